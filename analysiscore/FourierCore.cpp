@@ -22,7 +22,8 @@ namespace {
 int wholeRecord(const SpectrumEvent &event)
 {
     const double n = std::nearbyint(event.sampleRate * event.recordTime);
-    if (!std::isfinite(n) || n < 0) return 0;
+    if (!std::isfinite(n) || n < 0)
+        return 0;
     return static_cast<int>(std::min(n, static_cast<double>(event.validSamples)));
 }
 
@@ -31,34 +32,46 @@ std::optional<SampleRange> zoomCut(const SpectrumEvent &event, const AnalysisSel
 {
     const int zl = static_cast<int>(zoomSampleBound(view.zoomLPrint, event.validSamples));
     const int zr = static_cast<int>(zoomSampleBound(view.zoomRPrint, event.validSamples));
-    if (zl > zr) return std::nullopt;
+    if (zl > zr)
+        return std::nullopt;
     return SampleRange{zl, zr - zl + 1};
 }
 
-std::optional<SampleRange> selectedSamples(const SpectrumEvent &event, const AnalysisSelection &view)
+std::optional<SampleRange> selectedSamples(const SpectrumEvent &event,
+                                           const AnalysisSelection &view)
 {
-    if (event.vx200) return SampleRange{1, wholeRecord(event)};
+    if (event.vx200)
+        return SampleRange{1, wholeRecord(event)};
     if (view.zoomed) {
         auto cut = zoomCut(event, view);
-        if (cut && view.filterModeShown) cut->first = 1;  // the filtered cut is held from index 1
+        if (cut && view.filterModeShown)
+            cut->first = 1; // the filtered cut is held from index 1
         return cut;
     }
     switch (view.zoomPrint) {
-    case 0: return SampleRange{1, wholeRecord(event)};
-    case 1: return zoomCut(event, view);
-    default: return std::nullopt;  // grey: no choice made
+    case 0:
+        return SampleRange{1, wholeRecord(event)};
+    case 1:
+        return zoomCut(event, view);
+    default:
+        return std::nullopt; // grey: no choice made
     }
 }
 
 // Periodic Hann weights of n samples, w(i) = ½ (1 − cos 2πi/n).
-double hannWeight(int i, int n) { return 0.5 * (1 - std::cos(2 * std::numbers::pi * i / n)); }
+double hannWeight(int i, int n)
+{
+    return 0.5 * (1 - std::cos(2 * std::numbers::pi * i / n));
+}
 
-}  // namespace
+} // namespace
 
-std::optional<SampleRange> spectrumSamples(const SpectrumEvent &event, const AnalysisSelection &view)
+std::optional<SampleRange> spectrumSamples(const SpectrumEvent &event,
+                                           const AnalysisSelection &view)
 {
     auto range = selectedSamples(event, view);
-    if (!range || range->count < 2 || range->first < 1 || range->first + range->count - 1 > event.validSamples)
+    if (!range || range->count < 2 || range->first < 1 ||
+        range->first + range->count - 1 > event.validSamples)
         return std::nullopt;
     return range;
 }
@@ -66,7 +79,8 @@ std::optional<SampleRange> spectrumSamples(const SpectrumEvent &event, const Ana
 int blockLength(int n)
 {
     int N = 1;
-    while (N < n) N *= 2;
+    while (N < n)
+        N *= 2;
     return N;
 }
 
@@ -90,7 +104,8 @@ std::vector<double> windowWeights(int n, Weighting weighting)
     std::vector<double> weights;
     if (weighting == Weighting::Hann) {
         weights.resize(std::size_t(n));
-        for (int i = 0; i < n; ++i) weights[std::size_t(i)] = hannWeight(i, n);
+        for (int i = 0; i < n; ++i)
+            weights[std::size_t(i)] = hannWeight(i, n);
     }
     return weights;
 }
@@ -107,14 +122,17 @@ std::vector<double> bandAmplitudes(fft::FFTX &fftx, int N, int n, SampleAt sampl
     std::vector<double> amplitudes(static_cast<std::size_t>(count));
     const auto fill = [&](double *block) {
         if (weights.empty())
-            for (int i = 0; i < n; ++i) block[i] = sampleAt(i);
+            for (int i = 0; i < n; ++i)
+                block[i] = sampleAt(i);
         else
-            for (int i = 0; i < n; ++i) block[i] = sampleAt(i) * weights[std::size_t(i)];
+            for (int i = 0; i < n; ++i)
+                block[i] = sampleAt(i) * weights[std::size_t(i)];
         std::fill(block + n, block + N, 0.0);
     };
     const auto read = [&](const double *lines) {
         for (int j = 0; j < count; ++j) {
-            const double re = lines[2 * std::size_t(first + j)], im = lines[2 * std::size_t(first + j) + 1];
+            const double re = lines[2 * std::size_t(first + j)],
+                         im = lines[2 * std::size_t(first + j) + 1];
             amplitudes[std::size_t(j)] = scale * std::sqrt(re * re + im * im);
         }
     };
@@ -122,20 +140,22 @@ std::vector<double> bandAmplitudes(fft::FFTX &fftx, int N, int n, SampleAt sampl
     return amplitudes;
 }
 
-}  // namespace
+} // namespace
 
 std::vector<double> amplitudeSpectrum(fft::FFTX &fftx, const std::vector<double> &samples, int N,
                                       Weighting weighting)
 {
     const int n = std::min(static_cast<int>(samples.size()), N);
     std::vector<double> weights = windowWeights(static_cast<int>(samples.size()), weighting);
-    return bandAmplitudes(fftx, N, n, [&](int i) { return samples[std::size_t(i)]; }, weights, 0, N / 2 + 1);
+    return bandAmplitudes(
+        fftx, N, n, [&](int i) { return samples[std::size_t(i)]; }, weights, 0, N / 2 + 1);
 }
 
 std::array<double, 6> bandLabels(int lowHz, double topHz)
 {
     std::array<double, 6> labels{};
-    for (int j = 0; j < 6; ++j) labels[std::size_t(j)] = lowHz + 0.2 * j * (topHz - lowHz);
+    for (int j = 0; j < 6; ++j)
+        labels[std::size_t(j)] = lowHz + 0.2 * j * (topHz - lowHz);
     return labels;
 }
 
@@ -144,7 +164,8 @@ Spectrum computeSpectrum(fft::FFTX &fftx, const SpectrumEvent &event, const Anal
 {
     Spectrum s;
     const auto range = spectrumSamples(event, view);
-    if (!range || !(event.sampleRate > 0) || !std::isfinite(event.sampleRate)) return s;
+    if (!range || !(event.sampleRate > 0) || !std::isfinite(event.sampleRate))
+        return s;
     s.n = range->count;
     s.N = blockLength(s.n);
     s.binWidth = event.sampleRate / s.N;
@@ -156,12 +177,13 @@ Spectrum computeSpectrum(fft::FFTX &fftx, const SpectrumEvent &event, const Anal
     for (int c = 0; c < 4; ++c) {
         const std::int32_t *channel = event.channels[std::size_t(c)] + range->first;
         ChannelBand &out = s.channels[std::size_t(c)];
-        out.magnitudes = bandAmplitudes(fftx, s.N, s.n, [channel](int i) { return double(channel[i]); }, weights,
-                                        s.L, s.M + 1);
-        out.peakPosition = static_cast<int>(std::max_element(out.magnitudes.begin(), out.magnitudes.end()) -
-                                            out.magnitudes.begin());
+        out.magnitudes = bandAmplitudes(
+            fftx, s.N, s.n, [channel](int i) { return double(channel[i]); }, weights, s.L, s.M + 1);
+        out.peakPosition =
+            static_cast<int>(std::max_element(out.magnitudes.begin(), out.magnitudes.end()) -
+                             out.magnitudes.begin());
     }
     return s;
 }
 
-}  // namespace analysiscore
+} // namespace analysiscore

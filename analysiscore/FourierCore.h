@@ -33,9 +33,9 @@ double zoomSampleBound(const QString &text, int valid);
 
 // The analysis window's state as the spectrum reads it.
 struct AnalysisSelection {
-    bool zoomed = false;           // Analysis_Zoomed
-    bool filterModeShown = false;  // its FilterMode caption is visible
-    int zoomPrint = 0;             // its ZoomPrint check box: 0, 1 or 2 (grey)
+    bool zoomed = false;          // Analysis_Zoomed
+    bool filterModeShown = false; // its FilterMode caption is visible
+    int zoomPrint = 0;            // its ZoomPrint check box: 0, 1 or 2 (grey)
     QString zoomLPrint, zoomRPrint;
 };
 
@@ -44,7 +44,7 @@ struct SpectrumEvent {
     bool vx200 = false;
     double sampleRate = 0;
     double recordTime = 0;
-    int validSamples = 0;  // samples the arrays hold (Sample_Count + Extra_Samples)
+    int validSamples = 0; // samples the arrays hold (Sample_Count + Extra_Samples)
     // Channels R, T, V, A: sample i at [i], i from 1 (index 0 unused).
     std::array<const std::int32_t *, 4> channels{};
 };
@@ -64,15 +64,16 @@ struct BandLimits {
 
 // The samples the spectrum takes; empty when the state selects fewer than
 // two samples or nothing the arrays hold (the spectrum then has no band).
-std::optional<SampleRange> spectrumSamples(const SpectrumEvent &event, const AnalysisSelection &view);
+std::optional<SampleRange> spectrumSamples(const SpectrumEvent &event,
+                                           const AnalysisSelection &view);
 
 // The smallest power of two not below n (1 for n up to 1).
 int blockLength(int n);
 
 // One channel's band: magnitudes of bins L .. L + M.
 struct ChannelBand {
-    std::vector<double> magnitudes;  // M + 1 values
-    int peakPosition = 0;            // first largest value of the band
+    std::vector<double> magnitudes; // M + 1 values
+    int peakPosition = 0;           // first largest value of the band
     double peak() const { return magnitudes.empty() ? 0 : magnitudes[std::size_t(peakPosition)]; }
 };
 
@@ -87,7 +88,10 @@ struct Spectrum {
     double bandTopHz = 0;
     bool valid() const { return N >= 2 && binWidth > 0; }
     double frequencyOf(int position) const { return (L + position) * binWidth; }
-    double peakFrequency(int channel) const { return frequencyOf(channels[std::size_t(channel)].peakPosition); }
+    double peakFrequency(int channel) const
+    {
+        return frequencyOf(channels[std::size_t(channel)].peakPosition);
+    }
 };
 
 // The band of bins of a block: L and M for the limits (M counted from L).
@@ -111,4 +115,4 @@ std::array<double, 6> bandLabels(int lowHz, double topHz);
 Spectrum computeSpectrum(fft::FFTX &fftx, const SpectrumEvent &event, const AnalysisSelection &view,
                          const BandLimits &limits, Weighting weighting);
 
-}  // namespace analysiscore
+} // namespace analysiscore

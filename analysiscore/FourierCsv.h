@@ -49,7 +49,7 @@ QString exportQuestion(const QString &text);
 
 struct SpectrumCsvOutcome {
     bool written = false;
-    QString failedPath;  // the file that could not be written
+    QString failedPath; // the file that could not be written
 };
 
 // The four export passes: the temporary files of channels R, T, V in the
@@ -59,4 +59,4 @@ SpectrumCsvOutcome writeSpectrumCsv(const QString &resultPath, const QString &wo
                                     const QStringList &header, const Spectrum &spectrum,
                                     const std::function<void(int)> &progress = {});
 
-}  // namespace analysiscore
+} // namespace analysiscore

@@ -45,8 +45,8 @@ struct MotionEvent {
     bool vx200 = false;
     double sampleRate = 0;
     double recordTime = 0;
-    double adcCounts = 0;     // ADC_Counts
-    int validSamples = 0;     // samples the arrays hold
+    double adcCounts = 0; // ADC_Counts
+    int validSamples = 0; // samples the arrays hold
     // Channels R, T, V: sample i at [i], i from 1 (index 0 unused).
     std::array<const std::int32_t *, 3> channels{};
 };
@@ -78,9 +78,9 @@ double displacementGain(double hz);
 
 // One channel's series and trace scale.
 struct MotionTrace {
-    std::vector<double> values;  // sample i at [i - 1], i = 1..n
-    double peak = 0;             // largest |value|: over the display range
-                                 // (displacement) or the working length
+    std::vector<double> values; // sample i at [i - 1], i = 1..n
+    double peak = 0;            // largest |value|: over the display range
+                                // (displacement) or the working length
     int scale = 100000;
     double drawFactor = 1;
     bool valid() const { return !values.empty(); }
@@ -99,9 +99,10 @@ int traceScale(double peak, double counts);
 // through `fftx`. An empty trace for fewer than two samples or a sample rate
 // that is not positive. `start`, `end` (1-based, inside 1..n) are the display
 // range.
-std::vector<double> displacementSeries(fft::FFTX &fftx, const std::vector<double> &x, double sampleRate,
-                                       int start, int end);
-std::vector<double> accelerationSeries(fft::FFTX &fftx, const std::vector<double> &x, double sampleRate);
+std::vector<double> displacementSeries(fft::FFTX &fftx, const std::vector<double> &x,
+                                       double sampleRate, int start, int end);
+std::vector<double> accelerationSeries(fft::FFTX &fftx, const std::vector<double> &x,
+                                       double sampleRate);
 
 // The whole derivation of the three channels.
 struct MotionResult {
@@ -112,11 +113,12 @@ struct MotionResult {
     std::array<MotionTrace, 3> traces;
     bool valid() const { return N >= 2; }
 };
-MotionResult deriveMotion(fft::FFTX &fftx, Motion motion, const MotionEvent &event, const AnalysisSelection &view);
+MotionResult deriveMotion(fft::FFTX &fftx, Motion motion, const MotionEvent &event,
+                          const AnalysisSelection &view);
 // One channel (0 R, 1 T, 2 V) of a derivation whose range is set; the pages
 // derive channel by channel and pump between them.
-MotionTrace deriveChannel(fft::FFTX &fftx, Motion motion, const MotionEvent &event, const MotionRange &range,
-                          int channel);
+MotionTrace deriveChannel(fft::FFTX &fftx, Motion motion, const MotionEvent &event,
+                          const MotionRange &range, int channel);
 
 // The labels. Peak and frequency are the stored ones of the channel, in the
 // file's units; velFactor is Vel_Factor.
@@ -133,4 +135,4 @@ QString accelerationLabel(double peak, double frequency, const QString &fileUnit
 // VX200 in the graph window: the stored Accel_* in "##.#00" and " g's".
 QString storedAccelerationLabel(double stored);
 
-}  // namespace analysiscore
+} // namespace analysiscore

@@ -6,10 +6,10 @@
 namespace chart {
 
 namespace {
-constexpr double ValueDecades = 3;    // 0.01 .. 10
-constexpr double FrequencyDecades = 2;  // 1 .. 100 Hz
+constexpr double ValueDecades = 3;     // 0.01 .. 10
+constexpr double FrequencyDecades = 2; // 1 .. 100 Hz
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-}  // namespace
+} // namespace
 
 bool isAcceleration(int sampleKind)
 {
@@ -72,9 +72,9 @@ bool LogLogMapping::contains(const QPointF &p) const
 // The regression chart ---------------------------------------------------
 
 namespace {
-constexpr double ScaledDistanceDecades = 3;  // 1 .. 1000
-constexpr double VelocityDecades = 4;        // 0.01 .. 100
-}  // namespace
+constexpr double ScaledDistanceDecades = 3; // 1 .. 1000
+constexpr double VelocityDecades = 4;       // 0.01 .. 100
+} // namespace
 
 double RegressionMapping::x(double scaledDistance) const
 {
@@ -90,4 +90,4 @@ double RegressionMapping::y(double velocity) const
     return height - (std::log10(velocity) + 2) * height / VelocityDecades;
 }
 
-}  // namespace chart
+} // namespace chart

@@ -79,4 +79,4 @@ struct RegressionMapping {
     double y(double velocity) const;
 };
 
-}  // namespace chart
+} // namespace chart

@@ -5,11 +5,12 @@ namespace chart {
 const std::array<BuildingClass, 3> &buildingClasses()
 {
     static const std::array<BuildingClass, 3> classes = {{
-        {QStringLiteral("a)"), QStringLiteral("Industrial Buildings"), draw::vbBlue, draw::vbDash, draw::vbDot},
-        {QStringLiteral("b)"), QStringLiteral("Domestic houses/structures"), draw::vbRed, draw::vbSolid,
-         draw::vbDash},
-        {QStringLiteral("c)"), QStringLiteral("Historic object, sensitive structures"), draw::vbBlack, draw::vbDot,
-         draw::vbSolid},
+        {QStringLiteral("a)"), QStringLiteral("Industrial Buildings"), draw::vbBlue, draw::vbDash,
+         draw::vbDot},
+        {QStringLiteral("b)"), QStringLiteral("Domestic houses/structures"), draw::vbRed,
+         draw::vbSolid, draw::vbDash},
+        {QStringLiteral("c)"), QStringLiteral("Historic object, sensitive structures"),
+         draw::vbBlack, draw::vbDot, draw::vbSolid},
     }};
     return classes;
 }
@@ -17,9 +18,12 @@ const std::array<BuildingClass, 3> &buildingClasses()
 const BuildingClass &screenClassOfTable(std::size_t n)
 {
     switch (n) {
-    case 0: return buildingClasses()[DomesticClass];
-    case 1: return buildingClasses()[IndustrialClass];
-    default: return buildingClasses()[HistoricClass];
+    case 0:
+        return buildingClasses()[DomesticClass];
+    case 1:
+        return buildingClasses()[IndustrialClass];
+    default:
+        return buildingClasses()[HistoricClass];
     }
 }
 
@@ -53,4 +57,4 @@ RunningDecade runningDecadeValues(const ValueDecade &decade, double from, std::o
     return out;
 }
 
-}  // namespace chart
+} // namespace chart

@@ -21,8 +21,8 @@ namespace chart {
 // the industrial dashed and the historic dotted, the page the historic solid,
 // the domestic dashed and the industrial dotted.
 struct BuildingClass {
-    QString letter;   // "a)"
-    QString legend;   // "Industrial Buildings"
+    QString letter; // "a)"
+    QString legend; // "Industrial Buildings"
     draw::Color colour = draw::vbBlack;
     int screenStyle = draw::vbSolid;
     int pageStyle = draw::vbSolid;
@@ -63,10 +63,11 @@ struct RunningDecade {
     double after = 0;
 };
 // `to`, when given, is the end in place of the decade's.
-RunningDecade runningDecadeValues(const ValueDecade &decade, double from, std::optional<double> to = {});
+RunningDecade runningDecadeValues(const ValueDecade &decade, double from,
+                                  std::optional<double> to = {});
 
 // "1", "10" and "100" under the chart's bottom edge.
 inline const std::array<QString, 3> FrequencyNumbers = {QStringLiteral("1"), QStringLiteral("10"),
                                                         QStringLiteral("100")};
 
-}  // namespace chart
+} // namespace chart

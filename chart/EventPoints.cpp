@@ -22,7 +22,10 @@ PointScale pointScaleOf(const common::EventHeader &h)
     return {float(h.Sample_Rate), double(h.ADC_Counts), double(h.Sample_Kind), h.Gain_Setting};
 }
 
-PointScale eventPointScale() { return pointScaleOf(common::Event_Header); }
+PointScale eventPointScale()
+{
+    return pointScaleOf(common::Event_Header);
+}
 
 std::vector<EventPoint> toEventPoints(const common::PointList &points, int count,
                                       const PointScale &scale, ZeroPeaks zeroPeaks)
@@ -36,7 +39,8 @@ std::vector<EventPoint> toEventPoints(const common::PointList &points, int count
         if ((p.peak <= 0 && zeroPeaks == ZeroPeaks::Skip) || p.length <= 0)
             continue;
         const double frequency = scale.sampleRate / (2 * p.length);
-        const double amplitude = p.peak / (scale.adcCounts / 2) * scale.sampleKind / scale.gain / 100;
+        const double amplitude =
+            p.peak / (scale.adcCounts / 2) * scale.sampleKind / scale.gain / 100;
         out.push_back({frequency, amplitude, p.peak, p.length});
     }
     return out;
@@ -55,7 +59,7 @@ enum class ScanState { BaseLine, InHalfCycle, Crossing };
 
 ScanState scanState(std::int32_t previous, std::int32_t current)
 {
-    ScanState state = ScanState::BaseLine;  // current is 0, unless a later rule holds
+    ScanState state = ScanState::BaseLine; // current is 0, unless a later rule holds
     if ((previous >= 0 && current > 0) || (previous <= 0 && current < 0))
         state = ScanState::InHalfCycle;
     if ((previous > 0 && current <= 0) || (previous < 0 && current >= 0))
@@ -67,15 +71,19 @@ const common::ChannelArray &channelArray(EventChannel channel)
 {
     const common::ChannelData &d = common::Channel_Data;
     switch (channel) {
-    case EventChannel::R: return d.Channel_R;
-    case EventChannel::T: return d.Channel_T;
-    case EventChannel::V: return d.Channel_V;
-    case EventChannel::A: break;
+    case EventChannel::R:
+        return d.Channel_R;
+    case EventChannel::T:
+        return d.Channel_T;
+    case EventChannel::V:
+        return d.Channel_V;
+    case EventChannel::A:
+        break;
     }
     return d.Channel_A;
 }
 
-}  // namespace
+} // namespace
 
 common::PointList scanHalfCycles(std::span<const std::int32_t> x, int first, int last)
 {
@@ -97,7 +105,8 @@ common::PointList scanHalfCycles(std::span<const std::int32_t> x, int first, int
             peak = 0;
             length = current != 0 ? 1 : 0;
             break;
-        case ScanState::BaseLine: break;
+        case ScanState::BaseLine:
+            break;
         }
     }
     return out;
@@ -131,8 +140,8 @@ std::vector<EventPoint> vx200Points(const common::PointList &points, int count, 
     return out;
 }
 
-std::vector<EventPoint> vx200ChannelPoints(const std::int32_t *x, int last, double sampleRate, double recordTime,
-                                           double gain)
+std::vector<EventPoint> vx200ChannelPoints(const std::int32_t *x, int last, double sampleRate,
+                                           double recordTime, double gain)
 {
     const double span = sampleRate * recordTime;
     const int spanSamples = span > last ? last : span > 0 ? int(span) : 0;
@@ -145,8 +154,8 @@ std::vector<EventPoint> vx200ChannelPoints(const std::int32_t *x, int last, doub
 std::vector<EventPoint> vx200EventPoints(EventChannel channel)
 {
     const common::EventHeader &h = common::Event_Header;
-    return vx200ChannelPoints(channelArray(channel).data(), common::MaxSamples, h.Sample_Rate, h.Record_Time,
-                              h.Gain_Setting);
+    return vx200ChannelPoints(channelArray(channel).data(), common::MaxSamples, h.Sample_Rate,
+                              h.Record_Time, h.Gain_Setting);
 }
 
-}  // namespace chart
+} // namespace chart

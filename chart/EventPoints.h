@@ -24,8 +24,8 @@ inline constexpr std::array<EventChannel, 3> SeismicScanOrder = {EventChannel::R
 
 // A program's half-cycle scan (common::Half_Cycle_Points, or the background
 // service's over its own record).
-using HalfCycleScan = void (*)(bool Use_R, bool Use_T, bool Use_V, bool Use_A, common::PointList &Points,
-                               int &Point_Count);
+using HalfCycleScan = void (*)(bool Use_R, bool Use_T, bool Use_V, bool Use_A,
+                               common::PointList &Points, int &Point_Count);
 
 // The scan of the one channel, then Select_Top_Points: entries 1..count.
 common::PointList topHalfCycles(EventChannel channel, int &count,
@@ -33,19 +33,19 @@ common::PointList topHalfCycles(EventChannel channel, int &count,
 
 // What turns a half cycle into a point: from the event header.
 struct PointScale {
-    float sampleRate = 0;  // single precision, as the frequency is computed
+    float sampleRate = 0; // single precision, as the frequency is computed
     double adcCounts = 0;
     double sampleKind = 0;
     double gain = 0;
 };
 PointScale pointScaleOf(const common::EventHeader &h);
-PointScale eventPointScale();  // of the event in memory
+PointScale eventPointScale(); // of the event in memory
 
 struct EventPoint {
-    double frequency = 0;  // Hz: Sample_Rate / (2 x length)
-    double amplitude = 0;  // in/s, or mg for acceleration: p / (ADC / 2) x Sample_Kind / Gain / 100
-    double peak = 0;       // counts
-    double length = 0;     // samples
+    double frequency = 0; // Hz: Sample_Rate / (2 x length)
+    double amplitude = 0; // in/s, or mg for acceleration: p / (ADC / 2) x Sample_Kind / Gain / 100
+    double peak = 0;      // counts
+    double length = 0;    // samples
 };
 
 // Entries 1..count as points, in list order. Entries that give no point are
@@ -55,7 +55,8 @@ struct EventPoint {
 // bottom edge.
 enum class ZeroPeaks { Skip, Keep };
 std::vector<EventPoint> toEventPoints(const common::PointList &points, int count,
-                                      const PointScale &scale, ZeroPeaks zeroPeaks = ZeroPeaks::Skip);
+                                      const PointScale &scale,
+                                      ZeroPeaks zeroPeaks = ZeroPeaks::Skip);
 
 // topHalfCycles and toEventPoints on the event in memory.
 std::vector<EventPoint> eventPoints(EventChannel channel);
@@ -84,10 +85,10 @@ std::vector<EventPoint> vx200Points(const common::PointList &points, int count, 
 // The scan over Sample_Rate x Record_Time samples (none when that is not
 // above 0, at most the array), Select_Top_Points and vx200Points on the
 // samples x[1..size - 1] of one channel.
-std::vector<EventPoint> vx200ChannelPoints(const std::int32_t *x, int last, double sampleRate, double recordTime,
-                                           double gain);
+std::vector<EventPoint> vx200ChannelPoints(const std::int32_t *x, int last, double sampleRate,
+                                           double recordTime, double gain);
 
 // vx200ChannelPoints on a channel of the event in memory.
 std::vector<EventPoint> vx200EventPoints(EventChannel channel);
 
-}  // namespace chart
+} // namespace chart

@@ -54,7 +54,7 @@ std::vector<PointRow> readPointRows(Database &db, const QString &table)
     std::vector<PointRow> rows;
     Recordset rs = openInStoredOrder(db, table, QStringLiteral("*"));
     if (!rs.isOpen())
-        return rows;  // a table that cannot be opened draws nothing
+        return rows; // a table that cannot be opened draws nothing
     for (; !rs.Eof(); rs.MoveNext()) {
         const auto index = intField(rs, "Index");
         const auto frq = singleField(rs, "FRQ");
@@ -151,9 +151,10 @@ private:
     std::vector<CurveSegment> out_;
 };
 
-}  // namespace
+} // namespace
 
-StandardLookup findStandardByKey(Database &db, const QString &key, const std::function<void()> &afterRecord)
+StandardLookup findStandardByKey(Database &db, const QString &key,
+                                 const std::function<void()> &afterRecord)
 {
     StandardLookup result;
     const QString missing = missingTitleField(db, {"BOMDEX", "BOMSTAND", "BOMTITLE"});
@@ -195,7 +196,8 @@ bool isUsbmStandard(const QString &key)
 
 const std::vector<CurveSegment> &usbmAdditionSegments()
 {
-    static const std::vector<CurveSegment> segments = {{{11, 0.75}, {30, 2.0}}, {{30, 2.0}, {40, 2.0}}};
+    static const std::vector<CurveSegment> segments = {{{11, 0.75}, {30, 2.0}},
+                                                       {{30, 2.0}, {40, 2.0}}};
     return segments;
 }
 
@@ -232,13 +234,15 @@ std::vector<CurveSegment> classSegments(const std::vector<PointRow> &rows, int b
     return ClassWalk(rows, bomdex).run();
 }
 
-std::vector<TableCurve> limitCurves(const std::vector<TableRows> &tables, int bomdex, bool classWalk)
+std::vector<TableCurve> limitCurves(const std::vector<TableRows> &tables, int bomdex,
+                                    bool classWalk)
 {
     std::vector<TableCurve> curves;
     for (const TableRows &t : tables) {
         TableCurve c{t.name, t.pointTable, {}};
         if (t.pointTable)
-            c.segments = classWalk ? classSegments(t.rows, bomdex) : ordinarySegments(t.rows, bomdex);
+            c.segments =
+                classWalk ? classSegments(t.rows, bomdex) : ordinarySegments(t.rows, bomdex);
         curves.push_back(std::move(c));
     }
     return curves;
@@ -249,4 +253,4 @@ std::vector<TableCurve> limitCurves(const std::vector<TableRows> &tables, const 
     return limitCurves(tables, standard.bomdex, isIndianStandard(standard.key));
 }
 
-}  // namespace chart
+} // namespace chart

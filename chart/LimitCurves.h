@@ -28,21 +28,21 @@ namespace chart {
 
 struct Standard {
     int bomdex = 0;
-    QString key;    // BOMSTAND
-    QString title;  // BOMTITLE
+    QString key;   // BOMSTAND
+    QString title; // BOMTITLE
 };
 
 enum class LookupStatus {
     Found,
-    Missing,     // no row has the key (also an empty table)
-    Unreadable,  // BOMTITLES or its fields cannot be read
-    NoDatabase,  // the standards database does not open
+    Missing,    // no row has the key (also an empty table)
+    Unreadable, // BOMTITLES or its fields cannot be read
+    NoDatabase, // the standards database does not open
 };
 
 struct StandardLookup {
     LookupStatus status = LookupStatus::Missing;
     Standard standard;
-    QString error;  // Unreadable: the reason
+    QString error; // Unreadable: the reason
     bool found() const { return status == LookupStatus::Found; }
 };
 
@@ -62,8 +62,8 @@ bool isUsbmStandard(const QString &key);
 bool isPointTableName(const QString &tableName);
 
 struct CurvePoint {
-    double frq = 0;  // Hz
-    double amp = 0;  // in/s
+    double frq = 0; // Hz
+    double amp = 0; // in/s
     bool operator==(const CurvePoint &) const = default;
 };
 
@@ -112,6 +112,7 @@ struct TableCurve {
 // key (class walk for the Indian standard, else the ordinary polyline).
 std::vector<TableCurve> limitCurves(const std::vector<TableRows> &tables, const Standard &standard);
 // The same by a rule chosen by the caller: the class walk or the ordinary polyline.
-std::vector<TableCurve> limitCurves(const std::vector<TableRows> &tables, int bomdex, bool classWalk);
+std::vector<TableCurve> limitCurves(const std::vector<TableRows> &tables, int bomdex,
+                                    bool classWalk);
 
-}  // namespace chart
+} // namespace chart

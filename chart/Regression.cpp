@@ -9,7 +9,7 @@ namespace chart {
 
 namespace {
 
-constexpr double Z95 = 1.645;   // one-sided standard normal quantiles
+constexpr double Z95 = 1.645; // one-sided standard normal quantiles
 constexpr double Z975 = 1.96;
 // A difference of sums smaller than this share of the sums' size is
 // rounding: the exact value is 0.
@@ -21,8 +21,14 @@ bool isRoundingOfZero(double value, double scale)
 }
 
 // Numbers written into the step labels: 15 digits, the user's separator.
-QString num(double v) { return vb::CStrShown(v); }
-QString num(int v) { return QString::number(v); }
+QString num(double v)
+{
+    return vb::CStrShown(v);
+}
+QString num(int v)
+{
+    return QString::number(v);
+}
 
 // The checked operations of the stages: each is false where the operation
 // would fault, leaving the result unset.
@@ -56,7 +62,10 @@ bool power10(double exponent, double &result)
     return std::isfinite(result) && std::isfinite(exponent);
 }
 
-bool finite(double v) { return std::isfinite(v); }
+bool finite(double v)
+{
+    return std::isfinite(v);
+}
 
 struct Sums {
     double x = 0, y = 0, xy = 0, xx = 0, yy = 0;
@@ -66,7 +75,8 @@ struct Centred {
     double Sxx = 0, Syy = 0, Sxy = 0;
 };
 
-Centred centredSums(const std::vector<double> &x, const std::vector<double> &y, double xMean, double yMean)
+Centred centredSums(const std::vector<double> &x, const std::vector<double> &y, double xMean,
+                    double yMean)
 {
     Centred c;
     for (std::size_t k = 0; k < x.size(); ++k) {
@@ -80,28 +90,33 @@ Centred centredSums(const std::vector<double> &x, const std::vector<double> &y, 
 
 QString standardDeviationStep(int n, const Sums &s)
 {
-    return QStringLiteral("Calculating sum of standard deviation = Sqr (((") + num(n) + QStringLiteral("*")
-           + num(s.yy) + QStringLiteral(") - (") + num(s.y * s.y) + QStringLiteral(")) / (") + num(n)
-           + QStringLiteral("* (") + num(n - 1) + QStringLiteral(")))");
+    return QStringLiteral("Calculating sum of standard deviation = Sqr (((") + num(n) +
+           QStringLiteral("*") + num(s.yy) + QStringLiteral(") - (") + num(s.y * s.y) +
+           QStringLiteral(")) / (") + num(n) + QStringLiteral("* (") + num(n - 1) +
+           QStringLiteral(")))");
 }
 
 QString slopeStep(int n, const Sums &s)
 {
-    return QStringLiteral("Calculating the slope =  ((") + num(n) + QStringLiteral("*") + num(s.xy)
-           + QStringLiteral(") - (") + num(s.x) + QStringLiteral("*") + num(s.y) + QStringLiteral(")) / ((")
-           + num(n) + QStringLiteral("*") + num(s.xx) + QStringLiteral(") - ") + num(s.x * s.x)
-           + QStringLiteral(")");
+    return QStringLiteral("Calculating the slope =  ((") + num(n) + QStringLiteral("*") +
+           num(s.xy) + QStringLiteral(") - (") + num(s.x) + QStringLiteral("*") + num(s.y) +
+           QStringLiteral(")) / ((") + num(n) + QStringLiteral("*") + num(s.xx) +
+           QStringLiteral(") - ") + num(s.x * s.x) + QStringLiteral(")");
 }
 
 QString correlationStep(const Centred &c)
 {
-    return QStringLiteral("Calculating Coefficient of Correlation = ((") + num(c.Sxy) + QStringLiteral(") / Sqr ((")
-           + num(c.Sxx) + QStringLiteral(") * (") + num(c.Syy) + QStringLiteral(")))");
+    return QStringLiteral("Calculating Coefficient of Correlation = ((") + num(c.Sxy) +
+           QStringLiteral(") / Sqr ((") + num(c.Sxx) + QStringLiteral(") * (") + num(c.Syy) +
+           QStringLiteral(")))");
 }
 
-RegressionResult failure(const QString &step) { return {std::nullopt, step}; }
+RegressionResult failure(const QString &step)
+{
+    return {std::nullopt, step};
+}
 
-}  // namespace
+} // namespace
 
 double gridNumber(const QString &text)
 {
@@ -111,7 +126,8 @@ double gridNumber(const QString &text)
     return vb::Val(t);
 }
 
-RegressionResult fitRegression(const QString &countText, const std::vector<RegressionCells> &rows, double velFactor)
+RegressionResult fitRegression(const QString &countText, const std::vector<RegressionCells> &rows,
+                               double velFactor)
 {
     const double count = vb::Val(countText);
     if (!(count >= 0.5) || count > double(rows.size()) + 0.5 || !(velFactor != 0))
@@ -128,7 +144,8 @@ RegressionResult fitRegression(const QString &countText, const std::vector<Regre
     return fitRegression(W, D, V);
 }
 
-RegressionResult fitRegression(const std::vector<double> &W, const std::vector<double> &D, const std::vector<double> &V)
+RegressionResult fitRegression(const std::vector<double> &W, const std::vector<double> &D,
+                               const std::vector<double> &V)
 {
     const int n = int(W.size());
     if (n == 0 || D.size() != W.size() || V.size() != W.size())
@@ -144,7 +161,8 @@ RegressionResult fitRegression(const std::vector<double> &W, const std::vector<d
     Sums s;
     for (std::size_t k = 0; k < x.size(); ++k) {
         double root = 0;
-        if (!sqrtOf(W[k], root) || !divide(D[k], root, 0, f.S[k]) || !log10Of(f.S[k], x[k]) || !log10Of(V[k], y[k]))
+        if (!sqrtOf(W[k], root) || !divide(D[k], root, 0, f.S[k]) || !log10Of(f.S[k], x[k]) ||
+            !log10Of(V[k], y[k]))
             return failure(QString::fromLatin1(StepInvalidNumbers));
         s.x += x[k];
         s.y += y[k];
@@ -158,7 +176,8 @@ RegressionResult fitRegression(const std::vector<double> &W, const std::vector<d
         s.yy += y[k] * y[k];
     }
     Centred c = centredSums(x, y, xMean, yMean);
-    if (!finite(s.xy) || !finite(s.xx) || !finite(s.yy) || !finite(c.Sxx) || !finite(c.Syy) || !finite(c.Sxy))
+    if (!finite(s.xy) || !finite(s.xx) || !finite(s.yy) || !finite(c.Sxx) || !finite(c.Syy) ||
+        !finite(c.Sxy))
         return failure(QStringLiteral("5"));
 
     // Standard deviation of y (sample form).
@@ -227,8 +246,9 @@ std::vector<QString> regressionLegendTexts(const RegressionFit &fit)
         QStringLiteral("50% Intercept = ") + vb::FormatShown(fit.K, QStringLiteral("##.##")),
         QStringLiteral("Standard Formula"),
         QStringLiteral("Slope = ") + vb::FormatShown(fit.b, QStringLiteral("#0.####")),
-        QStringLiteral("Correlation Coefficient = ") + vb::FormatShown(std::fabs(fit.r), QStringLiteral("#0.0%")),
+        QStringLiteral("Correlation Coefficient = ") +
+            vb::FormatShown(std::fabs(fit.r), QStringLiteral("#0.0%")),
     };
 }
 
-}  // namespace chart
+} // namespace chart

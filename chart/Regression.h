@@ -32,25 +32,26 @@ double gridNumber(const QString &text);
 
 struct RegressionFit {
     int n = 0;
-    std::vector<double> S, V;  // scaled distance and velocity (in/s) of each event
-    double b = 0;      // slope
-    double a = 0;      // intercept of the log-log line
-    double K = 0;      // 50 % intercept, 10^a
-    double r = 0;      // correlation coefficient
-    double sy = 0;     // standard deviation of log10 V
-    double se = 0;     // standard error of estimate of log10 V on log10 S
-    double K95 = 0;    // K 10^(1.645 s_e)
-    double K975 = 0;   // K 10^(1.96 s_e)
+    std::vector<double> S, V; // scaled distance and velocity (in/s) of each event
+    double b = 0;             // slope
+    double a = 0;             // intercept of the log-log line
+    double K = 0;             // 50 % intercept, 10^a
+    double r = 0;             // correlation coefficient
+    double sy = 0;            // standard deviation of log10 V
+    double se = 0;            // standard error of estimate of log10 V on log10 S
+    double K95 = 0;           // K 10^(1.645 s_e)
+    double K975 = 0;          // K 10^(1.96 s_e)
 };
 
 struct RegressionResult {
     std::optional<RegressionFit> fit;
-    QString failedStep;  // the step label of the failing stage; empty on success
+    QString failedStep; // the step label of the failing stage; empty on success
 };
 
 // The step labels of the stages without numbers in them.
 inline constexpr const char *StepBuildArray = "Build Array";
-inline constexpr const char *StepInvalidNumbers = "Invalid numbers; Distance-Source and/or Charge Per Delay";
+inline constexpr const char *StepInvalidNumbers =
+    "Invalid numbers; Distance-Source and/or Charge Per Delay";
 inline constexpr const char *StepDrawing = "Drawing graph";
 
 // The fit of the first n rows, n read from the count text; the velocities
@@ -74,4 +75,4 @@ std::vector<QString> regressionLegendTexts(const RegressionFit &fit);
 inline constexpr double ComparisonK = 160;
 inline constexpr double ComparisonSlope = -1.6;
 
-}  // namespace chart
+} // namespace chart

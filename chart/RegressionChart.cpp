@@ -15,16 +15,19 @@ namespace {
 
 // ticks: the last 2 % of the height, the first 2 % of the width
 constexpr double RegressionTickShare = 0.02;
-constexpr double StripOffset = 2;       // twips from the strip's edge to its numbers
-constexpr double LastDistanceAt = 600;  // the number of S = 1000 stands at 600, inside the strip
-constexpr double LowestVelocityAt = 0.014;  // the number of V = 0.01, lifted off the bottom edge
+constexpr double StripOffset = 2;          // twips from the strip's edge to its numbers
+constexpr double LastDistanceAt = 600;     // the number of S = 1000 stands at 600, inside the strip
+constexpr double LowestVelocityAt = 0.014; // the number of V = 0.01, lifted off the bottom edge
 // An event is the standards chart's small ring, as a share of the chart's width:
 // a ring of four user units was a quarter of the chart and hid the points.
 constexpr double PointShare = PointRadius / ChartScaleWidth;
 constexpr double FirstS = 1;
 constexpr double LastS = 1000;
 
-RegressionMapping mappingOf(const draw::Surface &s) { return {s.ScaleWidth(), s.ScaleHeight()}; }
+RegressionMapping mappingOf(const draw::Surface &s)
+{
+    return {s.ScaleWidth(), s.ScaleHeight()};
+}
 
 // 2..9 x each decade from `first`, then the decade's end: the grid values
 // of `decades` decades, exact to the decimal (not summed step by step).
@@ -46,24 +49,26 @@ void printAt(draw::Surface &s, double x, double y, const QString &text)
     s.Print(text);
 }
 
-void drawLine(draw::Surface &chart, const RegressionMapping &m, double K, double slope, draw::Color colour)
+void drawLine(draw::Surface &chart, const RegressionMapping &m, double K, double slope,
+              draw::Color colour)
 {
-    chart.Line(m.x(FirstS), m.y(K * std::pow(FirstS, slope)), m.x(LastS), m.y(K * std::pow(LastS, slope)), colour);
+    chart.Line(m.x(FirstS), m.y(K * std::pow(FirstS, slope)), m.x(LastS),
+               m.y(K * std::pow(LastS, slope)), colour);
 }
 
-}  // namespace
+} // namespace
 
 std::array<QString, 5> regressionVelocityLabels(double velFactor)
 {
     if (velFactor == 1)
-        return {QStringLiteral("0.01"), QStringLiteral("0.1"), QStringLiteral("1.0"), QStringLiteral("10"),
-                QStringLiteral("100")};
-    return {QStringLiteral("0.254"), QStringLiteral("2.54"), QStringLiteral("25.4"), QStringLiteral("254"),
-            QStringLiteral("2540")};
+        return {QStringLiteral("0.01"), QStringLiteral("0.1"), QStringLiteral("1.0"),
+                QStringLiteral("10"), QStringLiteral("100")};
+    return {QStringLiteral("0.254"), QStringLiteral("2.54"), QStringLiteral("25.4"),
+            QStringLiteral("254"), QStringLiteral("2540")};
 }
 
-void drawRegressionGrid(draw::Surface &chart, draw::Surface &scaledDistance, draw::Surface &velocity,
-                        double velFactor)
+void drawRegressionGrid(draw::Surface &chart, draw::Surface &scaledDistance,
+                        draw::Surface &velocity, double velFactor)
 {
     scaledDistance.Cls();
     velocity.Cls();
@@ -93,7 +98,8 @@ void drawRegressionGrid(draw::Surface &chart, draw::Surface &scaledDistance, dra
     const std::array<double, 4> distances{1, 10, 100, LastDistanceAt};
     const std::array<const char *, 4> distanceTexts{"1", "10", "100", "1000"};
     for (std::size_t i = 0; i < distances.size(); ++i)
-        printAt(scaledDistance, h.x(distances[i]), StripOffset, QString::fromLatin1(distanceTexts[i]));
+        printAt(scaledDistance, h.x(distances[i]), StripOffset,
+                QString::fromLatin1(distanceTexts[i]));
     const std::array<double, 5> levels{LowestVelocityAt, 0.1, 1, 10, 100};
     const std::array<QString, 5> labels = regressionVelocityLabels(velFactor);
     for (std::size_t i = 0; i < levels.size(); ++i)
@@ -103,7 +109,8 @@ void drawRegressionGrid(draw::Surface &chart, draw::Surface &scaledDistance, dra
 double regressionChartSide(const RegressionChartRoom &room)
 {
     const auto fitting = [&](double bottom) {
-        return std::max(0.0, std::min(RegressionChartDesignSide, bottom - 0.02 * room.areaHeight - room.below));
+        return std::max(
+            0.0, std::min(RegressionChartDesignSide, bottom - 0.02 * room.areaHeight - room.below));
     };
     const double toTheBottom = fitting(room.areaHeight);
     const double leftEdge = room.areaWidth - 1.2 * toTheBottom - room.leftStrip;
@@ -132,7 +139,8 @@ void drawRegressionLegend(draw::Surface &legend, const RegressionFit &fit)
     // A tenth of the box from line to line; in a box too low for that, a
     // text's height, so that the lines never run into one another.
     const double pitch = std::max(0.1 * Hb, legend.TextHeight(QString()));
-    const std::array<draw::Color, 4> colours{draw::vbBlue, draw::vbRed, draw::vbBlack, draw::vbGreen};
+    const std::array<draw::Color, 4> colours{draw::vbBlue, draw::vbRed, draw::vbBlack,
+                                             draw::vbGreen};
     for (std::size_t i = 0; i < colours.size(); ++i) {
         const double row = pitch * double(i);
         legend.setForeColor(colours[i]);
@@ -146,7 +154,7 @@ void drawRegressionLegend(draw::Surface &legend, const RegressionFit &fit)
 
 namespace {
 
-constexpr double PictureSide = 32;  // the pictures' user scale
+constexpr double PictureSide = 32; // the pictures' user scale
 
 // A small chart: axes, two grid lines and a falling fit line.
 void drawSmallChart(draw::Surface &p)
@@ -190,7 +198,7 @@ void drawFolder(draw::Surface &p, bool inward)
     p.setDrawWidth(1);
 }
 
-}  // namespace
+} // namespace
 
 void drawRegressionButtonPicture(draw::Surface &picture, int index)
 {
@@ -198,13 +206,31 @@ void drawRegressionButtonPicture(draw::Surface &picture, int index)
     picture.setBackColor(draw::vbButtonFace);
     picture.Cls();
     switch (index) {
-    case 0: drawSmallChart(picture); drawFitLine(picture); drawSign(picture, true); break;
-    case 1: drawSmallChart(picture); drawFitLine(picture); drawSign(picture, false); break;
-    case 2: drawFolder(picture, true); break;
-    case 3: drawFolder(picture, false); break;
-    case 4: drawSmallChart(picture); drawFitLine(picture); break;
-    case 5: drawSmallChart(picture); break;
-    default: break;
+    case 0:
+        drawSmallChart(picture);
+        drawFitLine(picture);
+        drawSign(picture, true);
+        break;
+    case 1:
+        drawSmallChart(picture);
+        drawFitLine(picture);
+        drawSign(picture, false);
+        break;
+    case 2:
+        drawFolder(picture, true);
+        break;
+    case 3:
+        drawFolder(picture, false);
+        break;
+    case 4:
+        drawSmallChart(picture);
+        drawFitLine(picture);
+        break;
+    case 5:
+        drawSmallChart(picture);
+        break;
+    default:
+        break;
     }
 }
 
@@ -220,4 +246,4 @@ void drawChartClosePicture(draw::Surface &picture)
     picture.setDrawWidth(1);
 }
 
-}  // namespace chart
+} // namespace chart

@@ -19,8 +19,8 @@ inline constexpr draw::Color RegressionGridGrey = draw::LightGrey;
 
 // The chart's grid with its ticks, and the numbers on the two strips: under
 // the chart (scaledDistance, twips) and left of it (velocity, twips).
-void drawRegressionGrid(draw::Surface &chart, draw::Surface &scaledDistance, draw::Surface &velocity,
-                        double velFactor);
+void drawRegressionGrid(draw::Surface &chart, draw::Surface &scaledDistance,
+                        draw::Surface &velocity, double velFactor);
 
 // The events as black circles of radius 4 units, then the comparison line
 // (green), the 95 % (red) and 97.5 % (blue) lines and the fit (black), each
@@ -48,12 +48,13 @@ void drawChartClosePicture(draw::Surface &picture);
 inline constexpr double RegressionChartDesignSide = 5000;
 struct RegressionChartRoom {
     double areaWidth = 0, areaHeight = 0;
-    double rowTop = 0, rowRight = 0;  // the row of buttons (with the count box)
-    double leftStrip = 0, below = 0;  // the velocity strip's width; the strip and title under the chart
+    double rowTop = 0, rowRight = 0; // the row of buttons (with the count box)
+    double leftStrip = 0,
+           below = 0; // the velocity strip's width; the strip and title under the chart
 };
 double regressionChartSide(const RegressionChartRoom &room);
 
 // The velocity numbers of the strip, bottom (0.01 in/s) to top (100 in/s).
 std::array<QString, 5> regressionVelocityLabels(double velFactor);
 
-}  // namespace chart
+} // namespace chart

@@ -13,28 +13,28 @@ namespace chart {
 namespace {
 
 struct ColumnSpec {
-    int text;      // language table; 0 for the mark column
-    int minWidth;  // twips
+    int text;     // language table; 0 for the mark column
+    int minWidth; // twips
 };
 constexpr std::array<ColumnSpec, RegressionCols> Columns{{
     {0, 300},
-    {1042, 700},   // Event #
-    {1043, 1000},  // Date
-    {1044, 900},   // Time
-    {1137, 2000},  // Location
-    {1129, 1300},  // Wgt. Per Delay
-    {1188, 900},   // Distance
-    {1047, 1300},  // PPV
-    {1139, 7500},  // Notes
+    {1042, 700},  // Event #
+    {1043, 1000}, // Date
+    {1044, 900},  // Time
+    {1137, 2000}, // Location
+    {1129, 1300}, // Wgt. Per Delay
+    {1188, 900},  // Distance
+    {1047, 1300}, // PPV
+    {1139, 7500}, // Notes
 }};
 
-constexpr int FirstKey = 32;   // space
-constexpr int LastKey = 122;   // "z"
+constexpr int FirstKey = 32; // space
+constexpr int LastKey = 122; // "z"
 
 const QString Marked = QStringLiteral("X");
 const QString Unmarked = QStringLiteral(" ");
 
-}  // namespace
+} // namespace
 
 QString regressionHeader(int col, double velFactor, int sampleKind)
 {
@@ -48,7 +48,10 @@ QString regressionHeader(int col, double velFactor, int sampleKind)
     return text + (velFactor == 1 ? QStringLiteral("(in/s)") : QStringLiteral("(mm/s)"));
 }
 
-int regressionMinimumWidth(int col) { return Columns.at(std::size_t(col)).minWidth; }
+int regressionMinimumWidth(int col)
+{
+    return Columns.at(std::size_t(col)).minWidth;
+}
 
 double chartAreaRowTop(double areaHeight, double rowHeight)
 {
@@ -66,8 +69,8 @@ std::optional<QString> cellAfterKey(const QString &cell, int keyAscii)
 
 RgrRow regressionRowOf(const EventListCells &list, const EventDetailCells &details)
 {
-    return {list.number, list.date, list.time, details.location, details.weight, details.distance, list.ppv,
-            details.notes};
+    return {list.number,    list.date,        list.time, details.location,
+            details.weight, details.distance, list.ppv,  details.notes};
 }
 
 int RegressionGrid::countOf(const QString &countBoxText)
@@ -149,4 +152,4 @@ void RegressionGrid::load(const std::vector<RgrRow> &rows)
             break;
 }
 
-}  // namespace chart
+} // namespace chart

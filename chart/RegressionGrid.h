@@ -63,7 +63,7 @@ public:
     int count() const { return count_; }
     QString countText() const { return QString::number(count_); }
     bool full() const { return count_ >= RegressionRows; }
-    const QString &cell(int row, int col) const;  // row 1..25, col 0..8
+    const QString &cell(int row, int col) const; // row 1..25, col 0..8
     void setCell(int row, int col, const QString &text);
 
     // A row after the last one in use; false when the grid is full.
@@ -71,7 +71,7 @@ public:
     // Keeps the unmarked rows of those in use, in order, without marks; the
     // other cells are emptied.
     void removeMarked();
-    void clear();  // every cell, the count 0
+    void clear(); // every cell, the count 0
 
     // A click with the current cell (row, col) and the selection's last
     // column colSel: a click on the fixed column selects row, columns 1 to
@@ -81,7 +81,7 @@ public:
 
     // The rows in use, columns 1 to 8 (what a file stores, and the fit's cells).
     std::vector<RgrRow> rowsInUse() const;
-    std::vector<RegressionCells> fitCells() const;  // all 25 rows
+    std::vector<RegressionCells> fitCells() const; // all 25 rows
     // The rows of a file replace the grid's; at most the first 25.
     void load(const std::vector<RgrRow> &rows);
 
@@ -90,4 +90,4 @@ private:
     std::array<Row, RegressionRows> rows_{};
 };
 
-}  // namespace chart
+} // namespace chart

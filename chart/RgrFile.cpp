@@ -19,7 +19,10 @@ QString quoted(const QString &text)
     return Quote + doubled + Quote;
 }
 
-bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
+bool isBlank(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
 
 // The fields of one line; none when a quoted field is not closed or text
 // follows its closing quote.
@@ -61,11 +64,11 @@ std::optional<std::vector<QString>> rgrLineFields(const QString &line)
         fields.push_back(field);
         if (i >= end)
             return fields;
-        ++i;  // the comma
+        ++i; // the comma
     }
 }
 
-}  // namespace
+} // namespace
 
 QByteArray writeRgr(const std::vector<RgrRow> &rows)
 {
@@ -128,7 +131,8 @@ QString withRgrExtension(const QString &name)
 
 QString rgrFilter()
 {
-    return QStringLiteral("Quillon Regression Files") + QStringLiteral(" (*.RGR) |") + QStringLiteral("*.RGR");
+    return QStringLiteral("Quillon Regression Files") + QStringLiteral(" (*.RGR) |") +
+           QStringLiteral("*.RGR");
 }
 
-}  // namespace chart
+} // namespace chart

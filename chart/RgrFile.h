@@ -21,8 +21,8 @@ using RgrRow = std::array<QString, RgrFields>;
 QByteArray writeRgr(const std::vector<RgrRow> &rows);
 
 struct RgrParse {
-    std::vector<RgrRow> rows;  // every line of the file, in order
-    int badLine = 0;           // first line (from 1) that does not hold eight fields; 0 none
+    std::vector<RgrRow> rows; // every line of the file, in order
+    int badLine = 0;          // first line (from 1) that does not hold eight fields; 0 none
 };
 
 // Reads a line's fields: leading blanks are skipped; a field that begins with
@@ -42,4 +42,4 @@ QString withRgrExtension(const QString &name);
 // The file dialog's filter: one entry, the description and its pattern.
 QString rgrFilter();
 
-}  // namespace chart
+} // namespace chart

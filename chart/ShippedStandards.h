@@ -11,17 +11,17 @@
 namespace chart {
 
 struct LimitPoint {
-    double frq = 0;  // Hz
-    double amp = 0;  // in/s
+    double frq = 0; // Hz
+    double amp = 0; // in/s
 };
 
 struct ShippedStandard {
     int bomdex = 0;
-    QString key;    // BOMSTAND
-    QString title;  // BOMTITLE
+    QString key;   // BOMSTAND
+    QString title; // BOMTITLE
     double sfrq = 1;
     double efrq = 100;
-    QVector<QVector<LimitPoint>> lines;  // line n+1 goes into table "BOMSET n+1"
+    QVector<QVector<LimitPoint>> lines; // line n+1 goes into table "BOMSET n+1"
 };
 
 // Velocity (in/s) at frequency f (Hz) for a peak displacement d (in).

@@ -46,7 +46,8 @@ QString inLabelField(const QString &text)
 std::array<double, 4> labelValues(const LabelInputs &in, bool withAcceleration)
 {
     const int kind = withAcceleration ? in.sampleKind : 0;
-    return decadeLabelValues(in.units == QLatin1String("IN") ? in.units : QStringLiteral("MM"), kind);
+    return decadeLabelValues(in.units == QLatin1String("IN") ? in.units : QStringLiteral("MM"),
+                             kind);
 }
 
 std::array<double, 4> vx200LabelValues(const LabelInputs &in)
@@ -82,13 +83,14 @@ bool openFor(platform::db::Database &db, const QString &path, StandardsAccess ac
     return db.openReadOnly(path.isEmpty() ? standardsDbPath() : path);
 }
 
-StandardCurves readWith(const QString &path, const std::function<StandardLookup(platform::db::Database &)> &find,
+StandardCurves readWith(const QString &path,
+                        const std::function<StandardLookup(platform::db::Database &)> &find,
                         StandardsAccess access = StandardsAccess::Owner)
 {
     StandardCurves out;
     platform::db::Database db;
     if (!openFor(db, path, access)) {
-        out.lookup.status = LookupStatus::NoDatabase;  // nothing can be drawn
+        out.lookup.status = LookupStatus::NoDatabase; // nothing can be drawn
         return out;
     }
     out.lookup = find(db);
@@ -96,7 +98,7 @@ StandardCurves readWith(const QString &path, const std::function<StandardLookup(
     return out;
 }
 
-}  // namespace
+} // namespace
 
 void drawLines(draw::Surface &s, const std::vector<ChartLine> &lines)
 {
@@ -144,7 +146,8 @@ std::vector<ChartLine> gridLines(double W, double H)
 QString captionUnit(ChartVariant variant, const LabelInputs &in)
 {
     if (variant == ChartVariant::Vx200Window)
-        return in.units == QLatin1String("IN") ? QStringLiteral(" (in/s)") : QStringLiteral(" (mm/s)");
+        return in.units == QLatin1String("IN") ? QStringLiteral(" (in/s)")
+                                               : QStringLiteral(" (mm/s)");
     if (isAcceleration(in.sampleKind))
         return QStringLiteral(" (mg)");
     return in.velFactor == 1 ? QStringLiteral(" (in/s)") : QStringLiteral(" (mm/s)");
@@ -153,10 +156,13 @@ QString captionUnit(ChartVariant variant, const LabelInputs &in)
 std::array<QString, 4> valueTexts(ChartVariant variant, const LabelInputs &in)
 {
     switch (variant) {
-    case ChartVariant::Vx200Window: return formattedLabels(vx200LabelValues(in), false);
-    case ChartVariant::SettingsPage: return plainLabels(labelValues(in, false));
+    case ChartVariant::Vx200Window:
+        return formattedLabels(vx200LabelValues(in), false);
+    case ChartVariant::SettingsPage:
+        return plainLabels(labelValues(in, false));
     case ChartVariant::Browser:
-    case ChartVariant::Vx300Window: break;
+    case ChartVariant::Vx300Window:
+        break;
     }
     return formattedLabels(labelValues(in, true), true);
 }
@@ -165,7 +171,8 @@ std::vector<ChartText> valueLabels(ChartVariant variant, const LabelInputs &in, 
 {
     const std::array<QString, 4> t = valueTexts(variant, in);
     if (variant == ChartVariant::SettingsPage)
-        return {{5, Hv - 250, t[3]}, {5, 2 * Hv / 3 - 150, t[2]}, {5, Hv / 3 - 50, t[1]}, {5, 0, t[0]}};
+        return {
+            {5, Hv - 250, t[3]}, {5, 2 * Hv / 3 - 150, t[2]}, {5, Hv / 3 - 50, t[1]}, {5, 0, t[0]}};
     return {{1, Hv - 200, t[3]}, {1, 2 * Hv / 3, t[2]}, {1, Hv / 3, t[1]}, {1, 0, t[0]}};
 }
 
@@ -178,8 +185,9 @@ std::vector<ChartText> frequencyLabels(ChartVariant variant, double Wh)
             {Wh - (browser ? 300 : 250), 50, FrequencyNumbers[2]}};
 }
 
-std::vector<ChartLine> curveLines(const std::vector<CurveSegment> &segments, const ValueScale &scale,
-                                  double W, double H, draw::Color colour, int style)
+std::vector<ChartLine> curveLines(const std::vector<CurveSegment> &segments,
+                                  const ValueScale &scale, double W, double H, draw::Color colour,
+                                  int style)
 {
     const LogLogMapping m = chartArea(W, H);
     std::vector<ChartLine> out;
@@ -192,8 +200,9 @@ std::vector<ChartLine> curveLines(const std::vector<CurveSegment> &segments, con
     return out;
 }
 
-std::vector<ChartCircle> pointCircles(const std::vector<EventPoint> &points, const ValueScale &scale,
-                                      double W, double H, draw::Color colour)
+std::vector<ChartCircle> pointCircles(const std::vector<EventPoint> &points,
+                                      const ValueScale &scale, double W, double H,
+                                      draw::Color colour)
 {
     const LogLogMapping m = chartArea(W, H);
     std::vector<ChartCircle> out;
@@ -207,7 +216,8 @@ StandardCurves readStandardCurves(const QString &key, const QString &path, Stand
                                   const std::function<void()> &afterRecord)
 {
     return readWith(
-        path, [&](platform::db::Database &db) { return findStandardByKey(db, key, afterRecord); }, access);
+        path, [&](platform::db::Database &db) { return findStandardByKey(db, key, afterRecord); },
+        access);
 }
 
 StandardCurves readStandardCurvesByIndex(int index, const QString &path)
@@ -241,13 +251,14 @@ ClassStyle classStyleOfTable(std::size_t n)
     return {c.screenStyle, c.colour};
 }
 
-std::vector<ChartLine> classCurveLines(const std::vector<TableCurve> &curves, const ValueScale &scale,
-                                       double W, double H)
+std::vector<ChartLine> classCurveLines(const std::vector<TableCurve> &curves,
+                                       const ValueScale &scale, double W, double H)
 {
     std::vector<ChartLine> out;
     for (std::size_t n = 0; n < curves.size(); ++n) {
         const ClassStyle style = classStyleOfTable(n);
-        const std::vector<ChartLine> lines = curveLines(curves[n].segments, scale, W, H, style.colour, style.style);
+        const std::vector<ChartLine> lines =
+            curveLines(curves[n].segments, scale, W, H, style.colour, style.style);
         out.insert(out.end(), lines.begin(), lines.end());
     }
     return out;
@@ -306,14 +317,16 @@ void drawSegments(draw::Surface &chart, const std::vector<CurveSegment> &segment
 {
     chart.setForeColor(colour);
     chart.setDrawStyle(style);
-    drawLines(chart, curveLines(segments, scale, chart.ScaleWidth(), chart.ScaleHeight(), colour, style));
+    drawLines(chart,
+              curveLines(segments, scale, chart.ScaleWidth(), chart.ScaleHeight(), colour, style));
 }
 
-void drawPoints(draw::Surface &chart, const std::vector<EventPoint> &points, const ValueScale &scale,
-                draw::Color colour)
+void drawPoints(draw::Surface &chart, const std::vector<EventPoint> &points,
+                const ValueScale &scale, draw::Color colour)
 {
     chart.setForeColor(colour);
-    drawCircles(chart, pointCircles(points, scale, chart.ScaleWidth(), chart.ScaleHeight(), colour));
+    drawCircles(chart,
+                pointCircles(points, scale, chart.ScaleWidth(), chart.ScaleHeight(), colour));
 }
 
 std::optional<StandardCurves> chosenStandard(const QString &key, const QString &title)
@@ -325,8 +338,9 @@ std::optional<StandardCurves> chosenStandard(const QString &key, const QString &
     return std::nullopt;
 }
 
-std::optional<Standard> drawStandardCurves(const ScanSurfaces &charts, const QString &key, CurveRule rule,
-                                           const ValueScale &scale, const QString &messageTitle)
+std::optional<Standard> drawStandardCurves(const ScanSurfaces &charts, const QString &key,
+                                           CurveRule rule, const ValueScale &scale,
+                                           const QString &messageTitle)
 {
     const std::optional<StandardCurves> curves = chosenStandard(key, messageTitle);
     if (!curves)
@@ -357,4 +371,4 @@ void drawChannelPoints(const ScanSurfaces &charts, const ValueScale &scale,
     }
 }
 
-}  // namespace chart
+} // namespace chart

@@ -22,10 +22,10 @@
 namespace chart {
 
 inline constexpr double ChartScaleWidth = 16.4375;
-inline constexpr double BrowserChartHeight = 0.99;  // the browser and the VX300 window
+inline constexpr double BrowserChartHeight = 0.99; // the browser and the VX300 window
 inline constexpr double Vx200ChartHeight = 0.9278;
 inline constexpr double SettingsChartHeight = 15.4375;
-inline constexpr double PointRadius = ChartScaleWidth / 60;  // chart units along x: a small ring
+inline constexpr double PointRadius = ChartScaleWidth / 60; // chart units along x: a small ring
 
 // The chart's colours (platform/draw/Color.h).
 inline constexpr draw::Color GridGrey = draw::LightGrey;
@@ -71,10 +71,10 @@ enum class ChartVariant { Browser, Vx300Window, Vx200Window, SettingsPage };
 
 // What the labels depend on.
 struct LabelInputs {
-    QString units;          // the Units setting, "IN" or "MM"
-    int sampleKind = 0;     // 51200: acceleration
-    double velFactor = 1;   // Vel_Factor of the event
-    QString fileUnits;      // File_Units of a VX200 event
+    QString units;        // the Units setting, "IN" or "MM"
+    int sampleKind = 0;   // 51200: acceleration
+    double velFactor = 1; // Vel_Factor of the event
+    QString fileUnits;    // File_Units of a VX200 event
 };
 
 // The unit text of the frame captions, with its leading blank: " (in/s)",
@@ -95,10 +95,12 @@ std::vector<ChartText> frequencyLabels(ChartVariant variant, double Wh);
 
 // Curve segments and event points on a chart W x H: values through scale,
 // then the mapping; a segment or point without a logarithm is left out.
-std::vector<ChartLine> curveLines(const std::vector<CurveSegment> &segments, const ValueScale &scale,
-                                  double W, double H, draw::Color colour, int style = draw::vbSolid);
-std::vector<ChartCircle> pointCircles(const std::vector<EventPoint> &points, const ValueScale &scale,
-                                      double W, double H, draw::Color colour);
+std::vector<ChartLine> curveLines(const std::vector<CurveSegment> &segments,
+                                  const ValueScale &scale, double W, double H, draw::Color colour,
+                                  int style = draw::vbSolid);
+std::vector<ChartCircle> pointCircles(const std::vector<EventPoint> &points,
+                                      const ValueScale &scale, double W, double H,
+                                      draw::Color colour);
 
 // The standard to chart and every table of its database.
 struct StandardCurves {
@@ -132,8 +134,8 @@ struct ClassStyle {
 ClassStyle classStyleOfTable(std::size_t n);
 
 // The class walk of every table, each point table's lines in its style.
-std::vector<ChartLine> classCurveLines(const std::vector<TableCurve> &curves, const ValueScale &scale,
-                                       double W, double H);
+std::vector<ChartLine> classCurveLines(const std::vector<TableCurve> &curves,
+                                       const ValueScale &scale, double W, double H);
 
 // The caption under the title of the building-class standard.
 QString classCaption(const QString &title);
@@ -164,8 +166,8 @@ inline constexpr std::array<ChannelPlot, 3> ChannelPlots = {
     {{EventChannel::R, Blue, 50}, {EventChannel::T, Red, 80}, {EventChannel::V, ForestGreen, 100}}};
 
 // Points in the channel's colour; the pen keeps it.
-void drawPoints(draw::Surface &chart, const std::vector<EventPoint> &points, const ValueScale &scale,
-                draw::Color colour);
+void drawPoints(draw::Surface &chart, const std::vector<EventPoint> &points,
+                const ValueScale &scale, draw::Color colour);
 
 // The standard named by key for a chart; when no BOMTITLES row has it,
 // message 1327 in an OK box titled title (empty: the program's title) and none.
@@ -175,18 +177,19 @@ std::optional<StandardCurves> chosenStandard(const QString &key, const QString &
 using ScanSurfaces = std::array<draw::Surface *, 3>;
 
 enum class CurveRule {
-    Ordinary,  // every segment red and solid
-    Classes,   // the class walk, each table in its style; solid again afterwards
+    Ordinary, // every segment red and solid
+    Classes,  // the class walk, each table in its style; solid again afterwards
 };
 
 // The chosen standard's curves on every chart (chosenStandard, then the
 // rule's lines); the standard drawn, none after message 1327.
-std::optional<Standard> drawStandardCurves(const ScanSurfaces &charts, const QString &key, CurveRule rule,
-                                           const ValueScale &scale, const QString &messageTitle = QString());
+std::optional<Standard> drawStandardCurves(const ScanSurfaces &charts, const QString &key,
+                                           CurveRule rule, const ValueScale &scale,
+                                           const QString &messageTitle = QString());
 
 // Each channel's points on its chart in its colour (ChannelPlots order);
 // progress, when given, gets the channel's progress value after it.
 void drawChannelPoints(const ScanSurfaces &charts, const ValueScale &scale,
                        const std::function<void(int)> &progress = {});
 
-}  // namespace chart
+} // namespace chart

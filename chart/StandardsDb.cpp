@@ -118,14 +118,14 @@ bool openStandardsDb(Database &db, const QString &pathOrDefault, QString *error)
         return setError(error, QStringLiteral("cannot create the folder of %1").arg(path));
     if (!db.open(path, !existed))
         return setError(error, db.lastError());
-    if (db.tableExists(TitlesTable) && db.tableExists(lineTableName(1))
-        && db.tableExists(lineTableName(2)) && db.tableExists(lineTableName(3)))
+    if (db.tableExists(TitlesTable) && db.tableExists(lineTableName(1)) &&
+        db.tableExists(lineTableName(2)) && db.tableExists(lineTableName(3)))
         return true;
     if (completeSchema(db, error))
         return true;
     db.close();
     if (!existed)
-        platform::fs::deleteFile(path);  // never leave a half-made database behind
+        platform::fs::deleteFile(path); // never leave a half-made database behind
     return false;
 }
 
@@ -148,7 +148,8 @@ StandardRow standardRowOf(const platform::db::Recordset &rs)
 
 bool failWith(Database &db, QString *error)
 {
-    return setError(error, db.lastError().isEmpty() ? QStringLiteral("database error") : db.lastError());
+    return setError(error,
+                    db.lastError().isEmpty() ? QStringLiteral("database error") : db.lastError());
 }
 
 } // namespace
@@ -167,7 +168,8 @@ QString missingTitleField(const Database &db, std::initializer_list<const char *
 std::vector<StandardRow> readStandardRows(Database &db, QString *error)
 {
     std::vector<StandardRow> rows;
-    const QString missing = missingTitleField(db, {"BOMDEX", "BOMSTAND", "BOMTITLE", "SFRQ", "EFRQ"});
+    const QString missing =
+        missingTitleField(db, {"BOMDEX", "BOMSTAND", "BOMTITLE", "SFRQ", "EFRQ"});
     if (!missing.isEmpty()) {
         setError(error, missing);
         return rows;
@@ -227,14 +229,16 @@ bool addStandard(Database &db, const StandardRow &row, int lines, QString *error
     platform::db::Transaction tx(db);
     if (!tx.active())
         return failWith(db, error);
-    if (!db.execute(QStringLiteral("INSERT INTO `BOMTITLES` (`BOMDEX`, `BOMSTAND`, `BOMTITLE`, "
-                                   "`SFRQ`, `EFRQ`) VALUES (?, ?, ?, ?, ?)"),
-                    {row.bomdex, row.key, row.title, double(float(row.sfrq)), double(float(row.efrq))}))
+    if (!db.execute(
+            QStringLiteral("INSERT INTO `BOMTITLES` (`BOMDEX`, `BOMSTAND`, `BOMTITLE`, "
+                           "`SFRQ`, `EFRQ`) VALUES (?, ?, ?, ?, ?)"),
+            {row.bomdex, row.key, row.title, double(float(row.sfrq)), double(float(row.efrq))}))
         return failWith(db, error);
     const std::vector<double> frequencies = newLineFrequencies(row.sfrq, row.efrq);
     for (int n = 1; n <= lines; ++n) {
-        const QString insert = QStringLiteral("INSERT INTO %1 (`Index`, `FRQ`, `AMP`) VALUES (?, ?, 0)")
-                                   .arg(platform::db::quoteIdentifier(lineTableName(n)));
+        const QString insert =
+            QStringLiteral("INSERT INTO %1 (`Index`, `FRQ`, `AMP`) VALUES (?, ?, 0)")
+                .arg(platform::db::quoteIdentifier(lineTableName(n)));
         for (double f : frequencies)
             if (!db.execute(insert, {row.bomdex, f}))
                 return failWith(db, error);
@@ -248,10 +252,10 @@ bool deleteStandard(Database &db, int index, QString *error)
     if (!tx.active())
         return failWith(db, error);
     for (const QString &table : db.tableNames())
-        if (isPointTableName(table)
-            && !db.execute(QStringLiteral("DELETE FROM %1 WHERE `Index` = ?")
-                               .arg(platform::db::quoteIdentifier(table)),
-                           {index}))
+        if (isPointTableName(table) &&
+            !db.execute(QStringLiteral("DELETE FROM %1 WHERE `Index` = ?")
+                            .arg(platform::db::quoteIdentifier(table)),
+                        {index}))
             return failWith(db, error);
     if (!db.execute(QStringLiteral("DELETE FROM `BOMTITLES` WHERE rowid = (SELECT rowid FROM "
                                    "`BOMTITLES` WHERE `BOMDEX` = ? ORDER BY rowid LIMIT 1)"),

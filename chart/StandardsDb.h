@@ -50,15 +50,16 @@ namespace chart {
 
 struct StandardRow {
     int bomdex = 0;
-    QString key;    // BOMSTAND
-    QString title;  // BOMTITLE
+    QString key;   // BOMSTAND
+    QString title; // BOMTITLE
     double sfrq = 0, efrq = 0;
 };
 
 // "BOMTITLES has no field F" for the first of fields the table lacks (or
 // "... has no table BOMTITLES"); empty when it has them all. A table
 // without the fields a reader selects holds no standard it can use.
-QString missingTitleField(const platform::db::Database &db, std::initializer_list<const char *> fields);
+QString missingTitleField(const platform::db::Database &db,
+                          std::initializer_list<const char *> fields);
 
 // Every BOMTITLES row in stored order. None, with the reason in error, when
 // the table lacks one of its five fields or cannot be read.

@@ -34,15 +34,18 @@ extern std::optional<float> Cursor_Y;
 extern std::optional<float> Drag_Start_X;
 extern std::optional<float> Drag_Start_Y;
 
-inline float readAsNumber(const std::optional<float>& v) { return v.value_or(0.0f); }
+inline float readAsNumber(const std::optional<float> &v)
+{
+    return v.value_or(0.0f);
+}
 
 // The filter choice of the waveform filter window, as its Submit leaves it;
 // the analysis windows and the report pages read it.
 struct FilterSettingsRecord {
-    int Filter_Low = 0;     // Hz; 1 = no lower edge (low-pass)
-    int Filter_High = 0;    // Hz; 9999 = no upper edge (high-pass)
-    QString Filter_Type;    // caption of the type option last clicked
-    double Filter_Order = -1;  // 1..9, 0 for "Infinity", -1 without Advanced
+    int Filter_Low = 0;       // Hz; 1 = no lower edge (low-pass)
+    int Filter_High = 0;      // Hz; 9999 = no upper edge (high-pass)
+    QString Filter_Type;      // caption of the type option last clicked
+    double Filter_Order = -1; // 1..9, 0 for "Infinity", -1 without Advanced
 };
 
 // The one program-wide record, written by the filter window's Submit.

@@ -13,15 +13,15 @@ namespace common {
 extern std::array<std::uint32_t, 256> CRC_Table;
 
 // Fills CRC_Table. The argument is not used.
-void Init_CRC_Table(const QString& unused = QString());
+void Init_CRC_Table(const QString &unused = QString());
 
 // CRC of a byte run with the frame rule (no final inversion), from CRC_Table;
 // the table is filled on first use when Init_CRC_Table has not run.
-std::uint32_t frameCrc(const std::uint8_t* data, std::size_t size,
+std::uint32_t frameCrc(const std::uint8_t *data, std::size_t size,
                        std::uint32_t start = 0xFFFFFFFFu);
 // CRC of the bytes that a hexadecimal text spells, pair by pair
 // (a trailing odd digit and non-hex pairs count as the value they parse to).
-std::uint32_t frameCrcOfHex(const QString& hex, qsizetype from, qsizetype pairs);
+std::uint32_t frameCrcOfHex(const QString &hex, qsizetype from, qsizetype pairs);
 // 8 upper-case hexadecimal digits, most significant first.
 QString crcText(std::uint32_t crc);
 
@@ -30,8 +30,8 @@ QString crcText(std::uint32_t crc);
 // computed one; CRC receives the computed CRC as text. "DEM" computes the
 // CRC of the whole buffer and compares nothing. Without a header the CRC
 // text is left unchanged and Done false.
-void Check_Reply_CRC(bool& Done, const QString& mnemonic, QString& CRC);
+void Check_Reply_CRC(bool &Done, const QString &mnemonic, QString &CRC);
 // The same check of the frame held in `buffer`.
-void checkReplyCrc(const QString& buffer, bool& Done, const QString& mnemonic, QString& CRC);
+void checkReplyCrc(const QString &buffer, bool &Done, const QString &mnemonic, QString &CRC);
 
 } // namespace common

@@ -60,8 +60,8 @@ std::vector<int> csvHalfCycles(std::span<const std::int32_t> x, int n)
 
 QString halfCycleText(double rate, int h)
 {
-    return vb::Format(rate / (2.0 * h), QStringLiteral("##.0#")) + QStringLiteral(" (") + QString::number(h) +
-           QLatin1Char(')');
+    return vb::Format(rate / (2.0 * h), QStringLiteral("##.0#")) + QStringLiteral(" (") +
+           QString::number(h) + QLatin1Char(')');
 }
 
 } // namespace common

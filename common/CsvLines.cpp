@@ -4,8 +4,8 @@
 #include <array>
 #include <bit>
 #include <charconv>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace common {
@@ -25,7 +25,7 @@ constexpr int PlainNumberRoom = 352 + Block;
 struct Digits {
     char digits[2 * Block] = {};
     int count = 0;
-    int exponent = 0;  // the first digit's power of ten
+    int exponent = 0; // the first digit's power of ten
     bool negative = false;
 };
 
@@ -70,9 +70,10 @@ bool roundedScaled(std::uint64_t mantissa, int binaryExponent, int scale, std::u
 {
     if (scale < 0 || scale >= int(PowersOfFive.size()))
         return false;
-    const unsigned __int128 product = static_cast<unsigned __int128>(mantissa) * PowersOfFive[std::size_t(scale)];
+    const unsigned __int128 product =
+        static_cast<unsigned __int128>(mantissa) * PowersOfFive[std::size_t(scale)];
     const int shift = binaryExponent + scale;
-    if (shift >= 0) {  // a whole number a few bits longer than the mantissa
+    if (shift >= 0) { // a whole number a few bits longer than the mantissa
         if (shift >= 8)
             return false;
         rounded = std::uint64_t(product << shift);
@@ -80,7 +81,8 @@ bool roundedScaled(std::uint64_t mantissa, int binaryExponent, int scale, std::u
     }
     if (shift <= -127)
         return false;
-    const unsigned __int128 one = 1, rest = product & ((one << -shift) - 1), half = one << (-shift - 1);
+    const unsigned __int128 one = 1, rest = product & ((one << -shift) - 1),
+                            half = one << (-shift - 1);
     if (rest == half)
         return false;
     rounded = std::uint64_t(product >> -shift) + (rest > half ? 1 : 0);
@@ -90,9 +92,10 @@ bool roundedScaled(std::uint64_t mantissa, int binaryExponent, int scale, std::u
 // The `count` decimal digits of v (leading zeros written) at `at`, two at a time.
 void digitsAt(char *at, std::uint32_t v, int count)
 {
-    static constexpr char Pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-                                    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-                                    "8081828384858687888990919293949596979899";
+    static constexpr char Pairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
     for (; count >= 2; count -= 2, v /= 100)
         std::memcpy(at + count - 2, Pairs + 2 * (v % 100), 2);
     if (count == 1)
@@ -118,17 +121,18 @@ bool fifteenDigitsExactly(double value, Digits &d)
     constexpr int MantissaBits = 52, ExponentBias = 1023, ExponentMask = 0x7ff;
     const auto bits = std::bit_cast<std::uint64_t>(value);
     const int biased = int(bits >> MantissaBits) & ExponentMask;
-    if (biased == 0 || biased == ExponentMask)  // zero, subnormal, not finite
+    if (biased == 0 || biased == ExponentMask) // zero, subnormal, not finite
         return false;
     const std::uint64_t implicitOne = std::uint64_t(1) << MantissaBits;
     const std::uint64_t mantissa = (bits & (implicitOne - 1)) | implicitOne;
-    const int binary = biased - ExponentBias;  // |value| = 1.m x 2^binary
+    const int binary = biased - ExponentBias; // |value| = 1.m x 2^binary
     // floor(binary x log10 2) for |binary| < 1650, without a floating call
     constexpr int Log10Of2Times2To18 = 78913;
     int exponent = (binary * Log10Of2Times2To18) >> 18;
     std::uint64_t rounded = 0;
     for (;; ++exponent) {
-        if (!roundedScaled(mantissa, binary - MantissaBits, SignificantDigits - 1 - exponent, rounded))
+        if (!roundedScaled(mantissa, binary - MantissaBits, SignificantDigits - 1 - exponent,
+                           rounded))
             return false;
         if (rounded < SixteenDigits)
             break;
@@ -147,8 +151,9 @@ void fifteenDigitsOf(double value, Digits &d)
     if (fifteenDigitsExactly(value, d))
         return;
     char text[40];
-    const char *end =
-        std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, SignificantDigits - 1).ptr;
+    const char *end = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific,
+                                    SignificantDigits - 1)
+                          .ptr;
     readScientific(text, end, d);
 }
 
@@ -271,7 +276,9 @@ CsvLines &CsvLines::number(double value)
 
 CsvLines &CsvLines::date(const QDate &value)
 {
-    const QByteArray text = value.isValid() ? '#' + value.toString(QStringLiteral("yyyy-MM-dd")).toLatin1() + '#' : QByteArray();
+    const QByteArray text =
+        value.isValid() ? '#' + value.toString(QStringLiteral("yyyy-MM-dd")).toLatin1() + '#'
+                        : QByteArray();
     char *at = separated(room(1 + text.size()));
     std::memcpy(at, text.constData(), std::size_t(text.size()));
     wrote(at + text.size());

@@ -30,7 +30,10 @@ QString plainNumberText(double value);
 
 // A character as the 8-bit files hold it: its Latin-1 byte, "?" for one
 // beyond Latin-1.
-inline char latin1Byte(QChar c) { return c.unicode() < 256 ? char(c.unicode()) : '?'; }
+inline char latin1Byte(QChar c)
+{
+    return c.unicode() < 256 ? char(c.unicode()) : '?';
+}
 // A whole text so.
 QByteArray latin1Bytes(const QString &text);
 
@@ -59,7 +62,7 @@ private:
     // pointer and taken into the lines by wrote().
     char *room(qsizetype size);
     void wrote(const char *end) { used_ = end - bytes_.constData(); }
-    char *separated(char *at);  // the comma before a value that is not its line's first
+    char *separated(char *at); // the comma before a value that is not its line's first
     // Written bytes_ up to used_, and room beyond them (cut off when the
     // lines are read): a value goes straight into place, with no append.
     mutable QByteArray bytes_;

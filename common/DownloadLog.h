@@ -21,19 +21,19 @@ bool removeDownloadLog();
 
 // The line of a library result (0 success, 1-16, 17 output missing, 100
 // version); `detail` is the file written (success) or the event number.
-QString downloadLogLine(int result, const QString& detail);
+QString downloadLogLine(int result, const QString &detail);
 // The line of an event that was not received, for the reason given.
-QString skippedDownloadLine(const QString& why, const QString& eventNumber);
+QString skippedDownloadLine(const QString &why, const QString &eventNumber);
 
 // Append one line; false when the log cannot be written.
-bool appendDownloadResult(int result, const QString& detail);
-bool appendDownloadSkipped(const QString& why, const QString& eventNumber);
+bool appendDownloadResult(int result, const QString &detail);
+bool appendDownloadSkipped(const QString &why, const QString &eventNumber);
 
 // The log's lines in file order, blank lines left out; nothing when the log
 // cannot be opened.
 std::optional<QStringList> readDownloadLog();
 
 // True for the line of an event that was downloaded and saved.
-bool isDownloadSuccess(const QString& line);
+bool isDownloadSuccess(const QString &line);
 
 } // namespace common

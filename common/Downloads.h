@@ -11,7 +11,7 @@ namespace common {
 // of "DEM") on, less its final character, as one line to the work folder's
 // VANTAIN.TMP, has the library convert it into VANTAOUT.TMP and sets Done
 // true when that gave 0 and VANTAOUT.TMP exists; otherwise Done is kept.
-void Process_Raw_Reply(bool& Done, qsizetype demPosition);
+void Process_Raw_Reply(bool &Done, qsizetype demPosition);
 
 // The event number (summary byte 688) of the event the last conversion left
 // in VANTAOUT.TMP, or -1 when it holds none.
@@ -35,8 +35,8 @@ struct DownloadTarget {
 // never overwriting an existing file, writes the details held in
 // Event_Details into it when useHeaders is set, and appends one line to the
 // download log (common/DownloadLog.h). `gridRow` is passed through, not used.
-void Process_Downloaded_Events(int gridRow, const QString& Instrument_Code,
-                               const DownloadTarget& target);
+void Process_Downloaded_Events(int gridRow, const QString &Instrument_Code,
+                               const DownloadTarget &target);
 
 // Removes the conversion's scratch files from the work folder (VANTAIN.TMP,
 // VANTAOUT.TMP and the flat file): a reply that was being turned into an
@@ -48,12 +48,12 @@ void removeScratchFiles();
 // True when `part` can stand in a file name without leaving its folder: no
 // path separator ("/" or "\\"), no "..", no control character. Every name
 // part that comes from outside (file codes, grid texts) is checked here.
-bool isSafeNamePart(const QString& part);
+bool isSafeNamePart(const QString &part);
 
 // Saves the VX200 reply in Receive_Buffer (less its first 6 characters) as
 // `folderPath` \ `cellText` ".VXB", made unique with "(1)", "(2)" ...
 // Returns the path written (empty on failure, and for an unsafe cellText).
-QString Save_VXB_Unique(const QString& folderPath, const QString& cellText);
+QString Save_VXB_Unique(const QString &folderPath, const QString &cellText);
 
 } // namespace common
 
@@ -65,7 +65,7 @@ namespace common {
 // Only the file name is looked at, never the folder's name. With
 // Qt::CaseInsensitive a name is taken when an entry differs from it only in
 // letter case.
-QString uniqueFileName(const QString& folder, const QString& fileName,
+QString uniqueFileName(const QString &folder, const QString &fileName,
                        Qt::CaseSensitivity letterCase = Qt::CaseSensitive);
 
 // Details typed into the event-details editor, in the display units.
@@ -80,6 +80,6 @@ struct EditorDetails {
 // distance and weight are kept as recorded; with false the editor's values
 // are taken (converted to feet and pounds), stored in Event_Details and
 // written. Returns the library result (0 success).
-int Write_Event_Details(bool fromEventDetails, const EditorDetails& editor = {});
+int Write_Event_Details(bool fromEventDetails, const EditorDetails &editor = {});
 
 } // namespace common

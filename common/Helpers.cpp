@@ -8,19 +8,20 @@
 
 namespace common {
 
-double Hex_To_Dec(QString& text)
+double Hex_To_Dec(QString &text)
 {
     text = text.toUpper();
-    return Hex_To_Dec(static_cast<const QString&>(text));
+    return Hex_To_Dec(static_cast<const QString &>(text));
 }
 
-double Hex_To_Dec(const QString& text)
+double Hex_To_Dec(const QString &text)
 {
     double value = 0;
     double place = 1;
     for (qsizetype i = text.size() - 1; i >= 0; --i) {
         const int d = platform::bytes::hexDigit(text[i].unicode());
-        if (d > 0) value += d * place;
+        if (d > 0)
+            value += d * place;
         place *= 16;
     }
     Conversion_Result = value;
@@ -30,21 +31,23 @@ double Hex_To_Dec(const QString& text)
 QLocale userLocale()
 {
     const QLocale locale;
-    return locale.language() == QLocale::C ? QLocale(QLocale::English, QLocale::UnitedStates) : locale;
+    return locale.language() == QLocale::C ? QLocale(QLocale::English, QLocale::UnitedStates)
+                                           : locale;
 }
 
 QString Month_Name(int month)
 {
-    if (month < 1 || month > 12) return QString();
+    if (month < 1 || month > 12)
+        return QString();
     return userLocale().monthName(month, QLocale::ShortFormat);
 }
 
-QString longDateText(const QDate& date)
+QString longDateText(const QDate &date)
 {
     return userLocale().toString(date, QLocale::LongFormat);
 }
 
-QString shortDateText(const QDate& date)
+QString shortDateText(const QDate &date)
 {
     static const QRegularExpression twoDigitYear(QStringLiteral("(?<!y)yy(?!y)"));
     QString form = userLocale().dateFormat(QLocale::ShortFormat);
@@ -52,7 +55,7 @@ QString shortDateText(const QDate& date)
     return userLocale().toString(date, form);
 }
 
-QString longTimeText(const QTime& time)
+QString longTimeText(const QTime &time)
 {
     static const QRegularExpression zone(QStringLiteral("\\s*t+"));
     QString form = userLocale().timeFormat(QLocale::LongFormat);
@@ -60,20 +63,23 @@ QString longTimeText(const QTime& time)
     return userLocale().toString(time, form.trimmed());
 }
 
-int Month_Number(const QString& name)
+int Month_Number(const QString &name)
 {
-    static const char* const english[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+    static const char *const english[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                           "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
     for (int m = 1; m <= 12; ++m)
-        if (Month_Name(m) == name) return m;
+        if (Month_Name(m) == name)
+            return m;
     for (int m = 1; m <= 12; ++m)
-        if (name == QLatin1String(english[m - 1])) return m;
+        if (name == QLatin1String(english[m - 1]))
+            return m;
     return 0;
 }
 
-QString hexText(const char* data, qsizetype size)
+QString hexText(const char *data, qsizetype size)
 {
-    return platform::bytes::hexQString({reinterpret_cast<const std::uint8_t*>(data), std::size_t(size)});
+    return platform::bytes::hexQString(
+        {reinterpret_cast<const std::uint8_t *>(data), std::size_t(size)});
 }
 
 } // namespace common

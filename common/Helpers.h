@@ -14,8 +14,8 @@ namespace common {
 // hexadecimal digit adds nothing but takes its place. Empty text gives 0.
 // The text is upper-cased in the caller's variable and the value is also
 // left in Conversion_Result.
-double Hex_To_Dec(QString& text);
-double Hex_To_Dec(const QString& text);
+double Hex_To_Dec(QString &text);
+double Hex_To_Dec(const QString &text);
 
 // The user's locale, whose names and forms every shown date takes: the
 // default locale (the system's unless a program sets another), the C locale
@@ -28,20 +28,20 @@ QString Month_Name(int month);
 
 // A date in the user's long form ("Wednesday, January 1, 2025",
 // "Mittwoch, 1. Januar 2025").
-QString longDateText(const QDate& date);
+QString longDateText(const QDate &date);
 // A date in the user's short form with the whole year ("1/1/2025",
 // "01.01.2025").
-QString shortDateText(const QDate& date);
+QString shortDateText(const QDate &date);
 // A time in the user's long form without a time zone ("10:05:00 AM",
 // "10:05:00").
-QString longTimeText(const QTime& time);
+QString longTimeText(const QTime &time);
 
 // 1 to 12 for the first month whose abbreviated name (as Month_Name gives
 // it) or else whose English upper-case abbreviation ("JAN" .. "DEC") equals
 // the text exactly; 0 when none does.
-int Month_Number(const QString& name);
+int Month_Number(const QString &name);
 
 // Two upper-case hexadecimal digits per byte.
-QString hexText(const char* data, qsizetype size);
+QString hexText(const char *data, qsizetype size);
 
 } // namespace common

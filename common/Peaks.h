@@ -13,7 +13,10 @@ namespace common {
 
 // The sign of a sample, -1, 0 or 1: every half-cycle rule treats 0 as a sign
 // of its own.
-inline int sampleSign(long long v) { return (v > 0) - (v < 0); }
+inline int sampleSign(long long v)
+{
+    return (v > 0) - (v < 0);
+}
 
 // One half cycle: its largest absolute sample (counts) and its length (samples).
 struct HalfCyclePoint {
@@ -30,23 +33,23 @@ using PointList = std::vector<HalfCyclePoint>;
 // sum (not for bar graphs) takes the sample after Extra_Samples with the
 // largest vector sum of R, T, V and counts on the largest of the three there
 // (ties go to V, then T). An unselected output, and a channel of zeros, is 0.
-void Peak_And_Frequency(int& Half_R, int& Half_T, int& Half_V, int& Half_A, int& Half_VS,
-                        bool Do_R, bool Do_T, bool Do_V, bool Do_A, bool Do_VS);
+void Peak_And_Frequency(int &Half_R, int &Half_T, int &Half_V, int &Half_A, int &Half_VS, bool Do_R,
+                        bool Do_T, bool Do_V, bool Do_A, bool Do_VS);
 
 // Lists every half cycle of the selected channel (the last selected of R, T,
 // V, A) whose largest magnitude is at least 4 counts, in time order.
 // Point_Count becomes their number; with none, Points stays as passed.
-void Half_Cycle_Points(bool Use_R, bool Use_T, bool Use_V, bool Use_A, PointList& Points,
-                       int& Point_Count);
+void Half_Cycle_Points(bool Use_R, bool Use_T, bool Use_V, bool Use_A, PointList &Points,
+                       int &Point_Count);
 
 // Length of the half cycle around the absolute peak of the selected channel
 // (the last selected), 0 when the channel holds only zeros.
-void Half_Cycle_Points_Analysis(int& Half_Length, bool Use_R, bool Use_T, bool Use_V, bool Use_A);
+void Half_Cycle_Points_Analysis(int &Half_Length, bool Use_R, bool Use_T, bool Use_V, bool Use_A);
 
 // Keeps at most 60 points, largest peak first (ties in list order, equal
 // pairs once, peaks of 0 or less never); a slot with no point left gets
 // peak 0 and the length chosen last. Count becomes the new number.
-void Select_Top_Points(PointList& Points, int& Count);
+void Select_Top_Points(PointList &Points, int &Count);
 
 // The same measures on a plain series x[1..n] (x[0] unused), for tests and
 // for callers holding their own records (the background service's event);
@@ -56,7 +59,7 @@ void Select_Top_Points(PointList& Points, int& Count);
 // Half_Cycle_Points does.
 int halfCycleAtPeak(std::span<const std::int32_t> x, int n);
 int halfCycleAround(std::span<const std::int32_t> x, int p, int n);
-void halfCyclePoints(std::span<const std::int32_t> x, int n, PointList& Points, int& Point_Count);
+void halfCyclePoints(std::span<const std::int32_t> x, int n, PointList &Points, int &Point_Count);
 
 // Magnifications of an event's seismic and air plots, larger for smaller
 // peaks; m is 2 for a "0D" event, else 1. Seismic: the largest 2^k (k 1..6)

@@ -53,13 +53,14 @@ FilterSettingsRecord Filter_Settings;
 
 void Clear_Event_Data()
 {
-    ChannelData& c = Channel_Data;
+    ChannelData &c = Channel_Data;
     // After a read that filled the arrays, the filters and the A-weighting
     // may have written the whole record (Sample_Rate x Record_Time samples)
     // without raising Used_Count; those entries go too, so the next event is
     // always followed by zeros.
     int used = c.Used_Count;
-    if (used > 0) used = std::max(used, std::min(recordSamples() + 1, MaxSamples));
+    if (used > 0)
+        used = std::max(used, std::min(recordSamples() + 1, MaxSamples));
 
     const double gain = Event_Header.Gain_Setting;
     Event_Header = EventHeader{};
@@ -70,7 +71,7 @@ void Clear_Event_Data()
     Velocity_Unit.clear(); // the "MG" of an acceleration event must not outlive it
 
     const std::size_t n = static_cast<std::size_t>(used) + 1;
-    for (ChannelArray* a : {&c.Channel_R, &c.Channel_T, &c.Channel_V, &c.Channel_A})
+    for (ChannelArray *a : {&c.Channel_R, &c.Channel_T, &c.Channel_V, &c.Channel_A})
         std::memset(a->data(), 0, n * sizeof(std::int32_t));
     std::memset(c.Preview_R, 0, sizeof c.Preview_R);
     std::memset(c.Preview_T, 0, sizeof c.Preview_T);
@@ -86,7 +87,8 @@ void Clear_Event_Data()
 int recordSamples()
 {
     const double n = Event_Header.Sample_Rate * Event_Header.Record_Time;
-    if (!(n > 0)) return 0;
+    if (!(n > 0))
+        return 0;
     return static_cast<int>(std::min<double>(std::llround(n), MaxSamples));
 }
 

@@ -21,4 +21,4 @@ inline double pulseInBand(double deflection, double band, double row = 0)
     return std::clamp(deflection, -band / 2, std::max(band / 2 - row, -band / 2));
 }
 
-}  // namespace common
+} // namespace common

@@ -4,8 +4,10 @@ namespace common {
 
 int readResultCode(ReaderFamily family, ReadStatus status)
 {
-    if (status == ReadStatus::Ok) return 0;
-    if (family == ReaderFamily::Vx300) return 100;
+    if (status == ReadStatus::Ok)
+        return 0;
+    if (family == ReaderFamily::Vx300)
+        return 100;
     return status == ReadStatus::Io ? 7 : 9;
 }
 

@@ -13,7 +13,10 @@ namespace {
 
 constexpr int LanguageCount = 5;
 
-int indexOf(Language language) { return static_cast<int>(language); }
+int indexOf(Language language)
+{
+    return static_cast<int>(language);
+}
 
 struct Tables {
     std::array<std::optional<QHash<int, QString>>, LanguageCount> loaded;
@@ -34,9 +37,21 @@ QString unescape(QStringView text)
         const QChar c = text[i];
         if (c == QLatin1Char('\\') && i + 1 < text.size()) {
             const QChar n = text[i + 1];
-            if (n == QLatin1Char('n')) { out += QLatin1Char('\n'); ++i; continue; }
-            if (n == QLatin1Char('t')) { out += QLatin1Char('\t'); ++i; continue; }
-            if (n == QLatin1Char('\\')) { out += QLatin1Char('\\'); ++i; continue; }
+            if (n == QLatin1Char('n')) {
+                out += QLatin1Char('\n');
+                ++i;
+                continue;
+            }
+            if (n == QLatin1Char('t')) {
+                out += QLatin1Char('\t');
+                ++i;
+                continue;
+            }
+            if (n == QLatin1Char('\\')) {
+                out += QLatin1Char('\\');
+                ++i;
+                continue;
+            }
         }
         out += c;
     }
@@ -83,7 +98,8 @@ QHash<int, QString> parseTable(const QString &content)
 
 Language languageOfCode(const QString &code)
 {
-    for (Language language : {Language::German, Language::French, Language::Italian, Language::Spanish})
+    for (Language language :
+         {Language::German, Language::French, Language::Italian, Language::Spanish})
         if (code == languageCode(language))
             return language;
     return Language::English;
@@ -94,16 +110,24 @@ Language languageOfLocale(const QString &localeName)
     return languageOfCode(platform::app::languageCodeOfLocale(localeName));
 }
 
-Language userLanguage() { return languageOfCode(platform::app::userLanguageCode()); }
+Language userLanguage()
+{
+    return languageOfCode(platform::app::userLanguageCode());
+}
 
 int tableId(Language language)
 {
     switch (language) {
-    case Language::German: return 1031;
-    case Language::English: return 1033;
-    case Language::French: return 1036;
-    case Language::Italian: return 1040;
-    case Language::Spanish: return 2058;
+    case Language::German:
+        return 1031;
+    case Language::English:
+        return 1033;
+    case Language::French:
+        return 1036;
+    case Language::Italian:
+        return 1040;
+    case Language::Spanish:
+        return 2058;
     }
     return 1033;
 }
@@ -111,11 +135,16 @@ int tableId(Language language)
 QString displayLanguageName(Language language)
 {
     switch (language) {
-    case Language::German: return QStringLiteral("German");
-    case Language::English: return QStringLiteral("English");
-    case Language::French: return QStringLiteral("French");
-    case Language::Italian: return QStringLiteral("Italian");
-    case Language::Spanish: return QStringLiteral("Spanish");
+    case Language::German:
+        return QStringLiteral("German");
+    case Language::English:
+        return QStringLiteral("English");
+    case Language::French:
+        return QStringLiteral("French");
+    case Language::Italian:
+        return QStringLiteral("Italian");
+    case Language::Spanish:
+        return QStringLiteral("Spanish");
     }
     return QStringLiteral("English");
 }
@@ -123,11 +152,16 @@ QString displayLanguageName(Language language)
 QString languageCode(Language language)
 {
     switch (language) {
-    case Language::German: return QStringLiteral("de");
-    case Language::English: return QStringLiteral("en");
-    case Language::French: return QStringLiteral("fr");
-    case Language::Italian: return QStringLiteral("it");
-    case Language::Spanish: return QStringLiteral("es");
+    case Language::German:
+        return QStringLiteral("de");
+    case Language::English:
+        return QStringLiteral("en");
+    case Language::French:
+        return QStringLiteral("fr");
+    case Language::Italian:
+        return QStringLiteral("it");
+    case Language::Spanish:
+        return QStringLiteral("es");
     }
     return QStringLiteral("en");
 }
@@ -146,9 +180,15 @@ void setTableLanguage(Language language)
     platform::app::useToolkitLanguage(languageCode(language));
 }
 
-void useTableLanguageForToolkit() { platform::app::useToolkitLanguage(languageCode(tableLanguage())); }
+void useTableLanguageForToolkit()
+{
+    platform::app::useToolkitLanguage(languageCode(tableLanguage()));
+}
 
-bool hasTable(Language language) { return !table(language).isEmpty(); }
+bool hasTable(Language language)
+{
+    return !table(language).isEmpty();
+}
 
 QString tableText(Language language, int number)
 {
@@ -161,6 +201,9 @@ QString tableText(Language language, int number)
     return table(Language::English).value(number);
 }
 
-QString LoadResString(int number) { return tableText(tableLanguage(), number); }
+QString LoadResString(int number)
+{
+    return tableText(tableLanguage(), number);
+}
 
 } // namespace common

@@ -10,9 +10,11 @@
 
 namespace common {
 
-UnitFactors unitFactorsFor(const QString& fileUnits, const QString& units, const UnitFactors& current)
+UnitFactors unitFactorsFor(const QString &fileUnits, const QString &units,
+                           const UnitFactors &current)
 {
-    if (fileUnits == units) return UnitFactors{};
+    if (fileUnits == units)
+        return UnitFactors{};
     if (fileUnits == QLatin1String("IN") && units == QLatin1String("MM"))
         return {MmPerInch, KgPerPound, MetresPerFoot, KpaPerPsi};
     if (fileUnits == QLatin1String("MM") && units == QLatin1String("IN"))
@@ -20,31 +22,33 @@ UnitFactors unitFactorsFor(const QString& fileUnits, const QString& units, const
     return current;
 }
 
-void setUnitFactors(const QString& fileUnits, const QString& units)
+void setUnitFactors(const QString &fileUnits, const QString &units)
 {
     Unit_Factors = unitFactorsFor(fileUnits, units, Unit_Factors);
 }
 
 double psiToDb(double psi)
 {
-    if (!(psi > 0)) return 0;
+    if (!(psi > 0))
+        return 0;
     // 20 uPa = 2e-7 mbar
     return 20 * std::log10(psi * MbarPerPsi / AirReferenceMb);
 }
 
 bool airInMillibar()
 {
-    const QString psimb = platform::settings::GetSetting(QStringLiteral("Quillon"), QStringLiteral("Startup"),
-                                                         QStringLiteral("psimb"), QStringLiteral("0"));
+    const QString psimb =
+        platform::settings::GetSetting(QStringLiteral("Quillon"), QStringLiteral("Startup"),
+                                       QStringLiteral("psimb"), QStringLiteral("0"));
     return vb::Val(psimb) == 1;
 }
 
-void Convert_Air_Units(bool is_dB, QString& value, QString& unit)
+void Convert_Air_Units(bool is_dB, QString &value, QString &unit)
 {
     Convert_Air_Units(is_dB, value, unit, airInMillibar(), Settings_Cache.Units);
 }
 
-void Convert_Air_Units(bool is_dB, QString& value, QString& unit, bool psimb, const QString& units)
+void Convert_Air_Units(bool is_dB, QString &value, QString &unit, bool psimb, const QString &units)
 {
     if (psimb) {
         double mbar;
@@ -60,7 +64,8 @@ void Convert_Air_Units(bool is_dB, QString& value, QString& unit, bool psimb, co
         return;
     }
     if (is_dB) {
-        if (vb::IsNumeric(value)) value = vb::Format(vb::Val(value), QStringLiteral("###.0"));
+        if (vb::IsNumeric(value))
+            value = vb::Format(vb::Val(value), QStringLiteral("###.0"));
         unit = QStringLiteral("dBL");
     } else if (units == QLatin1String("IN")) {
         value = vb::Format(vb::Val(value), QStringLiteral("#.00000##"));

@@ -23,20 +23,21 @@ constexpr double GravityInPerS2 = 9.80665 * 1000 / MmPerInch;
 // Sets Unit_Factors for a file in `fileUnits` shown in `units` ("IN"/"MM"):
 // all 1 when equal, the metric or imperial factors for the two mixed pairs,
 // unchanged for any other pair.
-void setUnitFactors(const QString& fileUnits, const QString& units);
+void setUnitFactors(const QString &fileUnits, const QString &units);
 // The same rule as a value: the factors for the pair, `current` for any other.
-UnitFactors unitFactorsFor(const QString& fileUnits, const QString& units, const UnitFactors& current);
+UnitFactors unitFactorsFor(const QString &fileUnits, const QString &units,
+                           const UnitFactors &current);
 
 // Rewrites an air value and its unit for display. is_dB: the value is a
 // level in dB; otherwise a pressure in psi. With the psimb setting 1 the
 // result is in millibar ("#.00##", "mb"); otherwise a level "###.0" "dBL"
 // (a text that is not a number stays as it is), a pressure "#.00000##" "psi"
 // when the Units setting is "IN", else kilopascal "#.00##" "kPa".
-void Convert_Air_Units(bool is_dB, QString& value, QString& unit);
+void Convert_Air_Units(bool is_dB, QString &value, QString &unit);
 // The psimb setting (Quillon/Startup/psimb) read now: true when it is 1.
 bool airInMillibar();
 // The same with the psimb switch and the Units setting given.
-void Convert_Air_Units(bool is_dB, QString& value, QString& unit, bool psimb, const QString& units);
+void Convert_Air_Units(bool is_dB, QString &value, QString &unit, bool psimb, const QString &units);
 
 // Sound pressure level in dB (re 20 uPa) of a pressure in psi; 0 for 0.
 double psiToDb(double psi);

@@ -24,9 +24,9 @@ int Read_VX200_Event();
 // Unpacks a packed record (its first 15000 bytes) into event text, ending
 // with the bytes 255, 170, 26. With maxChars > 0 unpacking stops once that
 // many characters are out (no end bytes then).
-QByteArray unpackVxbRecord(const QByteArray& record, int maxChars = 0);
+QByteArray unpackVxbRecord(const QByteArray &record, int maxChars = 0);
 
 // Parses event text into the event in memory (cleared by the caller).
-void parseVx200Text(const QByteArray& text, bool summaryOnly);
+void parseVx200Text(const QByteArray &text, bool summaryOnly);
 
 } // namespace common

@@ -3,8 +3,8 @@
 #include "common/Crc.h"
 #include "common/Peaks.h"
 #include "common/Units.h"
-#include "platform/bytes/QtHex.h"
 #include "platform/bytes/Hex.h"
+#include "platform/bytes/QtHex.h"
 #include "vxfile/Layout.h"
 
 #include <algorithm>
@@ -23,7 +23,10 @@ constexpr double PsiPerAirCount = 0.00003625;
 constexpr int VxBits = 12;
 constexpr int WordBits = 16;
 
-bool triggerOff(std::uint32_t v) { return v == 0x1FFF || v == 0xEFFF; }
+bool triggerOff(std::uint32_t v)
+{
+    return v == 0x1FFF || v == 0xEFFF;
+}
 
 // Big-endian fields by offset; a field that reaches past the image reads as 0.
 class Fields {
@@ -31,9 +34,18 @@ public:
     Fields(const QByteArray &image, qsizetype base)
         : image_(image), reader_(platform::bytes::byteReader(image)), base_(base)
     {}
-    unsigned u8(std::size_t k) const { return at(k) < 0 ? 0u : reader_.at(std::size_t(at(k))).u8(); }
-    unsigned u16(std::size_t k) const { return at(k) < 0 ? 0u : reader_.at(std::size_t(at(k))).be16(); }
-    std::uint32_t u32(std::size_t k) const { return at(k) < 0 ? 0u : reader_.at(std::size_t(at(k))).be32(); }
+    unsigned u8(std::size_t k) const
+    {
+        return at(k) < 0 ? 0u : reader_.at(std::size_t(at(k))).u8();
+    }
+    unsigned u16(std::size_t k) const
+    {
+        return at(k) < 0 ? 0u : reader_.at(std::size_t(at(k))).be16();
+    }
+    std::uint32_t u32(std::size_t k) const
+    {
+        return at(k) < 0 ? 0u : reader_.at(std::size_t(at(k))).be32();
+    }
     // 8-bit characters up to the first 00 byte, the field's width or the image's end.
     QString text(std::size_t k, std::size_t width) const
     {
@@ -48,7 +60,7 @@ public:
     }
     Stamp stamp(std::size_t k) const
     {
-        return {u8(k + st::Year), u8(k + st::Month), u8(k + st::Day),
+        return {u8(k + st::Year), u8(k + st::Month),  u8(k + st::Day),
                 u8(k + st::Hour), u8(k + st::Minute), u8(k + st::Second)};
     }
 
@@ -157,7 +169,8 @@ Wholeness frameWholeness(const std::uint8_t *p, std::size_t n, const std::uint8_
         return Wholeness::NotYetWhole;
     if (!crcHolds(p, crcAt, stored))
         return Wholeness::NotYetWhole;
-    const QByteArray head = QByteArray::fromRawData(reinterpret_cast<const char *>(p), qsizetype(crcAt));
+    const QByteArray head =
+        QByteArray::fromRawData(reinterpret_cast<const char *>(p), qsizetype(crcAt));
     if (ev::FrameBytes * namedFrames(decodeSummary(head, vxfile::HeaderSize)) > eventLength)
         return Wholeness::NotAnEvent;
     return Wholeness::Whole;
@@ -169,12 +182,14 @@ Wholeness containerWholeness(const std::uint8_t *p, std::size_t n, std::size_t l
 {
     if (n < lengthsAt + vxfile::LengthsSize)
         return Wholeness::NotYetWhole;
-    const std::uint32_t ls = vxfile::readBe32(p + lengthsAt + 4), le = vxfile::readBe32(p + lengthsAt + 12);
+    const std::uint32_t ls = vxfile::readBe32(p + lengthsAt + 4),
+                        le = vxfile::readBe32(p + lengthsAt + 12);
     if (vxfile::containerEnd(lengthsAt, ls, le) > n)
         return Wholeness::NotYetWhole;
     const std::size_t t = std::size_t(vxfile::containerTrailerAt(lengthsAt, ls, le));
     if (std::memcmp(p + t, vxfile::Trailer, sizeof vxfile::Trailer) != 0 ||
-        vxfile::readBe32(p + t + sizeof vxfile::Trailer) != common::frameCrc(p, t + sizeof vxfile::Trailer))
+        vxfile::readBe32(p + t + sizeof vxfile::Trailer) !=
+            common::frameCrc(p, t + sizeof vxfile::Trailer))
         return Wholeness::NotYetWhole;
     return Wholeness::Whole;
 }
@@ -188,7 +203,8 @@ Wholeness hexWholeness(const std::uint8_t *text, std::size_t n)
         ++digits;
     std::vector<std::uint8_t> frame(digits / 2);
     for (std::size_t i = 0; i < frame.size(); ++i)
-        frame[i] = std::uint8_t(platform::bytes::hexDigit(text[2 * i]) << 4 | platform::bytes::hexDigit(text[2 * i + 1]));
+        frame[i] = std::uint8_t(platform::bytes::hexDigit(text[2 * i]) << 4 |
+                                platform::bytes::hexDigit(text[2 * i + 1]));
     const std::size_t bytes = frame.size();
     if (bytes < vxfile::HeaderSize + 4)
         return digits == n ? Wholeness::NotYetWhole : Wholeness::NotAnEvent;
@@ -243,15 +259,15 @@ Summary decodeSummary(const QByteArray &image, qsizetype summaryAt)
 }
 
 FrameDecoder::FrameDecoder(const QByteArray &image, qsizetype eventAt, int bits)
-    : bytes_(reinterpret_cast<const unsigned char *>(image.constData())), size_(image.size()), eventAt_(eventAt),
-      mask_((1u << bits) - 1), half_(std::int32_t(1) << (bits - 1))
+    : bytes_(reinterpret_cast<const unsigned char *>(image.constData())), size_(image.size()),
+      eventAt_(eventAt), mask_((1u << bits) - 1), half_(std::int32_t(1) << (bits - 1))
 {}
 
 std::vector<BarBlock> barBlocks(const QByteArray &image, qsizetype searchFrom, qsizetype eventAt,
                                 std::uint32_t eventLength)
 {
-    static const QByteArray marker =
-        QByteArray::fromRawData(reinterpret_cast<const char *>(ev::BarMarker), sizeof ev::BarMarker);
+    static const QByteArray marker = QByteArray::fromRawData(
+        reinterpret_cast<const char *>(ev::BarMarker), sizeof ev::BarMarker);
     constexpr qsizetype MarkerSize = sizeof ev::BarMarker;
     constexpr qsizetype Record = qsizetype(ev::BarRecordBytes);
     constexpr qsizetype Interval = qsizetype(ev::IntervalSummaryBytes);
@@ -286,11 +302,16 @@ Wholeness fileWholeness(const QByteArray &file)
     const auto *p = reinterpret_cast<const std::uint8_t *>(file.constData());
     const std::size_t n = std::size_t(file.size());
     switch (vxfile::recognise(p, n)) {
-    case vxfile::Kind::Vxc: return frameWholeness(p, n);
-    case vxfile::Kind::Vxz: return containerWholeness(p, n, vxfile::VxzLengthsAt);
-    case vxfile::Kind::Dlz: return containerWholeness(p, n, vxfile::DlzLengthsAt);
-    case vxfile::Kind::Vxh: return hexWholeness(p, n);
-    case vxfile::Kind::Unknown: break;
+    case vxfile::Kind::Vxc:
+        return frameWholeness(p, n);
+    case vxfile::Kind::Vxz:
+        return containerWholeness(p, n, vxfile::VxzLengthsAt);
+    case vxfile::Kind::Dlz:
+        return containerWholeness(p, n, vxfile::DlzLengthsAt);
+    case vxfile::Kind::Vxh:
+        return hexWholeness(p, n);
+    case vxfile::Kind::Unknown:
+        break;
     }
     // Too few bytes to tell a kind: the first part of a file still being written.
     return n < vxfile::HexProbeChars ? Wholeness::NotYetWhole : Wholeness::NotAnEvent;

@@ -28,7 +28,8 @@ struct Stamp {
 };
 
 struct Summary {
-    unsigned eventType = 0; // 0x0A waveform, 0x0B bar graph, 0x0D calibration pulse, others as stored
+    unsigned eventType =
+        0; // 0x0A waveform, 0x0B bar graph, 0x0D calibration pulse, others as stored
     unsigned eventNumber = 0;
     QString serial;
     Stamp eventStamp, calStamp;
@@ -39,7 +40,7 @@ struct Summary {
     int halfScale = 0;       // 2^(b - 1): the count that stands for `scale`
     double scale = 0;        // S = sampleKind / gain / 100, in the file's unit
     unsigned aWeighting = 0, firmwareMajor = 0, firmwareMinor = 0;
-    double battery = 0; // volts
+    double battery = 0;            // volts
     std::uint32_t eventLength = 0; // bytes of the event block
 
     QString company, operatorName, location, notes;
@@ -47,7 +48,7 @@ struct Summary {
 
     // Peaks in the file's units (in/s, or mg for acceleration; air in psi).
     double peakR = 0, peakT = 0, peakV = 0, peakMax = 0, vectorSum = 0, airPeak = 0;
-    double airDb = 0; // the air peak in dB, 0 without air
+    double airDb = 0;                           // the air peak in dB, 0 without air
     int seismicPlotScale = 0, airPlotScale = 0; // magnifications of the plots
     // Frequencies in Hz: a waveform's stored tenths, a bar graph's rate over its
     // interval's half cycles (0 for none).
@@ -58,13 +59,13 @@ struct Summary {
     unsigned extraSamples = 0;       // samples before the trigger
     unsigned calPulses = 0;          // calibration-pulse frames
     bool seismicTriggerOff = false, airTriggerOff = false;
-    double seismicTrigger = 0; // in the peaks' unit, 0 when off
+    double seismicTrigger = 0;    // in the peaks' unit, 0 when off
     std::uint32_t airTrigger = 0; // dB, 0 when off
 
     // Bar graphs.
     Stamp endStamp, peakTimeA, peakTimeR, peakTimeV, peakTimeT;
-    unsigned barInterval = 0;      // seconds
-    unsigned summaryInterval = 0;  // seconds
+    unsigned barInterval = 0;     // seconds
+    unsigned summaryInterval = 0; // seconds
     unsigned barSummaryValue = 0;
 
     bool isBarGraph() const { return eventType == 0x0B; }
@@ -90,14 +91,15 @@ public:
     {
         namespace ev = vxfile::event;
         const qsizetype o = eventAt_ + qsizetype(ev::FrameBytes) * qsizetype(j);
-        return {sample(o + qsizetype(ev::A)), sample(o + qsizetype(ev::R)), sample(o + qsizetype(ev::V)),
-                sample(o + qsizetype(ev::T))};
+        return {sample(o + qsizetype(ev::A)), sample(o + qsizetype(ev::R)),
+                sample(o + qsizetype(ev::V)), sample(o + qsizetype(ev::T))};
     }
 
 private:
     std::int32_t sample(qsizetype at) const
     {
-        const unsigned word = at >= 0 && at + 2 <= size_ ? unsigned(bytes_[at]) << 8 | bytes_[at + 1] : 0u;
+        const unsigned word =
+            at >= 0 && at + 2 <= size_ ? unsigned(bytes_[at]) << 8 | bytes_[at + 1] : 0u;
         return half_ - std::int32_t(word & mask_);
     }
     const unsigned char *bytes_;

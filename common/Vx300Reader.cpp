@@ -4,14 +4,14 @@
 #include "common/Helpers.h"
 #include "common/LinkBuffers.h"
 #include "common/Peaks.h"
-#include "common/Vx300Decode.h"
 #include "common/ReadStatus.h"
 #include "common/SettingsCache.h"
 #include "common/Units.h"
+#include "common/Vx300Decode.h"
+#include "platform/bytes/QtHex.h"
 #include "platform/fs/Files.h"
 #include "platform/fs/Paths.h"
 #include "platform/vb/Format.h"
-#include "platform/bytes/QtHex.h"
 #include "vxfile/Layout.h"
 #include "vxfile/vexal.h"
 
@@ -32,30 +32,35 @@ constexpr qsizetype EventStart = qsizetype(vxfile::FlatEventAt);
 std::function<void(bool)> comboHook;
 int libraryResult = 0;
 
-QString twoDigits(unsigned v) { return vb::Format(double(v), QStringLiteral("00")); }
+QString twoDigits(unsigned v)
+{
+    return vb::Format(double(v), QStringLiteral("00"));
+}
 
-QString stampDate(const vx300::Stamp& t, const QString& sep)
+QString stampDate(const vx300::Stamp &t, const QString &sep)
 {
     return twoDigits(t.day) + sep + Month_Name(int(t.month)) + sep + twoDigits(t.year);
 }
 
-QString stampTime(const vx300::Stamp& t)
+QString stampTime(const vx300::Stamp &t)
 {
-    return twoDigits(t.hour) + QLatin1Char(':') + twoDigits(t.minute) + QLatin1Char(':') + twoDigits(t.second);
+    return twoDigits(t.hour) + QLatin1Char(':') + twoDigits(t.minute) + QLatin1Char(':') +
+           twoDigits(t.second);
 }
 
 void setVx300UnitFactors()
 {
     Event_Header.File_Units = QStringLiteral("IN");
     setUnitFactors(Event_Header.File_Units, Settings_Cache.Units);
-    if (Velocity_Unit == QLatin1String("MG")) Unit_Factors.Vel_Factor = 1; // acceleration is never converted
+    if (Velocity_Unit == QLatin1String("MG"))
+        Unit_Factors.Vel_Factor = 1; // acceleration is never converted
 }
 
-void readSummary(const vx300::Summary& s)
+void readSummary(const vx300::Summary &s)
 {
-    EventHeader& h = Event_Header;
-    EventPeaks& p = Event_Peaks;
-    EventDetails& d = Event_Details;
+    EventHeader &h = Event_Header;
+    EventPeaks &p = Event_Peaks;
+    EventDetails &d = Event_Details;
 
     h.Serial_Text = s.serial;
     h.Event_Number = QString::number(s.eventNumber);
@@ -116,7 +121,8 @@ void readSummary(const vx300::Summary& s)
         p.Freq_T = s.freqT;
         p.Freq_V = s.freqV;
         h.Extra_Samples = int(s.extraSamples);
-        h.Record_Time = h.Sample_Rate > 0 ? s.recordSeconds + h.Extra_Samples / h.Sample_Rate : s.recordSeconds;
+        h.Record_Time =
+            h.Sample_Rate > 0 ? s.recordSeconds + h.Extra_Samples / h.Sample_Rate : s.recordSeconds;
         const double count = h.Sample_Rate * s.recordSeconds;
         // Sample_Count + Extra_Samples never names an index past the arrays
         h.Sample_Count = int(std::min<double>(count, MaxSamples - h.Extra_Samples));
@@ -127,11 +133,12 @@ void readSummary(const vx300::Summary& s)
     }
 }
 
-void readWaveform(const vx300::FrameDecoder& frames, long long available)
+void readWaveform(const vx300::FrameDecoder &frames, long long available)
 {
-    EventHeader& h = Event_Header;
-    ChannelData& c = Channel_Data;
-    auto frame = [&](long long j, std::int32_t& a, std::int32_t& r, std::int32_t& v, std::int32_t& t) {
+    EventHeader &h = Event_Header;
+    ChannelData &c = Channel_Data;
+    auto frame = [&](long long j, std::int32_t &a, std::int32_t &r, std::int32_t &v,
+                     std::int32_t &t) {
         const vx300::FrameSamples f = frames.frame(j);
         a = f.a;
         r = f.r;
@@ -147,7 +154,8 @@ void readWaveform(const vx300::FrameDecoder& frames, long long available)
         h.Sample_Count = m;
         const int n = int(std::min<long long>({m, available, MaxSamples}));
         for (int j = 0; j < n; ++j) {
-            frame(j, c.Channel_A[j + 1], c.Channel_R[j + 1], c.Channel_V[j + 1], c.Channel_T[j + 1]);
+            frame(j, c.Channel_A[j + 1], c.Channel_R[j + 1], c.Channel_V[j + 1],
+                  c.Channel_T[j + 1]);
             if (j < PulseArraySize - 1) {
                 c.Preview_A[j + 1] = c.Channel_A[j + 1];
                 c.Preview_R[j + 1] = c.Channel_R[j + 1];
@@ -165,18 +173,21 @@ void readWaveform(const vx300::FrameDecoder& frames, long long available)
     c.touch(last);
     const long long m = h.Cal_Pulse_Count;
     for (long long i = 0; i < m - 2 && i < MaxPulsePoints && n + 2 + i < available; ++i)
-        frame(n + 2 + i, c.Preview_A[i + 1], c.Preview_R[i + 1], c.Preview_V[i + 1], c.Preview_T[i + 1]);
+        frame(n + 2 + i, c.Preview_A[i + 1], c.Preview_R[i + 1], c.Preview_V[i + 1],
+              c.Preview_T[i + 1]);
 }
 
-void readBarGraph(const QByteArray& image, const vx300::Summary& s)
+void readBarGraph(const QByteArray &image, const vx300::Summary &s)
 {
-    EventHeader& h = Event_Header;
-    ChannelData& c = Channel_Data;
+    EventHeader &h = Event_Header;
+    ChannelData &c = Channel_Data;
     int k = 0;
-    const std::vector<vx300::BarBlock> blocks = vx300::barBlocks(image, ev::BarSearchFrom, EventStart, s.eventLength);
-    for (const vx300::BarBlock& block : blocks) {
+    const std::vector<vx300::BarBlock> blocks =
+        vx300::barBlocks(image, ev::BarSearchFrom, EventStart, s.eventLength);
+    for (const vx300::BarBlock &block : blocks) {
         for (qsizetype i = 0; i < block.records && k < MaxSamples; ++i) {
-            const vx300::BarRecord r = vx300::barRecord(image, block.first + qsizetype(ev::BarRecordBytes) * i, s.bits);
+            const vx300::BarRecord r =
+                vx300::barRecord(image, block.first + qsizetype(ev::BarRecordBytes) * i, s.bits);
             ++k;
             c.Channel_A[k] = r.air;
             c.Channel_R[k] = r.seismic;
@@ -187,51 +198,63 @@ void readBarGraph(const QByteArray& image, const vx300::Summary& s)
     h.Bar_Count = k;
     h.Summary_Count = int(blocks.size());
     if (Settings_Cache.Graphs.mid(2, 1) == QLatin1String("S"))
-        for (int i = 1; i <= k; ++i) c.Channel_R[i] = c.Channel_V[i];
+        for (int i = 1; i <= k; ++i)
+            c.Channel_R[i] = c.Channel_V[i];
 }
 
 // What a failed library call means for the reader.
 ReadStatus libraryStatus(int code)
 {
     switch (vxfile::Code(code)) {
-    case vxfile::Code::InputOpen: return ReadStatus::Io;
+    case vxfile::Code::InputOpen:
+        return ReadStatus::Io;
     case vxfile::Code::DownloadCrc:
     case vxfile::Code::DlzCheck:
-    case vxfile::Code::VxzCheck: return ReadStatus::BadCrc;
-    case vxfile::Code::TooShort: return ReadStatus::Truncated;
-    case vxfile::Code::UnknownKind: return ReadStatus::BadKind;
-    default: return ReadStatus::BadValue;
+    case vxfile::Code::VxzCheck:
+        return ReadStatus::BadCrc;
+    case vxfile::Code::TooShort:
+        return ReadStatus::Truncated;
+    case vxfile::Code::UnknownKind:
+        return ReadStatus::BadKind;
+    default:
+        return ReadStatus::BadValue;
     }
 }
 
-ReadStatus parseFlat(const QByteArray& image, bool summaryOnly)
+ReadStatus parseFlat(const QByteArray &image, bool summaryOnly)
 {
-    if (image.size() < HeaderSize + qsizetype(sizeof vxfile::SummaryMarker)) return ReadStatus::Truncated;
-    if (platform::bytes::byteReader(image).at(std::size_t(HeaderSize)).be32() != vxfile::SummaryMarkerWord)
+    if (image.size() < HeaderSize + qsizetype(sizeof vxfile::SummaryMarker))
+        return ReadStatus::Truncated;
+    if (platform::bytes::byteReader(image).at(std::size_t(HeaderSize)).be32() !=
+        vxfile::SummaryMarkerWord)
         return ReadStatus::BadKind;
     const vx300::Summary s = vx300::decodeSummary(image, HeaderSize);
     readSummary(s);
-    if (summaryOnly) return ReadStatus::Ok;
+    if (summaryOnly)
+        return ReadStatus::Ok;
     // the event block never reaches past the file or its stated length
     const qsizetype end = std::min<qsizetype>(image.size(), EventStart + qsizetype(s.eventLength));
-    const QString& type = Event_Header.Event_Type;
+    const QString &type = Event_Header.Event_Type;
     if (type == QLatin1String("0A") || type == QLatin1String("0D"))
-        readWaveform(vx300::FrameDecoder(image, EventStart, s.bits), (end - EventStart) / qsizetype(ev::FrameBytes));
+        readWaveform(vx300::FrameDecoder(image, EventStart, s.bits),
+                     (end - EventStart) / qsizetype(ev::FrameBytes));
     else if (type == QLatin1String("0B"))
         readBarGraph(image, s);
     return ReadStatus::Ok;
 }
 
-QByteArray readFile(const QString& path, qint64 max)
+QByteArray readFile(const QString &path, qint64 max)
 {
     QFile f;
-    if (!platform::fs::openForReading(f, path)) return {};
+    if (!platform::fs::openForReading(f, path))
+        return {};
     return max < 0 ? f.readAll() : f.read(max);
 }
 
 ReadStatus readThroughLibrary(bool vx400)
 {
-    if (comboHook) comboHook(false);
+    if (comboHook)
+        comboHook(false);
     libraryResult = 0;
     const QString tmp = flatTempPath();
     const QByteArray in = platform::fs::nativeName(platform::fs::Paths::fromWindows(Current_File));
@@ -242,7 +265,8 @@ ReadStatus readThroughLibrary(bool vx400)
     QFile::remove(tmp);
     libraryResult = vexal_ReadVexalCreateTmp(in.constData(), out.constData());
     vexal_ClearStructures();
-    if (libraryResult != 0) return libraryStatus(libraryResult);
+    if (libraryResult != 0)
+        return libraryStatus(libraryResult);
 
     const bool summaryOnly = Summary_Only == QLatin1String("Yes");
     const QByteArray image = readFile(tmp, summaryOnly ? EventStart : -1);
@@ -251,18 +275,22 @@ ReadStatus readThroughLibrary(bool vx400)
         if (platform::fs::openForReading(f, platform::fs::Paths::fromWindows(Current_File)))
             Receive_Buffer = QString::fromLatin1(f.readLine()).trimmed().toUpper();
     } else {
-        Receive_Buffer = platform::bytes::hexQString(platform::bytes::byteSpan(image.left(EventStart)));
+        Receive_Buffer =
+            platform::bytes::hexQString(platform::bytes::byteSpan(image.left(EventStart)));
     }
     const ReadStatus status = parseFlat(image, summaryOnly);
-    if (status != ReadStatus::Ok) return status;
-    Instrument_Code = vx400 || Event_Header.ADC_Counts > 4096 ? QStringLiteral("VX4") : QStringLiteral("VX3");
-    if (!summaryOnly) Event_File = Current_File;
+    if (status != ReadStatus::Ok)
+        return status;
+    Instrument_Code =
+        vx400 || Event_Header.ADC_Counts > 4096 ? QStringLiteral("VX4") : QStringLiteral("VX3");
+    if (!summaryOnly)
+        Event_File = Current_File;
     return ReadStatus::Ok;
 }
 
 } // namespace
 
-int parseFlatImage(const QByteArray& image, bool summaryOnly)
+int parseFlatImage(const QByteArray &image, bool summaryOnly)
 {
     return readResultCode(ReaderFamily::Vx300, parseFlat(image, summaryOnly));
 }
@@ -270,7 +298,8 @@ int parseFlatImage(const QByteArray& image, bool summaryOnly)
 int Read_VX300_Event()
 {
     Clear_Event_Data();
-    if (Current_File.right(3).toUpper() == QLatin1String("VX4")) return Read_VX400_Event();
+    if (Current_File.right(3).toUpper() == QLatin1String("VX4"))
+        return Read_VX400_Event();
     return readResultCode(ReaderFamily::Vx300, readThroughLibrary(false));
 }
 
@@ -280,13 +309,15 @@ int Read_VX400_Event()
     const int result = readResultCode(ReaderFamily::Vx300, readThroughLibrary(true));
     // A combined recording would list its associated events here; the
     // summary carries no such list yet, so the count stays 0.
-    if (comboHook && Event_Header.Combo_Event_Count > 0) comboHook(true);
+    if (comboHook && Event_Header.Combo_Event_Count > 0)
+        comboHook(true);
     return result;
 }
 
-std::vector<qsizetype> barMarkers(const QByteArray& image, qsizetype from, qsizetype end)
+std::vector<qsizetype> barMarkers(const QByteArray &image, qsizetype from, qsizetype end)
 {
-    static const QByteArray marker(reinterpret_cast<const char*>(ev::BarMarker), sizeof ev::BarMarker);
+    static const QByteArray marker(reinterpret_cast<const char *>(ev::BarMarker),
+                                   sizeof ev::BarMarker);
     std::vector<qsizetype> found;
     for (qsizetype at = image.indexOf(marker, from); at >= 0 && at + marker.size() <= end;
          at = image.indexOf(marker, at + 1))
@@ -294,13 +325,20 @@ std::vector<qsizetype> barMarkers(const QByteArray& image, qsizetype from, qsize
     return found;
 }
 
-int lastLibraryResult() { return libraryResult; }
+int lastLibraryResult()
+{
+    return libraryResult;
+}
 
 QString flatTempPath()
 {
-    return platform::fs::Paths::join(platform::fs::Paths::workFolder(), QStringLiteral("VANTAFILE.TMP"));
+    return platform::fs::Paths::join(platform::fs::Paths::workFolder(),
+                                     QStringLiteral("VANTAFILE.TMP"));
 }
 
-void setComboButtonHook(std::function<void(bool)> hook) { comboHook = std::move(hook); }
+void setComboButtonHook(std::function<void(bool)> hook)
+{
+    comboHook = std::move(hook);
+}
 
 } // namespace common

@@ -45,12 +45,12 @@ void setComboButtonHook(std::function<void(bool visible)> hook);
 // Parses a flat temporary file image (as the library writes it) into the
 // event in memory, which the caller has cleared. Exposed for the readers
 // of other programs and for tests. Returns ReadOk or ReadNoSummary.
-int parseFlatImage(const QByteArray& image, bool summaryOnly);
+int parseFlatImage(const QByteArray &image, bool summaryOnly);
 
 // The bar-graph markers EE CC CC EE of a flat image, found on whole bytes
 // from byte `from` on, each ending at or before byte `end`: the first opens
 // the sequence of the event block, each later one closes one block (its
 // interval summary lies in the 200 bytes before it).
-std::vector<qsizetype> barMarkers(const QByteArray& image, qsizetype from, qsizetype end);
+std::vector<qsizetype> barMarkers(const QByteArray &image, qsizetype from, qsizetype end);
 
 } // namespace common

@@ -1,18 +1,17 @@
 #include "dunmere/CallCycle.h"
 
 #include "dunmere/CallList.h"
-#include "dunmere/EventPull.h"
 #include "dunmere/CallerLink.h"
 #include "dunmere/CallerLog.h"
+#include "dunmere/EventPull.h"
 
 #include "common/Helpers.h"
 #include "common/calldb/CallDb.h"
 #include "link/ReplyHeaders.h"
-#include "platform/clock/Clock.h"
 #include "platform/bytes/QtHex.h"
+#include "platform/clock/Clock.h"
 #include "platform/serial/CommPort.h"
 #include "platform/vb/Format.h"
-
 
 namespace dunmere {
 
@@ -28,15 +27,17 @@ constexpr double PassSeconds = 10;
 constexpr int InboundWatchdogMs = 60000;
 constexpr int CarrierWaitMs = 10000;
 constexpr int CallTickMs = 15000;
-constexpr qsizetype LengthAt = 6, LengthChars = 8;             // after the header's first byte
+constexpr qsizetype LengthAt = 6, LengthChars = 8; // after the header's first byte
 
 // The decimal frame length in the 8 characters after a raw header at q, -1 when unreadable.
 long long rawFrameLength(const QString &buffer, qsizetype q)
 {
     const QString digits = buffer.mid(q + LengthAt, LengthChars);
-    if (digits.size() < LengthChars) return -1;
+    if (digits.size() < LengthChars)
+        return -1;
     qsizetype n = 0;
-    while (n < digits.size() && digits[n].isDigit()) ++n;
+    while (n < digits.size() && digits[n].isDigit())
+        ++n;
     return n == 0 ? -1 : digits.left(n).toLongLong();
 }
 
@@ -62,13 +63,16 @@ bool identificationArrived(const QString &buffer)
     const qsizetype p = buffer.indexOf(QLatin1String(vxlink::GadMnemonic.hex));
     if (p >= 0) {
         const long long frame = headerFrameLength(buffer, p);
-        if (frame < 0) return buffer.size() > p + 100;
+        if (frame < 0)
+            return buffer.size() > p + 100;
         return buffer.size() >= p + 2 * (frame - CrcBytes) + CrcBytes;
     }
     const qsizetype q = buffer.indexOf(QLatin1String(vxlink::GadMnemonic.binary));
-    if (q < 0) return false;
+    if (q < 0)
+        return false;
     const long long frame = rawFrameLength(buffer, q);
-    if (frame < 0) return buffer.size() > q + 50;
+    if (frame < 0)
+        return buffer.size() > q + 50;
     return buffer.size() >= q + frame;
 }
 
@@ -79,12 +83,14 @@ CallCycle::CallCycle(CallerView &view) : caller(view, schedule), view_(view)
 
 void CallCycle::setButtons(bool on)
 {
-    for (Control c : {Control::Config, Control::KillLog, Control::ViewLog, Control::Status}) view_.setEnabled(c, on);
+    for (Control c : {Control::Config, Control::KillLog, Control::ViewLog, Control::Status})
+        view_.setEnabled(c, on);
 }
 
 void CallCycle::Show_Next_Call()
 {
-    if (state().Outbound_Active) return;
+    if (state().Outbound_Active)
+        return;
     view_.setText(Box::Next, dunmere::Show_Next_Call(schedule));
 }
 
@@ -96,7 +102,8 @@ void CallCycle::BuildCallArray()
         view_.stop(Timer::Call);
         return;
     }
-    if (built.timerCallWanted) view_.arm(Timer::Call, CallTickMs);
+    if (built.timerCallWanted)
+        view_.arm(Timer::Call, CallTickMs);
     state().Abort_Flag = No;
     state().Outbound_Active = false;
     state().Inbound_Active = false;
@@ -115,15 +122,17 @@ void CallCycle::OffOn(bool on)
     state().Abort_Flag = Yes;
     view_.setText(Box::Action, QStringLiteral("Automated system halted."));
     caller.log(QStringLiteral("STOPPED: ") + dateAtTime());
-    if (view_.port().portOpen()) view_.port().setPortOpen(false);
+    if (view_.port().portOpen())
+        view_.port().setPortOpen(false);
 }
 
 void CallCycle::Report_Graph_Log(const PullCounters &c)
 {
-    if (!c.Downloaded) return;
+    if (!c.Downloaded)
+        return;
     const calldb::WriteResult w =
-        calldb::saveCallStatus(schedule.served.GraphSerial, Now(), QString::number(c.Events_Left), c.Last_Downloaded,
-                               c.Last_Stored);
+        calldb::saveCallStatus(schedule.served.GraphSerial, Now(), QString::number(c.Events_Left),
+                               c.Last_Downloaded, c.Last_Stored);
     if (w.write == calldb::Write::NoRow)
         caller.log(databaseErrorLine(QStringLiteral("no record ") + schedule.served.GraphSerial));
     else if (w.write == calldb::Write::Failed)
@@ -132,7 +141,8 @@ void CallCycle::Report_Graph_Log(const PullCounters &c)
 
 void CallCycle::RunAuto()
 {
-    if (inRunAuto_) return;  // the tick never runs inside its own call cycle
+    if (inRunAuto_)
+        return; // the tick never runs inside its own call cycle
     inRunAuto_ = true;
     setButtons(false);
     view_.setText(Box::Clock, clockText(Now()));
@@ -147,7 +157,8 @@ void CallCycle::RunAuto()
                 break;
             }
         // A due serial without a loaded record would block every later call.
-        if (!found) updateAndLogCallList(schedule, UpdateMode::Remove, Now());
+        if (!found)
+            updateAndLogCallList(schedule, UpdateMode::Remove, Now());
     }
     if (found) {
         schedule.served = *found;
@@ -157,12 +168,13 @@ void CallCycle::RunAuto()
         state().Abort_Flag = Yes;
         int attempts = 0;
         const int retries = schedule.served.DialRetry.toInt();
-        while (c.Events_Left <= MostEventsForRedial && isYes(state().Abort_Flag) && attempts <= retries
-               && !state().Closing) {
+        while (c.Events_Left <= MostEventsForRedial && isYes(state().Abort_Flag) &&
+               attempts <= retries && !state().Closing) {
             outboundAttempt(c, attempts);
-            const bool again = c.Events_Left <= MostEventsForRedial && isYes(state().Abort_Flag) && attempts <= retries
-                && !state().CommandRefused && !state().Closing;
-            if (!again) break;
+            const bool again = c.Events_Left <= MostEventsForRedial && isYes(state().Abort_Flag) &&
+                               attempts <= retries && !state().CommandRefused && !state().Closing;
+            if (!again)
+                break;
             redialWait(attempts);
         }
         setButtons(true);
@@ -172,7 +184,8 @@ void CallCycle::RunAuto()
     }
     Report_Graph_Log(c);
     state().Outbound_Active = false;
-    if (!state().Closing) view_.arm(Timer::Call, CallTickMs);
+    if (!state().Closing)
+        view_.arm(Timer::Call, CallTickMs);
     Show_Next_Call();
     setButtons(true);
     inRunAuto_ = false;
@@ -182,19 +195,23 @@ void CallCycle::outboundAttempt(PullCounters &c, int &attempts)
 {
     const CallRecord &r = schedule.served;
     const QString today = dayMonthYear(Now().date());
-    view_.log().log(CrLf + QStringLiteral("<--- Outbound Call on ") + callDateDayMonthYear(r.CallDate)
-                    + QStringLiteral(" @ ") + timeNow() + QStringLiteral(" --->") + CrLf);
-    view_.setText(Box::Next, QStringLiteral("Outbound call in progress on ") + today + QStringLiteral(" @ ") + timeNow());
+    view_.log().log(CrLf + QStringLiteral("<--- Outbound Call on ") +
+                    callDateDayMonthYear(r.CallDate) + QStringLiteral(" @ ") + timeNow() +
+                    QStringLiteral(" --->") + CrLf);
+    view_.setText(Box::Next, QStringLiteral("Outbound call in progress on ") + today +
+                                 QStringLiteral(" @ ") + timeNow());
     view_.setBackColour(Box::Next, colour::Yellow);
     view_.repaint(Box::Next);
-    caller.log(QStringLiteral("Calling: ") + r.GraphSerial + QStringLiteral(" at phone number: ") + r.GraphPhone
-               + QStringLiteral(" on ") + today + QStringLiteral(" @ ") + timeNow());
+    caller.log(QStringLiteral("Calling: ") + r.GraphSerial + QStringLiteral(" at phone number: ") +
+               r.GraphPhone + QStringLiteral(" on ") + today + QStringLiteral(" @ ") + timeNow());
     ++attempts;
     state().Download_Failed = false;
     state().Graph_Unlocked = false;
     c.Downloaded = false;
 
-    const auto going = [this] { return state().Abort_Flag == No && state().Outbound_Active && !state().Closing; };
+    const auto going = [this] {
+        return state().Abort_Flag == No && state().Outbound_Active && !state().Closing;
+    };
     caller.Dial_Remote_Graph();
     const bool connected = going();
     if (connected) {
@@ -204,23 +221,28 @@ void CallCycle::outboundAttempt(PullCounters &c, int &attempts)
     bool received = false;
     if (isYes(schedule.served.Firmware)) {
         bool gotGad = false;
-        if (going()) caller.Get_GAD_Data(received, gotGad);
+        if (going())
+            caller.Get_GAD_Data(received, gotGad);
         if (going() && received) {
             caller.Pull_GAD_Events(c);
-            caller.log(QStringLiteral("# of Events left to download = ") + QString::number(c.Events_Left));
+            caller.log(QStringLiteral("# of Events left to download = ") +
+                       QString::number(c.Events_Left));
         }
     } else {
-        if (going()) caller.Get_Quick_Summary(received);
+        if (going())
+            caller.Get_Quick_Summary(received);
         if (going() && received) {
             c.Events_Left = caller.Build_EventArray();
             caller.Pull_DQM_Events(c);
-            caller.log(QStringLiteral("# of Events left to download = ") + QString::number(c.Events_Left));
+            caller.log(QStringLiteral("# of Events left to download = ") +
+                       QString::number(c.Events_Left));
         }
     }
     // Only a call that got through can fail in transmission; a failed dial has logged its reason.
     if (connected && isYes(state().Abort_Flag))
         caller.log(QStringLiteral("Error during transmission. Call terminated."));
-    if (!state().Closing) caller.Reset_Modem();
+    if (!state().Closing)
+        caller.Reset_Modem();
     state().Graph_Unlocked = false;
     Report_Graph_Log(c);
 }
@@ -229,11 +251,13 @@ void CallCycle::redialWait(int attempts)
 {
     const int minutes = view_.retryMinText().toInt();
     const QString until = generalDate(Now().addSecs(qint64(minutes) * 60));
-    view_.setText(Box::Next, QStringLiteral("Waiting until ") + until + QStringLiteral(" to redial ....."));
+    view_.setText(Box::Next,
+                  QStringLiteral("Waiting until ") + until + QStringLiteral(" to redial ....."));
     view_.setBackColour(Box::Next, colour::Blue);
     caller.log(QStringLiteral("Call failed."));
-    caller.log(QStringLiteral("(") + QString::number(attempts) + QStringLiteral(") Waiting until ") + until
-               + QStringLiteral(" to redial ") + schedule.served.GraphSerial);
+    caller.log(QStringLiteral("(") + QString::number(attempts) +
+               QStringLiteral(") Waiting until ") + until + QStringLiteral(" to redial ") +
+               schedule.served.GraphSerial);
     writeCallListBlock(schedule.due);
     view_.setText(Box::Action, QStringLiteral("Redial wait-loop in progress ....."));
     view_.repaint(Box::Action);
@@ -254,7 +278,8 @@ void CallCycle::Timer1_Timer()
 
 void CallCycle::TimerCall_Timer()
 {
-    if (!view_.configurationShown()) RunAuto();
+    if (!view_.configurationShown())
+        RunAuto();
 }
 
 void CallCycle::Timer2_Timer()
@@ -263,7 +288,8 @@ void CallCycle::Timer2_Timer()
     view_.setText(Box::Clock, clockText(now));
     if (isNewHourMinute(now)) {
         updateAndLogCallList(schedule, UpdateMode::NewHour, now);
-        if (!schedule.due.isEmpty() && !inRunAuto_ && !state().Ring_Detected && !state().Inbound_Active)
+        if (!schedule.due.isEmpty() && !inRunAuto_ && !state().Ring_Detected &&
+            !state().Inbound_Active)
             view_.arm(Timer::Call, CallTickMs);
         Show_Next_Call();
     }
@@ -276,7 +302,8 @@ void CallCycle::Timer2_Timer()
 
 void CallCycle::TimerCarrier_Timer()
 {
-    if (!state().Ring_Detected) return;
+    if (!state().Ring_Detected)
+        return;
     state().Ring_Detected = false;
     view_.arm(Timer::Call, CallTickMs);
     view_.stop(Timer::Carrier);
@@ -286,20 +313,25 @@ void CallCycle::TimerCarrier_Timer()
 
 void CallCycle::VXInstrument_OnComm(int event)
 {
-    if (state().Closing) return;
+    if (state().Closing)
+        return;
     if (event == serial::comEvRing) {
-        if (!state().Ring_Detected) PhoneRings();
+        if (!state().Ring_Detected)
+            PhoneRings();
         return;
     }
     if (event == serial::comEvDSR) {
-        if (!view_.port().dsrHolding()) ModemLost();
+        if (!view_.port().dsrHolding())
+            ModemLost();
         return;
     }
-    if (event != serial::comEvCD) return;
+    if (event != serial::comEvCD)
+        return;
     if (!state().Outbound_Active) {
         caller.Wait_Seconds(2);
         state().Receive_Buffer = QString::fromLatin1(view_.port().input());
-        if (state().Receive_Buffer.contains(QLatin1String("CONNECT")) && !state().Ring_Detected) PhoneRings();
+        if (state().Receive_Buffer.contains(QLatin1String("CONNECT")) && !state().Ring_Detected)
+            PhoneRings();
     }
     CarrierDetect_Toggles();
 }
@@ -310,7 +342,8 @@ void CallCycle::VXInstrument_OnComm(int event)
 void CallCycle::ModemLost()
 {
     const CallerState &st = state();
-    if (inRunAuto_ || modemRetest_ || st.Outbound_Active || st.Inbound_Active || st.Ring_Detected) return;
+    if (inRunAuto_ || modemRetest_ || st.Outbound_Active || st.Inbound_Active || st.Ring_Detected)
+        return;
     modemRetest_ = true;
     caller.Test_Modem();
     modemRetest_ = false;
@@ -320,7 +353,8 @@ void CallCycle::PhoneRings()
 {
     state().Ring_Detected = true;
     view_.stop(Timer::Call);
-    for (Control c : {Control::Config, Control::KillLog, Control::Status}) view_.setEnabled(c, false);
+    for (Control c : {Control::Config, Control::KillLog, Control::Status})
+        view_.setEnabled(c, false);
     view_.setBackColour(Box::Next, colour::Yellow);
     view_.setText(Box::Next, QStringLiteral("Incoming call detected ....."));
     view_.arm(Timer::Carrier, CarrierWaitMs);
@@ -331,8 +365,8 @@ bool CallCycle::collectIdentification()
     const platform::clock::Stopwatch collecting;
     serial::CommPort &port = view_.port();
     for (;;) {
-        if (!port.cdHolding() || identificationArrived(state().Receive_Buffer) || isYes(state().Abort_Flag)
-            || collecting.seconds() > PassSeconds || state().Closing)
+        if (!port.cdHolding() || identificationArrived(state().Receive_Buffer) ||
+            isYes(state().Abort_Flag) || collecting.seconds() > PassSeconds || state().Closing)
             break;
         state().Receive_Buffer += QString::fromLatin1(port.input());
         view_.pump();
@@ -348,8 +382,9 @@ void CallCycle::CarrierDetect_Toggles()
     PullCounters c;
     const bool serve = st.Ring_Detected && !st.Outbound_Active && !st.Closing;
     if (serve) {
-        view_.log().log(CrLf + QStringLiteral("<- Inbound Connection Established @ ") + vb::Format(Now(), QStringLiteral("Short Date"))
-                        + QLatin1Char(' ') + timeNow() + QStringLiteral(" ->") + CrLf);
+        view_.log().log(CrLf + QStringLiteral("<- Inbound Connection Established @ ") +
+                        vb::Format(Now(), QStringLiteral("Short Date")) + QLatin1Char(' ') +
+                        timeNow() + QStringLiteral(" ->") + CrLf);
         view_.setBackColour(Box::Next, colour::Magenta);
         view_.setText(Box::Next, QStringLiteral("Identifying remote instrument ....."));
         st.Inbound_Active = true;
@@ -362,27 +397,33 @@ void CallCycle::CarrierDetect_Toggles()
         view_.stop(Timer::Watchdog);
         view_.arm(Timer::Watchdog, InboundWatchdogMs);
         QString savedRecord;
-        while (pass < IdentificationPasses && !identified && !isYes(st.Abort_Flag) && port.cdHolding() && !st.Closing) {
+        while (pass < IdentificationPasses && !identified && !isYes(st.Abort_Flag) &&
+               port.cdHolding() && !st.Closing) {
             ++pass;
-            if (!collectIdentification()) continue;
+            if (!collectIdentification())
+                continue;
             const bool raw = st.Receive_Buffer.contains(QLatin1String(vxlink::GadMnemonic.binary));
-            if (raw) st.Receive_Buffer =
-                    platform::bytes::hexQString(platform::bytes::byteSpan(eTxtRoundTrip(st.Receive_Buffer)));
+            if (raw)
+                st.Receive_Buffer = platform::bytes::hexQString(
+                    platform::bytes::byteSpan(eTxtRoundTrip(st.Receive_Buffer)));
             st.Reply_Mode = raw ? QStringLiteral("B") : QStringLiteral("H");
             const qsizetype p = st.Receive_Buffer.indexOf(QLatin1String(vxlink::GadMnemonic.hex));
             caller.Check_CRC(identified, pass, true);
-            if (!identified || !port.cdHolding()) continue;
+            if (!identified || !port.cdHolding())
+                continue;
 
             QString serial = identificationSerial(st.Receive_Buffer, p);
             st.Current_Serial = loadServedRecord(schedule, view_.log(), serial).currentSerial;
-            caller.log(QStringLiteral("Received a call from: ") + st.Current_Serial + QStringLiteral(" on ")
-                       + dateAtTime());
+            caller.log(QStringLiteral("Received a call from: ") + st.Current_Serial +
+                       QStringLiteral(" on ") + dateAtTime());
             view_.setText(Box::Next, QStringLiteral("Connected to: ") + st.Current_Serial);
             view_.stop(Timer::Watchdog);
             const bool gadPath = isYes(schedule.served.Firmware);
             if (port.cdHolding() && !gadPath) {
-                c.Last_Downloaded = QString::number(qint64(common::Hex_To_Dec(st.Receive_Buffer.mid(p + LastDownloadedAt, 4))));
-                c.Last_Stored = QString::number(qint64(common::Hex_To_Dec(st.Receive_Buffer.mid(p + LastStoredAt, 4))));
+                c.Last_Downloaded = QString::number(
+                    qint64(common::Hex_To_Dec(st.Receive_Buffer.mid(p + LastDownloadedAt, 4))));
+                c.Last_Stored = QString::number(
+                    qint64(common::Hex_To_Dec(st.Receive_Buffer.mid(p + LastStoredAt, 4))));
                 caller.log(QStringLiteral("Last stored event #: ") + c.Last_Stored);
                 caller.log(QStringLiteral("Last downloaded event #: ") + c.Last_Downloaded);
             } else {
@@ -398,18 +439,23 @@ void CallCycle::CarrierDetect_Toggles()
             if (gadPath) {
                 st.Receive_Buffer = savedRecord;
                 caller.Pull_GAD_Events(c);
-                caller.log(QStringLiteral("# of Events left to download = ") + QString::number(c.Events_Left));
+                caller.log(QStringLiteral("# of Events left to download = ") +
+                           QString::number(c.Events_Left));
             } else {
                 bool summary = false;
-                if (st.Abort_Flag == No) caller.Get_Quick_Summary(summary);
-                if (st.Abort_Flag != No || !summary) continue;
+                if (st.Abort_Flag == No)
+                    caller.Get_Quick_Summary(summary);
+                if (st.Abort_Flag != No || !summary)
+                    continue;
                 c.Events_Left = caller.Build_EventArray();
                 caller.Pull_DQM_Events(c);
-                caller.log(QStringLiteral("# of Events left to download = ") + QString::number(c.Events_Left));
+                caller.log(QStringLiteral("# of Events left to download = ") +
+                           QString::number(c.Events_Left));
             }
         }
         view_.stop(Timer::Watchdog);
-        if (!st.Closing) caller.Reset_Modem();
+        if (!st.Closing)
+            caller.Reset_Modem();
         st.Graph_Unlocked = false;
         Report_Graph_Log(c);
     }
@@ -423,11 +469,13 @@ void CallCycle::CarrierDetect_Toggles()
 void CallCycle::endCalls()
 {
     CallerState &st = state();
-    if (st.Closing) return;
+    if (st.Closing)
+        return;
     st.Closing = true;
     st.Abort_Flag = Yes;
     serial::CommPort &port = view_.port();
-    if (!port.portOpen()) return;
+    if (!port.portOpen())
+        return;
     if (st.Outbound_Active || st.Inbound_Active) {
         // The modem takes "+++" only after a second of silence on each side.
         const auto quiet = [] { platform::clock::waitSeconds(1.1); };

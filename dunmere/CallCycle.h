@@ -65,7 +65,7 @@ private:
 
     CallerView &view_;
     bool inRunAuto_ = false;
-    bool modemRetest_ = false;  // the modem test after a lost modem runs
+    bool modemRetest_ = false; // the modem test after a lost modem runs
 };
 
 // "05JAN2016" for CallDate "20160105": the day as stored, the month's name, the year.

@@ -76,19 +76,26 @@ QString windowsFormOf(const QString &localPath)
     if (path == root)
         return QStringLiteral("C:\\");
     if (path.startsWith(root + QLatin1Char('/')))
-        return QStringLiteral("C:\\") + QDir::toNativeSeparators(path.mid(root.size() + 1)).replace('/', '\\');
+        return QStringLiteral("C:\\") +
+               QDir::toNativeSeparators(path.mid(root.size() + 1)).replace('/', '\\');
     return QString(path).replace(QLatin1Char('/'), QLatin1Char('\\'));
 }
 
 QString refusalText(const QString &field, const QString &value)
 {
     static const std::pair<const char *, const char *> captions[] = {
-        {"GraphSerial", "Serial #:"},         {"GraphPhone", "Phone #:"},
-        {"GraphFolder", "Events stored to folder:"}, {"CallFRQ", "Call Frequency:"},
-        {"CallDate", "Next Call:"},           {"CallHour", "On Hour:"},
-        {"UnlockCode", "Unlock Code:"},       {"CDelay", "Communications Delay:"},
-        {"TDelay", "Timeout Delay:"},         {"ModemINIT", "Modem Init String:"},
-        {"DialRetry", "Dial Retries:"},       {"Firmware", "Download New Events only"}};
+        {"GraphSerial", "Serial #:"},
+        {"GraphPhone", "Phone #:"},
+        {"GraphFolder", "Events stored to folder:"},
+        {"CallFRQ", "Call Frequency:"},
+        {"CallDate", "Next Call:"},
+        {"CallHour", "On Hour:"},
+        {"UnlockCode", "Unlock Code:"},
+        {"CDelay", "Communications Delay:"},
+        {"TDelay", "Timeout Delay:"},
+        {"ModemINIT", "Modem Init String:"},
+        {"DialRetry", "Dial Retries:"},
+        {"Firmware", "Download New Events only"}};
     if (!value.isEmpty() || !calldb::refusesEmpty(field))
         return {};
     QString caption = field;
@@ -143,7 +150,8 @@ std::optional<Location> findLocation(const QString &folder)
     auto db = openCallDb();
     if (!db)
         return std::nullopt;
-    platform::db::Recordset rs = db->openTable(calldb::LocationsTable, matches("LocPath"), {folder});
+    platform::db::Recordset rs =
+        db->openTable(calldb::LocationsTable, matches("LocPath"), {folder});
     if (!rs.isOpen() || rs.Eof())
         return std::nullopt;
     return Location{rs.text("LocTitle"), rs.text("CustCode")};
@@ -173,7 +181,8 @@ std::optional<QString> customerUnits(const QString &custCode)
     auto db = openCallDb();
     if (!db)
         return std::nullopt;
-    platform::db::Recordset rs = db->openTable(calldb::CustomersTable, matches("CustCode"), {custCode});
+    platform::db::Recordset rs =
+        db->openTable(calldb::CustomersTable, matches("CustCode"), {custCode});
     if (!rs.isOpen() || rs.Eof())
         return std::nullopt;
     return rs.text("CustINMM");
@@ -182,10 +191,12 @@ std::optional<QString> customerUnits(const QString &custCode)
 bool addCustomer(const QString &custCode)
 {
     auto db = openCallDb();
-    return db && db->execute(QStringLiteral("INSERT INTO %1 (CustCode, CustPassword, CustName, CustEmail, "
-                                            "CustEmail2, CustEmail3, CustINMM) VALUES (?, '', '', '', '', '', '')")
-                                 .arg(quoteIdentifier(calldb::CustomersTable)),
-                             {custCode.toUpper()});
+    return db &&
+           db->execute(QStringLiteral(
+                           "INSERT INTO %1 (CustCode, CustPassword, CustName, CustEmail, "
+                           "CustEmail2, CustEmail3, CustINMM) VALUES (?, '', '', '', '', '', '')")
+                           .arg(quoteIdentifier(calldb::CustomersTable)),
+                       {custCode.toUpper()});
 }
 
 bool setCustomerUnits(const QString &custCode, const QString &units)
@@ -233,9 +244,10 @@ bool freeLocationIfUnused(const QString &folder)
     auto db = openCallDb();
     if (!db)
         return false;
-    const QVariant users = db->scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2")
-                                          .arg(quoteIdentifier(calldb::CallsTable), matches("GraphFolder")),
-                                      {folder});
+    const QVariant users =
+        db->scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2")
+                       .arg(quoteIdentifier(calldb::CallsTable), matches("GraphFolder")),
+                   {folder});
     if (users.toInt() > 0)
         return true;
     return setLocationCustomer(folder, None);
@@ -249,12 +261,14 @@ StatusRows readStatusRows()
         out.error = calldb::databasePath();
         return out;
     }
-    const QString sql = QStringLiteral(
-        "SELECT t.GraphSerial, t.LastStored, t.LastDL, t.LeftDL, t.LastSuccess, t.GraphFolder, "
-        "(SELECT l.rowid FROM %2 l WHERE UPPER(l.LocPath) = UPPER(t.GraphFolder) ORDER BY l.rowid LIMIT 1) "
-        "AS loc, (SELECT l.LocTitle FROM %2 l WHERE UPPER(l.LocPath) = UPPER(t.GraphFolder) "
-        "ORDER BY l.rowid LIMIT 1) AS title FROM %1 t ORDER BY t.rowid")
-                            .arg(quoteIdentifier(calldb::CallsTable), quoteIdentifier(calldb::LocationsTable));
+    const QString sql =
+        QStringLiteral(
+            "SELECT t.GraphSerial, t.LastStored, t.LastDL, t.LeftDL, t.LastSuccess, t.GraphFolder, "
+            "(SELECT l.rowid FROM %2 l WHERE UPPER(l.LocPath) = UPPER(t.GraphFolder) ORDER BY "
+            "l.rowid LIMIT 1) "
+            "AS loc, (SELECT l.LocTitle FROM %2 l WHERE UPPER(l.LocPath) = UPPER(t.GraphFolder) "
+            "ORDER BY l.rowid LIMIT 1) AS title FROM %1 t ORDER BY t.rowid")
+            .arg(quoteIdentifier(calldb::CallsTable), quoteIdentifier(calldb::LocationsTable));
     platform::db::Recordset rs = db->openSelect(sql);
     if (!rs.isOpen()) {
         out.error = rs.lastError();
@@ -262,7 +276,8 @@ StatusRows readStatusRows()
     }
     for (; !rs.Eof(); rs.MoveNext()) {
         const bool located = !rs.value("loc").isNull();
-        out.rows.push_back({rs.text("GraphSerial"), located ? rs.text("title") : QStringLiteral("N/A"),
+        out.rows.push_back({rs.text("GraphSerial"),
+                            located ? rs.text("title") : QStringLiteral("N/A"),
                             rs.text("LastStored"), rs.text("LastDL"), rs.text("LeftDL"),
                             rs.text("LastSuccess"), rs.text("GraphFolder")});
     }

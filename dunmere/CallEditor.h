@@ -24,8 +24,8 @@ inline const QString NoLocationTitle = QStringLiteral("No Location Title");
 // no drive (or one that does not exist) loses every ":" and gets "C:\" in front; a ":"
 // after the drive is removed; "/" becomes "\"; doubled backslashes become one; a
 // backslash follows the drive.
-QString correctFolder(const QString &typed,
-                      const std::function<bool(const QString &)> &exists = platform::fs::Paths::driveExists);
+QString correctFolder(const QString &typed, const std::function<bool(const QString &)> &exists =
+                                                platform::fs::Paths::driveExists);
 
 // A folder of this system in drive-letter form: under the root folder "C:\" and the rest
 // with backslashes; any other path only with backslashes.
@@ -41,11 +41,11 @@ QString firstFreePlaceholderSerial();
 
 // The notification code of a record, as the editor shows it.
 struct NotificationView {
-    QString code;            // "XX" for "NONE" or empty
-    bool webPosting = false; // first letter "W"
-    bool sms = false;        // last letter "S"
-    bool email = false;      // last letter "E"
-    bool pathEnabled = false;  // the "Path" button: SMS chosen and a customer set
+    QString code;             // "XX" for "NONE" or empty
+    bool webPosting = false;  // first letter "W"
+    bool sms = false;         // last letter "S"
+    bool email = false;       // last letter "E"
+    bool pathEnabled = false; // the "Path" button: SMS chosen and a customer set
 };
 NotificationView viewNotifications(const QString &stored, const QString &customer);
 
@@ -79,9 +79,9 @@ bool setCustomerUnits(const QString &custCode, const QString &units);
 
 // The instruments that store into a folder, against the customer change of one of them.
 struct FolderLinks {
-    bool alreadyLinked = false;     // this serial already has the new code
-    bool thisRow = false;           // this serial has the previous code (rowId is its row)
-    bool otherInstruments = false;  // another serial has the previous code
+    bool alreadyLinked = false;    // this serial already has the new code
+    bool thisRow = false;          // this serial has the previous code (rowId is its row)
+    bool otherInstruments = false; // another serial has the previous code
     qint64 rowId = -1;
 };
 FolderLinks folderLinks(const QString &folder, const QString &serial, const QString &newCode,

@@ -83,7 +83,8 @@ ServedLookup loadServedRecord(Schedule &s, CallerLog &log, QString &serial)
     }
     s.served = found.record;
     if (found.created)
-        log.log(QStringLiteral("Created missing DB entry for remote graph found - serial # ") + serial);
+        log.log(QStringLiteral("Created missing DB entry for remote graph found - serial # ") +
+                serial);
     return out;
 }
 

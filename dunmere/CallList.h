@@ -19,8 +19,8 @@ SaveCallTime databaseSaver(CallerLog &log);
 void updateAndLogCallList(Schedule &s, UpdateMode mode, const QDateTime &now);
 
 struct BuildOutcome {
-    bool loaded = false;       // the database was read
-    bool timerCallWanted = false;  // calls are due: the call tick runs
+    bool loaded = false;          // the database was read
+    bool timerCallWanted = false; // calls are due: the call tick runs
 };
 
 // Loads every row that is not "<Disabled>" into the call list (a missing location

@@ -22,7 +22,6 @@ const QString TenStars = QStringLiteral("**********");
 constexpr int ModemTries = 2;
 constexpr double DialLimitSeconds = 60;
 
-
 } // namespace
 
 Caller::Caller(CallerView &view, Schedule &schedule) : view_(view), schedule_(schedule) {}
@@ -34,7 +33,8 @@ void Caller::log(const QString &text)
 
 void Caller::Wait_Seconds(double seconds)
 {
-    platform::clock::waitUntil(seconds, [this] { return state.Closing; }, [this] { view_.pump(); });
+    platform::clock::waitUntil(
+        seconds, [this] { return state.Closing; }, [this] { view_.pump(); });
 }
 
 bool Caller::portOpen()
@@ -55,7 +55,8 @@ void Caller::send(const QByteArray &bytes)
 // One progress star on the step text; ten stars give the step text back.
 void Caller::star(const QString &oldText)
 {
-    if (view_.text(Box::Action).endsWith(TenStars)) view_.setText(Box::Action, oldText);
+    if (view_.text(Box::Action).endsWith(TenStars))
+        view_.setText(Box::Action, oldText);
     view_.setText(Box::Action, view_.text(Box::Action) + QLatin1Char('*'));
     view_.repaint(Box::Action);
 }
@@ -68,23 +69,27 @@ void Caller::armWatchdog()
 bool Caller::openConfiguredPort()
 {
     serial::CommPort &port = view_.port();
-    if (port.portOpen()) port.setPortOpen(false);
-    return port.setCommPort(view_.portText().toInt()) && port.setSettings(view_.speedText() + QStringLiteral(",N,8,1"))
-        && port.setPortOpen(true);
+    if (port.portOpen())
+        port.setPortOpen(false);
+    return port.setCommPort(view_.portText().toInt()) &&
+           port.setSettings(view_.speedText() + QStringLiteral(",N,8,1")) && port.setPortOpen(true);
 }
 
 bool Caller::Test_Modem()
 {
-    static const Control tested[] = {Control::AutoCOM, Control::AutoSpeed, Control::TestModem, Control::KillLog,
-                                     Control::ViewLog, Control::Config, Control::Status, Control::RetryMin,
-                                     Control::ModemInInit};
-    static const Control buttons[] = {Control::KillLog, Control::ViewLog, Control::Config, Control::Status};
-    for (Control c : tested) view_.setEnabled(c, false);
+    static const Control tested[] = {Control::AutoCOM, Control::AutoSpeed, Control::TestModem,
+                                     Control::KillLog, Control::ViewLog,   Control::Config,
+                                     Control::Status,  Control::RetryMin,  Control::ModemInInit};
+    static const Control buttons[] = {Control::KillLog, Control::ViewLog, Control::Config,
+                                      Control::Status};
+    for (Control c : tested)
+        view_.setEnabled(c, false);
     view_.setText(Box::Action, QStringLiteral("Checking modem status ....."));
     const QString oldText = view_.text(Box::Action);
     // A failed test leaves nothing disabled.
     auto failed = [&] {
-        for (Control c : tested) view_.setEnabled(c, true);
+        for (Control c : tested)
+            view_.setEnabled(c, true);
         return false;
     };
 
@@ -116,7 +121,8 @@ bool Caller::Test_Modem()
 
     if (!state.Modem_Found) {
         log(QStringLiteral("Modem NOT FOUND! ") + timeNow());
-        view_.setText(Box::Next, QStringLiteral("Reset parameters, connect modem - press 'Test Modem'"));
+        view_.setText(Box::Next,
+                      QStringLiteral("Reset parameters, connect modem - press 'Test Modem'"));
         view_.setBackColour(Box::Next, colour::Red);
         view_.repaint(Box::Next);
         view_.setText(Box::Action, QStringLiteral("Cancelled."));
@@ -140,10 +146,13 @@ bool Caller::Test_Modem()
         rebuildCallList();
     } else if (wasFound) {
         const BuildOutcome built = BuildCallArray(schedule_, view_.log(), platform::clock::Now());
-        if (built.timerCallWanted) view_.arm(Timer::Call, 15000);
-        else view_.stop(Timer::Call);
+        if (built.timerCallWanted)
+            view_.arm(Timer::Call, 15000);
+        else
+            view_.stop(Timer::Call);
     }
-    for (Control c : buttons) view_.setEnabled(c, true);
+    for (Control c : buttons)
+        view_.setEnabled(c, true);
     return true;
 }
 
@@ -166,8 +175,8 @@ void Caller::Dial_Remote_Graph()
     send(r.ModemINIT.toLatin1() + CrLfBytes);
     Wait_Seconds(1);
     state.Abort_Flag = QStringLiteral("No");
-    view_.setText(Box::Action, QStringLiteral("Dialing ") + r.GraphSerial + QStringLiteral(" @ ") + r.GraphPhone
-                                   + QStringLiteral(" .... "));
+    view_.setText(Box::Action, QStringLiteral("Dialing ") + r.GraphSerial + QStringLiteral(" @ ") +
+                                   r.GraphPhone + QStringLiteral(" .... "));
     send(QByteArrayLiteral("ATDT") + dialledNumber(r.GraphPhone).toLatin1() + CrLfBytes);
     view_.stop(Timer::Watchdog);
     const qint64 dialStart = current().steadyMs();
@@ -178,8 +187,10 @@ void Caller::Dial_Remote_Graph()
         if (portOpen()) {
             modemText += QString::fromLatin1(view_.port().input());
             const DialReading reading = readDialText(modemText);
-            for (const QString &line : reading.lines) log(line + QStringLiteral(" @ ") + timeNow());
-            if (reading.failed) state.Abort_Flag = QStringLiteral("Yes");
+            for (const QString &line : reading.lines)
+                log(line + QStringLiteral(" @ ") + timeNow());
+            if (reading.failed)
+                state.Abort_Flag = QStringLiteral("Yes");
             connected = reading.connected;
         }
         if (current().steadyMs() - dialStart > qint64(DialLimitSeconds * 1000)) {
@@ -189,13 +200,16 @@ void Caller::Dial_Remote_Graph()
         if (portOpen()) {
             view_.pump();
             Wait_Seconds(0.5);
-            if (isYes(state.Abort_Flag)) return;
+            if (isYes(state.Abort_Flag))
+                return;
         } else if (!isYes(state.Abort_Flag)) {
             Wait_Seconds(0.5);
         }
-        if (state.Closing) state.Abort_Flag = QStringLiteral("Yes");
+        if (state.Closing)
+            state.Abort_Flag = QStringLiteral("Yes");
     }
-    if (isYes(state.Abort_Flag)) return;
+    if (isYes(state.Abort_Flag))
+        return;
     view_.stop(Timer::Watchdog);
     state.Abort_Flag = QStringLiteral("No");
 }
@@ -213,7 +227,8 @@ void Caller::Reset_Modem()
     }
     view_.setText(Box::Action, QStringLiteral("Resetting modem ..... 8 seconds ....."));
     serial::CommPort &port = view_.port();
-    if (port.portOpen()) port.setPortOpen(false);
+    if (port.portOpen())
+        port.setPortOpen(false);
     Wait_Seconds(2);
     port.setCommPort(view_.portText().toInt());
     port.setSettings(view_.speedText() + QStringLiteral(",N,8,1"));
@@ -224,7 +239,8 @@ void Caller::Reset_Modem()
     view_.setText(Box::Action, QStringLiteral("Resetting modem ..... 3 seconds ....."));
     send(QByteArrayLiteral("ATH\r\n"));
     Wait_Seconds(1);
-    if (port.portOpen()) send(view_.modemInit().toLatin1() + CrLfBytes);
+    if (port.portOpen())
+        send(view_.modemInit().toLatin1() + CrLfBytes);
     view_.setBackColour(Box::Action, colour::White);
     view_.setText(Box::Action, QStringLiteral("Idle"));
     view_.setEnabled(Control::Config, true);
@@ -251,7 +267,8 @@ vxlink::Line Caller::line()
     };
     line.grew = [this] { star(stepText_); };
     line.sent = [this] { view_.setAlignment(Box::Action, Align::Centre); };
-    line.silenceSeconds = vb::ValShown(record().CDelay);  // typed with the user's separator or a period
+    line.silenceSeconds =
+        vb::ValShown(record().CDelay); // typed with the user's separator or a period
     return line;
 }
 
@@ -266,8 +283,10 @@ void Caller::Send_Graph_Command(QString &command, bool &done)
 
 void Caller::Check_CRC(bool &passed, int passNumber, bool isGad)
 {
-    if (frameCrcPasses(state.Receive_Buffer, isGad, state.Reply_Mode)) passed = true;
-    else log(crcFailureLine(isGad, passNumber));
+    if (frameCrcPasses(state.Receive_Buffer, isGad, state.Reply_Mode))
+        passed = true;
+    else
+        log(crcFailureLine(isGad, passNumber));
 }
 
 } // namespace dunmere

@@ -2,8 +2,8 @@
 // The automatic caller's line, modem and instrument steps over its window's serial
 // control, and its event pull and saving. The steps keep their names; they reach the
 // window only through CallerView and share the caller's own values in
-// CallerState; the link line (link/Exchange.h) is bound to them. Every wait is Wait_Seconds on the platform clock, pumping the window's
-// events; a wait ends at once when the program is closing.
+// CallerState; the link line (link/Exchange.h) is bound to them. Every wait is Wait_Seconds on the
+// platform clock, pumping the window's events; a wait ends at once when the program is closing.
 
 #include "dunmere/CallerView.h"
 #include "dunmere/EventPull.h"
@@ -20,8 +20,8 @@ namespace dunmere {
 
 // The caller's values, bound to its link line.
 struct CallerState {
-    QString Receive_Buffer;          // the reply being collected, then in the form checked
-    QString Reply_Mode = QStringLiteral("B");  // "B" binary bytes, "H" hex text
+    QString Receive_Buffer;                   // the reply being collected, then in the form checked
+    QString Reply_Mode = QStringLiteral("B"); // "B" binary bytes, "H" hex text
     QString Abort_Flag = QStringLiteral("No");
     QString Current_Serial;
     QString Event_Saved = QStringLiteral("No");
@@ -31,8 +31,8 @@ struct CallerState {
     bool Outbound_Active = false;
     bool Ring_Detected = false;
     bool Download_Failed = false;
-    bool Closing = false;            // the program is ending: waits end at once
-    bool CommandRefused = false;     // the record's phone or modem init was refused: no redial
+    bool Closing = false;        // the program is ending: waits end at once
+    bool CommandRefused = false; // the record's phone or modem init was refused: no redial
     std::vector<EventEntry> Event_Array;
 };
 
@@ -40,8 +40,8 @@ struct CallerState {
 struct PullCounters {
     bool Downloaded = false;
     int Events_Left = 0;
-    QString Last_Downloaded;         // empty when none was stored
-    QString Last_Stored;             // empty when the pull did not learn it
+    QString Last_Downloaded; // empty when none was stored
+    QString Last_Stored;     // empty when the pull did not learn it
 };
 
 // The reply written to the work folder's e.txt as one line, and its first bytes read back
@@ -98,8 +98,9 @@ private:
     // command does not stop at the abort flag (the steps test it between
     // commands).
     vxlink::Line line();
-    QString stepText_;  // the step text the progress stars go back to
-    vxlink::Request passesRequest(const QString &text, const vxlink::ReplyHeader &header, int passes, bool isGad);
+    QString stepText_; // the step text the progress stars go back to
+    vxlink::Request passesRequest(const QString &text, const vxlink::ReplyHeader &header,
+                                  int passes, bool isGad);
     QString summaryAsHex(const QString &received);
     void armWatchdog();
     bool openConfiguredPort();

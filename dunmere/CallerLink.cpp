@@ -15,10 +15,10 @@ using vxlink::DqsReply;
 using vxlink::GadMnemonic;
 
 constexpr qsizetype LengthReadableFrom = 20;
-constexpr qsizetype LengthAfterMnemonic = 6;  // the mnemonic, "x" and the direction
+constexpr qsizetype LengthAfterMnemonic = 6; // the mnemonic, "x" and the direction
 constexpr qsizetype LengthDigits = 8;
 constexpr qsizetype HeaderBytes = 16;
-constexpr qsizetype HeaderLengthAt = 12;      // in hex text: 2 * 6
+constexpr qsizetype HeaderLengthAt = 12; // in hex text: 2 * 6
 const QString LineEnd = QStringLiteral("\r\n");
 
 // Val() of a text: its leading decimal digits (0 when there are none).
@@ -26,7 +26,8 @@ long long leadingNumber(const QString &text)
 {
     long long n = 0;
     for (QChar c : text) {
-        if (!c.isDigit() || c.unicode() > '9') break;
+        if (!c.isDigit() || c.unicode() > '9')
+            break;
         n = n * 10 + (c.unicode() - '0');
     }
     return n;
@@ -43,21 +44,24 @@ long long callerLength(const QString &text, const QString &mnemonic)
 // complete reply at least holds.
 qsizetype minimumEventChars(const QString &text, qsizetype start, bool hexForm)
 {
-    if (!hexForm) return leadingNumber(text.mid(start + LengthAfterMnemonic, LengthDigits));
+    if (!hexForm)
+        return leadingNumber(text.mid(start + LengthAfterMnemonic, LengthDigits));
     const long long frame = headerFrameLength(text, start);
     return frame < 0 ? 0 : qsizetype(2 * (frame - CrcBytes) + CrcBytes);
 }
 
 qsizetype callerEventStart(const QString &text)
 {
-    if (!text.endsWith(LineEnd)) return -1;
+    if (!text.endsWith(LineEnd))
+        return -1;
     qsizetype p = text.indexOf(QLatin1String(DemReply.binary));
     bool hexForm = false;
     if (p < 0) {
         p = text.indexOf(QLatin1String(DemReply.hex));
         hexForm = true;
     }
-    if (p < 0) return -1;
+    if (p < 0)
+        return -1;
     // A reply shorter than its frame cannot convert yet: no attempt at every chunk.
     const qsizetype body = text.size() - LineEnd.size() - p;
     return body >= minimumEventChars(text, p, hexForm) ? p : -1;
@@ -77,7 +81,8 @@ long long headerFrameLength(const QString &hex, qsizetype p)
     long long n = 0;
     for (qsizetype i = 0; i < LengthDigits; ++i) {
         const auto b = platform::bytes::hexByteAt(text, std::size_t(p + HeaderLengthAt + 2 * i));
-        if (!b || *b < '0' || *b > '9') return -1;
+        if (!b || *b < '0' || *b > '9')
+            return -1;
         n = n * 10 + (*b - '0');
     }
     return n;
@@ -86,16 +91,21 @@ long long headerFrameLength(const QString &hex, qsizetype p)
 bool frameCrcPasses(const QString &buffer, bool isGad, const QString &replyMode)
 {
     const qsizetype p = buffer.indexOf(QLatin1String(isGad ? GadMnemonic.hex : DqsReply.hex));
-    if (p < 0) return false;
+    if (p < 0)
+        return false;
     const long long frame = headerFrameLength(buffer, p);
-    if (frame < HeaderBytes + CrcBytes) return false;
+    if (frame < HeaderBytes + CrcBytes)
+        return false;
     const qsizetype crcAt = p + 2 * qsizetype(frame - CrcBytes);
     const qsizetype room = buffer.size() - crcAt;
-    if (room < CrcBytes) return false;
+    if (room < CrcBytes)
+        return false;
     const QString computed = common::crcText(common::frameCrcOfHex(buffer, p, frame - CrcBytes));
     const bool asHexDigits = room >= 2 * CrcBytes && buffer.mid(crcAt, 2 * CrcBytes) == computed;
-    if (replyMode != QLatin1String("H")) return asHexDigits;
-    return asHexDigits || platform::bytes::hexOfLatin1(QStringView(buffer).mid(crcAt, CrcBytes)) == computed;
+    if (replyMode != QLatin1String("H"))
+        return asHexDigits;
+    return asHexDigits ||
+           platform::bytes::hexOfLatin1(QStringView(buffer).mid(crcAt, CrcBytes)) == computed;
 }
 
 QString crcFailureLine(bool isGad, int pass)
@@ -108,10 +118,14 @@ QString dialFailureLine(vxlink::DialOutcome outcome)
 {
     using vxlink::DialOutcome;
     switch (outcome) {
-    case DialOutcome::NoDialTone: return common::LoadResString(1314);
-    case DialOutcome::NoCarrier: return QStringLiteral("Carrier dropped");
-    case DialOutcome::Busy: return common::LoadResString(1414);
-    default: return {};
+    case DialOutcome::NoDialTone:
+        return common::LoadResString(1314);
+    case DialOutcome::NoCarrier:
+        return QStringLiteral("Carrier dropped");
+    case DialOutcome::Busy:
+        return common::LoadResString(1414);
+    default:
+        return {};
     }
 }
 
@@ -124,7 +138,8 @@ DialReading readDialText(const QString &t)
             r.lines << line;
             r.failed = true;
         }
-        if (outcome == vxlink::DialOutcome::Connected) r.connected = true;
+        if (outcome == vxlink::DialOutcome::Connected)
+            r.connected = true;
     }
     return r;
 }
@@ -139,21 +154,23 @@ bool isValidPhone(const QString &graphPhone)
 {
     static const QString allowed = QStringLiteral(" *#,WPT!@-()/");
     for (QChar c : graphPhone)
-        if (!(c.unicode() >= '0' && c.unicode() <= '9') && !allowed.contains(c.toUpper())) return false;
+        if (!(c.unicode() >= '0' && c.unicode() <= '9') && !allowed.contains(c.toUpper()))
+            return false;
     return true;
 }
 
 bool isValidModemInit(const QString &modemInit)
 {
     for (QChar c : modemInit)
-        if (c.unicode() < 0x20 || c.unicode() > 0x7E) return false;
+        if (c.unicode() < 0x20 || c.unicode() > 0x7E)
+            return false;
     return true;
 }
 
 QString invalidCommandLine(const QString &serial, const QString &time)
 {
-    return QStringLiteral("Invalid phone number or modem init for ") + serial
-        + QStringLiteral(" - call not placed @ ") + time;
+    return QStringLiteral("Invalid phone number or modem init for ") + serial +
+           QStringLiteral(" - call not placed @ ") + time;
 }
 
 } // namespace dunmere

@@ -15,7 +15,8 @@ using platform::fs::Paths;
 
 bool appendBytes(const QByteArray &bytes, bool truncate = false)
 {
-    return QDir().mkpath(callerTmpFolder()) && platform::fs::appendFileOwnerOnly(logFilePath(), bytes, truncate);
+    return QDir().mkpath(callerTmpFolder()) &&
+           platform::fs::appendFileOwnerOnly(logFilePath(), bytes, truncate);
 }
 
 } // namespace
@@ -43,8 +44,8 @@ QString timeNow()
 QString dateAtTime()
 {
     const QDateTime now = platform::clock::Now();
-    return vb::Format(now, QStringLiteral("Short Date")) + QStringLiteral(" @ ")
-           + vb::Format(now, QStringLiteral("Long Time"));
+    return vb::Format(now, QStringLiteral("Short Date")) + QStringLiteral(" @ ") +
+           vb::Format(now, QStringLiteral("Long Time"));
 }
 
 bool appendLogLine(const QString &text)
@@ -62,7 +63,8 @@ bool writeCallListBlock(const QStringList &serials)
 
 bool copyLogToReadCopy()
 {
-    return platform::fs::fileExists(logFilePath()) && platform::fs::copyFile(logFilePath(), logReadCopyPath(), true);
+    return platform::fs::fileExists(logFilePath()) &&
+           platform::fs::copyFile(logFilePath(), logReadCopyPath(), true);
 }
 
 bool eraseLogFile()

@@ -63,7 +63,7 @@ public:
     void setChanged(std::function<void()> changed) { changed_ = std::move(changed); }
 
 private:
-    std::deque<qsizetype> entries_;  // length of each entry with its CR LF, newest first
+    std::deque<qsizetype> entries_; // length of each entry with its CR LF, newest first
     QString text_;
     std::function<void()> changed_;
 };

@@ -11,7 +11,8 @@ namespace {
 
 QString get(const char *key, const QString &fallback)
 {
-    return platform::settings::GetSetting(SettingsApp, SettingsSection, QString::fromLatin1(key), fallback);
+    return platform::settings::GetSetting(SettingsApp, SettingsSection, QString::fromLatin1(key),
+                                          fallback);
 }
 
 void put(const char *key, const QString &value)
@@ -36,9 +37,15 @@ void saveLineSettings(const LineSettings &s)
     put("MOINIT", s.modemInit);
 }
 
-int readUseSerial() { return get("USESERIAL", QStringLiteral("0")).toInt(); }
+int readUseSerial()
+{
+    return get("USESERIAL", QStringLiteral("0")).toInt();
+}
 
-void saveUseSerial(int value) { put("USESERIAL", QString::number(value)); }
+void saveUseSerial(int value)
+{
+    put("USESERIAL", QString::number(value));
+}
 
 QString readSiteCode()
 {

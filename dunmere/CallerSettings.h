@@ -14,10 +14,10 @@ inline const QString &SettingsSection = calldb::CallerSettingsSection;
 
 // The caller's modem line and redial minutes, with their defaults when absent.
 struct LineSettings {
-    QString port = QStringLiteral("1");          // COMPORT
-    QString speed = QStringLiteral("38400");     // COMSPEED
-    QString retryMin = QStringLiteral("5");      // MRETRY
-    QString modemInit = QStringLiteral("ATS0=1");  // MOINIT
+    QString port = QStringLiteral("1");           // COMPORT
+    QString speed = QStringLiteral("38400");      // COMSPEED
+    QString retryMin = QStringLiteral("5");       // MRETRY
+    QString modemInit = QStringLiteral("ATS0=1"); // MOINIT
 };
 LineSettings readLineSettings();
 void saveLineSettings(const LineSettings &s);

@@ -27,8 +27,7 @@ constexpr int GadPasses = 5;
 constexpr int SummaryPasses = 3;
 constexpr double ChatterLimitSeconds = 2;
 constexpr double ChatterQuietSeconds = 0.5;
-constexpr qsizetype SerialAt = 32, SerialChars = 10;  // bytes 16-25 in hex text
-
+constexpr qsizetype SerialAt = 32, SerialChars = 10; // bytes 16-25 in hex text
 
 QString eTxtPath()
 {
@@ -40,9 +39,11 @@ QString eTxtPath()
 QByteArray eTxtRoundTrip(const QString &reply)
 {
     const QByteArray bytes = reply.toLatin1();
-    if (!platform::fs::writeFileOwnerOnly(eTxtPath(), bytes + "\r\n")) return bytes;
+    if (!platform::fs::writeFileOwnerOnly(eTxtPath(), bytes + "\r\n"))
+        return bytes;
     QFile f(eTxtPath());
-    if (!f.open(QIODevice::ReadOnly)) return bytes;
+    if (!f.open(QIODevice::ReadOnly))
+        return bytes;
     return f.read(bytes.size());
 }
 
@@ -67,14 +68,18 @@ void Caller::Unlock_Graph()
     view_.setText(Box::Action, QStringLiteral("Connected! Attempting unlock in BINARY mode ....."));
     const QString binary = vxlink::unlockCommand(code, true);
     constexpr int Tries = vxlink::UnlockTriesPerForm;
-    const bool binaryUnlocked = vxlink::unlockTries(line, binary, LockState::Unlocked, Tries, tally, stopped).reached;
-    if (binaryUnlocked) state.Reply_Mode = QStringLiteral("B");
-    else if (!stopped()) state.Reply_Mode = QStringLiteral("H");
+    const bool binaryUnlocked =
+        vxlink::unlockTries(line, binary, LockState::Unlocked, Tries, tally, stopped).reached;
+    if (binaryUnlocked)
+        state.Reply_Mode = QStringLiteral("B");
+    else if (!stopped())
+        state.Reply_Mode = QStringLiteral("H");
     if (!binaryUnlocked && !isYes(state.Abort_Flag)) {
         view_.stop(Timer::Watchdog);
         armWatchdog();
         state.Abort_Flag = QStringLiteral("No");
-        view_.setText(Box::Action, QStringLiteral("BINARY UNLOCK FAILED. Attempting original format ....."));
+        view_.setText(Box::Action,
+                      QStringLiteral("BINARY UNLOCK FAILED. Attempting original format ....."));
         tally.restartIfNothingHeard();
         const QString hex = vxlink::unlockCommand(code, false);
         const bool hexUnlocked =
@@ -84,18 +89,22 @@ void Caller::Unlock_Graph()
             vxlink::unlockTries(line, hex, LockState::Unlocked, 1, tally, stopped);
             state.Abort_Flag = QStringLiteral("Yes");
         }
-        if (hexUnlocked && !isYes(state.Abort_Flag)) state.Reply_Mode = QStringLiteral("H");
-        else state.Abort_Flag = QStringLiteral("Yes");
+        if (hexUnlocked && !isYes(state.Abort_Flag))
+            state.Reply_Mode = QStringLiteral("H");
+        else
+            state.Abort_Flag = QStringLiteral("Yes");
     }
     view_.stop(Timer::Watchdog);
     if (!isYes(state.Abort_Flag)) {
-        view_.setText(Box::Action, state.Reply_Mode == QLatin1String("B") ? QStringLiteral("Sending BINARY commands ....")
-                                                                          : QStringLiteral("Sending HEX commands ...."));
+        view_.setText(Box::Action, state.Reply_Mode == QLatin1String("B")
+                                       ? QStringLiteral("Sending BINARY commands ....")
+                                       : QStringLiteral("Sending HEX commands ...."));
         log(QStringLiteral("Graph unlocked @ ") + timeNow());
         view_.setBackColour(Box::Next, colour::Green);
         state.Graph_Unlocked = true;
     } else {
-        if (!view_.port().cdHolding()) log(common::LoadResString(1596) + QStringLiteral(" @ ") + timeNow());
+        if (!view_.port().cdHolding())
+            log(common::LoadResString(1596) + QStringLiteral(" @ ") + timeNow());
         log(QStringLiteral("FAILED TO UNLOCK"));
         state.Graph_Unlocked = false;
     }
@@ -104,7 +113,8 @@ void Caller::Unlock_Graph()
 // The passes of the identification (isGad) or the summary: the reply found by its
 // header's hex text and judged by its frame's CRC; the abort is read between passes only,
 // and a pass whose line was gone is followed by the next.
-vxlink::Request Caller::passesRequest(const QString &text, const vxlink::ReplyHeader &header, int passes, bool isGad)
+vxlink::Request Caller::passesRequest(const QString &text, const vxlink::ReplyHeader &header,
+                                      int passes, bool isGad)
 {
     vxlink::Request request;
     request.text = text;
@@ -113,7 +123,8 @@ vxlink::Request Caller::passesRequest(const QString &text, const vxlink::ReplyHe
     request.abortEndsCollection = false;
     request.retryLostLine = true;
     request.inspect = [this, isGad](const QString &fromHeader) {
-        return frameCrcPasses(fromHeader, isGad, state.Reply_Mode) ? vxlink::Verdict::Accept : vxlink::Verdict::Reject;
+        return frameCrcPasses(fromHeader, isGad, state.Reply_Mode) ? vxlink::Verdict::Accept
+                                                                   : vxlink::Verdict::Reject;
     };
     return request;
 }
@@ -122,10 +133,12 @@ void Caller::Get_GAD_Data(bool &crcPassed, bool &gotGad)
 {
     vxlink::Line line = this->line();
     line.aborted = [this] { return state.Closing; };
-    vxlink::Request request = passesRequest(vxlink::callerGadRequest(), vxlink::GadMnemonic, GadPasses, true);
+    vxlink::Request request =
+        passesRequest(vxlink::callerGadRequest(), vxlink::GadMnemonic, GadPasses, true);
     // The binary record goes through e.txt and comes back as hex text.
     request.convert = [](const QString &received) {
-        if (!received.contains(QLatin1String(vxlink::GadReply.binary))) return received;
+        if (!received.contains(QLatin1String(vxlink::GadReply.binary)))
+            return received;
         return platform::bytes::hexQString(platform::bytes::byteSpan(eTxtRoundTrip(received)));
     };
     vxlink::Hooks hooks;
@@ -133,21 +146,27 @@ void Caller::Get_GAD_Data(bool &crcPassed, bool &gotGad)
         state.Receive_Buffer.clear();
         view_.stop(Timer::Watchdog);
         armWatchdog();
-        view_.setText(Box::Action, QStringLiteral("Sending BINARY comnmands ") + QString(index + 1, QLatin1Char('.')));
+        view_.setText(Box::Action, QStringLiteral("Sending BINARY comnmands ") +
+                                       QString(index + 1, QLatin1Char('.')));
     };
     hooks.tried = [this](const vxlink::TryReport &t) {
-        if (t.status == vxlink::Status::Ok) return;
+        if (t.status == vxlink::Status::Ok)
+            return;
         const int pass = t.index + 1;
-        if (!state.Receive_Buffer.isEmpty()) log(crcFailureLine(true, pass));
+        if (!state.Receive_Buffer.isEmpty())
+            log(crcFailureLine(true, pass));
         log(QStringLiteral("CRC check FAILED on pass # ") + QString::number(pass));
         state.Current_Serial = record().GraphSerial;
     };
     crcPassed = vxlink::exchange(line, request, hooks).status == vxlink::Status::Ok;
-    if (!crcPassed) return;
+    if (!crcPassed)
+        return;
     const qsizetype h = state.Receive_Buffer.indexOf(QLatin1String(vxlink::GadMnemonic.hex));
     QString serial = identificationSerial(state.Receive_Buffer, h);
-    if (view_.useSerial()) state.Current_Serial = loadServedRecord(schedule_, view_.log(), serial).currentSerial;
-    else state.Current_Serial = record().GraphSerial;
+    if (view_.useSerial())
+        state.Current_Serial = loadServedRecord(schedule_, view_.log(), serial).currentSerial;
+    else
+        state.Current_Serial = record().GraphSerial;
     gotGad = true;
     log(QStringLiteral("CRC check passed on Graph Serial # ") + state.Current_Serial);
     Save_Last_Success();
@@ -155,8 +174,10 @@ void Caller::Get_GAD_Data(bool &crcPassed, bool &gotGad)
 
 void Caller::Save_Last_Success()
 {
-    const calldb::WriteResult w = calldb::Save_Last_Success(record().GraphSerial, platform::clock::Now());
-    if (w.write == calldb::Write::Failed) log(databaseErrorLine(w.error));
+    const calldb::WriteResult w =
+        calldb::Save_Last_Success(record().GraphSerial, platform::clock::Now());
+    if (w.write == calldb::Write::Failed)
+        log(databaseErrorLine(w.error));
 }
 
 void Caller::Get_Quick_Summary(bool &passed)
@@ -167,7 +188,8 @@ void Caller::Get_Quick_Summary(bool &passed)
     }
     serial::CommPort &port = view_.port();
     port.setInBufferCount(0);
-    if (port.ctsHolding() && port.cdHolding()) port.output(QByteArrayLiteral("\r\n"));
+    if (port.ctsHolding() && port.cdHolding())
+        port.output(QByteArrayLiteral("\r\n"));
     // Whatever answers the line end is dropped until the line is quiet, for at most 2 s.
     const auto limit = platform::clock::Deadline::afterSeconds(ChatterLimitSeconds);
     auto quiet = platform::clock::Deadline::afterSeconds(ChatterQuietSeconds);
@@ -182,17 +204,19 @@ void Caller::Get_Quick_Summary(bool &passed)
 
     vxlink::Line line = this->line();
     line.aborted = [this] { return isYes(state.Abort_Flag); };
-    vxlink::Request request =
-        passesRequest(QString::fromLatin1(vxlink::DqmRequest), vxlink::DqsReply, SummaryPasses, false);
+    vxlink::Request request = passesRequest(QString::fromLatin1(vxlink::DqmRequest),
+                                            vxlink::DqsReply, SummaryPasses, false);
     request.convert = [this](const QString &received) { return summaryAsHex(received); };
     vxlink::Hooks hooks;
     hooks.beforeTry = [this](int index) {
         view_.stop(Timer::Watchdog);
         armWatchdog();
-        view_.setText(Box::Action, QStringLiteral("Attempting QUICK Summary ") + QString(index + 1, QLatin1Char('.')));
+        view_.setText(Box::Action, QStringLiteral("Attempting QUICK Summary ") +
+                                       QString(index + 1, QLatin1Char('.')));
     };
     hooks.tried = [this](const vxlink::TryReport &t) {
-        if (t.status != vxlink::Status::Ok) log(crcFailureLine(false, t.index + 1));
+        if (t.status != vxlink::Status::Ok)
+            log(crcFailureLine(false, t.index + 1));
     };
     passed = vxlink::exchange(line, request, hooks).status == vxlink::Status::Ok;
     if (!passed) {
@@ -217,29 +241,33 @@ QString Caller::summaryAsHex(const QString &received)
     view_.stop(Timer::Watchdog);
     const QString raw = received.isEmpty() ? QStringLiteral("DQS") : received;
     eTxtRoundTrip(raw);
-    if (state.Reply_Mode != QLatin1String("B")) return raw;
+    if (state.Reply_Mode != QLatin1String("B"))
+        return raw;
     const qsizetype n = raw.size();
     for (qsizetype i = 1; i <= n; ++i)
         if (i * 100 % n == 0)
-            view_.setText(Box::Action, QStringLiteral("Decompressing binary file ..... ") + QString::number(i * 100 / n)
-                                           + QLatin1Char('%'));
+            view_.setText(Box::Action, QStringLiteral("Decompressing binary file ..... ") +
+                                           QString::number(i * 100 / n) + QLatin1Char('%'));
     return platform::bytes::hexOfLatin1(raw);
 }
 
 void Caller::Download_Event(const QString &eventNumber)
 {
     view_.setText(Box::Action, QStringLiteral("Downloading Event Number: ") + eventNumber);
-    log(QStringLiteral("Downloading Event Number: ") + eventNumber + QStringLiteral(" @ ") + timeNow());
+    log(QStringLiteral("Downloading Event Number: ") + eventNumber + QStringLiteral(" @ ") +
+        timeNow());
     state.Receive_Buffer.clear();
     state.Abort_Flag = QStringLiteral("No");
     view_.pump();
     QString request = vxlink::callerDemRequest(eventNumber.toInt());
     bool done = false;
-    if (carrier()) Send_Graph_Command(request, done);
-    const QString header =
-        QLatin1String(state.Reply_Mode == QLatin1String("H") ? vxlink::DemReply.hex : vxlink::DemReply.binary);
+    if (carrier())
+        Send_Graph_Command(request, done);
+    const QString header = QLatin1String(
+        state.Reply_Mode == QLatin1String("H") ? vxlink::DemReply.hex : vxlink::DemReply.binary);
     const qsizetype p = state.Receive_Buffer.indexOf(header);
-    if (p >= 0) state.Receive_Buffer = state.Receive_Buffer.mid(p, state.Receive_Buffer.size() - p - 1);
+    if (p >= 0)
+        state.Receive_Buffer = state.Receive_Buffer.mid(p, state.Receive_Buffer.size() - p - 1);
     Save_Event_Data(eventNumber);
     view_.stop(Timer::Watchdog);
     state.Abort_Flag = carrier() ? QStringLiteral("No") : QStringLiteral("Yes");

@@ -32,7 +32,10 @@ inline constexpr std::uint32_t Blue = draw::vbBlue;
 inline constexpr std::uint32_t Magenta = draw::vbMagenta;
 // The text colour that reads on a box's back colour: white on the dark blue of
 // the redial wait, black on the light colours.
-inline constexpr std::uint32_t textOn(std::uint32_t back) { return back == Blue ? White : draw::vbBlack; }
+inline constexpr std::uint32_t textOn(std::uint32_t back)
+{
+    return back == Blue ? White : draw::vbBlack;
+}
 } // namespace colour
 
 // txtAction (the step of the moment, "Idle" between calls), txtNext (the attention
@@ -43,7 +46,17 @@ enum class Align { Left, Centre };
 
 // The controls the steps switch on and off: the four buttons cmdConfig, cmdKillLog,
 // cmdViewLog and cmdStatus, and those the modem test and the reset switch besides.
-enum class Control { Config, KillLog, ViewLog, Status, TestModem, AutoCOM, AutoSpeed, RetryMin, ModemInInit };
+enum class Control {
+    Config,
+    KillLog,
+    ViewLog,
+    Status,
+    TestModem,
+    AutoCOM,
+    AutoSpeed,
+    RetryMin,
+    ModemInInit
+};
 
 // Timer1 (the reply watchdog), TimerCall (the call tick), TimerCarrier (the carrier wait
 // after a ring).

@@ -10,24 +10,24 @@ namespace dunmere {
 
 // What the editor holds as the customer box is left.
 struct CustomerEntry {
-    QString typed;     // the customer box, upper-cased
-    QString previous;  // the customer the box showed before
-    QString serial;    // the record's serial box
-    QString folder;    // the record's folder box
-    bool imperial = false;  // "Imperial" chosen as the customer's units
+    QString typed;         // the customer box, upper-cased
+    QString previous;      // the customer the box showed before
+    QString serial;        // the record's serial box
+    QString folder;        // the record's folder box
+    bool imperial = false; // "Imperial" chosen as the customer's units
 };
 
 enum class CustomerRefusal {
     None,
-    NotOneWord,   // a blank in the code: the box shows "NONE", nothing is written
-    FolderTaken,  // the folder stores other instruments' events for the previous customer
+    NotOneWord,  // a blank in the code: the box shows "NONE", nothing is written
+    FolderTaken, // the folder stores other instruments' events for the previous customer
 };
 
 struct CustomerEntered {
     CustomerRefusal refusal = CustomerRefusal::None;
-    QString code;         // the box's text afterwards, the code written
-    QString refusedCode;  // the code asked for, when refused because of the folder
-    bool customerSet = false;  // a customer other than "NONE": its group is enabled
+    QString code;             // the box's text afterwards, the code written
+    QString refusedCode;      // the code asked for, when refused because of the folder
+    bool customerSet = false; // a customer other than "NONE": its group is enabled
 };
 
 // The typed code, "NONE" when empty, must be one word. A change of this record's

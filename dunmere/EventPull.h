@@ -15,14 +15,17 @@ namespace dunmere {
 constexpr qsizetype LastStoredAt = 72, LastDownloadedAt = 76;
 
 // A database flag is set: "Yes".
-inline bool isYes(const QString &flag) { return flag == QLatin1String("Yes"); }
+inline bool isYes(const QString &flag)
+{
+    return flag == QLatin1String("Yes");
+}
 
 // One summary entry as the pulls read it.
 struct EventEntry {
-    QString Entry_Type;    // "W", "B", "C", "P"
-    QString Entry_Number;  // decimal, no leading zeros
-    QString Entry_Date;    // "07-JUN-15", or "current" while the event is being recorded
-    QString Entry_Time;    // "14:05", or "record"
+    QString Entry_Type;   // "W", "B", "C", "P"
+    QString Entry_Number; // decimal, no leading zeros
+    QString Entry_Date;   // "07-JUN-15", or "current" while the event is being recorded
+    QString Entry_Time;   // "14:05", or "record"
 };
 
 struct ParsedSummary {

@@ -10,10 +10,11 @@ using platform::fs::Paths;
 
 QString resultLine(int code, const QString &eventNumber)
 {
-    if (code == 0) return common::LoadResString(1347) + QStringLiteral(" -----> ");
+    if (code == 0)
+        return common::LoadResString(1347) + QStringLiteral(" -----> ");
     if (code == 2)
-        return QStringLiteral("VXC Partially received (2) -----> ") + QLatin1Char(' ') + common::LoadResString(1042)
-            + QLatin1Char(' ') + eventNumber;
+        return QStringLiteral("VXC Partially received (2) -----> ") + QLatin1Char(' ') +
+               common::LoadResString(1042) + QLatin1Char(' ') + eventNumber;
     return common::downloadLogLine(code, eventNumber);
 }
 

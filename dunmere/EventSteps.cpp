@@ -43,7 +43,8 @@ int convert(const QString &in, const QString &out)
     vexal_ClearStructures();
     int r = vexal_ProcessDownloads(native(in).constData(), native(out).constData());
     vexal_ClearStructures();
-    if (!QFileInfo::exists(out)) r = 17;
+    if (!QFileInfo::exists(out))
+        r = 17;
     return r;
 }
 
@@ -52,11 +53,13 @@ int convert(const QString &in, const QString &out)
 int flatEventNumber(const QString &flat, QString &hexOut)
 {
     QFile f(flat);
-    QByteArray head = f.open(QIODevice::ReadOnly) ? f.read(qint64(vxfile::FlatEventAt)) : QByteArray();
+    QByteArray head =
+        f.open(QIODevice::ReadOnly) ? f.read(qint64(vxfile::FlatEventAt)) : QByteArray();
     head.append(QByteArray(qsizetype(vxfile::FlatEventAt) - head.size(), '\0'));
     hexOut = platform::bytes::hexQString(platform::bytes::byteSpan(head));
     const auto summary = platform::bytes::byteReader(head).from(vxfile::HeaderSize);
-    if (summary.at(vxfile::summary::Marker).be32() != vxfile::SummaryMarkerWord) return -1;
+    if (summary.at(vxfile::summary::Marker).be32() != vxfile::SummaryMarkerWord)
+        return -1;
     return summary.at(vxfile::summary::EventNumber).be16();
 }
 
@@ -73,16 +76,18 @@ int Caller::Build_EventArray()
 bool Caller::tryEventUntilSaved(const QString &number, bool requestable)
 {
     state.Event_Saved = QStringLiteral("No");
-    for (int attempt = 1; state.Abort_Flag == QLatin1String("No") && attempt <= EventAttempts
-                          && state.Event_Saved == QLatin1String("No") && !state.Closing;
+    for (int attempt = 1; state.Abort_Flag == QLatin1String("No") && attempt <= EventAttempts &&
+                          state.Event_Saved == QLatin1String("No") && !state.Closing;
          ++attempt)
-        if (requestable && carrier()) Download_Event(number);
+        if (requestable && carrier())
+            Download_Event(number);
     return state.Event_Saved == QLatin1String("Yes");
 }
 
 void Caller::Pull_DQM_Events(PullCounters &c)
 {
-    if (state.Current_Serial.isEmpty()) state.Current_Serial = record().GraphSerial;
+    if (state.Current_Serial.isEmpty())
+        state.Current_Serial = record().GraphSerial;
     const QStringList names = folderBaseNames(record().GraphFolder);
     c.Downloaded = false;
     int left = c.Events_Left;
@@ -90,11 +95,12 @@ void Caller::Pull_DQM_Events(PullCounters &c)
     for (int i = 0; i < c.Events_Left && size_t(i) < state.Event_Array.size(); ++i) {
         const EventEntry e = state.Event_Array[size_t(i)];
         if (names.contains(eventKey(e.Entry_Number, state.Current_Serial, view_.useSerial()))) {
-            --left;  // once, however many files it has
+            --left; // once, however many files it has
             continue;
         }
         // An event still being recorded is left for the next call; it fails nothing.
-        if (e.Entry_Date == QLatin1String("current")) continue;
+        if (e.Entry_Date == QLatin1String("current"))
+            continue;
         if (tryEventUntilSaved(e.Entry_Number, true)) {
             --left;
             last = e.Entry_Number;
@@ -106,13 +112,15 @@ void Caller::Pull_DQM_Events(PullCounters &c)
     log(QStringLiteral("Event download completed @ ") + timeNow());
     c.Events_Left = left;
     c.Last_Downloaded = last;
-    if (state.Download_Failed) state.Abort_Flag = QStringLiteral("Yes");
+    if (state.Download_Failed)
+        state.Abort_Flag = QStringLiteral("Yes");
 }
 
 void Caller::Pull_GAD_Events(PullCounters &c)
 {
     const qsizetype g = state.Receive_Buffer.indexOf(QLatin1String(vxlink::GadMnemonic.hex));
-    log(QStringLiteral("Connected to: ") + state.Current_Serial + QStringLiteral(" on ") + dateAtTime());
+    log(QStringLiteral("Connected to: ") + state.Current_Serial + QStringLiteral(" on ") +
+        dateAtTime());
     view_.setText(Box::Next, QStringLiteral("Connected to: ") + state.Current_Serial);
     view_.stop(Timer::Watchdog);
     c.Downloaded = false;
@@ -122,7 +130,8 @@ void Caller::Pull_GAD_Events(PullCounters &c)
         c.Last_Downloaded.clear();
         return;
     }
-    const int lastDownloaded = int(common::Hex_To_Dec(state.Receive_Buffer.mid(g + LastDownloadedAt, 4)));
+    const int lastDownloaded =
+        int(common::Hex_To_Dec(state.Receive_Buffer.mid(g + LastDownloadedAt, 4)));
     const int lastStored = int(common::Hex_To_Dec(state.Receive_Buffer.mid(g + LastStoredAt, 4)));
     c.Last_Stored = QString::number(lastStored);
     log(QStringLiteral("Last stored event #: ") + QString::number(lastStored));
@@ -147,14 +156,16 @@ void Caller::Pull_GAD_Events(PullCounters &c)
         c.Events_Left = left;
         c.Last_Downloaded = last;
     }
-    if (state.Download_Failed) state.Abort_Flag = QStringLiteral("Yes");
+    if (state.Download_Failed)
+        state.Abort_Flag = QStringLiteral("Yes");
 }
 
 void Caller::Save_Buffer_Convert(bool &done, qsizetype start)
 {
     done = false;
     const QString &b = state.Receive_Buffer;
-    if (!writeLine(completionInPath(), b.mid(start - 1, b.size() - start))) return;
+    if (!writeLine(completionInPath(), b.mid(start - 1, b.size() - start)))
+        return;
     done = convert(completionInPath(), completionOutPath()) == 0;
 }
 

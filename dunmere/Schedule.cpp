@@ -16,7 +16,8 @@ const QString Monthly = QStringLiteral("Monthly");
 
 bool allDigits(const QString &s)
 {
-    return !s.isEmpty() && std::all_of(s.begin(), s.end(), [](QChar c) { return c >= '0' && c <= '9'; });
+    return !s.isEmpty() &&
+           std::all_of(s.begin(), s.end(), [](QChar c) { return c >= '0' && c <= '9'; });
 }
 
 QString dateText(const QDate &d)
@@ -28,7 +29,8 @@ QDate callDate(const CallRecord &r)
 {
     if (r.CallDate.size() != 8 || !allDigits(r.CallDate))
         return {};
-    return QDate(r.CallDate.left(4).toInt(), r.CallDate.mid(4, 2).toInt(), r.CallDate.mid(6, 2).toInt());
+    return QDate(r.CallDate.left(4).toInt(), r.CallDate.mid(4, 2).toInt(),
+                 r.CallDate.mid(6, 2).toInt());
 }
 
 // The date k units of the frequency after base.
@@ -82,8 +84,8 @@ QString recordKey(const CallRecord &record)
 
 bool hasValidKey(const CallRecord &record)
 {
-    return callDate(record).isValid() && record.CallHour.size() == 2 && allDigits(record.CallHour)
-           && record.CallHour.toInt() < 24;
+    return callDate(record).isValid() && record.CallHour.size() == 2 &&
+           allDigits(record.CallHour) && record.CallHour.toInt() < 24;
 }
 
 bool hourSkipped(const QString &key)
@@ -203,7 +205,8 @@ void UpdateCallList(Schedule &s, UpdateMode mode, const QDateTime &now)
     case UpdateMode::NewHour:
         for (const CallRecord &r : s.calls) {
             const QString key = recordKey(r);
-            if ((key == nowKey || skippedSinceUpdate(s, key, nowKey)) && !s.due.contains(r.GraphSerial))
+            if ((key == nowKey || skippedSinceUpdate(s, key, nowKey)) &&
+                !s.due.contains(r.GraphSerial))
                 s.due << r.GraphSerial;
         }
         s.lastUpdateKey = nowKey;
@@ -234,9 +237,9 @@ QString Show_Next_Call(const Schedule &s)
     if (i < 0)
         return QStringLiteral("No outbound calls scheduled for this hour.");
     const CallRecord &r = s.calls[i];
-    return QStringLiteral("Next in call list: ") + s.due.first() + QStringLiteral(" on ") + r.CallDate.right(2)
-           + findMTH(r.CallDate.mid(4, 2).toInt()) + r.CallDate.left(4) + QStringLiteral(" @ ") + r.CallHour
-           + QStringLiteral(":00");
+    return QStringLiteral("Next in call list: ") + s.due.first() + QStringLiteral(" on ") +
+           r.CallDate.right(2) + findMTH(r.CallDate.mid(4, 2).toInt()) + r.CallDate.left(4) +
+           QStringLiteral(" @ ") + r.CallHour + QStringLiteral(":00");
 }
 
 QDateTime rereadInstant(int year)
@@ -261,8 +264,8 @@ bool isNewHourMinute(const QDateTime &now)
 
 QString clockText(const QDateTime &now)
 {
-    return vb::Format(now, QStringLiteral("Long Date")) + QStringLiteral(" @ ")
-           + vb::Format(now, QStringLiteral("Short Time"));
+    return vb::Format(now, QStringLiteral("Long Date")) + QStringLiteral(" @ ") +
+           vb::Format(now, QStringLiteral("Short Time"));
 }
 
 QString callDateText(const QDate &date)

@@ -23,7 +23,10 @@
 namespace dunmere {
 
 // n with a leading zero below 10.
-inline QString twoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
+inline QString twoDigits(int n)
+{
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
 
 using calldb::CallRecord;
 
@@ -52,11 +55,11 @@ QDateTime nextHour(const QDateTime &now);
 using SaveCallTime = std::function<void(const CallRecord &)>;
 
 struct Schedule {
-    std::vector<CallRecord> calls;  // the loaded records in list order
-    CallRecord served;              // the record being served
-    QStringList due;                // serials due now, in calling order
-    bool callsConfigured = false;   // the last build loaded a record
-    QString lastUpdateKey;          // the hour key of the last "Start" or "NewHour" update
+    std::vector<CallRecord> calls; // the loaded records in list order
+    CallRecord served;             // the record being served
+    QStringList due;               // serials due now, in calling order
+    bool callsConfigured = false;  // the last build loaded a record
+    QString lastUpdateKey;         // the hour key of the last "Start" or "NewHour" update
 };
 
 // A past (or unreadable) call time moved on: "Hourly" to nextHour(now); "Daily",

@@ -18,7 +18,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     platform::app::keepCNumericLocale();
-    common::useTableLanguageForToolkit();  // the message boxes' buttons in the texts' language
+    common::useTableLanguageForToolkit(); // the message boxes' buttons in the texts' language
     ui::installWindowLook(app);
     QApplication::setApplicationName(QStringLiteral("DUNMERE"));
     // One running copy: a second start ends at once and shows nothing.

@@ -39,15 +39,15 @@ enum class Status { Ok, Timeout, Protocol, CarrierLost, Cancelled };
 enum class Verdict { Accept, Reject, CheckCrc };
 
 struct ExpectedReply {
-    QString header;        // the header text the reply is searched for
-    QString crcMnemonic;   // common::checkReplyCrc's mnemonic; empty: no CRC test
+    QString header;      // the header text the reply is searched for
+    QString crcMnemonic; // common::checkReplyCrc's mnemonic; empty: no CRC test
 };
 
 struct Request {
-    QString text;                        // sent with one CR appended
-    std::vector<ExpectedReply> replies;  // accepted replies, the preferred first
+    QString text;                       // sent with one CR appended
+    std::vector<ExpectedReply> replies; // accepted replies, the preferred first
     int tries = 1;
-    bool asHex = false;                  // converted to hex text by the reply mode before the search
+    bool asHex = false; // converted to hex text by the reply mode before the search
     bool honoursAbort = true;
     // A shorter reply is asked for again within the same try, until the
     // abort test ends it (the log: the window's reply timer sets it).
@@ -57,10 +57,10 @@ struct Request {
     bool secretReply = false;
     // Judges the reply from its header on; unset: CheckCrc when the reply
     // has a CRC mnemonic, Accept otherwise.
-    std::function<Verdict(const QString& fromHeader)> inspect;
+    std::function<Verdict(const QString &fromHeader)> inspect;
     // The reply as collected into the form the search and the check read;
     // unset: as collected, or hex text by the line's reply mode with asHex.
-    std::function<QString(const QString& received)> convert;
+    std::function<QString(const QString &received)> convert;
     // With honoursAbort: false reads the abort test before each try only,
     // never within a collection.
     bool abortEndsCollection = true;
@@ -71,39 +71,39 @@ struct Request {
 
 // What an event reply at its completion point turned out to be.
 enum class EventReply {
-    NotTaken,    // the converter did not accept it: collection goes on
-    Taken,       // converted: the collection ends
-    OtherEvent,  // converted, but it names another event than the request (a late
-                 // reply to an earlier request): dropped, collection goes on
+    NotTaken,   // the converter did not accept it: collection goes on
+    Taken,      // converted: the collection ends
+    OtherEvent, // converted, but it names another event than the request (a late
+                // reply to an earlier request): dropped, collection goes on
 };
 
 // What the program and its window lend to an exchange.
 struct Line {
     // The program's own state.
-    QString* reply = nullptr;            // the reply as collected; unset: one of the call's own
-    QString* command = nullptr;          // the request as its reply names it ("DQS" for "DQM"); optional
-    std::function<bool()> aborted;       // the user asked to stop; unset: never
+    QString *reply = nullptr;      // the reply as collected; unset: one of the call's own
+    QString *command = nullptr;    // the request as its reply names it ("DQS" for "DQM"); optional
+    std::function<bool()> aborted; // the user asked to stop; unset: never
     // The program's converter takes an event reply whose "DEM" is at
     // `demPosition` (1-based) of the reply buffer; unset: never taken.
-    std::function<EventReply(const QString& request, qsizetype demPosition)> eventComplete;
-    const CollectorRules* rules = &workbenchRules();
+    std::function<EventReply(const QString &request, qsizetype demPosition)> eventComplete;
+    const CollectorRules *rules = &workbenchRules();
     // Between two reads of the port: a wait of this many seconds, or the
     // clock's idle step when 0 (the automatic caller reads as fast as it can).
     double pollSeconds = 0.5;
 
     // The window's side.
     // Asked again after every wait: a window that closes takes its port away.
-    std::function<serial::CommPort*()> port;
-    platform::clock::Pump pump;          // window events during waits
-    std::function<void()> sending;       // a send begins (the status line remembers its text)
-    std::function<void()> grew;          // a poll brought reply characters (the status stars)
-    std::function<void()> sent;          // a collection ended (the status line gets its text back)
-    double silenceSeconds = 2;           // CDelay
-    QString replyMode;                   // ".VXC" or ".VXH", learnt at unlock
+    std::function<serial::CommPort *()> port;
+    platform::clock::Pump pump;    // window events during waits
+    std::function<void()> sending; // a send begins (the status line remembers its text)
+    std::function<void()> grew;    // a poll brought reply characters (the status stars)
+    std::function<void()> sent;    // a collection ended (the status line gets its text back)
+    double silenceSeconds = 2;     // CDelay
+    QString replyMode;             // ".VXC" or ".VXH", learnt at unlock
 };
 
 struct TryReport {
-    int index = 0;             // 0-based
+    int index = 0; // 0-based
     Status status = Status::Timeout;
     bool headerFound = false;
     bool crcChecked = false;
@@ -113,24 +113,24 @@ struct TryReport {
 // The handlers' own steps around each try.
 struct Hooks {
     std::function<void(int index)> beforeTry;
-    std::function<void(const QString& raw)> collected;  // before any conversion
-    std::function<void(const TryReport&)> tried;
+    std::function<void(const QString &raw)> collected; // before any conversion
+    std::function<void(const TryReport &)> tried;
 };
 
 struct Outcome {
     Status status = Status::Timeout;
-    QString reply;            // from the accepted header on (checked form)
-    int matched = -1;         // index into Request::replies
-    int tries = 0;            // tries made
+    QString reply;    // from the accepted header on (checked form)
+    int matched = -1; // index into Request::replies
+    int tries = 0;    // tries made
 };
 
-Outcome exchange(const Line& line, const Request& request, const Hooks& hooks = {});
+Outcome exchange(const Line &line, const Request &request, const Hooks &hooks = {});
 
 // How one collection ended.
 enum class Ended { NotOpen, Complete, EventAccepted, Silence, CarrierLost, Cancelled };
 
 // The line's abort test: unset is never.
-bool abortRequested(const Line& line);
+bool abortRequested(const Line &line);
 
 // One send and collection into the line's reply buffer. With the port closed
 // nothing is sent and the buffer keeps its content. Input of earlier
@@ -142,10 +142,10 @@ bool abortRequested(const Line& line);
 // earlier commands is read into it, not dropped, and the collection ends
 // when every command sent has its reply or the line was quiet for the
 // tally's wait.
-Ended sendAndCollect(const Line& line, const QString& request, bool& done, bool honoursAbort,
-                     UnlockTally* unlockTally = nullptr);
+Ended sendAndCollect(const Line &line, const QString &request, bool &done, bool honoursAbort,
+                     UnlockTally *unlockTally = nullptr);
 
 // Writes a request with its CR. Every unlock frame goes through here.
-void writeRequest(serial::CommPort& port, const QString& request);
+void writeRequest(serial::CommPort &port, const QString &request);
 
 } // namespace vxlink

@@ -12,24 +12,26 @@ constexpr double MonitorStartFirstReplySeconds = 30;
 
 } // namespace
 
-QString replyMnemonicRequest(const QString& request)
+QString replyMnemonicRequest(const QString &request)
 {
-    if (!request.startsWith(QLatin1String("DQM"))) return request;
+    if (!request.startsWith(QLatin1String("DQM")))
+        return request;
     return QStringLiteral("DQS") + request.mid(3);
 }
 
-double firstReplyAllowanceSeconds(const QString& request, double silenceSeconds)
+double firstReplyAllowanceSeconds(const QString &request, double silenceSeconds)
 {
-    return request.contains(QLatin1String("GMNx0000000018FF")) ? MonitorStartFirstReplySeconds : silenceSeconds;
+    return request.contains(QLatin1String("GMNx0000000018FF")) ? MonitorStartFirstReplySeconds
+                                                               : silenceSeconds;
 }
 
-const CollectorRules& workbenchRules()
+const CollectorRules &workbenchRules()
 {
     static const CollectorRules rules{30, replyLengthFromHeader, demReplyStart};
     return rules;
 }
 
-ReplyCollector::ReplyCollector(const QString& request, const CollectorRules& rules)
+ReplyCollector::ReplyCollector(const QString &request, const CollectorRules &rules)
     : rules_(&rules), mnemonic_(replyMnemonicRequest(request).left(3)), expected_(NoLength)
 {
     const QString m3 = request.left(3);
@@ -44,9 +46,10 @@ ReplyCollector::ReplyCollector(const QString& request, const CollectorRules& rul
     }
 }
 
-Collected ReplyCollector::feed(const QString& chars)
+Collected ReplyCollector::feed(const QString &chars)
 {
-    if (chars.isEmpty()) return state();
+    if (chars.isEmpty())
+        return state();
     text_ += chars;
     if (!lengthSet_ && text_.size() >= rules_->lengthReadableFrom) {
         const long long n = rules_->lengthOf(text_, mnemonic_);
@@ -60,7 +63,8 @@ Collected ReplyCollector::feed(const QString& chars)
 
 Collected ReplyCollector::state() const
 {
-    if (event_) return demStart() >= 0 ? Collected::DemComplete : Collected::NeedMore;
+    if (event_)
+        return demStart() >= 0 ? Collected::DemComplete : Collected::NeedMore;
     return text_.size() >= expected_ + addend_ ? Collected::Complete : Collected::NeedMore;
 }
 

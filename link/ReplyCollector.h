@@ -27,30 +27,30 @@ struct CollectorRules {
     qsizetype lengthReadableFrom = 30;
     // The frame length from the text and the reply's mnemonic; -1 while it cannot be
     // read yet (asked again as more arrives).
-    std::function<long long(const QString& text, const QString& mnemonic)> lengthOf;
+    std::function<long long(const QString &text, const QString &mnemonic)> lengthOf;
     // The 0-based start of an event reply at its completion point, else -1.
-    std::function<qsizetype(const QString& text)> eventStartOf;
+    std::function<qsizetype(const QString &text)> eventStartOf;
 };
 
 // replyLengthFromHeader and demReplyStart.
-const CollectorRules& workbenchRules();
+const CollectorRules &workbenchRules();
 
 class ReplyCollector {
 public:
-    explicit ReplyCollector(const QString& request, const CollectorRules& rules = workbenchRules());
+    explicit ReplyCollector(const QString &request, const CollectorRules &rules = workbenchRules());
 
     // Appends what arrived and says how far the reply is.
-    Collected feed(const QString& chars);
+    Collected feed(const QString &chars);
     Collected state() const;
 
-    const QString& text() const { return text_; }
+    const QString &text() const { return text_; }
     // The mnemonic the header search uses ("DQS" for a DQM request).
-    const QString& mnemonic() const { return mnemonic_; }
+    const QString &mnemonic() const { return mnemonic_; }
     // Position (0-based) of the event reply's start once at its completion point, else -1.
     qsizetype demStart() const;
 
 private:
-    const CollectorRules* rules_;
+    const CollectorRules *rules_;
     QString text_;
     QString mnemonic_;
     bool event_ = false;
@@ -60,10 +60,10 @@ private:
 };
 
 // The request with a leading "DQM" turned into "DQS", as its reply is named.
-QString replyMnemonicRequest(const QString& request);
+QString replyMnemonicRequest(const QString &request);
 
 // How long the first reply characters may take: `silenceSeconds`, or 30 s
 // for the monitoring start, whose instrument answers only once armed.
-double firstReplyAllowanceSeconds(const QString& request, double silenceSeconds);
+double firstReplyAllowanceSeconds(const QString &request, double silenceSeconds);
 
 } // namespace vxlink

@@ -13,13 +13,13 @@ constexpr int LogLeastChars = 60;
 constexpr int ClockTries = 3;
 constexpr int HaltTries = 60;
 
-ExpectedReply hexReply(const ReplyHeader& h, const char* crcMnemonic = "")
+ExpectedReply hexReply(const ReplyHeader &h, const char *crcMnemonic = "")
 {
     return {QString::fromLatin1(h.hex), QString::fromLatin1(crcMnemonic)};
 }
 
 // A request whose reply is read as hex text and accepted by its CRC.
-Request crcCheckedRequest(const QString& text, std::vector<ExpectedReply> replies, int tries)
+Request crcCheckedRequest(const QString &text, std::vector<ExpectedReply> replies, int tries)
 {
     Request r;
     r.text = text;
@@ -33,7 +33,8 @@ Request crcCheckedRequest(const QString& text, std::vector<ExpectedReply> replie
 
 Request quickSummaryRequest()
 {
-    return crcCheckedRequest(QString::fromLatin1(DqmRequest), {hexReply(DqsReply, "DQS")}, SummaryTries);
+    return crcCheckedRequest(QString::fromLatin1(DqmRequest), {hexReply(DqsReply, "DQS")},
+                             SummaryTries);
 }
 
 Request fullSummaryRequest()
@@ -41,7 +42,7 @@ Request fullSummaryRequest()
     return crcCheckedRequest(DsmRequest, {hexReply(DsmReply, "DSM")}, SummaryTries);
 }
 
-Request eventRequest(int eventNumber, const QString& replyMode)
+Request eventRequest(int eventNumber, const QString &replyMode)
 {
     Request r;
     r.text = demRequest(eventNumber);
@@ -53,17 +54,20 @@ Request eventRequest(int eventNumber, const QString& replyMode)
 
 Request logRequest()
 {
-    Request r = crcCheckedRequest(VmlRequest, {hexReply(Vm5Reply, "VM5"), hexReply(VmlReply, "VML")}, LogTries);
+    Request r = crcCheckedRequest(VmlRequest,
+                                  {hexReply(Vm5Reply, "VM5"), hexReply(VmlReply, "VML")}, LogTries);
     r.resendBelowChars = LogLeastChars;
     return r;
 }
 
 Request clockRequest()
 {
-    Request r = crcCheckedRequest(QString::fromLatin1(DcmRequest), {hexReply(DcmReply, "DCM")}, ClockTries);
-    r.inspect = [](const QString& fromHeader) {
+    Request r =
+        crcCheckedRequest(QString::fromLatin1(DcmRequest), {hexReply(DcmReply, "DCM")}, ClockTries);
+    r.inspect = [](const QString &fromHeader) {
         const auto reading = parseClock(fromHeader);
-        if (!reading) return Verdict::Reject;
+        if (!reading)
+            return Verdict::Reject;
         return reading->needsCrc ? Verdict::CheckCrc : Verdict::Accept;
     };
     return r;

@@ -11,7 +11,7 @@ namespace vxlink {
 Request quickSummaryRequest();
 Request fullSummaryRequest();
 // One event: 4 tries, complete when the event converter accepts it.
-Request eventRequest(int eventNumber, const QString& replyMode);
+Request eventRequest(int eventNumber, const QString &replyMode);
 // The log: 3 tries, the extended (VMLx05) or short form, CRC-checked hex; a
 // reply under 60 characters is asked for again until the reply timer aborts.
 Request logRequest();

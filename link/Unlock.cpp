@@ -13,7 +13,7 @@ const QLatin1String ReplyStart("554E4C78");
 constexpr qsizetype ReplyChars = 14;
 
 struct Known {
-    const ReplyHeader& header;
+    const ReplyHeader &header;
     LockState state;
     bool vx400;
 };
@@ -26,7 +26,7 @@ const Known KnownReplies[] = {
 
 } // namespace
 
-QString unlockCommand(const QString& code, bool binaryForm)
+QString unlockCommand(const QString &code, bool binaryForm)
 {
     return QStringLiteral("UNL") + code.left(4) + (binaryForm ? QStringLiteral("B") : QString());
 }
@@ -36,18 +36,19 @@ void UnlockTally::sent(qint64 nowMs)
     sentMs_.push_back(nowMs);
 }
 
-void UnlockTally::read(const QString& input, qint64 nowMs)
+void UnlockTally::read(const QString &input, qint64 nowMs)
 {
     const QString text = tail_ + input;
     qsizetype from = 0;
     for (qsizetype at = text.indexOf(ReplyStart); at >= 0; at = text.indexOf(ReplyStart, from)) {
         if (text.size() - at < ReplyChars) {
-            from = at;  // arriving: kept for the next read
+            from = at; // arriving: kept for the next read
             break;
         }
         const QStringView reply = QStringView(text).mid(at, ReplyChars);
-        for (const Known& k : KnownReplies)
-            if (reply == QLatin1String(k.header.hex)) take(k.state, k.vx400, nowMs);
+        for (const Known &k : KnownReplies)
+            if (reply == QLatin1String(k.header.hex))
+                take(k.state, k.vx400, nowMs);
         from = at + ReplyChars;
     }
     // Keep only what may still begin a reply.
@@ -58,7 +59,8 @@ void UnlockTally::take(LockState state, bool vx400, qint64 nowMs)
 {
     last_ = state;
     vx400_ = vx400;
-    if (replies_ < sentMs_.size()) lateMs_ = std::max(lateMs_, nowMs - sentMs_[replies_++]);
+    if (replies_ < sentMs_.size())
+        lateMs_ = std::max(lateMs_, nowMs - sentMs_[replies_++]);
 }
 
 qint64 UnlockTally::waitMs(qint64 silenceMs) const
@@ -73,32 +75,38 @@ void UnlockTally::forgetUnanswered()
 
 void UnlockTally::restartIfNothingHeard()
 {
-    if (!heardAny()) sentMs_.clear();
+    if (!heardAny())
+        sentMs_.clear();
 }
 
-void readPendingUnlockReplies(const Line& line, UnlockTally& tally)
+void readPendingUnlockReplies(const Line &line, UnlockTally &tally)
 {
-    serial::CommPort* port = line.port ? line.port() : nullptr;
-    if (!port || !port->portOpen()) return;
+    serial::CommPort *port = line.port ? line.port() : nullptr;
+    if (!port || !port->portOpen())
+        return;
     tally.read(QString::fromLatin1(port->input()), platform::clock::current().steadyMs());
 }
 
-UnlockOutcome unlockTries(const Line& line, const QString& request, LockState target, int tries,
-                          UnlockTally& tally, const std::function<bool()>& stopped)
+UnlockOutcome unlockTries(const Line &line, const QString &request, LockState target, int tries,
+                          UnlockTally &tally, const std::function<bool()> &stopped)
 {
     UnlockOutcome out;
     const auto reached = [&] { return tally.answered() && tally.last() == target; };
     for (int i = 0; i < tries && !out.reached && !(stopped && stopped()); ++i) {
         readPendingUnlockReplies(line, tally);
-        if (reached()) break;
-        if (line.sending) line.sending();
+        if (reached())
+            break;
+        if (line.sending)
+            line.sending();
         bool done = false;
         sendAndCollect(line, request, done, false, &tally);
-        if (line.sent) line.sent();
+        if (line.sent)
+            line.sent();
         ++out.sent;
         // The line was quiet for as long as the instrument takes: what did
         // not come is not coming.
-        if (tally.heardAny() && !tally.answered()) tally.forgetUnanswered();
+        if (tally.heardAny() && !tally.answered())
+            tally.forgetUnanswered();
         out.reached = reached();
     }
     out.reached = reached();
@@ -106,7 +114,7 @@ UnlockOutcome unlockTries(const Line& line, const QString& request, LockState ta
     return out;
 }
 
-UnlockOutcome unlockInstrument(const Line& line, const QString& code, LockState target)
+UnlockOutcome unlockInstrument(const Line &line, const QString &code, LockState target)
 {
     UnlockTally tally;
     UnlockOutcome out;
@@ -116,7 +124,8 @@ UnlockOutcome unlockInstrument(const Line& line, const QString& code, LockState 
         out = unlockTries(line, unlockCommand(code, binaryForm), target, UnlockTriesPerForm, tally);
         out.sent += sentBefore;
         out.binaryForm = binaryForm;
-        if (out.reached) break;
+        if (out.reached)
+            break;
     }
     return out;
 }

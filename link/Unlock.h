@@ -29,7 +29,7 @@ public:
     // Input read at nowMs (hex text): its unlock replies, also one split
     // over two reads, are matched to the commands in the order sent. A reply
     // beyond the commands sent still tells the latest state.
-    void read(const QString& input, qint64 nowMs);
+    void read(const QString &input, qint64 nowMs);
 
     // Every command sent has its reply (and at least one reply came).
     bool answered() const { return heardAny() && replies_ >= sentMs_.size(); }
@@ -57,24 +57,24 @@ private:
     LockState last_ = LockState::Unknown;
     bool vx400_ = false;
     qint64 lateMs_ = 0;
-    QString tail_;  // the start of a reply still arriving
+    QString tail_; // the start of a reply still arriving
 };
 
 // Reads what the port holds into the tally (nothing when it is closed).
-void readPendingUnlockReplies(const Line& line, UnlockTally& tally);
+void readPendingUnlockReplies(const Line &line, UnlockTally &tally);
 
 // Commands sent in each reply form.
 inline constexpr int UnlockTriesPerForm = 5;
 
 // "UNL" + the code's first 4 characters, + "B" in the binary form (the
 // instrument then answers in binary form).
-QString unlockCommand(const QString& code, bool binaryForm);
+QString unlockCommand(const QString &code, bool binaryForm);
 
 struct UnlockOutcome {
-    bool reached = false;     // the instrument is in the state asked for
-    bool vx400 = false;       // the reply that says so came from a VX400
-    bool binaryForm = false;  // reached with the binary-form command
-    int sent = 0;             // commands sent
+    bool reached = false;    // the instrument is in the state asked for
+    bool vx400 = false;      // the reply that says so came from a VX400
+    bool binaryForm = false; // reached with the binary-form command
+    int sent = 0;            // commands sent
 };
 
 // Up to `tries` commands `request` until the reply to the last command sent
@@ -83,13 +83,13 @@ struct UnlockOutcome {
 // without a further command. A try collects until every command has its
 // reply or the line was quiet for the tally's wait. `stopped`, when set, is
 // asked before each try (the automatic caller's abort and time-out).
-UnlockOutcome unlockTries(const Line& line, const QString& request, LockState target, int tries,
-                          UnlockTally& tally, const std::function<bool()>& stopped = {});
+UnlockOutcome unlockTries(const Line &line, const QString &request, LockState target, int tries,
+                          UnlockTally &tally, const std::function<bool()> &stopped = {});
 
 // The workbench's unlock (target Unlocked) or lock (Locked): the binary
 // form's tries, then, unless it reached the target, the hex form's, one
 // tally over both. The abort flag is not read, so a window closing after an
 // abort still locks.
-UnlockOutcome unlockInstrument(const Line& line, const QString& code, LockState target);
+UnlockOutcome unlockInstrument(const Line &line, const QString &code, LockState target);
 
 } // namespace vxlink

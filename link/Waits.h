@@ -17,11 +17,11 @@ namespace vxlink {
 class QuietCollection {
 public:
     explicit QuietCollection(qint64 quietMs) : quietMs_(quietMs) {}
-    void feed(const QString& chars, qint64 nowMs);
+    void feed(const QString &chars, qint64 nowMs);
     bool started() const { return !text_.isEmpty(); }
     // Started, and nothing came for the quiet time.
     bool finished(qint64 nowMs) const { return started() && nowMs - lastMs_ >= quietMs_; }
-    const QString& text() const { return text_; }
+    const QString &text() const { return text_; }
 
 private:
     qint64 quietMs_;
@@ -32,12 +32,13 @@ private:
 // What the port delivers until it is quiet for quietSeconds after the first
 // characters, for at most limitSeconds, or until the port goes or the abort
 // test of the line holds. Reads every pollSeconds.
-QString collectUntilQuiet(const Line& line, double quietSeconds, double limitSeconds, double pollSeconds = 0.5);
+QString collectUntilQuiet(const Line &line, double quietSeconds, double limitSeconds,
+                          double pollSeconds = 0.5);
 
 // Input pending or still arriving is read and dropped until the line is
 // quiet for one poll, for at most limitSeconds: a talking instrument never
 // holds the caller for longer.
-void discardPendingInput(const Line& line, double limitSeconds);
+void discardPendingInput(const Line &line, double limitSeconds);
 
 // Pure: the cycles of a first-byte wait. A cycle shows `frames` frames of
 // frameSeconds each, again while less than cycleSeconds have passed since
@@ -55,33 +56,33 @@ enum class FirstByte { Arrived, Exhausted, Aborted, NotOpen };
 // Waits for the port's first byte, testing it before each cycle as the
 // dialogue does; onFrame(cycle, frame) shows each frame. The abort test is
 // tested at every frame.
-FirstByte waitForFirstByte(const Line& line, const CycleWait& wait,
-                           const std::function<void(int cycle, int frame)>& onFrame);
+FirstByte waitForFirstByte(const Line &line, const CycleWait &wait,
+                           const std::function<void(int cycle, int frame)> &onFrame);
 
 // A wait for one of several texts or bytes in all that arrived since the
 // step began (never in single reads, so a text split over two reads
 // counts). Between passes it waits on the port (CommPort::waitForInput), so
 // on the system clock a reply is seen as it arrives, not a poll period on.
 struct AnyOf {
-    std::vector<QByteArray> marks;  // found when the arrived bytes hold one
-    double seconds = 0;             // the deadline; 0: none
-    bool pumpEvents = true;         // false: a busy wait, no window events
-    std::function<bool()> aborted;  // unset: the line's abort test
+    std::vector<QByteArray> marks; // found when the arrived bytes hold one
+    double seconds = 0;            // the deadline; 0: none
+    bool pumpEvents = true;        // false: a busy wait, no window events
+    std::function<bool()> aborted; // unset: the line's abort test
 };
 
 enum class Awaited { Found, Deadline, Aborted, PortGone };
 
 struct AwaitResult {
     Awaited how = Awaited::Deadline;
-    int mark = -1;  // the first of AnyOf::marks the bytes hold
+    int mark = -1; // the first of AnyOf::marks the bytes hold
 };
 
 // The index of the first mark `bytes` holds, or -1 (pure).
-int firstMarkHeld(const QByteArray& bytes, const std::vector<QByteArray>& marks);
+int firstMarkHeld(const QByteArray &bytes, const std::vector<QByteArray> &marks);
 
 // Appends what arrives to `arrived` until it holds a mark, the deadline
 // passes, the abort test holds or the port closes or loses its carrier.
 // Each pass processes events (when asked) and tests the abort first.
-AwaitResult awaitAny(const Line& line, QByteArray& arrived, const AnyOf& wait);
+AwaitResult awaitAny(const Line &line, QByteArray &arrived, const AnyOf &wait);
 
 } // namespace vxlink

@@ -24,31 +24,51 @@ namespace {
 
 const QString CrLf = QStringLiteral("\r\n");
 
-QString unitText() { return Vel_Factor == 1 ? QStringLiteral(" in/s") : QStringLiteral(" mm/s"); }
-QString velocity(double x) { return vb::Format(x * Vel_Factor, QStringLiteral("0.000")); }
-QString frequency(const HeldValue &x) { return vb::Format(x.toNumber(), QStringLiteral("0.00")); }
-QString plain(double x) { return HeldValue(x).toText(); }
+QString unitText()
+{
+    return Vel_Factor == 1 ? QStringLiteral(" in/s") : QStringLiteral(" mm/s");
+}
+QString velocity(double x)
+{
+    return vb::Format(x * Vel_Factor, QStringLiteral("0.000"));
+}
+QString frequency(const HeldValue &x)
+{
+    return vb::Format(x.toNumber(), QStringLiteral("0.00"));
+}
+QString plain(double x)
+{
+    return HeldValue(x).toText();
+}
 
 // "R:0.100 in/s @ 12.00 Hz" and its like.
 QString peakLine(const QString &label, double peak, const HeldValue &freq)
 {
-    return label + velocity(peak) + unitText() + QStringLiteral(" @ ") + frequency(freq) + QStringLiteral(" Hz");
+    return label + velocity(peak) + unitText() + QStringLiteral(" @ ") + frequency(freq) +
+           QStringLiteral(" Hz");
 }
 
-bool printVectorSum() { return Settings_Cache.Print_VS == QLatin1String("Y"); }
+bool printVectorSum()
+{
+    return Settings_Cache.Print_VS == QLatin1String("Y");
+}
 
 QString airLine(const QString &label)
 {
     const BackgroundEvent &e = Event_Record;
-    return label + e.Air_dB.toText() + QStringLiteral(" dB @ ") + frequency(e.Air_Freq) + QStringLiteral(" Hz");
+    return label + e.Air_dB.toText() + QStringLiteral(" dB @ ") + frequency(e.Air_Freq) +
+           QStringLiteral(" Hz");
 }
 
 QStringList shortTextLines()
 {
     const BackgroundEvent &e = Event_Record;
-    QStringList lines = {e.Event_Date + QLatin1Char(' ') + e.Event_Time, QStringLiteral("SN:") + e.Serial_Text,
-                         QStringLiteral("E:") + e.Event_Number.toText(), peakLine(QStringLiteral("R:"), e.Peak_R, e.Freq_R),
-                         peakLine(QStringLiteral("T:"), e.Peak_T, e.Freq_T), peakLine(QStringLiteral("V:"), e.Peak_V, e.Freq_V)};
+    QStringList lines = {e.Event_Date + QLatin1Char(' ') + e.Event_Time,
+                         QStringLiteral("SN:") + e.Serial_Text,
+                         QStringLiteral("E:") + e.Event_Number.toText(),
+                         peakLine(QStringLiteral("R:"), e.Peak_R, e.Freq_R),
+                         peakLine(QStringLiteral("T:"), e.Peak_T, e.Freq_T),
+                         peakLine(QStringLiteral("V:"), e.Peak_V, e.Freq_V)};
     if (printVectorSum())
         lines << QStringLiteral("VS:") + velocity(e.Vector_Sum) + unitText();
     lines << airLine(QStringLiteral("A:"));
@@ -60,8 +80,10 @@ QStringList shortTextLines()
 bool setAccount(platform::mail::SmtpMail &mail, QString &error)
 {
     const EmailLogon logon = Get_User_EmailLogon();
-    mail.setSender(startupSetting(QStringLiteral("Mail Name"), QStringLiteral("Graph")) + QStringLiteral(" <") +
-                   startupSetting(QStringLiteral("Mail Reply"), QStringLiteral("Graph")) + QLatin1Char('>'));
+    mail.setSender(startupSetting(QStringLiteral("Mail Name"), QStringLiteral("Graph")) +
+                   QStringLiteral(" <") +
+                   startupSetting(QStringLiteral("Mail Reply"), QStringLiteral("Graph")) +
+                   QLatin1Char('>'));
     try {
         mail.setServer(MWFunctions::Base64Decode(logon.server));
         mail.setUserName(MWFunctions::Base64Decode(logon.user));
@@ -122,7 +144,8 @@ AlarmOutcome send(const AlarmRequest &request, bool withReport)
 
 std::optional<double> alarmLevel(const QString &text)
 {
-    static const QRegularExpression leadingNumber(QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)"));
+    static const QRegularExpression leadingNumber(
+        QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)"));
     if (text.trimmed().compare(QLatin1String("NONE"), Qt::CaseInsensitive) == 0)
         return std::nullopt;
     const QRegularExpressionMatch m = leadingNumber.match(text);
@@ -131,12 +154,16 @@ std::optional<double> alarmLevel(const QString &text)
     return m.captured(0).trimmed().toDouble();
 }
 
-QString alarmKind(const QString &notifications) { return notifications.right(1).toUpper(); }
+QString alarmKind(const QString &notifications)
+{
+    return notifications.right(1).toUpper();
+}
 
 AlarmLevels alarmLevelsOf(const File_Location &location, const QStringList &addresses)
 {
     return {location.Notifications, location.NotifPPV, location.NotifAir,
-            vb::Val(startupSetting(QStringLiteral("NotifyCAL"), QStringLiteral("1"))) != 0, addresses};
+            vb::Val(startupSetting(QStringLiteral("NotifyCAL"), QStringLiteral("1"))) != 0,
+            addresses};
 }
 
 bool alarmDecided(const AlarmLevels &levels)
@@ -147,19 +174,23 @@ bool alarmDecided(const AlarmLevels &levels)
         return false;
     if (!levels.notifyCal && e.Event_Type == QLatin1String("0D"))
         return false;
-    if (std::none_of(levels.addresses.begin(), levels.addresses.end(), [](const QString &a) { return !a.isEmpty(); }))
+    if (std::none_of(levels.addresses.begin(), levels.addresses.end(),
+                     [](const QString &a) { return !a.isEmpty(); }))
         return false;
     const std::optional<double> ppv = alarmLevel(levels.notifPPV);
     const std::optional<double> air = alarmLevel(levels.notifAir);
     return (ppv && *ppv <= e.Peak_Max * Vel_Factor) || (air && *air <= vb::Val(e.Air_dB.toText()));
 }
 
-QString shortText() { return shortTextLines().join(CrLf); }
+QString shortText()
+{
+    return shortTextLines().join(CrLf);
+}
 
 QString emailSubject()
 {
-    return QStringLiteral("Event Notification: ") + Event_Record.Event_Date + QStringLiteral(" @ ") +
-           Event_Record.Event_Time;
+    return QStringLiteral("Event Notification: ") + Event_Record.Event_Date +
+           QStringLiteral(" @ ") + Event_Record.Event_Time;
 }
 
 QString emailBody(const QString &customerName, const QString &pdfPath)
@@ -167,7 +198,8 @@ QString emailBody(const QString &customerName, const QString &pdfPath)
     const BackgroundEvent &e = Event_Record;
     QStringList lines = {QStringLiteral("Graph: ") + e.Serial_Text,
                          QStringLiteral("To: ") + customerName,
-                         QStringLiteral("Occurred at: ") + e.Event_Date + QLatin1Char(' ') + e.Event_Time,
+                         QStringLiteral("Occurred at: ") + e.Event_Date + QLatin1Char(' ') +
+                             e.Event_Time,
                          QString(),
                          QStringLiteral("Event Number: ") + e.Event_Number.toText(),
                          peakLine(QStringLiteral("Radial: "), e.Peak_R, e.Freq_R),
@@ -179,10 +211,10 @@ QString emailBody(const QString &customerName, const QString &pdfPath)
           << QStringLiteral("Sample Rate: ") + plain(e.Sample_Rate)
           << QStringLiteral("Duration: ") + plain(e.Record_Time) + QLatin1Char('s')
           << QStringLiteral("Air Trigger: ") + e.Air_Trigger.toText() + QStringLiteral(" dB")
-          << QStringLiteral("Seismic Trigger: ") + plain(e.Seismic_Trigger * Vel_Factor) + unitText()
+          << QStringLiteral("Seismic Trigger: ") + plain(e.Seismic_Trigger * Vel_Factor) +
+                 unitText()
           << QStringLiteral("Battery: ") + plain(e.Battery_Level) + QStringLiteral(" volts")
-          << QString()
-          << QStringLiteral("Attached: ") + pdfPath;
+          << QString() << QStringLiteral("Attached: ") + pdfPath;
     return lines.join(CrLf) + CrLf;
 }
 
@@ -229,11 +261,17 @@ QString freeSmsFileName(const QString &smsPath)
 
 namespace {
 
-QByteArray smsFileBytes() { return (shortTextLines().join(CrLf) + CrLf).toUtf8(); }
+QByteArray smsFileBytes()
+{
+    return (shortTextLines().join(CrLf) + CrLf).toUtf8();
+}
 
 } // namespace
 
-bool writeSmsFileAt(const QString &name) { return platform::fs::writeFileNew(name, smsFileBytes()); }
+bool writeSmsFileAt(const QString &name)
+{
+    return platform::fs::writeFileNew(name, smsFileBytes());
+}
 
 bool smsFileHolds(const QString &name)
 {

@@ -26,8 +26,8 @@ QString alarmKind(const QString &notifications);
 // What the decision reads besides the event in memory.
 struct AlarmLevels {
     QString notifications, notifPPV, notifAir;
-    bool notifyCal = true;     // setting NotifyCAL: false means no alarms for "0D" events
-    QStringList addresses;     // the customer's three addresses
+    bool notifyCal = true; // setting NotifyCAL: false means no alarms for "0D" events
+    QStringList addresses; // the customer's three addresses
 };
 AlarmLevels alarmLevelsOf(const File_Location &location, const QStringList &addresses);
 
@@ -37,29 +37,30 @@ AlarmLevels alarmLevelsOf(const File_Location &location, const QStringList &addr
 bool alarmDecided(const AlarmLevels &levels);
 
 // The texts of the event in memory, velocities x Vel_Factor.
-QString shortText();   // lines joined by CR LF, none after the last
+QString shortText(); // lines joined by CR LF, none after the last
 QString emailSubject();
 QString emailBody(const QString &customerName, const QString &pdfPath);
 
 // One alarm as the sweep gives it.
 struct AlarmRequest {
     QString kind;
-    QStringList addresses;     // as typed, empty ones included
+    QStringList addresses; // as typed, empty ones included
     QString customerName;
     QString pdfPath;
-    QString messageId;         // the same for every send of one event's alarm
+    QString messageId; // the same for every send of one event's alarm
 };
 
 struct AlarmOutcome {
     bool sent = false;
-    QString tooltip;           // "Email sent Successfully" or the last error text
-    bool unanswered = false;   // the server did not answer in time: no further attempt was made
+    QString tooltip;         // "Email sent Successfully" or the last error text
+    bool unanswered = false; // the server did not answer in time: no further attempt was made
 };
 
 // Sends the alarm of the request's kind ("S" SendSMS_EA, "E" SendEmail_EA; any other
 // kind sends nothing and counts as sent) with the stored account, shows the outcome on
 // lblEmail (green, or red with the report deleted after three failed attempts, or
-// after one the server did not answer in time) and gives it. Nothing of the logon reaches the outcome.
+// after one the server did not answer in time) and gives it. Nothing of the logon reaches the
+// outcome.
 AlarmOutcome SMTP_Server_EA(const AlarmRequest &request, ServiceView &view);
 
 // The text-message file: SMSPath & "SMSFILE.TXT" made free by Unique_File_Name (its

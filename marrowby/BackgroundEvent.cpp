@@ -20,7 +20,10 @@ namespace {
 
 namespace vx300 = common::vx300;
 
-QString two(unsigned v) { return vb::Format(double(v), QStringLiteral("00")); }
+QString two(unsigned v)
+{
+    return vb::Format(double(v), QStringLiteral("00"));
+}
 
 QString dateOf(const vx300::Stamp &s, const QString &separator)
 {
@@ -89,7 +92,8 @@ void readWaveformFields(BackgroundEvent &e, const vx300::Summary &s)
     e.Freq_V = s.freqV;
     e.Extra_Samples = int(s.extraSamples);
     // whole sample counts; a rate of 0 gives none
-    e.Record_Time = e.Sample_Rate > 0 ? s.recordSeconds + e.Extra_Samples / e.Sample_Rate : double(s.recordSeconds);
+    e.Record_Time = e.Sample_Rate > 0 ? s.recordSeconds + e.Extra_Samples / e.Sample_Rate
+                                      : double(s.recordSeconds);
     e.Sample_Count = std::int64_t(e.Sample_Rate) * s.recordSeconds;
     e.Cal_Pulse_Count = int(s.calPulses);
     e.Seismic_Trigger = s.seismicTrigger;
@@ -127,7 +131,8 @@ void readSummary(BackgroundEvent &e, const vx300::Summary &s)
     e.Peak_Max = s.peakMax;
     e.Plot_Scale_1 = s.seismicPlotScale;
     e.Plot_Scale_2 = s.airPlotScale;
-    e.Air_dB = s.airPeak == 0 ? HeldValue(0.0) : HeldValue(vb::Format(s.airDb, QStringLiteral("###")));
+    e.Air_dB =
+        s.airPeak == 0 ? HeldValue(0.0) : HeldValue(vb::Format(s.airDb, QStringLiteral("###")));
     e.Battery_Level = s.battery;
     if (s.isBarGraph())
         readBarFields(e, s);

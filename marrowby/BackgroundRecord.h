@@ -68,7 +68,7 @@ struct BackgroundEventFields {
     // The start and end time stamps as stored (UTC, no zone); invalid for a
     // stamp that is no date. The bar CSV's record hours come from these.
     QDateTime Event_Stamp, End_Stamp;
-    QString Cal_Date;               // DDMonYY
+    QString Cal_Date; // DDMonYY
     QString Serial_Text;
     double Sample_Rate = 0; // samples per second per channel
     int Sample_Kind = 0;    // 51200: acceleration (mg)

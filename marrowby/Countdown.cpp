@@ -27,11 +27,11 @@ qint64 elapsedMinutes(const QDateTime &from, const QDateTime &to)
     return wholeMinute(from).secsTo(wholeMinute(to)) / 60;
 }
 
-CountdownTick countdownTick(const QString &hoursText, const QString &minutesText, const QDateTime &lastSweep,
-                            const QDateTime &now)
+CountdownTick countdownTick(const QString &hoursText, const QString &minutesText,
+                            const QDateTime &lastSweep, const QDateTime &now)
 {
-    const double left =
-        std::max(0.0, periodMinutes(hoursText, minutesText) - double(elapsedMinutes(lastSweep, now)));
+    const double left = std::max(0.0, periodMinutes(hoursText, minutesText) -
+                                          double(elapsedMinutes(lastSweep, now)));
     return {left, left == 0};
 }
 

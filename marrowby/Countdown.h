@@ -21,11 +21,11 @@ qint64 elapsedMinutes(const QDateTime &from, const QDateTime &to);
 
 // What a countdown tick decides.
 struct CountdownTick {
-    double minutesLeft = 0;  // never below 0
-    bool sweepNow = false;   // the period has run out
+    double minutesLeft = 0; // never below 0
+    bool sweepNow = false;  // the period has run out
 };
-CountdownTick countdownTick(const QString &hoursText, const QString &minutesText, const QDateTime &lastSweep,
-                            const QDateTime &now);
+CountdownTick countdownTick(const QString &hoursText, const QString &minutesText,
+                            const QDateTime &lastSweep, const QDateTime &now);
 
 // The sweep button during the countdown: "Run File Sweep (15m)".
 QString sweepButtonCaption(double minutesLeft);

@@ -62,7 +62,8 @@ void Write_Summary_Row(const QString &path);
 // lines (the seismic trigger only when the type is not "0D"), the two
 // column lines and Write_Wave_Samples's rows. False when not written.
 // With a batch, the file's folder is flushed at the batch's commit.
-[[nodiscard]] bool Write_Waveform_CSV(const QString &path, platform::fs::FileBatch *batch = nullptr);
+[[nodiscard]] bool Write_Waveform_CSV(const QString &path,
+                                      platform::fs::FileBatch *batch = nullptr);
 // One row per sample 1..Sample_Rate x Record_Time: time, the four channels
 // in display units with their sign inverted, and each channel's frequency
 // text at its half-cycle peaks (common::csvHalfCycles).

@@ -39,9 +39,11 @@ double countScale()
     return double(Event_Record.Sample_Kind) / Event_Record.Gain_Setting / 100;
 }
 
-bool writeInPlace(const QString &path, const common::CsvLines &lines, platform::fs::FileBatch *batch)
+bool writeInPlace(const QString &path, const common::CsvLines &lines,
+                  platform::fs::FileBatch *batch)
 {
-    return batch ? batch->put(path, lines.bytes()) : platform::fs::writeFileAtomic(path, lines.bytes());
+    return batch ? batch->put(path, lines.bytes())
+                 : platform::fs::writeFileAtomic(path, lines.bytes());
 }
 
 } // namespace csv

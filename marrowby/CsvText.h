@@ -23,6 +23,7 @@ void writeHeld(common::CsvLines &out, const HeldValue &value);
 double countScale();
 // The lines put in place at path under a temporary name; false when not.
 // With a batch, its folder is flushed at the batch's commit (FileBatch::put).
-bool writeInPlace(const QString &path, const common::CsvLines &lines, platform::fs::FileBatch *batch = nullptr);
+bool writeInPlace(const QString &path, const common::CsvLines &lines,
+                  platform::fs::FileBatch *batch = nullptr);
 
 } // namespace marrowby::csv

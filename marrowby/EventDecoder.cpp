@@ -13,8 +13,8 @@ namespace {
 namespace ev = vxfile::event;
 namespace vx300 = common::vx300;
 
-void put(const vx300::FrameSamples &f, SampleArray &a, SampleArray &r, SampleArray &v, SampleArray &t,
-         std::size_t index)
+void put(const vx300::FrameSamples &f, SampleArray &a, SampleArray &r, SampleArray &v,
+         SampleArray &t, std::size_t index)
 {
     a[index] = f.a;
     r[index] = f.r;
@@ -30,10 +30,13 @@ void decodeWaveform(BackgroundEvent &e, const vx300::FrameDecoder &frames)
     // frames 0..N are samples 1..N+1; frame N+1 is skipped; then M-2 calibration points
     const std::int64_t samples = std::min<std::int64_t>(n + 1, MaxBackgroundSamples);
     for (std::int64_t j = 0; j < samples; ++j)
-        put(frames.frame(j), e.Channel_A, e.Channel_R, e.Channel_V, e.Channel_T, std::size_t(j + 1));
-    const std::int64_t points = std::min<std::int64_t>(e.Cal_Pulse_Count - 2, MaxBackgroundPulsePoints);
+        put(frames.frame(j), e.Channel_A, e.Channel_R, e.Channel_V, e.Channel_T,
+            std::size_t(j + 1));
+    const std::int64_t points =
+        std::min<std::int64_t>(e.Cal_Pulse_Count - 2, MaxBackgroundPulsePoints);
     for (std::int64_t i = 0; i < points; ++i)
-        put(frames.frame(n + 2 + i), e.Preview_A, e.Preview_R, e.Preview_V, e.Preview_T, std::size_t(i + 1));
+        put(frames.frame(n + 2 + i), e.Preview_A, e.Preview_R, e.Preview_V, e.Preview_T,
+            std::size_t(i + 1));
 }
 
 void decodePulse(BackgroundEvent &e, const vx300::FrameDecoder &frames)
@@ -58,7 +61,8 @@ void decodePulse(BackgroundEvent &e, const vx300::FrameDecoder &frames)
 // The blocks of interval records as the one walk finds them, from inside the summary,
 // up to the first marker beyond the event's stated length; the records run on across
 // blocks into the arrays.
-void decodeBarGraph(BackgroundEvent &e, const QByteArray &image, qsizetype eventAt, const Progress &progress)
+void decodeBarGraph(BackgroundEvent &e, const QByteArray &image, qsizetype eventAt,
+                    const Progress &progress)
 {
     const qsizetype searchFrom = eventAt - qsizetype(vxfile::FlatEventAt - ev::BarSearchFrom);
     const auto length = std::uint32_t(e.Event_Data_Length.toNumber() / 2);
@@ -67,8 +71,8 @@ void decodeBarGraph(BackgroundEvent &e, const QByteArray &image, qsizetype event
         if (k >= MaxBackgroundSamples)
             break;
         for (qsizetype i = 0; i < block.records && k < MaxBackgroundSamples; ++i) {
-            const vx300::BarRecord r =
-                vx300::barRecord(image, block.first + qsizetype(ev::BarRecordBytes) * i, e.Converter_Bits);
+            const vx300::BarRecord r = vx300::barRecord(
+                image, block.first + qsizetype(ev::BarRecordBytes) * i, e.Converter_Bits);
             ++k;
             e.Channel_A[std::size_t(k)] = r.air;
             e.Channel_R[std::size_t(k)] = r.seismic;

@@ -16,16 +16,17 @@ namespace {
 
 File_Location locationOf(const calldb::CallRecord &r)
 {
-    return {r.GraphSerial, r.GraphPhone, r.GraphFolder, r.CallFRQ, r.CallDate, r.CallHour,
-            r.UnlockCode, r.CDelay, r.TDelay, r.ModemINIT, r.DialRetry, r.Firmware,
-            r.EventDelay, r.CustCode, r.Notifications, r.NotifPPV, r.NotifAir};
+    return {r.GraphSerial, r.GraphPhone, r.GraphFolder,   r.CallFRQ,   r.CallDate,  r.CallHour,
+            r.UnlockCode,  r.CDelay,     r.TDelay,        r.ModemINIT, r.DialRetry, r.Firmware,
+            r.EventDelay,  r.CustCode,   r.Notifications, r.NotifPPV,  r.NotifAir};
 }
 
 } // namespace
 
 QString callDatabasePath()
 {
-    return platform::fs::Paths::join(platform::fs::Paths::fromWindows(DNPath), QStringLiteral("DUNMERE.mdb"));
+    return platform::fs::Paths::join(platform::fs::Paths::fromWindows(DNPath),
+                                     QStringLiteral("DUNMERE.mdb"));
 }
 
 bool Read_Autocall_Database()

@@ -14,13 +14,17 @@ namespace marrowby {
 // empty text; Firmware keeps a Null as a null text (isNull()).
 struct File_Location {
     QString GraphSerial, GraphPhone, GraphFolder, CallFRQ, CallDate, CallHour, UnlockCode, CDelay,
-        TDelay, ModemINIT, DialRetry, Firmware, EventDelay, CustCode, Notifications, NotifPPV, NotifAir;
+        TDelay, ModemINIT, DialRetry, Firmware, EventDelay, CustCode, Notifications, NotifPPV,
+        NotifAir;
 };
 
 // The program-wide list, in table order, without a fixed limit.
 extern std::vector<File_Location> File_Locations;
 // The number of locations in the list.
-inline int Location_Count() { return int(File_Locations.size()); }
+inline int Location_Count()
+{
+    return int(File_Locations.size());
+}
 
 // The caller's call database: DNPath/DUNMERE.mdb.
 QString callDatabasePath();

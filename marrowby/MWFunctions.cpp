@@ -28,7 +28,8 @@ void Unique_File_Name(QString &path)
     if (name == file.fileName())
         return;
     // The folder part keeps its spelling: only the name after the last separator changes.
-    const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
+    const qsizetype cut =
+        std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
     path = path.left(cut + 1) + name;
 }
 

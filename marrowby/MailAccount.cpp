@@ -24,7 +24,8 @@ QString storedLogonForm(const QString &boxText, const QString &storedForm)
 
 QString defaultReplyAddress()
 {
-    return startupSetting(QStringLiteral("DefaultReplyAddress"), QStringLiteral("marrowby@localhost"));
+    return startupSetting(QStringLiteral("DefaultReplyAddress"),
+                          QStringLiteral("marrowby@localhost"));
 }
 
 MailOutcome sendTestMail(const TestMail &mail)
@@ -46,8 +47,14 @@ MailOutcome sendTestMail(const TestMail &mail)
     return {result, result == 0 ? QString() : smtp.lastError()};
 }
 
-draw::Color indicatorColour() { return indicatorColour_; }
+draw::Color indicatorColour()
+{
+    return indicatorColour_;
+}
 
-void setIndicatorColour(draw::Color colour) { indicatorColour_ = colour; }
+void setIndicatorColour(draw::Color colour)
+{
+    indicatorColour_ = colour;
+}
 
 } // namespace marrowby

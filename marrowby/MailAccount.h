@@ -25,14 +25,14 @@ QString storedLogonForm(const QString &boxText, const QString &storedForm);
 QString defaultReplyAddress();
 
 struct TestMail {
-    QString reply;                   // sender and the one recipient
-    QString server, user, password;  // Base64 forms, as stored
+    QString reply;                  // sender and the one recipient
+    QString server, user, password; // Base64 forms, as stored
     bool ssl = false;
 };
 
 struct MailOutcome {
-    int result = 0;  // 0 = sent
-    QString error;   // the mail layer's or the decoder's text; never the password
+    int result = 0; // 0 = sent
+    QString error;  // the mail layer's or the decoder's text; never the password
 };
 
 // Sends the window's test e-mail through the stored account.

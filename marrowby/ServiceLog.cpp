@@ -9,7 +9,8 @@ namespace marrowby {
 
 QString serviceLogPath()
 {
-    return platform::fs::Paths::join(platform::fs::Paths::workFolder(), QStringLiteral("marrowby.log"));
+    return platform::fs::Paths::join(platform::fs::Paths::workFolder(),
+                                     QStringLiteral("marrowby.log"));
 }
 
 void serviceLog(const QString &what, const QString &where)
@@ -22,7 +23,8 @@ void serviceLog(const QString &what, const QString &where)
         return;
     if (created)
         platform::fs::Paths::makeOwnerOnly(log.fileName());
-    QString line = platform::clock::Now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QStringLiteral("  ") + what;
+    QString line = platform::clock::Now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) +
+                   QStringLiteral("  ") + what;
     if (!where.isEmpty())
         line += QStringLiteral(": ") + where;
     log.write(line.toUtf8() + '\n');

@@ -14,12 +14,17 @@ void setPdfName(ServiceView &view, const QString &path)
 
 int progressValue(float percent)
 {
-    if (!(percent > 0)) return 0;  // also a value that is not a number
-    if (percent >= 100) return 100;
+    if (!(percent > 0))
+        return 0; // also a value that is not a number
+    if (percent >= 100)
+        return 100;
     return static_cast<int>(std::lround(percent));
 }
 
-void setProgress(ServiceView &view, float percent) { view.showProgress(progressValue(percent)); }
+void setProgress(ServiceView &view, float percent)
+{
+    view.showProgress(progressValue(percent));
+}
 
 std::function<void(float)> progressOf(ServiceView &view)
 {

@@ -31,10 +31,11 @@ using platform::fs::Paths;
 
 const QString AppPathsKeys[] = {
     QStringLiteral("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Dunmere.exe"),
-    QStringLiteral("SOFTWARE\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Dunmere.exe"),
+    QStringLiteral(
+        "SOFTWARE\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Dunmere.exe"),
 };
 
-using namespace common::texts;  // the text numbers (common/TextNumbers.h)
+using namespace common::texts; // the text numbers (common/TextNumbers.h)
 
 // The text number of a failure and the field it names, if any.
 struct FailureText {
@@ -45,13 +46,20 @@ struct FailureText {
 FailureText failureText(MainConfigStatus status)
 {
     switch (status) {
-    case MainConfigStatus::NoFile: return {TextNoConfigFile, nullptr};
-    case MainConfigStatus::NoTable: return {TextNoConfigTable, nullptr};
-    case MainConfigStatus::NoRow: return {TextNoConfigRow, nullptr};
-    case MainConfigStatus::NoComType: return {TextNoConfigField, "comType"};
-    case MainConfigStatus::NoUnits: return {TextNoConfigField, "Units"};
-    case MainConfigStatus::NoGraphs: return {TextNoConfigField, "Graphs"};
-    case MainConfigStatus::Ok: break;
+    case MainConfigStatus::NoFile:
+        return {TextNoConfigFile, nullptr};
+    case MainConfigStatus::NoTable:
+        return {TextNoConfigTable, nullptr};
+    case MainConfigStatus::NoRow:
+        return {TextNoConfigRow, nullptr};
+    case MainConfigStatus::NoComType:
+        return {TextNoConfigField, "comType"};
+    case MainConfigStatus::NoUnits:
+        return {TextNoConfigField, "Units"};
+    case MainConfigStatus::NoGraphs:
+        return {TextNoConfigField, "Graphs"};
+    case MainConfigStatus::Ok:
+        break;
     }
     return {0, nullptr};
 }
@@ -84,8 +92,8 @@ bool findCallerFolder(const QString &ownFolder)
     }
     if (!DNPath.isEmpty())
         return true;
-    platform::dialogs::MsgBox(QStringLiteral("Dunmere is not installed.\r\nDNPath = ") + DNPath, platform::dialogs::vbCritical,
-               QStringLiteral("Critical Error"));
+    platform::dialogs::MsgBox(QStringLiteral("Dunmere is not installed.\r\nDNPath = ") + DNPath,
+                              platform::dialogs::vbCritical, QStringLiteral("Critical Error"));
     return false;
 }
 
@@ -98,7 +106,8 @@ void readStartupSettings()
 
 void deleteMailFailureLog()
 {
-    const QString path = Paths::join(Paths::fromWindows(Program_Folder), QStringLiteral("vantaemail.txt"));
+    const QString path =
+        Paths::join(Paths::fromWindows(Program_Folder), QStringLiteral("vantaemail.txt"));
     if (QFile::exists(path) && !QFile::remove(path))
         serviceLog(QStringLiteral("Mail failure log not deleted"), path);
 }
@@ -116,14 +125,16 @@ bool webSetup(ServiceView *view)
     const QStringList folders = topFolders(drive);
     if (Site_Code.isEmpty()) {
         const int reply = platform::dialogs::MsgBox(
-            QStringLiteral("Remote Web Server detected. Will this computer be running Web Services?"),
-            platform::dialogs::vbYesNo | platform::dialogs::vbQuestion, QStringLiteral("New Marrowby Setup"));
+            QStringLiteral(
+                "Remote Web Server detected. Will this computer be running Web Services?"),
+            platform::dialogs::vbYesNo | platform::dialogs::vbQuestion,
+            QStringLiteral("New Marrowby Setup"));
         Web_Services = QString::number(reply);
         saveStartupSetting(WebServicesKey, Web_Services);
         if (reply == platform::dialogs::vbYes) {
             Site_Code = Get_Site_Code(drive, folders, view);
             if (Site_Code.isEmpty())
-                return false;  // the share is released
+                return false; // the share is released
         }
     }
     MWFunctions::Unmap_Sites_Drive(drive);
@@ -144,7 +155,8 @@ QString postingFailedCaption(const QString &siteCode)
 
 bool smsFolderExists(const QString &smsPath)
 {
-    return !smsPath.trimmed().isEmpty() && !Paths::resolveFolder(smsPath, /*create=*/false).isEmpty();
+    return !smsPath.trimmed().isEmpty() &&
+           !Paths::resolveFolder(smsPath, /*create=*/false).isEmpty();
 }
 
 QString readMainSettings()
@@ -158,8 +170,10 @@ QString readMainSettings()
     const FailureText failure = failureText(status);
     if (failure.number == 0)
         return {};
-    const QString file = Paths::join(Paths::fromWindows(Program_Folder), QStringLiteral("KRPCONFIG.mdb"));
-    serviceLog(filled(common::tableText(common::Language::English, failure.number), file, failure.field));
+    const QString file =
+        Paths::join(Paths::fromWindows(Program_Folder), QStringLiteral("KRPCONFIG.mdb"));
+    serviceLog(
+        filled(common::tableText(common::Language::English, failure.number), file, failure.field));
     return filled(common::LoadResString(failure.number), file, failure.field);
 }
 
@@ -167,14 +181,17 @@ StatusLine IdleStatus::line(int locationCount)
 {
     const QString callDatabase = callDatabasePath();
     if (!QFile::exists(callDatabase))
-        return {filled(common::LoadResString(TextNoCallDatabase), callDatabase, nullptr), ServiceColour::Yellow};
+        return {filled(common::LoadResString(TextNoCallDatabase), callDatabase, nullptr),
+                ServiceColour::Yellow};
     const QString standards = serviceStandardsDbPath();
     if (!QFile::exists(standards)) {
         if (!std::exchange(standardsLogged_, true))
-            serviceLog(filled(common::tableText(common::Language::English, TextNoStandardsDatabase), standards, nullptr));
-        return {filled(common::LoadResString(TextNoStandardsDatabase), standards, nullptr), ServiceColour::Yellow};
+            serviceLog(filled(common::tableText(common::Language::English, TextNoStandardsDatabase),
+                              standards, nullptr));
+        return {filled(common::LoadResString(TextNoStandardsDatabase), standards, nullptr),
+                ServiceColour::Yellow};
     }
-    standardsLogged_ = false;  // logged again should it go
+    standardsLogged_ = false; // logged again should it go
     return {readyStatusText(locationCount), ServiceColour::Green};
 }
 

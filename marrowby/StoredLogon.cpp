@@ -26,7 +26,8 @@ public:
     int next(std::uint8_t previousPlain)
     {
         position_ = (position_ + previousPlain) % LogonBufferSize;
-        while (taken_[position_]) position_ = (position_ + 1) % LogonBufferSize;
+        while (taken_[position_])
+            position_ = (position_ + 1) % LogonBufferSize;
         taken_[position_] = true;
         return position_;
     }
@@ -47,11 +48,13 @@ void appendString(QByteArray &record, const QString &text)
 
 QString scrambledLogon(const LogonStrings &logon)
 {
-    std::mt19937 random(static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count())
-                        ^ std::random_device{}());
+    std::mt19937 random(
+        static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+        std::random_device{}());
     std::uniform_int_distribution<int> anyByte(0, 255);
     LogonBuffer buffer;
-    for (auto &b : buffer) b = static_cast<std::uint8_t>(anyByte(random));
+    for (auto &b : buffer)
+        b = static_cast<std::uint8_t>(anyByte(random));
 
     QByteArray record;
     appendString(record, logon.server);
@@ -63,9 +66,10 @@ QString scrambledLogon(const LogonStrings &logon)
         const int at = k == 0 ? walk.first() : walk.next(static_cast<std::uint8_t>(record[k - 1]));
         buffer[at] = static_cast<std::uint8_t>(record[k]) ^ LogonByteMask;
     }
-    return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(buffer.data()), LogonBufferSize)
-                                   .toHex()
-                                   .toUpper());
+    return QString::fromLatin1(
+        QByteArray(reinterpret_cast<const char *>(buffer.data()), LogonBufferSize)
+            .toHex()
+            .toUpper());
 }
 
 LogonStrings unscrambledLogon(const QString &xconfig)
@@ -85,7 +89,8 @@ LogonStrings dedecrypt(const LogonBuffer &buffer)
     auto readByte = [&] { return last = buffer[walk.next(last)]; };
     auto readString = [&](std::uint8_t length) {
         QByteArray bytes;
-        for (int i = 0; i < length; ++i) bytes.append(static_cast<char>(readByte()));
+        for (int i = 0; i < length; ++i)
+            bytes.append(static_cast<char>(readByte()));
         return QString::fromLatin1(bytes);
     };
     LogonStrings logon;
@@ -97,8 +102,8 @@ LogonStrings dedecrypt(const LogonBuffer &buffer)
 
 bool Scramble_Logon(const QString &server, const QString &user, const QString &password)
 {
-    return saveStartupSetting(XConfigKey, scrambledLogon({server, user, QString()}))
-           && saveStartupSetting(MailPasswordKey, password.left(LogonStringLimit));
+    return saveStartupSetting(XConfigKey, scrambledLogon({server, user, QString()})) &&
+           saveStartupSetting(MailPasswordKey, password.left(LogonStringLimit));
 }
 
 EmailLogon Get_User_EmailLogon()

@@ -20,10 +20,10 @@
 namespace marrowby {
 
 inline constexpr int LogonBufferSize = 1024;
-inline constexpr int LogonStartPosition = 389;       // 1 to 1024
+inline constexpr int LogonStartPosition = 389; // 1 to 1024
 inline constexpr std::uint8_t LogonByteMask = 0x5A;
-inline constexpr int LogonStringLimit = 255;         // one length byte
-inline constexpr int LogonTypedLimit = 189;          // typed characters whose Base64 form fits
+inline constexpr int LogonStringLimit = 255; // one length byte
+inline constexpr int LogonTypedLimit = 189;  // typed characters whose Base64 form fits
 
 inline const QString XConfigKey = QStringLiteral("XConfig");
 inline const QString MailPasswordKey = QStringLiteral("Mail Password");
@@ -36,8 +36,8 @@ struct LogonStrings {
 
 // The six values the senders and the mail account window read.
 struct EmailLogon {
-    QString companyName, mailName, mailReply;  // "Company Name", "Mail Name", "Mail Reply"
-    QString server, user, password;            // Base64 forms
+    QString companyName, mailName, mailReply; // "Company Name", "Mail Name", "Mail Reply"
+    QString server, user, password;           // Base64 forms
 };
 
 // The "XConfig" text of the three strings over a fresh random fill; each

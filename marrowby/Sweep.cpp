@@ -5,12 +5,12 @@
 #include "marrowby/CsvFiles.h"
 #include "marrowby/Globals.h"
 #include "marrowby/LocationList.h"
+#include "marrowby/MWFunctions.h"
 #include "marrowby/ServiceLog.h"
 #include "marrowby/ServiceView.h"
 #include "marrowby/StartupSettings.h"
 #include "marrowby/SweepState.h"
 #include "marrowby/WebPublishing.h"
-#include "marrowby/MWFunctions.h"
 #include "marrowby/pages/BgReport.h"
 #include "marrowby/pages/ServiceReports.h"
 
@@ -23,8 +23,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSet>
 #include <QRegularExpression>
+#include <QSet>
 
 namespace marrowby {
 
@@ -50,7 +50,8 @@ struct WebRun {
 QString storedLocationFolder(const File_Location &location)
 {
     const QChar backslash = QLatin1Char('\\');
-    return location.GraphFolder.endsWith(backslash) ? location.GraphFolder : location.GraphFolder + backslash;
+    return location.GraphFolder.endsWith(backslash) ? location.GraphFolder
+                                                    : location.GraphFolder + backslash;
 }
 
 // A file of the location's folder as the location stores it: "WWW\E1.pdf" ->
@@ -60,7 +61,10 @@ QString storedPathOf(const File_Location &location, const QString &relative)
     return storedLocationFolder(location) + relative;
 }
 
-bool waveformExportOn() { return startupSetting(QStringLiteral("Waveform"), QStringLiteral("0")).toInt() == 1; }
+bool waveformExportOn()
+{
+    return startupSetting(QStringLiteral("Waveform"), QStringLiteral("0")).toInt() == 1;
+}
 
 // The ordinary files of one folder, in name order, looked up without regard to letter
 // case. Temporary files a stopped write left are removed as the folder is listed.
@@ -82,7 +86,10 @@ public:
     bool has(const QString &name) const { return byUpper_.contains(name.toUpper()); }
     // The stored spelling of a name, "" when absent.
     QString actual(const QString &name) const { return byUpper_.value(name.toUpper()); }
-    QString pathOf(const QString &name) const { return Paths::join(folder_, has(name) ? actual(name) : name); }
+    QString pathOf(const QString &name) const
+    {
+        return Paths::join(folder_, has(name) ? actual(name) : name);
+    }
     void add(const QString &name)
     {
         if (!has(name))
@@ -103,7 +110,8 @@ private:
 
 void removeOrphans(FolderListing &files, FolderListing &reports, FolderListing *waves)
 {
-    static const QStringList eventExtensions = {QStringLiteral(".VXZ"), QStringLiteral(".VXC"), QStringLiteral(".VXH")};
+    static const QStringList eventExtensions = {QStringLiteral(".VXZ"), QStringLiteral(".VXC"),
+                                                QStringLiteral(".VXH")};
     for (const QString &report : QStringList(reports.names())) {
         if (report.right(4).toUpper() != QLatin1String(".PDF"))
             continue;
@@ -130,11 +138,12 @@ struct LocationCustomer {
 // The sweep of one location folder.
 class LocationPass {
 public:
-    LocationPass(const File_Location &location, const QString &folder, SweepState &state, ServiceView &view,
-                 reports::ReportModule &module, WebRun *web)
-        : location_(location), folder_(folder), state_(state), view_(view), module_(module), web_(web),
-          wwwFolder_(Paths::join(folder, QStringLiteral("WWW"))),
-          waveFolder_(Paths::join(folder, QStringLiteral("Waveform"))), waveforms_(waveformExportOn())
+    LocationPass(const File_Location &location, const QString &folder, SweepState &state,
+                 ServiceView &view, reports::ReportModule &module, WebRun *web)
+        : location_(location), folder_(folder), state_(state), view_(view), module_(module),
+          web_(web), wwwFolder_(Paths::join(folder, QStringLiteral("WWW"))),
+          waveFolder_(Paths::join(folder, QStringLiteral("Waveform"))),
+          waveforms_(waveformExportOn())
     {}
 
     void run();
@@ -162,7 +171,7 @@ private:
     SweepState &state_;
     ServiceView &view_;
     reports::ReportModule &module_;
-    WebRun *web_;  // null unless this is a published web location
+    WebRun *web_; // null unless this is a published web location
     QString wwwFolder_, waveFolder_;
     bool waveforms_;
     LocationCustomer customer_;
@@ -184,10 +193,11 @@ bool LocationPass::makeFolders()
 
 bool LocationPass::lookUpCustomer()
 {
-    const calldb::CustomerLookup found = calldb::readCustomer(location_.CustCode, callDatabasePath());
+    const calldb::CustomerLookup found =
+        calldb::readCustomer(location_.CustCode, callDatabasePath());
     if (!found.result.ok) {
-        serviceLog(QStringLiteral("Customer not read, location skipped"), folder_ + QStringLiteral(" (") +
-                                                                              found.result.error + QLatin1Char(')'));
+        serviceLog(QStringLiteral("Customer not read, location skipped"),
+                   folder_ + QStringLiteral(" (") + found.result.error + QLatin1Char(')'));
         return false;
     }
     // A location without its customer takes the main program's units and has no addresses.
@@ -198,7 +208,8 @@ bool LocationPass::lookUpCustomer()
         // As typed: the part before "@" may tell letter case apart.
         customer_.addresses = {c.CustEmail, c.CustEmail2, c.CustEmail3};
         customer_.name = c.CustName;
-        Units = c.CustINMM.toUpper() == QLatin1String("IN") ? QStringLiteral("IN") : QStringLiteral("MM");
+        Units = c.CustINMM.toUpper() == QLatin1String("IN") ? QStringLiteral("IN")
+                                                            : QStringLiteral("MM");
     }
     Vel_Factor = Units == QLatin1String("IN") ? 1 : 25.4;
     return true;
@@ -209,7 +220,8 @@ void LocationPass::run()
     if (!makeFolders())
         return;
     if (web_) {
-        Make_Location_On_Server(web_->script, location_.CustCode, location_.GraphFolder, web_->sitesDrive);
+        Make_Location_On_Server(web_->script, location_.CustCode, location_.GraphFolder,
+                                web_->sitesDrive);
         web_->script.writeChangeFolder(ftpPathOf(location_.CustCode, location_.GraphFolder));
     }
     files_ = std::make_unique<FolderListing>(folder_);
@@ -234,7 +246,7 @@ bool LocationPass::sweepEvents(const QStringList &events)
     int rowMode = 1;
     for (const QString &name : events) {
         if (StopRequested) {
-            Summary_Csv.abandon();  // the previous summary stays until a whole pass
+            Summary_Csv.abandon(); // the previous summary stays until a whole pass
             return false;
         }
         sweepEvent(name, rowMode);
@@ -251,7 +263,8 @@ bool LocationPass::sweepEvents(const QStringList &events)
 EventKey LocationPass::keyOfEventInMemory() const
 {
     const BackgroundEvent &e = Event_Record;
-    return {folder_, e.Serial_Text, int(e.Event_Number.toNumber()), e.Event_Date + QLatin1Char(' ') + e.Event_Time};
+    return {folder_, e.Serial_Text, int(e.Event_Number.toNumber()),
+            e.Event_Date + QLatin1Char(' ') + e.Event_Time};
 }
 
 void LocationPass::sweepEvent(const QString &name, int &rowMode)
@@ -265,10 +278,11 @@ void LocationPass::sweepEvent(const QString &name, int &rowMode)
     const QFileInfo file(Current_File);
     if (!file.exists())
         return;
-    const bool noReport = !reported && state_.isUnreportable(folder_, name, file.size(), file.lastModified());
+    const bool noReport =
+        !reported && state_.isUnreportable(folder_, name, file.size(), file.lastModified());
     Summary_Only = reported || noReport ? QStringLiteral("Yes") : QStringLiteral("No");
     if (noReport) {
-        Clear_Event_Data();  // recorded as getting no report: neither read again nor stamped
+        Clear_Event_Data(); // recorded as getting no report: neither read again nor stamped
     } else {
         const qint64 listedSize = file.size();
         const QDateTime listedTime = file.lastModified();
@@ -296,15 +310,18 @@ void LocationPass::sweepEvent(const QString &name, int &rowMode)
 // listing and the end of the read. One that is not yet whole is left, neither reported
 // nor recorded, for a later sweep, and logged once; one that is no event file at all
 // reads as a file not read.
-bool LocationPass::readWhole(common::vx300::Wholeness whole, qint64 listedSize, const QDateTime &listedTime)
+bool LocationPass::readWhole(common::vx300::Wholeness whole, qint64 listedSize,
+                             const QDateTime &listedTime)
 {
     const QFileInfo now(Current_File);
-    const bool unchanged = now.exists() && now.size() == listedSize && now.lastModified() == listedTime;
+    const bool unchanged =
+        now.exists() && now.size() == listedSize && now.lastModified() == listedTime;
     if (whole == common::vx300::Wholeness::NotYetWhole || !unchanged) {
         Clear_Event_Data();
         if (!NotWholeLogged.contains(Current_File)) {
             NotWholeLogged.insert(Current_File);
-            serviceLog(QStringLiteral("Event file not yet whole, left for the next sweep"), Current_File);
+            serviceLog(QStringLiteral("Event file not yet whole, left for the next sweep"),
+                       Current_File);
         }
         return false;
     }
@@ -317,8 +334,9 @@ bool LocationPass::readWhole(common::vx300::Wholeness whole, qint64 listedSize, 
 void LocationPass::newEvent(const QString &name, const QString &reportName, const QFileInfo &file)
 {
     if (pageKindFor(Event_Record.Event_Type, Settings_Cache.Print_Mode) == PageKind::None) {
-        serviceLog(Event_Record.Event_Type.isEmpty() ? QStringLiteral("Event file not read, no report")
-                                                     : QStringLiteral("Event type without a report page, no report"),
+        serviceLog(Event_Record.Event_Type.isEmpty()
+                       ? QStringLiteral("Event file not read, no report")
+                       : QStringLiteral("Event type without a report page, no report"),
                    Current_File);
         state_.markUnreportable(folder_, name, file.size(), file.lastModified());
         return;
@@ -329,11 +347,11 @@ void LocationPass::newEvent(const QString &name, const QString &reportName, cons
     EventState st = state_.event(key);
     decideAlarm(key, st, reportKey);
 
-    const calldb::WriteResult stamp = calldb::stampLastMod(location_.GraphFolder, platform::clock::Now(),
-                                                           callDatabasePath());
+    const calldb::WriteResult stamp =
+        calldb::stampLastMod(location_.GraphFolder, platform::clock::Now(), callDatabasePath());
     if (stamp.write == calldb::Write::Failed)
-        serviceLog(QStringLiteral("Location not stamped"), location_.GraphFolder + QStringLiteral(" (") +
-                                                               stamp.error + QLatin1Char(')'));
+        serviceLog(QStringLiteral("Location not stamped"),
+                   location_.GraphFolder + QStringLiteral(" (") + stamp.error + QLatin1Char(')'));
     // The CSV before the report: the report marks the event done, so a stop between
     // the two must not leave a reported event without its CSV.
     writeWaveformCsv(name);
@@ -375,7 +393,7 @@ bool LocationPass::makeReport(const QString &reportName)
     const ReportResult result = Print_This_VX300(module_, true, true, 0);
     Figures.reportSeconds += watch.seconds();
     if (result.outcome != ReportOutcome::Finished || !QFileInfo::exists(PDFName))
-        return false;  // the module logged why; the event stays new
+        return false; // the module logged why; the event stays new
     reports_->add(reportName);
     made_ << reportName.toUpper();
     return true;
@@ -420,7 +438,8 @@ void LocationPass::writeTextMessageFile(const EventKey &key, EventState &st)
         st.smsFile = freeSmsFileName(SMSPath);
     }
     if (st.smsFile.isEmpty() || (!QFileInfo::exists(st.smsFile) && !writeSmsFileAt(st.smsFile)))
-        serviceLog(QStringLiteral("Text-message file not written"), st.smsFile.isEmpty() ? SMSPath : st.smsFile);
+        serviceLog(QStringLiteral("Text-message file not written"),
+                   st.smsFile.isEmpty() ? SMSPath : st.smsFile);
     st.smsWritten = true;
     record(key, st);
 }
@@ -432,14 +451,16 @@ void LocationPass::sendAlarm(const EventKey &key, EventState &st)
         writeTextMessageFile(key, st);
     if (MailUnanswered) {
         // Pending with its report: the next sweep sends it, once.
-        serviceLog(QStringLiteral("Alarm left for the next sweep, the mail server did not answer"), Current_File);
+        serviceLog(QStringLiteral("Alarm left for the next sweep, the mail server did not answer"),
+                   Current_File);
         return;
     }
     st.state = AlarmState::Sending;
     record(key, st);
 
-    const AlarmOutcome outcome =
-        SMTP_Server_EA({kind, customer_.addresses, customer_.name, PDFName, alarmMessageId(key, st.generation)}, view_);
+    const AlarmOutcome outcome = SMTP_Server_EA(
+        {kind, customer_.addresses, customer_.name, PDFName, alarmMessageId(key, st.generation)},
+        view_);
     MailUnanswered = MailUnanswered || outcome.unanswered;
     if (!outcome.sent) {
         reports_->remove(reportNameOf(QFileInfo(Current_File).fileName()));
@@ -457,15 +478,17 @@ bool isWebLocation(const File_Location &location, const WebRun *web)
         return false;
     if (publishableCustCode(location.CustCode))
         return true;
-    serviceLog(QStringLiteral("Location not published, its customer code cannot name a server folder"),
-               location.GraphFolder);
+    serviceLog(
+        QStringLiteral("Location not published, its customer code cannot name a server folder"),
+        location.GraphFolder);
     return false;
 }
 
 void sweepLocations(ServiceView &view, SweepState &state, WebRun *web)
 {
-    ServiceReports reports(view, [] { QCoreApplication::processEvents(); }, {},
-                           [](const QString &line) { serviceLog(line); });
+    ServiceReports reports(
+        view, [] { QCoreApplication::processEvents(); }, {},
+        [](const QString &line) { serviceLog(line); });
     const int count = Location_Count();
     const std::vector<File_Location> locations = File_Locations;
     for (int i = 0; i < count && !StopRequested; ++i) {
@@ -476,22 +499,29 @@ void sweepLocations(ServiceView &view, SweepState &state, WebRun *web)
             web->script.writeCustomerFolder(location.CustCode);
         if (!folder.isEmpty()) {
             SyncHints hints;
-            hints.waitsForAlarm = [&](const QString &report) { return state.hasUnsentAlarm(folder, report); };
+            hints.waitsForAlarm = [&](const QString &report) {
+                return state.hasUnsentAlarm(folder, report);
+            };
             try {
-                LocationPass pass(location, folder, state, view, reports.module(), published ? web : nullptr);
+                LocationPass pass(location, folder, state, view, reports.module(),
+                                  published ? web : nullptr);
                 pass.run();
                 hints.madeThisSweep = pass.madeReports();
             } catch (const std::exception &e) {
                 Summary_Csv.abandon();
-                serviceLog(QStringLiteral("Location folder not swept: %1").arg(QString::fromUtf8(e.what())), folder);
+                serviceLog(QStringLiteral("Location folder not swept: %1")
+                               .arg(QString::fromUtf8(e.what())),
+                           folder);
             }
             if (published)
                 Sync_ThisLocation_WithMaster(web->script, storedLocationFolder(location),
-                                             ftpPathOf(location.CustCode, location.GraphFolder), web->sitesDrive, hints);
+                                             ftpPathOf(location.CustCode, location.GraphFolder),
+                                             web->sitesDrive, hints);
         }
         if (web)
             web->script.writeRootFolder();
-        view.showStatus(QStringLiteral("Folders remaining = %1").arg(count - (i + 1)), ServiceColour::Red);
+        view.showStatus(QStringLiteral("Folders remaining = %1").arg(count - (i + 1)),
+                        ServiceColour::Red);
     }
 }
 
@@ -502,7 +532,8 @@ QStringList eventFilesOf(const QStringList &listing)
     QStringList events;
     for (const QString &name : listing) {
         const QString ext = name.right(4).toUpper();
-        if (ext == QLatin1String(".VXH") || ext == QLatin1String(".VXC") || ext == QLatin1String(".VXZ"))
+        if (ext == QLatin1String(".VXH") || ext == QLatin1String(".VXC") ||
+            ext == QLatin1String(".VXZ"))
             events << name;
     }
     return events;
@@ -518,7 +549,8 @@ bool isLeftoverTemporary(const QString &name)
     // A CSV's or a summary's temporary name ("X.CSV.part0"), a report's hidden one
     // (".X.pdf.part0"), or the name its writer used on the way (".X.pdf.part0.Ab3dE9").
     static const QRegularExpression temporary(
-        QStringLiteral("\\.(pdf|csv)\\.(part\\d+|[A-Za-z0-9]{6})$|^\\..*\\.pdf\\.part\\d+(\\.[A-Za-z0-9]{6})?$"),
+        QStringLiteral("\\.(pdf|csv)\\.(part\\d+|[A-Za-z0-9]{6})$|^\\..*\\.pdf\\.part\\d+(\\.[A-Za-"
+                       "z0-9]{6})?$"),
         QRegularExpression::CaseInsensitiveOption);
     return temporary.match(name).hasMatch();
 }
@@ -541,11 +573,20 @@ void Remove_Orphaned_PDF(const QString &folder)
     removeOrphans(files, reports, waves.get());
 }
 
-bool sweepRunning() { return Running; }
+bool sweepRunning()
+{
+    return Running;
+}
 
-SweepFigures lastSweepFigures() { return Figures; }
+SweepFigures lastSweepFigures()
+{
+    return Figures;
+}
 
-void requestSweepStop() { StopRequested = true; }
+void requestSweepStop()
+{
+    StopRequested = true;
+}
 
 bool lastSweepUnfinished()
 {
@@ -574,10 +615,12 @@ void Serve_Files(ServiceView &view)
 
     SweepState state;
     if (!state.open())
-        serviceLog(QStringLiteral("State file not usable, alarms follow the reports alone"), state.error());
+        serviceLog(QStringLiteral("State file not usable, alarms follow the reports alone"),
+                   state.error());
     state.setSweepFinished(false);
     Read_Autocall_Database();
-    view.showStatus(QStringLiteral("Servicing Dunmere Folders = %1").arg(Location_Count()), ServiceColour::Red);
+    view.showStatus(QStringLiteral("Servicing Dunmere Folders = %1").arg(Location_Count()),
+                    ServiceColour::Red);
     if (web)
         web->script.writeHead();
     try {

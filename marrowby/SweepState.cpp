@@ -14,14 +14,16 @@ namespace {
 const QStringList &schema()
 {
     static const QStringList statements = {
-        QStringLiteral("CREATE TABLE IF NOT EXISTS events (location TEXT NOT NULL, serial TEXT NOT NULL, "
-                       "number INTEGER NOT NULL, happened TEXT NOT NULL, report TEXT NOT NULL, "
-                       "alarm INTEGER NOT NULL, state INTEGER NOT NULL, generation INTEGER NOT NULL, "
-                       "sms_file TEXT NOT NULL, sms_written INTEGER NOT NULL, "
-                       "PRIMARY KEY (location, serial, number, happened))"),
+        QStringLiteral(
+            "CREATE TABLE IF NOT EXISTS events (location TEXT NOT NULL, serial TEXT NOT NULL, "
+            "number INTEGER NOT NULL, happened TEXT NOT NULL, report TEXT NOT NULL, "
+            "alarm INTEGER NOT NULL, state INTEGER NOT NULL, generation INTEGER NOT NULL, "
+            "sms_file TEXT NOT NULL, sms_written INTEGER NOT NULL, "
+            "PRIMARY KEY (location, serial, number, happened))"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS events_by_report ON events (location, report)"),
-        QStringLiteral("CREATE TABLE IF NOT EXISTS unreportable (location TEXT NOT NULL, file TEXT NOT NULL, "
-                       "size INTEGER NOT NULL, modified TEXT NOT NULL, PRIMARY KEY (location, file))"),
+        QStringLiteral(
+            "CREATE TABLE IF NOT EXISTS unreportable (location TEXT NOT NULL, file TEXT NOT NULL, "
+            "size INTEGER NOT NULL, modified TEXT NOT NULL, PRIMARY KEY (location, file))"),
         QStringLiteral("CREATE TABLE IF NOT EXISTS sweep (id INTEGER PRIMARY KEY CHECK (id = 1), "
                        "finished INTEGER NOT NULL)"),
     };
@@ -29,22 +31,33 @@ const QStringList &schema()
 }
 
 // A text as bound: never Null, which the columns refuse.
-QString bound(const QString &text) { return text.isNull() ? QStringLiteral("") : text; }
+QString bound(const QString &text)
+{
+    return text.isNull() ? QStringLiteral("") : text;
+}
 
 QVariantList keyValues(const EventKey &key)
 {
     return {bound(key.location), bound(key.serial), key.number, bound(key.when)};
 }
 
-QString stampOf(const QDateTime &modified) { return modified.toUTC().toString(Qt::ISODateWithMs); }
+QString stampOf(const QDateTime &modified)
+{
+    return modified.toUTC().toString(Qt::ISODateWithMs);
+}
 
 } // namespace
 
 QString alarmMessageId(const EventKey &key, int generation)
 {
-    const QByteArray identity =
-        QStringLiteral("%1\n%2\n%3\n%4\n%5").arg(key.location, key.serial).arg(key.number).arg(key.when).arg(generation).toUtf8();
-    return QString::fromLatin1(QCryptographicHash::hash(identity, QCryptographicHash::Sha256).toHex().left(32)) +
+    const QByteArray identity = QStringLiteral("%1\n%2\n%3\n%4\n%5")
+                                    .arg(key.location, key.serial)
+                                    .arg(key.number)
+                                    .arg(key.when)
+                                    .arg(generation)
+                                    .toUtf8();
+    return QString::fromLatin1(
+               QCryptographicHash::hash(identity, QCryptographicHash::Sha256).toHex().left(32)) +
            QStringLiteral("@marrowby");
 }
 
@@ -76,9 +89,10 @@ EventState SweepState::event(const EventKey &key)
     EventState s;
     if (!isOpen())
         return s;
-    auto rs = db_.openSelect(QStringLiteral("SELECT * FROM events WHERE location = ? AND serial = ? AND number = ? "
-                                            "AND happened = ?"),
-                             keyValues(key));
+    auto rs = db_.openSelect(
+        QStringLiteral("SELECT * FROM events WHERE location = ? AND serial = ? AND number = ? "
+                       "AND happened = ?"),
+        keyValues(key));
     if (!rs.isOpen())
         return s;
     rs.MoveFirst();
@@ -99,21 +113,24 @@ bool SweepState::save(const EventKey &key, const EventState &state)
     if (!isOpen())
         return false;
     QVariantList values = keyValues(key);
-    values << bound(state.report) << int(state.alarm) << int(state.state) << state.generation << bound(state.smsFile)
-           << int(state.smsWritten);
-    return db_.execute(QStringLiteral("INSERT OR REPLACE INTO events (location, serial, number, happened, report, "
-                                      "alarm, state, generation, sms_file, sms_written) "
-                                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                       values);
+    values << bound(state.report) << int(state.alarm) << int(state.state) << state.generation
+           << bound(state.smsFile) << int(state.smsWritten);
+    return db_.execute(
+        QStringLiteral("INSERT OR REPLACE INTO events (location, serial, number, happened, report, "
+                       "alarm, state, generation, sms_file, sms_written) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        values);
 }
 
 bool SweepState::hasUnsentAlarm(const QString &location, const QString &reportName)
 {
     if (!isOpen())
         return false;
-    return db_.scalar(QStringLiteral("SELECT COUNT(*) FROM events WHERE location = ? AND report = ? AND alarm = 1 "
-                                     "AND state <> ?"),
-                      {bound(location), bound(reportName), int(AlarmState::Sent)})
+    return db_.scalar(
+                  QStringLiteral(
+                      "SELECT COUNT(*) FROM events WHERE location = ? AND report = ? AND alarm = 1 "
+                      "AND state <> ?"),
+                  {bound(location), bound(reportName), int(AlarmState::Sent)})
                .toInt() > 0;
 }
 
@@ -122,7 +139,8 @@ bool SweepState::isUnreportable(const QString &location, const QString &fileName
 {
     if (!isOpen())
         return false;
-    return db_.scalar(QStringLiteral("SELECT COUNT(*) FROM unreportable WHERE location = ? AND file = ? AND size = ? "
+    return db_.scalar(QStringLiteral("SELECT COUNT(*) FROM unreportable WHERE location = ? AND "
+                                     "file = ? AND size = ? "
                                      "AND modified = ?"),
                       {bound(location), bound(fileName), size, stampOf(modified)})
                .toInt() > 0;
@@ -133,9 +151,10 @@ bool SweepState::markUnreportable(const QString &location, const QString &fileNa
 {
     if (!isOpen())
         return false;
-    return db_.execute(QStringLiteral("INSERT OR REPLACE INTO unreportable (location, file, size, modified) "
-                                      "VALUES (?, ?, ?, ?)"),
-                       {bound(location), bound(fileName), size, stampOf(modified)});
+    return db_.execute(
+        QStringLiteral("INSERT OR REPLACE INTO unreportable (location, file, size, modified) "
+                       "VALUES (?, ?, ?, ?)"),
+        {bound(location), bound(fileName), size, stampOf(modified)});
 }
 
 bool SweepState::lastSweepFinished()
@@ -150,7 +169,8 @@ bool SweepState::setSweepFinished(bool finished)
 {
     if (!isOpen())
         return false;
-    return db_.execute(QStringLiteral("INSERT OR REPLACE INTO sweep (id, finished) VALUES (1, ?)"), {int(finished)});
+    return db_.execute(QStringLiteral("INSERT OR REPLACE INTO sweep (id, finished) VALUES (1, ?)"),
+                       {int(finished)});
 }
 
 } // namespace marrowby

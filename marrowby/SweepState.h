@@ -17,21 +17,21 @@ namespace marrowby {
 
 // One event as the instrument knows it.
 struct EventKey {
-    QString location;  // the resolved location folder
+    QString location; // the resolved location folder
     QString serial;
     int number = 0;
-    QString when;      // event date and time
+    QString when; // event date and time
 };
 
 enum class AlarmState { None = 0, Pending = 1, Sending = 2, Sent = 3 };
 
 struct EventState {
     bool known = false;
-    QString report;       // the report's name, upper-cased ("12.PDF")
-    bool alarm = false;   // an alarm was decided
+    QString report;     // the report's name, upper-cased ("12.PDF")
+    bool alarm = false; // an alarm was decided
     AlarmState state = AlarmState::None;
-    int generation = 0;   // raised when a report deleted by hand makes the event new again
-    QString smsFile;      // the text-message file written for the alarm, "" none
+    int generation = 0; // raised when a report deleted by hand makes the event new again
+    QString smsFile;    // the text-message file written for the alarm, "" none
     bool smsWritten = false;
 };
 
@@ -53,8 +53,10 @@ public:
     bool hasUnsentAlarm(const QString &location, const QString &reportName);
 
     // An event file recorded as one that gets no report, by its name, size and time.
-    bool isUnreportable(const QString &location, const QString &fileName, qint64 size, const QDateTime &modified);
-    bool markUnreportable(const QString &location, const QString &fileName, qint64 size, const QDateTime &modified);
+    bool isUnreportable(const QString &location, const QString &fileName, qint64 size,
+                        const QDateTime &modified);
+    bool markUnreportable(const QString &location, const QString &fileName, qint64 size,
+                          const QDateTime &modified);
 
     // Whether the last sweep finished; true for a new file.
     bool lastSweepFinished();

@@ -43,7 +43,8 @@ QString siteFolderOnShare(const QString &sitesDrive)
 // The ordinary files of a folder on this system in name order, each name with its
 // size; false when it cannot be listed. A folder that does not exist is empty
 // when `missingIsEmpty`.
-bool filesOf(const QString &storedFolder, QList<QPair<QString, qint64>> &files, bool missingIsEmpty = false)
+bool filesOf(const QString &storedFolder, QList<QPair<QString, qint64>> &files,
+             bool missingIsEmpty = false)
 {
     files.clear();
     const QString folder = Paths::resolveFolder(storedFolder, /*create=*/false);
@@ -75,16 +76,20 @@ bool writeOwnerOnly(const QString &path, const QByteArray &bytes)
 
 // The call database beside the caller, in this system's own form (DNPath is a folder
 // of this system, not a stored drive-letter one).
-QString databaseSendPath() { return Paths::join(DNPath, QStringLiteral("dunmere.mdb")); }
+QString databaseSendPath()
+{
+    return Paths::join(DNPath, QStringLiteral("dunmere.mdb"));
+}
 
 // The copy of the call database to publish: every UnlockCode of "Remote Tremlogs"
 // blanked. "" when it cannot be made.
 QString blankedDatabaseCopy(QTemporaryFile &copy)
 {
-    copy.setFileTemplate(Paths::join(Paths::workFolder(), QStringLiteral("dunmere-publish-XXXXXX.mdb")));
+    copy.setFileTemplate(
+        Paths::join(Paths::workFolder(), QStringLiteral("dunmere-publish-XXXXXX.mdb")));
     if (!Paths::makeWorkFolder() || !copy.open())
         return {};
-    copy.close();  // owner-only from creation (QTemporaryFile)
+    copy.close(); // owner-only from creation (QTemporaryFile)
     QString error;
     if (!platform::db::Database::backupFile(callDatabasePath(), copy.fileName(), &error)) {
         serviceLog(QStringLiteral("Call database not copied for publishing"), error);
@@ -92,9 +97,11 @@ QString blankedDatabaseCopy(QTemporaryFile &copy)
     }
     platform::db::Database db;
     // The live table refuses an empty unlock code; the copy takes it.
-    if (!db.open(copy.fileName(), false) || !db.execute(QStringLiteral("PRAGMA ignore_check_constraints = ON")) ||
+    if (!db.open(copy.fileName(), false) ||
+        !db.execute(QStringLiteral("PRAGMA ignore_check_constraints = ON")) ||
         !db.execute(QStringLiteral("UPDATE \"%1\" SET UnlockCode = ''").arg(calldb::CallsTable))) {
-        serviceLog(QStringLiteral("Unlock codes not blanked, call database not published"), db.lastError());
+        serviceLog(QStringLiteral("Unlock codes not blanked, call database not published"),
+                   db.lastError());
         return {};
     }
     db.close();
@@ -110,27 +117,32 @@ enum class Answer { Confirmed, AskAgain, Quit };
 
 Answer askSiteCode(const QStringList &folders, QString &code)
 {
-    code = platform::dialogs::InputBox(QStringLiteral("Please enter a SITE CODE for this computer:\r\n(5 letters or numbers max.)"
-                                       "\r\n\r\n(leave empty or CANCEL to quit)"),
-                        QStringLiteral("New Marrowby Setup"));
+    code = platform::dialogs::InputBox(
+        QStringLiteral("Please enter a SITE CODE for this computer:\r\n(5 letters or numbers max.)"
+                       "\r\n\r\n(leave empty or CANCEL to quit)"),
+        QStringLiteral("New Marrowby Setup"));
     if (code.isEmpty())
         return Answer::Quit;
     code = code.toUpper();
     for (const QChar c : code)
-        if (!((c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9')))) {
-            platform::dialogs::MsgBox(QStringLiteral("Illegal characters used - please try again"), platform::dialogs::vbOKOnly, QStringLiteral("Error!"));
+        if (!((c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+              (c >= QLatin1Char('0') && c <= QLatin1Char('9')))) {
+            platform::dialogs::MsgBox(QStringLiteral("Illegal characters used - please try again"),
+                                      platform::dialogs::vbOKOnly, QStringLiteral("Error!"));
             return Answer::AskAgain;
         }
     if (code.size() > 5)
         return Answer::AskAgain;
-    const int sure = platform::dialogs::MsgBox(QStringLiteral("You keyed: ") + code, platform::dialogs::vbYesNoCancel, QStringLiteral("Are you sure?"));
+    const int sure = platform::dialogs::MsgBox(QStringLiteral("You keyed: ") + code,
+                                               platform::dialogs::vbYesNoCancel,
+                                               QStringLiteral("Are you sure?"));
     if (sure == platform::dialogs::vbCancel)
         return Answer::Quit;
     if (sure != platform::dialogs::vbYes)
         return Answer::AskAgain;
     if (folders.contains(code, Qt::CaseSensitive)) {
-        platform::dialogs::MsgBox(QStringLiteral("This Marrowby site already exists! Try again."), platform::dialogs::vbOKOnly,
-                   QStringLiteral("Duplicate Site"));
+        platform::dialogs::MsgBox(QStringLiteral("This Marrowby site already exists! Try again."),
+                                  platform::dialogs::vbOKOnly, QStringLiteral("Duplicate Site"));
         return Answer::AskAgain;
     }
     return Answer::Confirmed;
@@ -189,14 +201,20 @@ void FtpScript::writeChangeFolder(const QString &ftpPath)
     lines_ << QStringLiteral("cd \\") + Q + ftpPath;
 }
 
-void FtpScript::writeSend(const QString &localPath) { lines_ << QStringLiteral("send ") + Q + localPath; }
+void FtpScript::writeSend(const QString &localPath)
+{
+    lines_ << QStringLiteral("send ") + Q + localPath;
+}
 
 bool FtpScript::sends(const QString &localPath) const
 {
     return lines_.contains(QStringLiteral("send ") + Q + localPath);
 }
 
-void FtpScript::writeRootFolder() { lines_ << QStringLiteral("cd \\"); }
+void FtpScript::writeRootFolder()
+{
+    lines_ << QStringLiteral("cd \\");
+}
 
 void FtpScript::writeTail()
 {
@@ -220,9 +238,15 @@ bool FtpScript::save() const
     return false;
 }
 
-QString ftpScriptPath() { return Paths::join(Paths::fromWindows(Program_Folder), QStringLiteral("sendpdf.ftp")); }
+QString ftpScriptPath()
+{
+    return Paths::join(Paths::fromWindows(Program_Folder), QStringLiteral("sendpdf.ftp"));
+}
 
-QString ftpBatchPath() { return Paths::join(Paths::fromWindows(Program_Folder), QStringLiteral("sendpdf.bat")); }
+QString ftpBatchPath()
+{
+    return Paths::join(Paths::fromWindows(Program_Folder), QStringLiteral("sendpdf.bat"));
+}
 
 QByteArray ftpBatchLine()
 {
@@ -241,7 +265,8 @@ bool publishableCustCode(const QString &custCode)
 
 bool publishableFileName(const QString &name)
 {
-    return !name.isEmpty() && name != QLatin1String("..") && name != QLatin1String(".") && !hasControlOrQuote(name);
+    return !name.isEmpty() && name != QLatin1String("..") && name != QLatin1String(".") &&
+           !hasControlOrQuote(name);
 }
 
 void Make_Location_On_Server(FtpScript &script, const QString &custCode, const QString &graphFolder,
@@ -253,7 +278,8 @@ void Make_Location_On_Server(FtpScript &script, const QString &custCode, const Q
     const int n = int(parts.size()) - 1;
     if (n < 1)
         return;
-    const QString customerFolder = siteFolderOnShare(sitesDrive) + QLatin1Char('\\') + custCode + QLatin1Char('\\');
+    const QString customerFolder =
+        siteFolderOnShare(sitesDrive) + QLatin1Char('\\') + custCode + QLatin1Char('\\');
     QString level = parts[1] + QLatin1Char('\\');
     int k = 1;
     while (k <= n && !Paths::resolveFolder(customerFolder + level, /*create=*/false).isEmpty()) {
@@ -263,21 +289,25 @@ void Make_Location_On_Server(FtpScript &script, const QString &custCode, const Q
     }
     if (k > n)
         return;
-    script.writeLine(QStringLiteral("mkdir ") + Q + QLatin1Char('\\') + custCode + QLatin1Char('\\') + level);
+    script.writeLine(QStringLiteral("mkdir ") + Q + QLatin1Char('\\') + custCode +
+                     QLatin1Char('\\') + level);
     for (int j = k + 1; j <= n; ++j) {
         level += parts[j] + QLatin1Char('\\');
-        script.writeLine(QStringLiteral("mkdir ") + Q + QLatin1Char('\\') + custCode + QLatin1Char('\\') + level);
+        script.writeLine(QStringLiteral("mkdir ") + Q + QLatin1Char('\\') + custCode +
+                         QLatin1Char('\\') + level);
     }
 }
 
-void Sync_ThisLocation_WithMaster(FtpScript &script, const QString &locationFolder, const QString &ftpPath,
-                                  const QString &sitesDrive, const SyncHints &hints)
+void Sync_ThisLocation_WithMaster(FtpScript &script, const QString &locationFolder,
+                                  const QString &ftpPath, const QString &sitesDrive,
+                                  const SyncHints &hints)
 {
     if (sitesDrive.isEmpty())
         return;
     // A server folder not made yet is made by this run's mkdir lines: it lacks every file.
     QList<QPair<QString, qint64>> server, local;
-    if (!filesOf(siteFolderOnShare(sitesDrive) + QLatin1Char('\\') + ftpPath, server, /*missingIsEmpty=*/true) ||
+    if (!filesOf(siteFolderOnShare(sitesDrive) + QLatin1Char('\\') + ftpPath, server,
+                 /*missingIsEmpty=*/true) ||
         !filesOf(storedJoin(locationFolder, QStringLiteral("WWW\\")), local))
         return;
     QHash<QString, qint64> serverSizes;
@@ -287,12 +317,14 @@ void Sync_ThisLocation_WithMaster(FtpScript &script, const QString &locationFold
     for (const auto &[name, size] : local) {
         localUpper.insert(name.toUpper());
         const QString path = storedJoin(locationFolder, QStringLiteral("WWW\\")) + name;
-        const bool whole = serverSizes.value(name.toUpper(), -1) == size && !hints.madeThisSweep.contains(name.toUpper());
+        const bool whole = serverSizes.value(name.toUpper(), -1) == size &&
+                           !hints.madeThisSweep.contains(name.toUpper());
         if (whole || script.sends(path))
-            continue;  // the server holds it whole, or the sweep's own line sends it
+            continue; // the server holds it whole, or the sweep's own line sends it
         if (!publishableFileName(name)) {
-            serviceLog(QStringLiteral("Report not published, its name cannot go into the FTP script"),
-                       storedJoin(locationFolder, QStringLiteral("WWW")));
+            serviceLog(
+                QStringLiteral("Report not published, its name cannot go into the FTP script"),
+                storedJoin(locationFolder, QStringLiteral("WWW")));
             continue;
         }
         script.writeSend(path);
@@ -301,7 +333,8 @@ void Sync_ThisLocation_WithMaster(FtpScript &script, const QString &locationFold
         const QString upper = name.toUpper();
         if (localUpper.contains(upper) || !publishableFileName(upper))
             continue;
-        // A report deleted until its alarm is sent keeps its server copy until the new one replaces it.
+        // A report deleted until its alarm is sent keeps its server copy until the new one replaces
+        // it.
         if (hints.waitsForAlarm && hints.waitsForAlarm(upper))
             continue;
         script.writeLine(QStringLiteral("delete ") + upper);
@@ -327,14 +360,18 @@ bool FTP_PDF(ServiceView &view)
     } else if (!copyPath.isEmpty()) {
         bool ok = false;
         const int limit = startupSetting(FtpTimeLimitKey).toInt(&ok);
-        QStringList args{ftpBatchPath(), QStringLiteral("--tls"), startupSetting(FtpTlsKey, QStringLiteral("try")),
-                         QStringLiteral("--send-instead"), databaseSendPath(), copyPath};
+        QStringList args{ftpBatchPath(),
+                         QStringLiteral("--tls"),
+                         startupSetting(FtpTlsKey, QStringLiteral("try")),
+                         QStringLiteral("--send-instead"),
+                         databaseSendPath(),
+                         copyPath};
         const QString caFile = startupSetting(FtpCaFileKey);
         if (!caFile.isEmpty())
             args << QStringLiteral("--ca-file") << Paths::fromWindows(caFile);
-        const platform::shell::RunOutcome outcome =
-            platform::shell::runAndWait(ftpRunnerProgram(), args, ok && limit > 0 ? limit : DefaultFtpTimeLimitSeconds,
-                                        [] { QCoreApplication::processEvents(); });
+        const platform::shell::RunOutcome outcome = platform::shell::runAndWait(
+            ftpRunnerProgram(), args, ok && limit > 0 ? limit : DefaultFtpTimeLimitSeconds,
+            [] { QCoreApplication::processEvents(); });
         posted = outcome.exited && outcome.exitCode == 0;
         if (!outcome.started)
             serviceLog(QStringLiteral("FTP runner not started"), ftpRunnerProgram());

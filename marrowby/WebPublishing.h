@@ -17,12 +17,12 @@ namespace marrowby {
 class ServiceView;
 
 // The publishing settings (application "Marrowby", section "Startup").
-inline const QString WebServerKey = QStringLiteral("WebServer");        // "host [port]"
-inline const QString FtpUserKey = QStringLiteral("FtpUser");            // default the site code
-inline const QString FtpPasswordKey = QStringLiteral("FtpPassword");    // default the site code
-inline const QString FtpTimeLimitKey = QStringLiteral("FtpTimeLimit");  // seconds, default 600
-inline const QString FtpTlsKey = QStringLiteral("FtpTls");              // "try" (default) or "require"
-inline const QString FtpCaFileKey = QStringLiteral("FtpCaFile");        // optional authority file
+inline const QString WebServerKey = QStringLiteral("WebServer");       // "host [port]"
+inline const QString FtpUserKey = QStringLiteral("FtpUser");           // default the site code
+inline const QString FtpPasswordKey = QStringLiteral("FtpPassword");   // default the site code
+inline const QString FtpTimeLimitKey = QStringLiteral("FtpTimeLimit"); // seconds, default 600
+inline const QString FtpTlsKey = QStringLiteral("FtpTls");       // "try" (default) or "require"
+inline const QString FtpCaFileKey = QStringLiteral("FtpCaFile"); // optional authority file
 inline constexpr int DefaultFtpTimeLimitSeconds = 600;
 
 // The site-code set-up on the mapped share (drive "M:" and its top folders): asks until
@@ -30,7 +30,8 @@ inline constexpr int DefaultFtpTimeLimitSeconds = 600;
 // case exact), is given; stores it under SiteCode, makes its folder on the share and
 // publishes the call database with the set-up script. "" when the user left the answer
 // empty or cancelled: the share is released and the program is to end.
-QString Get_Site_Code(const QString &drive, const QStringList &folders, ServiceView *view = nullptr);
+QString Get_Site_Code(const QString &drive, const QStringList &folders,
+                      ServiceView *view = nullptr);
 
 // The script being written: its lines, saved with CR LF line ends.
 class FtpScript {
@@ -39,11 +40,11 @@ public:
     void writeHead(bool emptyLineAfterBinary = true);
     void writeLine(const QString &line) { lines_ << line; }
     // The sweep's own lines.
-    void writeCustomerFolder(const QString &custCode);  // mkdir "\CODE
-    void writeChangeFolder(const QString &ftpPath);     // cd \"CODE\path
-    void writeSend(const QString &localPath);           // send "path
-    bool sends(const QString &localPath) const;         // a send line of it is written
-    void writeRootFolder();                             // cd \ (the root)
+    void writeCustomerFolder(const QString &custCode); // mkdir "\CODE
+    void writeChangeFolder(const QString &ftpPath);    // cd \"CODE\path
+    void writeSend(const QString &localPath);          // send "path
+    bool sends(const QString &localPath) const;        // a send line of it is written
+    void writeRootFolder();                            // cd \ (the root)
     // send "DNPath\dunmere.mdb, then bye.
     void writeTail();
     const QStringList &lines() const { return lines_; }
@@ -73,8 +74,9 @@ void Make_Location_On_Server(FtpScript &script, const QString &custCode, const Q
                              const QString &sitesDrive);
 // What the sweep tells the report comparison of one location, by upper-cased name.
 struct SyncHints {
-    QStringList madeThisSweep;                           // sent even when the server's copy has its size
-    std::function<bool(const QString &)> waitsForAlarm;  // absent here until its alarm is sent: kept there
+    QStringList madeThisSweep; // sent even when the server's copy has its size
+    std::function<bool(const QString &)>
+        waitsForAlarm; // absent here until its alarm is sent: kept there
 };
 
 // The send lines of the files of the location's "WWW" the server lacks, by name and
@@ -84,8 +86,9 @@ struct SyncHints {
 // summary) is not sent twice. A server folder that does not exist yet (its mkdir lines
 // come first in this run) lacks every file, so a location's first sweep in web mode
 // publishes its reports; a folder that cannot be listed ends the step.
-void Sync_ThisLocation_WithMaster(FtpScript &script, const QString &locationFolder, const QString &ftpPath,
-                                  const QString &sitesDrive, const SyncHints &hints = {});
+void Sync_ThisLocation_WithMaster(FtpScript &script, const QString &locationFolder,
+                                  const QString &ftpPath, const QString &sitesDrive,
+                                  const SyncHints &hints = {});
 
 // Writes the batch file, makes the blanked copy of the call database, runs the script
 // with the time limit and reports the outcome (log, lblUrgent); removes the script

@@ -34,23 +34,25 @@ constexpr int FormWidth = 10470;
 constexpr int FormHeight = 8070;
 constexpr int KeyEnter = 13;
 
-QFont vbFont(const char* family, double points, bool bold = false, bool italic = false)
+QFont vbFont(const char *family, double points, bool bold = false, bool italic = false)
 {
     return ui::designFont(QString::fromLatin1(family), points, bold, italic);
 }
 
 // Puts a control at its place, in twips within the window.
 template <class T>
-T* placed(QWidget* parent, const char* name, int left, int top, int width, int height)
+T *placed(QWidget *parent, const char *name, int left, int top, int width, int height)
 {
-    T* c = ui::makeControl<T>(parent, QString::fromLatin1(name));
+    T *c = ui::makeControl<T>(parent, QString::fromLatin1(name));
     c->setGeometry(ui::toPixels(QRect(left, top, width, height)));
     return c;
 }
 
-QPushButton* button(QWidget* parent, const char* name, const char* caption, QRect twips, bool enabled)
+QPushButton *button(QWidget *parent, const char *name, const char *caption, QRect twips,
+                    bool enabled)
 {
-    auto* b = placed<QPushButton>(parent, name, twips.left(), twips.top(), twips.width(), twips.height());
+    auto *b =
+        placed<QPushButton>(parent, name, twips.left(), twips.top(), twips.width(), twips.height());
     b->setText(QString::fromLatin1(caption));
     b->setFont(vbFont("Arial", 9.75, true));
     b->setEnabled(enabled);
@@ -58,27 +60,29 @@ QPushButton* button(QWidget* parent, const char* name, const char* caption, QRec
 }
 
 // The labels no code shows.
-QLabel* hiddenLabel(QWidget* parent, const char* name, const char* caption, QRect twips, Qt::Alignment align,
-                    bool bold)
+QLabel *hiddenLabel(QWidget *parent, const char *name, const char *caption, QRect twips,
+                    Qt::Alignment align, bool bold)
 {
-    auto* l = placed<QLabel>(parent, name, twips.left(), twips.top(), twips.width(), twips.height());
+    auto *l =
+        placed<QLabel>(parent, name, twips.left(), twips.top(), twips.width(), twips.height());
     l->setText(QString::fromLatin1(caption));
     l->setAlignment(align | Qt::AlignVCenter);
-    if (bold) l->setFont(vbFont("Arial", 9.75, true));
+    if (bold)
+        l->setFont(vbFont("Arial", 9.75, true));
     l->hide();
     return l;
 }
 
-QString stored(const char* key)
+QString stored(const char *key)
 {
-    return GetSetting(QString::fromLatin1(portwick::SettingsApp), QString::fromLatin1(portwick::SettingsSection),
-                      QString::fromLatin1(key));
+    return GetSetting(QString::fromLatin1(portwick::SettingsApp),
+                      QString::fromLatin1(portwick::SettingsSection), QString::fromLatin1(key));
 }
 
-void store(const char* key, const QString& value)
+void store(const char *key, const QString &value)
 {
-    SaveSetting(QString::fromLatin1(portwick::SettingsApp), QString::fromLatin1(portwick::SettingsSection),
-                QString::fromLatin1(key), value);
+    SaveSetting(QString::fromLatin1(portwick::SettingsApp),
+                QString::fromLatin1(portwick::SettingsSection), QString::fromLatin1(key), value);
 }
 
 } // namespace
@@ -90,8 +94,8 @@ Form1::~Form1() = default;
 void Form1::buildControls()
 {
     setCaption(QStringLiteral("IP Device Configuration"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                   | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowIcon(portwick::art::programIcon());
     setFont(vbFont("Arial", 9.75));
     const QSize inside = ui::toPixels(QRect(0, 0, FormWidth, FormHeight)).size();
@@ -138,10 +142,14 @@ void Form1::buildControls()
     Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Text1->setFont(vbFont("MS Sans Serif", 8.25));
 
-    Label5 = hiddenLabel(this, "Label5", "<<<<<<<<<<<<<<<<<<<<<<<<", QRect(120, 1320, 3015, 255), Qt::AlignRight, false);
-    Label6 = hiddenLabel(this, "Label6", ">>>>>>>>>>>>>>>>>>>>>>>>", QRect(7320, 1320, 3015, 255), Qt::AlignRight, false);
-    Label2 = hiddenLabel(this, "Label2", "Remote Configuration", QRect(0, 7920, 2655, 255), Qt::AlignLeft, true);
-    Label4 = hiddenLabel(this, "Label4", "PORTWICK", QRect(8880, 7920, 1695, 255), Qt::AlignRight, true);
+    Label5 = hiddenLabel(this, "Label5", "<<<<<<<<<<<<<<<<<<<<<<<<", QRect(120, 1320, 3015, 255),
+                         Qt::AlignRight, false);
+    Label6 = hiddenLabel(this, "Label6", ">>>>>>>>>>>>>>>>>>>>>>>>", QRect(7320, 1320, 3015, 255),
+                         Qt::AlignRight, false);
+    Label2 = hiddenLabel(this, "Label2", "Remote Configuration", QRect(0, 7920, 2655, 255),
+                         Qt::AlignLeft, true);
+    Label4 =
+        hiddenLabel(this, "Label4", "PORTWICK", QRect(8880, 7920, 1695, 255), Qt::AlignRight, true);
 
     MSComm1 = new serial::CommPort(this);
     MSComm1->setObjectName(QStringLiteral("MSComm1"));
@@ -161,13 +169,15 @@ void Form1::buildControls()
 // Text2 gains the focus when the user or the code moves it there; the window
 // coming back to the front (or a popup closing) only gives it back, which
 // leaves the typed line alone.
-bool Form1::eventFilter(QObject* watched, QEvent* event)
+bool Form1::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == text2Watched_ && event->type() == QEvent::FocusIn) {
-        const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
-        if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason) Text2_GotFocus();
+        const Qt::FocusReason why = static_cast<QFocusEvent *>(event)->reason();
+        if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason)
+            Text2_GotFocus();
     }
-    if (watched == combo1Watched_ && event->type() == QEvent::FocusOut) Combo1_LostFocus();
+    if (watched == combo1Watched_ && event->type() == QEvent::FocusOut)
+        Combo1_LostFocus();
     return Form::eventFilter(watched, event);
 }
 
@@ -185,33 +195,39 @@ void Form1::Form_Load()
     UserUpdate(QStringLiteral("offline"));
 }
 
-void Form1::UserUpdate(const QString& state)
+void Form1::UserUpdate(const QString &state)
 {
     const std::optional<portwick::ControlSettings> s = portwick::stateSettings(state);
-    if (!s) return;
+    if (!s)
+        return;
     Command2->setText(s->command2Caption);
     Command1->setEnabled(s->menuEnabled);
-    for (QWidget* w : std::initializer_list<QWidget*>{Text2, Label3, Command3}) w->setEnabled(s->commandLineEnabled);
+    for (QWidget *w : std::initializer_list<QWidget *>{Text2, Label3, Command3})
+        w->setEnabled(s->commandLineEnabled);
     Combo1->setEnabled(s->portListEnabled);
     Label1->setEnabled(s->portListEnabled);
-    if (s->receiveText) setReceiveText(*s->receiveText);
-    if (s->focusCommandLine) Text2->setFocus();
+    if (s->receiveText)
+        setReceiveText(*s->receiveText);
+    if (s->focusCommandLine)
+        Text2->setFocus();
 }
 
 // The devices are looked up once for the whole scan; a port that names no
 // device is not tried.
-void Form1::Check_COM_Ports(portwick::PortScan& ports)
+void Form1::Check_COM_Ports(portwick::PortScan &ports)
 {
-    const QStringList devices = serial::CommPort::devicePathsFor(portwick::FirstPort, portwick::LastPort);
+    const QStringList devices =
+        serial::CommPort::devicePathsFor(portwick::FirstPort, portwick::LastPort);
     for (int port = portwick::FirstPort; port <= portwick::LastPort; ++port) {
-        const QString& device = devices[port - portwick::FirstPort];
+        const QString &device = devices[port - portwick::FirstPort];
         ports[std::size_t(port)] = !device.isEmpty() && Open_Port(port, device);
     }
 }
 
-bool Form1::Open_Port(int port, const QString& device)
+bool Form1::Open_Port(int port, const QString &device)
 {
-    if (!MSComm1->setCommPort(port)) return false;
+    if (!MSComm1->setCommPort(port))
+        return false;
     MSComm1->setDevicePath(device);
     return MSComm1->setPortOpen(true) && MSComm1->setPortOpen(false);
 }
@@ -221,30 +237,41 @@ void Form1::storePort()
     store(portwick::CommPortKey, portwick::storedPortText(Combo1->currentText()));
 }
 
-void Form1::Combo1_Click() { storePort(); }
-void Form1::Combo1_LostFocus() { storePort(); }
+void Form1::Combo1_Click()
+{
+    storePort();
+}
+void Form1::Combo1_LostFocus()
+{
+    storePort();
+}
 
 void Form1::Command2_Click()
 {
     const QString caption = Command2->text();
-    if (caption == QLatin1String("Connect")) Connect();
-    else if (caption == QLatin1String("Abort")) Abort();
-    else if (caption == QLatin1String("Disconnect")) Disconnect();
+    if (caption == QLatin1String("Connect"))
+        Connect();
+    else if (caption == QLatin1String("Abort"))
+        Abort();
+    else if (caption == QLatin1String("Disconnect"))
+        Disconnect();
 }
 
 // A port number outside 1 to 255, or a port that does not open, is told in
 // the receive box; nothing is written then.
 bool Form1::openCallPort(double port)
 {
-    return portwick::isPortNumber(port) && MSComm1->setCommPort(int(port))
-        && MSComm1->setSettings(QString::fromLatin1(portwick::LineSettings)) && MSComm1->setPortOpen(true);
+    return portwick::isPortNumber(port) && MSComm1->setCommPort(int(port)) &&
+           MSComm1->setSettings(QString::fromLatin1(portwick::LineSettings)) &&
+           MSComm1->setPortOpen(true);
 }
 
 void Form1::Connect()
 {
-    const QString call = platform::dialogs::InputBox(QStringLiteral("Call IP string:"), QStringLiteral("Place call"),
-                                      stored(portwick::IpKey));
-    if (call.isEmpty()) return;
+    const QString call = platform::dialogs::InputBox(
+        QStringLiteral("Call IP string:"), QStringLiteral("Place call"), stored(portwick::IpKey));
+    if (call.isEmpty())
+        return;
     abortFlag_ = false;
     store(portwick::IpKey, call);
     UserUpdate(QStringLiteral("connecting"));
@@ -257,13 +284,16 @@ void Form1::Connect()
     MSComm1->output(portwick::callBytes(call));
     Form::BusyScope busy(*this, [this] { closing_ = true; });
     waitFor(portwick::ConnectAnswer, true);
-    if (closing_) return;
+    if (closing_)
+        return;
     // A port closed meanwhile (Abort) has no carrier. With the carrier, the
     // port event has already set "gotcarrier".
-    if (MSComm1->cdHolding()) return;
+    if (MSComm1->cdHolding())
+        return;
     UserUpdate(QStringLiteral("offline"));
     appendMessage(QString::fromLatin1(portwick::NoCarrierMessage));
-    if (MSComm1->portOpen()) MSComm1->setPortOpen(false);
+    if (MSComm1->portOpen())
+        MSComm1->setPortOpen(false);
 }
 
 void Form1::Abort()
@@ -286,34 +316,44 @@ void Form1::Command1_Click()
     UserUpdate(QStringLiteral("findmenu"));
     Form::BusyScope busy(*this, [this] { closing_ = true; });
     waitFor(portwick::MenuPrompt, false);
-    if (closing_) return;
+    if (closing_)
+        return;
     if (received_.contains(portwick::MenuPrompt)) {
         UserUpdate(QStringLiteral("gotmenu"));
         return;
     }
     appendMessage(QString::fromLatin1(portwick::MenuFailedMessage));
-    if (MSComm1->portOpen()) UserUpdate(QStringLiteral("gotcarrier"));
+    if (MSComm1->portOpen())
+        UserUpdate(QStringLiteral("gotcarrier"));
 }
 
 // Processes events, pass after pass, until the receive box holds the text,
 // 30 seconds have passed, (abortable) Abort was pressed, or the window was
 // closed; the test comes before each pass.
-void Form1::waitFor(const char* text, bool abortable)
+void Form1::waitFor(const char *text, bool abortable)
 {
     const auto done = [this, text, abortable] {
         return closing_ || received_.contains(text) || (abortable && abortFlag_);
     };
-    if (!done()) platform::clock::waitUntil(portwick::WaitSeconds, done, [] { ui::DoEvents(); });
+    if (!done())
+        platform::clock::waitUntil(portwick::WaitSeconds, done, [] { ui::DoEvents(); });
 }
 
-void Form1::Command3_Click() { Send_Command(); }
+void Form1::Command3_Click()
+{
+    Send_Command();
+}
 
 void Form1::Text2_KeyPress(int keyAscii)
 {
-    if (keyAscii == KeyEnter) Send_Command();
+    if (keyAscii == KeyEnter)
+        Send_Command();
 }
 
-void Form1::Text2_GotFocus() { Text2->clear(); }
+void Form1::Text2_GotFocus()
+{
+    Text2->clear();
+}
 
 void Form1::Send_Command()
 {
@@ -323,7 +363,7 @@ void Form1::Send_Command()
 
 // Bytes go out unchanged in either input mode; received data is always
 // read as text.
-void Form1::binaryWrite(const QByteArray& bytes)
+void Form1::binaryWrite(const QByteArray &bytes)
 {
     MSComm1->setInputMode(serial::InputMode::Binary);
     MSComm1->output(bytes);
@@ -344,27 +384,31 @@ void Form1::MSComm1_OnComm()
             UserUpdate(QStringLiteral("offline"));
         }
         break;
-    case serial::comEvReceive: appendReceived(portwick::receivedText(MSComm1->input())); break;
-    default: break;
+    case serial::comEvReceive:
+        appendReceived(portwick::receivedText(MSComm1->input()));
+        break;
+    default:
+        break;
     }
     scrollToEnd();
 }
 
-void Form1::setReceiveText(const QString& text)
+void Form1::setReceiveText(const QString &text)
 {
     Text1->setPlainText(received_.set(text));
 }
 
-void Form1::appendReceived(const QString& text)
+void Form1::appendReceived(const QString &text)
 {
     const QString shown = received_.append(text);
-    if (shown.isEmpty()) return;
+    if (shown.isEmpty())
+        return;
     QTextCursor end(Text1->document());
     end.movePosition(QTextCursor::End);
     end.insertText(shown);
 }
 
-void Form1::appendMessage(const QString& message)
+void Form1::appendMessage(const QString &message)
 {
     appendReceived(portwick::messageLine(message));
     scrollToEnd();
@@ -375,9 +419,9 @@ void Form1::scrollToEnd()
     ScrollText(Text1, received_.text().size());
 }
 
-void Form1::ScrollText(QPlainTextEdit* box, qsizetype count)
+void Form1::ScrollText(QPlainTextEdit *box, qsizetype count)
 {
-    QScrollBar* bar = box->verticalScrollBar();
+    QScrollBar *bar = box->verticalScrollBar();
     const qint64 target = qint64(bar->value()) + std::max<qint64>(count, 0);
     bar->setValue(int(std::min<qint64>(target, bar->maximum())));
 }

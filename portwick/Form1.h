@@ -35,26 +35,26 @@ public:
     Form1();
     ~Form1() override;
 
-    QPointer<QPushButton> Command2;  // Connect, Abort or Disconnect
-    QPointer<QPushButton> Command1;  // Menu
+    QPointer<QPushButton> Command2; // Connect, Abort or Disconnect
+    QPointer<QPushButton> Command1; // Menu
     QPointer<QLabel> Picture1;
-    QPointer<QLabel> Label3;         // the command line's prompt
-    QPointer<QLineEdit> Text2;       // the command line
-    QPointer<QPushButton> Command3;  // Send
-    QPointer<QLabel> Label1;         // heading of the port list
-    QPointer<QComboBox> Combo1;      // the port list
-    QPointer<QPlainTextEdit> Text1;  // the receive box
-    QPointer<QLabel> Label5, Label6, Label2, Label4;  // never shown
+    QPointer<QLabel> Label3;                         // the command line's prompt
+    QPointer<QLineEdit> Text2;                       // the command line
+    QPointer<QPushButton> Command3;                  // Send
+    QPointer<QLabel> Label1;                         // heading of the port list
+    QPointer<QComboBox> Combo1;                      // the port list
+    QPointer<QPlainTextEdit> Text1;                  // the receive box
+    QPointer<QLabel> Label5, Label6, Label2, Label4; // never shown
     QPointer<serial::CommPort> MSComm1;
 
     // Procedures.
-    void UserUpdate(const QString& state);
+    void UserUpdate(const QString &state);
     void Send_Command();
     // Scrolls the box down by count lines (to its end at most); the keyboard
     // focus stays where it is. The count has no 16-bit limit.
-    void ScrollText(QPlainTextEdit* box, qsizetype count);
-    void Check_COM_Ports(portwick::PortScan& ports);
-    bool Open_Port(int port, const QString& device);
+    void ScrollText(QPlainTextEdit *box, qsizetype count);
+    void Check_COM_Ports(portwick::PortScan &ports);
+    bool Open_Port(int port, const QString &device);
 
     // Handlers.
     void Combo1_Click();
@@ -67,35 +67,38 @@ public:
     void MSComm1_OnComm();
 
     // The receive box's text as received, line breaks as CR LF.
-    const QString& receiveText() const { return received_.text(); }
+    const QString &receiveText() const { return received_.text(); }
 
 protected:
     void buildControls() override;
     void Form_Load() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void Connect();
     void Abort();
     void Disconnect();
     bool openCallPort(double port);
-    void binaryWrite(const QByteArray& bytes);
-    void setReceiveText(const QString& text);
-    void appendReceived(const QString& text);
-    void appendMessage(const QString& message);
+    void binaryWrite(const QByteArray &bytes);
+    void setReceiveText(const QString &text);
+    void appendReceived(const QString &text);
+    void appendMessage(const QString &message);
     void scrollToEnd();
-    void waitFor(const char* text, bool abortable);
+    void waitFor(const char *text, bool abortable);
     void storePort();
 
     portwick::ReceiveText received_;
-    bool abortFlag_ = false;  // set by Abort, cleared by each call
-    bool closing_ = false;    // the window was closed while a wait ran
+    bool abortFlag_ = false; // set by Abort, cleared by each call
+    bool closing_ = false;   // the window was closed while a wait ran
     // The watched controls, compared as plain pointers: a control's
     // destructor still sends events.
-    QObject* text2Watched_ = nullptr;
-    QObject* combo1Watched_ = nullptr;
+    QObject *text2Watched_ = nullptr;
+    QObject *combo1Watched_ = nullptr;
 };
 
 namespace Forms {
-inline Form1& Form1() { return ui::form<::Form1>(); }
+inline Form1 &Form1()
+{
+    return ui::form<::Form1>();
+}
 } // namespace Forms

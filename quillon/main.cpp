@@ -14,7 +14,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     platform::app::keepCNumericLocale();
-    common::useTableLanguageForToolkit();  // the message boxes' buttons in the texts' language
+    common::useTableLanguageForToolkit(); // the message boxes' buttons in the texts' language
     ui::installWindowLook(app);
     QApplication::setApplicationName(QStringLiteral("Quillon"));
     platform::dialogs::setDialogs(std::make_unique<ui::QtDialogs>());

@@ -36,8 +36,8 @@ inline constexpr int MostBarRows = 175;
 struct BarRange {
     int First_Bar = 1;
     int Last_Bar = 0;
-    int Bars_Shown = 0;  // divisor of the row spacing; 0: no row can be placed
-    int Bar_Step = 1;    // intervals per row
+    int Bars_Shown = 0; // divisor of the row spacing; 0: no row can be placed
+    int Bar_Step = 1;   // intervals per row
     bool zoomed = false;
 };
 
@@ -78,16 +78,16 @@ std::vector<double> tickPositions(double axisLength, bool byMultiples = false);
 // axis (H when the time runs down the page, W when it runs across), "across"
 // the other one.
 struct BarGeometry {
-    bool timeDown = true;   // true: time runs down the page, the bars are horizontal
-    double axisStart = 0;   // where the time axis starts (along)
-    double axisLength = 0;  // its length (along)
-    double barFrom = 0;     // a row's bar lies from barFrom + offset to barTo + offset (along)
+    bool timeDown = true;  // true: time runs down the page, the bars are horizontal
+    double axisStart = 0;  // where the time axis starts (along)
+    double axisLength = 0; // its length (along)
+    double barFrom = 0;    // a row's bar lies from barFrom + offset to barTo + offset (along)
     double barTo = 0;
     struct Half {
-        double base = 0;    // where the bars start (across)
-        double span = 0;    // length of a full-scale bar (across, signed)
-        double limit = 0;   // longer bars are cut here (across)
-        int flag = 2;       // DrawLine flag: 2 filled, 1 outline
+        double base = 0;  // where the bars start (across)
+        double span = 0;  // length of a full-scale bar (across, signed)
+        double limit = 0; // longer bars are cut here (across)
+        int flag = 2;     // DrawLine flag: 2 filled, 1 outline
         // The count of a full-scale bar at magnification 1; 0: ADC_Counts / 2.
         double fullScaleCount = 0;
     };
@@ -201,15 +201,16 @@ double peakAccelerationG(const common::EventPeaks &p);
 // The bars of the range in a geometry: the seismic bar filled in red when
 // `redBars`, else black, and the air bar in black when `airShown`; the
 // progress bar after each row.
-void drawBarRows(ReportModule &module, double W, double H, const BarGeometry &g, const BarRange &range,
-                 bool airShown, bool redBars);
+void drawBarRows(ReportModule &module, double W, double H, const BarGeometry &g,
+                 const BarRange &range, bool airShown, bool redBars);
 // The same on `doc`, the progress bar left alone when not `progress`.
-void drawBarRows(ReportModule &module, print::PageDoc &doc, double W, double H, const BarGeometry &g,
-                 const BarRange &range, bool airShown, bool redBars, bool progress);
+void drawBarRows(ReportModule &module, print::PageDoc &doc, double W, double H,
+                 const BarGeometry &g, const BarRange &range, bool airShown, bool redBars,
+                 bool progress);
 
 // The portrait chart below the summary band (0.28 H to 0.99 H) and its bar
 // count line in the band: frame, titles, scale and time labels, ticks and
 // bars, on module.Report_Doc() at the usable size W x H.
 void drawPortraitBarChart(ReportModule &module, double W, double H);
 
-}  // namespace reports
+} // namespace reports

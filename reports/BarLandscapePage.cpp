@@ -7,10 +7,10 @@
 
 #include "common/EventRecord.h"
 #include "common/Misc.h"
+#include "common/RecordSpan.h"
 #include "common/Units.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/Format.h"
-#include "common/RecordSpan.h"
 #include "reports/BarChart.h"
 #include "reports/PageStart.h"
 #include "reports/PageStyle.h"
@@ -26,7 +26,6 @@
 namespace reports {
 
 namespace {
-
 
 // Column centres of the peak table (label, R, T, V) before the offset X0,
 // and the air table's label and value columns.
@@ -62,7 +61,8 @@ public:
         long c[3] = {0, 0, 0};
         bool flag = false;
         common::Get_Print_Colors(*in_.settings, flag, c[0], c[1], c[2]);
-        for (int i = 0; i < 3; ++i) colours_[i] = static_cast<draw::Color>(c[i]);
+        for (int i = 0; i < 3; ++i)
+            colours_[i] = static_cast<draw::Color>(c[i]);
     }
 
     void draw()
@@ -71,16 +71,20 @@ public:
         doc_.setFontBold(true);
         doc_.setFontItalic(false);
         chartLetter(QStringLiteral("S"), 0.65);
-        if (airShown_) chartLetter(QStringLiteral("A"), 0.85);
-        if (layout_.landscapeHeading) title();
+        if (airShown_)
+            chartLetter(QStringLiteral("A"), 0.85);
+        if (layout_.landscapeHeading)
+            title();
         headerTexts();
         peakTable();
-        if (in_.userSwitch(QStringLiteral("ReportDA"))) displacementAndAcceleration();
+        if (in_.userSwitch(QStringLiteral("ReportDA")))
+            displacementAndAcceleration();
         doc_.setForeColor(0);
         if (!layout_.airCellsFrequencyFirst && airShown_)
             centre(caption(1044), AirLabelColumn, AccelerationRow);
         gainAndVectorSum();
-        if (airShown_) airColumn();
+        if (airShown_)
+            airColumn();
         scaleLabels();
         // The range is read once; the analysis window does not change while
         // a page draws.
@@ -96,39 +100,48 @@ public:
 
 private:
     QString caption(int n) const { return in_.caption(n); }
-    bool graphsFlag(int index) const { return in_.settings->Graphs.mid(index, 1) == QLatin1String("S"); }
+    bool graphsFlag(int index) const
+    {
+        return in_.settings->Graphs.mid(index, 1) == QLatin1String("S");
+    }
     double vel() const { return module_.event().units().Vel_Factor; }
     void centre(const QString &s, double cx, double cy) { addCentredText(doc_, W_, H_, cx, cy, s); }
     // Centred in a column of the peak table, shifted by X0.
     void tableCell(const QString &s, int column, double cy)
     {
-        doc_.AddTextAt(s, cellCentredX(doc_, W_, TableColumns[column], x0_, s), centredY(doc_, H_, cy, s));
+        doc_.AddTextAt(s, cellCentredX(doc_, W_, TableColumns[column], x0_, s),
+                       centredY(doc_, H_, cy, s));
     }
     std::array<Channel, 3> channels() const
     {
         const auto &p = module_.event().peaks();
-        return {{{p.Peak_R, p.Freq_R, p.Peak_Time_R}, {p.Peak_T, p.Freq_T, p.Peak_Time_T},
+        return {{{p.Peak_R, p.Freq_R, p.Peak_Time_R},
+                 {p.Peak_T, p.Freq_T, p.Peak_Time_T},
                  {p.Peak_V, p.Freq_V, p.Peak_Time_V}}};
     }
     // A row: its label, then each channel's text, in the channel colours
     // when `coloured`; `beforeLast` draws what goes between the second and
     // the third channel's text.
     template <class TextOf, class BeforeLast = void (*)()>
-    void tableRow(const QString &label, double cy, bool coloured, TextOf textOf,
-                  BeforeLast beforeLast = [] {})
+    void tableRow(
+        const QString &label, double cy, bool coloured, TextOf textOf,
+        BeforeLast beforeLast = [] {})
     {
         tableCell(label, 0, cy);
         const auto rows = channels();
         for (int i = 0; i < 3; ++i) {
-            if (i == 2) beforeLast();
-            if (coloured) doc_.setForeColor(colours_[i]);
+            if (i == 2)
+                beforeLast();
+            if (coloured)
+                doc_.setForeColor(colours_[i]);
             tableCell(textOf(rows[i]), i + 1, cy);
         }
     }
     // A chart letter beside its strip, centred as the layout measures it.
     void chartLetter(const QString &s, double cy)
     {
-        if (!layout_.plainChartLetters) return centre(s, 0.02, cy);
+        if (!layout_.plainChartLetters)
+            return centre(s, 0.02, cy);
         doc_.AddTextAt(s, W_ * (0.02 - doc_.TextWidth(s) / 2.0 / doc_.PageWidth()),
                        H_ * (cy - doc_.TextHeight(s) / 2.0 / doc_.PageHeight()));
     }
@@ -152,10 +165,12 @@ private:
     {
         doc_.setFontSize(14);
         const QString title =
-            caption(1084) + (in_.analysis->zoomPrintTicked() ? QStringLiteral(" (zoom)") : QString());
+            caption(1084) +
+            (in_.analysis->zoomPrintTicked() ? QStringLiteral(" (zoom)") : QString());
         // raised where its rule would run through the scale line under it
-        doc_.AddTextAt(title, centredX(doc_, W_, 0.505, title),
-                       std::min(centredY(doc_, H_, 0.515, title), ScaleLineTop * H_ - doc_.TextHeight(title)));
+        doc_.AddTextAt(
+            title, centredX(doc_, W_, 0.505, title),
+            std::min(centredY(doc_, H_, 0.515, title), ScaleLineTop * H_ - doc_.TextHeight(title)));
         const double x = doc_.CurrentX(), y = doc_.CurrentY();
         doc_.DrawLine(x, y, x + 0.9 * doc_.TextWidth(bracketed(title)), y);
     }
@@ -166,7 +181,8 @@ private:
         doc_.setFontBold(false);
         doc_.setFontItalic(true);
         if (layout_.landscapeHeading)
-            centre(caption(1046) + QStringLiteral(": ") + module_.event().header().End_Time, 0.835, 0.15 + 0.07 / 4);
+            centre(caption(1046) + QStringLiteral(": ") + module_.event().header().End_Time, 0.835,
+                   0.15 + 0.07 / 4);
         // raised where it would stand on the blast box's bottom line
         const QString distance = caption(1056) + distanceText(module_.event());
         doc_.AddTextAt(distance, centredX(doc_, W_, 0.5, distance),
@@ -184,7 +200,8 @@ private:
         doc_.setFontBold(true);
         doc_.setFontItalic(false);
         const double v = vel();
-        tableRow(caption(1203) + QStringLiteral(" (") + unit_.trimmed() + QStringLiteral(")"), VelocityRow, true,
+        tableRow(caption(1203) + QStringLiteral(" (") + unit_.trimmed() + QStringLiteral(")"),
+                 VelocityRow, true,
                  [v](const Channel &c) { return vb::Format(c.peak * v, QStringLiteral("0.000")); });
         doc_.setForeColor(0);
         tableRow(caption(1199) + QStringLiteral(" (Hz)"), FrequencyRow, false,
@@ -204,30 +221,36 @@ private:
     {
         QString length = unit_.trimmed();
         length.remove(QStringLiteral("/s"));
-        tableRow(caption(1459) + QStringLiteral(" (") + length + QStringLiteral(")"), DisplacementRow, true,
-                 [this](const Channel &c) {
-                     return patterned(channelDisplacement(module_.event(), c.peak, c.frequency), QStringLiteral("0.0000"));
+        tableRow(caption(1459) + QStringLiteral(" (") + length + QStringLiteral(")"),
+                 DisplacementRow, true, [this](const Channel &c) {
+                     return patterned(channelDisplacement(module_.event(), c.peak, c.frequency),
+                                      QStringLiteral("0.0000"));
                  });
         doc_.setForeColor(0);
         doc_.AddTextAt(caption(1459) + QStringLiteral(": ") +
-                           vb::Format(peakDisplacement(module_.event().peaks(), vel()), QStringLiteral("0.0000")) +
+                           vb::Format(peakDisplacement(module_.event().peaks(), vel()),
+                                      QStringLiteral("0.0000")) +
                            QStringLiteral(" ") + length,
                        0.4 * W_ + x0_, 0.26 * H_);
         doc_.setForeColor(0);
-        tableRow(caption(1481) + QStringLiteral(" (g's)"), AccelerationRow, true, [this](const Channel &c) {
-            return patterned(channelAccelerationG(module_.event(), c.peak, c.frequency), QStringLiteral("0.000"));
-        });
+        tableRow(caption(1481) + QStringLiteral(" (g's)"), AccelerationRow, true,
+                 [this](const Channel &c) {
+                     return patterned(channelAccelerationG(module_.event(), c.peak, c.frequency),
+                                      QStringLiteral("0.000"));
+                 });
     }
 
     void gainAndVectorSum()
     {
         doc_.setFontSize(10);
-        doc_.AddTextAt(caption(1310) + QStringLiteral(": ") + vb::Format(module_.event().header().Gain_Setting / 2),
+        doc_.AddTextAt(caption(1310) + QStringLiteral(": ") +
+                           vb::Format(module_.event().header().Gain_Setting / 2),
                        0.05 * W_ + x0_, 0.28 * H_);
         if (in_.settings->Print_VS == QLatin1String("Y")) {
             doc_.setForeColor(redBars_ ? FilteredRed : 0);
             doc_.AddTextAt(caption(1061) + QStringLiteral(": ") +
-                               vb::Format(vel() * module_.event().peaks().Vector_Sum, QStringLiteral("#####.#0")) +
+                               vb::Format(vel() * module_.event().peaks().Vector_Sum,
+                                          QStringLiteral("#####.#0")) +
                                QStringLiteral(" ") + unit_,
                            0.4 * W_ + x0_, 0.28 * H_);
         }
@@ -245,16 +268,21 @@ private:
             double cy;
             bool bold = false;
         };
-        const std::vector<Cell> cells =
-            layout_.airCellsFrequencyFirst
-                ? std::vector<Cell>{{frequency, VelocityRow}, {p.Air_dB, FrequencyRow, true},
-                                    {airPressure(), TimeRow}, {p.Peak_Time_A, DisplacementRow}}
-                : std::vector<Cell>{{airPressure(), AirPeakRow}, {p.Air_dB, TimeRow, true},
-                                    {frequency, DisplacementRow}, {p.Peak_Time_A, AccelerationRow}};
+        const std::vector<Cell> cells = layout_.airCellsFrequencyFirst
+                                            ? std::vector<Cell>{{frequency, VelocityRow},
+                                                                {p.Air_dB, FrequencyRow, true},
+                                                                {airPressure(), TimeRow},
+                                                                {p.Peak_Time_A, DisplacementRow}}
+                                            : std::vector<Cell>{{airPressure(), AirPeakRow},
+                                                                {p.Air_dB, TimeRow, true},
+                                                                {frequency, DisplacementRow},
+                                                                {p.Peak_Time_A, AccelerationRow}};
         for (const Cell &c : cells) {
-            if (c.bold) doc_.setFontBold(true);
+            if (c.bold)
+                doc_.setFontBold(true);
             centre(c.text, AirValueColumn, c.cy);
-            if (c.bold) doc_.setFontBold(false);
+            if (c.bold)
+                doc_.setFontBold(false);
         }
     }
 
@@ -264,7 +292,8 @@ private:
         if (layout_.pressureByVelocityFactor)
             return pressureByVelocityFactor(module_.event(), QStringLiteral("#.#####")).value;
         QString value = QString::number(p.Air_Peak, 'g', 17), unit;
-        common::Convert_Air_Units(false, value, unit, in_.userSwitch(QStringLiteral("psimb")), in_.settings->Units);
+        common::Convert_Air_Units(false, value, unit, in_.userSwitch(QStringLiteral("psimb")),
+                                  in_.settings->Units);
         return value;
     }
 
@@ -272,11 +301,14 @@ private:
     {
         doc_.setFontSize(8);
         doc_.setFontBold(true);
-        doc_.AddTextAt(seismicFullScaleLabel(module_.event().header(), vel()), 0.015 * W_, ScaleLineTop * H_);
+        doc_.AddTextAt(seismicFullScaleLabel(module_.event().header(), vel()), 0.015 * W_,
+                       ScaleLineTop * H_);
         ownCentredAt(QStringLiteral("0"), 0.02, 0.73);
-        if (!airShown_) return;
+        if (!airShown_)
+            return;
         const AirScaleLabels air = chartAirLabels(module_);
-        if (air.upper.isEmpty()) return;
+        if (air.upper.isEmpty())
+            return;
         ownCentredAt(air.upper, 0.02, 0.76);
         ownCentredAt(air.lower, 0.02, 0.94);
     }
@@ -289,12 +321,16 @@ private:
         const TimeLabels labels = barTimeLabels(range, h);
         const QString start = range.zoomed ? longTime(labels.start) : labels.start.left(5);
         const QString end = range.zoomed ? longTime(labels.end) : labels.end.left(5);
-        const auto seconds = range.zoomed ? common::recordSeconds(h.Event_Date, labels.start, h.End_Date, labels.end)
-                                          : common::recordSeconds(h.Event_Date, h.Event_Time, h.End_Date, h.End_Time);
+        const auto seconds =
+            range.zoomed
+                ? common::recordSeconds(h.Event_Date, labels.start, h.End_Date, labels.end)
+                : common::recordSeconds(h.Event_Date, h.Event_Time, h.End_Date, h.End_Time);
         doc_.AddTextAt(start, 0.02 * W_, centredY(doc_, H_, 0.97, start));
-        doc_.AddTextAt(end, 0.99 * W_ - doc_.TextWidth(bracketed(end)), centredY(doc_, H_, 0.97, end));
+        doc_.AddTextAt(end, 0.99 * W_ - doc_.TextWidth(bracketed(end)),
+                       centredY(doc_, H_, 0.97, end));
         const double hours = seconds ? double(*seconds) / 3600 : 0;
-        centre(QStringLiteral("<------ ") + vb::Format(hours, QStringLiteral("00.00")) + QStringLiteral("------>"),
+        centre(QStringLiteral("<------ ") + vb::Format(hours, QStringLiteral("00.00")) +
+                   QStringLiteral("------>"),
                0.505, 0.97);
     }
 
@@ -310,7 +346,8 @@ private:
     {
         doc_.setFontSize(8);
         doc_.setFontBold(false);
-        const std::vector<double> positions = tickPositions(LandscapeBars.axisLength * W_, layout_.ticksByMultiples);
+        const std::vector<double> positions =
+            tickPositions(LandscapeBars.axisLength * W_, layout_.ticksByMultiples);
         for (std::size_t k = 0; k < positions.size(); ++k) {
             const double x = TickOriginTwips + positions[k];
             const bool isLong = k % 2 == 0;
@@ -327,13 +364,14 @@ private:
         doc_.setFontSize(9);
         doc_.setFontBold(false);
         const auto f = seismicFullScale(h, vel());
-        doc_.AddTextAt(caption(1218) + QStringLiteral(": ") + patterned(f, QStringLiteral("0.0#")) + unit_ +
-                           QLatin1Char('/') + caption(1225),
+        doc_.AddTextAt(caption(1218) + QStringLiteral(": ") + patterned(f, QStringLiteral("0.0#")) +
+                           unit_ + QLatin1Char('/') + caption(1225),
                        0.1 * W_, ScaleLineTop * H_);
         const int count = std::clamp(h.Bar_Count, 0, common::MaxSamples);
         doc_.AddTextAt(barCountLine(module_, range, count), 0.3 * W_, ScaleLineTop * H_);
-        doc_.AddTextAt(caption(1131) + QStringLiteral(" ") + summaryIntervalUnit(h.Summary_Interval) +
-                           QStringLiteral(": ") + vb::Format(h.Summary_Interval),
+        doc_.AddTextAt(caption(1131) + QStringLiteral(" ") +
+                           summaryIntervalUnit(h.Summary_Interval) + QStringLiteral(": ") +
+                           vb::Format(h.Summary_Interval),
                        0.6 * W_, ScaleLineTop * H_);
         // brought down in half points where it would run past the frame (French)
         const QString interval = caption(1130) + QStringLiteral(": ") + vb::Format(h.Bar_Interval);
@@ -353,7 +391,7 @@ private:
     draw::Color colours_[3] = {0, 0, 0};
 };
 
-}  // namespace
+} // namespace
 
 void Print_BarLandscape_VX300(ReportModule &module, bool Preview, bool First_Page)
 {
@@ -361,4 +399,4 @@ void Print_BarLandscape_VX300(ReportModule &module, bool Preview, bool First_Pag
     BarLandscapePage(module, size).draw();
 }
 
-}  // namespace reports
+} // namespace reports

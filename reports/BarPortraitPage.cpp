@@ -13,4 +13,4 @@ void Print_BarPortrait_VX300(ReportModule &module, bool Preview, bool First_Page
     drawPortraitBarChart(module, size.Usable_Width, size.Usable_Height);
 }
 
-}  // namespace reports
+} // namespace reports

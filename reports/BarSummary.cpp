@@ -6,10 +6,10 @@
 
 #include "common/EventRecord.h"
 #include "common/Misc.h"
+#include "common/RecordSpan.h"
 #include "common/Units.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/Format.h"
-#include "common/RecordSpan.h"
 #include "reports/BarChart.h"
 #include "reports/PageStart.h"
 #include "reports/SummaryValues.h"
@@ -53,15 +53,20 @@ public:
         }
         drawChannelLines();
         doc_.setForeColor(0);
-        if (graphsFlag(1)) drawAirLine();
-        if (settings().Print_VS == QLatin1String("Y")) drawVectorSumLine();
+        if (graphsFlag(1))
+            drawAirLine();
+        if (settings().Print_VS == QLatin1String("Y"))
+            drawVectorSumLine();
         drawRightColumn();
     }
 
 private:
     const common::SettingsCache &settings() const { return *module_.inputs().settings; }
     QString caption(int n) const { return module_.inputs().caption(n); }
-    bool graphsFlag(int index) const { return settings().Graphs.mid(index, 1) == QLatin1String("S"); }
+    bool graphsFlag(int index) const
+    {
+        return settings().Graphs.mid(index, 1) == QLatin1String("S");
+    }
     double vel() const { return module_.event().units().Vel_Factor; }
     // Brought down in half points where it would run over the column's
     // border at 0.49 W (the French peak lines).
@@ -90,8 +95,10 @@ private:
     {
         const auto &h = module_.event().header();
         QString end = caption(1046) + QStringLiteral(": ") + h.End_Time;
-        if (const auto hours = common::recordHours(h.Event_Date, h.Event_Time, h.End_Date, h.End_Time))
-            end += QStringLiteral(" (") + vb::Format(*hours, QStringLiteral("00.00")) + QStringLiteral(" hr)");
+        if (const auto hours =
+                common::recordHours(h.Event_Date, h.Event_Time, h.End_Date, h.End_Time))
+            end += QStringLiteral(" (") + vb::Format(*hours, QStringLiteral("00.00")) +
+                   QStringLiteral(" hr)");
         const QString graph = caption(1070) + QStringLiteral(": ") + h.Serial_Text;
         const QString calibration = caption(1053) + QStringLiteral(": ") + h.Cal_Date;
         if (module_.inputs().barPages.flowingInstrumentLines) {
@@ -111,10 +118,14 @@ private:
     {
         const QString peak = QStringLiteral(" (") + caption(1306) + QStringLiteral("): ");
         const QString length = QString(unit_).remove(QStringLiteral("/s"));
-        left(5, caption(1459) + peak
-                    + vb::Format(peakDisplacement(module_.event().peaks(), vel()), QStringLiteral("0.0000")) + length);
-        left(6, caption(1481) + peak + vb::Format(peakAccelerationG(module_.event().peaks()), QStringLiteral("0.000"))
-                    + QStringLiteral(" g's"));
+        left(5, caption(1459) + peak +
+                    vb::Format(peakDisplacement(module_.event().peaks(), vel()),
+                               QStringLiteral("0.0000")) +
+                    length);
+        left(6,
+             caption(1481) + peak +
+                 vb::Format(peakAccelerationG(module_.event().peaks()), QStringLiteral("0.000")) +
+                 QStringLiteral(" g's"));
     }
 
     void drawChannelLines()
@@ -131,9 +142,10 @@ private:
         for (int n = 0; n < 3; ++n) {
             const auto &c = channels[n];
             doc_.setForeColor(static_cast<draw::Color>(colour_[n]));
-            left(n, caption(c.name) + QStringLiteral(": ") + vb::Format(c.peak * vel(), QStringLiteral("0.000"))
-                        + unit_ + QStringLiteral(" @ ") + c.freq + QStringLiteral(" Hz (") + c.time
-                        + QLatin1Char(')'));
+            left(n, caption(c.name) + QStringLiteral(": ") +
+                        vb::Format(c.peak * vel(), QStringLiteral("0.000")) + unit_ +
+                        QStringLiteral(" @ ") + c.freq + QStringLiteral(" Hz (") + c.time +
+                        QLatin1Char(')'));
         }
     }
 
@@ -142,24 +154,27 @@ private:
         const auto &p = module_.event().peaks();
         QString value = vb::CStr(p.Air_Peak), unit;
         if (module_.inputs().barPages.pressureByVelocityFactor) {
-            const PressureText pressure = pressureByVelocityFactor(module_.event(), QStringLiteral("##.#####"));
+            const PressureText pressure =
+                pressureByVelocityFactor(module_.event(), QStringLiteral("##.#####"));
             value = pressure.value;
             unit = pressure.unit;
         } else {
-            common::Convert_Air_Units(false, value, unit, module_.inputs().userSwitch(QStringLiteral("psimb")),
+            common::Convert_Air_Units(false, value, unit,
+                                      module_.inputs().userSwitch(QStringLiteral("psimb")),
                                       settings().Units);
         }
-        left(3, caption(1086) + QStringLiteral(": ") + p.Air_dB + QStringLiteral(" dBL @ ")
-                    + plainFrequency(p.Air_Freq, p.Air_Freq_Text) + QStringLiteral("Hz / ") + value + unit
-                    + QStringLiteral(" (") + p.Peak_Time_A + QLatin1Char(')'));
+        left(3, caption(1086) + QStringLiteral(": ") + p.Air_dB + QStringLiteral(" dBL @ ") +
+                    plainFrequency(p.Air_Freq, p.Air_Freq_Text) + QStringLiteral("Hz / ") + value +
+                    unit + QStringLiteral(" (") + p.Peak_Time_A + QLatin1Char(')'));
     }
 
     void drawVectorSumLine()
     {
         doc_.setForeColor(redBarsShown(module_) ? draw::vbRed : draw::vbBlack);
-        left(4, caption(1061) + QStringLiteral(": ")
-                    + vb::Format(module_.event().peaks().Vector_Sum * vel(), QStringLiteral("#####.#0")) + QLatin1Char(' ')
-                    + unit_);
+        left(4, caption(1061) + QStringLiteral(": ") +
+                    vb::Format(module_.event().peaks().Vector_Sum * vel(),
+                               QStringLiteral("#####.#0")) +
+                    QLatin1Char(' ') + unit_);
         doc_.setForeColor(0);
     }
 
@@ -170,32 +185,34 @@ private:
         const double size = doc_.FontSize();
         doc_.setFontSize(RightColumnPoints);
         const auto &h = module_.event().header();
-        right(0.195, caption(1131) + QLatin1Char(' ') + summaryIntervalUnit(h.Summary_Interval) + QStringLiteral(": ")
-                         + vb::CStr(h.Summary_Interval));
+        right(0.195, caption(1131) + QLatin1Char(' ') + summaryIntervalUnit(h.Summary_Interval) +
+                         QStringLiteral(": ") + vb::CStr(h.Summary_Interval));
         right(0.21, caption(1130) + QStringLiteral(": ") + vb::CStr(h.Bar_Interval));
         right(0.225, caption(1056) + distanceText(module_.event()));
-        right(0.24, caption(1050) + QStringLiteral(": ") + vb::CStr(h.Sample_Rate) + QStringLiteral("/sec"));
+        right(0.24, caption(1050) + QStringLiteral(": ") + vb::CStr(h.Sample_Rate) +
+                        QStringLiteral("/sec"));
         const auto scale = seismicFullScale(h, vel());
-        right(0.255, caption(1218) + QStringLiteral(": ") + vb::Format(scale.value_or(0), QStringLiteral("0.0#"))
-                         + unit_ + QLatin1Char('/') + caption(1225));
+        right(0.255, caption(1218) + QStringLiteral(": ") +
+                         vb::Format(scale.value_or(0), QStringLiteral("0.0#")) + unit_ +
+                         QLatin1Char('/') + caption(1225));
         doc_.setFontSize(size);
     }
 
     ReportModule &module_;
     print::PageDoc &doc_;
     double W_, H_;
-    bool withDisplacement_;  // ReportDA: the displacement and acceleration lines
+    bool withDisplacement_; // ReportDA: the displacement and acceleration lines
     LeftColumn column_;
     QString unit_;
     bool useColour_ = false;
     long colour_[3] = {0, 0, 0};
 };
 
-}  // namespace
+} // namespace
 
 void Draw_Bar_Summary_Portrait(ReportModule &module, double W, double H)
 {
     BarSummary(module, W, H).draw();
 }
 
-}  // namespace reports
+} // namespace reports

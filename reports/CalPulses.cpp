@@ -11,8 +11,8 @@
 #include "common/PulseBand.h"
 #include "common/SettingsCache.h"
 #include "reports/PageEvent.h"
-#include "reports/Pages.h"
 #include "reports/PageStyle.h"
+#include "reports/Pages.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,24 +23,25 @@ namespace reports {
 
 namespace {
 
-
 constexpr int PulseChannels = 4;
 constexpr int AirPulse = 3;
 constexpr double AccelerationKind = 51200;
-constexpr double AirFullScale = 506;       // air pulse span numerator
+constexpr double AirFullScale = 506;        // air pulse span numerator
 constexpr double CountScale = 0.78125 / 25; // exactly 1 / 32
 
 // The seismic gain divisor: 1 on a VX400, else Gain_Setting / 2, rounded
 // half to even by the rules unless that rounds to 0.
 double gainFactor(const QString &instrument, double gain, const PulseRules &rules)
 {
-    if (instrument == QLatin1String("VX4")) return 1;
-    if (!rules.roundedGain) return gain / 2;
+    if (instrument == QLatin1String("VX4"))
+        return 1;
+    if (!rules.roundedGain)
+        return gain / 2;
     const double rounded = std::nearbyint(gain / 2);
     return rounded != 0 ? rounded : gain / 2;
 }
 
-}  // namespace
+} // namespace
 
 void drawCalPulses(ReportModule &module, print::PageDoc &doc, double H, const CalPulsePlacement &p,
                    const PulseRules &rules)
@@ -48,13 +49,15 @@ void drawCalPulses(ReportModule &module, print::PageDoc &doc, double H, const Ca
     const PageEvent &event = module.event();
     const auto &h = event.header();
     const double kindFactor = h.Sample_Kind == AccelerationKind ? 100 : 1;
-    const double seismicSpan = !rules.spans ? h.Sample_Kind / kindFactor /
-                                                  gainFactor(event.instrumentCode(), h.Gain_Setting, rules) / h.ADC_Counts
-                               : rules.spans->seismic.value_or(std::numeric_limits<double>::infinity());
+    const double seismicSpan =
+        !rules.spans ? h.Sample_Kind / kindFactor /
+                           gainFactor(event.instrumentCode(), h.Gain_Setting, rules) / h.ADC_Counts
+                     : rules.spans->seismic.value_or(std::numeric_limits<double>::infinity());
     const double airSpan = rules.spans ? rules.spans->air : AirFullScale / h.ADC_Counts;
     const double band = p.bandHeight * H;
     const bool countScale = p.countsPerBand > 0;
-    const bool airHidden = rules.airFollowsGraphs && module.inputs().settings->Graphs.left(1) == QLatin1String("S");
+    const bool airHidden =
+        rules.airFollowsGraphs && module.inputs().settings->Graphs.left(1) == QLatin1String("S");
 
     const std::span<const std::int32_t> arrays[PulseChannels] = {
         event.pulsePoints(chart::EventChannel::R), event.pulsePoints(chart::EventChannel::T),
@@ -69,12 +72,14 @@ void drawCalPulses(ReportModule &module, print::PageDoc &doc, double H, const Ca
 
     const int n = p.points > 0 ? p.points : h.Cal_Point_Count;
     int last = p.points > 0 ? p.points : n - 2;
-    for (const auto &points : arrays) last = std::min(last, static_cast<int>(points.size()) - 1);
+    for (const auto &points : arrays)
+        last = std::min(last, static_cast<int>(points.size()) - 1);
     for (int i = 1; i <= last; ++i) {
         const double x2 = p.left + i * p.width / n;
         const double x1 = p.verticalStrokes ? x2 : p.left + (i - 1) * p.width / n;
         for (int c = 0; c < PulseChannels; ++c) {
-            if (!shown[c]) continue;
+            if (!shown[c])
+                continue;
             const double deflection = countScale ? arrays[c][i] * band / p.countsPerBand
                                                  : arrays[c][i] * CountScale * span[c] * band / 2;
             const double o = band / 2 + common::pulseInBand(deflection, band);
@@ -95,7 +100,7 @@ CalPulsePlacement vx200PortraitPulsePlacement(double W)
     p.bandHeight = 1200 / UH;
     p.startOffset = 0;
     p.points = 400;
-    p.countsPerBand = 1024.0 / 16;  // 16 times the traces' 1200 per 1024 counts
+    p.countsPerBand = 1024.0 / 16; // 16 times the traces' 1200 per 1024 counts
     return p;
 }
 
@@ -118,7 +123,7 @@ CalPulsePlacement vx200LandscapePulsePlacement(double W)
     p.bandHeight = 10 / UH;
     p.startOffset = 0;
     p.points = 400;
-    p.countsPerBand = 1024.0 / 16;  // 16 times the traces' 10 per 1024 counts
+    p.countsPerBand = 1024.0 / 16; // 16 times the traces' 10 per 1024 counts
     return p;
 }
 
@@ -138,14 +143,16 @@ void Draw_CalPulse_Portrait(ReportModule &module, double W, double H, const Puls
     doc.setFontBold(true);
     const QString title = module.inputs().caption(TextCalibration);
     doc.AddTextAt(title, centredX(doc, W, 0.915, title), 0.29 * H);
-    drawCalPulses(module, doc, H, {0.835 * W, 0.985 * W - 0.835 * W, {0.31, 0.41, 0.51, 0.61}, 0.1, 0.5}, rules);
+    drawCalPulses(module, doc, H,
+                  {0.835 * W, 0.985 * W - 0.835 * W, {0.31, 0.41, 0.51, 0.61}, 0.1, 0.5}, rules);
 }
 
 void Draw_CalPulse_Landscape(ReportModule &module, double W, double H, double Trace_End_X,
                              const PulseRules &rules)
 {
     print::PageDoc &doc = *module.Report_Doc();
-    drawCalPulses(module, doc, H, {Trace_End_X, 0.55 * W - Trace_End_X, {0.55, 0.65, 0.75, 0.85}, 0.1, 0}, rules);
+    drawCalPulses(module, doc, H,
+                  {Trace_End_X, 0.55 * W - Trace_End_X, {0.55, 0.65, 0.75, 0.85}, 0.1, 0}, rules);
 }
 
-}  // namespace reports
+} // namespace reports

@@ -11,7 +11,8 @@ const DerivedBandLayout &graphWindowBands()
     static const DerivedBandLayout layout = [] {
         DerivedBandLayout l;
         l.bandHeight = 1.0 / 7;
-        for (int c = 0; c < 3; ++c) l.bandTop[std::size_t(c)] = (c + 4) / 7.0 - 0.05 - l.bandHeight / 2;
+        for (int c = 0; c < 3; ++c)
+            l.bandTop[std::size_t(c)] = (c + 4) / 7.0 - 0.05 - l.bandHeight / 2;
         l.x0 = 0;
         l.width = 0.85;
         return l;
@@ -31,14 +32,16 @@ const DerivedBandLayout &landscapeMotionBands()
     return layout;
 }
 
-void drawDerivedTrace(print::PageDoc &doc, double W, double H, const DerivedBandLayout &layout, int channel,
-                      const analysiscore::MotionTrace &trace, const analysiscore::DrawnRange &range, double counts,
-                      TracePump *pump)
+void drawDerivedTrace(print::PageDoc &doc, double W, double H, const DerivedBandLayout &layout,
+                      int channel, const analysiscore::MotionTrace &trace,
+                      const analysiscore::DrawnRange &range, double counts, TracePump *pump)
 {
-    if (channel < 0 || channel > 2 || !trace.valid() || !(counts > 0)) return;
+    if (channel < 0 || channel > 2 || !trace.valid() || !(counts > 0))
+        return;
     const int n = static_cast<int>(trace.values.size());
     const int a = range.a, b = range.b;
-    if (a < 1 || b > n || a >= b) return;
+    if (a < 1 || b > n || a >= b)
+        return;
     const double step = layout.width * W / (b - a);
     const double left = layout.x0 * W;
     const double middle = layout.middle(channel) * H;
@@ -49,8 +52,9 @@ void drawDerivedTrace(print::PageDoc &doc, double W, double H, const DerivedBand
         const double y = middle + trace.offset(i, counts) * band;
         run.add(left + (i - 1 - a) * step, yp, left + (i - a) * step, y);
         yp = y;
-        if (pump) run.sample(*pump);
+        if (pump)
+            run.sample(*pump);
     }
 }
 
-}  // namespace reports
+} // namespace reports

@@ -22,9 +22,9 @@ namespace reports {
 class TracePump;
 
 struct DerivedBandLayout {
-    std::array<double, 3> bandTop{};  // R, T, V: fractions of H
-    double bandHeight = 0;            // fraction of H
-    double x0 = 0, width = 0;         // fractions of W
+    std::array<double, 3> bandTop{}; // R, T, V: fractions of H
+    double bandHeight = 0;           // fraction of H
+    double x0 = 0, width = 0;        // fractions of W
     double middle(int channel) const { return bandTop[std::size_t(channel)] + bandHeight / 2; }
 };
 
@@ -38,8 +38,9 @@ const DerivedBandLayout &landscapeMotionBands();
 
 // One channel's trace (channel 0 R, 1 T, 2 V). `pump`, when given, lets
 // window events run every so many samples.
-void drawDerivedTrace(print::PageDoc &doc, double W, double H, const DerivedBandLayout &layout, int channel,
-                      const analysiscore::MotionTrace &trace, const analysiscore::DrawnRange &range, double counts,
+void drawDerivedTrace(print::PageDoc &doc, double W, double H, const DerivedBandLayout &layout,
+                      int channel, const analysiscore::MotionTrace &trace,
+                      const analysiscore::DrawnRange &range, double counts,
                       TracePump *pump = nullptr);
 
-}  // namespace reports
+} // namespace reports

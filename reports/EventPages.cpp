@@ -31,4 +31,4 @@ void Print_Landscape_VX300(ReportModule &module, bool Preview, bool First_Page)
     Draw_Frequency_Plot_Landscape(module, W, H);
 }
 
-}  // namespace reports
+} // namespace reports

@@ -27,7 +27,8 @@ bool waveformEvent(const PageEvent &event)
 QString progressFolder(const ReportModule &module)
 {
     const auto &in = module.inputs();
-    if (in.settings->VXType == QLatin1String("VX200")) return in.vx200Folder ? in.vx200Folder() : QString();
+    if (in.settings->VXType == QLatin1String("VX200"))
+        return in.vx200Folder ? in.vx200Folder() : QString();
     return in.browsedFolder;
 }
 
@@ -68,28 +69,35 @@ public:
         }
         const bool barEvent = module_.event().header().Event_Type == QLatin1String("0B");
         x0_ = barEvent && !graphsFlag(module, 1) ? 0.205 * W_ : 0;
-        airShown_ = (barEvent && x0_ == 0) || (waveformEvent(module.event()) && !graphsFlag(module, 0));
+        airShown_ =
+            (barEvent && x0_ == 0) || (waveformEvent(module.event()) && !graphsFlag(module, 0));
     }
 
     void draw()
     {
         HeaderLines lines = portraitHeaderLines(module_);
         lines.makerLineY = in_.pageStart.landscapeMakerY;
-        lines.fileLine = in_.pageStart.landscapeFileLine ? fileLine(module_, progressFolder(module_)) : QString();
-        for (const auto &t : programTexts(lines)) place(t);
+        lines.fileLine = in_.pageStart.landscapeFileLine
+                             ? fileLine(module_, progressFolder(module_))
+                             : QString();
+        for (const auto &t : programTexts(lines))
+            place(t);
         if (!lines.fileLine.isEmpty())
             place({lines.fileLine, FileLineFont, TextPlace::CentredOnWidth, 0, 0.01});
         drawTitleAndFrame(doc_, W_, H_, lines.title, lines.colour, {0.12, 0.15, 0.22});
         doc_.DrawLine(0.28 * W_, 0.19 * H_, 0.73 * W_, LandscapeBlastBoxBottom * H_, 1);
         drawTable(doc_, W_, H_, {0.03, 0.55, 0.22, 0.33, 0.44, 0.30}, x0_);
-        if (airShown_) drawTable(doc_, W_, H_, {0.6, 0.97, 0.73, 0.81, 0.89, 0.36}, 0);
+        if (airShown_)
+            drawTable(doc_, W_, H_, {0.6, 0.97, 0.73, 0.81, 0.89, 0.36}, 0);
         channelHeadings();
         if (fixedTables())
             fixedAirLabels();
         else if (airShown_)
             airLabels();
-        const QString unitLine = in_.caption(1204) + QStringLiteral(": ") + module_.event().header().Serial_Text;
-        for (const auto &t : landscapeHeaderTexts(lines, unitLine)) place(t);
+        const QString unitLine =
+            in_.caption(1204) + QStringLiteral(": ") + module_.event().header().Serial_Text;
+        for (const auto &t : landscapeHeaderTexts(lines, unitLine))
+            place(t);
         sectionHeadings();
         setReportFont(doc_, {11, false, true});
         doc_.setForeColor(0);
@@ -106,7 +114,8 @@ private:
             int text;
             double cx;
         } cells[] = {{1200, 0.125}, {1192, 0.275}, {1193, 0.385}, {1194, 0.495}};
-        for (const auto &c : cells) place(cellText(in_.caption(c.text), font, c.cx, 0.315, x0_));
+        for (const auto &c : cells)
+            place(cellText(in_.caption(c.text), font, c.cx, 0.315, x0_));
     }
 
     // The air table's labels; blue on a VX400 event recorded A-weighted.
@@ -115,14 +124,16 @@ private:
         const TextFont bold{10, true, false}, plain{10, false, false};
         place(cellText(in_.caption(1201), bold, 0.665, 0.315));
         place(cellText(in_.caption(1202), bold, 0.77, 0.315));
-        const bool weighted =
-            module_.event().instrumentCode() == QLatin1String("VX4") && module_.event().header().Instrument_AWeighting == 1;
+        const bool weighted = module_.event().instrumentCode() == QLatin1String("VX4") &&
+                              module_.event().header().Instrument_AWeighting == 1;
         const draw::Color colour = weighted ? draw::vbBlue : draw::vbBlack;
         if (weighted)
-            place(cellText(in_.caption(1070) + QStringLiteral(" / ") + in_.caption(1118), bold, 0.665, 0.345, 0,
-                           colour));
-        const bool dBA = in_.analysis->filterModeShown() && in_.filter->Filter_Type.contains(AWeighting);
-        place(cellText(dBA ? QStringLiteral("dBL / dBA") : QStringLiteral("dBL"), bold, 0.665, 0.405, 0, colour));
+            place(cellText(in_.caption(1070) + QStringLiteral(" / ") + in_.caption(1118), bold,
+                           0.665, 0.345, 0, colour));
+        const bool dBA =
+            in_.analysis->filterModeShown() && in_.filter->Filter_Type.contains(AWeighting);
+        place(cellText(dBA ? QStringLiteral("dBL / dBA") : QStringLiteral("dBL"), bold, 0.665,
+                       0.405, 0, colour));
         hertzLabel(plain, colour);
         place(cellText(summaryUnits(module_).air, plain, 0.665, 0.375, 0, colour));
     }
@@ -136,11 +147,15 @@ private:
         place(cellText(in_.caption(1202), bold, 0.77, 0.315));
         plainLabel(QStringLiteral("dBL"), bold, 0.375, 0);
         plainLabel(QStringLiteral("Hz"), plain, 0.405, 0);
-        const QString airUnit = module_.event().inchUnits() ? QStringLiteral(" psi") : QStringLiteral(" kPa");
+        const QString airUnit =
+            module_.event().inchUnits() ? QStringLiteral(" psi") : QStringLiteral(" kPa");
         place(cellText(airUnit, plain, 0.665, 0.348));
     }
 
-    void hertzLabel(const TextFont &font, draw::Color colour) { plainLabel(QStringLiteral("Hz"), font, 0.435, colour); }
+    void hertzLabel(const TextFont &font, draw::Color colour)
+    {
+        plainLabel(QStringLiteral("Hz"), font, 0.435, colour);
+    }
 
     // A unit label centred in the air table's first column, measured as it
     // stands rather than in brackets.
@@ -158,7 +173,8 @@ private:
     {
         const TextFont heading{14, true, false};
         place(cellText(in_.caption(1085), heading, 0.29, 0.26, x0_));
-        if (airShown_) place(cellText(in_.caption(1086), heading, 0.785, 0.26));
+        if (airShown_)
+            place(cellText(in_.caption(1086), heading, 0.785, 0.26));
         const TextFont facts{11, false, true};
         const auto &h = module_.event().header();
         const bool calibration = fixedTables() || in_.userSwitch(QStringLiteral("ReportCD"));
@@ -168,7 +184,8 @@ private:
                            QStringLiteral("/sec"),
                        sampleRate, 0.85, 0.15 + 0.14 / 4));
         if (calibration)
-            place(cellText(in_.caption(1053) + QStringLiteral(": ") + h.Cal_Date, facts, 0.85, 0.15 + 0.21 / 4));
+            place(cellText(in_.caption(1053) + QStringLiteral(": ") + h.Cal_Date, facts, 0.85,
+                           0.15 + 0.21 / 4));
     }
 
     ReportModule &module_;
@@ -179,7 +196,7 @@ private:
     bool airShown_ = false;
 };
 
-}  // namespace
+} // namespace
 
 std::vector<PlacedText> landscapeHeaderTexts(const HeaderLines &l, const QString &unitLine)
 {
@@ -189,22 +206,30 @@ std::vector<PlacedText> landscapeHeaderTexts(const HeaderLines &l, const QString
     texts.push_back({l.companyLine, CompanyFont, TextPlace::TopLeft, 0.02, 0.08, 0, true});
     texts.push_back({l.locationLine, CompanyFont, TextPlace::TopLeft, 0.02, 0.135, 0, true});
     texts.push_back({l.operatorLine, OperatorFont, TextPlace::TopLeft, 0.55, 0.135, 0, true});
-    texts.push_back({l.notesLabel + l.notes, OperatorFont, TextPlace::TopLeft, 0.02, 0.17, 0, true});
+    texts.push_back(
+        {l.notesLabel + l.notes, OperatorFont, TextPlace::TopLeft, 0.02, 0.17, 0, true});
     texts.push_back({unitLine, {10, true, false}, TextPlace::CentredOnWidth, 0, 0.09});
-    texts.push_back({l.eventLine, {14, true, false}, TextPlace::TopLeft, 0.6, 0.09, l.colour ? EventLineRed : 0});
+    texts.push_back({l.eventLine,
+                     {14, true, false},
+                     TextPlace::TopLeft,
+                     0.6,
+                     0.09,
+                     l.colour ? EventLineRed : 0});
     return texts;
 }
 
 UsableSize New_Landscape_Page(ReportModule &module, bool Preview, bool First_Page)
 {
-    const UsableSize size = beginReportPage(module, Preview, First_Page, print::OrientationLandscape,
-                                            usableLandscape, progressFolder(module));
+    const UsableSize size =
+        beginReportPage(module, Preview, First_Page, print::OrientationLandscape, usableLandscape,
+                        progressFolder(module));
     LandscapeStart(module, size).draw();
     // The filter rule for a filter on the seismic channels only.
     const auto &in = module.inputs();
-    if (in.pageStart.filterRule && !module.Air_Only_Filter && !in.filter->Filter_Type.contains(AWeighting))
+    if (in.pageStart.filterRule && !module.Air_Only_Filter &&
+        !in.filter->Filter_Type.contains(AWeighting))
         applyFilterRule(module);
     return size;
 }
 
-}  // namespace reports
+} // namespace reports

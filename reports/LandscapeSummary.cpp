@@ -21,7 +21,6 @@ namespace reports {
 
 namespace {
 
-
 // Column centres of the seismic table (R, T, V), the headings and the air.
 constexpr double ChannelColumns[3] = {0.275, 0.385, 0.495};
 constexpr double HeadingColumn = 0.125;
@@ -40,18 +39,18 @@ QString boxText(const QString &box)
 
 class LandscapeSummary {
 public:
-    LandscapeSummary(ReportModule &module, double W, double H, bool displacementPage, bool accelerationPage,
-                     const SummaryLayout &layout)
+    LandscapeSummary(ReportModule &module, double W, double H, bool displacementPage,
+                     bool accelerationPage, const SummaryLayout &layout)
         : module_(module), in_(module.inputs()), doc_(*module.Report_Doc()), W_(W), H_(H),
           displacementPage_(displacementPage), accelerationPage_(accelerationPage), layout_(layout)
-    {
-    }
+    {}
 
     void draw()
     {
         long c[3] = {0, 0, 0};
         common::Get_Print_Colors(*in_.settings, colourOn_, c[0], c[1], c[2]);
-        for (int i = 0; i < 3; ++i) colours_[i] = static_cast<draw::Color>(c[i]);
+        for (int i = 0; i < 3; ++i)
+            colours_[i] = static_cast<draw::Color>(c[i]);
         unit_ = module_.event().peakUnitText();
 
         doc_.setFontSize(10);
@@ -62,7 +61,8 @@ public:
         doc_.setFontSize(10);
         doc_.setFontBold(true);
         doc_.setFontItalic(false);
-        centre(caption(1203) + QStringLiteral(" (") + unit_.mid(1) + QStringLiteral(")"), HeadingColumn, 0.3465);
+        centre(caption(1203) + QStringLiteral(" (") + unit_.mid(1) + QStringLiteral(")"),
+               HeadingColumn, 0.3465);
         legendMark();
         velocityAndFrequencyRows();
         weightingMark();
@@ -75,9 +75,11 @@ public:
         doc_.setFontSize(10);
         doc_.setFontBold(false);
         centre(caption(1191), HeadingColumn, 0.465);
-        if (airShown()) centre(caption(1191), 0.89, 0.315);
+        if (airShown())
+            centre(caption(1191), 0.89, 0.315);
         gainAndTriggers();
-        if (airShown()) airValues();
+        if (airShown())
+            airValues();
     }
 
 private:
@@ -92,7 +94,8 @@ private:
     bool filtered() const { return in_.analysis->filterModeShown(); }
     bool seismicFilterShown() const
     {
-        return filtered() && !in_.filter->Filter_Type.contains(AWeighting) && !module_.Air_Only_Filter;
+        return filtered() && !in_.filter->Filter_Type.contains(AWeighting) &&
+               !module_.Air_Only_Filter;
     }
     bool airShown() const
     {
@@ -105,23 +108,27 @@ private:
     {
         const auto &p = module_.event().peaks();
         const AnalysisView &v = *in_.analysis;
-        return {{{p.Peak_R, p.Freq_R, v.LFText()}, {p.Peak_T, p.Freq_T, v.TFText()}, {p.Peak_V, p.Freq_V, v.VFText()}}};
+        return {{{p.Peak_R, p.Freq_R, v.LFText()},
+                 {p.Peak_T, p.Freq_T, v.TFText()},
+                 {p.Peak_V, p.Freq_V, v.VFText()}}};
     }
     // One row of the seismic table: each channel's text in its colour; a
     // null text is not written.
-    template <class TextOf>
-    void channelRow(double cy, bool coloured, TextOf textOf)
+    template <class TextOf> void channelRow(double cy, bool coloured, TextOf textOf)
     {
         const auto rows = channels();
         for (int i = 0; i < 3; ++i) {
-            if (coloured) doc_.setForeColor(colours_[i]);
+            if (coloured)
+                doc_.setForeColor(colours_[i]);
             const QString text = textOf(rows[i]);
-            if (!text.isNull()) centre(text, ChannelColumns[i], cy);
+            if (!text.isNull())
+                centre(text, ChannelColumns[i], cy);
         }
     }
     bool accelerationInG() const
     {
-        return layout_.accelerationRecordsInG && module_.event().velocityUnit() == QLatin1String("MG");
+        return layout_.accelerationRecordsInG &&
+               module_.event().velocityUnit() == QLatin1String("MG");
     }
 
     // The blast line in its box (0.28 to 0.73 W): each text shrunk the least
@@ -136,23 +143,25 @@ private:
         };
         leftAt(caption(1188) + distanceText(module_.event()), 0.3, 0.43);
         leftAt(caption(1129) + chargeWeightText(module_.event()), 0.43, 0.58);
-        leftAt(caption(1189) + QStringLiteral(": ") +
-                   vb::Format(scaledDistance(in_.pageUnits(), module_.event()),
-                              QStringLiteral("0.0")),
-               0.58, 0.73);
+        leftAt(
+            caption(1189) + QStringLiteral(": ") +
+                vb::Format(scaledDistance(in_.pageUnits(), module_.event()), QStringLiteral("0.0")),
+            0.58, 0.73);
     }
 
     void gpsLine()
     {
         const auto line = updatedGpsLine(module_);
-        if (!line) return;
+        if (!line)
+            return;
         doc_.setFontSize(8);
         centre(*line, 0.5, 0.23);
     }
 
     void legendMark()
     {
-        if (in_.analysis->zoomPrintTicked() || !layout_.channelLegendMarks) return;
+        if (in_.analysis->zoomPrintTicked() || !layout_.channelLegendMarks)
+            return;
         doc_.setDrawWidth(2);
         doc_.DrawMark(0.04 * W_, 0.3465 * H_, MarkSize);
         doc_.setDrawWidth(2);
@@ -161,17 +170,20 @@ private:
     void velocityAndFrequencyRows()
     {
         const double vel = module_.event().units().Vel_Factor;
-        channelRow(0.3465, true,
-                   [vel](const RowChannel &c) { return vb::Format(vel * c.peak, QStringLiteral("0.000")); });
+        channelRow(0.3465, true, [vel](const RowChannel &c) {
+            return vb::Format(vel * c.peak, QStringLiteral("0.000"));
+        });
         doc_.setForeColor(0);
         centre(caption(1199) + QStringLiteral(" (Hz)"), HeadingColumn, 0.375);
-        channelRow(0.375, false,
-                   [](const RowChannel &c) { return vb::Format(c.frequency, QStringLiteral("0.00")); });
+        channelRow(0.375, false, [](const RowChannel &c) {
+            return vb::Format(c.frequency, QStringLiteral("0.00"));
+        });
     }
 
     void weightingMark()
     {
-        if (!filtered() || !in_.filter->Filter_Type.startsWith(AWeighting)) return;
+        if (!filtered() || !in_.filter->Filter_Type.startsWith(AWeighting))
+            return;
         doc_.setForeColor(filteredColour());
         doc_.setFontSize(10);
         onDescriptionLine(in_.filter->Filter_Type, 0.6);
@@ -190,22 +202,26 @@ private:
     void description(const FilterLines &lines, double x)
     {
         doc_.setFontSize(10);
-        if (lines.second.isEmpty()) return onDescriptionLine(lines.first, x);
+        if (lines.second.isEmpty())
+            return onDescriptionLine(lines.first, x);
         at(lines.first, x, 0.24);
         at(lines.second, x, 0.26);
     }
 
     void computedRows()
     {
-        const bool byUser = layout_.computedRowsAlways || in_.userSwitch(QStringLiteral("ReportDA"));
+        const bool byUser =
+            layout_.computedRowsAlways || in_.userSwitch(QStringLiteral("ReportDA"));
         if (byUser || displacementPage_) {
             QString length = unit_.mid(1);
             length.remove(QStringLiteral("/s"));
             const QString label = accelerationInG() ? caption(1459)
-                                                    : caption(1459) + QStringLiteral(" (") + length + QStringLiteral(")");
+                                                    : caption(1459) + QStringLiteral(" (") +
+                                                          length + QStringLiteral(")");
             centre(label, HeadingColumn, 0.405);
             if (!displacementPage_ && !accelerationInG())
-                channelRow(0.405, true, [this](const RowChannel &c) { return displacementText(c); });
+                channelRow(0.405, true,
+                           [this](const RowChannel &c) { return displacementText(c); });
         }
         doc_.setForeColor(0);
         if (byUser || accelerationPage_) {
@@ -216,8 +232,10 @@ private:
 
     QString displacementText(const RowChannel &c) const
     {
-        if (layout_.noDisplacementAtZeroHz && c.frequency == 0) return {};
-        return patterned(channelDisplacement(module_.event(), c.peak, c.frequency), QStringLiteral("0.0000"));
+        if (layout_.noDisplacementAtZeroHz && c.frequency == 0)
+            return {};
+        return patterned(channelDisplacement(module_.event(), c.peak, c.frequency),
+                         QStringLiteral("0.0000"));
     }
 
     // The peak in g: mg / 1000 for an acceleration record shown in g, else
@@ -225,14 +243,16 @@ private:
     QString accelerationText(const RowChannel &c) const
     {
         constexpr double MgPerG = 1000;
-        const auto g = accelerationInG() ? std::optional<double>(c.peak / MgPerG)
-                                         : channelAccelerationG(module_.event(), c.peak, c.frequency);
+        const auto g = accelerationInG()
+                           ? std::optional<double>(c.peak / MgPerG)
+                           : channelAccelerationG(module_.event(), c.peak, c.frequency);
         return patterned(g, layout_.accelerationPattern);
     }
 
     void airOnlyDescription()
     {
-        if (!filtered() || !module_.Air_Only_Filter) return;
+        if (!filtered() || !module_.Air_Only_Filter)
+            return;
         doc_.setForeColor(filteredColour());
         description(filterDescription(in_, false), 0.6);
     }
@@ -253,10 +273,12 @@ private:
                                         : h.Seismic_Trigger;
             doc_.AddTextAt(text, centredX(doc_, W_, 0.205, vb::Format(measured)), 0.28 * H_);
         }
-        if (!airShown()) return;
+        if (!airShown())
+            return;
         at(caption(1310) + QStringLiteral(": 1"), 0.65, 0.28);
         const QString airTrigger = airTriggerText(module_, layout_.airTriggerLabel);
-        const double size = shrinkToFit(doc_, airTrigger, (0.99 - 0.85 - LineClearance) * W_);  // inside the frame
+        const double size =
+            shrinkToFit(doc_, airTrigger, (0.99 - 0.85 - LineClearance) * W_); // inside the frame
         at(airTrigger, 0.85, 0.28);
         doc_.setFontSize(size);
     }
@@ -282,7 +304,7 @@ private:
     QString unit_;
 };
 
-}  // namespace
+} // namespace
 
 void Draw_Summary_Landscape(ReportModule &module, double W, double H, bool Displacement_Page,
                             bool Acceleration_Page, const SummaryLayout &layout)
@@ -290,4 +312,4 @@ void Draw_Summary_Landscape(ReportModule &module, double W, double H, bool Displ
     LandscapeSummary(module, W, H, Displacement_Page, Acceleration_Page, layout).draw();
 }
 
-}  // namespace reports
+} // namespace reports

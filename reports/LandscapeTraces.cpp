@@ -30,8 +30,6 @@ namespace reports {
 
 namespace {
 
-
-
 // The summary's cells the block writes: R T V of the "Trigger >>> Peak" row
 // and the air time under the air heading.
 constexpr double PeakTimeColumns[3] = {0.275, 0.385, 0.495};
@@ -48,8 +46,7 @@ public:
     LandscapeTraces(ReportModule &module, double W, double H)
         : module_(module), in_(module.inputs()), doc_(*module.Report_Doc()), W_(W), H_(H),
           layout_(landscapeTraceLayout())
-    {
-    }
+    {}
 
     QString draw()
     {
@@ -65,12 +62,16 @@ public:
         doc_.setFontBold(false);
         timeAxis();
         doc_.setDrawStyle(0);
-        const TraceResult traces = drawEventTraces(module_, doc_, W_, H_, layout_, useColour_, colours_);
+        const TraceResult traces =
+            drawEventTraces(module_, doc_, W_, H_, layout_, useColour_, colours_);
         Draw_CalPulse_Landscape(module_, W_, H_, traces.traceEndX);
-        if (!in_.analysis->zoomPrintTicked()) peakMarksAndTimes(traces);
+        if (!in_.analysis->zoomPrintTicked())
+            peakMarksAndTimes(traces);
         doc_.DrawLine(traces.traceEndX, 0.55 * H_, traces.traceEndX, 0.95 * H_);
-        if (in_.settings->Print_VS == QLatin1String("Y")) vectorSumLine(traces);
-        if (weightedAir()) weightedAirColumn(traces.peak[AirChannel].count);
+        if (in_.settings->Print_VS == QLatin1String("Y"))
+            vectorSumLine(traces);
+        if (weightedAir())
+            weightedAirColumn(traces.peak[AirChannel].count);
         doc_.setForeColor(0);
         return currentTitleMarks(module_).mark;
     }
@@ -81,7 +82,10 @@ private:
     bool airHidden() const { return in_.settings->Graphs.startsWith(QLatin1Char('S')); }
     bool filtered() const { return in_.analysis->filterModeShown(); }
     const QString &filterType() const { return in_.filter->Filter_Type; }
-    bool weightedAir() const { return filtered() && (module_.Air_Only_Filter || filterType().contains(AWeighting)); }
+    bool weightedAir() const
+    {
+        return filtered() && (module_.Air_Only_Filter || filterType().contains(AWeighting));
+    }
 
     void scaleLabels()
     {
@@ -107,10 +111,13 @@ private:
     // zoom table, whose start is raised to 1.
     void timeAxis()
     {
-        if (!in_.analysis->zoomPrintTicked()) return drawFullTimeAxis(doc_, W_, H_, layout_, eventTimeAxis(module_.event()));
+        if (!in_.analysis->zoomPrintTicked())
+            return drawFullTimeAxis(doc_, W_, H_, layout_, eventTimeAxis(module_.event()));
         const int k = clampedZoomLevel();
-        if (common::Zoom_Table[k][0] < 1) common::Zoom_Table[k][0] = 1;
-        const int n = module_.event().header().Sample_Count + module_.event().header().Extra_Samples;
+        if (common::Zoom_Table[k][0] < 1)
+            common::Zoom_Table[k][0] = 1;
+        const int n =
+            module_.event().header().Sample_Count + module_.event().header().Extra_Samples;
         drawZoomTimeAxis(doc_, W_, H_, layout_, eventTimeAxis(module_.event()),
                          zoomFractions(common::Zoom_Table[k][0], common::Zoom_Table[k][1], n));
     }
@@ -121,16 +128,20 @@ private:
         const double samples = static_cast<double>(h.Sample_Count) + h.Extra_Samples;
         drawPeakMarks(doc_, W_, H_, layout_, traces, samples, airHidden());
         if (in_.settings->Print_VS == QLatin1String("Y")) {
-            if (useColour_) doc_.setLineColor(VectorSumGreen);
-            if (traces.vsValid) drawVectorSumMarks(doc_, W_, H_, layout_, traces.vsSample, samples);
+            if (useColour_)
+                doc_.setLineColor(VectorSumGreen);
+            if (traces.vsValid)
+                drawVectorSumMarks(doc_, W_, H_, layout_, traces.vsSample, samples);
             doc_.setLineColor(0);
         }
         doc_.setFontSize(10);
         auto timeOf = [&](int c) {
             return triggerToSampleText(traces.peak[c].sample, h.Extra_Samples, h.Sample_Rate, true);
         };
-        for (int c = 0; c < 3; ++c) centre(timeOf(c), PeakTimeColumns[c], PeakTimeRow);
-        const bool waveform = h.Event_Type == QLatin1String("0A") || h.Event_Type == QLatin1String("0D");
+        for (int c = 0; c < 3; ++c)
+            centre(timeOf(c), PeakTimeColumns[c], PeakTimeRow);
+        const bool waveform =
+            h.Event_Type == QLatin1String("0A") || h.Event_Type == QLatin1String("0D");
         if (!airHidden() && waveform) {
             doc_.setFontBold(false);
             centre(timeOf(AirChannel), AirPeakTime.x, AirPeakTime.y);
@@ -141,10 +152,13 @@ private:
     {
         const double factor = module_.event().units().Vel_Factor;
         const bool seismicFilter = filtered() && !filterType().contains(AWeighting);
-        if (seismicFilter) doc_.setForeColor(FilteredRed);
-        const double value = seismicFilter ? factor * traces.vsMax : factor * module_.event().peaks().Vector_Sum;
-        const QString line = vectorSumText(in_, value, QStringLiteral(" ") + unit_,
-                                           vectorSumFrequency(module_.event()), QStringLiteral("###.#0"));
+        if (seismicFilter)
+            doc_.setForeColor(FilteredRed);
+        const double value =
+            seismicFilter ? factor * traces.vsMax : factor * module_.event().peaks().Vector_Sum;
+        const QString line =
+            vectorSumText(in_, value, QStringLiteral(" ") + unit_,
+                          vectorSumFrequency(module_.event()), QStringLiteral("###.#0"));
         doc_.AddTextAt(line, 0.35 * W_, 0.28 * H_);
     }
 
@@ -152,7 +166,8 @@ private:
     QString weightedAirValue(double peakCount) const
     {
         const double adc = module_.event().header().ADC_Counts;
-        if (!(adc > 0)) return QStringLiteral("0");
+        if (!(adc > 0))
+            return QStringLiteral("0");
         const double millibar = peakCount * ConverterVolts / (adc / 2);
         return vb::FormatShown(millibar / common::MbarPerPsi * summaryUnits(module_).airFactor,
                                QStringLiteral("#.#####"));
@@ -173,7 +188,8 @@ private:
         }
         centre(a, WeightedAirColumn, 0.4035);
         doc_.setFontBold(false);
-        centre(vb::FormatShown(airFrequency(module_.event()), QStringLiteral("###.#0")), WeightedAirColumn, 0.4335);
+        centre(vb::FormatShown(airFrequency(module_.event()), QStringLiteral("###.#0")),
+               WeightedAirColumn, 0.4335);
     }
 
     ReportModule &module_;
@@ -186,7 +202,7 @@ private:
     QString unit_;
 };
 
-}  // namespace
+} // namespace
 
 QString Draw_Waves_Landscape(ReportModule &module, double W, double H)
 {
@@ -196,11 +212,14 @@ QString Draw_Waves_Landscape(ReportModule &module, double W, double H)
 void drawLandscapeScaleLines(print::PageDoc &doc, double W, double H, const TraceLayout &layout,
                              const QString &seismic, const QString &air)
 {
-    double marksTop = 1;  // the highest top of the marks under the lines
+    double marksTop = 1; // the highest top of the marks under the lines
     for (const MarkTriangle &m : layout.vectorSumMarks)
-        if (const double t = std::min({m.a.y, m.b.y, m.c.y}); m.xFollowsVectorSum && t > ScaleLinesTop)
+        if (const double t = std::min({m.a.y, m.b.y, m.c.y});
+            m.xFollowsVectorSum && t > ScaleLinesTop)
             marksTop = std::min(marksTop, t);
-    const auto top = [&](const QString &s) { return std::min(ScaleLinesTop * H, marksTop * H - doc.TextHeight(s)); };
+    const auto top = [&](const QString &s) {
+        return std::min(ScaleLinesTop * H, marksTop * H - doc.TextHeight(s));
+    };
     doc.AddTextAt(seismic, SeismicScaleX * W, top(seismic));
     const double captionLeft = landscapeChartLayout().boxCaptionX.value_or(1);
     const double size = shrinkToFit(doc, air, (captionLeft - AirScaleX - LineClearance) * W);
@@ -208,4 +227,4 @@ void drawLandscapeScaleLines(print::PageDoc &doc, double W, double H, const Trac
     doc.setFontSize(size);
 }
 
-}  // namespace reports
+} // namespace reports

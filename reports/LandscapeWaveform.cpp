@@ -13,7 +13,7 @@ namespace reports {
 
 namespace {
 
-using namespace common::texts;  // the text numbers (common/TextNumbers.h)
+using namespace common::texts; // the text numbers (common/TextNumbers.h)
 constexpr double RowCentreY = 0.435;
 constexpr std::array<double, 3> ChannelCentresX = {0.275, 0.385, 0.495};
 
@@ -29,8 +29,8 @@ QString headingText(ReportModule &module)
     const HeadingMarks marks = headingMarks(headingState(module), in.caption(TextFiltered));
     doc.setFontSize(13);
     doc.setFontBold(true);
-    return in.caption(TextWaveformAnalysis) + marks.waveform + QStringLiteral(" / ") + in.caption(TextFrequencyPlot)
-           + marks.frequency;
+    return in.caption(TextWaveformAnalysis) + marks.waveform + QStringLiteral(" / ") +
+           in.caption(TextFrequencyPlot) + marks.frequency;
 }
 
 void drawHeading(ReportModule &module, double W, double H)
@@ -60,7 +60,7 @@ void drawFilteredFrequencies(ReportModule &module, double W, double H,
             addCentredText(doc, W, H, ChannelCentresX[i], RowCentreY, values[i]);
 }
 
-}  // namespace
+} // namespace
 
 HeadingState headingState(const ReportModule &module)
 {
@@ -81,8 +81,8 @@ HeadingMarks headingMarks(const HeadingState &s, const QString &filteredWord)
         m.waveform = QStringLiteral(" (") + filteredWord + QLatin1Char(')');
     if (!s.airOnly)
         m.frequency = m.waveform;
-    const bool zoomed = ((s.zoomActive || s.zoomPrint) && !s.filterShown)
-                        || (!s.zoomActive && s.filterShown && s.zoomPrint);
+    const bool zoomed = ((s.zoomActive || s.zoomPrint) && !s.filterShown) ||
+                        (!s.zoomActive && s.filterShown && s.zoomPrint);
     if (zoomed) {
         m.waveform += QStringLiteral(" (Zoom)");
         m.frequency += QStringLiteral(" (CUT)");
@@ -98,9 +98,11 @@ HeadingMarks headingMarks(const HeadingState &s, const QString &filteredWord)
     return m;
 }
 
-ChartLayout titleBesideHeading(ChartLayout layout, const print::PageDoc &doc, double W, const QString &heading)
+ChartLayout titleBesideHeading(ChartLayout layout, const print::PageDoc &doc, double W,
+                               const QString &heading)
 {
-    const double headingEnd = W > 0 ? (absoluteCentredX(doc, W, heading) + doc.TextWidth(heading)) / W : 0;
+    const double headingEnd =
+        W > 0 ? (absoluteCentredX(doc, W, heading) + doc.TextWidth(heading)) / W : 0;
     layout.titleSpan = std::pair(headingEnd + BesideHeadingGap, BesideHeadingRight);
     layout.titleY = BesideHeadingCentre;
     return layout;
@@ -111,8 +113,7 @@ bool showsFilteredFrequencies(const HeadingState &s)
     return s.filterShown && !s.airOnly && !s.aWeighting;
 }
 
-std::array<QString, 3> filteredFrequencyTexts(const DominantHalfCycles &dominant,
-                                              double sampleRate)
+std::array<QString, 3> filteredFrequencyTexts(const DominantHalfCycles &dominant, double sampleRate)
 {
     const auto text = [sampleRate](const std::optional<double> &h) {
         if (!h || *h <= 0)
@@ -127,12 +128,13 @@ void Draw_Frequency_Plot_Landscape(ReportModule &module, double W, double H)
     if (!module.Report_Doc())
         return;
     const QString heading = headingText(module);
-    const ChartLayout layout = titleBesideHeading(landscapeChartLayout(), *module.Report_Doc(), W, heading);
-    StandardsChart chart(module, W, H, layout);  // keeps a reference to the layout
+    const ChartLayout layout =
+        titleBesideHeading(landscapeChartLayout(), *module.Report_Doc(), W, heading);
+    StandardsChart chart(module, W, H, layout); // keeps a reference to the layout
     if (!chart.drawFramesAndTitle(QString()))
         return;
     drawHeading(module, W, H);
     drawFilteredFrequencies(module, W, H, chart.drawRest());
 }
 
-}  // namespace reports
+} // namespace reports

@@ -15,11 +15,11 @@ namespace reports {
 
 // What the heading tells: the analysis window's state as the page reads it.
 struct HeadingState {
-    bool filterShown = false;  // the label FilterMode is visible
-    bool zoomActive = false;   // the analysis window shows a zoomed section
-    bool zoomPrint = false;    // "Print Zoom" is ticked (value 1)
-    bool airOnly = false;      // the last filter ran on the air channel only
-    bool aWeighting = false;   // the filter type contains "A-Weighting"
+    bool filterShown = false; // the label FilterMode is visible
+    bool zoomActive = false;  // the analysis window shows a zoomed section
+    bool zoomPrint = false;   // "Print Zoom" is ticked (value 1)
+    bool airOnly = false;     // the last filter ran on the air channel only
+    bool aWeighting = false;  // the filter type contains "A-Weighting"
 };
 
 HeadingState headingState(const ReportModule &module);
@@ -45,11 +45,12 @@ std::array<QString, 3> filteredFrequencyTexts(const DominantHalfCycles &dominant
 // standard's name) stands on the heading's line, from just after the
 // heading's end to the frame, its size brought down until it fits: `layout`
 // with that title place, measured with the heading's font in force.
-ChartLayout titleBesideHeading(ChartLayout layout, const print::PageDoc &doc, double W, const QString &heading);
+ChartLayout titleBesideHeading(ChartLayout layout, const print::PageDoc &doc, double W,
+                               const QString &heading);
 
 // The chart frame and the standard's caption, the heading, the rest of the
 // chart and the filtered-frequency row. A missing standard ends after the
 // frame (message 1327).
 void Draw_Frequency_Plot_Landscape(ReportModule &module, double W, double H);
 
-}  // namespace reports
+} // namespace reports

@@ -19,16 +19,17 @@ namespace reports {
 
 namespace {
 
-using namespace common::texts;  // the text numbers (common/TextNumbers.h)
-constexpr double RowValueY = 0.405;     // the summary's displacement row
-constexpr double FilteredRowY = 0.435;  // the line the summary leaves free under a seismic filter
+using namespace common::texts;         // the text numbers (common/TextNumbers.h)
+constexpr double RowValueY = 0.405;    // the summary's displacement row
+constexpr double FilteredRowY = 0.435; // the line the summary leaves free under a seismic filter
 
 using analysiscore::Motion;
 
 struct MotionPageLayout {
     bool landscape = false;
     double titleX = 0.505, titleY = 0;
-    double labelX = 0, labelY0 = 0, labelStep = 0;  // label of channel c (0..2) at labelY0 + c x labelStep
+    double labelX = 0, labelY0 = 0,
+           labelStep = 0; // label of channel c (0..2) at labelY0 + c x labelStep
     const DerivedBandLayout &bands;
 };
 
@@ -44,7 +45,10 @@ const MotionPageLayout &landscapeLayout()
     return l;
 }
 
-double rowCentre(int channel) { return 0.11 * (channel + 2) + 0.055; }  // 0.275, 0.385, 0.495
+double rowCentre(int channel)
+{
+    return 0.11 * (channel + 2) + 0.055;
+} // 0.275, 0.385, 0.495
 
 QString channelLabel(const ReportModule &module, Motion motion, int channel)
 {
@@ -53,8 +57,8 @@ QString channelLabel(const ReportModule &module, Motion motion, int channel)
     const double freqs[3] = {p.Freq_R, p.Freq_T, p.Freq_V};
     const auto c = std::size_t(channel);
     if (motion == Motion::Displacement)
-        return analysiscore::displacementLabel(peaks[c], freqs[c], module.event().units().Vel_Factor,
-                                               module.inputs().settings->Units);
+        return analysiscore::displacementLabel(
+            peaks[c], freqs[c], module.event().units().Vel_Factor, module.inputs().settings->Units);
     return analysiscore::accelerationLabel(peaks[c], freqs[c], module.event().header().File_Units);
 }
 
@@ -66,18 +70,21 @@ void filteredFrequencyRow(ReportModule &module, double W, double H, bool colour)
     const PageInputs &in = module.inputs();
     doc.setForeColor(colour ? draw::vbRed : draw::vbBlack);
     doc.setFontBold(true);
-    addCentredText(doc, W, H, 0.125, FilteredRowY, in.caption(TextFiltered) + QStringLiteral(" (Hz)"));
+    addCentredText(doc, W, H, 0.125, FilteredRowY,
+                   in.caption(TextFiltered) + QStringLiteral(" (Hz)"));
     const double rate = module.event().header().Sample_Rate;
     for (int c = 0; c < 3; ++c) {
         const int L = module.event().peakHalfCycle(c);
         const double f = L > 0 ? rate / (2.0 * L) : 0;
-        const QString text = L > 0 && f > 0 && std::isfinite(f) ? vb::Format(f, QStringLiteral("0.00"))
-                                                                : QStringLiteral("N/A");
+        const QString text = L > 0 && f > 0 && std::isfinite(f)
+                                 ? vb::Format(f, QStringLiteral("0.00"))
+                                 : QStringLiteral("N/A");
         addCentredText(doc, W, H, rowCentre(c), FilteredRowY, text);
     }
 }
 
-void motionPage(ReportModule &module, bool Preview, bool First_Page, Motion motion, const MotionPageLayout &layout)
+void motionPage(ReportModule &module, bool Preview, bool First_Page, Motion motion,
+                const MotionPageLayout &layout)
 {
     const bool displacement = motion == Motion::Displacement;
     const UsableSize size = layout.landscape ? New_Landscape_Page(module, Preview, First_Page)
@@ -95,7 +102,8 @@ void motionPage(ReportModule &module, bool Preview, bool First_Page, Motion moti
     bool colour = false;
     long colours[3] = {0, 0, 0};
     common::Get_Print_Colors(*in.settings, colour, colours[0], colours[1], colours[2]);
-    if (!colour) std::fill(std::begin(colours), std::end(colours), 0);
+    if (!colour)
+        std::fill(std::begin(colours), std::end(colours), 0);
 
     if (layout.landscape) {
         doc.setFontSize(13);
@@ -104,9 +112,9 @@ void motionPage(ReportModule &module, bool Preview, bool First_Page, Motion moti
     }
     const QString mark = motionMarks(module).waveform;
     const QString word = in.caption(displacement ? TextDisplacement : TextAcceleration);
-    const QString title = layout.landscape
-                              ? in.caption(TextWaveformAnalysis) + mark + QStringLiteral(" / ") + word + mark
-                              : word + mark;
+    const QString title = layout.landscape ? in.caption(TextWaveformAnalysis) + mark +
+                                                 QStringLiteral(" / ") + word + mark
+                                           : word + mark;
     addCentredText(doc, W, H, layout.titleX, layout.titleY, title);
     if (layout.landscape) {
         doc.DrawLine(0.6 * W, 0.55 * H, 0.97 * W, 0.95 * H, 1);
@@ -130,14 +138,17 @@ void motionPage(ReportModule &module, bool Preview, bool First_Page, Motion moti
             doc.setFontBold(false);
         }
         doc.AddTextAt(label, layout.labelX * W, (layout.labelY0 + c * layout.labelStep) * H);
-        if (!layout.landscape || !displacement) doc.setForeColor(0);
+        if (!layout.landscape || !displacement)
+            doc.setForeColor(0);
         if (layout.landscape && displacement && !seismicFilter) {
             doc.setFontBold(true);
             addCentredText(doc, W, H, rowCentre(c), RowValueY, label);
         }
         if (fftx) {
-            const analysiscore::MotionTrace trace = analysiscore::deriveChannel(*fftx, motion, event, *range, c);
-            drawDerivedTrace(doc, W, H, layout.bands, c, trace, analysiscore::drawnRange(*range, view),
+            const analysiscore::MotionTrace trace =
+                analysiscore::deriveChannel(*fftx, motion, event, *range, c);
+            drawDerivedTrace(doc, W, H, layout.bands, c, trace,
+                             analysiscore::drawnRange(*range, view),
                              analysiscore::motionCounts(event), &pump);
         }
         if (in.progress) {
@@ -145,17 +156,19 @@ void motionPage(ReportModule &module, bool Preview, bool First_Page, Motion moti
             in.progress->setBar(60 + 10 * (c + 1));
         }
     }
-    if (layout.landscape && seismicFilter) filteredFrequencyRow(module, W, H, colour);
+    if (layout.landscape && seismicFilter)
+        filteredFrequencyRow(module, W, H, colour);
 }
 
-}  // namespace
+} // namespace
 
 analysiscore::AnalysisSelection analysisSelection(const ReportModule &module)
 {
     const AnalysisView *v = module.inputs().analysis;
     analysiscore::AnalysisSelection s;
     s.zoomed = common::Analysis_Zoomed;
-    if (!v) return s;
+    if (!v)
+        return s;
     s.filterModeShown = v->filterModeShown();
     s.zoomPrint = v->zoomPrint();
     s.zoomLPrint = v->zoomLPrint();
@@ -173,7 +186,7 @@ int heldSamples(const PageEvent &event, int channels)
         held = std::min<long long>(held, event.lastSample(static_cast<chart::EventChannel>(c)));
     return static_cast<int>(std::max<long long>(held, 0));
 }
-}  // namespace
+} // namespace
 
 analysiscore::MotionEvent motionEvent(const ReportModule &module)
 {
@@ -184,7 +197,8 @@ analysiscore::MotionEvent motionEvent(const ReportModule &module)
     m.recordTime = e.header().Record_Time;
     m.adcCounts = e.header().ADC_Counts;
     m.validSamples = heldSamples(e, 3);
-    for (int c = 0; c < 3; ++c) m.channels[std::size_t(c)] = e.samples(static_cast<chart::EventChannel>(c)).data();
+    for (int c = 0; c < 3; ++c)
+        m.channels[std::size_t(c)] = e.samples(static_cast<chart::EventChannel>(c)).data();
     return m;
 }
 
@@ -196,14 +210,15 @@ analysiscore::SpectrumEvent spectrumEvent(const ReportModule &module)
     s.sampleRate = e.header().Sample_Rate;
     s.recordTime = e.header().Record_Time;
     s.validSamples = heldSamples(e, 4);
-    for (int c = 0; c < 4; ++c) s.channels[std::size_t(c)] = e.samples(static_cast<chart::EventChannel>(c)).data();
+    for (int c = 0; c < 4; ++c)
+        s.channels[std::size_t(c)] = e.samples(static_cast<chart::EventChannel>(c)).data();
     return s;
 }
 
 MotionMarks motionMarks(const ReportModule &module)
 {
     HeadingState s = headingState(module);
-    s.airOnly = false;  // these pages name no air-only or A-weighted waveform
+    s.airOnly = false; // these pages name no air-only or A-weighted waveform
     s.aWeighting = false;
     const HeadingMarks m = headingMarks(s, module.inputs().caption(TextFiltered));
     return {m.waveform, m.frequency};
@@ -229,4 +244,4 @@ void Print_Acceleration_Landscape(ReportModule &module, bool Preview, bool First
     motionPage(module, Preview, First_Page, Motion::Acceleration, landscapeLayout());
 }
 
-}  // namespace reports
+} // namespace reports

@@ -3,8 +3,8 @@
 // event and the analysis view, shared by the pages and their tests, and the
 // spectrum graph block's geometry tables.
 
-#include "analysiscore/MotionDerivation.h"
 #include "analysiscore/FourierCore.h"
+#include "analysiscore/MotionDerivation.h"
 #include "reports/ReportModule.h"
 
 #include <array>
@@ -31,13 +31,14 @@ MotionMarks motionMarks(const ReportModule &module);
 struct SpectrumGraphLayout {
     std::array<double, 4> x0{}, y0{}, captionY{};
     double width = 0, height = 0;
-    double captionFontSize = 0;  // 0: the page's font
+    double captionFontSize = 0; // 0: the page's font
 };
 const SpectrumGraphLayout &landscapeSpectrumGraphs();
 const SpectrumGraphLayout &portraitSpectrumGraphs();
 
 // The caption "(" name " / " peak frequency "#.00" " Hz" ")"; "N/A" in
 // place of the frequency when the spectrum has none.
-QString spectrumGraphCaption(const ReportModule &module, const analysiscore::Spectrum &spectrum, int channel);
+QString spectrumGraphCaption(const ReportModule &module, const analysiscore::Spectrum &spectrum,
+                             int channel);
 
-}  // namespace reports
+} // namespace reports

@@ -33,8 +33,8 @@ public:
     virtual const common::EventPeaks &peaks() const = 0;
     virtual const common::EventDetails &details() const = 0;
     virtual const common::UnitFactors &units() const = 0;
-    virtual QString velocityUnit() const = 0;     // "in/s", "mm/s", "MG" or empty
-    virtual QString instrumentCode() const = 0;   // "VX3"/"VX4"
+    virtual QString velocityUnit() const = 0;   // "in/s", "mm/s", "MG" or empty
+    virtual QString instrumentCode() const = 0; // "VX3"/"VX4"
 
     // What a page start leaves for the blocks after it: the largest seismic
     // peak and the seismic plot scale chosen from it.
@@ -50,7 +50,10 @@ public:
     // Velocity factor 1: the page prints inches.
     bool inchUnits() const { return units().Vel_Factor == 1; }
     // The printed velocity unit, " in/s" or " mm/s".
-    QString velocityUnitText() const { return inchUnits() ? QStringLiteral(" in/s") : QStringLiteral(" mm/s"); }
+    QString velocityUnitText() const
+    {
+        return inchUnits() ? QStringLiteral(" in/s") : QStringLiteral(" mm/s");
+    }
     // The unit of the seismic peaks: " mg" for acceleration, else the velocity unit.
     QString peakUnitText() const
     {
@@ -71,7 +74,10 @@ public:
     // The half cycles of a channel, from the provider the caller supplied.
     common::PointList halfCycles(chart::EventChannel channel, int &count) const
     {
-        if (!halfCycles_) { count = 0; return {}; }
+        if (!halfCycles_) {
+            count = 0;
+            return {};
+        }
         return halfCycles_(channel, count);
     }
     void setHalfCycleProvider(HalfCycleProvider provider) { halfCycles_ = std::move(provider); }
@@ -85,8 +91,8 @@ private:
 
 // A program's peak half-cycle measure (common::Peak_And_Frequency, or the
 // background service's over its own record).
-using PeakHalfCycles = void (*)(int &Half_R, int &Half_T, int &Half_V, int &Half_A, int &Half_VS, bool Do_R,
-                                bool Do_T, bool Do_V, bool Do_A, bool Do_VS);
+using PeakHalfCycles = void (*)(int &Half_R, int &Half_T, int &Half_V, int &Half_A, int &Half_VS,
+                                bool Do_R, bool Do_T, bool Do_V, bool Do_A, bool Do_VS);
 // The measure for output 0..4 alone; 0 for any other output.
 int peakHalfCycleOf(PeakHalfCycles measure, int output);
 
@@ -114,4 +120,4 @@ public:
 // The one Quillon view, the default of PageInputs::event.
 PageEvent &quillonPageEvent();
 
-}  // namespace reports
+} // namespace reports

@@ -18,14 +18,16 @@ UsableSize usableLandscape(const print::PageDoc &doc)
 double centredX(const print::PageDoc &doc, double W, double cx, const QString &s)
 {
     const double page = doc.PageWidth();
-    if (page <= 0) return W * cx;
+    if (page <= 0)
+        return W * cx;
     return W * (cx - (doc.TextWidth(bracketed(s)) / 2.0) / page);
 }
 
 double centredY(const print::PageDoc &doc, double H, double cy, const QString &s)
 {
     const double page = doc.PageHeight();
-    if (page <= 0) return H * cy;
+    if (page <= 0)
+        return H * cy;
     return H * (cy - (doc.TextHeight(bracketed(s)) / 2.0) / page);
 }
 
@@ -40,8 +42,7 @@ double cellCentredX(const print::PageDoc &doc, double W, double cx, double xOffs
     return centredX(doc, W, cx, s) + xOffset;
 }
 
-void addCentredText(print::PageDoc &doc, double W, double H, double cx, double cy,
-                    const QString &s)
+void addCentredText(print::PageDoc &doc, double W, double H, double cx, double cy, const QString &s)
 {
     doc.AddTextAt(s, centredX(doc, W, cx, s), centredY(doc, H, cy, s));
 }
@@ -62,6 +63,9 @@ double shrinkToFit(print::PageDoc &doc, const QString &s, double room)
     return was;
 }
 
-QString labelField(const QString &s) { return s.rightJustified(6, QLatin1Char(' '), true); }
+QString labelField(const QString &s)
+{
+    return s.rightJustified(6, QLatin1Char(' '), true);
+}
 
-}  // namespace reports
+} // namespace reports

@@ -53,4 +53,4 @@ inline constexpr double RightColumnPoints = 9;
 // with leading blanks to six characters; a longer text keeps its first six.
 QString labelField(const QString &s);
 
-}  // namespace reports
+} // namespace reports

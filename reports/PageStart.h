@@ -17,9 +17,9 @@
 
 namespace reports {
 
-inline constexpr draw::Color TitleBlue = draw::DarkBlue;      // title, colour on
-inline constexpr draw::Color EventLineRed = draw::DarkRed;    // event line, colour on
-inline constexpr draw::Color FilteredRed = draw::vbRed;       // values of filtered or weighted data
+inline constexpr draw::Color TitleBlue = draw::DarkBlue;   // title, colour on
+inline constexpr draw::Color EventLineRed = draw::DarkRed; // event line, colour on
+inline constexpr draw::Color FilteredRed = draw::vbRed;    // values of filtered or weighted data
 inline const QString MakerText = QStringLiteral("Vexal Dizudivizede, Inc.");
 
 // Document steps -----------------------------------------------------------
@@ -73,20 +73,20 @@ inline const TextFont ProgramFont{8, false, true};
 inline const TextFont FileLineFont{8, false, false};
 
 enum class TextPlace {
-    TopLeft,         // (x W, y H)
-    CentredOnWidth,  // x = W / 2 - TW("(" s ")") / 2, y H
-    RightOfWidth,    // x = W - 1.1 x TW("(" s ")"), y H
-    CentredOnX,      // x = W x (x - TW("(" s ")") / 2 / PageWidth) + xOffset
+    TopLeft,        // (x W, y H)
+    CentredOnWidth, // x = W / 2 - TW("(" s ")") / 2, y H
+    RightOfWidth,   // x = W - 1.1 x TW("(" s ")"), y H
+    CentredOnX,     // x = W x (x - TW("(" s ")") / 2 / PageWidth) + xOffset
 };
 
 struct PlacedText {
     QString text;
     TextFont font;
     TextPlace place = TextPlace::TopLeft;
-    double x = 0, y = 0;  // fractions of W and H
+    double x = 0, y = 0; // fractions of W and H
     draw::Color colour = 0;
-    bool centredOnY = false;  // y is the centre: H x (y - TH("(" s ")") / 2 / PageHeight)
-    double xOffset = 0;       // twips, CentredOnX only (the shifted seismic table)
+    bool centredOnY = false; // y is the centre: H x (y - TH("(" s ")") / 2 / PageHeight)
+    double xOffset = 0;      // twips, CentredOnX only (the shifted seismic table)
 };
 
 // "Times New Roman" in this size and style.
@@ -114,4 +114,4 @@ void drawTitleAndFrame(print::PageDoc &doc, double W, double H, const QString &t
 // Title, frame with the rules at 0.14 H and 0.28 H, and the texts.
 void drawPortraitHeader(print::PageDoc &doc, double W, double H, const HeaderLines &lines);
 
-}  // namespace reports
+} // namespace reports

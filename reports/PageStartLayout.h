@@ -75,4 +75,4 @@ struct BarPageLayout {
     bool portraitLowerAirLabelFirst = false;
 };
 
-}  // namespace reports
+} // namespace reports

@@ -12,12 +12,15 @@
 namespace reports {
 
 inline const QString AWeighting = QStringLiteral("A-Weighting");
-inline constexpr double MarkSize = 50;                    // the peak marks' size, twips
+inline constexpr double MarkSize = 50; // the peak marks' size, twips
 inline constexpr draw::Color VectorSumGreen = draw::LimeGreen;
 using common::texts::TextCalibration;
 using common::texts::TextWaveformAnalysis;
 
 // s between round brackets: the text every centring rule measures.
-inline QString bracketed(const QString &s) { return QLatin1Char('(') + s + QLatin1Char(')'); }
+inline QString bracketed(const QString &s)
+{
+    return QLatin1Char('(') + s + QLatin1Char(')');
+}
 
 } // namespace reports

@@ -34,10 +34,10 @@ struct HeaderLines {
     QString telephoneLine;    // "Telephone: ..." (text 1091); empty: none
     QString fileLine;         // "File: ..." (text 1041) by FilePath; empty: none
     QString companyLine, locationLine, operatorLine;
-    QString notesLabel;       // "Notes: " (text 1139), before the first notes line
-    QString notes;            // wrapped at 70/71 into two lines
-    QString eventLine;        // "<date> at <time> Event # <n>"
-    bool colour = false;      // Color "Y": dark blue title, dark red event line
+    QString notesLabel;  // "Notes: " (text 1139), before the first notes line
+    QString notes;       // wrapped at 70/71 into two lines
+    QString eventLine;   // "<date> at <time> Event # <n>"
+    bool colour = false; // Color "Y": dark blue title, dark red event line
 };
 
 // The header lines of the event in memory, as the portrait page prints them.
@@ -57,7 +57,8 @@ UsableSize New_Landscape_Page(ReportModule &module, bool Preview, bool First_Pag
 
 // The summary blocks with Quillon's layout, or a program's own
 // (reports/SummaryLayout.h).
-void Draw_Summary_Portrait(ReportModule &module, double W, double H, const SummaryLayout &layout = {});
+void Draw_Summary_Portrait(ReportModule &module, double W, double H,
+                           const SummaryLayout &layout = {});
 void Draw_Bar_Summary_Portrait(ReportModule &module, double W, double H);
 // The landscape summary in the channel tables; the displacement and
 // acceleration pages pass their own flags.
@@ -87,7 +88,7 @@ struct PulseRules {
     // The seismic divisor Gain_Setting / 2 rounded half to even (unrounded
     // where that gives 0), or unrounded always.
     bool roundedGain = true;
-    bool airFollowsGraphs = true;  // "S" first in Graphs hides the air pulse
+    bool airFollowsGraphs = true; // "S" first in Graphs hides the air pulse
     // The spans of a page's model in place of the event's rule (Sample_Kind
     // / q / gain divisor / ADC_Counts, 506 / ADC_Counts); a seismic span of
     // none leaves the seismic pulses undrawn.
@@ -99,22 +100,22 @@ struct PulseRules {
 };
 // Where and at what scale the pulses are drawn.
 struct CalPulsePlacement {
-    double left = 0, width = 0;             // twips
-    std::array<double, 4> bandTop{};        // fractions of H: R, T, V, A
-    double bandHeight = 0.1;                // fraction of H
-    double startOffset = 0;                 // of the band height: 0.5 centre, 0 top edge
+    double left = 0, width = 0;      // twips
+    std::array<double, 4> bandTop{}; // fractions of H: R, T, V, A
+    double bandHeight = 0.1;         // fraction of H
+    double startOffset = 0;          // of the band height: 0.5 centre, 0 top edge
     // Points 1..points, each width / points across; 0: the event's
     // Cal_Point_Count rule (points 1 to Cal_Point_Count - 2 of width / Cal_Point_Count).
     int points = 0;
     // > 0: a count moves the line band / countsPerBand from the centre;
     // 0: the event's span rule. Either way held inside the band.
     double countsPerBand = 0;
-    bool verticalStrokes = false;  // each point an upright stroke at its own x
+    bool verticalStrokes = false; // each point an upright stroke at its own x
 };
 // The pulses of the event in memory on `doc` at `placement`, never past the
 // pulse arrays.
-void drawCalPulses(ReportModule &module, print::PageDoc &doc, double H, const CalPulsePlacement &placement,
-                   const PulseRules &rules = {});
+void drawCalPulses(ReportModule &module, print::PageDoc &doc, double H,
+                   const CalPulsePlacement &placement, const PulseRules &rules = {});
 // The portrait VX200 page's placement on its 12000 x 14190 scale: x 10200
 // to 11800, 400 points, 600 + 18.75 v in the strips of the traces.
 CalPulsePlacement vx200PortraitPulsePlacement(double W);
@@ -167,11 +168,11 @@ void Print_FFT_Landscape(ReportModule &module, bool Preview, bool First_Page = t
 // the channel's print colour (the air channel black), by the geometry of
 // the page's orientation.
 struct SpectrumGraphLayout;
-void Draw_FFT(ReportModule &module, const SpectrumGraphLayout &layout, const analysiscore::Spectrum &spectrum,
-              int channel, double W, double H);
-void Draw_FFT_Landscape(ReportModule &module, const analysiscore::Spectrum &spectrum, int channel, double W,
-                        double H);
-void Draw_FFT_Portrait(ReportModule &module, const analysiscore::Spectrum &spectrum, int channel, double W,
-                       double H);
+void Draw_FFT(ReportModule &module, const SpectrumGraphLayout &layout,
+              const analysiscore::Spectrum &spectrum, int channel, double W, double H);
+void Draw_FFT_Landscape(ReportModule &module, const analysiscore::Spectrum &spectrum, int channel,
+                        double W, double H);
+void Draw_FFT_Portrait(ReportModule &module, const analysiscore::Spectrum &spectrum, int channel,
+                       double W, double H);
 
-}  // namespace reports
+} // namespace reports

@@ -16,17 +16,21 @@ namespace {
 
 const QString TimesNewRoman = QStringLiteral("Times New Roman");
 const QString OneCm = QStringLiteral("1 cm");
-using namespace common::texts;  // the text numbers (common/TextNumbers.h)
+using namespace common::texts; // the text numbers (common/TextNumbers.h)
 
 // A number as a single-precision value in the general format.
-QString singleText(double value) { return vb::Format(static_cast<double>(static_cast<float>(value))); }
+QString singleText(double value)
+{
+    return vb::Format(static_cast<double>(static_cast<float>(value)));
+}
 
 void setPreviewProperties(print::PageDoc &doc, const PageInputs &in, bool wholeWindow)
 {
     auto &p = doc.preview();
     p.WindowState = 2;
     p.Zoom = -3;
-    if (!wholeWindow) return;
+    if (!wholeWindow)
+        return;
     p.Icon = in.windowIcon;
     p.ShowStatusBar = false;
     p.Caption = in.caption(TextPreviewingEvents);
@@ -37,9 +41,12 @@ void setPreviewProperties(print::PageDoc &doc, const PageInputs &in, bool wholeW
 double largestOfThree(float L, float T, float V)
 {
     double peak = 0;
-    if (L >= T && L >= V) peak = L;
-    if (T >= L && T >= V) peak = T;
-    if (V >= L && V >= T) peak = V;
+    if (L >= T && L >= V)
+        peak = L;
+    if (T >= L && T >= V)
+        peak = T;
+    if (V >= L && V >= T)
+        peak = V;
     return peak;
 }
 
@@ -50,13 +57,15 @@ double plotScaleFor(const PageEvent &event, double peak)
     const auto &h = event.header();
     const double gain = h.Gain_Setting;
     double scale = 0.5;
-    if (!(gain > 0)) return h.Seismic_Plot_Scale;  // no scale without a gain
+    if (!(gain > 0))
+        return h.Seismic_Plot_Scale; // no scale without a gain
     for (int k = 1; k <= 512; k *= 2)
-        if (peak < h.Sample_Kind / (100.0 * k) / gain * event.units().Vel_Factor) scale = k;
+        if (peak < h.Sample_Kind / (100.0 * k) / gain * event.units().Vel_Factor)
+            scale = k;
     return scale;
 }
 
-}  // namespace
+} // namespace
 
 // Shared steps ---------------------------------------------------------------
 
@@ -79,7 +88,8 @@ bool printColourFlag(const ReportModule &module)
 QString progressFileName(const ReportModule &module, const QString &folder)
 {
     QString name = *module.inputs().currentFile;
-    if (!folder.isEmpty()) name.replace(folder, QString());
+    if (!folder.isEmpty())
+        name.replace(folder, QString());
     name.remove(QLatin1Char('\\'));
     name.remove(QLatin1Char('/'));
     return name;
@@ -89,7 +99,8 @@ QString progressLabel(const ReportModule &module, bool Preview, const QString &f
 {
     const auto &in = module.inputs();
     const QString name = progressFileName(module, folder);
-    if (!in.pdfName.isEmpty()) return QStringLiteral("PDF ---> ") + name;
+    if (!in.pdfName.isEmpty())
+        return QStringLiteral("PDF ---> ") + name;
     return in.caption(Preview ? 1480 : 1074) + QStringLiteral(" ---> ") + name;
 }
 
@@ -117,7 +128,8 @@ UsableSize beginReportPage(ReportModule &module, bool Preview, bool First_Page, 
 
     in.progress->pumpEvents();
     if (!in.pageStart.progressWindow) {
-        if (landscape) in.progress->setBar(0);
+        if (landscape)
+            in.progress->setBar(0);
         return size;
     }
     in.progress->setBar(0);
@@ -131,23 +143,27 @@ std::optional<double> leadingNumber(const QString &text)
     static const QRegularExpression number(
         QStringLiteral("^\\s*[-+]?(\\d+\\.?\\d*|\\.\\d+)([eE][-+]?\\d+)?"));
     const auto match = number.match(text);
-    if (!match.hasMatch()) return std::nullopt;
+    if (!match.hasMatch())
+        return std::nullopt;
     return vb::Val(match.captured(0));
 }
 
 void applyFilterRule(ReportModule &module)
 {
     const AnalysisView &view = *module.inputs().analysis;
-    if (!view.filterModeShown()) return;
+    if (!view.filterModeShown())
+        return;
     PageEvent &event = module.event();
     const QString unit = event.velocityUnitText();
     auto boxValue = [&unit](const QString &box) {
         return leadingNumber(QString(box).remove(unit));
     };
-    const auto L = boxValue(view.LFText()), T = boxValue(view.TFText()), V = boxValue(view.VFText());
-    if (!L || !T || !V) return;  // a box without a number: the reader's values stand
-    const double peak = largestOfThree(static_cast<float>(*L), static_cast<float>(*T),
-                                       static_cast<float>(*V));
+    const auto L = boxValue(view.LFText()), T = boxValue(view.TFText()),
+               V = boxValue(view.VFText());
+    if (!L || !T || !V)
+        return; // a box without a number: the reader's values stand
+    const double peak =
+        largestOfThree(static_cast<float>(*L), static_cast<float>(*T), static_cast<float>(*V));
     event.setPeakMax(peak);
     event.setSeismicPlotScale(plotScaleFor(event, peak));
 }
@@ -157,10 +173,12 @@ void applyFilterRule(ReportModule &module)
 std::pair<QString, QString> notesLines(const QString &notes)
 {
     const int n = notes.size();
-    if (n <= 70) return {notes, QString()};
+    if (n <= 70)
+        return {notes, QString()};
     // the last blank at or before character 71
     const int blank = notes.lastIndexOf(QLatin1Char(' '), 70);
-    if (blank < 0) return {notes, QString()};
+    if (blank < 0)
+        return {notes, QString()};
     return {notes.left(blank + 1), notes.mid(blank + 1)};
 }
 
@@ -170,10 +188,17 @@ void drawPlacedText(print::PageDoc &doc, double W, double H, const PlacedText &t
     doc.setForeColor(t.colour);
     double x = W * t.x;
     switch (t.place) {
-    case TextPlace::TopLeft: break;
-    case TextPlace::CentredOnWidth: x = absoluteCentredX(doc, W, t.text); break;
-    case TextPlace::RightOfWidth: x = W - 1.1 * doc.TextWidth(bracketed(t.text)); break;
-    case TextPlace::CentredOnX: x = cellCentredX(doc, W, t.x, t.xOffset, t.text); break;
+    case TextPlace::TopLeft:
+        break;
+    case TextPlace::CentredOnWidth:
+        x = absoluteCentredX(doc, W, t.text);
+        break;
+    case TextPlace::RightOfWidth:
+        x = W - 1.1 * doc.TextWidth(bracketed(t.text));
+        break;
+    case TextPlace::CentredOnX:
+        x = cellCentredX(doc, W, t.x, t.xOffset, t.text);
+        break;
     }
     doc.AddTextAt(t.text, x, t.centredOnY ? centredY(doc, H, t.y, t.text) : H * t.y);
     doc.setForeColor(0);
@@ -207,7 +232,11 @@ std::vector<PlacedText> portraitHeaderTexts(const HeaderLines &l)
     texts.push_back({l.operatorLine, detailFont, TextPlace::TopLeft, 0.03, 0.09});
     texts.push_back({l.notesLabel + notes1, notesFont, TextPlace::TopLeft, 0.03, 0.105});
     texts.push_back({notes2, notesFont, TextPlace::TopLeft, 0.03, 0.12});
-    texts.push_back({l.eventLine, {12, true, false}, TextPlace::TopLeft, 0.6, 0.06,
+    texts.push_back({l.eventLine,
+                     {12, true, false},
+                     TextPlace::TopLeft,
+                     0.6,
+                     0.06,
                      l.colour ? EventLineRed : 0});
     return texts;
 }
@@ -215,8 +244,9 @@ std::vector<PlacedText> portraitHeaderTexts(const HeaderLines &l)
 void drawTitleAndFrame(print::PageDoc &doc, double W, double H, const QString &title, bool colour,
                        const std::vector<double> &rules)
 {
-    drawPlacedText(doc, W, H,
-                   {title, {20, true, false}, TextPlace::CentredOnWidth, 0, 0.02, colour ? TitleBlue : 0});
+    drawPlacedText(
+        doc, W, H,
+        {title, {20, true, false}, TextPlace::CentredOnWidth, 0, 0.02, colour ? TitleBlue : 0});
     const double halfTitle = doc.TextWidth(bracketed(title)) / 2.0;
     doc.DrawLine(0.01 * W, 0.04 * H, W / 2 - halfTitle, 0.04 * H);
     doc.DrawLine(0.99 * W, 0.04 * H, W / 2 + halfTitle, 0.04 * H);
@@ -239,7 +269,8 @@ QString fileLine(const ReportModule &module, const QString &folder)
 {
     const auto &in = module.inputs();
     const QString path = in.settings->FilePath;
-    if (path == QLatin1String("NN")) return {};
+    if (path == QLatin1String("NN"))
+        return {};
     const bool fullPath = in.pageStart.fileLineFullPath || path == QLatin1String("YY");
     return in.caption(1041) + QStringLiteral(": ") +
            (fullPath ? *in.currentFile : progressFileName(module, folder));
@@ -248,7 +279,8 @@ QString fileLine(const ReportModule &module, const QString &folder)
 QString reportTitle(const PageInputs &in)
 {
     const QString report = in.caption(1187);
-    if (!in.companyName) return in.settings->Customer_Name + QStringLiteral(" - ") + report;
+    if (!in.companyName)
+        return in.settings->Customer_Name + QStringLiteral(" - ") + report;
     const QString company = in.companyName();
     return company.isEmpty() ? report : company + QStringLiteral(" - ") + report;
 }
@@ -274,25 +306,26 @@ HeaderLines portraitHeaderLines(const ReportModule &module)
     l.operatorLine = in.caption(1138) + colon + d.Operator;
     l.notesLabel = in.caption(1139) + colon;
     l.notes = d.Notes;
-    l.eventLine = h.Event_Date + in.caption(1216) + h.Event_Time + QLatin1Char(' ') + in.caption(1042) +
-                  QLatin1Char(' ') + singleText(vb::Val(h.Event_Number));
+    l.eventLine = h.Event_Date + in.caption(1216) + h.Event_Time + QLatin1Char(' ') +
+                  in.caption(1042) + QLatin1Char(' ') + singleText(vb::Val(h.Event_Number));
     l.colour = printColourFlag(module);
     return l;
 }
 
 UsableSize New_Portrait_Page(ReportModule &module, bool Preview, bool First_Page)
 {
-    const UsableSize size =
-        beginReportPage(module, Preview, First_Page, print::OrientationPortrait, usablePortrait,
-                        module.inputs().browsedFolder);
+    const UsableSize size = beginReportPage(module, Preview, First_Page, print::OrientationPortrait,
+                                            usablePortrait, module.inputs().browsedFolder);
     auto &doc = *module.Report_Doc();
     drawPortraitHeader(doc, size.Usable_Width, size.Usable_Height, portraitHeaderLines(module));
     setReportFont(doc, {12, true, false});
     doc.setForeColor(0);
     const auto &in = module.inputs();
-    if (in.pageStart.progressWindow) in.progress->setBar(10);
-    if (in.pageStart.filterRule) applyFilterRule(module);
+    if (in.pageStart.progressWindow)
+        in.progress->setBar(10);
+    if (in.pageStart.filterRule)
+        applyFilterRule(module);
     return size;
 }
 
-}  // namespace reports
+} // namespace reports

@@ -19,18 +19,21 @@ namespace reports {
 
 namespace {
 
-QString general(double value) { return vb::Format(value); }
+QString general(double value)
+{
+    return vb::Format(value);
+}
 
 // The summary band's frame edges and column borders, fractions of W, and the
 // room a heading keeps from them.
 constexpr double FrameLeft = 0.01, FrameRight = 0.99;
 constexpr double ColumnBorders[] = {0.33, 0.5, 0.8};
-constexpr double AmplitudeX = 0.05;  // the amplitude column's lines
+constexpr double AmplitudeX = 0.05; // the amplitude column's lines
 constexpr double ChargeX = 0.81;
 constexpr double HeadingGap = 0.005;
-constexpr double FactsY = 0.077, HeaderRuleY = 0.14;  // the record facts' top, the rule under them
+constexpr double FactsY = 0.077, HeaderRuleY = 0.14; // the record facts' top, the rule under them
 
-}  // namespace
+} // namespace
 
 SummaryUnits summaryUnits(const ReportModule &module)
 {
@@ -50,17 +53,20 @@ SummaryUnits summaryUnits(const ReportModule &module)
 std::optional<double> recordDuration(const PageEvent &event)
 {
     const auto &h = event.header();
-    if (!(h.Sample_Rate > 0)) return std::nullopt;
+    if (!(h.Sample_Rate > 0))
+        return std::nullopt;
     return static_cast<double>(static_cast<float>(h.Record_Time)) - h.Extra_Samples / h.Sample_Rate;
 }
 
 QString chargeWeightText(const PageEvent &event)
 {
     const double w = vb::Val(event.details().Charge_Weight);
-    if (w == 0) return QStringLiteral(": N");
+    if (w == 0)
+        return QStringLiteral(": N");
     return QStringLiteral(": ") +
            (event.inchUnits() ? vb::Format(w, QStringLiteral("#####")) + QStringLiteral(" lb")
-                        : vb::Format(w * common::KgPerPound, QStringLiteral("#####")) + QStringLiteral(" kg"));
+                              : vb::Format(w * common::KgPerPound, QStringLiteral("#####")) +
+                                    QStringLiteral(" kg"));
 }
 
 QString plainFrequency(double value, const QString &recorded)
@@ -78,18 +84,22 @@ PressureText pressureByVelocityFactor(const PageEvent &event, const QString &pat
 QString distanceText(const PageEvent &event)
 {
     const double d = vb::Val(event.details().Blast_Distance);
-    if (d == 0) return QStringLiteral(": N");
+    if (d == 0)
+        return QStringLiteral(": N");
     return QStringLiteral(": ") +
            (event.inchUnits() ? vb::Format(d, QStringLiteral("#####")) + QStringLiteral(" ft")
-                        : vb::Format(d * common::MetresPerFoot, QStringLiteral("#####")) + QStringLiteral(" m"));
+                              : vb::Format(d * common::MetresPerFoot, QStringLiteral("#####")) +
+                                    QStringLiteral(" m"));
 }
 
 double scaledDistance(const QString &units, const PageEvent &event)
 {
     const double w = vb::Val(event.details().Charge_Weight);
     const double d = vb::Val(event.details().Blast_Distance);
-    if (!(w > 0)) return 0;  // no charge, or a negative one: no root
-    if (units == QLatin1String("IN")) return d / std::sqrt(w);
+    if (!(w > 0))
+        return 0; // no charge, or a negative one: no root
+    if (units == QLatin1String("IN"))
+        return d / std::sqrt(w);
     return (d * common::MetresPerFoot) / std::sqrt(w * common::KgPerPound);
 }
 
@@ -98,12 +108,14 @@ std::optional<double> airScaleStep(double airPlotScale, bool beyondTable)
     struct Step {
         double scale, psiPerDivision;
     };
-    static constexpr Step steps[] = {{64, 0.00116}, {32, 0.0023},  {16, 0.00461}, {8, 0.00922},
+    static constexpr Step steps[] = {{64, 0.00116}, {32, 0.0023}, {16, 0.00461}, {8, 0.00922},
                                      {4, 0.01843},  {2, 0.03686}, {1, 0.07373}};
     for (const auto &s : steps)
-        if (airPlotScale == s.scale) return s.psiPerDivision;
+        if (airPlotScale == s.scale)
+            return s.psiPerDivision;
     constexpr double NextScale = 128;
-    if (beyondTable && airPlotScale == NextScale) return steps[std::size(steps) - 1].psiPerDivision / NextScale;
+    if (beyondTable && airPlotScale == NextScale)
+        return steps[std::size(steps) - 1].psiPerDivision / NextScale;
     return std::nullopt;
 }
 
@@ -116,21 +128,24 @@ std::optional<double> seismicScale(const PageEvent &event, const QString &vxType
 {
     const auto &h = event.header();
     const double divisor = vxType == QLatin1String("VX300") ? 1 : 5.12;
-    if (!(h.Gain_Setting != 0) || !(h.Seismic_Plot_Scale != 0)) return std::nullopt;
+    if (!(h.Gain_Setting != 0) || !(h.Seismic_Plot_Scale != 0))
+        return std::nullopt;
     return event.units().Vel_Factor * h.Sample_Kind / h.Gain_Setting / 100 / h.Seismic_Plot_Scale /
            divisor;
 }
 
 std::optional<double> channelDisplacement(const PageEvent &event, double peak, double frequency)
 {
-    if (frequency == 0) return std::nullopt;
+    if (frequency == 0)
+        return std::nullopt;
     const double d = event.units().Vel_Factor * peak / (frequency * std::numbers::pi * 2);
     return std::isfinite(d) ? std::optional<double>(d) : std::nullopt;
 }
 
 std::optional<double> channelAccelerationG(const PageEvent &event, double peak, double frequency)
 {
-    if (event.units().Vel_Factor == 0) return std::nullopt;
+    if (event.units().Vel_Factor == 0)
+        return std::nullopt;
     const double g = peak * frequency * 2 * std::numbers::pi / common::GravityInPerS2;
     return std::isfinite(g) ? std::optional<double>(g) : std::nullopt;
 }
@@ -139,7 +154,8 @@ std::optional<QString> updatedGpsLine(const ReportModule &module)
 {
     PageEvent &event = module.event();
     const auto firmware = leadingNumber(event.header().Firmware_Text);
-    if (!firmware || *firmware < 2.3) return std::nullopt;
+    if (!firmware || *firmware < 2.3)
+        return std::nullopt;
     if (event.header().GPS_Position_Text.isEmpty())
         event.setGpsLine(module.inputs().caption(1490));
     else
@@ -154,12 +170,13 @@ FilterLines filterDescription(const PageInputs &in, bool byName)
     if (byName && ((!regulation.isEmpty() && f.Filter_Type.contains(regulation)) ||
                    f.Filter_Type.contains(QLatin1String("A-Weighting"))))
         return {f.Filter_Type, QString()};
-    const QString high =
-        f.Filter_High == common::NoUpperEdge ? QStringLiteral(">>>>") : QString::number(f.Filter_High);
+    const QString high = f.Filter_High == common::NoUpperEdge ? QStringLiteral(">>>>")
+                                                              : QString::number(f.Filter_High);
     FilterLines lines;
     lines.first = in.caption(1467) + QStringLiteral(" - ") + f.Filter_Type + QStringLiteral(" @ ") +
                   QString::number(f.Filter_Low) + QStringLiteral(" / ") + high;
-    if (f.Filter_Order != -1) lines.second = QStringLiteral("Order: ") + general(f.Filter_Order);
+    if (f.Filter_Order != -1)
+        lines.second = QStringLiteral("Order: ") + general(f.Filter_Order);
     return lines;
 }
 
@@ -171,26 +188,32 @@ QString airTriggerText(const ReportModule &module, int label)
     QString value = trigger, unit;
     common::Convert_Air_Units(true, value, unit, psimb, in.settings->Units);
     QString text = in.caption(label) + QStringLiteral(": ");
-    if (trigger.trimmed() == QLatin1String("N")) return text + trigger;
-    return text + (in.userSwitch(QStringLiteral("psimb")) ? value + unit : trigger + QStringLiteral(" dBL"));
+    if (trigger.trimmed() == QLatin1String("N"))
+        return text + trigger;
+    return text + (in.userSwitch(QStringLiteral("psimb")) ? value + unit
+                                                          : trigger + QStringLiteral(" dBL"));
 }
 
-QString seismicScaleLine(const ReportModule &module, const QString &velocityUnit, const SummaryLayout &layout)
+QString seismicScaleLine(const ReportModule &module, const QString &velocityUnit,
+                         const SummaryLayout &layout)
 {
     const auto &in = module.inputs();
     return in.caption(1218) + QStringLiteral(": ") +
-           patterned(seismicScale(module.event(), summaryVxType(in, layout)), QStringLiteral("0.0#")) +
+           patterned(seismicScale(module.event(), summaryVxType(in, layout)),
+                     QStringLiteral("0.0#")) +
            velocityUnit + QLatin1Char('/') + in.caption(1225);
 }
 
 std::optional<QString> airScaleLine(const ReportModule &module, const SummaryLayout &layout)
 {
     const auto k = airScaleStep(module.event().header().Air_Plot_Scale, layout.airScaleBeyondTable);
-    if (!k) return std::nullopt;
+    if (!k)
+        return std::nullopt;
     const auto &in = module.inputs();
     const SummaryUnits units = summaryUnits(module);
-    return in.caption(1219) + QStringLiteral(": ") + vb::Format(units.airFactor * *k, QStringLiteral("#.#####")) +
-           units.air + QLatin1Char('/') + in.caption(1225);
+    return in.caption(1219) + QStringLiteral(": ") +
+           vb::Format(units.airFactor * *k, QStringLiteral("#.#####")) + units.air +
+           QLatin1Char('/') + in.caption(1225);
 }
 
 AirPeakText airPeakText(const ReportModule &module, const QString &pattern)
@@ -202,13 +225,15 @@ AirPeakText airPeakText(const ReportModule &module, const QString &pattern)
         return {vb::Format(peak * units.airFactor, pattern), units.air};
     }
     AirPeakText t{QString::number(peak, 'g', 17), QString()};
-    common::Convert_Air_Units(false, t.value, t.unit, in.userSwitch(QStringLiteral("psimb")), in.settings->Units);
+    common::Convert_Air_Units(false, t.value, t.unit, in.userSwitch(QStringLiteral("psimb")),
+                              in.settings->Units);
     return t;
 }
 
 QString patterned(const std::optional<double> &value, const QString &pattern)
 {
-    if (!value) return QStringLiteral("0");
+    if (!value)
+        return QStringLiteral("0");
     return pattern.isEmpty() ? general(*value) : vb::Format(*value, pattern);
 }
 
@@ -227,9 +252,9 @@ struct ChannelRow {
 class PortraitSummary {
 public:
     PortraitSummary(ReportModule &module, double W, double H, const SummaryLayout &layout)
-        : module_(module), in_(module.inputs()), doc_(*module.Report_Doc()), W_(W), H_(H), layout_(layout)
-    {
-    }
+        : module_(module), in_(module.inputs()), doc_(*module.Report_Doc()), W_(W), H_(H),
+          layout_(layout)
+    {}
 
     void draw()
     {
@@ -252,12 +277,15 @@ public:
         units_.velocity = module_.event().peakUnitText();
         chargeAndDistance();
         channelRows();
-        if (airShown()) airRow();
+        if (airShown())
+            airRow();
         seismicScaleLine();
-        if (airShown()) airTrigger();
+        if (airShown())
+            airTrigger();
         seismicTrigger();
         instrumentWeightingMark();
-        if (layout_.progressStep) in_.progress->setBar(20);
+        if (layout_.progressStep)
+            in_.progress->setBar(20);
     }
 
 private:
@@ -277,11 +305,13 @@ private:
     }
     void legendMark(double y)
     {
-        if (!in_.analysis->zoomPrintTicked()) doc_.DrawMark(0.04 * W_, y * H_, MarkSize);
+        if (!in_.analysis->zoomPrintTicked())
+            doc_.DrawMark(0.04 * W_, y * H_, MarkSize);
     }
     void channelMark(double y)
     {
-        if (layout_.channelLegendMarks) legendMark(y);
+        if (layout_.channelLegendMarks)
+            legendMark(y);
     }
 
     // The record facts from 0.077 H down, one line each; with the
@@ -302,7 +332,8 @@ private:
         while (doc_.FontSize() > 6 && lines.size() * doc_.TextHeight(lines.front()) > room)
             doc_.setFontSize(doc_.FontSize() - 0.5);
         at(lines.front(), 0.65, FactsY);
-        for (qsizetype i = 1; i < lines.size(); ++i) doc_.AddText(lines[i]);
+        for (qsizetype i = 1; i < lines.size(); ++i)
+            doc_.AddText(lines[i]);
         doc_.setFontSize(size);
     }
 
@@ -338,7 +369,8 @@ private:
     {
         chargeLine(caption(1129) + chargeWeightText(module_.event()), 0.18);
         chargeLine(caption(1188) + distanceText(module_.event()), 0.20);
-        chargeLine(colon(1189) + vb::Format(scaledDistance(in_.pageUnits(), module_.event()), QStringLiteral("0.0")),
+        chargeLine(colon(1189) + vb::Format(scaledDistance(in_.pageUnits(), module_.event()),
+                                            QStringLiteral("0.0")),
                    0.22);
     }
 
@@ -346,7 +378,8 @@ private:
     // (a German or French air line with a two-digit frequency runs past it).
     void amplitudeLine(const QString &text, double y)
     {
-        const double size = shrinkToFit(doc_, text, (ColumnBorders[0] - AmplitudeX - LineClearance) * W_);
+        const double size =
+            shrinkToFit(doc_, text, (ColumnBorders[0] - AmplitudeX - LineClearance) * W_);
         at(text, AmplitudeX, y);
         doc_.setFontSize(size);
     }
@@ -364,20 +397,23 @@ private:
             for (const auto &r : rows) {
                 doc_.setForeColor(r.colour);
                 amplitudeLine(colon(r.label) +
-                                  vb::Format(module_.event().units().Vel_Factor * r.peak, QStringLiteral("0.000")) +
-                                  units_.velocity + QStringLiteral(" @ ") + general(r.frequency) + QStringLiteral(" Hz"),
+                                  vb::Format(module_.event().units().Vel_Factor * r.peak,
+                                             QStringLiteral("0.000")) +
+                                  units_.velocity + QStringLiteral(" @ ") + general(r.frequency) +
+                                  QStringLiteral(" Hz"),
                               r.y);
                 channelMark(r.y);
             }
         } else {
             int half[5] = {0, 0, 0, 0, 0};
-            common::Peak_And_Frequency(half[0], half[1], half[2], half[3], half[4], true, true, true, true,
-                                       false);
+            common::Peak_And_Frequency(half[0], half[1], half[2], half[3], half[4], true, true,
+                                       true, true, false);
             for (int i = 0; i < 3; ++i) {
                 const auto &r = rows[i];
                 doc_.setForeColor(r.colour);
                 amplitudeLine(colon(r.label) + r.filteredBox + QStringLiteral(" @ ") +
-                                  vb::Format(halfCycleFrequency(half[i]), QStringLiteral("##.0")) + QStringLiteral(" Hz"),
+                                  vb::Format(halfCycleFrequency(half[i]), QStringLiteral("##.0")) +
+                                  QStringLiteral(" Hz"),
                               r.y);
                 channelMark(r.y);
             }
@@ -413,7 +449,8 @@ private:
         }
         doc_.setForeColor(0);
         legendMark(0.24);
-        if (const auto line = airScaleLine(module_, layout_)) at(*line, 0.51, 0.18);
+        if (const auto line = airScaleLine(module_, layout_))
+            at(*line, 0.51, 0.18);
     }
 
     QString airValue() const
@@ -431,9 +468,11 @@ private:
 
     void seismicTrigger()
     {
-        if (module_.event().header().Event_Type == QLatin1String("0D")) return;
+        if (module_.event().header().Event_Type == QLatin1String("0D"))
+            return;
         at(colon(1051) +
-               vb::Format(module_.event().units().Vel_Factor * module_.event().header().Seismic_Trigger,
+               vb::Format(module_.event().units().Vel_Factor *
+                              module_.event().header().Seismic_Trigger,
                           QStringLiteral("###.###")) +
                units_.velocity,
            0.51, 0.24);
@@ -441,7 +480,8 @@ private:
 
     void instrumentWeightingMark()
     {
-        if (module_.event().instrumentCode() != QLatin1String("VX4") || module_.event().header().Instrument_AWeighting != 1)
+        if (module_.event().instrumentCode() != QLatin1String("VX4") ||
+            module_.event().header().Instrument_AWeighting != 1)
             return;
         doc_.setForeColor(draw::vbBlue);
         at(caption(1070) + QStringLiteral(" / ") + caption(1118), 0.51, 0.26);
@@ -457,11 +497,11 @@ private:
     SummaryUnits units_;
 };
 
-}  // namespace
+} // namespace
 
 void Draw_Summary_Portrait(ReportModule &module, double W, double H, const SummaryLayout &layout)
 {
     PortraitSummary(module, W, H, layout).draw();
 }
 
-}  // namespace reports
+} // namespace reports

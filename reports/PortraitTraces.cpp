@@ -12,8 +12,8 @@
 #include "common/Peaks.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/ShownNumber.h"
-#include "reports/Pages.h"
 #include "reports/PageStyle.h"
+#include "reports/Pages.h"
 #include "reports/TraceBlock.h"
 #include "reports/TraceEngine.h"
 
@@ -24,17 +24,17 @@ namespace reports {
 
 namespace {
 
-
 // The rows of the summary block's "Trigger >>> Peak" column, R T V A.
 constexpr double PeakTimeRows[TraceChannels] = {0.18, 0.20, 0.22, 0.24};
-constexpr double PeakTimeColumn = 0.415;  // 0.33 + 0.17 / 2
-constexpr double VectorSumColumn = 0.17;  // 0.01 + 0.32 / 2
+constexpr double PeakTimeColumn = 0.415; // 0.33 + 0.17 / 2
+constexpr double VectorSumColumn = 0.17; // 0.01 + 0.32 / 2
 constexpr double VectorSumRow = 0.26;
-constexpr double TitleCentre = 0.42;      // 0.01 + 0.82 / 2
+constexpr double TitleCentre = 0.42; // 0.01 + 0.82 / 2
 constexpr double TitleTop = 0.29;
 constexpr double PageRule = 0.74;
 
-void addTextCentredX(print::PageDoc &doc, double W, double H, double cx, double top, const QString &s)
+void addTextCentredX(print::PageDoc &doc, double W, double H, double cx, double top,
+                     const QString &s)
 {
     doc.AddTextAt(s, centredX(doc, W, cx, s), top * H);
 }
@@ -47,51 +47,62 @@ ZoomFractions zoomAxisFractions(const PageEvent &event, const AnalysisView &view
         return zoomFractions(common::Zoom_Table[k][0], common::Zoom_Table[k][1], n);
     }
     const int valid = std::max(1, common::recordSamples());
-    return zoomFractions(zoomSampleBound(view.zoomLPrint(), valid), zoomSampleBound(view.zoomRPrint(), valid), n);
+    return zoomFractions(zoomSampleBound(view.zoomLPrint(), valid),
+                         zoomSampleBound(view.zoomRPrint(), valid), n);
 }
 
-void drawTimeAxis(ReportModule &module, print::PageDoc &doc, double W, double H, const TraceLayout &l)
+void drawTimeAxis(ReportModule &module, print::PageDoc &doc, double W, double H,
+                  const TraceLayout &l)
 {
     AnalysisView &view = *module.inputs().analysis;
     const PageEvent &event = module.event();
-    if (!view.zoomPrintTicked()) return drawFullTimeAxis(doc, W, H, l, eventTimeAxis(event));
-    if (vb::Val(view.zoomLPrint()) < 1) view.setZoomLPrint(QStringLiteral("1"));
-    drawZoomTimeAxis(doc, W, H, l, eventTimeAxis(event), zoomAxisFractions(event, view, view.filterModeShown()));
+    if (!view.zoomPrintTicked())
+        return drawFullTimeAxis(doc, W, H, l, eventTimeAxis(event));
+    if (vb::Val(view.zoomLPrint()) < 1)
+        view.setZoomLPrint(QStringLiteral("1"));
+    drawZoomTimeAxis(doc, W, H, l, eventTimeAxis(event),
+                     zoomAxisFractions(event, view, view.filterModeShown()));
 }
 
 // The vector-sum time, line and marks (Print_VS "Y").
-void drawVectorSum(ReportModule &module, print::PageDoc &doc, double W, double H, const TraceLayout &l,
-                   const TraceResult &r, bool filtered, bool useColour)
+void drawVectorSum(ReportModule &module, print::PageDoc &doc, double W, double H,
+                   const TraceLayout &l, const TraceResult &r, bool filtered, bool useColour)
 {
     const PageEvent &event = module.event();
     const auto &h = event.header();
     const QString time =
-        r.vsValid ? triggerToSampleText(r.vsSample, h.Extra_Samples, h.Sample_Rate, false) : QString();
-    if (!time.isEmpty()) addTextCentredX(doc, W, H, PeakTimeColumn, VectorSumRow, time + QStringLiteral(" ms"));
+        r.vsValid ? triggerToSampleText(r.vsSample, h.Extra_Samples, h.Sample_Rate, false)
+                  : QString();
+    if (!time.isEmpty())
+        addTextCentredX(doc, W, H, PeakTimeColumn, VectorSumRow, time + QStringLiteral(" ms"));
 
     const double factor = event.units().Vel_Factor;
     const double value = filtered ? factor * r.vsMax : factor * event.peaks().Vector_Sum;
     const double frequency = vectorSumFrequency(event);
-    const QString line =
-        vectorSumText(module.inputs(), value, event.velocityUnitText(), frequency, QStringLiteral("###.0"));
+    const QString line = vectorSumText(module.inputs(), value, event.velocityUnitText(), frequency,
+                                       QStringLiteral("###.0"));
     addTextCentredX(doc, W, H, VectorSumColumn, VectorSumRow, line);
 
     doc.setLineColor(useColour ? VectorSumGreen : 0);
-    if (r.vsValid) drawVectorSumMarks(doc, W, H, l, r.vsSample, h.Sample_Rate * h.Record_Time);
+    if (r.vsValid)
+        drawVectorSumMarks(doc, W, H, l, r.vsSample, h.Sample_Rate * h.Record_Time);
 }
 
-void drawPeakTimes(const PageEvent &event, print::PageDoc &doc, double W, double H, const TraceResult &r,
-                   bool airHidden)
+void drawPeakTimes(const PageEvent &event, print::PageDoc &doc, double W, double H,
+                   const TraceResult &r, bool airHidden)
 {
     const auto &h = event.header();
     for (int c = 0; c < TraceChannels; ++c) {
-        if (c == AirChannel && airHidden) continue;
-        const QString t = triggerToSampleText(r.peak[c].sample, h.Extra_Samples, h.Sample_Rate, true);
-        if (!t.isEmpty()) addTextCentredX(doc, W, H, PeakTimeColumn, PeakTimeRows[c], t + QStringLiteral(" ms"));
+        if (c == AirChannel && airHidden)
+            continue;
+        const QString t =
+            triggerToSampleText(r.peak[c].sample, h.Extra_Samples, h.Sample_Rate, true);
+        if (!t.isEmpty())
+            addTextCentredX(doc, W, H, PeakTimeColumn, PeakTimeRows[c], t + QStringLiteral(" ms"));
     }
 }
 
-}  // namespace
+} // namespace
 
 QString Draw_Waves_Portrait(ReportModule &module, double W, double H)
 {
@@ -111,7 +122,8 @@ QString Draw_Waves_Portrait(ReportModule &module, double W, double H)
     doc.setFontSize(12);
 
     const TitleMarks marks = currentTitleMarks(module);
-    addTextCentredX(doc, W, H, TitleCentre, TitleTop, module.inputs().caption(TextWaveformAnalysis) + marks.title);
+    addTextCentredX(doc, W, H, TitleCentre, TitleTop,
+                    module.inputs().caption(TextWaveformAnalysis) + marks.title);
     doc.setFontBold(false);
     doc.setFontSize(10);
 
@@ -122,7 +134,8 @@ QString Draw_Waves_Portrait(ReportModule &module, double W, double H)
 
     if (!view.zoomPrintTicked()) {
         const auto &h = module.event().header();
-        drawPeakMarks(doc, W, H, l, traces, static_cast<double>(h.Sample_Count) + h.Extra_Samples, airHidden);
+        drawPeakMarks(doc, W, H, l, traces, static_cast<double>(h.Sample_Count) + h.Extra_Samples,
+                      airHidden);
         if (settings.Print_VS == QLatin1String("Y"))
             drawVectorSum(module, doc, W, H, l, traces, view.filterModeShown(), useColour);
         doc.setLineColor(0);
@@ -136,4 +149,4 @@ QString Draw_Waves_Portrait(ReportModule &module, double W, double H)
     return marks.mark;
 }
 
-}  // namespace reports
+} // namespace reports

@@ -9,10 +9,10 @@ namespace reports {
 
 bool PageInputs::userSwitch(const QString &key) const
 {
-    const QString value = userSetting
-        ? userSetting(key)
-        : platform::settings::GetSetting(QStringLiteral("Quillon"), QStringLiteral("Startup"), key,
-                                         QStringLiteral("0"));
+    const QString value = userSetting ? userSetting(key)
+                                      : platform::settings::GetSetting(QStringLiteral("Quillon"),
+                                                                       QStringLiteral("Startup"),
+                                                                       key, QStringLiteral("0"));
     return vb::Val(value.isEmpty() ? QStringLiteral("0") : value) == 1;
 }
 
@@ -23,8 +23,7 @@ QString PageInputs::caption(int number) const
 
 ReportModule::ReportModule(PageInputs inputs, DocumentFactory factory)
     : inputs_(std::move(inputs)), factory_(std::move(factory))
-{
-}
+{}
 
 ReportModule::~ReportModule() = default;
 
@@ -34,8 +33,14 @@ print::PageDoc &ReportModule::newDocument()
     return *doc_;
 }
 
-std::unique_ptr<print::PageDoc> ReportModule::takeDocument() { return std::move(doc_); }
+std::unique_ptr<print::PageDoc> ReportModule::takeDocument()
+{
+    return std::move(doc_);
+}
 
-void ReportModule::dropDocument() { doc_.reset(); }
+void ReportModule::dropDocument()
+{
+    doc_.reset();
+}
 
-}  // namespace reports
+} // namespace reports

@@ -5,13 +5,13 @@
 // the adapters in quillon/printing/ui; the background service and the tests
 // pass their own. The pages read each input at the moment they use it.
 
+#include "analysiscore/FourierCore.h"
 #include "chart/LimitCurves.h"
+#include "common/AnalysisState.h"
 #include "common/SettingsCache.h"
 #include "platform/print/PageDoc.h"
 #include "reports/PageEvent.h"
 #include "reports/PageStartLayout.h"
-#include "common/AnalysisState.h"
-#include "analysiscore/FourierCore.h"
 
 #include <QIcon>
 #include <QString>
@@ -29,7 +29,7 @@ namespace reports {
 class AnalysisView {
 public:
     virtual ~AnalysisView() = default;
-    virtual bool filterModeShown() const = 0;  // the label FilterMode is visible
+    virtual bool filterModeShown() const = 0; // the label FilterMode is visible
     // The check box ZoomPrint: 0 clear, 1 ticked, 2 grey (no choice made).
     virtual int zoomPrint() const = 0;
     bool zoomPrintTicked() const { return zoomPrint() == 1; }
@@ -41,7 +41,7 @@ public:
     virtual QString TFText() const = 0;
     virtual QString VFText() const = 0;
     virtual QString AFText() const = 0;
-    virtual bool airOnlyFlag() const = 0;      // Air_Only_Flag
+    virtual bool airOnlyFlag() const = 0; // Air_Only_Flag
 };
 
 // An analysis view held as plain values: nothing filtered or zoomed unless
@@ -72,12 +72,12 @@ class ProgressSink {
 public:
     virtual ~ProgressSink() = default;
     virtual void show() = 0;
-    virtual void hide() = 0;                          // made invisible
-    virtual void setLabel(const QString &text) = 0;   // PGText, repainted
-    virtual void setBar(double percent) = 0;          // pb, 0 to 100
-    virtual void pumpEvents() = 0;                    // lets pending window events run
-    virtual bool abortRequested() const = 0;          // Command1's caption is not text 1214
-    virtual void resetAbort() = 0;                    // Command1's caption back to text 1214
+    virtual void hide() = 0;                        // made invisible
+    virtual void setLabel(const QString &text) = 0; // PGText, repainted
+    virtual void setBar(double percent) = 0;        // pb, 0 to 100
+    virtual void pumpEvents() = 0;                  // lets pending window events run
+    virtual bool abortRequested() const = 0;        // Command1's caption is not text 1214
+    virtual void resetAbort() = 0;                  // Command1's caption back to text 1214
 };
 
 // A progress sink that shows nothing and never aborts, unless told to.
@@ -89,22 +89,31 @@ public:
     bool aborted = false;
     int pumps = 0;
     int shows = 0;
-    std::function<void()> onPump;  // tests: press Abort from inside a page
+    std::function<void()> onPump; // tests: press Abort from inside a page
 
-    void show() override { visible = true; ++shows; }
+    void show() override
+    {
+        visible = true;
+        ++shows;
+    }
     void hide() override { visible = false; }
     void setLabel(const QString &text) override { label = text; }
     void setBar(double percent) override { bar = percent; }
-    void pumpEvents() override { ++pumps; if (onPump) onPump(); }
+    void pumpEvents() override
+    {
+        ++pumps;
+        if (onPump)
+            onPump();
+    }
     bool abortRequested() const override { return aborted; }
     void resetAbort() override { aborted = false; }
 };
 
 // The program's own lines in the page header.
 struct ProgramLines {
-    QString versionLine;      // "Version a.b.c<comments>" (text 1319 and the version)
-    QString fileDescription;  // the program file's description
-    QString makerLine;        // the maker's line at the top right
+    QString versionLine;     // "Version a.b.c<comments>" (text 1319 and the version)
+    QString fileDescription; // the program file's description
+    QString makerLine;       // the maker's line at the top right
 };
 
 struct PageInputs {
@@ -117,23 +126,23 @@ struct PageInputs {
     // ReportCD, ReportDA), as text with the default "0". Empty: the
     // settings store.
     std::function<QString(const QString &key)> userSetting;
-    AnalysisView *analysis = nullptr;   // never null when a page draws
+    AnalysisView *analysis = nullptr; // never null when a page draws
     const common::FilterSettingsRecord *filter = &common::Filter_Settings;
-    ProgressSink *progress = nullptr;   // never null when a page draws
-    std::function<QString(int number)> text;  // the language table; default LoadResString
-    QString browsedFolder;              // the browser's folder list
+    ProgressSink *progress = nullptr;        // never null when a page draws
+    std::function<QString(int number)> text; // the language table; default LoadResString
+    QString browsedFolder;                   // the browser's folder list
     // The VX200 browser's folder list, read when a landscape page of a
     // VX200 set-up names its file; empty: none.
     std::function<QString()> vx200Folder;
-    QString pdfName;                    // the PDF of this run; empty for printer and preview
+    QString pdfName; // the PDF of this run; empty for printer and preview
     ProgramLines program;
-    QString standardsDbPath;            // KRPBOMI.mdb; empty: chart::standardsDbPath() at each read
+    QString standardsDbPath; // KRPBOMI.mdb; empty: chart::standardsDbPath() at each read
     // Told when a page cannot read its standard (no BOMTITLES row has
     // FreqPlot, the database does not open, BOMTITLES cannot be read); the
     // chart then ends after its frames. The pages show nothing themselves:
     // Quillon's print driver shows text 1327. Empty: nothing is told.
     std::function<void(const PageInputs &in, const chart::StandardLookup &why)> standardUnreadable;
-    QIcon windowIcon;                   // handed to the preview window; may be empty
+    QIcon windowIcon; // handed to the preview window; may be empty
 
     // What the page starts draw besides the shared header; Quillon's unless
     // a program hands its own.
@@ -160,7 +169,7 @@ struct PageInputs {
 
     // The per-user switch `key` is on: its text read as a number equals 1.
     bool userSwitch(const QString &key) const;
-    QString caption(int number) const;  // text(number), or LoadResString
+    QString caption(int number) const; // text(number), or LoadResString
     QString pageUnits() const { return units ? *units : settings->Units; }
 };
 
@@ -181,8 +190,8 @@ public:
     // The current document; null before the first page. The page start of a
     // first page replaces it.
     print::PageDoc *Report_Doc() const { return doc_.get(); }
-    print::PageDoc &newDocument();      // replaces Report_Doc with a new one
-    std::unique_ptr<print::PageDoc> takeDocument();  // Report_Doc leaves the module
+    print::PageDoc &newDocument();                  // replaces Report_Doc with a new one
+    std::unique_ptr<print::PageDoc> takeDocument(); // Report_Doc leaves the module
     void dropDocument();
 
     bool Air_Only_Filter = false;
@@ -199,4 +208,4 @@ inline bool graphsFlag(const ReportModule &module, int index)
     return module.inputs().settings->Graphs.mid(index, 1) == QLatin1String("S");
 }
 
-}  // namespace reports
+} // namespace reports

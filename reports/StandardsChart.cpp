@@ -3,14 +3,14 @@
 #include "reports/PageGeometry.h"
 #include "reports/Pages.h"
 
-#include "common/EventRecord.h"
-#include "common/Misc.h"
-#include "common/TextNumbers.h"
-#include "platform/vb/Format.h"
 #include "chart/ChartMapping.h"
 #include "chart/ChartRules.h"
 #include "chart/LimitCurves.h"
 #include "chart/StandardsChart.h"
+#include "common/EventRecord.h"
+#include "common/Misc.h"
+#include "common/TextNumbers.h"
+#include "platform/vb/Format.h"
 
 #include "platform/clock/Clock.h"
 
@@ -22,8 +22,8 @@ namespace reports {
 
 namespace {
 
-using namespace common::texts;  // the text numbers (common/TextNumbers.h)
-constexpr double MinTitleSize = 5;         // the smallest a title fitted to its span becomes
+using namespace common::texts;     // the text numbers (common/TextNumbers.h)
+constexpr double MinTitleSize = 5; // the smallest a title fitted to its span becomes
 
 // Lets window events run through the progress sink, at most every `ms`
 // milliseconds on the current clock; nothing when ms is 0.
@@ -42,10 +42,12 @@ std::function<void()> throttledPump(ProgressSink *progress, double ms)
 
 // The standard of FreqPlot and its tables; a standard that cannot be read
 // is handed to the inputs' standardUnreadable.
-chart::StandardCurves readStandard(const PageInputs &in, const QString &key, const ChartLayout &layout)
+chart::StandardCurves readStandard(const PageInputs &in, const QString &key,
+                                   const ChartLayout &layout)
 {
-    chart::StandardCurves read = chart::readStandardCurves(
-        key, in.standardsDbPath, layout.standardsAccess, throttledPump(in.progress, layout.lookupPumpMs));
+    chart::StandardCurves read =
+        chart::readStandardCurves(key, in.standardsDbPath, layout.standardsAccess,
+                                  throttledPump(in.progress, layout.lookupPumpMs));
     if (!read.lookup.found() && in.standardUnreadable)
         in.standardUnreadable(in, read.lookup);
     return read;
@@ -54,25 +56,32 @@ chart::StandardCurves readStandard(const PageInputs &in, const QString &key, con
 QString lookupFault(const chart::StandardLookup &lookup)
 {
     switch (lookup.status) {
-    case chart::LookupStatus::NoDatabase: return QStringLiteral("the standards database does not open");
-    case chart::LookupStatus::Unreadable: return QStringLiteral("BOMTITLES cannot be read: ") + lookup.error;
-    default: return QStringLiteral("no BOMTITLES row has this key");
+    case chart::LookupStatus::NoDatabase:
+        return QStringLiteral("the standards database does not open");
+    case chart::LookupStatus::Unreadable:
+        return QStringLiteral("BOMTITLES cannot be read: ") + lookup.error;
+    default:
+        return QStringLiteral("no BOMTITLES row has this key");
     }
 }
 
 // Whole twips, as the current position reads back.
-double whole(double v) { return std::nearbyint(v); }
+double whole(double v)
+{
+    return std::nearbyint(v);
+}
 
 QString unitText(const PageEvent &event, bool mgUnit)
 {
     return mgUnit ? event.peakUnitText() : event.velocityUnitText();
 }
 
-}  // namespace
+} // namespace
 
 class StandardsChart::Drawing {
 public:
-    Drawing(ReportModule &module, print::PageDoc &doc, double W, double H, const ChartLayout &layout)
+    Drawing(ReportModule &module, print::PageDoc &doc, double W, double H,
+            const ChartLayout &layout)
         : module_(module), doc_(doc), W_(W), H_(H), layout_(layout)
     {
         const auto &settings = *module.inputs().settings;
@@ -164,12 +173,14 @@ private:
         const QString title = titleText(marks);
         if (title.isEmpty())
             return;
-        if (layout_.titleSpan) fitTitleSize(title);
-        const double top = layout_.titleCentredOnY ? centredY(doc_, H_, layout_.titleY, title)
-                                                   : y(layout_.titleY);
-        double left = layout_.titleLeft            ? x(*layout_.titleLeft)
-                      : layout_.titleCentredOnWidth ? x(layout_.titleCx) - doc_.TextWidth(title) / 2.0
-                                                    : centredX(doc_, W_, layout_.titleCx, title);
+        if (layout_.titleSpan)
+            fitTitleSize(title);
+        const double top =
+            layout_.titleCentredOnY ? centredY(doc_, H_, layout_.titleY, title) : y(layout_.titleY);
+        double left = layout_.titleLeft ? x(*layout_.titleLeft)
+                      : layout_.titleCentredOnWidth
+                          ? x(layout_.titleCx) - doc_.TextWidth(title) / 2.0
+                          : centredX(doc_, W_, layout_.titleCx, title);
         if (layout_.titleSpan)
             left = std::max(x(layout_.titleSpan->first),
                             std::min(left, x(layout_.titleSpan->second) - doc_.TextWidth(title)));
@@ -180,7 +191,8 @@ private:
     {
         const double room = x(layout_.titleSpan->second) - x(layout_.titleSpan->first);
         double size = layout_.titleFontSize;
-        while (size > MinTitleSize && doc_.TextWidth(title) > room) doc_.setFontSize(size -= 0.5);
+        while (size > MinTitleSize && doc_.TextWidth(title) > room)
+            doc_.setFontSize(size -= 0.5);
     }
 
     QString titleText(const QString &marks) const
@@ -191,8 +203,8 @@ private:
             return caption(TextFrequencyAmplitudePlot) + marks;
         const QString standard = standardCaption();
         return layout_.titleKind == TitleKind::PlotAndStandard
-            ? caption(TextFrequencyAmplitudePlot) + marks + QStringLiteral(" - ") + standard
-            : standard;
+                   ? caption(TextFrequencyAmplitudePlot) + marks + QStringLiteral(" - ") + standard
+                   : standard;
     }
 
     // BOMTITLE (with the USBM suffix where the layout adds it), or the note
@@ -213,8 +225,9 @@ private:
         if (!in.log)
             return;
         const QString file = in.currentFile ? *in.currentFile : QString();
-        in.log(QStringLiteral("Standard \"") + key_ + QStringLiteral("\" not read, chart drawn without limit curves: ")
-               + file + QStringLiteral(" (") + lookupFault(standard_->lookup) + QLatin1Char(')'));
+        in.log(QStringLiteral("Standard \"") + key_ +
+               QStringLiteral("\" not read, chart drawn without limit curves: ") + file +
+               QStringLiteral(" (") + lookupFault(standard_->lookup) + QLatin1Char(')'));
     }
 
     // The box captions and, for an ordinary standard, "Frequency (Hz)".
@@ -224,8 +237,10 @@ private:
     double captionTop(const QString &s) const
     {
         const double top = y(layout_.boxCaptionY);
-        if (!layout_.textsClearOfLines) return top;
-        const double above = std::min(y(layout_.top), highestLabel_.value_or(y(layout_.top))) - doc_.TextHeight(s);
+        if (!layout_.textsClearOfLines)
+            return top;
+        const double above =
+            std::min(y(layout_.top), highestLabel_.value_or(y(layout_.top))) - doc_.TextHeight(s);
         return std::min(top, above);
     }
 
@@ -237,9 +252,10 @@ private:
         doc_.setFontSize(layout_.captionFontSize);
         const QString unit = layout_.captionUnitTrimmed ? unitText_.mid(1) : unitText_;
         for (const ChartBox &box : layout_.boxes) {
-            const QString s = layout_.captionForm == CaptionForm::Colon
-                ? caption(box.titleText) + QStringLiteral(": ") + unit
-                : caption(box.titleText) + QStringLiteral(" (") + unit + QLatin1Char(')');
+            const QString s =
+                layout_.captionForm == CaptionForm::Colon
+                    ? caption(box.titleText) + QStringLiteral(": ") + unit
+                    : caption(box.titleText) + QStringLiteral(" (") + unit + QLatin1Char(')');
             if (box.captionLeft)
                 doc_.AddTextAt(s, x(*box.captionLeft), y(layout_.boxCaptionY));
             else if (layout_.boxCaptionX)
@@ -252,11 +268,14 @@ private:
         if (layout_.frequencyCaptionPlain)
             doc_.setFontBold(false);
         const QString frequency = caption(layout_.frequencyText) + QStringLiteral(" (Hz)");
-        const double top = layout_.textsClearOfLines ? clearOfFrameBottom(doc_, H_, y(layout_.frequencyCaptionY), frequency)
-                                                     : y(layout_.frequencyCaptionY);
+        const double top =
+            layout_.textsClearOfLines
+                ? clearOfFrameBottom(doc_, H_, y(layout_.frequencyCaptionY), frequency)
+                : y(layout_.frequencyCaptionY);
         for (const ChartBox &box : layout_.boxes) {
-            const double left = layout_.frequencyCaptionOffsetX ? x(box.left + *layout_.frequencyCaptionOffsetX)
-                                                                : centredX(doc_, W_, boxMiddle(box), frequency);
+            const double left = layout_.frequencyCaptionOffsetX
+                                    ? x(box.left + *layout_.frequencyCaptionOffsetX)
+                                    : centredX(doc_, W_, boxMiddle(box), frequency);
             doc_.AddTextAt(frequency, left, top);
         }
     }
@@ -301,7 +320,10 @@ private:
         highestLabel_ = std::min(highestLabel_.value_or(labelY), labelY);
         for (const ChartBox &box : layout_.boxes) {
             const double left = x(box.left - layout_.labelOffsetX);
-            doc_.AddTextAt(label, layout_.textsClearOfLines ? std::min(left, x(box.left - LineClearance) - width) : left,
+            doc_.AddTextAt(label,
+                           layout_.textsClearOfLines
+                               ? std::min(left, x(box.left - LineClearance) - width)
+                               : left,
                            labelY);
         }
     }
@@ -352,8 +374,8 @@ private:
     void drawCurves(const std::vector<chart::TableCurve> &curves)
     {
         const chart::ValueScale scale = layout_.amplitudesAsStored
-            ? chart::ValueScale{1, layout_.amplitudeOffset}
-            : chart::curveScale(units_, layout_.amplitudeOffset);
+                                            ? chart::ValueScale{1, layout_.amplitudeOffset}
+                                            : chart::curveScale(units_, layout_.amplitudeOffset);
         if (!indian_ && layout_.curveWidth > 0)
             doc_.setDrawWidth(layout_.curveWidth);
         if (indian_)
@@ -426,14 +448,16 @@ private:
     void drawMark(chart::EventChannel channel, const QPointF &at)
     {
         if (layout_.markKind == MarkKind::Circle) {
-            doc_.DrawMark(at.x(), at.y(), layout_.markRadiusOfW ? x(*layout_.markRadiusOfW) : layout_.markSize);
+            doc_.DrawMark(at.x(), at.y(),
+                          layout_.markRadiusOfW ? x(*layout_.markRadiusOfW) : layout_.markSize);
             return;
         }
         const double ux = layout_.letterUnit ? x(layout_.letterUnit->first) : 1;
         const double uy = layout_.letterUnit ? y(layout_.letterUnit->second) : 1;
         const auto strokes = layout_.letterStrokes ? layout_.letterStrokes : chartLetterStrokes;
         for (const MarkStroke &s : strokes(channel))
-            doc_.DrawLine(at.x() + ux * s.x1, at.y() + uy * s.y1, at.x() + ux * s.x2, at.y() + uy * s.y2);
+            doc_.DrawLine(at.x() + ux * s.x1, at.y() + uy * s.y1, at.x() + ux * s.x2,
+                          at.y() + uy * s.y2);
     }
 
     DominantHalfCycles drawMarks()
@@ -441,11 +465,14 @@ private:
         DominantHalfCycles dominant;
         if (layout_.markWidth > 0)
             doc_.setDrawWidth(layout_.markWidth);
-        const chart::ValueScale scale = layout_.markSource == MarkSource::Page ? chart::ValueScale{}
-            : layout_.amplitudesAsStored ? chart::ValueScale{1, layout_.amplitudeOffset}
-                                         : chart::eventScale(units_, sampleKind_, layout_.amplitudeOffset);
+        const chart::ValueScale scale =
+            layout_.markSource == MarkSource::Page ? chart::ValueScale{}
+            : layout_.amplitudesAsStored
+                ? chart::ValueScale{1, layout_.amplitudeOffset}
+                : chart::eventScale(units_, sampleKind_, layout_.amplitudeOffset);
         for (const ChartChannel &c : layout_.channels) {
-            const bool coloured = !layout_.uncoloured && (colourFlag_ || !layout_.markColoursOnlyInColour);
+            const bool coloured =
+                !layout_.uncoloured && (colourFlag_ || !layout_.markColoursOnlyInColour);
             if (coloured)
                 doc_.setLineColor(draw::Color(colours_[int(c.markColour)]));
             const chart::LogLogMapping m = mapping(layout_.boxes.at(c.box));
@@ -463,7 +490,8 @@ private:
     }
 
     // The channel's points; the dominant half cycle of the provider's list.
-    std::vector<chart::EventPoint> channelPoints(chart::EventChannel channel, DominantHalfCycles &dominant) const
+    std::vector<chart::EventPoint> channelPoints(chart::EventChannel channel,
+                                                 DominantHalfCycles &dominant) const
     {
         const PageEvent &event = module_.event();
         if (layout_.markSource == MarkSource::Page)
@@ -473,21 +501,25 @@ private:
             const std::span<const std::int32_t> x = event.samples(channel);
             if (x.empty())
                 return {};
-            return chart::vx200ChannelPoints(x.data(), event.lastSample(channel), h.Sample_Rate, h.Record_Time,
-                                             h.Gain_Setting);
+            return chart::vx200ChannelPoints(x.data(), event.lastSample(channel), h.Sample_Rate,
+                                             h.Record_Time, h.Gain_Setting);
         }
         int count = 0;
         const common::PointList cycles = event.halfCycles(channel, count);
         dominantOf(dominant, channel) = dominantHalfCycle(cycles, count);
-        return chart::toEventPoints(cycles, count, chart::pointScaleOf(event.header()), chart::ZeroPeaks::Keep);
+        return chart::toEventPoints(cycles, count, chart::pointScaleOf(event.header()),
+                                    chart::ZeroPeaks::Keep);
     }
 
     static std::optional<double> &dominantOf(DominantHalfCycles &d, chart::EventChannel channel)
     {
         switch (channel) {
-        case chart::EventChannel::T: return d.T;
-        case chart::EventChannel::V: return d.V;
-        default: return d.R;
+        case chart::EventChannel::T:
+            return d.T;
+        case chart::EventChannel::V:
+            return d.V;
+        default:
+            return d.R;
         }
     }
 
@@ -513,7 +545,7 @@ private:
     bool colourFlag_ = false;
     long colours_[3] = {0, 0, 0};
     std::optional<chart::StandardCurves> standard_;
-    std::optional<double> highestLabel_;  // the top of the highest value label drawn
+    std::optional<double> highestLabel_; // the top of the highest value label drawn
     bool indian_ = false;
 };
 
@@ -534,7 +566,8 @@ std::vector<ChartClass> indianClasses(const ClassPlace &industrial, const ClassP
     for (std::size_t i = 0; i < chart::buildingClasses().size(); ++i) {
         const chart::BuildingClass &c = chart::buildingClasses()[i];
         const ClassPlace &p = *places[i];
-        out.push_back({c.pageStyle, c.colour, c.legend, p.legendX, p.legendY, p.strokeX1, p.strokeX2, p.strokeY});
+        out.push_back({c.pageStyle, c.colour, c.legend, p.legendX, p.legendY, p.strokeX1,
+                       p.strokeX2, p.strokeY});
     }
     return out;
 }
@@ -574,7 +607,7 @@ ChartLayout makePortraitLayout()
 ChartLayout makeLandscapeLayout()
 {
     ChartLayout l;
-    l.boxes = {{0.6, 1203, {}}};  // "Velocity"
+    l.boxes = {{0.6, 1203, {}}}; // "Velocity"
     l.channels = {{chart::EventChannel::R, 0, PrintColour::First, 70},
                   {chart::EventChannel::T, 0, PrintColour::Second, 85},
                   {chart::EventChannel::V, 0, PrintColour::Third, 100}};
@@ -661,7 +694,7 @@ ChartLayout makeVx200LandscapeLayout(bool spectrumWindow)
 {
     constexpr double UW = 200, UH = 100;
     ChartLayout l;
-    l.boxes = {{125 / UW, 1203, 118 / UW}};  // "Velocity"
+    l.boxes = {{125 / UW, 1203, 118 / UW}}; // "Velocity"
     l.channels = {{chart::EventChannel::R, 0, PrintColour::First, 80},
                   {chart::EventChannel::T, 0, PrintColour::Second, 90},
                   {chart::EventChannel::V, 0, PrintColour::Third, 99}};
@@ -704,7 +737,7 @@ ChartLayout makeVx200LandscapeLayout(bool spectrumWindow)
     return l;
 }
 
-}  // namespace
+} // namespace
 
 const ChartLayout &vx200LandscapeChartLayout(bool spectrumWindow)
 {
@@ -720,10 +753,14 @@ const std::vector<MarkStroke> &vx200LetterStrokes(chart::EventChannel channel)
     static const std::vector<MarkStroke> v = {{-0.3, -0.3, 0, 0.3}, {0, 0.3, 0.3, -0.3}};
     static const std::vector<MarkStroke> none;
     switch (channel) {
-    case chart::EventChannel::R: return l;
-    case chart::EventChannel::T: return t;
-    case chart::EventChannel::V: return v;
-    default: return none;
+    case chart::EventChannel::R:
+        return l;
+    case chart::EventChannel::T:
+        return t;
+    case chart::EventChannel::V:
+        return v;
+    default:
+        return none;
     }
 }
 
@@ -736,7 +773,7 @@ ChartLayout clearOfLines(ChartLayout l)
     return l;
 }
 
-}  // namespace
+} // namespace
 
 const ChartLayout &vx200PortraitChartLayout(bool spectrumWindow)
 {
@@ -774,7 +811,6 @@ const ChartLayout &vx300PortraitChartLayout()
     return layout;
 }
 
-
 namespace vx300landscapechart {
 
 // The mark of every channel: the left and bottom sides of a 0.6 square.
@@ -783,7 +819,7 @@ const std::vector<MarkStroke> &cornerStrokes(chart::EventChannel)
     return vx200LetterStrokes(chart::EventChannel::R);
 }
 
-}  // namespace vx300landscapechart
+} // namespace vx300landscapechart
 
 const ChartLayout &vx300LandscapeChartLayout()
 {
@@ -796,7 +832,7 @@ const ChartLayout &vx300LandscapeChartLayout()
         l.titleLeft = 150 / UW;
         l.titleY = 53 / UH;
         l.lowestPassEnd = 0.11;
-        l.amplitudeOffset = 0.01;  // the curve; the page's points carry their own
+        l.amplitudeOffset = 0.01; // the curve; the page's points carry their own
         l.curveWidth = 2;
         l.markWidth = 2;
         l.valueLabels = ValueLabels::Page;
@@ -829,19 +865,23 @@ const std::vector<MarkStroke> &chartLetterStrokes(chart::EventChannel channel)
     static const std::vector<MarkStroke> v = {{-30, -30, 0, 30}, {0, 30, 30, -30}};
     static const std::vector<MarkStroke> none;
     switch (channel) {
-    case chart::EventChannel::R: return r;
-    case chart::EventChannel::T: return t;
-    case chart::EventChannel::V: return v;
-    default: return none;
+    case chart::EventChannel::R:
+        return r;
+    case chart::EventChannel::T:
+        return t;
+    case chart::EventChannel::V:
+        return v;
+    default:
+        return none;
     }
 }
 
 QString chartTitleMarks(const ReportModule &module, const QString &Mark_Text)
 {
     const PageInputs &in = module.inputs();
-    const bool weighted = in.analysis && in.analysis->filterModeShown() && in.filter
-                          && in.filter->Filter_Type.contains(QLatin1String("A-Weighting"),
-                                                             Qt::CaseSensitive);
+    const bool weighted =
+        in.analysis && in.analysis->filterModeShown() && in.filter &&
+        in.filter->Filter_Type.contains(QLatin1String("A-Weighting"), Qt::CaseSensitive);
     return weighted ? QString() : Mark_Text;
 }
 
@@ -853,8 +893,8 @@ std::vector<QString> chartValueLabels(const QString &units, int sampleKind, bool
     std::vector<QString> labels;
     for (std::size_t i = 0; i < values.size(); ++i) {
         const bool fine = chart::isAcceleration(sampleKind) && i == 3;
-        labels.push_back(labelField(
-            vb::Format(values[i], fine ? QStringLiteral("####0.000") : QStringLiteral("####0.00"))));
+        labels.push_back(labelField(vb::Format(values[i], fine ? QStringLiteral("####0.000")
+                                                               : QStringLiteral("####0.00"))));
     }
     return labels;
 }
@@ -864,7 +904,8 @@ std::vector<QString> vx200ChartLabels(const QString &File_Units, double Vel_Fact
     const double K = File_Units == QLatin1String("MM") ? 254 : 10;
     std::vector<QString> labels;
     for (double divisor : {1.0, 10.0, 100.0, 1000.0})
-        labels.push_back(labelField(vb::Format(K / divisor * Vel_Factor, QStringLiteral("##0.00"))));
+        labels.push_back(
+            labelField(vb::Format(K / divisor * Vel_Factor, QStringLiteral("##0.00"))));
     return labels;
 }
 
@@ -945,4 +986,4 @@ void Draw_Chart_Portrait(ReportModule &module, double W, double H, const QString
     drawStandardsChart(module, W, H, Mark_Text, portraitChartLayout());
 }
 
-}  // namespace reports
+} // namespace reports

@@ -9,11 +9,11 @@
 
 #include "reports/ReportModule.h"
 
+#include "chart/EventPoints.h"
+#include "chart/StandardsChart.h"
 #include "common/Peaks.h"
 #include "common/TextNumbers.h"
 #include "platform/draw/Color.h"
-#include "chart/EventPoints.h"
-#include "chart/StandardsChart.h"
 
 #include <QString>
 
@@ -29,9 +29,9 @@ namespace reports {
 enum class PrintColour { First, Second, Third };
 
 struct ChartBox {
-    double left = 0;    // fraction of W
-    int titleText = 0;  // the word of the box's caption (language table)
-    std::optional<double> captionLeft;  // the caption's left edge; none: the layout's rule
+    double left = 0;                   // fraction of W
+    int titleText = 0;                 // the word of the box's caption (language table)
+    std::optional<double> captionLeft; // the caption's left edge; none: the layout's rule
 };
 
 // The marks of one channel: the box they go in, their colour and the
@@ -41,28 +41,28 @@ struct ChartChannel {
     chart::EventChannel channel = chart::EventChannel::R;
     std::size_t box = 0;
     PrintColour markColour = PrintColour::First;
-    std::optional<double> progressAfterMarks;  // none: the bar is left alone
+    std::optional<double> progressAfterMarks; // none: the bar is left alone
 };
 
 // One class of the Indian standard (chart::buildingClasses): the legend text
 // and the stroke that the class cycle draws when it switches to the class.
 struct ChartClass {
-    int drawStyle = 0;  // the style the cycle switches to
+    int drawStyle = 0; // the style the cycle switches to
     draw::Color colour = 0;
     QString legend;
-    double legendX = 0, legendY = 0;                 // fractions
-    double strokeX1 = 0, strokeX2 = 0, strokeY = 0;  // fractions
+    double legendX = 0, legendY = 0;                // fractions
+    double strokeX1 = 0, strokeX2 = 0, strokeY = 0; // fractions
 };
 
 enum class MarkKind {
-    Circle,  // DrawMark of markSize twips
-    Letter,  // the channel's letter R, T or V drawn with lines (chartLetterStrokes)
+    Circle, // DrawMark of markSize twips
+    Letter, // the channel's letter R, T or V drawn with lines (chartLetterStrokes)
 };
 
 enum class FrameKind {
-    Outline,    // four lines, each from the current position after the first
-    Rectangle,  // one DrawLine with the rectangle flag
-    None,       // the page has drawn them
+    Outline,   // four lines, each from the current position after the first
+    Rectangle, // one DrawLine with the rectangle flag
+    None,      // the page has drawn them
 };
 
 // The box caption: "word (unit)", or "word: unit".
@@ -83,8 +83,8 @@ enum class ValueLabels { Decades, FileUnits, Page };
 enum class MarkSource { HalfCycles, Vx200Scan, Page };
 
 enum class TitleKind {
-    PlotAndStandard,  // "Frequency vs. Amplitude Plot" & marks & " - " & BOMTITLE
-    StandardOnly,     // BOMTITLE
+    PlotAndStandard, // "Frequency vs. Amplitude Plot" & marks & " - " & BOMTITLE
+    StandardOnly,    // BOMTITLE
 };
 
 // A line of a letter mark from its centre.
@@ -93,10 +93,10 @@ struct MarkStroke {
 };
 
 struct ChartLayout {
-    std::vector<ChartBox> boxes;           // in drawing order
-    std::vector<ChartChannel> channels;    // in scan order
-    double boxWidth = 0;                   // fraction of W
-    double top = 0, bottom = 0;            // fractions of H
+    std::vector<ChartBox> boxes;        // in drawing order
+    std::vector<ChartChannel> channels; // in scan order
+    double boxWidth = 0;                // fraction of W
+    double top = 0, bottom = 0;         // fractions of H
     FrameKind frame = FrameKind::Outline;
 
     // Title: centred on titleCx; titleY is its top, or its centre.
@@ -108,46 +108,46 @@ struct ChartLayout {
     // half points until it fits, and it moves in from an end it would pass.
     std::optional<std::pair<double, double>> titleSpan;
     bool titleBold = true;
-    bool titleResetsItalic = false;        // FontItalic off with the title and the captions
+    bool titleResetsItalic = false; // FontItalic off with the title and the captions
 
     // Captions: the box caption (its word and the unit text) and, for
     // ordinary standards, "Frequency (Hz)" under each box.
-    bool captionsAfterCurves = false;      // else right after the title
-    std::optional<double> boxCaptionX;     // left edge; none: centred on the box
+    bool captionsAfterCurves = false;  // else right after the title
+    std::optional<double> boxCaptionX; // left edge; none: centred on the box
     double boxCaptionY = 0;
     double captionFontSize = 10;
-    bool captionUnitTrimmed = false;       // "(in/s)" rather than "( in/s)"
-    bool mgUnit = false;                   // " mg" for an event with Velocity_Unit "MG"
+    bool captionUnitTrimmed = false; // "(in/s)" rather than "( in/s)"
+    bool mgUnit = false;             // " mg" for an event with Velocity_Unit "MG"
     double frequencyCaptionY = 0;
 
     // Ticks and value labels.
-    bool ticksOnAllEdges = false;          // else bottom and left only
-    double frequencyTickHeight = 0;        // fraction of H, in from the edge
-    double valueTickWidth = 0;             // fraction of W, in from the edge
-    std::array<double, 3> valueTickStarts = {0.01, 0.2, 2};  // first value of each decade pass
-    std::optional<double> lowestPassEnd;   // the first pass runs to this value; none: 0.1
-    double labelOffsetX = 0;               // labels at left - this
-    double bottomLabelY = 0;               // the lowest value label
+    bool ticksOnAllEdges = false;                           // else bottom and left only
+    double frequencyTickHeight = 0;                         // fraction of H, in from the edge
+    double valueTickWidth = 0;                              // fraction of W, in from the edge
+    std::array<double, 3> valueTickStarts = {0.01, 0.2, 2}; // first value of each decade pass
+    std::optional<double> lowestPassEnd; // the first pass runs to this value; none: 0.1
+    double labelOffsetX = 0;             // labels at left - this
+    double bottomLabelY = 0;             // the lowest value label
 
     // "1", "10", "100" under the bottom edge.
     double numbersY = 0;
-    std::optional<double> tenOffsetX;      // "10" at left + this; none: centred on the box
-    double hundredOffsetX = 0;             // "100" at left + this
+    std::optional<double> tenOffsetX; // "10" at left + this; none: centred on the box
+    double hundredOffsetX = 0;        // "100" at left + this
 
-    int curveClassWidth = 0;               // DrawWidth of the Indian classes; 0 leaves it
-    std::vector<ChartClass> classes;       // the class cycle: style n -> classes[n]
+    int curveClassWidth = 0;         // DrawWidth of the Indian classes; 0 leaves it
+    std::vector<ChartClass> classes; // the class cycle: style n -> classes[n]
 
     MarkKind markKind = MarkKind::Circle;
     double markSize = 20;
-    int markWidth = 0;                     // DrawWidth of the marks; 0 leaves it
-    bool markColoursOnlyInColour = false;  // else the mark colour also with Color off (0)
+    int markWidth = 0;                    // DrawWidth of the marks; 0 leaves it
+    bool markColoursOnlyInColour = false; // else the mark colour also with Color off (0)
 
     // Rules another program's pages follow; the defaults are Quillon's.
     chart::StandardsAccess standardsAccess = chart::StandardsAccess::Owner;
-    double lookupPumpMs = 0;               // > 0: window events run between BOMTITLES rows, at most this often
-    bool usbmAddition = false;             // a USBM key: the title's suffix and the two extra lines
-    double amplitudeOffset = 0;            // added to every plotted amplitude, curves and marks
-    bool bottomLabelFromZero = false;      // a velocity chart's lowest label formatted from 0: "0.00"
+    double lookupPumpMs = 0;    // > 0: window events run between BOMTITLES rows, at most this often
+    bool usbmAddition = false;  // a USBM key: the title's suffix and the two extra lines
+    double amplitudeOffset = 0; // added to every plotted amplitude, curves and marks
+    bool bottomLabelFromZero = false; // a velocity chart's lowest label formatted from 0: "0.00"
     // No standard to draw: the title names the key ("Standard not found: "
     // & FreqPlot), the chart is completed without curves and the log names
     // the event and the key. Else the chart ends after its frames.
@@ -159,24 +159,27 @@ struct ChartLayout {
     bool textsClearOfLines = false;
 
     // Rules of the VX200 portrait page; the defaults are the other pages'.
-    bool titleCentredOnWidth = false;      // titleCx x W less half the printed width, as measured
-    std::optional<double> titleLeft;       // the title's left edge (of W); none: centred on titleCx
+    bool titleCentredOnWidth = false; // titleCx x W less half the printed width, as measured
+    std::optional<double> titleLeft;  // the title's left edge (of W); none: centred on titleCx
     // The letter marks' strokes (chartLetterStrokes: twips) and, when set,
     // the fractions of W and H one stroke unit stands for.
     const std::vector<MarkStroke> &(*letterStrokes)(chart::EventChannel) = nullptr;
     std::optional<std::pair<double, double>> letterUnit;
     MissingStandardTitle missingTitle = MissingStandardTitle::NamesKey;
     CaptionForm captionForm = CaptionForm::Parenthesised;
-    int frequencyText = common::texts::TextFrequencyWord;  // the word of the frequency caption, then " (Hz)"
-    std::optional<double> frequencyCaptionOffsetX;  // left edge at box left + this; none: centred
-    bool frequencyCaptionPlain = false;    // not bold
+    int frequencyText =
+        common::texts::TextFrequencyWord; // the word of the frequency caption, then " (Hz)"
+    std::optional<double> frequencyCaptionOffsetX; // left edge at box left + this; none: centred
+    bool frequencyCaptionPlain = false;            // not bold
     ValueLabels valueLabels = ValueLabels::Decades;
-    std::optional<std::array<double, 4>> labelTops;  // the labels' tops, top to bottom; none: at their decades
-    int curveWidth = 0;                    // DrawWidth of the ordinary curves; 0 leaves it
-    bool amplitudesAsStored = false;       // curves and marks on the in/s axis whatever the Units
+    std::optional<std::array<double, 4>>
+        labelTops;                   // the labels' tops, top to bottom; none: at their decades
+    int curveWidth = 0;              // DrawWidth of the ordinary curves; 0 leaves it
+    bool amplitudesAsStored = false; // curves and marks on the in/s axis whatever the Units
     MarkSource markSource = MarkSource::HalfCycles;
-    std::optional<double> markRadiusOfW;   // the circle's radius as a fraction of W; none: markSize twips
-    bool uncoloured = false;               // no colour set: everything in the surface's colour
+    std::optional<double>
+        markRadiusOfW;       // the circle's radius as a fraction of W; none: markSize twips
+    bool uncoloured = false; // no colour set: everything in the surface's colour
 };
 
 const ChartLayout &portraitChartLayout();
@@ -218,7 +221,8 @@ QString chartTitleMarks(const ReportModule &module, const QString &Mark_Text);
 // 1000 mm/s ("1000.0" in the field) and acceleration labels name mg with no
 // velocity factor (the marks are plotted at mg / 25.6).
 // bottomFromZero: a velocity chart's lowest label formatted from 0.
-std::vector<QString> chartValueLabels(const QString &units, int sampleKind, bool bottomFromZero = false);
+std::vector<QString> chartValueLabels(const QString &units, int sampleKind,
+                                      bool bottomFromZero = false);
 
 // The VX200 labels, top to bottom: K x Vel_Factor, K/10, K/100 and K/1000
 // x Vel_Factor with K 254 for a file in "MM" (exact), else 10, in "##0.00"
@@ -242,7 +246,8 @@ class StandardsChart {
 public:
     StandardsChart(ReportModule &module, double W, double H, const ChartLayout &layout);
     // The same on `doc` in place of Report_Doc (a page drawing on its caller's document).
-    StandardsChart(ReportModule &module, print::PageDoc &doc, double W, double H, const ChartLayout &layout);
+    StandardsChart(ReportModule &module, print::PageDoc &doc, double W, double H,
+                   const ChartLayout &layout);
     ~StandardsChart();
     StandardsChart(const StandardsChart &) = delete;
     StandardsChart &operator=(const StandardsChart &) = delete;
@@ -278,4 +283,4 @@ private:
 void drawStandardsChart(ReportModule &module, double W, double H, const QString &Mark_Text,
                         const ChartLayout &layout);
 
-}  // namespace reports
+} // namespace reports

@@ -63,4 +63,4 @@ struct SummaryLayout {
     std::array<double, 3> airRows{0.3735, 0.405, 0.435};
 };
 
-}  // namespace reports
+} // namespace reports

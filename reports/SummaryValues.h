@@ -26,9 +26,9 @@ PressureText pressureByVelocityFactor(const PageEvent &event, const QString &pat
 
 // Units of the summary's texts.
 struct SummaryUnits {
-    QString velocity;   // " in/s" or " mm/s"; " mg" for acceleration where the block says
-    QString air;        // " psi", " kPa", or "mb" with psimb
-    double airFactor;   // 1, kPa per psi, or mbar per psi
+    QString velocity; // " in/s" or " mm/s"; " mg" for acceleration where the block says
+    QString air;      // " psi", " kPa", or "mb" with psimb
+    double airFactor; // 1, kPa per psi, or mbar per psi
 };
 SummaryUnits summaryUnits(const ReportModule &module);
 
@@ -100,4 +100,4 @@ AirPeakText airPeakText(const ReportModule &module, const QString &pattern);
 // A value in a pattern, "0" when there is none.
 QString patterned(const std::optional<double> &value, const QString &pattern);
 
-}  // namespace reports
+} // namespace reports

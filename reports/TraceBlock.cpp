@@ -15,7 +15,8 @@ TitleMarks titleMarks(bool filtered, bool zoomed, bool cut, const QString &filte
                       const QString &filteredWord)
 {
     TitleMarks m;
-    if (filtered) m.title = m.mark = QStringLiteral(" (") + filteredWord + QStringLiteral(")");
+    if (filtered)
+        m.title = m.mark = QStringLiteral(" (") + filteredWord + QStringLiteral(")");
     if ((!filtered && (zoomed || cut)) || (filtered && zoomed && !cut)) {
         m.title += QStringLiteral(" (Zoom)");
         m.mark += QStringLiteral(" (CUT)");
@@ -24,15 +25,16 @@ TitleMarks titleMarks(bool filtered, bool zoomed, bool cut, const QString &filte
         m.title += QStringLiteral(" (CUT)");
         m.mark += QStringLiteral(" (CUT)");
     }
-    if (filtered && filterType.startsWith(QLatin1String("A-Weighting"))) m.title = QStringLiteral(" (dBA)");
+    if (filtered && filterType.startsWith(QLatin1String("A-Weighting")))
+        m.title = QStringLiteral(" (dBA)");
     return m;
 }
 
 TitleMarks currentTitleMarks(const ReportModule &module)
 {
     const auto &in = module.inputs();
-    return titleMarks(in.analysis->filterModeShown(), in.analysis->zoomPrintTicked(), common::Analysis_Zoomed,
-                      in.filter->Filter_Type, in.caption(1467));
+    return titleMarks(in.analysis->filterModeShown(), in.analysis->zoomPrintTicked(),
+                      common::Analysis_Zoomed, in.filter->Filter_Type, in.caption(1467));
 }
 
 PrintRange printRange(const PageEvent &event, const AnalysisView &view)
@@ -43,7 +45,8 @@ PrintRange printRange(const PageEvent &event, const AnalysisView &view)
         return {1, std::isfinite(n) ? std::min<double>(n, common::MaxSamples) : 0};
     }
     const int valid = common::recordSamples();
-    if (valid < 1) return {};
+    if (valid < 1)
+        return {};
     return {zoomSampleBound(view.zoomLPrint(), valid), zoomSampleBound(view.zoomRPrint(), valid)};
 }
 
@@ -53,11 +56,14 @@ TimeAxis eventTimeAxis(const PageEvent &event)
     return {h.Record_Time, h.Extra_Samples / h.Sample_Rate, h.Extra_Samples};
 }
 
-int clampedZoomLevel() { return std::clamp(common::Zoom_Level, 0, common::ZoomLevels - 1); }
+int clampedZoomLevel()
+{
+    return std::clamp(common::Zoom_Level, 0, common::ZoomLevels - 1);
+}
 
 TraceResult drawEventTraces(ReportModule &module, print::PageDoc &doc, double W, double H,
-                            const TraceLayout &l, bool useColour, const std::array<long, 3> &colours,
-                            const EventTraceRules &rules)
+                            const TraceLayout &l, bool useColour,
+                            const std::array<long, 3> &colours, const EventTraceRules &rules)
 {
     const auto &h = module.event().header();
     const common::SettingsCache &settings = *module.inputs().settings;
@@ -68,12 +74,14 @@ TraceResult drawEventTraces(ReportModule &module, print::PageDoc &doc, double W,
     const PageEvent &event = module.event();
     in.channel = {event.samples(chart::EventChannel::R), event.samples(chart::EventChannel::T),
                   event.samples(chart::EventChannel::V), event.samples(chart::EventChannel::A)};
-    in.amplification = {h.Seismic_Plot_Scale, h.Seismic_Plot_Scale, h.Seismic_Plot_Scale, h.Air_Plot_Scale};
+    in.amplification = {h.Seismic_Plot_Scale, h.Seismic_Plot_Scale, h.Seismic_Plot_Scale,
+                        h.Air_Plot_Scale};
     in.colour = {static_cast<draw::Color>(colours[0]), static_cast<draw::Color>(colours[1]),
                  static_cast<draw::Color>(colours[2]), 0};
     in.useColour = useColour;
     in.airHidden = rules.airFollowsGraphs && settings.Graphs.left(1) == QLatin1String("S");
-    in.fullScaleCount = rules.fullScaleByModel ? fullScaleCount(settings.VXType, h.ADC_Counts) : h.ADC_Counts;
+    in.fullScaleCount =
+        rules.fullScaleByModel ? fullScaleCount(settings.VXType, h.ADC_Counts) : h.ADC_Counts;
     in.printStart = range.start;
     in.printEnd = range.end;
     in.extraSamples = h.Extra_Samples;
@@ -81,23 +89,26 @@ TraceResult drawEventTraces(ReportModule &module, print::PageDoc &doc, double W,
     in.gainSetting = h.Gain_Setting;
     if (rules.progressSteps)
         in.afterChannel = [progress](int c) {
-            if (progress) progress->setBar(20 + 10 * (c + 1));
+            if (progress)
+                progress->setBar(20 + 10 * (c + 1));
         };
     TracePump pump(progress);
     return drawTraces(doc, W, H, l, in, pump);
 }
 
-QString vectorSumText(const PageInputs &in, double value, const QString &unit, std::optional<double> frequency,
-                      const QString &frequencyPattern)
+QString vectorSumText(const PageInputs &in, double value, const QString &unit,
+                      std::optional<double> frequency, const QString &frequencyPattern)
 {
     QString line = in.caption(1061) + QStringLiteral(": ") +
-                   vb::FormatShown(std::isfinite(value) ? value : 0, QStringLiteral("##0.0#")) + unit;
+                   vb::FormatShown(std::isfinite(value) ? value : 0, QStringLiteral("##0.0#")) +
+                   unit;
     if (!frequency) {
         while (line.endsWith(QLatin1Char(' ')))
             line.chop(1);
         return line;
     }
-    return line + QStringLiteral(" @ ") + vb::FormatShown(*frequency, frequencyPattern) + QStringLiteral(" Hz");
+    return line + QStringLiteral(" @ ") + vb::FormatShown(*frequency, frequencyPattern) +
+           QStringLiteral(" Hz");
 }
 
 double halfCycleFrequency(const PageEvent &event, int n)
@@ -106,10 +117,13 @@ double halfCycleFrequency(const PageEvent &event, int n)
     return n == 0 || !std::isfinite(rate) ? 0 : rate / (2.0 * n);
 }
 
-double vectorSumFrequency(const PageEvent &event) { return halfCycleFrequency(event, event.peakHalfCycle(4)); }
+double vectorSumFrequency(const PageEvent &event)
+{
+    return halfCycleFrequency(event, event.peakHalfCycle(4));
+}
 double airFrequency(const PageEvent &event)
 {
     return halfCycleFrequency(event, event.peakHalfCycle(AirChannel));
 }
 
-}  // namespace reports
+} // namespace reports

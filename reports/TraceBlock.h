@@ -49,11 +49,11 @@ int clampedZoomLevel();
 // What the event's traces take from the program: Quillon's rules are the
 // defaults.
 struct EventTraceRules {
-    bool airFollowsGraphs = true;   // "S" first in Graphs hides the air trace
+    bool airFollowsGraphs = true; // "S" first in Graphs hides the air trace
     // The full-scale count by the configured model (fullScaleCount); else
     // ADC_Counts, twice the record's half scale, whatever the model.
     bool fullScaleByModel = true;
-    bool progressSteps = true;      // the progress bar at 30, 40, 50, 60
+    bool progressSteps = true; // the progress bar at 30, 40, 50, 60
 };
 
 // Traces of R, T, V and A over the print range in the layout, coloured by
@@ -65,8 +65,8 @@ TraceResult drawEventTraces(ReportModule &module, print::PageDoc &doc, double W,
 // The vector-sum line: text 1061, ": ", the value in "##0.0#" (0 when it is
 // not finite), `unit`, " @ ", the frequency in `frequencyPattern` and " Hz".
 // Without a frequency the line ends at the unit, its trailing blanks dropped.
-QString vectorSumText(const PageInputs &in, double value, const QString &unit, std::optional<double> frequency,
-                      const QString &frequencyPattern);
+QString vectorSumText(const PageInputs &in, double value, const QString &unit,
+                      std::optional<double> frequency, const QString &frequencyPattern);
 
 // Sample_Rate (single) / (2 n) of a half cycle of n samples; 0 for none.
 double halfCycleFrequency(const PageEvent &event, int n);
@@ -75,4 +75,4 @@ double vectorSumFrequency(const PageEvent &event);
 // The frequency of the air channel's half cycle.
 double airFrequency(const PageEvent &event);
 
-}  // namespace reports
+} // namespace reports

@@ -19,10 +19,16 @@ namespace {
 // only keeps absurd file values from looping for ever.
 constexpr double MaxAxisSeconds = common::MaxSamples;
 
-bool positive(double v) { return std::isfinite(v) && v > 0; }
+bool positive(double v)
+{
+    return std::isfinite(v) && v > 0;
+}
 
 // Rounds to a whole number, halves to the even neighbour.
-double wholeEven(double v) { return std::nearbyint(v); }
+double wholeEven(double v)
+{
+    return std::nearbyint(v);
+}
 
 double labelX(double W, double tickX, const AxisLabelRule &rule)
 {
@@ -40,7 +46,8 @@ class LabelFont {
 public:
     LabelFont(print::PageDoc &doc, const TraceLayout &l) : doc_(doc), before_(doc.FontSize())
     {
-        if (l.axisLabelPoints > 0) doc_.setFontSize(l.axisLabelPoints);
+        if (l.axisLabelPoints > 0)
+            doc_.setFontSize(l.axisLabelPoints);
     }
     ~LabelFont() { doc_.setFontSize(before_); }
     LabelFont(const LabelFont &) = delete;
@@ -54,7 +61,8 @@ private:
 // Where a layout's time labels may start at the earliest.
 std::optional<double> labelsFrom(const TraceLayout &l, double W)
 {
-    if (!l.textsClearOfLines) return std::nullopt;
+    if (!l.textsClearOfLines)
+        return std::nullopt;
     return (l.traceLeft + LineClearance) * W;
 }
 
@@ -63,12 +71,13 @@ std::optional<double> labelsFrom(const TraceLayout &l, double W)
 void writeLabel(print::PageDoc &doc, double W, double H, double tickX, const AxisLabelRule &rule,
                 const QString &text, std::optional<double> leftmost = std::nullopt)
 {
-    doc.setCurrentX(leftmost ? std::max(labelX(W, tickX, rule), *leftmost) : labelX(W, tickX, rule));
+    doc.setCurrentX(leftmost ? std::max(labelX(W, tickX, rule), *leftmost)
+                             : labelX(W, tickX, rule));
     doc.setCurrentY(labelY(doc, H, rule, text));
     doc.AddTextAt(text, doc.CurrentX(), doc.CurrentY());
 }
 
-}  // namespace
+} // namespace
 
 const TraceLayout &vx200PortraitTraceLayout(bool spectrumWindow)
 {
@@ -80,14 +89,18 @@ const TraceLayout &vx200PortraitTraceLayout(bool spectrumWindow)
         l.traceRight = 10125 / UW;
         l.bandHeight = 1200 / UH;
         l.bandTop = {4700 / UH, 5900 / UH, 7100 / UH, 8300 / UH};
-        l.letters = {QStringLiteral("L"), QStringLiteral("T"), QStringLiteral("V"), QStringLiteral("A")};
-        l.letter = {{{225 / UW, 5100 / UH}, {225 / UW, 6300 / UH}, {225 / UW, 7500 / UH}, {225 / UW, 8700 / UH}}};
+        l.letters = {QStringLiteral("L"), QStringLiteral("T"), QStringLiteral("V"),
+                     QStringLiteral("A")};
+        l.letter = {{{225 / UW, 5100 / UH},
+                     {225 / UW, 6300 / UH},
+                     {225 / UW, 7500 / UH},
+                     {225 / UW, 8700 / UH}}};
         l.axisLineY = 9700 / UH;
         l.tickBase = 9700 / UH;
         l.wholeTickEnd = 9650 / UH;
         l.triggerLineTop = 4250 / UH;
         l.triggerLineBottom = 9700 / UH;
-        l.triggerLineStyle = 3;  // dash-dot
+        l.triggerLineStyle = 3; // dash-dot
         l.triggerLineWidth = 1;
         l.widthAfterTriggerLine = 2;
         l.fullLabel = {-200 / UW, 0, 9710 / UH, false, false, 0};
@@ -114,7 +127,7 @@ const TraceLayout &vx200PreviewTraceLayout()
     static const TraceLayout l = [] {
         TraceLayout l = vx200PortraitTraceLayout(false);
         l.verticalStrokes = true;
-        l.triggerLineStyle = 4;  // dash-dot-dot
+        l.triggerLineStyle = 4; // dash-dot-dot
         return l;
     }();
     return l;
@@ -125,10 +138,11 @@ const TraceLayout &vx300PortraitTraceLayout()
     constexpr double UW = 12000, UH = 14190;
     static const TraceLayout l = [] {
         TraceLayout l = vx200PortraitTraceLayout(false);
-        l.letters = {QStringLiteral("R"), QStringLiteral("T"), QStringLiteral("V"), QStringLiteral("A")};
+        l.letters = {QStringLiteral("R"), QStringLiteral("T"), QStringLiteral("V"),
+                     QStringLiteral("A")};
         l.axisLineY = 0;
         l.triggerLineTop = 4265 / UH;
-        l.triggerLineStyle = 4;  // dash-dot-dot
+        l.triggerLineStyle = 4; // dash-dot-dot
         l.triggerLineWidth = 1;
         l.widthAfterTriggerLine = 1;
         l.triggerMark = QStringLiteral("T");
@@ -150,7 +164,8 @@ const TraceLayout &vx200LandscapeTraceLayout(bool verticalStrokes)
         l.traceRight = 100 / UW;
         l.bandHeight = 10 / UH;
         l.bandTop = {55 / UH, 65 / UH, 75 / UH, 85 / UH};
-        l.letters = {QStringLiteral("L"), QStringLiteral("T"), QStringLiteral("V"), QStringLiteral("A")};
+        l.letters = {QStringLiteral("L"), QStringLiteral("T"), QStringLiteral("V"),
+                     QStringLiteral("A")};
         l.peakMarkRadiusOfW = 0.5 / UW;
         l.vectorSumMarks = {
             {{4 / UW, 54.5 / UH}, {6 / UW, 54.5 / UH}, {5 / UW, 56 / UH}, true},
@@ -173,8 +188,10 @@ const TraceLayout &vx300LandscapeTraceLayout()
     constexpr double UW = 200, UH = 100;
     static const TraceLayout l = [] {
         TraceLayout l = vx200LandscapeTraceLayout(false);
-        l.letters = {QStringLiteral("R"), QStringLiteral("T"), QStringLiteral("V"), QStringLiteral("A")};
-        l.letter = {{{5.3 / UW, 58 / UH}, {5.3 / UW, 68 / UH}, {5.3 / UW, 78 / UH}, {5.3 / UW, 88 / UH}}};
+        l.letters = {QStringLiteral("R"), QStringLiteral("T"), QStringLiteral("V"),
+                     QStringLiteral("A")};
+        l.letter = {
+            {{5.3 / UW, 58 / UH}, {5.3 / UW, 68 / UH}, {5.3 / UW, 78 / UH}, {5.3 / UW, 88 / UH}}};
         l.tickBase = 95 / UH;
         l.wholeTickEnd = 94 / UH;
         l.fullLabel.shiftW = -2 / UW;
@@ -183,7 +200,7 @@ const TraceLayout &vx300LandscapeTraceLayout()
         l.triggerMarkShiftW = -0.95 / UW;
         l.triggerLineTop = 55 / UH;
         l.triggerLineBottom = 95 / UH;
-        l.triggerLineStyle = 4;  // dash-dot-dot
+        l.triggerLineStyle = 4; // dash-dot-dot
         l.triggerLineWidth = 1;
         l.widthAfterTriggerLine = 1;
         l.firstSegmentFromTop = false;
@@ -210,11 +227,14 @@ const TraceLayout &portraitTraceLayout()
         l.fullLabel = {0, -200, 0.7315, true, true, 3};
         l.zoomTickEnd = 0.715;
         l.zoomLabel = {-0.005, 0, 0.7315, true, false, 0};
-        l.axisLabelPoints = 9;  // in 10 at 0.7325 H they stood on the rule at 0.74 H
+        l.axisLabelPoints = 9; // in 10 at 0.7325 H they stood on the rule at 0.74 H
         l.edgeTickLength = 0.01;
         l.peakMarkSize = 50;
         l.vectorSumMarks = {
-            {{0.005, 0.28}, {0.015, 0.28}, {0.01, 0.29}, true},  // hanging from the summary's frame line
+            {{0.005, 0.28},
+             {0.015, 0.28},
+             {0.01, 0.29},
+             true}, // hanging from the summary's frame line
             {{0.005, 0.728}, {0.015, 0.728}, {0.01, 0.718}, true},
             {{0.03, 0.26}, {0.04, 0.26}, {0.035, 0.27}, false},
         };
@@ -227,22 +247,29 @@ const TraceLayout &portraitTraceLayout()
 const TraceLayout &landscapeTraceLayout()
 {
     static const TraceLayout layout{
-        .traceLeft = 0.03, .traceRight = 0.5, .bandHeight = 0.1,
+        .traceLeft = 0.03,
+        .traceRight = 0.5,
+        .bandHeight = 0.1,
         .bandTop = {0.55, 0.65, 0.75, 0.85},
         .letter = {{{0.035, 0.58}, {0.035, 0.68}, {0.035, 0.78}, {0.035, 0.88}}},
         .textsClearOfLines = true,
-        .triggerLineTop = 0.55, .triggerLineBottom = 0.95,
-        .tickBase = 0.95, .wholeTickEnd = 0.93, .halfTickEnd = 0.94,
+        .triggerLineTop = 0.55,
+        .triggerLineBottom = 0.95,
+        .tickBase = 0.95,
+        .wholeTickEnd = 0.93,
+        .halfTickEnd = 0.94,
         .fullLabel = {-0.01, 0, 0.95, false, false, 2},
         .axisRules = {},
         .zoomTickEnd = 0.94,
         .zoomLabel = {-0.01, 0, 0.95, false, false, 0},
-        .edgeTickLength = 0, .peakMarkSize = 50,
-        .vectorSumMarks = {
-            {{0.025, 0.545}, {0.035, 0.545}, {0.03, 0.56}, true},
-            {{0.025, 0.96}, {0.035, 0.96}, {0.03, 0.945}, true},
-            {{0.33, 0.28}, {0.34, 0.28}, {0.335, 0.295}, false},
-        },
+        .edgeTickLength = 0,
+        .peakMarkSize = 50,
+        .vectorSumMarks =
+            {
+                {{0.025, 0.545}, {0.035, 0.545}, {0.03, 0.56}, true},
+                {{0.025, 0.96}, {0.035, 0.96}, {0.03, 0.945}, true},
+                {{0.33, 0.28}, {0.34, 0.28}, {0.335, 0.295}, false},
+            },
         .marksFollowCurrentPosition = false,
     };
     return layout;
@@ -250,10 +277,14 @@ const TraceLayout &landscapeTraceLayout()
 
 int timeLabelStep(double recordTime)
 {
-    if (recordTime >= 70) return 5;
-    if (recordTime >= 60) return 4;
-    if (recordTime >= 40) return 3;
-    if (recordTime >= 20) return 2;
+    if (recordTime >= 70)
+        return 5;
+    if (recordTime >= 60)
+        return 4;
+    if (recordTime >= 40)
+        return 3;
+    if (recordTime >= 20)
+        return 2;
     return 1;
 }
 
@@ -262,7 +293,10 @@ double timeAxisLimit(double recordTime, int extraSamples)
     return static_cast<float>(extraSamples > 512 ? recordTime - 1 : recordTime);
 }
 
-bool halfSecondTick(double t) { return t != std::floor(t); }
+bool halfSecondTick(double t)
+{
+    return t != std::floor(t);
+}
 
 bool timeLabelAt(double t, double recordTime, double preTriggerTime)
 {
@@ -286,16 +320,21 @@ double fullScaleCount(const QString &vxType, double adcCounts)
 void drawFullTimeAxis(print::PageDoc &doc, double W, double H, const TraceLayout &l,
                       const TimeAxis &a)
 {
-    if (!positive(a.recordTime) || a.recordTime > MaxAxisSeconds || !std::isfinite(a.preTriggerTime))
+    if (!positive(a.recordTime) || a.recordTime > MaxAxisSeconds ||
+        !std::isfinite(a.preTriggerTime))
         return;
     const double width = l.traceWidth() * W;
-    auto tickX = [&](double t) { return l.traceLeft * W + width * (t + a.preTriggerTime) / a.recordTime; };
+    auto tickX = [&](double t) {
+        return l.traceLeft * W + width * (t + a.preTriggerTime) / a.recordTime;
+    };
 
     doc.setDrawStyle(l.triggerLineStyle);
-    if (l.triggerLineWidth > 0) doc.setDrawWidth(l.triggerLineWidth);
+    if (l.triggerLineWidth > 0)
+        doc.setDrawWidth(l.triggerLineWidth);
     const double trigger = tickX(0);
     doc.DrawLine(trigger, l.triggerLineTop * H, trigger, l.triggerLineBottom * H);
-    if (l.widthAfterTriggerLine > 0) doc.setDrawWidth(l.widthAfterTriggerLine);
+    if (l.widthAfterTriggerLine > 0)
+        doc.setDrawWidth(l.widthAfterTriggerLine);
     doc.setDrawStyle(0);
 
     const LabelFont font(doc, l);
@@ -303,19 +342,23 @@ void drawFullTimeAxis(print::PageDoc &doc, double W, double H, const TraceLayout
     const double limit = rules.limit(a.recordTime, a.extraSamples);
     for (double t = 0; t <= limit; t += 0.5) {
         const double x = tickX(t);
-        doc.DrawLine(x, (rules.shortTick(t) ? l.halfTickEnd : l.wholeTickEnd) * H, x, l.tickBase * H);
-        if (!rules.labelAt(t, a.recordTime, a.preTriggerTime)) continue;
+        doc.DrawLine(x, (rules.shortTick(t) ? l.halfTickEnd : l.wholeTickEnd) * H, x,
+                     l.tickBase * H);
+        if (!rules.labelAt(t, a.recordTime, a.preTriggerTime))
+            continue;
         if (a.recordTime >= 8 && t == 0) {
             doc.setCurrentX(labelX(W, x, l.fullLabel));
             continue;
         }
-        writeLabel(doc, W, H, x, l.fullLabel, timeLabelText(t, l.fullLabel.blanksBelow10), labelsFrom(l, W));
+        writeLabel(doc, W, H, x, l.fullLabel, timeLabelText(t, l.fullLabel.blanksBelow10),
+                   labelsFrom(l, W));
     }
 }
 
 ZoomFractions zoomFractions(double first, double last, int sampleCountPlusExtra)
 {
-    if (sampleCountPlusExtra <= 0 || !std::isfinite(first) || !std::isfinite(last)) return {};
+    if (sampleCountPlusExtra <= 0 || !std::isfinite(first) || !std::isfinite(last))
+        return {};
     const double n = sampleCountPlusExtra;
     return {first / n, (std::abs(last - first) + 1) / n, true};
 }
@@ -323,16 +366,19 @@ ZoomFractions zoomFractions(double first, double last, int sampleCountPlusExtra)
 void drawZoomTimeAxis(print::PageDoc &doc, double W, double H, const TraceLayout &l,
                       const TimeAxis &a, const ZoomFractions &zoom)
 {
-    if (!positive(a.recordTime) || a.recordTime > MaxAxisSeconds) return;
+    if (!positive(a.recordTime) || a.recordTime > MaxAxisSeconds)
+        return;
     const double width = l.traceWidth() * W;
     const bool labels = zoom.valid && std::isfinite(a.preTriggerTime);
     const LabelFont font(doc, l);
     for (double t = 0; t <= a.recordTime; t += 1) {
         const double x = l.traceLeft * W + width * t / a.recordTime;
         doc.DrawLine(x, l.zoomTickEnd * H, x, l.tickBase * H);
-        if (!labels) continue;
+        if (!labels)
+            continue;
         const double value = a.recordTime * zoom.start + t * zoom.width - a.preTriggerTime;
-        writeLabel(doc, W, H, x, l.zoomLabel, vb::FormatShown(value, QStringLiteral("##.00")), labelsFrom(l, W));
+        writeLabel(doc, W, H, x, l.zoomLabel, vb::FormatShown(value, QStringLiteral("##.00")),
+                   labelsFrom(l, W));
     }
 }
 
@@ -346,12 +392,14 @@ void drawChannelLetters(print::PageDoc &doc, double W, double H, const TraceLayo
     }
 }
 
-void drawSecondsAxis(print::PageDoc &doc, double W, double H, const TraceLayout &l, double recordTime)
+void drawSecondsAxis(print::PageDoc &doc, double W, double H, const TraceLayout &l,
+                     double recordTime)
 {
     const double left = l.traceLeft * W, width = l.traceWidth() * W;
     const double base = l.tickBase * H;
     doc.DrawLine(left, l.axisLineY * H, left + width, l.axisLineY * H);
-    if (!(recordTime > 0) || !std::isfinite(recordTime)) return;
+    if (!(recordTime > 0) || !std::isfinite(recordTime))
+        return;
     auto x = [&](double i) { return left + width * i / recordTime; };
     for (int i = 0; i <= recordTime; ++i) {
         if (i < recordTime)
@@ -369,29 +417,34 @@ void drawSecondsAxis(print::PageDoc &doc, double W, double H, const TraceLayout 
     doc.setDrawStyle(0);
 }
 
-void drawTriggerTimeAxis(print::PageDoc &doc, double W, double H, const TraceLayout &l, double recordTime,
-                         double preTriggerTime)
+void drawTriggerTimeAxis(print::PageDoc &doc, double W, double H, const TraceLayout &l,
+                         double recordTime, double preTriggerTime)
 {
-    if (!positive(recordTime) || recordTime > MaxAxisSeconds || !std::isfinite(preTriggerTime)) return;
+    if (!positive(recordTime) || recordTime > MaxAxisSeconds || !std::isfinite(preTriggerTime))
+        return;
     const double left = l.traceLeft * W, width = l.traceWidth() * W;
     auto x = [&](double t) { return left + width * (t + preTriggerTime) / recordTime; };
     for (int t = 0; t + preTriggerTime <= recordTime; ++t) {
         doc.DrawLine(x(t), l.wholeTickEnd * H, x(t), l.tickBase * H);
-        doc.AddTextAt(vb::Format(t, QStringLiteral("##.00")) + QLatin1Char('s'), x(t) + l.fullLabel.shiftW * W,
-                      l.fullLabel.y * H);
+        doc.AddTextAt(vb::Format(t, QStringLiteral("##.00")) + QLatin1Char('s'),
+                      x(t) + l.fullLabel.shiftW * W, l.fullLabel.y * H);
     }
     const double trigger = x(0);
-    if (!l.triggerMark.isEmpty()) doc.AddTextAt(l.triggerMark, trigger + l.triggerMarkShiftW * W, l.fullLabel.y * H);
-    if (l.triggerLineWidth > 0) doc.setDrawWidth(l.triggerLineWidth);
+    if (!l.triggerMark.isEmpty())
+        doc.AddTextAt(l.triggerMark, trigger + l.triggerMarkShiftW * W, l.fullLabel.y * H);
+    if (l.triggerLineWidth > 0)
+        doc.setDrawWidth(l.triggerLineWidth);
     doc.setDrawStyle(l.triggerLineStyle);
     doc.DrawLine(trigger, l.triggerLineTop * H, trigger, l.triggerLineBottom * H);
-    if (l.widthAfterTriggerLine > 0) doc.setDrawWidth(l.widthAfterTriggerLine);
+    if (l.widthAfterTriggerLine > 0)
+        doc.setDrawWidth(l.widthAfterTriggerLine);
     doc.setDrawStyle(0);
 }
 
 void drawBandEdgeTicks(print::PageDoc &doc, double W, double H, const TraceLayout &l)
 {
-    if (!(l.edgeTickLength > 0)) return;
+    if (!(l.edgeTickLength > 0))
+        return;
     const double x1 = l.traceLeft * W, x2 = (l.traceLeft + l.edgeTickLength) * W;
     for (double top : l.bandTop) {
         doc.DrawLine(x1, top * H, x2, top * H);
@@ -403,20 +456,22 @@ void drawBandEdgeTicks(print::PageDoc &doc, double W, double H, const TraceLayou
 
 TracePump::TracePump(ProgressSink *progress)
     : progress_(progress), lastMs_(platform::clock::current().steadyMs())
-{
-}
+{}
 
 bool TracePump::checkAndPump()
 {
-    const bool due = sinceLast_ >= PumpSamples || platform::clock::current().steadyMs() - lastMs_ >= PumpMs;
-    if (due) pump();
+    const bool due =
+        sinceLast_ >= PumpSamples || platform::clock::current().steadyMs() - lastMs_ >= PumpMs;
+    if (due)
+        pump();
     return due;
 }
 
 void TracePump::pump()
 {
     sinceLast_ = 0;
-    if (progress_) progress_->pumpEvents();
+    if (progress_)
+        progress_->pumpEvents();
     lastMs_ = platform::clock::current().steadyMs();
 }
 
@@ -435,13 +490,15 @@ namespace {
 // scale and gain.
 std::optional<double> vectorSumFactor(const TraceInput &in)
 {
-    if (in.vectorSumPerCount) return in.vectorSumPerCount;
+    if (in.vectorSumPerCount)
+        return in.vectorSumPerCount;
     const double factor = in.sampleKind / in.gainSetting / 100 / (in.fullScaleCount / 2);
-    if (!positive(in.fullScaleCount) || !std::isfinite(factor)) return std::nullopt;
+    if (!positive(in.fullScaleCount) || !std::isfinite(factor))
+        return std::nullopt;
     return factor;
 }
 
-}  // namespace
+} // namespace
 
 TraceResult drawTraces(print::PageDoc &doc, double W, double H, const TraceLayout &l,
                        const TraceInput &in, TracePump &pump)
@@ -451,11 +508,12 @@ TraceResult drawTraces(print::PageDoc &doc, double W, double H, const TraceLayou
     const double width = l.traceWidth() * W;
     const double band = l.bandHeight * H;
     const double span = in.printEnd - in.printStart;
-    const bool drawable = span > 0;  // one sample, or none, draws no line
+    const bool drawable = span > 0; // one sample, or none, draws no line
     r.traceEndX = left;
     const int first = static_cast<int>(std::ceil(std::max(1.0, in.printStart)));
     int last = static_cast<int>(std::floor(std::min<double>(in.printEnd, common::MaxSamples)));
-    for (const common::ChannelSamples &channel : in.channel) last = std::min(last, channel.last());
+    for (const common::ChannelSamples &channel : in.channel)
+        last = std::min(last, channel.last());
 
     const std::optional<double> sumFactor = vectorSumFactor(in);
     const int afterTrigger = std::max(first, in.extraSamples + 1);
@@ -474,10 +532,12 @@ TraceResult drawTraces(print::PageDoc &doc, double W, double H, const TraceLayou
         peak.drawn = positive(in.fullScaleCount) && std::isfinite(scale);
         peak.count = static_cast<double>(found.peak[c].size);
         peak.sample = found.peak[c].sample;
-        if (peak.drawn && peak.sample > 0) peak.offset = middle + data[peak.sample] * scale;
+        if (peak.drawn && peak.sample > 0)
+            peak.offset = middle + data[peak.sample] * scale;
 
         const bool lines = drawable && peak.drawn && !(c == AirChannel && in.airHidden);
-        if (in.useColour) doc.setLineColor(in.colour[c]);
+        if (in.useColour)
+            doc.setLineColor(in.colour[c]);
         const double top = l.bandTop[c] * H;
         double previous = l.firstSegmentFromTop ? 0 : middle;
         TraceLineRun run(doc);
@@ -492,7 +552,8 @@ TraceResult drawTraces(print::PageDoc &doc, double W, double H, const TraceLayou
         // no call between them, into the run.
         std::array<draw::LineSegment, TracePump::ClockCheckSamples> chunk;
         const auto take = [&](int i, int end) {
-            if (!drawable) return;
+            if (!drawable)
+                return;
             std::size_t n = 0;
             for (; i <= end; ++i) {
                 const double offset = middle + samples[i] * scale;
@@ -521,7 +582,8 @@ TraceResult drawTraces(print::PageDoc &doc, double W, double H, const TraceLayou
         }
         r.traceEndX = endX;
         run.flush();
-        if (in.afterChannel) in.afterChannel(c);
+        if (in.afterChannel)
+            in.afterChannel(c);
     }
     return r;
 }
@@ -529,22 +591,28 @@ TraceResult drawTraces(print::PageDoc &doc, double W, double H, const TraceLayou
 void drawPeakMarks(print::PageDoc &doc, double W, double H, const TraceLayout &l,
                    const TraceResult &traces, double samples, bool airHidden)
 {
-    if (!positive(samples)) return;
+    if (!positive(samples))
+        return;
     for (int c = 0; c < TraceChannels; ++c) {
-        if (c == AirChannel && airHidden) continue;
+        if (c == AirChannel && airHidden)
+            continue;
         const ChannelPeak &p = traces.peak[c];
-        if (!p.drawn) continue;
+        if (!p.drawn)
+            continue;
         const double x = l.traceLeft * W + p.sample * l.traceWidth() * W / samples;
-        doc.DrawMark(x, l.bandTop[c] * H + p.offset, l.peakMarkRadiusOfW ? *l.peakMarkRadiusOfW * W : l.peakMarkSize);
+        doc.DrawMark(x, l.bandTop[c] * H + p.offset,
+                     l.peakMarkRadiusOfW ? *l.peakMarkRadiusOfW * W : l.peakMarkSize);
     }
 }
 
-void drawVectorSumMarks(print::PageDoc &doc, double W, double H, const TraceLayout &l,
-                        int vsSample, double divisor)
+void drawVectorSumMarks(print::PageDoc &doc, double W, double H, const TraceLayout &l, int vsSample,
+                        double divisor)
 {
-    if (!positive(divisor)) return;
+    if (!positive(divisor))
+        return;
     const double xv = vectorSumX(l, W, vsSample, divisor);
-    for (const MarkTriangle &m : l.vectorSumMarks) drawMarkTriangle(doc, W, H, m, xv, l.marksFollowCurrentPosition);
+    for (const MarkTriangle &m : l.vectorSumMarks)
+        drawMarkTriangle(doc, W, H, m, xv, l.marksFollowCurrentPosition);
 }
 
 double vectorSumX(const TraceLayout &l, double W, int vsSample, double divisor)
@@ -570,10 +638,12 @@ void drawMarkTriangle(print::PageDoc &doc, double W, double H, const MarkTriangl
 
 QString triggerToSampleText(int sample, int extraSamples, double sampleRate, bool clampNegative)
 {
-    if (!positive(sampleRate)) return {};
+    if (!positive(sampleRate))
+        return {};
     const double ms = 1000.0 * (sample - extraSamples) / sampleRate;
-    if (clampNegative && ms < 0) return QStringLiteral("0");
+    if (clampNegative && ms < 0)
+        return QStringLiteral("0");
     return vb::FormatShown(ms, QStringLiteral("####0.0"));
 }
 
-}  // namespace reports
+} // namespace reports

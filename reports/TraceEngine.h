@@ -28,7 +28,7 @@ namespace reports {
 
 class ProgressSink;
 
-inline constexpr int TraceChannels = 4;  // R, T, V, A
+inline constexpr int TraceChannels = 4; // R, T, V, A
 inline constexpr int AirChannel = 3;
 
 // A point or a segment end at fractions of W and H.
@@ -42,7 +42,7 @@ struct FractionPoint {
 // whole numbers); otherwise from the points themselves.
 struct MarkTriangle {
     FractionPoint a, b, c;
-    bool xFollowsVectorSum = true;  // false: a fixed legend
+    bool xFollowsVectorSum = true; // false: a fixed legend
 };
 
 // How a time-axis label is placed: x is the tick's x moved by shiftW (of W)
@@ -54,7 +54,7 @@ struct AxisLabelRule {
     double y = 0;
     bool centredOnY = false;
     bool roundY = false;
-    int blanksBelow10 = 0;    // leading blanks of a full-axis label below 10 s
+    int blanksBelow10 = 0; // leading blanks of a full-axis label below 10 s
 };
 
 // The rules of a full time axis, by t in seconds after the start of the
@@ -75,9 +75,9 @@ struct AxisRules {
 };
 
 struct TraceLayout {
-    double traceLeft = 0, traceRight = 0;          // x range of the traces
+    double traceLeft = 0, traceRight = 0; // x range of the traces
     double bandHeight = 0.1;
-    std::array<double, TraceChannels> bandTop{};    // R, T, V, A
+    std::array<double, TraceChannels> bandTop{}; // R, T, V, A
     std::array<FractionPoint, TraceChannels> letter{};
     // The report pages' texts kept clear of the lines: a letter that would
     // reach down to its band's centre line, where the trace starts, is raised
@@ -89,12 +89,12 @@ struct TraceLayout {
 
     // Time axis, full record.
     double triggerLineTop = 0, triggerLineBottom = 0;
-    int triggerLineStyle = 2;     // DrawStyle of the trigger line; 0 after it
-    int triggerLineWidth = 0;     // DrawWidth of the trigger line; 0: the width in force
-    int widthAfterTriggerLine = 0;  // DrawWidth after it; 0: unchanged
-    double tickBase = 0;          // the end of every tick on the axis
-    double wholeTickEnd = 0;      // the other end of a whole-second tick
-    double halfTickEnd = 0;       // ... of a half-second tick
+    int triggerLineStyle = 2;      // DrawStyle of the trigger line; 0 after it
+    int triggerLineWidth = 0;      // DrawWidth of the trigger line; 0: the width in force
+    int widthAfterTriggerLine = 0; // DrawWidth after it; 0: unchanged
+    double tickBase = 0;           // the end of every tick on the axis
+    double wholeTickEnd = 0;       // the other end of a whole-second tick
+    double halfTickEnd = 0;        // ... of a half-second tick
     AxisLabelRule fullLabel;
     AxisRules axisRules;
     // Time axis, zoomed.
@@ -118,12 +118,13 @@ struct TraceLayout {
     bool vectorSumBeforeTrigger = false;
 
     // Rules of the VX200 portrait page; the defaults are the other pages'.
-    std::array<QString, TraceChannels> letters = {QStringLiteral("R"), QStringLiteral("T"), QStringLiteral("V"),
-                                                  QStringLiteral("A")};
-    double axisLineY = 0;                  // the seconds axis's line; drawSecondsAxis
-    bool firstSegmentFromTop = false;      // the first segment starts at the band top, not its centre
-    bool verticalStrokes = false;          // each segment at the sample's own x (the spectrum window's page)
-    std::optional<double> peakMarkRadiusOfW{};// the peak circles' radius as a fraction of W; none: peakMarkSize
+    std::array<QString, TraceChannels> letters = {QStringLiteral("R"), QStringLiteral("T"),
+                                                  QStringLiteral("V"), QStringLiteral("A")};
+    double axisLineY = 0;             // the seconds axis's line; drawSecondsAxis
+    bool firstSegmentFromTop = false; // the first segment starts at the band top, not its centre
+    bool verticalStrokes = false; // each segment at the sample's own x (the spectrum window's page)
+    std::optional<double>
+        peakMarkRadiusOfW{}; // the peak circles' radius as a fraction of W; none: peakMarkSize
     // The VX300 previews' trigger mark: its text at the trigger line moved
     // by triggerMarkShiftW (of W), at the labels' top.
     QString triggerMark{};
@@ -178,13 +179,13 @@ double fullScaleCount(const QString &vxType, double adcCounts);
 
 struct TimeAxis {
     double recordTime = 0;
-    double preTriggerTime = 0;   // Extra_Samples / Sample_Rate
+    double preTriggerTime = 0; // Extra_Samples / Sample_Rate
     int extraSamples = 0;
 };
 
 // The whole-record axis: the broken trigger line, whole and short ticks, and
-// the labels, by the layout's axis rules. Leaves DrawStyle 0. Nothing without a positive record time and
-// a finite pre-trigger time.
+// the labels, by the layout's axis rules. Leaves DrawStyle 0. Nothing without a positive record
+// time and a finite pre-trigger time.
 void drawFullTimeAxis(print::PageDoc &doc, double W, double H, const TraceLayout &layout,
                       const TimeAxis &axis);
 
@@ -192,8 +193,8 @@ void drawFullTimeAxis(print::PageDoc &doc, double W, double H, const TraceLayout
 // Record_Time x f0 + t x fw - Pre_Trigger_Time. Without usable fractions
 // (an N of 0) only the ticks.
 struct ZoomFractions {
-    double start = 0;   // f0
-    double width = 0;   // fw
+    double start = 0; // f0
+    double width = 0; // fw
     bool valid = false;
 };
 ZoomFractions zoomFractions(double first, double last, int sampleCountPlusExtra);
@@ -206,15 +207,16 @@ void drawZoomTimeAxis(print::PageDoc &doc, double W, double H, const TraceLayout
 // second 1 at the tick moved by the full label's shift, and the trigger line
 // at second 1 in its style and width. Only the line without a positive
 // record time.
-void drawSecondsAxis(print::PageDoc &doc, double W, double H, const TraceLayout &layout, double recordTime);
+void drawSecondsAxis(print::PageDoc &doc, double W, double H, const TraceLayout &layout,
+                     double recordTime);
 
 // The axis from the trigger: a tick at every whole second t after it while
 // the record lasts (t + preTriggerTime <= recordTime), labelled t in
 // "##.00" and "s" at the tick moved by the full label's shift; the trigger
 // mark and the trigger line in its style and width. Nothing without a
 // positive record time and a finite pre-trigger time.
-void drawTriggerTimeAxis(print::PageDoc &doc, double W, double H, const TraceLayout &layout, double recordTime,
-                         double preTriggerTime);
+void drawTriggerTimeAxis(print::PageDoc &doc, double W, double H, const TraceLayout &layout,
+                         double recordTime, double preTriggerTime);
 
 // The layout's channel letters.
 void drawChannelLetters(print::PageDoc &doc, double W, double H, const TraceLayout &layout);
@@ -241,7 +243,7 @@ public:
     void countQuiet(int n) { sinceLast_ += n; }
 
 private:
-    bool checkAndPump();  // at a clock check: pumps when due
+    bool checkAndPump(); // at a clock check: pumps when due
     void pump();
     ProgressSink *progress_;
     int sinceLast_ = 0;
@@ -261,13 +263,15 @@ public:
     TraceLineRun &operator=(const TraceLineRun &) = delete;
     void add(double x1, double y1, double x2, double y2)
     {
-        if (run_.size() >= MaxRun) flush();
+        if (run_.size() >= MaxRun)
+            flush();
         run_.push_back({x1, y1, x2, y2});
     }
     // pump.sample(), the run handed over first when it may pump.
     bool sample(TracePump &pump)
     {
-        if (pump.mayPumpNext()) flush();
+        if (pump.mayPumpNext())
+            flush();
         return pump.sample();
     }
     void flush();
@@ -275,7 +279,8 @@ public:
     // has no room for them.
     void add(const draw::LineSegment *segments, std::size_t n)
     {
-        if (run_.size() + n > MaxRun) flush();
+        if (run_.size() + n > MaxRun)
+            flush();
         run_.insert(run_.end(), segments, segments + n);
     }
 
@@ -285,16 +290,17 @@ private:
 };
 
 struct TraceInput {
-    common::TraceChannelSet channel{};  // each bounds the samples read
-    std::array<double, TraceChannels> amplification{};   // plot scales
+    common::TraceChannelSet channel{};                 // each bounds the samples read
+    std::array<double, TraceChannels> amplification{}; // plot scales
     std::array<draw::Color, TraceChannels> colour{};
-    bool useColour = false;      // off: LineColor is not touched
-    bool airHidden = false;      // no air line; its peak is still tracked
+    bool useColour = false; // off: LineColor is not touched
+    bool airHidden = false; // no air line; its peak is still tracked
     double fullScaleCount = 0;
-    double printStart = 1, printEnd = 0;  // sample numbers, inside the arrays
+    double printStart = 1, printEnd = 0; // sample numbers, inside the arrays
     int extraSamples = 0;
-    double sampleKind = 0, gainSetting = 0;   // vector-sum arithmetic
-    std::optional<double> vectorSumPerCount;  // set: each count times this, in place of the rule above
+    double sampleKind = 0, gainSetting = 0; // vector-sum arithmetic
+    std::optional<double>
+        vectorSumPerCount; // set: each count times this, in place of the rule above
     // After each channel's pass (0..3): the block's progress step.
     std::function<void(int channel)> afterChannel;
     // Asked after each pump: true stops the drawing at once (no further
@@ -303,24 +309,24 @@ struct TraceInput {
 };
 
 struct ChannelPeak {
-    double count = 0;     // |largest count| after the trigger
-    int sample = 0;       // its sample number, 0 when none
-    double offset = 0;    // its offset from the band top
-    bool drawn = false;   // the channel's trace could be scaled
+    double count = 0;   // |largest count| after the trigger
+    int sample = 0;     // its sample number, 0 when none
+    double offset = 0;  // its offset from the band top
+    bool drawn = false; // the channel's trace could be scaled
 };
 
 struct TraceResult {
     std::array<ChannelPeak, TraceChannels> peak{};
     double vsMax = 0;
     int vsSample = 0;
-    bool vsValid = false;       // full-scale count and gain usable
-    double traceEndX = 0;       // twips
-    bool stopped = false;       // stopRequested answered true
+    bool vsValid = false; // full-scale count and gain usable
+    double traceEndX = 0; // twips
+    bool stopped = false; // stopRequested answered true
 };
 
 // One segment per sample per channel, handed over in runs (TraceLineRun;
-// the document merges them into one polyline), and the peak of each channel and the largest vector sum within
-// the printed samples, after the trigger unless the layout says otherwise
+// the document merges them into one polyline), and the peak of each channel and the largest vector
+// sum within the printed samples, after the trigger unless the layout says otherwise
 // (common::scanTracePeaks).
 TraceResult drawTraces(print::PageDoc &doc, double W, double H, const TraceLayout &layout,
                        const TraceInput &in, TracePump &pump);
@@ -346,4 +352,4 @@ void drawMarkTriangle(print::PageDoc &doc, double W, double H, const MarkTriangl
 // with clampNegative a negative time is written as "0".
 QString triggerToSampleText(int sample, int extraSamples, double sampleRate, bool clampNegative);
 
-}  // namespace reports
+} // namespace reports

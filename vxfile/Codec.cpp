@@ -1,7 +1,7 @@
 #include "vxfile/Codec.h"
 
-#include "vxfile/Crc32.h"
 #include "platform/bytes/Hex.h"
+#include "vxfile/Crc32.h"
 
 #include <lzo/lzo1x.h>
 
@@ -61,7 +61,8 @@ Code decodeFrame(const std::uint8_t *p, std::size_t n, Uncompressed &out, std::s
     return Code::Ok;
 }
 
-void checkCrc(const std::uint8_t *frame, std::size_t crcAt, const std::uint8_t *stored, FrameCrc &crc)
+void checkCrc(const std::uint8_t *frame, std::size_t crcAt, const std::uint8_t *stored,
+              FrameCrc &crc)
 {
     crc.present = true;
     crc.frameBytes = crcAt;
@@ -152,7 +153,8 @@ Code decodeHex(const Bytes &file, Purpose purpose, Uncompressed &out, Decoded &i
         ++digits;
     Bytes frame(digits / 2);
     for (std::size_t i = 0; i < frame.size(); ++i)
-        frame[i] = std::uint8_t(platform::bytes::hexDigit(file[2 * i]) << 4 | platform::bytes::hexDigit(file[2 * i + 1]));
+        frame[i] = std::uint8_t(platform::bytes::hexDigit(file[2 * i]) << 4 |
+                                platform::bytes::hexDigit(file[2 * i + 1]));
     info.note = std::to_string(frame.size()) + " bytes of hex text";
     if (frame.size() < HeaderSize + 4)
         return Code::VxhLayout;
@@ -180,16 +182,21 @@ Code decodeHex(const Bytes &file, Purpose purpose, Uncompressed &out, Decoded &i
     return frameCrcVerdict(purpose, info.crc);
 }
 
-}  // namespace
+} // namespace
 
 const char *kindName(Kind kind)
 {
     switch (kind) {
-    case Kind::Vxh: return "hex-text frame (VXH)";
-    case Kind::Vxc: return "binary frame (VXC)";
-    case Kind::Dlz: return "compressed download (DLZ)";
-    case Kind::Vxz: return "compressed event file (VXZ)";
-    case Kind::Unknown: break;
+    case Kind::Vxh:
+        return "hex-text frame (VXH)";
+    case Kind::Vxc:
+        return "binary frame (VXC)";
+    case Kind::Dlz:
+        return "compressed download (DLZ)";
+    case Kind::Vxz:
+        return "compressed event file (VXZ)";
+    case Kind::Unknown:
+        break;
     }
     return "unknown";
 }
@@ -266,7 +273,8 @@ Code buildVxz(const Uncompressed &event, void *workMemory, Bytes &out)
 {
     const Bytes header = outputHeader(event, '1', CompressionVersion, '3');
     Bytes summaryBlock(event.summary);
-    summaryBlock.insert(summaryBlock.end(), event.volatileRecord.begin(), event.volatileRecord.end());
+    summaryBlock.insert(summaryBlock.end(), event.volatileRecord.begin(),
+                        event.volatileRecord.end());
     summaryBlock.resize(SummaryBlockSize, 0);
 
     const std::size_t blocksAt = VxzLengthsAt + LengthsSize;
@@ -311,9 +319,11 @@ void patchSummary(std::uint8_t *summary, const DetailsPatch &patch)
     text(LocationAt, ShortTextBytes, patch.location);
     text(NotesAt, NotesBytes, patch.notes);
     if (patch.distanceHundredths >= 0)
-        writeBe32(summary + DistanceAt, std::uint32_t(std::min<long>(patch.distanceHundredths, 0xFFFFFFFFL)));
+        writeBe32(summary + DistanceAt,
+                  std::uint32_t(std::min<long>(patch.distanceHundredths, 0xFFFFFFFFL)));
     if (patch.weightHundredths >= 0)
-        writeBe32(summary + WeightAt, std::uint32_t(std::min<long>(patch.weightHundredths, 0xFFFFFFFFL)));
+        writeBe32(summary + WeightAt,
+                  std::uint32_t(std::min<long>(patch.weightHundredths, 0xFFFFFFFFL)));
 }
 
-}  // namespace vxfile
+} // namespace vxfile

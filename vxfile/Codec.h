@@ -16,22 +16,14 @@ namespace vxfile {
 // Byte buffers whose new elements are left uninitialised: every buffer is
 // filled right after it is sized (file read, decompression), so zeroing it
 // first would only cost a pass over several megabytes.
-template <typename T>
-struct DefaultInitAllocator : std::allocator<T> {
-    template <typename U>
-    struct rebind {
+template <typename T> struct DefaultInitAllocator : std::allocator<T> {
+    template <typename U> struct rebind {
         using other = DefaultInitAllocator<U>;
     };
     DefaultInitAllocator() = default;
-    template <typename U>
-    DefaultInitAllocator(const DefaultInitAllocator<U> &) noexcept {}
-    template <typename U>
-    void construct(U *p) noexcept
-    {
-        ::new (static_cast<void *>(p)) U;
-    }
-    template <typename U, typename... A>
-    void construct(U *p, A &&...args)
+    template <typename U> DefaultInitAllocator(const DefaultInitAllocator<U> &) noexcept {}
+    template <typename U> void construct(U *p) noexcept { ::new (static_cast<void *>(p)) U; }
+    template <typename U, typename... A> void construct(U *p, A &&...args)
     {
         ::new (static_cast<void *>(p)) U(std::forward<A>(args)...);
     }
@@ -41,9 +33,9 @@ using Bytes = std::vector<std::uint8_t, DefaultInitAllocator<std::uint8_t>>;
 
 // The event in its uncompressed form.
 struct Uncompressed {
-    Bytes header;          // 38 bytes
-    Bytes summary;         // 696 bytes
-    Bytes volatileRecord;  // 208 bytes, zeros when the input carried none
+    Bytes header;         // 38 bytes
+    Bytes summary;        // 696 bytes
+    Bytes volatileRecord; // 208 bytes, zeros when the input carried none
     // The event block, summary bytes 24-27 long: eventSize bytes from
     // eventAt in eventStore (a binary input keeps its block where it was
     // read instead of copying it).
@@ -61,18 +53,18 @@ enum class Purpose { Download, Stored };
 // Where the frame CRC of a binary or hex frame sits, for writing details
 // back into the file in place.
 struct FrameCrc {
-    bool present = false;   // 4 CRC bytes follow the event block
-    bool matched = false;   // they equal the CRC of the frame before them
-    bool zero = false;      // they are 00 00 00 00
-    bool rawInHex = false;  // hex frame whose CRC came as 4 raw bytes
-    std::size_t frameBytes = 0;  // bytes covered by the CRC (= CRC position)
+    bool present = false;       // 4 CRC bytes follow the event block
+    bool matched = false;       // they equal the CRC of the frame before them
+    bool zero = false;          // they are 00 00 00 00
+    bool rawInHex = false;      // hex frame whose CRC came as 4 raw bytes
+    std::size_t frameBytes = 0; // bytes covered by the CRC (= CRC position)
 };
 
 struct Decoded {
     Kind kind = Kind::Unknown;
     FrameCrc crc;
-    bool hexDownload = false;  // hex text carrying an instrument-compressed download
-    std::string note;  // what the decoder found, for the debug log
+    bool hexDownload = false; // hex text carrying an instrument-compressed download
+    std::string note;         // what the decoder found, for the debug log
 };
 
 // Decodes a whole input file (size already checked to be at least
@@ -91,7 +83,7 @@ Bytes outputHeader(const Uncompressed &event, char crcFlag, char versionFlag, ch
 // pieces to write one after the other: header and summary, the event
 // block, the tail.
 struct FlatPieces {
-    Bytes head;  // header and summary, 734 bytes
+    Bytes head; // header and summary, 734 bytes
     const std::uint8_t *event = nullptr;
     std::size_t eventSize = 0;
     std::uint8_t tail[7] = {0, 0, 0, 0, 0x0D, 0x0D, 0x0A};
@@ -112,4 +104,4 @@ struct DetailsPatch {
 };
 void patchSummary(std::uint8_t *summary, const DetailsPatch &patch);
 
-}  // namespace vxfile
+} // namespace vxfile

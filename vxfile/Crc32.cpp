@@ -36,9 +36,9 @@ std::uint32_t crc32Tables(std::uint32_t crc, const std::uint8_t *p, std::size_t 
     while (size >= 8) {
         const std::uint32_t lo = crc ^ (std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 |
                                         std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24);
-        crc = kTables[7][lo & 0xFF] ^ kTables[6][(lo >> 8) & 0xFF] ^
-              kTables[5][(lo >> 16) & 0xFF] ^ kTables[4][lo >> 24] ^ kTables[3][p[4]] ^
-              kTables[2][p[5]] ^ kTables[1][p[6]] ^ kTables[0][p[7]];
+        crc = kTables[7][lo & 0xFF] ^ kTables[6][(lo >> 8) & 0xFF] ^ kTables[5][(lo >> 16) & 0xFF] ^
+              kTables[4][lo >> 24] ^ kTables[3][p[4]] ^ kTables[2][p[5]] ^ kTables[1][p[6]] ^
+              kTables[0][p[7]];
         p += 8;
         size -= 8;
     }
@@ -46,7 +46,6 @@ std::uint32_t crc32Tables(std::uint32_t crc, const std::uint8_t *p, std::size_t 
         crc = (crc >> 8) ^ kTables[0][(crc ^ *p++) & 0xFFu];
     return crc;
 }
-
 
 #if defined(__x86_64__)
 #define VXFILE_FOLDING __attribute__((target("pclmul,sse4.1")))
@@ -66,7 +65,8 @@ VXFILE_FOLDING inline __m128i fold(__m128i x, __m128i k, __m128i next)
 // Barrett reduction), with the constants of the reflected polynomial
 // 0xEDB88320. Takes and returns the register as the table loop does; `size`
 // is at least 64 and a multiple of 16.
-VXFILE_FOLDING std::uint32_t crc32Folded(std::uint32_t crc, const std::uint8_t *buf, std::size_t size)
+VXFILE_FOLDING std::uint32_t crc32Folded(std::uint32_t crc, const std::uint8_t *buf,
+                                         std::size_t size)
 {
     alignas(16) static const std::uint64_t k1k2[] = {0x0154442bd4, 0x01c6e41596};
     alignas(16) static const std::uint64_t k3k4[] = {0x01751997d0, 0x00ccaa009e};
@@ -116,7 +116,7 @@ bool haveFolding()
 }
 #endif
 
-}  // namespace
+} // namespace
 
 std::uint32_t crc32Update(std::uint32_t crc, const std::uint8_t *p, std::size_t size)
 {
@@ -131,4 +131,4 @@ std::uint32_t crc32Update(std::uint32_t crc, const std::uint8_t *p, std::size_t 
     return crc32Tables(crc, p, size);
 }
 
-}  // namespace vxfile
+} // namespace vxfile

@@ -18,4 +18,4 @@ inline std::uint32_t crc32(const std::uint8_t *data, std::size_t size)
     return crc32Update(CrcStart, data, size);
 }
 
-}  // namespace vxfile
+} // namespace vxfile

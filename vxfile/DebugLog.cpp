@@ -22,7 +22,7 @@ std::string localDateTime()
     return text;
 }
 
-}  // namespace
+} // namespace
 
 std::string DebugLog::defaultPath()
 {
@@ -43,7 +43,7 @@ void DebugLog::open(const std::string &path)
                           O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0)
         return;
-    ::fchmod(fd, 0600);  // a log left readable by others is tightened as well
+    ::fchmod(fd, 0600); // a log left readable by others is tightened as well
     file_ = ::fdopen(fd, "ab");
     if (file_ == nullptr) {
         ::close(fd);
@@ -70,7 +70,9 @@ void DebugLog::line(const std::string &text)
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
     char stamp[32];
-    const std::string elapsed(stamp, std::to_chars(stamp, stamp + sizeof stamp, seconds, std::chars_format::fixed, 3).ptr);
+    const std::string elapsed(
+        stamp,
+        std::to_chars(stamp, stamp + sizeof stamp, seconds, std::chars_format::fixed, 3).ptr);
     std::fprintf(file_, "[%9s] %s\n", elapsed.c_str(), text.c_str());
     std::fflush(file_);
 }
@@ -87,4 +89,4 @@ void DebugLog::linef(const char *format, ...)
     line(text);
 }
 
-}  // namespace vxfile
+} // namespace vxfile

@@ -36,4 +36,4 @@ private:
     std::chrono::steady_clock::time_point start_{};
 };
 
-}  // namespace vxfile
+} // namespace vxfile

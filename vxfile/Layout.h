@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "vxfile/FrameLayout.h"
 #include "platform/bytes/Hex.h"
+#include "vxfile/FrameLayout.h"
 
 #include <algorithm>
 #include <cstring>
@@ -53,13 +53,14 @@ inline Kind recognise(const std::uint8_t *p, std::size_t n)
         return Kind::Vxc;
     if (std::memcmp(p, "DEMx01", 6) == 0)
         return Kind::Dlz;
-    if (n >= HexProbeChars &&
-        std::all_of(p, p + HexProbeChars, [](std::uint8_t c) { return platform::bytes::hexDigit(c) >= 0; }))
+    if (n >= HexProbeChars && std::all_of(p, p + HexProbeChars, [](std::uint8_t c) {
+            return platform::bytes::hexDigit(c) >= 0;
+        }))
         return Kind::Vxh;
     return Kind::Unknown;
 }
 
-constexpr std::size_t MinInputBytes = 386;       // 385 bytes or fewer: too short
+constexpr std::size_t MinInputBytes = 386; // 385 bytes or fewer: too short
 constexpr std::size_t MaxPathBytes = 255;
 
 // Buffers: the longest event the system keeps (920000 samples of four
@@ -91,4 +92,4 @@ inline void writeBe32(std::uint8_t *p, std::uint32_t v)
     p[3] = std::uint8_t(v);
 }
 
-}  // namespace vxfile
+} // namespace vxfile

@@ -1,8 +1,8 @@
 #include "vxfile/Library.h"
 
-#include "vxfile/Crc32.h"
 #include "platform/bytes/Hex.h"
 #include "platform/posix/File.h"
+#include "vxfile/Crc32.h"
 
 #include <lzo/lzo1x.h>
 
@@ -18,12 +18,13 @@ namespace vxfile {
 namespace {
 
 // The compression work area: 256 KB, at least what LZO1X-1 needs.
-constexpr std::size_t WorkMemoryBytes =
-    LZO1X_1_MEM_COMPRESS > (256u << 10) ? LZO1X_1_MEM_COMPRESS : (256u << 10);
+constexpr std::size_t WorkMemoryBytes = LZO1X_1_MEM_COMPRESS > (256u << 10) ? LZO1X_1_MEM_COMPRESS
+                                                                            : (256u << 10);
 
 bool sameFile(const std::string &a, const std::string &b)
 {
-    struct stat sa {}, sb {};
+    struct stat sa {
+    }, sb{};
     if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0)
         return a == b;
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
@@ -55,7 +56,7 @@ void putHex(std::uint8_t *to, std::uint8_t byte)
     platform::bytes::encodeHexByte(byte, to);
 }
 
-}  // namespace
+} // namespace
 
 Code readWholeFile(const std::string &path, Bytes &out)
 {
@@ -88,7 +89,8 @@ Code readWholeFile(const std::string &path, Bytes &out)
     return Code::Ok;
 }
 
-bool writeFileAtomic(const std::string &path, std::initializer_list<Piece> pieces, Sync sync, mode_t mode)
+bool writeFileAtomic(const std::string &path, std::initializer_list<Piece> pieces, Sync sync,
+                     mode_t mode)
 {
     return platform::posix::putFile(path, pieces, platform::posix::Existing::Replace, sync, mode);
 }
@@ -141,7 +143,8 @@ void Library::logResult(const char *step, Code code)
 Code Library::readInput(const char *step, const std::string &path, Purpose purpose, Decoded &info)
 {
     if (path.empty() || path.size() > MaxPathBytes) {
-        log_.linef("%s: readDataFile: input path empty or longer than %zu bytes", step, MaxPathBytes);
+        log_.linef("%s: readDataFile: input path empty or longer than %zu bytes", step,
+                   MaxPathBytes);
         return Code::InputOpen;
     }
     Code code = readWholeFile(path, read_);
@@ -159,7 +162,9 @@ Code Library::readInput(const char *step, const std::string &path, Purpose purpo
     log_.linef("%s: setPointers: %s; %s", step, kindName(info.kind), info.note.c_str());
     if (info.crc.present)
         log_.linef("%s: frame CRC %s", step,
-                   info.crc.zero ? "slot empty" : info.crc.matched ? "matches" : "does not match");
+                   info.crc.zero      ? "slot empty"
+                   : info.crc.matched ? "matches"
+                                      : "does not match");
     if (code == Code::Ok)
         log_.linef("%s: uncompressed: summary %zu, event %zu bytes", step,
                    uncompressed_.summary.size(), uncompressed_.eventSize);
@@ -186,8 +191,7 @@ Code Library::processDownloads(const std::string &inPath, const std::string &out
     if (code == Code::Ok)
         code = compressOutput(step);
     if (code == Code::Ok) {
-        if (outPath.empty() || outPath.size() > MaxPathBytes ||
-            !writeFileAtomic(outPath, write_))
+        if (outPath.empty() || outPath.size() > MaxPathBytes || !writeFileAtomic(outPath, write_))
             code = Code::OutputOpen;
         else
             log_.linef("%s: writeVxzFile: %s written", step, outPath.c_str());
@@ -213,10 +217,11 @@ Code Library::readCreateTmp(const std::string &inPath, const std::string &tmpPat
     if (code == Code::Ok) {
         const FlatPieces flat = buildFlat(uncompressed_);
         if (tmpPath.empty() || tmpPath.size() > MaxPathBytes ||
-            !writeFileAtomic(tmpPath, {{flat.head.data(), flat.head.size()},
-                                       {flat.event, flat.eventSize},
-                                       {flat.tail, sizeof flat.tail}},
-                            Sync::Scratch))
+            !writeFileAtomic(tmpPath,
+                             {{flat.head.data(), flat.head.size()},
+                              {flat.event, flat.eventSize},
+                              {flat.tail, sizeof flat.tail}},
+                             Sync::Scratch))
             code = Code::OutputOpen;
         else
             log_.linef("%s: writeTmpFile: %zu bytes to %s", step,
@@ -244,7 +249,7 @@ Code Library::updateDetails(const std::string &path, const DetailsPatch &patch)
             code = compressOutput(step);
             break;
         case Kind::Vxc: {
-            Bytes &file = uncompressed_.eventStore;  // the file as read
+            Bytes &file = uncompressed_.eventStore; // the file as read
             patchSummary(file.data() + HeaderSize, patch);
             if (refreshCrc)
                 writeBe32(file.data() + crc.frameBytes, crc32(file.data(), crc.frameBytes));
@@ -296,4 +301,4 @@ Code Library::updateDetails(const std::string &path, const DetailsPatch &patch)
     return code;
 }
 
-}  // namespace vxfile
+} // namespace vxfile

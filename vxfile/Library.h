@@ -4,9 +4,9 @@
 // the compressed output).
 #pragma once
 
+#include "platform/posix/File.h"
 #include "vxfile/Codec.h"
 #include "vxfile/DebugLog.h"
-#include "platform/posix/File.h"
 
 #include <initializer_list>
 #include <string>
@@ -38,9 +38,9 @@ private:
     DebugLog log_;
     Bytes workMemory_;
     bool lzoReady_ = false;
-    Bytes read_;                 // the file as read
-    Uncompressed uncompressed_;  // the uncompressed summary and event
-    Bytes write_;                // the compressed output
+    Bytes read_;                // the file as read
+    Uncompressed uncompressed_; // the uncompressed summary and event
+    Bytes write_;               // the compressed output
 };
 
 // Whole-file read: Code::InputOpen when the file cannot be opened or read or
@@ -65,4 +65,4 @@ inline bool writeFileAtomic(const std::string &path, const Bytes &bytes, mode_t 
     return writeFileAtomic(path, {Piece{bytes.data(), bytes.size()}}, Sync::Durable, mode);
 }
 
-}  // namespace vxfile
+} // namespace vxfile

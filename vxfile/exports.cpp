@@ -15,8 +15,7 @@ std::string text(const char *s)
     return s != nullptr ? std::string(s) : std::string();
 }
 
-template <typename F>
-unsigned char guarded(const char *name, F &&body)
+template <typename F> unsigned char guarded(const char *name, F &&body)
 {
     auto &library = vxfile::Library::instance();
     try {
@@ -31,7 +30,7 @@ unsigned char guarded(const char *name, F &&body)
     return static_cast<unsigned char>(vxfile::Code::NoMemory);
 }
 
-}  // namespace
+} // namespace
 
 extern "C" {
 
@@ -100,4 +99,4 @@ VEXAL_API unsigned char vexal_UpdateDetails(const char *path, const char *compan
     });
 }
 
-}  // extern "C"
+} // extern "C"

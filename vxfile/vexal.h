@@ -40,26 +40,26 @@ extern "C" {
 /* Result codes (one byte). */
 enum VexalResult {
     VEXAL_OK = 0,
-    VEXAL_VXH_LAYOUT = 1,       /* hex-text (.VXH) input fails its layout            */
-    VEXAL_VXC_LAYOUT = 2,       /* binary (.VXC): summary length below 652, or event
-                                   length 0 or beyond the file                       */
-    VEXAL_DLZ_CHECK = 3,        /* instrument-compressed download fails its trailer
-                                   or CRC-32 check                                   */
-    VEXAL_VXZ_CHECK = 4,        /* .VXZ / .VX4 file fails its trailer or CRC-32 check */
-    VEXAL_DOWNLOAD_CRC = 5,     /* a downloaded reply's frame CRC-32 does not match
-                                   (vexal_ProcessDownloads only; the reply is to be
-                                   asked for again, never stored)                    */
-    VEXAL_NO_MEMORY = 6,        /* out of memory                                     */
-    VEXAL_INPUT_OPEN = 7,       /* the input file cannot be opened or read           */
-    VEXAL_OUTPUT_OPEN = 8,      /* the output file cannot be created or written      */
-    VEXAL_UNKNOWN_KIND = 9,     /* the content is of no known kind                   */
-    VEXAL_EVENT_TOO_LONG = 10,  /* the event block is longer than its buffer         */
-    VEXAL_TOO_SHORT = 11,       /* input of 385 bytes or fewer, or a decompressed
-                                   summary shorter than its kind requires            */
-    VEXAL_LENGTHS = 13,         /* a compressed length is larger than the file       */
-    VEXAL_COMPRESS = 15,        /* compression failed                                */
-    VEXAL_DECOMPRESS = 16,      /* a block does not decompress                       */
-    VEXAL_VERSION = 100         /* compression version is not 2                      */
+    VEXAL_VXH_LAYOUT = 1,      /* hex-text (.VXH) input fails its layout            */
+    VEXAL_VXC_LAYOUT = 2,      /* binary (.VXC): summary length below 652, or event
+                                  length 0 or beyond the file                       */
+    VEXAL_DLZ_CHECK = 3,       /* instrument-compressed download fails its trailer
+                                  or CRC-32 check                                   */
+    VEXAL_VXZ_CHECK = 4,       /* .VXZ / .VX4 file fails its trailer or CRC-32 check */
+    VEXAL_DOWNLOAD_CRC = 5,    /* a downloaded reply's frame CRC-32 does not match
+                                  (vexal_ProcessDownloads only; the reply is to be
+                                  asked for again, never stored)                    */
+    VEXAL_NO_MEMORY = 6,       /* out of memory                                     */
+    VEXAL_INPUT_OPEN = 7,      /* the input file cannot be opened or read           */
+    VEXAL_OUTPUT_OPEN = 8,     /* the output file cannot be created or written      */
+    VEXAL_UNKNOWN_KIND = 9,    /* the content is of no known kind                   */
+    VEXAL_EVENT_TOO_LONG = 10, /* the event block is longer than its buffer         */
+    VEXAL_TOO_SHORT = 11,      /* input of 385 bytes or fewer, or a decompressed
+                                  summary shorter than its kind requires            */
+    VEXAL_LENGTHS = 13,        /* a compressed length is larger than the file       */
+    VEXAL_COMPRESS = 15,       /* compression failed                                */
+    VEXAL_DECOMPRESS = 16,     /* a block does not decompress                       */
+    VEXAL_VERSION = 100        /* compression version is not 2                      */
 };
 
 /*
@@ -136,12 +136,9 @@ VEXAL_API unsigned char vexal_ClearStructures(void);
  * Result: 0, or the reading codes of vexal_ReadVexalCreateTmp, or 15, or 8
  * when the file cannot be replaced. On failure the file is unchanged.
  */
-VEXAL_API unsigned char vexal_UpdateDetails(const char *path,
-                                            const char *company,
-                                            const char *operator_name,
-                                            const char *location,
-                                            const char *notes,
-                                            long distance_hundredths,
+VEXAL_API unsigned char vexal_UpdateDetails(const char *path, const char *company,
+                                            const char *operator_name, const char *location,
+                                            const char *notes, long distance_hundredths,
                                             long weight_hundredths);
 
 #ifdef __cplusplus

@@ -20,7 +20,7 @@ const QString None = QStringLiteral("NONE");
 // refused on save (a null is still accepted: no field is required).
 struct Column {
     QString name;
-    QString first;  // value of the first record
+    QString first; // value of the first record
     bool refusesEmpty = false;
     bool notNull = false;
 };
@@ -34,7 +34,7 @@ const std::vector<Column> &callColumns()
         {"CallFRQ", "<Disabled>", true},
         {"CallDate", "20060101", true},
         {"CallHour", "00", true},
-        {"UnlockCode", QString(), true},  // the setting's code, filled at creation
+        {"UnlockCode", QString(), true}, // the setting's code, filled at creation
         {"CDelay", "30", true},
         {"TDelay", "60", true},
         {"ModemInit", "AT", true},
@@ -53,8 +53,12 @@ const std::vector<Column> &callColumns()
 const std::vector<Column> &customerColumns()
 {
     static const std::vector<Column> c = {
-        {"CustCode", None, true, true}, {"CustPassword", None}, {"CustName", None},
-        {"CustEmail", None},            {"CustEmail2", None},   {"CustEmail3", None},
+        {"CustCode", None, true, true},
+        {"CustPassword", None},
+        {"CustName", None},
+        {"CustEmail", None},
+        {"CustEmail2", None},
+        {"CustEmail3", None},
         {"CustINMM", None},
     };
     return c;
@@ -63,9 +67,8 @@ const std::vector<Column> &customerColumns()
 const std::vector<Column> &locationColumns()
 {
     static const std::vector<Column> c = {
-        {"LocPath", None, true}, {"LocTitle", None},     {"CustCode", None},
-        {"LocCode", None},       {"LocPosition1", None}, {"LocPosition2", None},
-        {"LastMod", None},
+        {"LocPath", None, true}, {"LocTitle", None},     {"CustCode", None}, {"LocCode", None},
+        {"LocPosition1", None},  {"LocPosition2", None}, {"LastMod", None},
     };
     return c;
 }
@@ -85,8 +88,8 @@ const std::vector<FieldCheck> &fieldChecks()
     static const std::vector<FieldCheck> c = {
         {CallsTable, "EventDelay", "20", Records::Every},
         {CallsTable, "CustCode", ""},
-        {LocationsTable, QString(), QString()},   // the Locations table check
-        {CustomersTable, QString(), QString()},   // the Customers table check
+        {LocationsTable, QString(), QString()}, // the Locations table check
+        {CustomersTable, QString(), QString()}, // the Customers table check
         {CustomersTable, "CustEmail", ""},
         {CustomersTable, "CustPassword", None},
         {LocationsTable, "LastMod", None},
@@ -132,23 +135,24 @@ bool createTable(Database &db, const QString &table, const std::vector<Column> &
         first << (c.name == QLatin1String("UnlockCode") ? unlockCode : c.first);
     }
     const QString placeholders = QStringList(QList<QString>(names.size(), "?")).join(", ");
-    return db.execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteIdentifier(table), defs.join(", ")))
-           && db.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                             .arg(quoteIdentifier(table), names.join(", "), placeholders),
-                         first);
+    return db.execute(QStringLiteral("CREATE TABLE %1 (%2)")
+                          .arg(quoteIdentifier(table), defs.join(", "))) &&
+           db.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                          .arg(quoteIdentifier(table), names.join(", "), placeholders),
+                      first);
 }
 
 bool createCustomers(Database &db)
 {
-    return createTable(db, CustomersTable, customerColumns(), {})
-           && db.createIndex(CustomersTable, QStringLiteral("PrimaryKey"), {"CustCode"}, true);
+    return createTable(db, CustomersTable, customerColumns(), {}) &&
+           db.createIndex(CustomersTable, QStringLiteral("PrimaryKey"), {"CustCode"}, true);
 }
 
 // The eighteen created fields of "Remote Tremlogs"; the status fields come from the checks.
 bool createAll(Database &db)
 {
-    return createTable(db, CallsTable, callColumns(), defaultUnlockCode()) && createCustomers(db)
-           && createTable(db, LocationsTable, locationColumns(), {});
+    return createTable(db, CallsTable, callColumns(), defaultUnlockCode()) && createCustomers(db) &&
+           createTable(db, LocationsTable, locationColumns(), {});
 }
 
 QString firstRow(const QString &table)
@@ -168,7 +172,8 @@ Result runFieldCheck(Database &db, const FieldCheck &c, const QString &path)
     if (!db.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 TEXT")
                         .arg(quoteIdentifier(c.table), quoteIdentifier(c.field))))
         return {true, {}};
-    QString sql = QStringLiteral("UPDATE %1 SET %2 = ?").arg(quoteIdentifier(c.table), quoteIdentifier(c.field));
+    QString sql = QStringLiteral("UPDATE %1 SET %2 = ?")
+                      .arg(quoteIdentifier(c.table), quoteIdentifier(c.field));
     if (c.records == Records::First)
         sql += QStringLiteral(" WHERE rowid = ") + firstRow(c.table);
     if (!db.execute(sql, {c.defaultValue}))
@@ -187,13 +192,14 @@ Result runTableCheck(Database &db, const QString &table, const QString &path)
 
 struct TableSchema {
     const QString &table;
-    const std::vector<Column> &columns;  // the first is the key every row is found by
+    const std::vector<Column> &columns; // the first is the key every row is found by
 };
 
 const std::vector<TableSchema> &schema()
 {
-    static const std::vector<TableSchema> s = {
-        {CallsTable, callColumns()}, {CustomersTable, customerColumns()}, {LocationsTable, locationColumns()}};
+    static const std::vector<TableSchema> s = {{CallsTable, callColumns()},
+                                               {CustomersTable, customerColumns()},
+                                               {LocationsTable, locationColumns()}};
     return s;
 }
 
@@ -213,11 +219,13 @@ Result completeCreatedFields(Database &db, const QString &path)
             if (db.fieldExists(t.table, c.name))
                 continue;
             if (&c == &t.columns.front())
-                return failure(QStringLiteral("%1: table \"%2\" has no field \"%3\"").arg(path, t.table, c.name));
+                return failure(QStringLiteral("%1: table \"%2\" has no field \"%3\"")
+                                   .arg(path, t.table, c.name));
             if (!db.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 TEXT")
-                                .arg(quoteIdentifier(t.table), quoteIdentifier(c.name)))
-                || !db.execute(QStringLiteral("UPDATE %1 SET %2 = ?").arg(quoteIdentifier(t.table), quoteIdentifier(c.name)),
-                               {filledValue(c)}))
+                                .arg(quoteIdentifier(t.table), quoteIdentifier(c.name))) ||
+                !db.execute(QStringLiteral("UPDATE %1 SET %2 = ?")
+                                .arg(quoteIdentifier(t.table), quoteIdentifier(c.name)),
+                            {filledValue(c)}))
                 return failure(engineError(path, db));
         }
     }
@@ -227,7 +235,8 @@ Result completeCreatedFields(Database &db, const QString &path)
 Result runChecks(Database &db, const QString &path)
 {
     for (const FieldCheck &c : fieldChecks()) {
-        const Result r = c.field.isEmpty() ? runTableCheck(db, c.table, path) : runFieldCheck(db, c, path);
+        const Result r =
+            c.field.isEmpty() ? runTableCheck(db, c.table, path) : runFieldCheck(db, c, path);
         if (!r.ok)
             return r;
     }
@@ -260,10 +269,9 @@ CallRecord recordOf(const platform::db::Recordset &rs)
 
 QVariantList valuesOf(const CallRecord &r)
 {
-    return {r.GraphSerial, r.GraphPhone, r.GraphFolder, r.CallFRQ,   r.CallDate,
-            r.CallHour,    r.UnlockCode, r.CDelay,      r.TDelay,    r.ModemINIT,
-            r.DialRetry,   r.Firmware,   r.SendHangYN,  r.EventDelay, r.CustCode,
-            r.Notifications, r.NotifPPV, r.NotifAir};
+    return {r.GraphSerial, r.GraphPhone, r.GraphFolder, r.CallFRQ,       r.CallDate,  r.CallHour,
+            r.UnlockCode,  r.CDelay,     r.TDelay,      r.ModemINIT,     r.DialRetry, r.Firmware,
+            r.SendHangYN,  r.EventDelay, r.CustCode,    r.Notifications, r.NotifPPV,  r.NotifAir};
 }
 
 // A record for an instrument that called in without one.
@@ -307,10 +315,10 @@ WriteResult writeFirstMatch(const QString &table, const QString &keyField, const
     QStringList sets;
     for (const QString &f : fields)
         sets << quoteIdentifier(f) + QStringLiteral(" = ?");
-    const QString sql =
-        QStringLiteral("UPDATE %1 SET %2 WHERE rowid = (SELECT rowid FROM %1 WHERE %3 = ?%4 ORDER BY rowid LIMIT 1)")
-            .arg(quoteIdentifier(table), sets.join(", "), quoteIdentifier(keyField),
-                 ignoreCase ? QStringLiteral(" COLLATE NOCASE") : QString());
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = (SELECT rowid FROM %1 WHERE "
+                                       "%3 = ?%4 ORDER BY rowid LIMIT 1)")
+                            .arg(quoteIdentifier(table), sets.join(", "), quoteIdentifier(keyField),
+                                 ignoreCase ? QStringLiteral(" COLLATE NOCASE") : QString());
     QVariantList params = values;
     params << key;
     if (!db.execute(sql, params))
@@ -323,7 +331,8 @@ WriteResult writeFirstMatch(const QString &table, const QString &keyField, const
 
 QString databasePath()
 {
-    return platform::fs::Paths::join(platform::fs::Paths::programFolder(), QStringLiteral("DUNMERE.mdb"));
+    return platform::fs::Paths::join(platform::fs::Paths::programFolder(),
+                                     QStringLiteral("DUNMERE.mdb"));
 }
 
 QString readSmsPath()
@@ -334,13 +343,14 @@ QString readSmsPath()
 QString defaultUnlockCode()
 {
     return platform::settings::GetSetting(CallerSettingsApp, CallerSettingsSection,
-                                          QStringLiteral("DefaultUnlockCode"), QStringLiteral("6194"));
+                                          QStringLiteral("DefaultUnlockCode"),
+                                          QStringLiteral("6194"));
 }
 
 QString stampText(const QDateTime &when)
 {
-    return vb::Format(when, QStringLiteral("Short Date")) + QStringLiteral(" @ ")
-           + vb::Format(when, QStringLiteral("Long Time"));
+    return vb::Format(when, QStringLiteral("Short Date")) + QStringLiteral(" @ ") +
+           vb::Format(when, QStringLiteral("Long Time"));
 }
 
 const QStringList &callFields()
@@ -410,7 +420,8 @@ CallRows readCallRecords(const QString &path)
     out.result = openExisting(db, path);
     if (!out.result.ok)
         return out;
-    auto rs = db.openSelect(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(quoteIdentifier(CallsTable)));
+    auto rs = db.openSelect(
+        QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(quoteIdentifier(CallsTable)));
     if (!rs.isOpen()) {
         out.result = failure(QStringLiteral("%1: %2").arg(db.path(), rs.lastError()));
         return out;
@@ -427,9 +438,10 @@ CustomerLookup readCustomer(const QString &custCode, const QString &path)
     out.result = openExisting(db, path);
     if (!out.result.ok)
         return out;
-    auto rs = db.openSelect(QStringLiteral("SELECT * FROM %1 WHERE %2 = ? COLLATE NOCASE ORDER BY rowid LIMIT 1")
-                                .arg(quoteIdentifier(CustomersTable), quoteIdentifier(QStringLiteral("CustCode"))),
-                            {custCode});
+    auto rs = db.openSelect(
+        QStringLiteral("SELECT * FROM %1 WHERE %2 = ? COLLATE NOCASE ORDER BY rowid LIMIT 1")
+            .arg(quoteIdentifier(CustomersTable), quoteIdentifier(QStringLiteral("CustCode"))),
+        {custCode});
     if (!rs.isOpen()) {
         out.result = failure(QStringLiteral("%1: %2").arg(db.path(), rs.lastError()));
         return out;
@@ -438,14 +450,15 @@ CustomerLookup readCustomer(const QString &custCode, const QString &path)
     if (rs.Eof())
         return out;
     out.found = true;
-    out.customer = {rs.text("CustName"), rs.text("CustEmail"), rs.text("CustEmail2"), rs.text("CustEmail3"),
-                    rs.text("CustINMM")};
+    out.customer = {rs.text("CustName"), rs.text("CustEmail"), rs.text("CustEmail2"),
+                    rs.text("CustEmail3"), rs.text("CustINMM")};
     return out;
 }
 
 QString cleanSerial(const QString &serial)
 {
-    QString s = serial.left(serial.indexOf(QChar(0)) < 0 ? serial.size() : serial.indexOf(QChar(0)));
+    QString s =
+        serial.left(serial.indexOf(QChar(0)) < 0 ? serial.size() : serial.indexOf(QChar(0)));
     for (QChar &c : s) {
         const bool keep = (c.unicode() < 128 && c.isLetterOrNumber()) || c == '-' || c == '_';
         if (!keep)
@@ -467,7 +480,9 @@ EntryLookup Create_Missing_Graph_Entry(QString &serial)
         return out;
     const QString table = quoteIdentifier(CallsTable);
     auto rs = db.openSelect(
-        QStringLiteral("SELECT * FROM %1 WHERE `GraphSerial` = ? COLLATE NOCASE ORDER BY rowid LIMIT 1").arg(table),
+        QStringLiteral(
+            "SELECT * FROM %1 WHERE `GraphSerial` = ? COLLATE NOCASE ORDER BY rowid LIMIT 1")
+            .arg(table),
         {serial});
     if (!rs.isOpen()) {
         out.result = failure(QStringLiteral("%1: %2").arg(db.path(), rs.lastError()));
@@ -482,7 +497,8 @@ EntryLookup Create_Missing_Graph_Entry(QString &serial)
     for (const QString &f : callFields())
         names << quoteIdentifier(f);
     const QString placeholders = QStringList(QList<QString>(names.size(), "?")).join(", ");
-    if (!db.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(", "), placeholders),
+    if (!db.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                        .arg(table, names.join(", "), placeholders),
                     valuesOf(out.record))) {
         out.result = failure(engineError(db.path(), db));
         return out;
@@ -498,9 +514,10 @@ Found Find_Graph_Serial(const QString &serial)
     out.result = openExisting(db);
     if (!out.result.ok)
         return out;
-    const QVariant hit = db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE `GraphSerial` = ? COLLATE NOCASE LIMIT 1")
-                                       .arg(quoteIdentifier(CallsTable)),
-                                   {serial});
+    const QVariant hit =
+        db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE `GraphSerial` = ? COLLATE NOCASE LIMIT 1")
+                      .arg(quoteIdentifier(CallsTable)),
+                  {serial});
     if (!db.lastError().isEmpty()) {
         out.result = failure(engineError(db.path(), db));
         return out;
@@ -535,8 +552,8 @@ WriteResult saveCallStatus(const QString &serial, const QDateTime &when, const Q
 
 WriteResult saveCallTime(const QString &serial, const QString &callDate, const QString &callHour)
 {
-    return writeFirstMatch(CallsTable, QStringLiteral("GraphSerial"), serial, false, {"CallDate", "CallHour"},
-                           {callDate, callHour});
+    return writeFirstMatch(CallsTable, QStringLiteral("GraphSerial"), serial, false,
+                           {"CallDate", "CallHour"}, {callDate, callHour});
 }
 
 } // namespace calldb

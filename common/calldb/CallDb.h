@@ -75,9 +75,9 @@ Result Check_DB();
 // One row of "Remote Tremlogs" as the caller loads it; a field without a value reads as
 // the empty text.
 struct CallRecord {
-    QString GraphSerial, GraphPhone, GraphFolder, CallFRQ, CallDate, CallHour, UnlockCode,
-        CDelay, TDelay, ModemINIT, DialRetry, Firmware, SendHangYN, EventDelay, CustCode,
-        Notifications, NotifPPV, NotifAir;
+    QString GraphSerial, GraphPhone, GraphFolder, CallFRQ, CallDate, CallHour, UnlockCode, CDelay,
+        TDelay, ModemINIT, DialRetry, Firmware, SendHangYN, EventDelay, CustCode, Notifications,
+        NotifPPV, NotifAir;
 };
 
 // Every row of "Remote Tremlogs" in table order, from the database at path (default
@@ -109,9 +109,9 @@ QString cleanSerial(const QString &serial);
 
 struct EntryLookup {
     Result result;
-    bool created = false;    // no record had the serial: one was added with the defaults
-    QString currentSerial;   // the cleaned serial, before an empty one becomes "EMPTY"
-    CallRecord record;       // the record found or created
+    bool created = false;  // no record had the serial: one was added with the defaults
+    QString currentSerial; // the cleaned serial, before an empty one becomes "EMPTY"
+    CallRecord record;     // the record found or created
 };
 // Finds the record of serial (cleaned first and written back) without regard to letter
 // case, creating it with the defaults of an unknown caller when there is none. An empty
@@ -138,7 +138,8 @@ struct WriteResult {
 WriteResult Save_Last_Success(const QString &serial, const QDateTime &when);
 // LastMod = stampText(when) in the first location whose LocPath is folder, case ignored,
 // in the database at path.
-WriteResult stampLastMod(const QString &folder, const QDateTime &when, const QString &path = databasePath());
+WriteResult stampLastMod(const QString &folder, const QDateTime &when,
+                         const QString &path = databasePath());
 // The status fields after a call that stored an event (the write of Report_Graph_Log):
 // LastSuccess = stampText(when), LeftDL, LastDL and LastStored in the first record whose
 // GraphSerial is serial, case ignored. An empty lastStored (the call did not learn it)

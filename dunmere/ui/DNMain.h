@@ -32,22 +32,22 @@ class CommPort;
 namespace dunmere {
 class CallCycle;
 class CallerView;
-}
+} // namespace dunmere
 namespace ui {
 class DataControl;
 class VbTimer;
-}
+} // namespace ui
 
 // The call steps the window runs at start-up and from its buttons. By default they are
 // the window's own automated system (dunmere/CallCycle.h) over its controls; tests of
 // the window alone install their own. An installed step not given does nothing (a modem
 // test not given finds no modem).
 struct CallerSteps {
-    std::function<bool()> Test_Modem;          // the outcome also becomes Modem_Found
-    std::function<void(bool)> OffOn;           // starts (true) or halts the automated system
+    std::function<bool()> Test_Modem; // the outcome also becomes Modem_Found
+    std::function<void(bool)> OffOn;  // starts (true) or halts the automated system
     std::function<void()> Reset_Modem;
     std::function<void()> BuildCallArray;
-    std::function<void()> endCalls;            // the program ends: a running call hangs up
+    std::function<void()> endCalls; // the program ends: a running call hangs up
 };
 
 class DNMain : public ui::Form {
@@ -174,12 +174,15 @@ private:
     void customerLostFocus();
     void titleLostFocus();
 
-    bool restoreSize_ = false;  // back from a maximise: the size follows
-    bool closing_ = false;  // unloading: focus changes run no editor step
-    std::array<const QObject*, 7> fieldBoxes_{};  // the boxes the filter watches: Text1
-    const QObject* modemInitBox_ = nullptr;       // and ModemInInit
+    bool restoreSize_ = false;                    // back from a maximise: the size follows
+    bool closing_ = false;                        // unloading: focus changes run no editor step
+    std::array<const QObject *, 7> fieldBoxes_{}; // the boxes the filter watches: Text1
+    const QObject *modemInitBox_ = nullptr;       // and ModemInInit
 };
 
 namespace Forms {
-inline DNMain &DNMain() { return ui::form<::DNMain>(); }
+inline DNMain &DNMain()
+{
+    return ui::form<::DNMain>();
+}
 } // namespace Forms

@@ -39,7 +39,8 @@ public:
     QString text(Box b) const override { return box(b) ? box(b)->text() : QString(); }
     void setText(Box b, const QString &text) override
     {
-        if (QLineEdit *e = box(b)) e->setText(text);
+        if (QLineEdit *e = box(b))
+            e->setText(text);
     }
     void setBackColour(Box b, std::uint32_t colour) override
     {
@@ -50,15 +51,18 @@ public:
     }
     void setAlignment(Box b, Align a) override
     {
-        if (QLineEdit *e = box(b)) e->setAlignment(a == Align::Left ? Qt::AlignLeft : Qt::AlignCenter);
+        if (QLineEdit *e = box(b))
+            e->setAlignment(a == Align::Left ? Qt::AlignLeft : Qt::AlignCenter);
     }
     void repaint(Box b) override
     {
-        if (QLineEdit *e = box(b)) e->repaint();
+        if (QLineEdit *e = box(b))
+            e->repaint();
     }
     void setEnabled(Control c, bool on) override
     {
-        if (QWidget *widget = control(c)) widget->setEnabled(on);
+        if (QWidget *widget = control(c))
+            widget->setEnabled(on);
     }
     dunmere::CallerLog &log() override { return w_.log; }
 
@@ -72,7 +76,8 @@ public:
     }
     void stop(Timer t) override
     {
-        if (ui::VbTimer *timer = this->timer(t)) timer->setEnabled(false);
+        if (ui::VbTimer *timer = this->timer(t))
+            timer->setEnabled(false);
     }
     bool enabled(Timer t) const override
     {
@@ -81,9 +86,18 @@ public:
     }
 
     QString portText() const override { return w_.AutoCOM ? w_.AutoCOM->currentText() : QString(); }
-    QString speedText() const override { return w_.AutoSpeed ? w_.AutoSpeed->currentText() : QString(); }
-    QString modemInit() const override { return w_.ModemInInit ? w_.ModemInInit->text() : QString(); }
-    QString retryMinText() const override { return w_.RetryMin ? w_.RetryMin->currentText() : QString(); }
+    QString speedText() const override
+    {
+        return w_.AutoSpeed ? w_.AutoSpeed->currentText() : QString();
+    }
+    QString modemInit() const override
+    {
+        return w_.ModemInInit ? w_.ModemInInit->text() : QString();
+    }
+    QString retryMinText() const override
+    {
+        return w_.RetryMin ? w_.RetryMin->currentText() : QString();
+    }
     bool useSerial() const override { return w_.UseSerial && w_.UseSerial->isChecked(); }
     bool configurationShown() const override { return w_.Frame3 && !w_.Frame3->isHidden(); }
     serial::CommPort &port() override { return w_.VXInstrument ? *w_.VXInstrument : closed_; }
@@ -91,40 +105,56 @@ public:
     void pump() override
     {
         ui::DoEvents();
-        if (w_.VXInstrument && w_.VXInstrument->portOpen()) w_.VXInstrument->pollNow();
+        if (w_.VXInstrument && w_.VXInstrument->portOpen())
+            w_.VXInstrument->pollNow();
     }
 
 private:
     QLineEdit *box(Box b) const
     {
         switch (b) {
-        case Box::Action: return w_.txtAction;
-        case Box::Next: return w_.txtNext;
-        case Box::Clock: return w_.GraphTimeSet;
+        case Box::Action:
+            return w_.txtAction;
+        case Box::Next:
+            return w_.txtNext;
+        case Box::Clock:
+            return w_.GraphTimeSet;
         }
         return nullptr;
     }
     QWidget *control(Control c) const
     {
         switch (c) {
-        case Control::Config: return w_.cmdConfig;
-        case Control::KillLog: return w_.cmdKillLog;
-        case Control::ViewLog: return w_.cmdViewLog;
-        case Control::Status: return w_.cmdStatus;
-        case Control::TestModem: return w_.cmdTestModem;
-        case Control::AutoCOM: return w_.AutoCOM;
-        case Control::AutoSpeed: return w_.AutoSpeed;
-        case Control::RetryMin: return w_.RetryMin;
-        case Control::ModemInInit: return w_.ModemInInit;
+        case Control::Config:
+            return w_.cmdConfig;
+        case Control::KillLog:
+            return w_.cmdKillLog;
+        case Control::ViewLog:
+            return w_.cmdViewLog;
+        case Control::Status:
+            return w_.cmdStatus;
+        case Control::TestModem:
+            return w_.cmdTestModem;
+        case Control::AutoCOM:
+            return w_.AutoCOM;
+        case Control::AutoSpeed:
+            return w_.AutoSpeed;
+        case Control::RetryMin:
+            return w_.RetryMin;
+        case Control::ModemInInit:
+            return w_.ModemInInit;
         }
         return nullptr;
     }
     ui::VbTimer *timer(Timer t) const
     {
         switch (t) {
-        case Timer::Watchdog: return w_.Timer1;
-        case Timer::Call: return w_.TimerCall;
-        case Timer::Carrier: return w_.TimerCarrier;
+        case Timer::Watchdog:
+            return w_.Timer1;
+        case Timer::Call:
+            return w_.TimerCall;
+        case Timer::Carrier:
+            return w_.TimerCarrier;
         }
         return nullptr;
     }
@@ -136,20 +166,18 @@ private:
 } // namespace
 
 DNMain::DNMain()
-    : Form(QStringLiteral("DNMain")),
-      view_(std::make_unique<WindowView>(*this)),
+    : Form(QStringLiteral("DNMain")), view_(std::make_unique<WindowView>(*this)),
       cycle_(std::make_unique<dunmere::CallCycle>(*view_)),
-      Last_Reread_Time(cycle_->Last_Reread_Time),
-      Modem_Found(cycle_->state().Modem_Found),
+      Last_Reread_Time(cycle_->Last_Reread_Time), Modem_Found(cycle_->state().Modem_Found),
       Outbound_Active(cycle_->state().Outbound_Active),
       Inbound_Active(cycle_->state().Inbound_Active)
-{
-}
+{}
 DNMain::~DNMain() = default;
 
 void DNMain::setCallerSteps(CallerSteps s)
 {
-    const bool empty = !s.Test_Modem && !s.OffOn && !s.Reset_Modem && !s.BuildCallArray && !s.endCalls;
+    const bool empty =
+        !s.Test_Modem && !s.OffOn && !s.Reset_Modem && !s.BuildCallArray && !s.endCalls;
     installedSteps() = empty ? std::nullopt : std::optional<CallerSteps>(std::move(s));
 }
 
@@ -169,7 +197,8 @@ void DNMain::connectCallEvents()
     const auto busy = [this](std::function<void()> handler) {
         return [this, handler = std::move(handler)] {
             ui::Form::BusyScope scope(*this, [this] {
-                if (const auto end = activeSteps().endCalls) end();
+                if (const auto end = activeSteps().endCalls)
+                    end();
             });
             handler();
         };

@@ -44,15 +44,15 @@ QStringList range(int from, int to, int width = 0)
     return list;
 }
 
-template <class T>
-T *indexed(QWidget *parent, const char *name, int index)
+template <class T> T *indexed(QWidget *parent, const char *name, int index)
 {
     T *w = ui::makeControl<T>(parent, QString::fromLatin1(name));
     w->setProperty("Index", index);
     return w;
 }
 
-QComboBox *listBox(QWidget *parent, const QString &name, const QStringList &items, bool editable = true)
+QComboBox *listBox(QWidget *parent, const QString &name, const QStringList &items,
+                   bool editable = true)
 {
     auto *box = ui::makeControl<QComboBox>(parent, name);
     box->setEditable(editable);
@@ -66,17 +66,19 @@ QComboBox *listBox(QWidget *parent, const QString &name, const QStringList &item
 class HourValidator : public QRegularExpressionValidator {
 public:
     explicit HourValidator(QObject *parent)
-        : QRegularExpressionValidator(QRegularExpression(QStringLiteral("[01][0-9]|2[0-3]")), parent)
-    {
-    }
+        : QRegularExpressionValidator(QRegularExpression(QStringLiteral("[01][0-9]|2[0-3]")),
+                                      parent)
+    {}
     State validate(QString &input, int &pos) const override
     {
-        if (input.size() == 1 && input[0].isDigit()) return Intermediate;
+        if (input.size() == 1 && input[0].isDigit())
+            return Intermediate;
         return QRegularExpressionValidator::validate(input, pos);
     }
     void fixup(QString &input) const override
     {
-        if (input.size() == 1 && input[0].isDigit()) input.prepend(QLatin1Char('0'));
+        if (input.size() == 1 && input[0].isDigit())
+            input.prepend(QLatin1Char('0'));
     }
 };
 
@@ -128,9 +130,12 @@ void DNMain::buildControls()
     layout->addWidget(Picture1);
 
     // The hidden state boxes and the bound boxes behind the check boxes.
-    for (auto [box, name] : {std::pair{&txtPrevSerial, "txtPrevSerial"}, {&txtPrevLoc, "txtPrevLoc"},
-                             {&txtPrevCust, "txtPrevCust"}, {&txtPCCheck, "txtPCCheck"},
-                             {&txtPostings, "txtPostings"}, {&txtFirmware, "txtFirmware"},
+    for (auto [box, name] : {std::pair{&txtPrevSerial, "txtPrevSerial"},
+                             {&txtPrevLoc, "txtPrevLoc"},
+                             {&txtPrevCust, "txtPrevCust"},
+                             {&txtPCCheck, "txtPCCheck"},
+                             {&txtPostings, "txtPostings"},
+                             {&txtFirmware, "txtFirmware"},
                              {&txtHangYN, "txtHangYN"}}) {
         *box = ui::makeControl<QLineEdit>(this, QString::fromLatin1(name));
         (*box)->setVisible(false);
@@ -216,10 +221,11 @@ void DNMain::buildConfigFrame()
 
 void DNMain::buildEditorFields(QGroupBox *frame)
 {
-    const char *captions[] = {"Serial #:", "Events stored to folder:", "Communications Delay:",
-                              "Phone #:", "Timeout Delay:", "Dial Retries:", "Unlock Code:",
-                              "Call Frequency:", "On Hour:", "Modem Init String:",
-                              "Title for this Location:"};
+    const char *captions[] = {
+        "Serial #:",          "Events stored to folder:", "Communications Delay:",
+        "Phone #:",           "Timeout Delay:",           "Dial Retries:",
+        "Unlock Code:",       "Call Frequency:",          "On Hour:",
+        "Modem Init String:", "Title for this Location:"};
     for (int i = 0; i < int(Label1.size()); ++i) {
         Label1[i] = indexed<QLabel>(frame, "Label1", i);
         Label1[i]->setText(QString::fromLatin1(captions[i]));
@@ -230,16 +236,18 @@ void DNMain::buildEditorFields(QGroupBox *frame)
         fieldBoxes_[i] = Text1[i];
     }
     Text1[2]->setReadOnly(true);
-    Text1[6]->setEchoMode(QLineEdit::Password);  // the unlock code is never shown
+    Text1[6]->setEchoMode(QLineEdit::Password); // the unlock code is never shown
 
-    Combo1[0] = listBox(frame, QStringLiteral("Combo1"),
-                        {QStringLiteral("<Disabled>"), QStringLiteral("Hourly"), QStringLiteral("Daily"),
-                         QStringLiteral("Weekly"), QStringLiteral("Monthly")});
+    Combo1[0] =
+        listBox(frame, QStringLiteral("Combo1"),
+                {QStringLiteral("<Disabled>"), QStringLiteral("Hourly"), QStringLiteral("Daily"),
+                 QStringLiteral("Weekly"), QStringLiteral("Monthly")});
     Combo1[1] = listBox(frame, QStringLiteral("Combo1"), range(0, 23, 2));
     Combo1[1]->setValidator(new HourValidator(Combo1[1]));
     Combo1[0]->setProperty("Index", 0);
     Combo1[1]->setProperty("Index", 1);
-    CDelay = listBox(frame, QStringLiteral("CDelay"), range(1, 9) + numbers({10, 15, 20, 30, 40, 50, 60, 90}));
+    CDelay = listBox(frame, QStringLiteral("CDelay"),
+                     range(1, 9) + numbers({10, 15, 20, 30, 40, 50, 60, 90}));
     TDelay = listBox(frame, QStringLiteral("TDelay"), numbers({30, 60}));
     DialRetries = listBox(frame, QStringLiteral("DialRetries"), range(1, 9));
     ModemInit = listBox(frame, QStringLiteral("ModemInit"), {});
@@ -362,9 +370,10 @@ void DNMain::buildModemFrame()
     cmdTestModem->setText(QStringLiteral("Test Modem"));
     connect(cmdTestModem, &QPushButton::clicked, this, &DNMain::cmdTestModem_Click);
 
-    const std::pair<const char *, QWidget *> rows[] = {
-        {"Port", AutoCOM}, {"Speed", AutoSpeed}, {"Inbound Modem Init", ModemInInit},
-        {"Outbound Retry Min", RetryMin}};
+    const std::pair<const char *, QWidget *> rows[] = {{"Port", AutoCOM},
+                                                       {"Speed", AutoSpeed},
+                                                       {"Inbound Modem Init", ModemInInit},
+                                                       {"Outbound Retry Min", RetryMin}};
     int col = 0;
     for (auto [caption, box] : rows) {
         auto *label = new QLabel(QString::fromLatin1(caption), Frame2);

@@ -28,7 +28,10 @@ const QString Yes = QStringLiteral("Yes");
 
 } // namespace
 
-void DNMain::cmdHangYN_Click() { txtHangYN->setText(cmdHangYN->isChecked() ? Yes : QStringLiteral("No")); }
+void DNMain::cmdHangYN_Click()
+{
+    txtHangYN->setText(cmdHangYN->isChecked() ? Yes : QStringLiteral("No"));
+}
 
 void DNMain::CheckFirmware_Click()
 {
@@ -38,20 +41,25 @@ void DNMain::CheckFirmware_Click()
 void DNMain::Command3_Click()
 {
     const QString answer =
-        platform::dialogs::InputBox(QStringLiteral("Path for SMS files?"), QStringLiteral("SMS File Creator"), dunmere::readSmsPath());
+        platform::dialogs::InputBox(QStringLiteral("Path for SMS files?"),
+                                    QStringLiteral("SMS File Creator"), dunmere::readSmsPath());
     switch (dunmere::storeSmsPath(answer)) {
     case dunmere::SmsPathOutcome::Cancelled:
-        platform::dialogs::MsgBox(QStringLiteral("No action taken."), platform::dialogs::vbOKOnly, QStringLiteral("Cancelled"));
+        platform::dialogs::MsgBox(QStringLiteral("No action taken."), platform::dialogs::vbOKOnly,
+                                  QStringLiteral("Cancelled"));
         break;
     case dunmere::SmsPathOutcome::Saved:
-        platform::dialogs::MsgBox(QStringLiteral("Path saved."), platform::dialogs::vbOKOnly, QStringLiteral("Success"));
+        platform::dialogs::MsgBox(QStringLiteral("Path saved."), platform::dialogs::vbOKOnly,
+                                  QStringLiteral("Success"));
         break;
     case dunmere::SmsPathOutcome::Created:
-        platform::dialogs::MsgBox(QStringLiteral("Folder created and path saved."), platform::dialogs::vbOKOnly, QStringLiteral("Success"));
+        platform::dialogs::MsgBox(QStringLiteral("Folder created and path saved."),
+                                  platform::dialogs::vbOKOnly, QStringLiteral("Success"));
         break;
     case dunmere::SmsPathOutcome::Failed:
-        platform::dialogs::MsgBox(QStringLiteral("Could not create a folder with that path format. Please try again."),
-                   platform::dialogs::vbOKOnly, QStringLiteral("Path error!"));
+        platform::dialogs::MsgBox(
+            QStringLiteral("Could not create a folder with that path format. Please try again."),
+            platform::dialogs::vbOKOnly, QStringLiteral("Path error!"));
         break;
     }
 }
@@ -93,11 +101,20 @@ void DNMain::Text1_LostFocus(int index)
 {
     Text1[index]->setText(Text1[index]->text().toUpper());
     switch (index) {
-    case 0: serialLostFocus(); break;
-    case 1: folderLostFocus(); break;
-    case 4: customerLostFocus(); break;
-    case 5: titleLostFocus(); break;
-    default: break;
+    case 0:
+        serialLostFocus();
+        break;
+    case 1:
+        folderLostFocus();
+        break;
+    case 4:
+        customerLostFocus();
+        break;
+    case 5:
+        titleLostFocus();
+        break;
+    default:
+        break;
     }
     Data1->setEnabled(true);
 }
@@ -107,8 +124,9 @@ void DNMain::serialLostFocus()
     const QString serial = Text1[0]->text();
     if (serial == txtPrevSerial->text() || !calldb::Find_Graph_Serial(serial).found)
         return;
-    platform::dialogs::MsgBox(QStringLiteral("Click to key another serial number, or accept a newly calculated one."), platform::dialogs::vbOKOnly,
-               QStringLiteral("Duplicate serial number!"));
+    platform::dialogs::MsgBox(
+        QStringLiteral("Click to key another serial number, or accept a newly calculated one."),
+        platform::dialogs::vbOKOnly, QStringLiteral("Duplicate serial number!"));
     Text1[0]->setText(dunmere::firstFreePlaceholderSerial());
 }
 
@@ -125,27 +143,32 @@ void DNMain::folderLostFocus()
         return;
     }
     if (location->custCode.toUpper() != Text1[4]->text().toUpper() && Text1[4]->text() != None) {
-        platform::dialogs::MsgBox(QStringLiteral("This location is already assigned to customer: ") + location->custCode,
-                   platform::dialogs::vbOKOnly, QStringLiteral("Linking error!"));
+        platform::dialogs::MsgBox(
+            QStringLiteral("This location is already assigned to customer: ") + location->custCode,
+            platform::dialogs::vbOKOnly, QStringLiteral("Linking error!"));
         Text1[1]->setText(txtPrevLoc->text());
     }
 }
 
 void DNMain::customerLostFocus()
 {
-    const dunmere::CustomerEntered entered = dunmere::enterCustomer(
-        {Text1[4]->text(), txtPrevCust->text(), Text1[0]->text(), Text1[1]->text(), Option2[0]->isChecked()});
+    const dunmere::CustomerEntered entered =
+        dunmere::enterCustomer({Text1[4]->text(), txtPrevCust->text(), Text1[0]->text(),
+                                Text1[1]->text(), Option2[0]->isChecked()});
     if (entered.refusal == dunmere::CustomerRefusal::NotOneWord) {
         Text1[4]->setText(entered.code);
-        platform::dialogs::MsgBox(QStringLiteral("Customer/User names must be one word without spaces (i.e. 'TREMLOG' not 'TREM LOG'."),
-                   platform::dialogs::vbOKOnly, QStringLiteral("Error!"));
+        platform::dialogs::MsgBox(QStringLiteral("Customer/User names must be one word without "
+                                                 "spaces (i.e. 'TREMLOG' not 'TREM LOG'."),
+                                  platform::dialogs::vbOKOnly, QStringLiteral("Error!"));
         return;
     }
     if (entered.refusal == dunmere::CustomerRefusal::FolderTaken)
-        platform::dialogs::MsgBox(QStringLiteral("Customer ") + entered.refusedCode
-                       + QStringLiteral(" cannot be assigned - this location stores additional graphs for customer: ")
-                       + entered.code,
-                   platform::dialogs::vbOKOnly, QStringLiteral("Linking error!"));
+        platform::dialogs::MsgBox(
+            QStringLiteral("Customer ") + entered.refusedCode +
+                QStringLiteral(
+                    " cannot be assigned - this location stores additional graphs for customer: ") +
+                entered.code,
+            platform::dialogs::vbOKOnly, QStringLiteral("Linking error!"));
     Text1[4]->setText(entered.code);
     setCustomerGroupEnabled(entered.customerSet);
     if (entered.customerSet) {
@@ -165,13 +188,15 @@ void DNMain::titleLostFocus()
     if (dunmere::findLocation(folder))
         dunmere::setLocationTitle(folder, Text1[5]->text());
     else
-        dunmere::addLocation(folder.toUpper(), Text1[5]->text().toUpper(), Text1[4]->text().toUpper());
+        dunmere::addLocation(folder.toUpper(), Text1[5]->text().toUpper(),
+                             Text1[4]->text().toUpper());
 }
 
 void DNMain::setCustomerGroupEnabled(bool on)
 {
-    for (QWidget *w : std::initializer_list<QWidget *>{Text1[5], Label1[10], Check2[0], Check2[1], Option2[0],
-                                                       Option2[1], Label5[0], Label5[1], Text2[0], Text2[1]})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{Text1[5], Label1[10], Check2[0], Check2[1], Option2[0],
+                                          Option2[1], Label5[0], Label5[1], Text2[0], Text2[1]})
         w->setEnabled(on);
 }
 
@@ -183,7 +208,8 @@ void DNMain::Data1_Reposition()
         cmdHangYN->setChecked(txtHangYN->text() == Yes);
         Check2[0]->setChecked(false);
         Check2[1]->setChecked(false);
-        const dunmere::NotificationView v = dunmere::viewNotifications(txtPostings->text(), Text1[4]->text());
+        const dunmere::NotificationView v =
+            dunmere::viewNotifications(txtPostings->text(), Text1[4]->text());
         if (v.code != txtPostings->text())
             txtPostings->setText(v.code);
         Check1->setChecked(v.webPosting);
@@ -221,12 +247,15 @@ void DNMain::Data1_MouseDown()
         Command1->setFocus();
 }
 
-void DNMain::Check1_Click() { txtPostings->setText(dunmere::withWebPosting(txtPostings->text(), Check1->isChecked())); }
+void DNMain::Check1_Click()
+{
+    txtPostings->setText(dunmere::withWebPosting(txtPostings->text(), Check1->isChecked()));
+}
 
 void DNMain::Check2_MouseUp(int index)
 {
-    const dunmere::PairOutcome o =
-        dunmere::afterPairClick(txtPostings->text(), index, Check2[0]->isChecked(), Check2[1]->isChecked());
+    const dunmere::PairOutcome o = dunmere::afterPairClick(
+        txtPostings->text(), index, Check2[0]->isChecked(), Check2[1]->isChecked());
     Check2[0]->setChecked(o.sms);
     Check2[1]->setChecked(o.email);
     Command3->setEnabled(o.pathEnabled);
@@ -276,8 +305,8 @@ void DNMain::Calendar1_Click()
 void DNMain::Command2_Click()
 {
     const QString before = Text1[1]->text();
-    const QString chosen =
-        platform::dialogs::BrowseFolder(QStringLiteral("Select a Folder"), platform::fs::Paths::root());
+    const QString chosen = platform::dialogs::BrowseFolder(QStringLiteral("Select a Folder"),
+                                                           platform::fs::Paths::root());
     Text1[1]->setText(chosen.isEmpty() ? before : dunmere::windowsFormOf(chosen));
     if (!chosen.isEmpty())
         Text1[1]->setFocus();

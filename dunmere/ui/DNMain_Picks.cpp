@@ -12,8 +12,8 @@
 
 StatusFrame DNMain::statusFrame() const
 {
-    return {Height(), Picture1->geometry(), Label2->text(), Label4->text(), Label2->geometry(), Label4->geometry(),
-            Frame1->y()};
+    return {Height(),           Picture1->geometry(), Label2->text(), Label4->text(),
+            Label2->geometry(), Label4->geometry(),   Frame1->y()};
 }
 
 void DNMain::openPullCustomer(const QString &mode, PullCustomer::Pick onPick)
@@ -50,10 +50,15 @@ void DNMain::showPickedGraph(const QString &serial)
 
 void DNMain::Command1_Click()
 {
-    openPullCustomer(QStringLiteral("CustomerDB"), [this](const QString &code) { applyCustomerPick(code); });
+    openPullCustomer(QStringLiteral("CustomerDB"),
+                     [this](const QString &code) { applyCustomerPick(code); });
 }
 void DNMain::Command4_Click()
 {
-    openPullCustomer(QStringLiteral("BrowseGraphs"), [this](const QString &serial) { showPickedGraph(serial); });
+    openPullCustomer(QStringLiteral("BrowseGraphs"),
+                     [this](const QString &serial) { showPickedGraph(serial); });
 }
-void DNMain::cmdStatus_Click() { openPullCustomer(QStringLiteral("BrowseStatus"), {}); }
+void DNMain::cmdStatus_Click()
+{
+    openPullCustomer(QStringLiteral("BrowseStatus"), {});
+}

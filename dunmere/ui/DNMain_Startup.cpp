@@ -68,7 +68,9 @@ void DNMain::Form_Load()
     const calldb::Result db = calldb::Check_DB();
     if (!db.ok) {
         // The file is not replaced: the start ends with the engine's reason.
-        platform::dialogs::MsgBox(db.error, platform::dialogs::vbOKOnly | platform::dialogs::vbCritical, QStringLiteral("Dunmere"));
+        platform::dialogs::MsgBox(db.error,
+                                  platform::dialogs::vbOKOnly | platform::dialogs::vbCritical,
+                                  QStringLiteral("Dunmere"));
         QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(1); });
         return;
     }
@@ -92,8 +94,9 @@ void DNMain::Form_Load()
 
 void DNMain::startVx300LibraryLog()
 {
-    const QByteArray path =
-        platform::fs::Paths::join(platform::fs::Paths::programFolder(), QStringLiteral("VANTADLL.LOG")).toLocal8Bit();
+    const QByteArray path = platform::fs::Paths::join(platform::fs::Paths::programFolder(),
+                                                      QStringLiteral("VANTADLL.LOG"))
+                                .toLocal8Bit();
     InitVexalDll(path.constData());
     vexal_CloseLogFile();
     QFile::remove(QString::fromLocal8Bit(path));
@@ -126,11 +129,14 @@ void DNMain::Get_Registry_Settings()
 
 void DNMain::Set_Registry_Settings()
 {
-    dunmere::saveLineSettings({AutoCOM->currentText(), AutoSpeed->currentText(), RetryMin->currentText(),
-                               ModemInInit->text()});
+    dunmere::saveLineSettings({AutoCOM->currentText(), AutoSpeed->currentText(),
+                               RetryMin->currentText(), ModemInInit->text()});
 }
 
-void DNMain::UseSerial_Click() { dunmere::saveUseSerial(UseSerial->isChecked() ? 1 : 0); }
+void DNMain::UseSerial_Click()
+{
+    dunmere::saveUseSerial(UseSerial->isChecked() ? 1 : 0);
+}
 
 void DNMain::ModemInInit_LostFocus()
 {
@@ -148,7 +154,8 @@ void DNMain::cmdTestModem_Click()
 void DNMain::showSiteCode()
 {
     Site_Code = dunmere::readSiteCode();
-    if (!Site_Code.isEmpty()) Label4->setText(QStringLiteral("Marrowby Site Code: ") + Site_Code);
+    if (!Site_Code.isEmpty())
+        Label4->setText(QStringLiteral("Marrowby Site Code: ") + Site_Code);
     Label4->setVisible(!Site_Code.isEmpty());
     Check1->setEnabled(!Site_Code.isEmpty());
 }
@@ -193,23 +200,27 @@ void DNMain::cmdReturn_Click()
 void DNMain::cmdViewLog_Click()
 {
     if (!dunmere::copyLogToReadCopy()) {
-        platform::dialogs::MsgBox(common::LoadResString(1352) + QStringLiteral(": ") + dunmere::logFilePath(), platform::dialogs::vbOKOnly,
-                   common::LoadResString(1353));
+        platform::dialogs::MsgBox(common::LoadResString(1352) + QStringLiteral(": ") +
+                                      dunmere::logFilePath(),
+                                  platform::dialogs::vbOKOnly, common::LoadResString(1353));
         return;
     }
     const int result = documentOpener()(dunmere::logReadCopyPath());
     if (result == platform::shell::ShellNoAssociation)
-        platform::dialogs::MsgBox(common::LoadResString(1597) + QStringLiteral(": ") + dunmere::logReadCopyPath(), platform::dialogs::vbOKOnly,
-                   common::LoadResString(1598));
+        platform::dialogs::MsgBox(common::LoadResString(1597) + QStringLiteral(": ") +
+                                      dunmere::logReadCopyPath(),
+                                  platform::dialogs::vbOKOnly, common::LoadResString(1598));
     else if (result == platform::shell::ShellFileNotFound)
-        platform::dialogs::MsgBox(common::LoadResString(1352) + QStringLiteral(": ") + dunmere::logReadCopyPath(), platform::dialogs::vbOKOnly,
-                   common::LoadResString(1353));
+        platform::dialogs::MsgBox(common::LoadResString(1352) + QStringLiteral(": ") +
+                                      dunmere::logReadCopyPath(),
+                                  platform::dialogs::vbOKOnly, common::LoadResString(1353));
 }
 
 void DNMain::cmdKillLog_Click()
 {
-    if (platform::dialogs::MsgBox(QStringLiteral("Kill the log on DISK & SCREEN?"), platform::dialogs::vbYesNo, QStringLiteral("Remove log trace"))
-        != platform::dialogs::vbYes)
+    if (platform::dialogs::MsgBox(QStringLiteral("Kill the log on DISK & SCREEN?"),
+                                  platform::dialogs::vbYesNo,
+                                  QStringLiteral("Remove log trace")) != platform::dialogs::vbYes)
         return;
     dunmere::eraseLogFile();
     log.clear();

@@ -24,11 +24,16 @@ const QString StatusMode = QStringLiteral("BrowseStatus");
 
 struct StatusColumn {
     const char *header;
-    int width;  // twips
+    int width; // twips
 };
-constexpr StatusColumn StatusColumns[] = {{"", 0},           {"GraphSerial", 1500}, {"Location Title", 2500},
-                                          {"Last Stored", 1300}, {"Last DL'd", 1000}, {"# to DL", 700},
-                                          {"Last Success", 2500}, {"", 0}};
+constexpr StatusColumn StatusColumns[] = {{"", 0},
+                                          {"GraphSerial", 1500},
+                                          {"Location Title", 2500},
+                                          {"Last Stored", 1300},
+                                          {"Last DL'd", 1000},
+                                          {"# to DL", 700},
+                                          {"Last Success", 2500},
+                                          {"", 0}};
 constexpr int FolderColumn = 7;
 constexpr int flexAlignCenterCenter = 4;
 
@@ -100,7 +105,8 @@ void PullCustomer::Form_Load()
         setCaption(QStringLiteral("Browse/Select a Remote Graph"));
         DBGrid1->Refresh();
     } else if (PassVar == StatusMode) {
-        setCaption(QStringLiteral("Browse Graph Status - Click row = Update Tooltip / dblClick grid to refresh Status"));
+        setCaption(QStringLiteral(
+            "Browse Graph Status - Click row = Update Tooltip / dblClick grid to refresh Status"));
         DBGrid1->setVisible(false);
         showStatusLayout();
     }
@@ -112,8 +118,8 @@ void PullCustomer::showStatusLayout()
     const StatusFrame &f = OpenerFrame;
     setHeight(f.height);
     Picture1->setGeometry(0, f.strip.y(), width(), f.strip.height());
-    const std::tuple<QLabel *, QString, QRect> labels[] = {{Label2, f.versionText, f.versionGeometry},
-                                                           {Label4, f.siteText, f.siteGeometry}};
+    const std::tuple<QLabel *, QString, QRect> labels[] = {
+        {Label2, f.versionText, f.versionGeometry}, {Label4, f.siteText, f.siteGeometry}};
     for (auto [label, text, geometry] : labels) {
         label->setText(text);
         label->setGeometry(geometry);
@@ -136,8 +142,9 @@ void PullCustomer::Fill_StatusGrid()
     ProgressBar1->setVisible(true);
     const dunmere::StatusRows status = dunmere::readStatusRows();
     if (!status.ok)
-        platform::dialogs::MsgBox(QStringLiteral("The call database cannot be read: ") + status.error, platform::dialogs::vbOKOnly | platform::dialogs::vbExclamation,
-                   Caption());
+        platform::dialogs::MsgBox(
+            QStringLiteral("The call database cannot be read: ") + status.error,
+            platform::dialogs::vbOKOnly | platform::dialogs::vbExclamation, Caption());
     StatusGrid->setRows(1);
     const int count = int(status.rows.size());
     StatusGrid->setRows(count + 1);
@@ -145,7 +152,8 @@ void PullCustomer::Fill_StatusGrid()
         const dunmere::StatusRow &r = status.rows[size_t(i)];
         const int row = i + 1;
         StatusGrid->setRow(row);
-        const QString cells[] = {QString(), r.serial, r.title, r.lastStored, r.lastDL, r.leftDL, r.lastSuccess, r.folder};
+        const QString cells[] = {QString(), r.serial, r.title,       r.lastStored,
+                                 r.lastDL,  r.leftDL, r.lastSuccess, r.folder};
         for (int c = 1; c < 8; ++c)
             StatusGrid->setTextMatrix(row, c, cells[c]);
         ProgressBar1->setValue(int(double(row) / (count + 1) * 100));

@@ -20,15 +20,15 @@ class QProgressBar;
 namespace ui {
 class DataGrid;
 class FlexGrid;
-}
+} // namespace ui
 
 // The parts of the opening window the status mode lines its own up with.
 struct StatusFrame {
-    int height = 0;  // the window's height, twips
-    QRect strip;     // the version strip along its foot
+    int height = 0; // the window's height, twips
+    QRect strip;    // the version strip along its foot
     QString versionText, siteText;
-    QRect versionGeometry, siteGeometry;  // their labels' places in the strip
-    int gridTop = 0;  // where the status grid starts
+    QRect versionGeometry, siteGeometry; // their labels' places in the strip
+    int gridTop = 0;                     // where the status grid starts
 };
 
 class PullCustomer : public ui::Form {
@@ -43,8 +43,8 @@ public:
     // lines up with `frame`.
     static void open(const QString &mode, Pick onPick, const StatusFrame &frame = {});
 
-    static inline QString PassVar;  // the mode, set before the window loads
-    static inline Pick OnPick;      // set with it; dropped as the window unloads
+    static inline QString PassVar; // the mode, set before the window loads
+    static inline Pick OnPick;     // set with it; dropped as the window unloads
     static inline StatusFrame OpenerFrame;
 
     QPointer<ui::DataGrid> DBGrid1;
@@ -72,5 +72,8 @@ private:
 };
 
 namespace Forms {
-inline PullCustomer &PullCustomer() { return ui::form<::PullCustomer>(); }
+inline PullCustomer &PullCustomer()
+{
+    return ui::form<::PullCustomer>();
+}
 } // namespace Forms

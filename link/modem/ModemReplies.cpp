@@ -9,7 +9,7 @@ namespace vxlink {
 namespace {
 
 struct ReplyWord {
-    const char* word;
+    const char *word;
     DialOutcome outcome;
 };
 
@@ -24,24 +24,24 @@ constexpr ReplyWord ReplyWords[] = {
     {"CONNECT", DialOutcome::Connected},
 };
 
-bool holds(const std::vector<DialOutcome>& outcomes, DialOutcome outcome)
+bool holds(const std::vector<DialOutcome> &outcomes, DialOutcome outcome)
 {
     return std::find(outcomes.begin(), outcomes.end(), outcome) != outcomes.end();
 }
 
 } // namespace
 
-std::vector<DialOutcome> dialRepliesFound(const QString& replies)
+std::vector<DialOutcome> dialRepliesFound(const QString &replies)
 {
     std::vector<DialOutcome> found;
-    for (const ReplyWord& w : ReplyWords) {
+    for (const ReplyWord &w : ReplyWords) {
         if (replies.contains(QLatin1String(w.word)) && !holds(found, w.outcome))
             found.push_back(w.outcome);
     }
     return found;
 }
 
-DialOutcome classifyDialReplies(const QString& replies, double elapsedSeconds)
+DialOutcome classifyDialReplies(const QString &replies, double elapsedSeconds)
 {
     const std::vector<DialOutcome> found = dialRepliesFound(replies);
     DialOutcome outcome = DialOutcome::Pending;
@@ -59,27 +59,35 @@ DialOutcome classifyDialReplies(const QString& replies, double elapsedSeconds)
 QString dialResultText(DialOutcome outcome)
 {
     switch (outcome) {
-    case DialOutcome::NoDialTone: return common::LoadResString(1314);
-    case DialOutcome::NoCarrier: return QStringLiteral("No Carrier");
-    case DialOutcome::NoAnswer: return QStringLiteral("No Answer");
-    case DialOutcome::Busy: return common::LoadResString(1414);
+    case DialOutcome::NoDialTone:
+        return common::LoadResString(1314);
+    case DialOutcome::NoCarrier:
+        return QStringLiteral("No Carrier");
+    case DialOutcome::NoAnswer:
+        return QStringLiteral("No Answer");
+    case DialOutcome::Busy:
+        return common::LoadResString(1414);
     case DialOutcome::ModemError:
         return common::LoadResString(1072) + QLatin1Char(' ') + common::LoadResString(1212);
-    case DialOutcome::Timeout: return common::LoadResString(1079);
+    case DialOutcome::Timeout:
+        return common::LoadResString(1079);
     case DialOutcome::Pending:
-    case DialOutcome::Connected: break;
+    case DialOutcome::Connected:
+        break;
     }
     return {};
 }
 
-bool isModemText(const QString& text)
+bool isModemText(const QString &text)
 {
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() <= 0x7E; });
+    return std::all_of(text.begin(), text.end(),
+                       [](QChar c) { return c.unicode() >= 0x20 && c.unicode() <= 0x7E; });
 }
 
-bool isDialableNumber(const QString& number)
+bool isDialableNumber(const QString &number)
 {
-    if (number.trimmed().isEmpty() || number.trimmed().compare(QLatin1String("N/A"), Qt::CaseInsensitive) == 0)
+    if (number.trimmed().isEmpty() ||
+        number.trimmed().compare(QLatin1String("N/A"), Qt::CaseInsensitive) == 0)
         return false;
     return isModemText(number) && !number.contains(QLatin1Char(';'));
 }

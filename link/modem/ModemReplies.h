@@ -15,21 +15,21 @@ inline constexpr double DialResultSeconds = 90;
 inline constexpr double DialLoopSeconds = 95;
 
 enum class DialOutcome {
-    Pending,     // nothing decisive yet ("RING", the echo, the "OK" of "AT")
-    Connected,   // "CONNECT", with or without a speed
-    NoDialTone,  // "NO DIAL TONE" or "NO DIALTONE"
+    Pending,    // nothing decisive yet ("RING", the echo, the "OK" of "AT")
+    Connected,  // "CONNECT", with or without a speed
+    NoDialTone, // "NO DIAL TONE" or "NO DIALTONE"
     NoCarrier,
     NoAnswer,
     Busy,
-    ModemError,  // "ERROR": the modem refused the dial, no use waiting
-    Timeout,     // no result within DialResultSeconds, or the loop ran out
+    ModemError, // "ERROR": the modem refused the dial, no use waiting
+    Timeout,    // no result within DialResultSeconds, or the loop ran out
 };
 
 // The result words the replies collected so far hold, as their outcomes in the
 // order the words are tested ("NO DIAL TONE", "NO DIALTONE", "NO CARRIER",
 // "NO ANSWER", "BUSY", "ERROR", "CONNECT"), each outcome once. A program that
 // heeds only some of the words reads them here and gives each its own text.
-std::vector<DialOutcome> dialRepliesFound(const QString& replies);
+std::vector<DialOutcome> dialRepliesFound(const QString &replies);
 
 // What the replies collected so far say, `elapsedSeconds` after "ATDT".
 // The words are tested in the order above, each on its own, and a later
@@ -37,7 +37,7 @@ std::vector<DialOutcome> dialRepliesFound(const QString& replies);
 // a "CONNECT" in the same replies. Past DialResultSeconds the dial has timed
 // out, so a loop that runs to DialLoopSeconds never ends without a result and
 // never passes for connected.
-DialOutcome classifyDialReplies(const QString& replies, double elapsedSeconds);
+DialOutcome classifyDialReplies(const QString &replies, double elapsedSeconds);
 
 inline bool isDialFailure(DialOutcome outcome)
 {
@@ -51,12 +51,12 @@ QString dialResultText(DialOutcome outcome);
 
 // Whether every character of `text` is printable ASCII: each goes to the
 // modem as one byte, and none ends the command line (no CR or LF).
-bool isModemText(const QString& text);
+bool isModemText(const QString &text);
 
 // Whether `number` (a telephone number or an IP call string) may follow
 // "ATDT": not empty or blank, not the "N/A" of an empty entry, modem text,
 // and no ";", which would end the dial and let the rest run as further modem
 // commands.
-bool isDialableNumber(const QString& number);
+bool isDialableNumber(const QString &number);
 
 } // namespace vxlink

@@ -79,10 +79,14 @@ int main(int argc, char **argv)
     }
     run.localPath = [&](const QString &path) {
         const QString local = localPathOf(path);
-        if (!original.isEmpty() && QFileInfo(local).absoluteFilePath().compare(QFileInfo(original).absoluteFilePath(), Qt::CaseInsensitive) == 0)
+        if (!original.isEmpty() &&
+            QFileInfo(local).absoluteFilePath().compare(QFileInfo(original).absoluteFilePath(),
+                                                        Qt::CaseInsensitive) == 0)
             return replacement;
         return local;
     };
-    run.transcript = [](const QString &line) { marrowby::serviceLog(QStringLiteral("FTP ") + line); };
+    run.transcript = [](const QString &line) {
+        marrowby::serviceLog(QStringLiteral("FTP ") + line);
+    };
     return platform::ftp::runScript(platform::ftp::readScript(text), run) ? 0 : 1;
 }

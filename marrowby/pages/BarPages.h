@@ -10,10 +10,10 @@
 namespace marrowby {
 
 // The service's bar layout: black bars and vector sum, the fixed air labels
-// "148" and "92" (in portrait "92" drawn first), Bar_Count as recorded in the count line, the air pressure
-// by the velocity factor, no landscape heading, the chart letters measured
-// as they stand, the air cells frequency first beside the fixed "Time", and
-// the portrait instrument lines flowing on from the end-time line.
+// "148" and "92" (in portrait "92" drawn first), Bar_Count as recorded in the count line, the air
+// pressure by the velocity factor, no landscape heading, the chart letters measured as they stand,
+// the air cells frequency first beside the fixed "Time", and the portrait instrument lines flowing
+// on from the end-time line.
 reports::BarPageLayout serviceBarPages();
 
 // The portrait summary block of a bar-graph event, above 0.28 H.

@@ -27,12 +27,14 @@ bool waveformType(const QString &type)
 ReportResult failed(reports::ReportModule &module, const QString &why)
 {
     if (module.inputs().log)
-        module.inputs().log(QStringLiteral("Report of ") + Current_File + QStringLiteral(" not written: ") + why);
+        module.inputs().log(QStringLiteral("Report of ") + Current_File +
+                            QStringLiteral(" not written: ") + why);
     return {ReportOutcome::Failed, why};
 }
 
 // The page procedure, with what it throws as its failure.
-QString drawPage(const PageProcedure &page, reports::ReportModule &module, bool combine, bool newDocument)
+QString drawPage(const PageProcedure &page, reports::ReportModule &module, bool combine,
+                 bool newDocument)
 {
     try {
         page(module, combine, newDocument);
@@ -49,8 +51,10 @@ QString drawPage(const PageProcedure &page, reports::ReportModule &module, bool 
 PageKind pageKindFor(const QString &eventType, const QString &printMode)
 {
     const bool portrait = printMode == QLatin1String("Portrait");
-    if (waveformType(eventType)) return portrait ? PageKind::Portrait : PageKind::Landscape;
-    if (eventType == QLatin1String("0B")) return portrait ? PageKind::BarPortrait : PageKind::BarLandscape;
+    if (waveformType(eventType))
+        return portrait ? PageKind::Portrait : PageKind::Landscape;
+    if (eventType == QLatin1String("0B"))
+        return portrait ? PageKind::BarPortrait : PageKind::BarLandscape;
     return PageKind::None;
 }
 
@@ -58,11 +62,16 @@ const PageProcedure &PageProcedures::of(PageKind kind) const
 {
     static const PageProcedure none;
     switch (kind) {
-    case PageKind::Portrait: return portrait;
-    case PageKind::Landscape: return landscape;
-    case PageKind::BarPortrait: return barPortrait;
-    case PageKind::BarLandscape: return barLandscape;
-    case PageKind::None: break;
+    case PageKind::Portrait:
+        return portrait;
+    case PageKind::Landscape:
+        return landscape;
+    case PageKind::BarPortrait:
+        return barPortrait;
+    case PageKind::BarLandscape:
+        return barLandscape;
+    case PageKind::None:
+        break;
     }
     return none;
 }
@@ -77,31 +86,36 @@ PageProcedures servicePages()
     return pages;
 }
 
-ReportResult Print_This_VX300(reports::ReportModule &module, bool combine, bool newDocument, int remaining,
-                              const PageProcedures &pages)
+ReportResult Print_This_VX300(reports::ReportModule &module, bool combine, bool newDocument,
+                              int remaining, const PageProcedures &pages)
 {
     module.event().refresh();
-    const PageProcedure &page =
-        pages.of(pageKindFor(module.event().header().Event_Type, module.inputs().settings->Print_Mode));
-    if (!page) return {ReportOutcome::NoPage, {}};
+    const PageProcedure &page = pages.of(
+        pageKindFor(module.event().header().Event_Type, module.inputs().settings->Print_Mode));
+    if (!page)
+        return {ReportOutcome::NoPage, {}};
     const QString pageError = drawPage(page, module, combine, newDocument);
     if (!pageError.isEmpty()) {
         module.dropDocument();
         return failed(module, pageError);
     }
-    if (combine && remaining != 0) return {ReportOutcome::LeftOpen, {}};
+    if (combine && remaining != 0)
+        return {ReportOutcome::LeftOpen, {}};
     const print::Result written = Finish_Printout(module, combine);
-    if (!written.ok) return failed(module, written.error);
+    if (!written.ok)
+        return failed(module, written.error);
     return {ReportOutcome::Finished, {}};
 }
 
 print::Result Finish_Printout(reports::ReportModule &module, bool)
 {
     print::PageDoc *document = module.Report_Doc();
-    if (!document) return print::Result::failed(QStringLiteral("No report page was started."));
+    if (!document)
+        return print::Result::failed(QStringLiteral("No report page was started."));
     // The window's events run once between the drawing and the write, so
     // the two are not one stretch without a pump; the page is whole here.
-    if (module.inputs().progress) module.inputs().progress->pumpEvents();
+    if (module.inputs().progress)
+        module.inputs().progress->pumpEvents();
     // Written whole under a hidden name beside the report (".E1.pdf.part0"), then renamed
     // into place: a listing of "WWW" never shows a report that is still being written.
     const QString path = PDFName;
@@ -112,7 +126,8 @@ print::Result Finish_Printout(reports::ReportModule &module, bool)
         QFile::remove(hidden);
         return written;
     }
-    if (std::rename(QFile::encodeName(hidden).constData(), QFile::encodeName(path).constData()) != 0) {
+    if (std::rename(QFile::encodeName(hidden).constData(), QFile::encodeName(path).constData()) !=
+        0) {
         const QString why = QString::fromLocal8Bit(std::strerror(errno));
         QFile::remove(hidden);
         return print::Result::failed(why);

@@ -22,7 +22,8 @@ enum class PageKind { None, Portrait, Landscape, BarPortrait, BarLandscape };
 PageKind pageKindFor(const QString &eventType, const QString &printMode);
 
 // A page procedure: (module, combine, First_Page); it calls its page start.
-using PageProcedure = std::function<void(reports::ReportModule &module, bool combine, bool First_Page)>;
+using PageProcedure =
+    std::function<void(reports::ReportModule &module, bool combine, bool First_Page)>;
 
 // The page procedure of each kind; an empty one draws no page.
 struct PageProcedures {
@@ -34,23 +35,23 @@ struct PageProcedures {
 PageProcedures servicePages();
 
 enum class ReportOutcome {
-    Finished,  // the page was drawn and the PDF written
-    LeftOpen,  // the page was drawn; the document waits for the next event's page
-    NoPage,    // the event's type has no page: nothing was drawn or written
-    Failed,    // the page or the PDF failed: no PDF was written
+    Finished, // the page was drawn and the PDF written
+    LeftOpen, // the page was drawn; the document waits for the next event's page
+    NoPage,   // the event's type has no page: nothing was drawn or written
+    Failed,   // the page or the PDF failed: no PDF was written
 };
 
 struct ReportResult {
     ReportOutcome outcome = ReportOutcome::NoPage;
-    QString error;  // Failed: the reason
+    QString error; // Failed: the reason
 };
 
 // Draws the page of the event in memory and finishes the document when
 // combine is false, or when it is true and no event remains. The sweep
 // calls it with (true, true, 0) once per new event. A failure is written
 // to the module's log.
-ReportResult Print_This_VX300(reports::ReportModule &module, bool combine, bool newDocument, int remaining,
-                              const PageProcedures &pages = servicePages());
+ReportResult Print_This_VX300(reports::ReportModule &module, bool combine, bool newDocument,
+                              int remaining, const PageProcedures &pages = servicePages());
 
 // Writes Report_Document as a PDF at the path PDFName holds, and closes it,
 // after letting the window's events run once: under the hidden name beside

@@ -19,7 +19,8 @@ reports::PageStartLayout servicePageStart()
     return layout;
 }
 
-void New_Landscape_Page(reports::ReportModule &document, double &W, double &H, bool, bool First_Page)
+void New_Landscape_Page(reports::ReportModule &document, double &W, double &H, bool,
+                        bool First_Page)
 {
     const reports::UsableSize size = reports::New_Landscape_Page(document, false, First_Page);
     W = size.Usable_Width;

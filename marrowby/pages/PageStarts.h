@@ -18,9 +18,11 @@ reports::PageStartLayout servicePageStart();
 
 // Landscape: W = 0.9 x PrintWidth, H = 0.95 x PrintHeight. Leaves Times New
 // Roman 11, italic, not bold, black.
-void New_Landscape_Page(reports::ReportModule &document, double &W, double &H, bool combine, bool First_Page);
+void New_Landscape_Page(reports::ReportModule &document, double &W, double &H, bool combine,
+                        bool First_Page);
 // Portrait: W = 0.95 x PrintWidth, H = 0.9 x PrintHeight. Leaves Times New
 // Roman 12, bold, not italic, black.
-void New_Portrait_Page(reports::ReportModule &document, double &W, double &H, bool combine, bool First_Page);
+void New_Portrait_Page(reports::ReportModule &document, double &W, double &H, bool combine,
+                       bool First_Page);
 
 } // namespace marrowby

@@ -12,10 +12,14 @@ namespace {
 const SampleArray &channelOf(const BackgroundEvent &e, chart::EventChannel channel)
 {
     switch (channel) {
-    case chart::EventChannel::R: return e.Channel_R;
-    case chart::EventChannel::T: return e.Channel_T;
-    case chart::EventChannel::V: return e.Channel_V;
-    case chart::EventChannel::A: break;
+    case chart::EventChannel::R:
+        return e.Channel_R;
+    case chart::EventChannel::T:
+        return e.Channel_T;
+    case chart::EventChannel::V:
+        return e.Channel_V;
+    case chart::EventChannel::A:
+        break;
     }
     return e.Channel_A;
 }
@@ -23,16 +27,23 @@ const SampleArray &channelOf(const BackgroundEvent &e, chart::EventChannel chann
 const SampleArray &pulsesOf(const BackgroundEvent &e, chart::EventChannel channel)
 {
     switch (channel) {
-    case chart::EventChannel::R: return e.Preview_R;
-    case chart::EventChannel::T: return e.Preview_T;
-    case chart::EventChannel::V: return e.Preview_V;
-    case chart::EventChannel::A: break;
+    case chart::EventChannel::R:
+        return e.Preview_R;
+    case chart::EventChannel::T:
+        return e.Preview_T;
+    case chart::EventChannel::V:
+        return e.Preview_V;
+    case chart::EventChannel::A:
+        break;
     }
     return e.Preview_A;
 }
 
 // The text of a value held as text; empty for a number.
-QString heldText(const HeldValue &value) { return value.isText() ? value.toText() : QString(); }
+QString heldText(const HeldValue &value)
+{
+    return value.isText() ? value.toText() : QString();
+}
 
 common::EventHeader headerOf(const BackgroundEvent &e)
 {
@@ -130,10 +141,22 @@ void ServicePageEvent::refresh()
     units_.Air_Factor = Air_Factor;
 }
 
-void ServicePageEvent::setPeakMax(double peak) { peaks_.Peak_Max = peak; }
-void ServicePageEvent::setSeismicPlotScale(double scale) { header_.Seismic_Plot_Scale = scale; }
-void ServicePageEvent::setGpsLine(const QString &line) { header_.GPS_Line = line; }
-void ServicePageEvent::buildGpsLine() { header_.GPS_Line.clear(); }
+void ServicePageEvent::setPeakMax(double peak)
+{
+    peaks_.Peak_Max = peak;
+}
+void ServicePageEvent::setSeismicPlotScale(double scale)
+{
+    header_.Seismic_Plot_Scale = scale;
+}
+void ServicePageEvent::setGpsLine(const QString &line)
+{
+    header_.GPS_Line = line;
+}
+void ServicePageEvent::buildGpsLine()
+{
+    header_.GPS_Line.clear();
+}
 
 std::span<const std::int32_t> ServicePageEvent::samples(chart::EventChannel channel) const
 {

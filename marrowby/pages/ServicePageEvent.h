@@ -28,7 +28,7 @@ public:
     void setPeakMax(double peak) override;
     void setSeismicPlotScale(double scale) override;
     void setGpsLine(const QString &line) override;
-    void buildGpsLine() override;  // the service's events carry no position
+    void buildGpsLine() override; // the service's events carry no position
     std::span<const std::int32_t> samples(chart::EventChannel channel) const override;
     std::span<const std::int32_t> pulsePoints(chart::EventChannel channel) const override;
     int peakHalfCycle(int output) const override;

@@ -15,11 +15,15 @@ ServiceProgress::ServiceProgress(ServiceView &view, std::function<void()> pumpEv
     : view_(view), pump_(std::move(pumpEvents))
 {}
 
-void ServiceProgress::setBar(double percent) { setProgress(view_, static_cast<float>(percent)); }
+void ServiceProgress::setBar(double percent)
+{
+    setProgress(view_, static_cast<float>(percent));
+}
 
 void ServiceProgress::pumpEvents()
 {
-    if (pump_) pump_();
+    if (pump_)
+        pump_();
 }
 
 QString serviceStandardsDbPath()
@@ -28,12 +32,13 @@ QString serviceStandardsDbPath()
                                      QString::fromLatin1(chart::StandardsFileName));
 }
 
-ServiceReports::ServiceReports(ServiceView &view, std::function<void()> pumpEvents, QIcon windowIcon,
-                               std::function<void(const QString &)> log)
+ServiceReports::ServiceReports(ServiceView &view, std::function<void()> pumpEvents,
+                               QIcon windowIcon, std::function<void(const QString &)> log)
     : progress_(view, std::move(pumpEvents)), module_(inputs(std::move(windowIcon), std::move(log)))
 {}
 
-reports::PageInputs ServiceReports::inputs(QIcon windowIcon, std::function<void(const QString &)> log)
+reports::PageInputs ServiceReports::inputs(QIcon windowIcon,
+                                           std::function<void(const QString &)> log)
 {
     reports::PageInputs in;
     in.settings = &Settings_Cache;
@@ -50,7 +55,7 @@ reports::PageInputs ServiceReports::inputs(QIcon windowIcon, std::function<void(
     in.barPages = serviceBarPages();
     in.companyName = [] { return startupSetting(QStringLiteral("Company Name")); };
     in.currentFile = &Stored_File;
-    in.units = &Units;  // the location's, set by the sweep
+    in.units = &Units; // the location's, set by the sweep
     in.log = std::move(log);
     return in;
 }

@@ -22,7 +22,7 @@ using reports::FractionPoint;
 using reports::MarkTriangle;
 using reports::TraceChannels;
 
-using namespace common::texts;  // the text numbers (common/TextNumbers.h)
+using namespace common::texts; // the text numbers (common/TextNumbers.h)
 
 // Portrait: the summary's "Trigger >>> Peak" column and the vector-sum row.
 constexpr double PortraitPeakTimeColumn = 0.415;
@@ -44,13 +44,16 @@ constexpr MarkTriangle LandscapeLegend{{0.33, 0.28}, {0.34, 0.28}, {0.335, 0.295
 // half cycle (a flat trace).
 std::optional<double> shownVectorSumFrequency(const reports::PageEvent &event)
 {
-    const int n = event.peakHalfCycle(4);  // output 4: the vector sum
+    const int n = event.peakHalfCycle(4); // output 4: the vector sum
     if (n == 0)
         return std::nullopt;
     return reports::halfCycleFrequency(event, n);
 }
 
-double serviceAxisLimit(double recordTime, int) { return recordTime; }
+double serviceAxisLimit(double recordTime, int)
+{
+    return recordTime;
+}
 
 bool endsInHalf(double t, const char *pattern)
 {
@@ -69,7 +72,8 @@ struct PrintColours {
 PrintColours printColours(const reports::ReportModule &module)
 {
     PrintColours c;
-    common::Get_Print_Colors(*module.inputs().settings, c.on, c.channel[0], c.channel[1], c.channel[2]);
+    common::Get_Print_Colors(*module.inputs().settings, c.on, c.channel[0], c.channel[1],
+                             c.channel[2]);
     return c;
 }
 
@@ -83,8 +87,9 @@ double drawnSamples(const reports::PageEvent &event)
 
 // The traces through the shared engine, and one log line when the record
 // holds fewer samples than the event names.
-reports::TraceResult drawServiceTraces(reports::ReportModule &module, print::PageDoc &doc, double W, double H,
-                                       const reports::TraceLayout &layout, const PrintColours &colours)
+reports::TraceResult drawServiceTraces(reports::ReportModule &module, print::PageDoc &doc, double W,
+                                       double H, const reports::TraceLayout &layout,
+                                       const PrintColours &colours)
 {
     const reports::PageEvent &event = module.event();
     const double n = drawnSamples(event);
@@ -92,23 +97,28 @@ reports::TraceResult drawServiceTraces(reports::ReportModule &module, print::Pag
     for (auto c : {chart::EventChannel::T, chart::EventChannel::V, chart::EventChannel::A})
         held = std::min(held, event.lastSample(c));
     if (n > held && module.inputs().log)
-        module.inputs().log(QStringLiteral("Report of ") + *module.inputs().currentFile + QStringLiteral(": ") +
-                            vb::Format(n) + QStringLiteral(" samples per channel, the first ") +
+        module.inputs().log(QStringLiteral("Report of ") + *module.inputs().currentFile +
+                            QStringLiteral(": ") + vb::Format(n) +
+                            QStringLiteral(" samples per channel, the first ") +
                             QString::number(held) + QStringLiteral(" drawn"));
-    return reports::drawEventTraces(module, doc, W, H, layout, colours.on, colours.channel, ServiceTraceRules);
+    return reports::drawEventTraces(module, doc, W, H, layout, colours.on, colours.channel,
+                                    ServiceTraceRules);
 }
 
 // Peak marks over the drawn samples; none without a trace.
-void drawServicePeakMarks(print::PageDoc &doc, double W, double H, const reports::TraceLayout &layout,
-                          const reports::TraceResult &traces, double n)
+void drawServicePeakMarks(print::PageDoc &doc, double W, double H,
+                          const reports::TraceLayout &layout, const reports::TraceResult &traces,
+                          double n)
 {
-    if (n > 1) reports::drawPeakMarks(doc, W, H, layout, traces, n, false);
+    if (n > 1)
+        reports::drawPeakMarks(doc, W, H, layout, traces, n, false);
 }
 
 // The triangles of the layout: the marker over the largest vector sum only
 // when it was searched and a trace drawn, the legend always.
-void drawVectorSumTriangles(print::PageDoc &doc, double W, double H, const reports::TraceLayout &layout,
-                            const reports::TraceResult &traces, double n)
+void drawVectorSumTriangles(print::PageDoc &doc, double W, double H,
+                            const reports::TraceLayout &layout, const reports::TraceResult &traces,
+                            double n)
 {
     const bool marker = traces.vsValid && n > 1;
     const double xv = marker ? reports::vectorSumX(layout, W, traces.vsSample, n) : 0;
@@ -120,13 +130,14 @@ void drawVectorSumTriangles(print::PageDoc &doc, double W, double H, const repor
 QString peakTime(const reports::PageEvent &event, const reports::TraceResult &traces, int channel)
 {
     const auto &h = event.header();
-    return reports::triggerToSampleText(traces.peak[channel].sample, h.Extra_Samples, h.Sample_Rate, true);
+    return reports::triggerToSampleText(traces.peak[channel].sample, h.Extra_Samples, h.Sample_Rate,
+                                        true);
 }
 
 reports::SummaryLayout landscapeScalesLayout()
 {
     reports::SummaryLayout layout = serviceSummaryLayout();
-    layout.airScaleBeyondTable = false;  // the landscape air scale stops at the table
+    layout.airScaleBeyondTable = false; // the landscape air scale stops at the table
     return layout;
 }
 
@@ -156,9 +167,12 @@ reports::SummaryLayout serviceSummaryLayout()
 
 int serviceLabelStep(double recordTime)
 {
-    if (recordTime / 90 >= 1) return 4;
-    if (recordTime / 60 >= 1) return 3;
-    if (recordTime / 30 >= 1) return 2;
+    if (recordTime / 90 >= 1)
+        return 4;
+    if (recordTime / 60 >= 1)
+        return 3;
+    if (recordTime / 30 >= 1)
+        return 2;
     return 1;
 }
 
@@ -171,7 +185,10 @@ bool serviceTimeLabelAt(double t, double recordTime, double preTriggerTime)
     return (recordTime == t + preTriggerTime || onStep) && shown;
 }
 
-bool serviceShortTick(double t) { return endsInHalf(t, "##.#0"); }
+bool serviceShortTick(double t)
+{
+    return endsInHalf(t, "##.#0");
+}
 
 const reports::TraceLayout &servicePortraitTraces()
 {
@@ -179,7 +196,10 @@ const reports::TraceLayout &servicePortraitTraces()
         reports::TraceLayout l = reports::portraitTraceLayout();
         l.axisRules = {serviceAxisLimit, serviceShortTick, serviceTimeLabelAt};
         l.vectorSumMarks = {
-            {{0.005, 0.28}, {0.015, 0.28}, {0.01, 0.29}, true},  // hanging from the summary's frame line
+            {{0.005, 0.28},
+             {0.015, 0.28},
+             {0.01, 0.29},
+             true}, // hanging from the summary's frame line
             {{0.03, 0.26}, {0.04, 0.26}, {0.035, 0.27}, false},
         };
         l.marksFollowCurrentPosition = false;
@@ -209,7 +229,10 @@ const reports::TraceLayout &serviceLandscapeTraces()
     return layout;
 }
 
-reports::PulseRules servicePulseRules() { return {false, false, std::nullopt}; }
+reports::PulseRules servicePulseRules()
+{
+    return {false, false, std::nullopt};
+}
 
 void Draw_Summary_Portrait(reports::ReportModule &module, double W, double H)
 {
@@ -235,7 +258,8 @@ void Draw_Waves_Portrait(reports::ReportModule &module, double W, double H, QStr
     doc.setFontBold(true);
     doc.setFontSize(12);
     const QString title = in.caption(reports::TextWaveformAnalysis);
-    doc.AddTextAt(title, reports::centredX(doc, W, PortraitTitleCentre, title), PortraitTitleTop * H);
+    doc.AddTextAt(title, reports::centredX(doc, W, PortraitTitleCentre, title),
+                  PortraitTitleTop * H);
     doc.setFontBold(false);
     doc.setFontSize(10);
     Note.clear();
@@ -248,10 +272,11 @@ void Draw_Waves_Portrait(reports::ReportModule &module, double W, double H, QStr
     drawServicePeakMarks(doc, W, H, l, traces, n);
 
     if (in.settings->Print_VS == QLatin1String("Y")) {
-        const QString line = reports::vectorSumText(in, event.units().Vel_Factor * event.peaks().Vector_Sum,
-                                                    QStringLiteral(" "), shownVectorSumFrequency(event),
-                                                    QStringLiteral("###.0"));
-        doc.AddTextAt(line, reports::centredX(doc, W, PortraitVectorSumColumn, line), PortraitVectorSumRow * H);
+        const QString line = reports::vectorSumText(
+            in, event.units().Vel_Factor * event.peaks().Vector_Sum, QStringLiteral(" "),
+            shownVectorSumFrequency(event), QStringLiteral("###.0"));
+        doc.AddTextAt(line, reports::centredX(doc, W, PortraitVectorSumColumn, line),
+                      PortraitVectorSumRow * H);
         doc.setLineColor(colours.on ? reports::VectorSumGreen : 0);
         drawVectorSumTriangles(doc, W, H, l, traces, n);
     }
@@ -259,9 +284,11 @@ void Draw_Waves_Portrait(reports::ReportModule &module, double W, double H, QStr
 
     for (int c = 0; c < TraceChannels; ++c) {
         const QString t = peakTime(event, traces, c);
-        if (t.isEmpty()) continue;
+        if (t.isEmpty())
+            continue;
         const QString text = t + QStringLiteral(" ms");
-        doc.AddTextAt(text, reports::centredX(doc, W, PortraitPeakTimeColumn, text), PortraitPeakTimeRows[c] * H);
+        doc.AddTextAt(text, reports::centredX(doc, W, PortraitPeakTimeColumn, text),
+                      PortraitPeakTimeRows[c] * H);
     }
 
     const double right = l.traceRight * W;
@@ -293,10 +320,11 @@ void Draw_Waves_Landscape(reports::ReportModule &module, double W, double H)
     doc.setFontSize(10);
     doc.setFontBold(false);
     doc.setFontItalic(true);
-    reports::addCentredText(doc, W, H, 0.85, 0.1675,
-                            in.caption(TextRecordDuration) + QStringLiteral(": ") +
-                                reports::patterned(reports::recordDuration(event), QStringLiteral("#0.0")) +
-                                QStringLiteral(" sec"));
+    reports::addCentredText(
+        doc, W, H, 0.85, 0.1675,
+        in.caption(TextRecordDuration) + QStringLiteral(": ") +
+            reports::patterned(reports::recordDuration(event), QStringLiteral("#0.0")) +
+            QStringLiteral(" sec"));
     doc.setFontItalic(false);
     doc.setFontSize(10);
     doc.setFontBold(false);
@@ -311,7 +339,8 @@ void Draw_Waves_Landscape(reports::ReportModule &module, double W, double H)
 
     const bool vectorSum = in.settings->Print_VS == QLatin1String("Y");
     if (vectorSum) {
-        if (colours.on) doc.setLineColor(reports::VectorSumGreen);
+        if (colours.on)
+            doc.setLineColor(reports::VectorSumGreen);
         drawVectorSumTriangles(doc, W, H, l, traces, n);
         doc.setLineColor(0);
     }
@@ -319,17 +348,21 @@ void Draw_Waves_Landscape(reports::ReportModule &module, double W, double H)
 
     doc.setFontSize(10);
     for (int c = 0; c < TraceChannels; ++c) {
-        if (c == reports::AirChannel) doc.setFontBold(false);
+        if (c == reports::AirChannel)
+            doc.setFontBold(false);
         const QString t = peakTime(event, traces, c);
-        if (!t.isEmpty()) reports::addCentredText(doc, W, H, LandscapePeakTimes[c].x, LandscapePeakTimes[c].y, t);
+        if (!t.isEmpty())
+            reports::addCentredText(doc, W, H, LandscapePeakTimes[c].x, LandscapePeakTimes[c].y, t);
     }
 
-    if (!vectorSum) return;
+    if (!vectorSum)
+        return;
     doc.AddTextAt(reports::vectorSumText(in, event.units().Vel_Factor * event.peaks().Vector_Sum,
                                          QStringLiteral(" ") + unit, shownVectorSumFrequency(event),
                                          QStringLiteral("###.0")),
                   LandscapeVectorSumLine.x * W, LandscapeVectorSumLine.y * H);
-    if (!colours.on) return;
+    if (!colours.on)
+        return;
     doc.setLineColor(reports::VectorSumGreen);
     reports::drawMarkTriangle(doc, W, H, LandscapeLegend, 0, false);
     doc.setLineColor(0);

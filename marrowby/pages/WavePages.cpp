@@ -13,7 +13,7 @@ namespace marrowby {
 
 namespace {
 
-using namespace common::texts;  // the text numbers (common/TextNumbers.h)
+using namespace common::texts; // the text numbers (common/TextNumbers.h)
 
 reports::ChartLayout serviceChart(const reports::ChartLayout &quillon)
 {
@@ -22,7 +22,7 @@ reports::ChartLayout serviceChart(const reports::ChartLayout &quillon)
     layout.usbmAddition = true;
     layout.amplitudeOffset = 0.01;
     layout.bottomLabelFromZero = true;
-    layout.lowestPassEnd = 0.11;  // eleven ticks, the label at 0.12
+    layout.lowestPassEnd = 0.11; // eleven ticks, the label at 0.12
     layout.completeWithoutStandard = true;
     return layout;
 }
@@ -52,8 +52,8 @@ QString landscapeHeading(reports::ReportModule &module)
 {
     module.Report_Doc()->setFontSize(13);
     module.Report_Doc()->setFontBold(true);
-    return module.inputs().caption(reports::TextWaveformAnalysis) + QStringLiteral(" / ")
-           + module.inputs().caption(TextFrequencyPlot);
+    return module.inputs().caption(reports::TextWaveformAnalysis) + QStringLiteral(" / ") +
+           module.inputs().caption(TextFrequencyPlot);
 }
 
 void drawLandscapeHeading(reports::ReportModule &module, double W, double H)

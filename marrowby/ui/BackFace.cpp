@@ -29,7 +29,7 @@
 
 namespace {
 
-const ui::ColorNumber DarkRed = draw::Maroon;  // the site code of the web mode
+const ui::ColorNumber DarkRed = draw::Maroon; // the site code of the web mode
 
 QLabel *boldLabel(QWidget *parent, const QString &name)
 {
@@ -59,7 +59,7 @@ void showPeriod(QComboBox *box, const QString &text)
 QComboBox *periodBox(QWidget *parent, const QString &name, const QStringList &list)
 {
     auto *box = ui::makeControl<QComboBox>(parent, name);
-    box->setEditable(true);  // a period may be typed as well as picked
+    box->setEditable(true); // a period may be typed as well as picked
     box->addItems(list);
     box->setCurrentIndex(-1);
     return box;
@@ -75,21 +75,21 @@ void BackFace::buildControls()
     layout->addLayout(buildPeriodRow());
 
     txtStatus = ui::makeControl<ui::StatusLine>(this, QStringLiteral("txtStatus"));
-    txtStatus->setFrameShape(QFrame::StyledPanel);  // a box, as the other boxes
+    txtStatus->setFrameShape(QFrame::StyledPanel); // a box, as the other boxes
     layout->addWidget(txtStatus);
 
     layout->addLayout(buildIndicatorRow());
 
     ProgressBar1 = ui::makeControl<QProgressBar>(this, QStringLiteral("ProgressBar1"));
     ProgressBar1->setRange(0, 100);
-    ProgressBar1->reset();  // no value until a sweep sets one
+    ProgressBar1->reset(); // no value until a sweep sets one
     layout->addWidget(ProgressBar1);
 
     Picture1 = ui::makeControl<QFrame>(this, QStringLiteral("Picture1"));
     Picture1->setFrameShape(QFrame::StyledPanel);
     Picture1->setMinimumHeight(24);
     auto *pictureLayout = new QHBoxLayout(Picture1);
-    pictureLayout->setContentsMargins(4, 2, 4, 2);  // the version fits its 24 pixels
+    pictureLayout->setContentsMargins(4, 2, 4, 2); // the version fits its 24 pixels
     Label2 = ui::makeControl<QLabel>(Picture1, QStringLiteral("Label2"));
     pictureLayout->addWidget(Label2);
     layout->addWidget(Picture1);
@@ -199,7 +199,10 @@ void BackFace::cmdRunServe_Click()
     Reset_Timer();
 }
 
-void BackFace::cmbHours_Change() { marrowby::saveStartupSetting(marrowby::HoursIntervalKey, cmbHours->currentText()); }
+void BackFace::cmbHours_Change()
+{
+    marrowby::saveStartupSetting(marrowby::HoursIntervalKey, cmbHours->currentText());
+}
 
 void BackFace::cmbMinutes_Change()
 {
@@ -225,15 +228,18 @@ void BackFace::Reset_Timer()
     Timer1->setEnabled(true);
 }
 
-void BackFace::lblSMSPath_MouseMove() { lblSMSPath->setToolTip(marrowby::SMSPath); }
+void BackFace::lblSMSPath_MouseMove()
+{
+    lblSMSPath->setToolTip(marrowby::SMSPath);
+}
 
 void BackFace::Timer1_Timer()
 {
     using namespace marrowby;
     Timer1->setEnabled(false);
     Timer1->setInterval(CountdownIntervalMs);
-    const CountdownTick tick =
-        countdownTick(cmbHours->currentText(), cmbMinutes->currentText(), Last_Sweep_Time, platform::clock::Now());
+    const CountdownTick tick = countdownTick(cmbHours->currentText(), cmbMinutes->currentText(),
+                                             Last_Sweep_Time, platform::clock::Now());
     cmdRunServe->setText(sweepButtonCaption(tick.minutesLeft));
     if (tick.sweepNow) {
         runSweep();
@@ -247,8 +253,8 @@ void BackFace::Timer1_Timer()
     showStatus(status.text, status.colour);
 }
 
-platform::shell::RunOutcome BackFace::ShellandWait(const QString &program, const QStringList &arguments,
-                                                   int limitSeconds)
+platform::shell::RunOutcome BackFace::ShellandWait(const QString &program,
+                                                   const QStringList &arguments, int limitSeconds)
 {
     return platform::shell::runAndWait(program, arguments, limitSeconds, [] { ui::DoEvents(); });
 }
@@ -262,18 +268,18 @@ QHBoxLayout *BackFace::buildPeriodRow()
     cmdRunServe->setMinimumWidth(cmdRunServe->sizeHint().width());
     cmdRunServe->setText(QStringLiteral("Run File Sweep"));
     cmbHours = periodBox(this, QStringLiteral("cmbHours"),
-                         {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
-                          QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("12"),
-                          QStringLiteral("24")});
+                         {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"),
+                          QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"),
+                          QStringLiteral("6"), QStringLiteral("12"), QStringLiteral("24")});
     cmbMinutes = periodBox(this, QStringLiteral("cmbMinutes"),
-                           {QStringLiteral("5"), QStringLiteral("10"), QStringLiteral("15"), QStringLiteral("30"),
-                            QStringLiteral("45")});
+                           {QStringLiteral("5"), QStringLiteral("10"), QStringLiteral("15"),
+                            QStringLiteral("30"), QStringLiteral("45")});
     const std::array<QString, 2> captions{QStringLiteral("Hours"), QStringLiteral("Minutes")};
     const std::array<QComboBox *, 2> boxes{cmbHours, cmbMinutes};
     row->addWidget(cmdRunServe, 1);
     for (int i = 0; i < 2; ++i) {
         Label1[i] = ui::makeControl<QLabel>(this, QStringLiteral("Label1"));
-        Label1[i]->setProperty("Index", i);  // a control array of two
+        Label1[i]->setProperty("Index", i); // a control array of two
         Label1[i]->setText(captions[i]);
         row->addWidget(Label1[i]);
         row->addWidget(boxes[i]);
@@ -287,8 +293,9 @@ QHBoxLayout *BackFace::buildIndicatorRow()
     lblUrgent = boldLabel(this, QStringLiteral("lblUrgent"));
     lblUrgent->setAlignment(Qt::AlignCenter);
     // Room for the longest mode caption (a failed posting's) with a margin on either side.
-    lblUrgent->setMinimumWidth(lblUrgent->fontMetrics().horizontalAdvance(marrowby::postingFailedCaption(QStringLiteral("x")))
-                               + 2 * lblUrgent->fontMetrics().averageCharWidth());
+    lblUrgent->setMinimumWidth(lblUrgent->fontMetrics().horizontalAdvance(
+                                   marrowby::postingFailedCaption(QStringLiteral("x"))) +
+                               2 * lblUrgent->fontMetrics().averageCharWidth());
     lblUrgent->setVisible(false);
     Label4 = ui::makeControl<QLabel>(this, QStringLiteral("Label4"));
     Label4->setAlignment(Qt::AlignCenter);
@@ -319,19 +326,22 @@ void BackFace::cmdEmail_Click()
 
 void BackFace::showPdfName(const QString &path)
 {
-    if (PDFName) PDFName->setText(path);
+    if (PDFName)
+        PDFName->setText(path);
 }
 
 void BackFace::showProgress(int value)
 {
-    if (!ProgressBar1) return;
+    if (!ProgressBar1)
+        return;
     ProgressBar1->setValue(value);
     ProgressBar1->repaint();
 }
 
 void BackFace::showStatus(const QString &text, std::uint32_t colour)
 {
-    if (!txtStatus) return;
+    if (!txtStatus)
+        return;
     txtStatus->setText(text);
     ui::setBackColor(txtStatus, ui::ColorNumber(colour));
     txtStatus->repaint();
@@ -339,13 +349,15 @@ void BackFace::showStatus(const QString &text, std::uint32_t colour)
 
 void BackFace::showProgressBar(bool shown)
 {
-    if (ProgressBar1) ProgressBar1->setVisible(shown);
+    if (ProgressBar1)
+        ProgressBar1->setVisible(shown);
 }
 
 void BackFace::enableSweepControls(bool on)
 {
     for (QWidget *w : std::initializer_list<QWidget *>{cmdRunServe, cmbHours, cmbMinutes, cmdEmail})
-        if (w) w->setEnabled(on);
+        if (w)
+            w->setEnabled(on);
 }
 
 void BackFace::showPostingOutcome(bool posted)
@@ -357,27 +369,35 @@ void BackFace::showPostingOutcome(bool posted)
 void BackFace::showMode()
 {
     const QString &code = marrowby::Site_Code;
-    lblUrgent->setText(postingFailed_ ? marrowby::postingFailedCaption(code) : marrowby::modeDisplay(code).caption);
+    lblUrgent->setText(postingFailed_ ? marrowby::postingFailedCaption(code)
+                                      : marrowby::modeDisplay(code).caption);
     ui::setBackColor(lblUrgent, ui::ColorNumber(postingFailed_ ? marrowby::ServiceColour::Red
                                                                : marrowby::ServiceColour::Green));
 }
 
 void BackFace::showAlarmOutcome(bool sent, const QString &tooltip)
 {
-    if (!lblEmail) return;
-    marrowby::setIndicatorColour(sent ? marrowby::ServiceColour::Green : marrowby::ServiceColour::Red);
+    if (!lblEmail)
+        return;
+    marrowby::setIndicatorColour(sent ? marrowby::ServiceColour::Green
+                                      : marrowby::ServiceColour::Red);
     showIndicator();
     lblEmail->setToolTip(tooltip);
 }
 
-void BackFace::Form_Activate() { showIndicator(); }
+void BackFace::Form_Activate()
+{
+    showIndicator();
+}
 
 void BackFace::showIndicator()
 {
-    if (lblEmail) ui::setBackColor(lblEmail, marrowby::indicatorColour());
+    if (lblEmail)
+        ui::setBackColor(lblEmail, marrowby::indicatorColour());
 }
 
 void BackFace::enableCountdown(bool on)
 {
-    if (Timer1) Timer1->setEnabled(on);
+    if (Timer1)
+        Timer1->setEnabled(on);
 }

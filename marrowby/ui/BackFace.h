@@ -31,7 +31,7 @@ class QPushButton;
 namespace ui {
 class FileListBox;
 class VbTimer;
-}
+} // namespace ui
 
 class BackFace : public ui::Form, public marrowby::ServiceView {
     Q_OBJECT
@@ -42,7 +42,7 @@ public:
     QPointer<QComboBox> cmbHours, cmbMinutes;
     std::array<QPointer<QLabel>, 2> Label1;
     QPointer<ui::VbTimer> Timer1;
-    QPointer<ui::StatusLine> txtStatus;  // a long text (a missing file's path) wraps
+    QPointer<ui::StatusLine> txtStatus; // a long text (a missing file's path) wraps
     QPointer<QLineEdit> PDFName;
     QPointer<QLabel> Label2, lblUrgent, Label4, lblSMSPath, lblEmail;
     QPointer<ui::FileListBox> File1;
@@ -105,9 +105,12 @@ private:
     void runSweep();
 
     marrowby::IdleStatus idleStatus_;
-    bool postingFailed_ = false;  // the last run of the FTP script failed (the set-up's included)
+    bool postingFailed_ = false; // the last run of the FTP script failed (the set-up's included)
 };
 
 namespace Forms {
-inline BackFace &BackFace() { return ui::form<::BackFace>(); }
+inline BackFace &BackFace()
+{
+    return ui::form<::BackFace>();
+}
 } // namespace Forms

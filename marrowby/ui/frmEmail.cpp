@@ -29,11 +29,17 @@ using ui::design::control;
 
 namespace {
 
-constexpr int ClientWidth = 5085, ClientHeight = 7470;  // twips
+constexpr int ClientWidth = 5085, ClientHeight = 7470; // twips
 
-QFont arial(double points, bool bold = false) { return ui::designFont(QStringLiteral("Arial"), points, bold); }
+QFont arial(double points, bool bold = false)
+{
+    return ui::designFont(QStringLiteral("Arial"), points, bold);
+}
 
-void setTabIndex(QWidget *w, int index) { w->setProperty("TabIndex", index); }
+void setTabIndex(QWidget *w, int index)
+{
+    w->setProperty("TabIndex", index);
+}
 
 void saveCheck(const QCheckBox *box, const QString &key)
 {
@@ -55,7 +61,8 @@ QLineEdit *textBox(QWidget *parent, const char *name, const ui::design::Twips &t
     return box;
 }
 
-QCheckBox *checkBox(QWidget *parent, const char *name, const QString &caption, const ui::design::Twips &t, int tab)
+QCheckBox *checkBox(QWidget *parent, const char *name, const QString &caption,
+                    const ui::design::Twips &t, int tab)
 {
     auto *box = control<QCheckBox>(parent, name, t);
     box->setText(caption);
@@ -63,7 +70,8 @@ QCheckBox *checkBox(QWidget *parent, const char *name, const QString &caption, c
     return box;
 }
 
-QGroupBox *frame(QWidget *parent, const char *name, const QString &caption, const ui::design::Twips &t, int tab)
+QGroupBox *frame(QWidget *parent, const char *name, const QString &caption,
+                 const ui::design::Twips &t, int tab)
 {
     auto *f = control<QGroupBox>(parent, name, t);
     f->setTitle(caption);
@@ -79,7 +87,8 @@ void frmEmail::buildControls()
     setFont(arial(8.25));
     resize(ui::toPixelsX(ClientWidth), ui::toPixelsY(ClientHeight));
 
-    Label1[9] = label(this, QStringLiteral("Company Name (used for &reports):"), {1080, 240, 3135, 255}, 26);
+    Label1[9] = label(this, QStringLiteral("Company Name (used for &reports):"),
+                      {1080, 240, 3135, 255}, 26);
     Label1[9]->setFont(arial(9, true));
     ui::setForeColor(Label1[9], ui::vbBlue);
     Text7 = textBox(this, "Text7", {960, 600, 3015, 315}, 3);
@@ -88,7 +97,8 @@ void frmEmail::buildControls()
     buildUserFrame();
     buildServerFrame();
 
-    const std::array<QString, 3> captions{QStringLiteral("&Apply"), QStringLiteral("Cancel"), QStringLiteral("OK")};
+    const std::array<QString, 3> captions{QStringLiteral("&Apply"), QStringLiteral("Cancel"),
+                                          QStringLiteral("OK")};
     const std::array<int, 3> lefts{3960, 2880, 1800}, tabs{16, 15, 14};
     for (int i = 0; i < 3; ++i) {
         Command1[i] = control<QPushButton>(this, "Command1", {double(lefts[i]), 6960, 975, 375});
@@ -105,7 +115,8 @@ void frmEmail::buildControls()
     ui::setBackColor(Label2, ui::vbApplicationWorkspace);
     setTabIndex(Label2, 28);
     ui::onMouseEvent(Label2, QEvent::MouseMove, [this] {
-        if (panelArmed_) Label2_MouseMove();
+        if (panelArmed_)
+            Label2_MouseMove();
     });
     ui::onMouseEvent(Label2, QEvent::Leave, [this] { panelArmed_ = true; });
 
@@ -115,7 +126,8 @@ void frmEmail::buildControls()
 
 void frmEmail::buildUserFrame()
 {
-    Frame2 = frame(this, "Frame2", QStringLiteral("    Mail User Information"), {-120, 1200, 5295, 1575}, 22);
+    Frame2 = frame(this, "Frame2", QStringLiteral("    Mail User Information"),
+                   {-120, 1200, 5295, 1575}, 22);
     Label1[4] = label(Frame2, QStringLiteral("&Name:"), {360, 360, 1575, 255}, 23);
     Text5 = textBox(Frame2, "Text5", {2040, 360, 3015, 315}, 2);
     Label1[4]->setBuddy(Text5);
@@ -136,9 +148,11 @@ void frmEmail::buildUserFrame()
 
 void frmEmail::buildServerFrame()
 {
-    Frame1 = frame(this, "Frame1", QStringLiteral("  Outgoing Mail Server"), {-120, 3000, 5295, 3855}, 0);
-    Label1[0] = label(Frame1, QStringLiteral("My outgoing mail server is a:                        server."),
-                      {360, 480, 3735, 255}, 4);
+    Frame1 = frame(this, "Frame1", QStringLiteral("  Outgoing Mail Server"),
+                   {-120, 3000, 5295, 3855}, 0);
+    Label1[0] = label(
+        Frame1, QStringLiteral("My outgoing mail server is a:                        server."),
+        {360, 480, 3735, 255}, 4);
     Text1 = textBox(Frame1, "Text1", {2640, 480, 735, 315}, 5);
     Text1->setText(QStringLiteral("SMTP"));
     Text1->setAlignment(Qt::AlignCenter);
@@ -175,11 +189,14 @@ void frmEmail::buildServerFrame()
     connect(cmdtest, &QPushButton::clicked, this, [this] { cmdtest_Click(); });
     ui::onMouseEvent(cmdtest, QEvent::MouseMove, [this] { HidePanel(); });
 
-    Check1 = checkBox(Frame1, "Check1", QStringLiteral("Remember pass&word"), {2040, 2640, 2295, 255}, 12);
+    Check1 = checkBox(Frame1, "Check1", QStringLiteral("Remember pass&word"),
+                      {2040, 2640, 2295, 255}, 12);
     Check1->setChecked(true);
     Check1->setEnabled(false);
-    Check2 = checkBox(Frame1, "Check2", QStringLiteral("SSL connection?"), {480, 3240, 1695, 255}, 13);
-    connect(Check2, &QCheckBox::clicked, this, [this] { saveCheck(Check2, QStringLiteral("SSL")); });
+    Check2 =
+        checkBox(Frame1, "Check2", QStringLiteral("SSL connection?"), {480, 3240, 1695, 255}, 13);
+    connect(Check2, &QCheckBox::clicked, this,
+            [this] { saveCheck(Check2, QStringLiteral("SSL")); });
 
     const std::array<const char *, 3> hiddenNames{"SMTPServer", "UName", "UPass"};
     const std::array<QPointer<QLineEdit> *, 3> hidden{&SMTPServer, &UName, &UPass};
@@ -194,14 +211,17 @@ void frmEmail::buildPanel()
 {
     Frame3 = frame(this, "Frame3", QStringLiteral("Additional Setup"), {120, 3000, 3855, 4335}, 27);
     Frame3->setFont(arial(8.25, true));
-    Frame3->setAutoFillBackground(true);  // opaque: what it covers is not drawn through it
-    const std::array<QString, 2> captions{QStringLiteral("Export waveform data?"), QStringLiteral("Email/SMS - CAL events?")};
+    Frame3->setAutoFillBackground(true); // opaque: what it covers is not drawn through it
+    const std::array<QString, 2> captions{QStringLiteral("Export waveform data?"),
+                                          QStringLiteral("Email/SMS - CAL events?")};
     const std::array<QString, 2> keys{QStringLiteral("Waveform"), QStringLiteral("NotifyCAL")};
     for (int i = 0; i < 2; ++i) {
-        Check3[i] = checkBox(Frame3, "Check3", captions[i], {360, 600.0 + 600 * i, 3135, 375}, 29 + i);
+        Check3[i] =
+            checkBox(Frame3, "Check3", captions[i], {360, 600.0 + 600 * i, 3135, 375}, 29 + i);
         Check3[i]->setProperty("Index", i);
         Check3[i]->setFont(arial(8.25));
-        connect(Check3[i], &QCheckBox::clicked, this, [this, i, key = keys[i]] { saveCheck(Check3[i], key); });
+        connect(Check3[i], &QCheckBox::clicked, this,
+                [this, i, key = keys[i]] { saveCheck(Check3[i], key); });
     }
     Frame3->setVisible(false);
     ui::onMouseEvent(Frame3, QEvent::MouseButtonPress, [this] { HidePanel(); });
@@ -218,7 +238,8 @@ void frmEmail::setTabOrderByIndex()
     std::stable_sort(order.begin(), order.end(), [](QWidget *a, QWidget *b) {
         return a->property("TabIndex").toInt() < b->property("TabIndex").toInt();
     });
-    for (size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+    for (size_t i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
     Text6->setFocus();
 }
 
@@ -235,20 +256,25 @@ void frmEmail::Form_Load()
     const std::array<QLineEdit *, 3> hidden{SMTPServer, UName, UPass};
     bool allStored = true;
     for (int i = 0; i < 3; ++i) {
-        if (!hidden[i]->text().isEmpty()) boxes[i]->setText(marrowby::MaskedLogon);
+        if (!hidden[i]->text().isEmpty())
+            boxes[i]->setText(marrowby::MaskedLogon);
         allStored = allStored && boxes[i]->text() == marrowby::MaskedLogon;
     }
-    if (allStored) Command1[0]->setEnabled(false);
-    Check3[0]->setChecked(marrowby::startupSetting(QStringLiteral("Waveform"), QStringLiteral("0")).toInt() == 1);
-    Check3[1]->setChecked(marrowby::startupSetting(QStringLiteral("NotifyCAL"), QStringLiteral("1")).toInt() == 1);
-    Check2->setChecked(marrowby::startupSetting(QStringLiteral("SSL"), QStringLiteral("0")).toInt() == 1);
+    if (allStored)
+        Command1[0]->setEnabled(false);
+    Check3[0]->setChecked(
+        marrowby::startupSetting(QStringLiteral("Waveform"), QStringLiteral("0")).toInt() == 1);
+    Check3[1]->setChecked(
+        marrowby::startupSetting(QStringLiteral("NotifyCAL"), QStringLiteral("1")).toInt() == 1);
+    Check2->setChecked(
+        marrowby::startupSetting(QStringLiteral("SSL"), QStringLiteral("0")).toInt() == 1);
     Text6->setFocus();
 }
 
 void frmEmail::Form_Unload(int &cancel)
 {
     (void)cancel;
-    marrowby::setIndicatorColour(ui::backColor(lblEmail));  // BackFace shows it when activated again
+    marrowby::setIndicatorColour(ui::backColor(lblEmail)); // BackFace shows it when activated again
 }
 
 bool frmEmail::eventFilter(QObject *watched, QEvent *event)
@@ -260,10 +286,12 @@ bool frmEmail::eventFilter(QObject *watched, QEvent *event)
                 QLineEdit *box = std::array<QLineEdit *, 3>{Text2, Text3, Text4}[i];
                 in ? LogonBox_GotFocus(box) : LogonBox_LostFocus(box);
             }
-        if (in && watched == text1Box_) Text1_GotFocus();
+        if (in && watched == text1Box_)
+            Text1_GotFocus();
         // Only a move to another control of this window checks the address.
         const QWidget *next = QApplication::focusWidget();
-        if (out && watched == text6Box_ && next && next->window() == this) Text6_LostFocus();
+        if (out && watched == text6Box_ && next && next->window() == this)
+            Text6_LostFocus();
     }
     return Form::eventFilter(watched, event);
 }
@@ -275,28 +303,36 @@ QLineEdit *frmEmail::hiddenBoxOf(const QLineEdit *box) const
 
 void frmEmail::LogonBox_GotFocus(QLineEdit *box)
 {
-    box->clear();  // a stored string is replaced, never edited
+    box->clear(); // a stored string is replaced, never edited
     ui::setBackColor(box, ui::vbWhite);
 }
 
 void frmEmail::LogonBox_LostFocus(QLineEdit *box)
 {
     hiddenBoxOf(box)->setText(box->text());
-    cmdtest->setEnabled(false);  // until Apply has stored the account
+    cmdtest->setEnabled(false); // until Apply has stored the account
 }
 
 void frmEmail::Text1_GotFocus()
 {
-    QTimer::singleShot(0, Text1, [box = Text1] { if (box) box->selectAll(); });
+    QTimer::singleShot(0, Text1, [box = Text1] {
+        if (box)
+            box->selectAll();
+    });
 }
 
 bool frmEmail::Text6_LostFocus()
 {
-    if (checkingAddress_ || marrowby::isWellFormedAddress(Text6->text())) return true;
-    checkingAddress_ = true;  // the message box takes the focus too
-    platform::dialogs::MsgBox(QStringLiteral("Improperly formed email address."), platform::dialogs::vbOKOnly, QStringLiteral("Try again"));
+    if (checkingAddress_ || marrowby::isWellFormedAddress(Text6->text()))
+        return true;
+    checkingAddress_ = true; // the message box takes the focus too
+    platform::dialogs::MsgBox(QStringLiteral("Improperly formed email address."),
+                              platform::dialogs::vbOKOnly, QStringLiteral("Try again"));
     checkingAddress_ = false;
-    QTimer::singleShot(0, Text6, [box = Text6] { if (box) box->setFocus(); });
+    QTimer::singleShot(0, Text6, [box = Text6] {
+        if (box)
+            box->setFocus();
+    });
     return false;
 }
 
@@ -308,28 +344,32 @@ void frmEmail::SaveSMTP()
         hidden->setText(marrowby::storedLogonForm(box->text(), hidden->text()));
     }
     marrowby::Scramble_Logon(SMTPServer->text(), UName->text(), UPass->text());
-    if (Text5->text().isEmpty()) Text5->setText(QStringLiteral("Graph"));
-    if (Text6->text().isEmpty()) Text6->setText(marrowby::defaultReplyAddress());
+    if (Text5->text().isEmpty())
+        Text5->setText(QStringLiteral("Graph"));
+    if (Text6->text().isEmpty())
+        Text6->setText(marrowby::defaultReplyAddress());
     marrowby::saveStartupSetting(QStringLiteral("Mail Name"), Text5->text());
     marrowby::saveStartupSetting(QStringLiteral("Mail Reply"), Text6->text());
     marrowby::saveStartupSetting(QStringLiteral("Company Name"), Text7->text());
-    for (QLineEdit *box : boxes) box->setText(marrowby::MaskedLogon);
+    for (QLineEdit *box : boxes)
+        box->setText(marrowby::MaskedLogon);
 }
 
 void frmEmail::Command1_Click(int index)
 {
     switch (index) {
-    case 0:  // Apply
+    case 0: // Apply
         SaveSMTP();
         Command1[0]->setEnabled(false);
         ui::setBackColor(lblEmail, ui::vbWhite);
         cmdtest->setEnabled(true);
         break;
-    case 2:  // OK
-        if (Command1[0]->isEnabled()) SaveSMTP();
+    case 2: // OK
+        if (Command1[0]->isEnabled())
+            SaveSMTP();
         Unload();
         break;
-    default:  // Cancel
+    default: // Cancel
         Unload();
         break;
     }
@@ -337,14 +377,17 @@ void frmEmail::Command1_Click(int index)
 
 void frmEmail::cmdtest_Click()
 {
-    platform::dialogs::MsgBox(QStringLiteral("A test email will be sent to your reply address - Click OK to send test ..."));
+    platform::dialogs::MsgBox(QStringLiteral(
+        "A test email will be sent to your reply address - Click OK to send test ..."));
     const marrowby::MailOutcome outcome = marrowby::sendTestMail(
         {Text6->text(), SMTPServer->text(), UName->text(), UPass->text(), Check2->isChecked()});
     if (outcome.result == 0)
-        platform::dialogs::MsgBox(QStringLiteral("Email was sent successfully!"), platform::dialogs::vbOKOnly, QStringLiteral("Check your inbox"));
+        platform::dialogs::MsgBox(QStringLiteral("Email was sent successfully!"),
+                                  platform::dialogs::vbOKOnly, QStringLiteral("Check your inbox"));
     else
-        platform::dialogs::MsgBox(QStringLiteral("Failed to send email with the following error:") + outcome.error, platform::dialogs::vbCritical,
-                   QStringLiteral("Please re-try."));
+        platform::dialogs::MsgBox(QStringLiteral("Failed to send email with the following error:") +
+                                      outcome.error,
+                                  platform::dialogs::vbCritical, QStringLiteral("Please re-try."));
 }
 
 void frmEmail::Label2_MouseMove()
@@ -355,7 +398,8 @@ void frmEmail::Label2_MouseMove()
     for (int top = PanelBottom; top >= PanelTop; top -= PanelStep) {
         ui::design::place(Frame3, {120, double(top), 3855, double(PanelBottom - top)});
         Frame3->repaint();
-        if (panelStepShown) panelStepShown(top);
+        if (panelStepShown)
+            panelStepShown(top);
     }
 }
 

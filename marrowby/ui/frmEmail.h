@@ -27,12 +27,12 @@ public:
     static constexpr int PanelTop = 5535;
     static constexpr int PanelStep = 100;
 
-    std::array<QPointer<QLabel>, 10> Label1;  // elements 0 to 6 and 9
+    std::array<QPointer<QLabel>, 10> Label1; // elements 0 to 6 and 9
     QPointer<QLabel> Label2, lblEmail;
     QPointer<QLineEdit> Text1, Text2, Text3, Text4, Text5, Text6, Text7, SMTPServer, UName, UPass;
     QPointer<QGroupBox> Frame1, Frame2, Frame3;
     QPointer<QPushButton> cmdtest;
-    std::array<QPointer<QPushButton>, 3> Command1;  // 0 Apply, 1 Cancel, 2 OK
+    std::array<QPointer<QPushButton>, 3> Command1; // 0 Apply, 1 Cancel, 2 OK
     QPointer<QCheckBox> Check1, Check2;
     std::array<QPointer<QCheckBox>, 2> Check3;
 
@@ -71,9 +71,12 @@ private:
     std::array<QObject *, 3> logonBoxes_{};
     QObject *text1Box_ = nullptr, *text6Box_ = nullptr;
     bool checkingAddress_ = false;
-    bool panelArmed_ = true;  // a move over Label2 slides the panel in
+    bool panelArmed_ = true; // a move over Label2 slides the panel in
 };
 
 namespace Forms {
-inline frmEmail &frmEmail() { return ui::form<::frmEmail>(); }
+inline frmEmail &frmEmail()
+{
+    return ui::form<::frmEmail>();
+}
 } // namespace Forms

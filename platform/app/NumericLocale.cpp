@@ -4,6 +4,9 @@
 
 namespace platform::app {
 
-void keepCNumericLocale() { std::setlocale(LC_NUMERIC, "C"); }
+void keepCNumericLocale()
+{
+    std::setlocale(LC_NUMERIC, "C");
+}
 
 } // namespace platform::app

@@ -22,7 +22,7 @@ QTranslator *toolkitTranslator(QCoreApplication &app)
 QString languageCodeOfLocale(const QString &localeName)
 {
     if (localeName.size() > 2 && localeName[2].isLetter())
-        return English;  // a longer language code such as "ast"
+        return English; // a longer language code such as "ast"
     const QString code = localeName.left(2).toLower();
     for (const char *spoken : {"de", "fr", "it", "es"})
         if (code == QLatin1String(spoken))
@@ -55,7 +55,8 @@ bool useToolkitLanguage(const QString &languageCode)
     auto *words = new QTranslator(app);
     words->setObjectName(ToolkitTranslator);
     const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    if (!words->load(QStringLiteral("qtbase_") + languageCode, folder) || !QCoreApplication::installTranslator(words)) {
+    if (!words->load(QStringLiteral("qtbase_") + languageCode, folder) ||
+        !QCoreApplication::installTranslator(words)) {
         delete words;
         return false;
     }

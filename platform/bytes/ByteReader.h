@@ -26,7 +26,7 @@ public:
     explicit SpanSource(std::span<const std::uint8_t> data) : data_(data) {}
     std::size_t size() const { return data_.size(); }
     SpanSource tail(std::size_t from) const { return SpanSource(data_.subspan(from)); }
-    bool get(std::size_t i, std::uint8_t& out) const
+    bool get(std::size_t i, std::uint8_t &out) const
     {
         out = data_[i];
         return true;
@@ -38,13 +38,12 @@ private:
 
 // Byte i of a hexadecimal text: its digits 2i and 2i + 1 (a trailing odd
 // digit is no byte).
-template <class CharT>
-class HexSource {
+template <class CharT> class HexSource {
 public:
     explicit HexSource(std::basic_string_view<CharT> text) : text_(text) {}
     std::size_t size() const { return text_.size() / 2; }
     HexSource tail(std::size_t from) const { return HexSource(text_.substr(2 * from)); }
-    bool get(std::size_t i, std::uint8_t& out) const
+    bool get(std::size_t i, std::uint8_t &out) const
     {
         const auto b = hexByteAt(text_, 2 * i);
         out = b.value_or(0);
@@ -55,8 +54,7 @@ private:
     std::basic_string_view<CharT> text_;
 };
 
-template <class Source>
-class BasicByteReader {
+template <class Source> class BasicByteReader {
 public:
     explicit BasicByteReader(Source source) : src_(source) {}
 
@@ -78,20 +76,24 @@ public:
     // `offset`: the base of a record (failed when past the end).
     BasicByteReader from(std::size_t offset) const
     {
-        if (offset > src_.size()) return at(offset);
+        if (offset > src_.size())
+            return at(offset);
         return BasicByteReader(src_.tail(offset));
     }
 
     // Moves to `offset` (the end itself is allowed); past the end fails.
-    BasicByteReader& seek(std::size_t offset)
+    BasicByteReader &seek(std::size_t offset)
     {
-        if (!ok_ || offset > src_.size()) fail();
-        else pos_ = offset;
+        if (!ok_ || offset > src_.size())
+            fail();
+        else
+            pos_ = offset;
         return *this;
     }
-    BasicByteReader& skip(std::size_t n)
+    BasicByteReader &skip(std::size_t n)
     {
-        if (take(n)) pos_ += n;
+        if (take(n))
+            pos_ += n;
         return *this;
     }
 
@@ -107,10 +109,13 @@ public:
     std::vector<std::uint8_t> bytes(std::size_t n)
     {
         std::vector<std::uint8_t> out;
-        if (!take(n)) return out;
+        if (!take(n))
+            return out;
         out.resize(n);
-        for (std::size_t i = 0; i < n && ok_; ++i) read(out[i]);
-        if (!ok_) out.clear();
+        for (std::size_t i = 0; i < n && ok_; ++i)
+            read(out[i]);
+        if (!ok_)
+            out.clear();
         return out;
     }
 
@@ -122,18 +127,22 @@ private:
     }
     bool take(std::size_t n)
     {
-        if (ok_ && n <= src_.size() - pos_) return true;
+        if (ok_ && n <= src_.size() - pos_)
+            return true;
         fail();
         return false;
     }
-    void read(std::uint8_t& b)
+    void read(std::uint8_t &b)
     {
-        if (src_.get(pos_, b)) ++pos_;
-        else fail();
+        if (src_.get(pos_, b))
+            ++pos_;
+        else
+            fail();
     }
     std::uint32_t big(std::size_t n)
     {
-        if (!take(n)) return 0;
+        if (!take(n))
+            return 0;
         std::uint32_t v = 0;
         for (std::size_t i = 0; i < n; ++i) {
             std::uint8_t b = 0;
@@ -144,7 +153,8 @@ private:
     }
     std::uint32_t little(std::size_t n)
     {
-        if (!take(n)) return 0;
+        if (!take(n))
+            return 0;
         std::uint32_t v = 0;
         for (std::size_t i = 0; i < n; ++i) {
             std::uint8_t b = 0;
@@ -160,20 +170,24 @@ private:
 };
 
 using ByteReader = BasicByteReader<SpanSource>;
-template <class CharT>
-using BasicHexReader = BasicByteReader<HexSource<CharT>>;
+template <class CharT> using BasicHexReader = BasicByteReader<HexSource<CharT>>;
 using HexReader = BasicHexReader<char>;
 
-inline ByteReader byteReader(std::span<const std::uint8_t> data) { return ByteReader(SpanSource(data)); }
-inline ByteReader byteReader(const void* data, std::size_t size)
+inline ByteReader byteReader(std::span<const std::uint8_t> data)
 {
-    return byteReader(std::span<const std::uint8_t>(static_cast<const std::uint8_t*>(data), size));
+    return ByteReader(SpanSource(data));
 }
-template <class CharT>
-BasicHexReader<CharT> hexReader(std::basic_string_view<CharT> text)
+inline ByteReader byteReader(const void *data, std::size_t size)
+{
+    return byteReader(std::span<const std::uint8_t>(static_cast<const std::uint8_t *>(data), size));
+}
+template <class CharT> BasicHexReader<CharT> hexReader(std::basic_string_view<CharT> text)
 {
     return BasicHexReader<CharT>(HexSource<CharT>(text));
 }
-inline HexReader hexReader(std::string_view text) { return hexReader<char>(text); }
+inline HexReader hexReader(std::string_view text)
+{
+    return hexReader<char>(text);
+}
 
 } // namespace platform::bytes

@@ -152,7 +152,8 @@ double Stopwatch::seconds() const
 
 void waitSeconds(double seconds, const Pump &pump)
 {
-    waitUntil(seconds, [] { return false; }, pump);
+    waitUntil(
+        seconds, [] { return false; }, pump);
 }
 
 bool waitUntil(double seconds, const std::function<bool()> &done, const Pump &pump)

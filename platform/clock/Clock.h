@@ -41,8 +41,8 @@ class SystemClock : public Clock {
 public:
     QDateTime now() const override;
     qint64 steadyMs() const override;
-    void idle() override;  // sleeps 5 ms
-    void idleUntilReadable(int handle, qint64 maxMs) override;  // poll(2), at most 5 ms
+    void idle() override;                                      // sleeps 5 ms
+    void idleUntilReadable(int handle, qint64 maxMs) override; // poll(2), at most 5 ms
 };
 
 // A clock for tests: time moves only by advance(), set() or idle().
@@ -51,11 +51,11 @@ public:
     explicit VirtualClock(const QDateTime &start = QDateTime(QDate(2024, 1, 1), QTime(12, 0)));
     QDateTime now() const override;
     qint64 steadyMs() const override;
-    void idle() override;           // advances by idleStepMs()
+    void idle() override; // advances by idleStepMs()
     bool drivesWindowTimers() const override { return true; }
-    void advance(double seconds);   // moves now() and steadyMs() on
+    void advance(double seconds); // moves now() and steadyMs() on
     void advanceMs(qint64 ms);
-    void set(const QDateTime &when);  // moves now() only (a clock change)
+    void set(const QDateTime &when); // moves now() only (a clock change)
     qint64 idleStepMs() const;
     void setIdleStepMs(qint64 ms);
 
@@ -82,15 +82,15 @@ private:
     Clock *previous_;
 };
 
-QDateTime Now();   // current date and time
-QDate Date();      // current date
-QTime Time();      // current time of day
-double Timer();    // seconds since midnight, with milliseconds (a reading, not a measure)
+QDateTime Now(); // current date and time
+QDate Date();    // current date
+QTime Time();    // current time of day
+double Timer();  // seconds since midnight, with milliseconds (a reading, not a measure)
 
 // Measures elapsed time on the steady counter of the current clock.
 class Stopwatch {
 public:
-    Stopwatch();       // started
+    Stopwatch(); // started
     double seconds() const;
 
 private:
@@ -112,7 +112,7 @@ public:
     static Deadline afterMs(qint64 ms);
     static Deadline afterSeconds(double seconds);
     bool expired() const;
-    qint64 remainingMs() const;  // 0 once expired
+    qint64 remainingMs() const; // 0 once expired
 
 private:
     qint64 endMs_ = 0;

@@ -17,7 +17,8 @@ const std::array<int, 256> &symbolValues()
     static const std::array<int, 256> values = [] {
         std::array<int, 256> v;
         v.fill(NotASymbol);
-        for (int i = 0; i < 64; ++i) v[static_cast<unsigned char>(Alphabet[i])] = i;
+        for (int i = 0; i < 64; ++i)
+            v[static_cast<unsigned char>(Alphabet[i])] = i;
         return v;
     }();
     return values;
@@ -39,7 +40,8 @@ QByteArray withoutBreaks(const QByteArray &symbols)
             ++i;
             continue;
         }
-        if (c != '\t' && c != ' ') kept.append(c);
+        if (c != '\t' && c != ' ')
+            kept.append(c);
     }
     return kept;
 }
@@ -51,19 +53,24 @@ QByteArray base64Encode(const QByteArray &bytes)
     QByteArray out;
     out.reserve((bytes.size() + 2) / 3 * 4);
     for (qsizetype i = 0; i < bytes.size(); i += 3) {
-        auto byteAt = [&](qsizetype k) { return k < bytes.size() ? static_cast<unsigned char>(bytes[k]) : 0u; };
+        auto byteAt = [&](qsizetype k) {
+            return k < bytes.size() ? static_cast<unsigned char>(bytes[k]) : 0u;
+        };
         const unsigned value = byteAt(i) << 16 | byteAt(i + 1) << 8 | byteAt(i + 2);
-        for (int shift = 18; shift >= 0; shift -= 6) out.append(Alphabet[(value >> shift) & 63]);
+        for (int shift = 18; shift >= 0; shift -= 6)
+            out.append(Alphabet[(value >> shift) & 63]);
     }
     const qsizetype rest = bytes.size() % 3;
-    if (rest > 0) out.replace(out.size() - (3 - rest), 3 - rest, QByteArray(3 - rest, Fill));
+    if (rest > 0)
+        out.replace(out.size() - (3 - rest), 3 - rest, QByteArray(3 - rest, Fill));
     return out;
 }
 
 QByteArray base64Decode(const QByteArray &symbols)
 {
     const QByteArray kept = withoutBreaks(symbols);
-    if (kept.size() % 4 != 0) fail(BadBase64String, "Bad Base64 string.");
+    if (kept.size() % 4 != 0)
+        fail(BadBase64String, "Bad Base64 string.");
     QByteArray out;
     out.reserve(kept.size() / 4 * 3);
     for (qsizetype i = 0; i < kept.size(); i += 4) {
@@ -77,7 +84,8 @@ QByteArray base64Decode(const QByteArray &symbols)
                 fail(BadBase64Character, "Bad character In Base64 string.");
             value = value * 64 + static_cast<unsigned>(symbol);
         }
-        for (int b = 0; b < byteCount; ++b) out.append(static_cast<char>((value >> (16 - 8 * b)) & 0xFF));
+        for (int b = 0; b < byteCount; ++b)
+            out.append(static_cast<char>((value >> (16 - 8 * b)) & 0xFF));
     }
     return out;
 }

@@ -9,8 +9,8 @@
 namespace platform::codec {
 
 // The decoder's failures: vb::Error with these numbers, source "Base64Decode".
-inline constexpr int BadBase64String = 1;     // "Bad Base64 string."
-inline constexpr int BadBase64Character = 2;  // "Bad character In Base64 string."
+inline constexpr int BadBase64String = 1;    // "Bad Base64 string."
+inline constexpr int BadBase64Character = 2; // "Bad character In Base64 string."
 
 QByteArray base64Encode(const QByteArray &bytes);
 

@@ -21,14 +21,14 @@ namespace {
 
 QAtomicInteger<quint64> connectionCounter;
 
-constexpr int BackupRetries = 100;   // busy source: tries, 50 ms apart
-constexpr int BusyTimeoutMs = 5000;  // another program holding the file
+constexpr int BackupRetries = 100;  // busy source: tries, 50 ms apart
+constexpr int BusyTimeoutMs = 5000; // another program holding the file
 
 // Creates an empty file readable and writable by its owner only.
 bool createPrivateFile(const QString &path)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_CREAT | O_EXCL | O_WRONLY,
-                          S_IRUSR | S_IWUSR);
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_CREAT | O_EXCL | O_WRONLY, S_IRUSR | S_IWUSR);
     if (fd < 0)
         return false;
     ::close(fd);
@@ -41,7 +41,8 @@ void tightenAccess(const QString &path)
 {
     const QByteArray name = QFile::encodeName(path);
     struct stat st {};
-    if (::stat(name.constData(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & (S_IRWXG | S_IRWXO)))
+    if (::stat(name.constData(), &st) == 0 && S_ISREG(st.st_mode) &&
+        (st.st_mode & (S_IRWXG | S_IRWXO)))
         ::chmod(name.constData(), st.st_mode & S_IRWXU);
 }
 
@@ -74,8 +75,8 @@ bool backupToFile(sqlite3 *source, const QString &targetPath, QString *error)
         return false;
     }
     sqlite3 *target = nullptr;
-    int rc = sqlite3_open_v2(QFile::encodeName(part).constData(), &target,
-                             SQLITE_OPEN_READWRITE, nullptr);
+    int rc = sqlite3_open_v2(QFile::encodeName(part).constData(), &target, SQLITE_OPEN_READWRITE,
+                             nullptr);
     if (rc == SQLITE_OK)
         rc = backupHandles(source, target);
     if (rc != SQLITE_OK && error)

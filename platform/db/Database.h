@@ -25,7 +25,7 @@ struct FieldDef {
     QString name;
     FieldType type = FieldType::Text;
     int size = 50;
-    QVariant defaultValue;  // null: no default
+    QVariant defaultValue; // null: no default
 };
 
 // `name` in backticks, inner backticks doubled: the only way a name enters
@@ -117,7 +117,7 @@ public:
     ~Transaction();
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
-    bool active() const;  // began and not yet finished
+    bool active() const; // began and not yet finished
     bool commit();
     void rollback();
 

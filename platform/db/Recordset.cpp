@@ -23,7 +23,7 @@ struct Row {
 
 struct Recordset::Impl {
     QString connection;
-    QString table;  // stored table name; empty for a select
+    QString table; // stored table name; empty for a select
     QStringList fields;
     QStringList types;
     std::vector<Row> rows;
@@ -129,7 +129,8 @@ struct Recordset::Impl {
         while (q.next()) {
             const int i = indexOf(q.value(1).toString());
             if (i >= 0 && !q.value(4).isNull())
-                values[i] = detail::fromStorage(detail::literalValue(q.value(4).toString()), types[i]);
+                values[i] =
+                    detail::fromStorage(detail::literalValue(q.value(4).toString()), types[i]);
         }
         return values;
     }
@@ -151,11 +152,10 @@ bool Recordset::Impl::insert()
         params << buffer[i];
     }
     const QString sql =
-        cols.isEmpty()
-            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteIdentifier(table))
-            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                  .arg(quoteIdentifier(table), cols.join(QStringLiteral(", ")),
-                       marks.join(QStringLiteral(", ")));
+        cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteIdentifier(table))
+                       : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                             .arg(quoteIdentifier(table), cols.join(QStringLiteral(", ")),
+                                  marks.join(QStringLiteral(", ")));
     QSqlQuery q(db());
     QString err;
     if (!detail::run(q, sql, params, &err))
@@ -213,7 +213,8 @@ Recordset Database::openTable(const QString &table, const QString &where,
                       .arg(RowIdColumn, quoteIdentifier(rs.d->table));
     if (!where.trimmed().isEmpty())
         sql += QStringLiteral(" WHERE ") + where;
-    sql += QStringLiteral(" ORDER BY ") + (orderBy.trimmed().isEmpty() ? QStringLiteral("rowid") : orderBy);
+    sql += QStringLiteral(" ORDER BY ") +
+           (orderBy.trimmed().isEmpty() ? QStringLiteral("rowid") : orderBy);
     rs.d->load(sql, params, true);
     return rs;
 }
@@ -402,8 +403,9 @@ bool Recordset::Delete()
     CancelUpdate();
     QSqlQuery q(d->db());
     QString err;
-    if (!detail::run(q, QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteIdentifier(d->table)),
-                     {d->rows[d->pos].rowId}, &err))
+    if (!detail::run(
+            q, QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteIdentifier(d->table)),
+            {d->rows[d->pos].rowId}, &err))
         return d->fail(err);
     d->rows[d->pos].deleted = true;
     return true;

@@ -24,13 +24,13 @@ public:
     Recordset(Recordset &&) noexcept;
     Recordset &operator=(Recordset &&) noexcept;
 
-    bool isOpen() const;          // opened without error
-    bool isUpdatable() const;     // opened on a table
+    bool isOpen() const;      // opened without error
+    bool isUpdatable() const; // opened on a table
     QString lastError() const;
 
-    bool Eof() const;             // past the last row (also when empty); EOF is a C macro
-    bool Bof() const;             // before the first row (also when empty)
-    int RecordCount() const;      // rows not deleted
+    bool Eof() const;        // past the last row (also when empty); EOF is a C macro
+    bool Bof() const;        // before the first row (also when empty)
+    int RecordCount() const; // rows not deleted
     void MoveFirst();
     void MoveLast();
     void MoveNext();
@@ -40,15 +40,15 @@ public:
     bool hasField(const QString &name) const;
     // The current row's value (or the edit buffer's during AddNew/Edit); null when none.
     QVariant value(const QString &field) const;
-    QString text(const QString &field) const;  // value as text, "" for null
+    QString text(const QString &field) const; // value as text, "" for null
     // Sets a value in the edit buffer; false outside AddNew/Edit or for an unknown field.
     bool setValue(const QString &field, const QVariant &value);
 
-    bool AddNew();   // starts a new row (defaults of the table)
-    bool Edit();     // starts editing the current row
-    bool Update();   // writes the new or edited row; false (and the buffer kept) on error
+    bool AddNew(); // starts a new row (defaults of the table)
+    bool Edit();   // starts editing the current row
+    bool Update(); // writes the new or edited row; false (and the buffer kept) on error
     void CancelUpdate();
-    bool Delete();   // deletes the current row; a following MoveNext goes on to the next one
+    bool Delete(); // deletes the current row; a following MoveNext goes on to the next one
     void Close();
 
 private:

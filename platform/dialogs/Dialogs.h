@@ -50,14 +50,14 @@ inline constexpr int vbYes = 6;
 inline constexpr int vbNo = 7;
 
 // Style parts.
-int buttonSet(int style);                  // style & 7
-int iconOf(int style);                     // style & 0x70
-std::vector<int> buttonsOf(int style);     // results offered, in screen order
-int defaultResult(int style);              // result of the default button (Enter)
-int cancelResult(int style);               // result of Escape / closing the box
+int buttonSet(int style);              // style & 7
+int iconOf(int style);                 // style & 0x70
+std::vector<int> buttonsOf(int style); // results offered, in screen order
+int defaultResult(int style);          // result of the default button (Enter)
+int cancelResult(int style);           // result of Escape / closing the box
 
 // Shows a message; returns the result code of the button pressed.
-int MsgBox(const QString& prompt, int style = vbOKOnly, const QString& title = QString());
+int MsgBox(const QString &prompt, int style = vbOKOnly, const QString &title = QString());
 
 // Where an input box is placed, in twips from the screen's left and top
 // edges; a coordinate left unset keeps the window system's placement.
@@ -67,57 +67,57 @@ struct DialogPosition {
 };
 
 // Asks for a text; "" when cancelled. InputBoxMasked hides the typed text.
-QString InputBox(const QString& prompt, const QString& title = QString(),
-                 const QString& defaultText = QString(), const DialogPosition& position = {});
-QString InputBoxMasked(const QString& prompt, const QString& title = QString(),
-                       const QString& defaultText = QString());
+QString InputBox(const QString &prompt, const QString &title = QString(),
+                 const QString &defaultText = QString(), const DialogPosition &position = {});
+QString InputBoxMasked(const QString &prompt, const QString &title = QString(),
+                       const QString &defaultText = QString());
 
 // Filters are written "Event files (*.vxz)|*.vxz|All files (*.*)|*.*" (pairs of
 // description and patterns, separated by |; several patterns by ;).
 // Patterns match without regard to letter case. "" when cancelled.
-QString OpenFileName(const QString& title, const QString& filter,
-                     const QString& initialDir = QString(), const QString& fileName = QString());
-QString SaveFileName(const QString& title, const QString& filter,
-                     const QString& initialDir = QString(), const QString& fileName = QString());
-QString BrowseFolder(const QString& title, const QString& initialDir = QString());
+QString OpenFileName(const QString &title, const QString &filter,
+                     const QString &initialDir = QString(), const QString &fileName = QString());
+QString SaveFileName(const QString &title, const QString &filter,
+                     const QString &initialDir = QString(), const QString &fileName = QString());
+QString BrowseFolder(const QString &title, const QString &initialDir = QString());
 
 // Converts a "desc|pattern|desc|pattern" filter to Qt's "desc (patterns);;..." form.
-QString qtFilterOf(const QString& vbFilter);
+QString qtFilterOf(const QString &vbFilter);
 
 // One dialog as it was asked for.
 struct DialogRecord {
     enum class Kind { MsgBox, InputBox, OpenFile, SaveFile, Folder };
     Kind kind = Kind::MsgBox;
-    QString title;        // caption as shown (the program name when none was given)
-    QString text;         // prompt
-    int style = 0;        // MsgBox style
-    QString defaultText;  // InputBox default, file name or initial folder
-    QString filter;       // file filter as given
-    bool masked = false;  // masked InputBox
-    bool unexpected = false;  // no fitting answer was queued
-    QString answer;       // what was answered: result number or text
-    DialogPosition position;  // InputBox position as asked for
+    QString title;           // caption as shown (the program name when none was given)
+    QString text;            // prompt
+    int style = 0;           // MsgBox style
+    QString defaultText;     // InputBox default, file name or initial folder
+    QString filter;          // file filter as given
+    bool masked = false;     // masked InputBox
+    bool unexpected = false; // no fitting answer was queued
+    QString answer;          // what was answered: result number or text
+    DialogPosition position; // InputBox position as asked for
 };
 
 // The implementation interface.
 class DialogsImpl {
 public:
     virtual ~DialogsImpl() = default;
-    virtual int msgBox(const QString& prompt, int style, const QString& title) = 0;
-    virtual std::optional<QString> inputBox(const QString& prompt, const QString& title,
-                                            const QString& defaultText, bool masked,
-                                            const DialogPosition& position) = 0;
-    virtual QString openFile(const QString& title, const QString& filter,
-                             const QString& initialDir, const QString& fileName) = 0;
-    virtual QString saveFile(const QString& title, const QString& filter,
-                             const QString& initialDir, const QString& fileName) = 0;
-    virtual QString folder(const QString& title, const QString& initialDir) = 0;
+    virtual int msgBox(const QString &prompt, int style, const QString &title) = 0;
+    virtual std::optional<QString> inputBox(const QString &prompt, const QString &title,
+                                            const QString &defaultText, bool masked,
+                                            const DialogPosition &position) = 0;
+    virtual QString openFile(const QString &title, const QString &filter, const QString &initialDir,
+                             const QString &fileName) = 0;
+    virtual QString saveFile(const QString &title, const QString &filter, const QString &initialDir,
+                             const QString &fileName) = 0;
+    virtual QString folder(const QString &title, const QString &initialDir) = 0;
 };
 
 // Installs an implementation (null = none); returns the previous one.
 std::unique_ptr<DialogsImpl> setDialogs(std::unique_ptr<DialogsImpl> impl);
-bool hasDialogs();       // an implementation is installed
-DialogsImpl& dialogs();  // the installed implementation; fatal error when none is
+bool hasDialogs();      // an implementation is installed
+DialogsImpl &dialogs(); // the installed implementation; fatal error when none is
 
 // For tests: records every dialog and answers from a queue. A dialog with no
 // fitting answer queued (none left, wrong kind, or a button the box does not
@@ -132,37 +132,38 @@ public:
         QString text;
     };
 
-    void answerButton(int result);          // next MsgBox answers this result
-    void answerText(const QString& text);   // next InputBox answers this text
-    void answerCancel();                    // next InputBox or chooser is cancelled
-    void answerPath(const QString& path);   // next file or folder chooser picks this
+    void answerButton(int result);        // next MsgBox answers this result
+    void answerText(const QString &text); // next InputBox answers this text
+    void answerCancel();                  // next InputBox or chooser is cancelled
+    void answerPath(const QString &path); // next file or folder chooser picks this
 
-    const std::vector<DialogRecord>& records() const { return records_; }
+    const std::vector<DialogRecord> &records() const { return records_; }
     std::vector<DialogRecord> unexpected() const;
     size_t pendingAnswers() const { return queue_.size(); }
-    void clear();  // forgets records and queued answers
+    void clear(); // forgets records and queued answers
 
     // Called for every unexpected dialog (the test main fails the running test).
-    void setUnexpectedHandler(std::function<void(const DialogRecord&)> handler);
+    void setUnexpectedHandler(std::function<void(const DialogRecord &)> handler);
 
-    int msgBox(const QString& prompt, int style, const QString& title) override;
-    std::optional<QString> inputBox(const QString& prompt, const QString& title,
-                                    const QString& defaultText, bool masked,
-                                    const DialogPosition& position) override;
-    QString openFile(const QString& title, const QString& filter, const QString& initialDir,
-                     const QString& fileName) override;
-    QString saveFile(const QString& title, const QString& filter, const QString& initialDir,
-                     const QString& fileName) override;
-    QString folder(const QString& title, const QString& initialDir) override;
+    int msgBox(const QString &prompt, int style, const QString &title) override;
+    std::optional<QString> inputBox(const QString &prompt, const QString &title,
+                                    const QString &defaultText, bool masked,
+                                    const DialogPosition &position) override;
+    QString openFile(const QString &title, const QString &filter, const QString &initialDir,
+                     const QString &fileName) override;
+    QString saveFile(const QString &title, const QString &filter, const QString &initialDir,
+                     const QString &fileName) override;
+    QString folder(const QString &title, const QString &initialDir) override;
 
 private:
-    std::optional<Answer> take(bool (*fits)(const Answer&, const DialogRecord&), DialogRecord& rec);
+    std::optional<Answer> take(bool (*fits)(const Answer &, const DialogRecord &),
+                               DialogRecord &rec);
     QString chooser(DialogRecord rec);
-    void recordUnexpected(DialogRecord& rec);
+    void recordUnexpected(DialogRecord &rec);
 
     std::deque<Answer> queue_;
     std::vector<DialogRecord> records_;
-    std::function<void(const DialogRecord&)> onUnexpected_;
+    std::function<void(const DialogRecord &)> onUnexpected_;
 };
 
-}  // namespace platform::dialogs
+} // namespace platform::dialogs

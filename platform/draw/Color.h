@@ -9,12 +9,12 @@
 
 namespace draw {
 
-Color QBColor(int n);         // the 16 basic colours 0..15 (0 black .. 15 white)
-bool isSystemColor(Color c);  // 0x800000nn
+Color QBColor(int n);        // the 16 basic colours 0..15 (0 black .. 15 white)
+bool isSystemColor(Color c); // 0x800000nn
 
 // System colours come from the application palette; without a
 // QGuiApplication (logic tests) from a fixed light palette.
 QColor toQColor(Color c);
-Color fromQColor(const QColor& c);  // alpha dropped
+Color fromQColor(const QColor &c); // alpha dropped
 
-}  // namespace draw
+} // namespace draw

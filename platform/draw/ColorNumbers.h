@@ -43,9 +43,10 @@ inline constexpr Color vbHighlight = 0x8000000D;
 inline constexpr Color vbHighlightText = 0x8000000E;
 
 // RGB(r, g, b) = r + 256 g + 65536 b; each part is clipped to 0..255.
-constexpr Color RGB(int r, int g, int b) {
+constexpr Color RGB(int r, int g, int b)
+{
     auto clip = [](int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); };
     return Color(clip(r)) | (Color(clip(g)) << 8) | (Color(clip(b)) << 16);
 }
 
-}  // namespace draw
+} // namespace draw

@@ -8,21 +8,27 @@ constexpr double TwipsPerInch = 1440;
 constexpr double MetersPerInch = 0.0254;
 
 // The image's resolution makes font point sizes come out at the twips scale.
-void setResolution(QImage& image, double tppX, double tppY) {
+void setResolution(QImage &image, double tppX, double tppY)
+{
     image.setDotsPerMeterX(qRound(TwipsPerInch / tppX / MetersPerInch));
     image.setDotsPerMeterY(qRound(TwipsPerInch / tppY / MetersPerInch));
 }
 
-}  // namespace
+} // namespace
 
 ImageSurface::ImageSurface(QSize pixels, double twipsPerPixelX, double twipsPerPixelY)
-    : PainterSurface(nullptr, 0, 0), tppX_(twipsPerPixelX), tppY_(twipsPerPixelY) {
+    : PainterSurface(nullptr, 0, 0), tppX_(twipsPerPixelX), tppY_(twipsPerPixelY)
+{
     resize(pixels);
 }
 
-void ImageSurface::resize(QSize pixels) { resize(pixels, tppX_, tppY_); }
+void ImageSurface::resize(QSize pixels)
+{
+    resize(pixels, tppX_, tppY_);
+}
 
-void ImageSurface::resize(QSize pixels, double twipsPerPixelX, double twipsPerPixelY) {
+void ImageSurface::resize(QSize pixels, double twipsPerPixelX, double twipsPerPixelY)
+{
     end();
     tppX_ = twipsPerPixelX;
     tppY_ = twipsPerPixelY;
@@ -34,7 +40,8 @@ void ImageSurface::resize(QSize pixels, double twipsPerPixelX, double twipsPerPi
     setDevice(&image_, pixels.width() * tppX_, pixels.height() * tppY_);
 }
 
-Color ImageSurface::Point(double x, double y) const {
+Color ImageSurface::Point(double x, double y) const
+{
     const QPoint p = toDevice(x, y);
     if (!image_.valid(p))
         return -1;
@@ -42,4 +49,4 @@ Color ImageSurface::Point(double x, double y) const {
     return RGB(qRed(v), qGreen(v), qBlue(v));
 }
 
-}  // namespace draw
+} // namespace draw

@@ -12,8 +12,9 @@ namespace draw {
 class ImageSurface : public PainterSurface {
 public:
     // twipsPerPixel: twips per device pixel (15 at 96 dpi, 7.5 at twice that).
-    explicit ImageSurface(QSize pixels = {}, double twipsPerPixelX = 15, double twipsPerPixelY = 15);
-    ~ImageSurface() override { end(); }  // the painter ends before the image goes
+    explicit ImageSurface(QSize pixels = {}, double twipsPerPixelX = 15,
+                          double twipsPerPixelY = 15);
+    ~ImageSurface() override { end(); } // the painter ends before the image goes
 
     void resize(QSize pixels);
     void resize(QSize pixels, double twipsPerPixelX, double twipsPerPixelY);
@@ -21,8 +22,8 @@ public:
     double twipsPerPixelX() const { return tppX_; }
     double twipsPerPixelY() const { return tppY_; }
 
-    const QImage& image() const { return image_; }
-    Color Point(double x, double y) const override;  // -1 outside the image
+    const QImage &image() const { return image_; }
+    Color Point(double x, double y) const override; // -1 outside the image
     bool keepsPixels() const override { return true; }
 
 private:
@@ -31,4 +32,4 @@ private:
     double tppY_;
 };
 
-}  // namespace draw
+} // namespace draw

@@ -18,33 +18,45 @@ namespace {
 // A coordinate that is a whole pixel in exact arithmetic stays that pixel
 // despite rounding noise in the scale's division.
 
-
-Qt::PenStyle penStyleFor(int drawStyle) {
+Qt::PenStyle penStyleFor(int drawStyle)
+{
     switch (drawStyle) {
-    case vbDash: return Qt::DashLine;
-    case vbDashDot: return Qt::DashDotLine;
-    case vbDashDotDot: return Qt::DashDotDotLine;
-    case vbInvisible: return Qt::NoPen;
-    default: return Qt::SolidLine;  // vbSolid; vbDot takes a pattern of its own
+    case vbDash:
+        return Qt::DashLine;
+    case vbDashDot:
+        return Qt::DashDotLine;
+    case vbDashDotDot:
+        return Qt::DashDotDotLine;
+    case vbInvisible:
+        return Qt::NoPen;
+    default:
+        return Qt::SolidLine; // vbSolid; vbDot takes a pattern of its own
     }
 }
 
 // Broken lines on vector devices (PDF, printer): patterns in twips, so a
 // dash or dot is as long on paper whatever the device's resolution and pen.
-QList<qreal> vectorPatternTwips(int drawStyle) {
+QList<qreal> vectorPatternTwips(int drawStyle)
+{
     switch (drawStyle) {
-    case vbDash: return {100, 60};
-    case vbDot: return {20, 40};
-    case vbDashDot: return {100, 40, 20, 40};
-    case vbDashDotDot: return {100, 40, 20, 40, 20, 40};
-    default: return {};
+    case vbDash:
+        return {100, 60};
+    case vbDot:
+        return {20, 40};
+    case vbDashDot:
+        return {100, 40, 20, 40};
+    case vbDashDotDot:
+        return {100, 40, 20, 40, 20, 40};
+    default:
+        return {};
     }
 }
 
 // Keeps of each run of points in one pixel column the first, the lowest, the
 // highest and the last: the pixels a solid one-pixel line sets in a column
 // it only crosses vertically are the same.
-std::vector<QPoint> mergeColumns(const std::vector<QPoint>& in) {
+std::vector<QPoint> mergeColumns(const std::vector<QPoint> &in)
+{
     std::vector<QPoint> out;
     out.reserve(in.size());
     size_t i = 0;
@@ -67,68 +79,86 @@ std::vector<QPoint> mergeColumns(const std::vector<QPoint>& in) {
     return out;
 }
 
-}  // namespace
+} // namespace
 
-PainterSurface::PainterSurface(QPaintDevice* device, double widthTwips, double heightTwips)
-    : device_(device), widthTwips_(widthTwips), heightTwips_(heightTwips) {}
+PainterSurface::PainterSurface(QPaintDevice *device, double widthTwips, double heightTwips)
+    : device_(device), widthTwips_(widthTwips), heightTwips_(heightTwips)
+{}
 
-PainterSurface::~PainterSurface() { end(); }
+PainterSurface::~PainterSurface()
+{
+    end();
+}
 
-void PainterSurface::setDevice(QPaintDevice* device, double widthTwips, double heightTwips) {
+void PainterSurface::setDevice(QPaintDevice *device, double widthTwips, double heightTwips)
+{
     end();
     device_ = device;
     widthTwips_ = widthTwips;
     heightTwips_ = heightTwips;
 }
 
-void PainterSurface::setSizeTwips(double widthTwips, double heightTwips) {
+void PainterSurface::setSizeTwips(double widthTwips, double heightTwips)
+{
     widthTwips_ = widthTwips;
     heightTwips_ = heightTwips;
 }
 
-bool PainterSurface::begin() { return painter() != nullptr; }
+bool PainterSurface::begin()
+{
+    return painter() != nullptr;
+}
 
-void PainterSurface::end() {
+void PainterSurface::end()
+{
     run_.active = false;
     if (painter_.isActive())
         painter_.end();
 }
 
-bool PainterSurface::keepsPixels() const {
-    return device_ && (device_->devType() == QInternal::Image || device_->devType() == QInternal::Pixmap);
+bool PainterSurface::keepsPixels() const
+{
+    return device_ &&
+           (device_->devType() == QInternal::Image || device_->devType() == QInternal::Pixmap);
 }
 
-double PainterSurface::pixelRowHeight() const {
+double PainterSurface::pixelRowHeight() const
+{
     return keepsPixels() && device_->height() > 0 ? ScaleHeight() / device_->height() : 0;
 }
 
-double PainterSurface::devicePixelsPerUserX() const {
+double PainterSurface::devicePixelsPerUserX() const
+{
     const double w = ScaleWidth();
     return device_ && w != 0 ? device_->width() / w : 0;
 }
 
-PainterSurface::DeviceMapping PainterSurface::deviceMapping() const {
+PainterSurface::DeviceMapping PainterSurface::deviceMapping() const
+{
     const double w = ScaleWidth(), h = ScaleHeight();
-    return {ScaleLeft(), ScaleTop(), w != 0 ? device_->width() / w : 0, h != 0 ? device_->height() / h : 0};
+    return {ScaleLeft(), ScaleTop(), w != 0 ? device_->width() / w : 0,
+            h != 0 ? device_->height() / h : 0};
 }
 
-
-QPoint PainterSurface::toDevice(double x, double y) const {
+QPoint PainterSurface::toDevice(double x, double y) const
+{
     if (!device_)
         return {};
     return deviceMapping().map(x, y);
 }
 
-QRect PainterSurface::deviceRect(double x1, double y1, double x2, double y2) const {
+QRect PainterSurface::deviceRect(double x1, double y1, double x2, double y2) const
+{
     if (!device_)
-        return QRect(QPoint(0, 0), QPoint(0, 0));  // as toDevice: both corners at the origin
+        return QRect(QPoint(0, 0), QPoint(0, 0)); // as toDevice: both corners at the origin
     const DeviceMapping mapping = deviceMapping();
     const QPoint a = mapping.map(x1, y1), b = mapping.map(x2, y2);
     return QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
                  QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
 }
 
-QRect PainterSurface::boxRect(double x1, double y1, double x2, double y2) const {
+QRect PainterSurface::boxRect(double x1, double y1, double x2, double y2) const
+{
     const QRect r = deviceRect(x1, y1, x2, y2);
     if (keepsPixels() || !device_)
         return r;
@@ -136,15 +166,18 @@ QRect PainterSurface::boxRect(double x1, double y1, double x2, double y2) const 
     const auto pixels = [](double userSize, double pixelsPerUnit) {
         return int(std::lround(std::abs(userSize * pixelsPerUnit))) + 1;
     };
-    return QRect(r.topLeft(), QSize(pixels(x2 - x1, mapping.pixelsPerUnitX), pixels(y2 - y1, mapping.pixelsPerUnitY)));
+    return QRect(r.topLeft(), QSize(pixels(x2 - x1, mapping.pixelsPerUnitX),
+                                    pixels(y2 - y1, mapping.pixelsPerUnitY)));
 }
 
-QRect PainterSurface::deviceBounds(double x1, double y1, double x2, double y2) const {
+QRect PainterSurface::deviceBounds(double x1, double y1, double x2, double y2) const
+{
     const int pad = DrawWidth();
     return deviceRect(x1, y1, x2, y2).adjusted(-pad, -pad, pad, pad);
 }
 
-QPainter* PainterSurface::painter() {
+QPainter *PainterSurface::painter()
+{
     if (!device_ || device_->width() <= 0 || device_->height() <= 0)
         return nullptr;
     if (!painter_.isActive()) {
@@ -157,7 +190,8 @@ QPainter* PainterSurface::painter() {
     return &painter_;
 }
 
-void PainterSurface::setRasterMode() {
+void PainterSurface::setRasterMode()
+{
     QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
     if (keepsPixels() && DrawMode() == vbInvert)
         mode = QPainter::RasterOp_NotDestination;
@@ -168,7 +202,8 @@ void PainterSurface::setRasterMode() {
     painter_.setCompositionMode(mode);
 }
 
-double PainterSurface::strokeDevicePixels() const {
+double PainterSurface::strokeDevicePixels() const
+{
     if (PenWidth() <= 0)
         return DrawWidth();
     const double w = PenWidth() * std::abs(devicePixelsPerUserX());
@@ -177,7 +212,8 @@ double PainterSurface::strokeDevicePixels() const {
 
 // Raster devices: cosmetic pens of whole pixels and dots of one pixel on,
 // one off. Vector devices: the pen's true width and patterns in twips.
-QPen PainterSurface::penFor(Color c) const {
+QPen PainterSurface::penFor(Color c) const
+{
     QPen pen(toQColor(c));
     const double width = strokeDevicePixels();
     pen.setCosmetic(true);
@@ -192,14 +228,15 @@ QPen PainterSurface::penFor(Color c) const {
             pattern.push_back(std::max(t * devicePerTwip / width, 0.5));
         pen.setDashPattern(pattern);
     } else if (DrawStyle() == vbDot) {
-        pen.setDashPattern({1, 1});  // one pixel on, one off
+        pen.setDashPattern({1, 1}); // one pixel on, one off
     } else {
         pen.setStyle(penStyleFor(DrawStyle()));
     }
     return pen;
 }
 
-QPainter& PainterSurface::linePainter(Color c) {
+QPainter &PainterSurface::linePainter(Color c)
+{
     painter_.setPen(penFor(c));
     painter_.setBrush(Qt::NoBrush);
     setRasterMode();
@@ -208,7 +245,8 @@ QPainter& PainterSurface::linePainter(Color c) {
 
 // On raster devices only where the pixels stay the same; on vector devices
 // (one device pixel is a twip or less) for every solid line.
-bool PainterSurface::mayMergeColumns() const {
+bool PainterSurface::mayMergeColumns() const
+{
     if (DrawStyle() != vbSolid)
         return false;
     if (!keepsPixels())
@@ -216,31 +254,37 @@ bool PainterSurface::mayMergeColumns() const {
     return DrawMode() == vbCopyPen && strokeDevicePixels() == 1;
 }
 
-void PainterSurface::drawCls() {
+void PainterSurface::drawCls()
+{
     run_.active = false;
-    QPainter* p = painter();
+    QPainter *p = painter();
     if (!p)
         return;
     p->setCompositionMode(QPainter::CompositionMode_Source);
     p->fillRect(QRect(0, 0, device_->width(), device_->height()), toQColor(BackColor()));
 }
 
-void PainterSurface::drawLine(double x1, double y1, double x2, double y2, Color c) {
+void PainterSurface::drawLine(double x1, double y1, double x2, double y2, Color c)
+{
     if (!device_ || !painter())
         return;
     strokeSegment(linePainter(c), deviceMapping(), {x1, y1, x2, y2}, uprightMergeWidth(), c);
 }
 
-void PainterSurface::drawLines(const std::vector<LineSegment>& segments, Color c) { strokeRun(segments, c); }
+void PainterSurface::drawLines(const std::vector<LineSegment> &segments, Color c)
+{
+    strokeRun(segments, c);
+}
 
 // A run of a trace: the mapping, the pen and the merge rule are read once
 // for the run, each segment then drawn exactly as drawLine draws it.
-QRect PainterSurface::strokeRun(const std::vector<LineSegment>& segments, Color c) {
+QRect PainterSurface::strokeRun(const std::vector<LineSegment> &segments, Color c)
+{
     if (segments.empty() || !device_ || !painter())
         return {};
     const DeviceMapping mapping = deviceMapping();
     const int upright = uprightMergeWidth();
-    QPainter& p = linePainter(c);
+    QPainter &p = linePainter(c);
     const QPoint first = mapping.map(segments.front().x1, segments.front().y1);
     int left = first.x(), right = first.x(), top = first.y(), bottom = first.y();
     const auto include = [&](QPoint d) {
@@ -251,9 +295,9 @@ QRect PainterSurface::strokeRun(const std::vector<LineSegment>& segments, Color 
     };
     // A trace's segments mostly start where the one before ended: that end
     // is mapped once.
-    const LineSegment* before = nullptr;
+    const LineSegment *before = nullptr;
     QPoint end;
-    for (const LineSegment& s : segments) {
+    for (const LineSegment &s : segments) {
         const bool joined = before && s.x1 == before->x2 && s.y1 == before->y2;
         const QPoint a = joined ? end : mapping.map(s.x1, s.y1);
         if (!joined)
@@ -267,12 +311,14 @@ QRect PainterSurface::strokeRun(const std::vector<LineSegment>& segments, Color 
     return QRect(QPoint(left, top), QPoint(right, bottom)).adjusted(-pad, -pad, pad, pad);
 }
 
-void PainterSurface::strokeSegment(QPainter& p, const DeviceMapping& mapping, const LineSegment& s,
-                                   int uprightWidth, Color c) {
+void PainterSurface::strokeSegment(QPainter &p, const DeviceMapping &mapping, const LineSegment &s,
+                                   int uprightWidth, Color c)
+{
     strokeSegment(p, mapping.map(s.x1, s.y1), mapping.map(s.x2, s.y2), uprightWidth, c);
 }
 
-void PainterSurface::strokeSegment(QPainter& p, QPoint a, QPoint b, int uprightWidth, Color c) {
+void PainterSurface::strokeSegment(QPainter &p, QPoint a, QPoint b, int uprightWidth, Color c)
+{
     if (a == b) {
         // In the column's run of upright strokes a dot that was just drawn is
         // set already, and so is one inside the rows the run's strokes set:
@@ -293,8 +339,14 @@ void PainterSurface::strokeSegment(QPainter& p, QPoint a, QPoint b, int uprightW
         } else if (uprightWidth > 0) {
             // A run of no rows yet: the dots of a flat stretch that follow
             // are drawn once.
-            run_ = {true, a.x(), std::numeric_limits<int>::max(), std::numeric_limits<int>::min(), uprightWidth, c,
-                    true, a};
+            run_ = {true,
+                    a.x(),
+                    std::numeric_limits<int>::max(),
+                    std::numeric_limits<int>::min(),
+                    uprightWidth,
+                    c,
+                    true,
+                    a};
         }
         return;
     }
@@ -310,7 +362,8 @@ void PainterSurface::strokeSegment(QPainter& p, QPoint a, QPoint b, int uprightW
 // caps Qt would draw nothing, and a trace drawn as upright strokes would lose
 // every flat stretch. Modes that flip pixels draw none, so a chain of lines
 // still draws what one polyline draws.
-void PainterSurface::drawDot(QPoint at, Color c, bool keepRun) {
+void PainterSurface::drawDot(QPoint at, Color c, bool keepRun)
+{
     if (!keepRun)
         run_.active = false;
     const int mode = DrawMode();
@@ -334,14 +387,16 @@ void PainterSurface::drawDot(QPoint at, Color c, bool keepRun) {
 // from the lowest end to the highest sets, and copy pen sets a pixel twice
 // as once: a stroke within the run draws nothing, one reaching beyond it
 // only the part beyond.
-int PainterSurface::uprightMergeWidth() const {
+int PainterSurface::uprightMergeWidth() const
+{
     if (!keepsPixels() || DrawStyle() != vbSolid || DrawMode() != vbCopyPen)
         return 0;
     const int width = int(std::lround(strokeDevicePixels()));
     return width == 1 || width % 2 == 0 ? width : 0;
 }
 
-void PainterSurface::drawUprightStroke(QPainter& p, int x, int y1, int y2, int width, Color c) {
+void PainterSurface::drawUprightStroke(QPainter &p, int x, int y1, int y2, int width, Color c)
+{
     const int low = std::min(y1, y2), high = std::max(y1, y2);
     if (!run_.active || run_.x != x || run_.colour != c || run_.width != width || low > run_.high ||
         high < run_.low) {
@@ -357,7 +412,8 @@ void PainterSurface::drawUprightStroke(QPainter& p, int x, int y1, int y2, int w
     run_.high = std::max(run_.high, high);
 }
 
-void PainterSurface::drawPolyline(QPointF from, const std::vector<QPointF>& points, Color c) {
+void PainterSurface::drawPolyline(QPointF from, const std::vector<QPointF> &points, Color c)
+{
     run_.active = false;
     if (!painter())
         return;
@@ -365,14 +421,14 @@ void PainterSurface::drawPolyline(QPointF from, const std::vector<QPointF>& poin
     std::vector<QPoint> path;
     path.reserve(points.size() + 1);
     path.push_back(mapping.map(from.x(), from.y()));
-    for (const QPointF& p : points) {
+    for (const QPointF &p : points) {
         const QPoint d = mapping.map(p.x(), p.y());
         if (d != path.back())
             path.push_back(d);
     }
     if (mayMergeColumns())
         path = mergeColumns(path);
-    QPainter& p = linePainter(c);
+    QPainter &p = linePainter(c);
     // Vector devices: one path, so a page of long traces stays small and
     // patterns run on across the points.
     if (!keepsPixels()) {
@@ -387,7 +443,8 @@ void PainterSurface::drawPolyline(QPointF from, const std::vector<QPointF>& poin
         p.drawLine(path[i - 1], path[i]);
 }
 
-void PainterSurface::drawBox(double x1, double y1, double x2, double y2, Color c, bool filled) {
+void PainterSurface::drawBox(double x1, double y1, double x2, double y2, Color c, bool filled)
+{
     run_.active = false;
     if (!painter())
         return;
@@ -429,30 +486,33 @@ void PainterSurface::drawBox(double x1, double y1, double x2, double y2, Color c
         painter_.fillRect(QRect(r.right() - s + 1, r.top() + s, s, r.height() - 2 * s), colour);
         return;
     }
-    QPainter& p = linePainter(c);
+    QPainter &p = linePainter(c);
     if (!keepsPixels()) {
-        p.drawRect(r);  // one path: the pattern runs round the corners
+        p.drawRect(r); // one path: the pattern runs round the corners
         return;
     }
-    const QPoint corners[] = {r.topLeft(), r.topRight(), r.bottomRight(), r.bottomLeft(), r.topLeft()};
+    const QPoint corners[] = {r.topLeft(), r.topRight(), r.bottomRight(), r.bottomLeft(),
+                              r.topLeft()};
     for (int i = 0; i < 4; ++i)
         p.drawLine(corners[i], corners[i + 1]);
 }
 
-void PainterSurface::drawCircle(double x, double y, double radius, Color c) {
+void PainterSurface::drawCircle(double x, double y, double radius, Color c)
+{
     run_.active = false;
     if (!painter())
         return;
     const QPoint centre = toDevice(x, y);
     const int r = int(std::lround(std::abs(radius * devicePixelsPerUserX())));
-    QPainter& p = linePainter(c);
+    QPainter &p = linePainter(c);
     if (r == 0)
         p.drawPoint(centre);
     else
         p.drawEllipse(centre, r, r);
 }
 
-void PainterSurface::drawPoint(double x, double y, Color c) {
+void PainterSurface::drawPoint(double x, double y, Color c)
+{
     run_.active = false;
     if (!painter())
         return;
@@ -468,7 +528,8 @@ void PainterSurface::drawPoint(double x, double y, Color c) {
 // per cent wider or narrower than the layout measured it (over the line the
 // layout kept clear): there the text is drawn stretched across to the width
 // the metrics gave it.
-void PainterSurface::drawText(double x, double y, const QString& text) {
+void PainterSurface::drawText(double x, double y, const QString &text)
+{
     run_.active = false;
     if (text.isEmpty() || !painter())
         return;
@@ -477,17 +538,19 @@ void PainterSurface::drawText(double x, double y, const QString& text) {
     painter_.setPen(toQColor(TextColor()));
     const QPoint topLeft = toDevice(x, y);
     const QPointF baseline(topLeft.x(), topLeft.y() + painter_.fontMetrics().ascent());
-    const double drawnWidth = QFontMetricsF(painter_.font(), painter_.device()).horizontalAdvance(text);
+    const double drawnWidth =
+        QFontMetricsF(painter_.font(), painter_.device()).horizontalAdvance(text);
     const double laidOutWidth = std::abs(TextWidth(text) * devicePixelsPerUserX());
     if (!keepsPixels() || drawnWidth <= 0 || laidOutWidth <= 0) {
         painter_.drawText(baseline, text);
         return;
     }
     const QTransform kept = painter_.worldTransform();
-    painter_.setWorldTransform(QTransform::fromTranslate(baseline.x(), baseline.y()).scale(laidOutWidth / drawnWidth, 1),
-                               true);
+    painter_.setWorldTransform(
+        QTransform::fromTranslate(baseline.x(), baseline.y()).scale(laidOutWidth / drawnWidth, 1),
+        true);
     painter_.drawText(QPointF(0, 0), text);
     painter_.setWorldTransform(kept);
 }
 
-}  // namespace draw
+} // namespace draw

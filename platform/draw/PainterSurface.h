@@ -34,10 +34,10 @@ class PainterSurface : public Surface {
 public:
     // `device` must outlive the surface or be replaced (setDevice) first; its
     // physical size is given in twips.
-    PainterSurface(QPaintDevice* device, double widthTwips, double heightTwips);
+    PainterSurface(QPaintDevice *device, double widthTwips, double heightTwips);
     ~PainterSurface() override;
-    PainterSurface(const PainterSurface&) = delete;
-    PainterSurface& operator=(const PainterSurface&) = delete;
+    PainterSurface(const PainterSurface &) = delete;
+    PainterSurface &operator=(const PainterSurface &) = delete;
 
     double WidthTwips() const override { return widthTwips_; }
     double HeightTwips() const override { return heightTwips_; }
@@ -56,61 +56,62 @@ public:
     // page wherever they start (each edge rounded on its own makes them a
     // pixel wider or narrower by turns).
     QRect boxRect(double x1, double y1, double x2, double y2) const;
-    double devicePixelsPerUserX() const;  // signed
+    double devicePixelsPerUserX() const; // signed
     // The segments drawn as Lines draws them (the current position stays),
     // and the device rectangle they may touch: deviceBounds of their ends.
     // Empty when nothing could be drawn.
-    QRect strokeRun(const std::vector<LineSegment>& segments, Color c);
+    QRect strokeRun(const std::vector<LineSegment> &segments, Color c);
 
 private:
     // The user-to-device mapping at one moment, read once for a run of
     // points (a device's size is a virtual call).
     struct DeviceMapping {
-        double left, top, pixelsPerUnitX, pixelsPerUnitY;  // 0 for a scale of no width or height
-        QPoint map(double x, double y) const {
+        double left, top, pixelsPerUnitX, pixelsPerUnitY; // 0 for a scale of no width or height
+        QPoint map(double x, double y) const
+        {
             return {pixelOf((x - left) * pixelsPerUnitX), pixelOf((y - top) * pixelsPerUnitY)};
         }
         // The pixel that holds a device position: floor() with a slack for
         // rounding, without the library call (this runs for every point of
         // a trace).
-        static int pixelOf(double devicePosition) {
+        static int pixelOf(double devicePosition)
+        {
             const double v = devicePosition + 1e-7;
             const int i = int(v);
             if (v >= 0)
-                return i;  // truncation is floor() there: no conversion back
+                return i; // truncation is floor() there: no conversion back
             return i - (v < i ? 1 : 0);
         }
     };
     DeviceMapping deviceMapping() const;
 
 public:
-
-    bool begin();  // starts the painter now (a page sink's first page); false: the device refuses
-    void end();    // ends the painter (it starts again at the next primitive)
+    bool begin(); // starts the painter now (a page sink's first page); false: the device refuses
+    void end();   // ends the painter (it starts again at the next primitive)
 
 protected:
-    void setDevice(QPaintDevice* device, double widthTwips, double heightTwips);
-    void setSizeTwips(double widthTwips, double heightTwips);  // the painter goes on (a next page)
+    void setDevice(QPaintDevice *device, double widthTwips, double heightTwips);
+    void setSizeTwips(double widthTwips, double heightTwips); // the painter goes on (a next page)
 
     void drawCls() override;
     void drawLine(double x1, double y1, double x2, double y2, Color c) override;
-    void drawLines(const std::vector<LineSegment>& segments, Color c) override;
-    void drawPolyline(QPointF from, const std::vector<QPointF>& points, Color c) override;
+    void drawLines(const std::vector<LineSegment> &segments, Color c) override;
+    void drawPolyline(QPointF from, const std::vector<QPointF> &points, Color c) override;
     void drawBox(double x1, double y1, double x2, double y2, Color c, bool filled) override;
     void drawCircle(double x, double y, double radius, Color c) override;
     void drawPoint(double x, double y, Color c) override;
-    void drawText(double x, double y, const QString& text) override;
+    void drawText(double x, double y, const QString &text) override;
 
 private:
-    QPaintDevice* device_ = nullptr;
+    QPaintDevice *device_ = nullptr;
     double widthTwips_ = 0;
     double heightTwips_ = 0;
     QPainter painter_;
 
-    QPainter* painter();  // the active painter, or null while there is nothing to draw on
-    QPainter& linePainter(Color c);  // pen, raster operation of the state, no brush
+    QPainter *painter();            // the active painter, or null while there is nothing to draw on
+    QPainter &linePainter(Color c); // pen, raster operation of the state, no brush
     QPen penFor(Color c) const;
-    double strokeDevicePixels() const;  // the pen's width on the device
+    double strokeDevicePixels() const; // the pen's width on the device
     void setRasterMode();
     bool mayMergeColumns() const;
 
@@ -130,12 +131,13 @@ private:
         QPoint dot;
     };
     ColumnRun run_;
-    int uprightMergeWidth() const;  // the pen's width in pixels when upright strokes merge, else 0
+    int uprightMergeWidth() const; // the pen's width in pixels when upright strokes merge, else 0
     // One segment with the line pen already on p.
-    void strokeSegment(QPainter& p, const DeviceMapping& mapping, const LineSegment& s, int uprightWidth, Color c);
-    void strokeSegment(QPainter& p, QPoint a, QPoint b, int uprightWidth, Color c);  // device pixels
-    void drawUprightStroke(QPainter& p, int x, int y1, int y2, int width, Color c);
+    void strokeSegment(QPainter &p, const DeviceMapping &mapping, const LineSegment &s,
+                       int uprightWidth, Color c);
+    void strokeSegment(QPainter &p, QPoint a, QPoint b, int uprightWidth, Color c); // device pixels
+    void drawUprightStroke(QPainter &p, int x, int y1, int y2, int width, Color c);
     void drawDot(QPoint at, Color c, bool keepRun = false);
 };
 
-}  // namespace draw
+} // namespace draw

@@ -21,9 +21,9 @@ namespace draw {
 
 // The scale a call was made in.
 struct ScaleRect {
-    bool user = false;  // false: the default twips scale
+    bool user = false; // false: the default twips scale
     double left = 0, top = 0, width = 0, height = 0;
-    bool operator==(const ScaleRect&) const = default;
+    bool operator==(const ScaleRect &) const = default;
 };
 
 struct ClsOp {
@@ -70,9 +70,9 @@ struct MarkOp {
 };
 struct TextOp {
     QString text;
-    double x, y;  // top left
+    double x, y; // top left
     double fontSize;
-    State state;  // colour: state.fore
+    State state; // colour: state.fore
     ScaleRect scale;
 };
 using Op = std::variant<ClsOp, LineOp, PolylineOp, BoxOp, CircleOp, PointOp, TextOp, MarkOp>;
@@ -81,36 +81,36 @@ class RecordingSurface : public Surface {
 public:
     explicit RecordingSurface(double widthTwips = 0, double heightTwips = 0);
 
-    void setSize(double widthTwips, double heightTwips);  // a user scale stays
+    void setSize(double widthTwips, double heightTwips); // a user scale stays
     double WidthTwips() const override { return width_; }
     double HeightTwips() const override { return height_; }
     bool keepsPixels() const override { return false; }
 
-    const std::vector<Op>& ops() const { return ops_; }
+    const std::vector<Op> &ops() const { return ops_; }
     std::vector<TextOp> texts() const;
-    std::vector<LineOp> lines() const;  // Line and LineTo
+    std::vector<LineOp> lines() const; // Line and LineTo
     std::vector<BoxOp> boxes() const;
     std::vector<CircleOp> circles() const;
     std::vector<PolylineOp> polylines() const;
     std::vector<PointOp> points() const;
     std::vector<MarkOp> marks() const;
     int clsCount() const;
-    void clear();  // forgets the record; state and scale stay
+    void clear(); // forgets the record; state and scale stay
     void setMergeLines(bool on) { mergeLines_ = on; }
     bool mergeLines() const { return mergeLines_; }
 
     // Draws the record on `target` in order, each call with its state and scale.
-    void replay(Surface& target) const;
+    void replay(Surface &target) const;
 
 protected:
     void drawCls() override;
     void drawLine(double x1, double y1, double x2, double y2, Color c) override;
-    void drawPolyline(QPointF from, const std::vector<QPointF>& points, Color c) override;
-    void drawLines(const std::vector<LineSegment>& segments, Color c) override;
+    void drawPolyline(QPointF from, const std::vector<QPointF> &points, Color c) override;
+    void drawLines(const std::vector<LineSegment> &segments, Color c) override;
     void drawBox(double x1, double y1, double x2, double y2, Color c, bool filled) override;
     void drawCircle(double x, double y, double radius, Color c) override;
     void drawPoint(double x, double y, Color c) override;
-    void drawText(double x, double y, const QString& text) override;
+    void drawText(double x, double y, const QString &text) override;
     void drawMark(double x, double y, double radiusTwips, Color c) override;
 
 private:
@@ -120,8 +120,7 @@ private:
     std::vector<Op> ops_;
     bool extendLast(double x1, double y1, double x2, double y2, Color c, bool penKnown = false);
     ScaleRect scaleInForce() const;
-    template <class T>
-    std::vector<T> opsOf() const;
+    template <class T> std::vector<T> opsOf() const;
 };
 
-}  // namespace draw
+} // namespace draw

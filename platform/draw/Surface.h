@@ -27,14 +27,14 @@ namespace draw {
 // DrawStyle
 inline constexpr int vbSolid = 0;
 inline constexpr int vbDash = 1;
-inline constexpr int vbDot = 2;         // one pixel on, one off
+inline constexpr int vbDot = 2; // one pixel on, one off
 inline constexpr int vbDashDot = 3;
 inline constexpr int vbDashDotDot = 4;
 inline constexpr int vbInvisible = 5;
 // DrawMode
-inline constexpr int vbInvert = 6;      // each pixel becomes its complement
+inline constexpr int vbInvert = 6; // each pixel becomes its complement
 inline constexpr int vbXorPen = 7;
-inline constexpr int vbNotXorPen = 10;  // each pixel becomes NOT (pen XOR screen)
+inline constexpr int vbNotXorPen = 10; // each pixel becomes NOT (pen XOR screen)
 inline constexpr int vbCopyPen = 13;
 // FillStyle
 inline constexpr int vbFSSolid = 0;
@@ -42,11 +42,11 @@ inline constexpr int vbFSTransparent = 1;
 
 struct Font {
     QString name = QStringLiteral("MS Sans Serif");
-    double size = 8.25;  // points
+    double size = 8.25; // points
     bool bold = false;
     bool italic = false;
     bool underline = false;
-    bool operator==(const Font&) const = default;
+    bool operator==(const Font &) const = default;
 };
 
 // Everything that decides how a primitive looks, as in force when it is drawn.
@@ -54,14 +54,14 @@ struct State {
     Color fore = 0x000000;
     Color back = 0xFFFFFF;
     int drawStyle = vbSolid;
-    int drawWidth = 1;  // device pixels
+    int drawWidth = 1; // device pixels
     int drawMode = vbCopyPen;
     Font font;
-    std::optional<Color> text;     // text colour; none: the fore colour
-    Color fill = 0x000000;         // FillColor of a box's inside
+    std::optional<Color> text; // text colour; none: the fore colour
+    Color fill = 0x000000;     // FillColor of a box's inside
     int fillStyle = vbFSTransparent;
-    double penWidth = 0;           // user units of x; 0: drawWidth device pixels
-    bool operator==(const State&) const = default;
+    double penWidth = 0; // user units of x; 0: drawWidth device pixels
+    bool operator==(const State &) const = default;
 };
 
 // One segment of a run of lines (Surface::Lines).
@@ -77,7 +77,7 @@ public:
     // Corner coordinates: (x1, y1) top left, (x2, y2) bottom right; y2 < y1
     // gives y upward.
     void Scale(double x1, double y1, double x2, double y2);
-    void ScaleDefault();  // back to twips from the top left
+    void ScaleDefault(); // back to twips from the top left
     double ScaleLeft() const;
     double ScaleTop() const;
     double ScaleWidth() const;
@@ -87,7 +87,7 @@ public:
     void setScaleWidth(double v);
     void setScaleHeight(double v);
     bool hasUserScale() const { return userScale_; }
-    virtual double WidthTwips() const = 0;   // physical size
+    virtual double WidthTwips() const = 0; // physical size
     virtual double HeightTwips() const = 0;
 
     double CurrentX() const { return curX_; }
@@ -97,36 +97,43 @@ public:
 
     // Primitives; a missing colour is ForeColor. Each leaves the current
     // position where the primitive ends.
-    void Cls();  // fills with BackColor, current position to the scale's origin
+    void Cls(); // fills with BackColor, current position to the scale's origin
     void Line(double x1, double y1, double x2, double y2, std::optional<Color> c = {});
     void LineTo(double x, double y, std::optional<Color> c = {});
     // Each segment in order exactly as Line(x1, y1, x2, y2, c): the same
     // drawing and the same record, one call for a run of a trace.
-    void Lines(const std::vector<LineSegment>& segments, std::optional<Color> c = {});
+    void Lines(const std::vector<LineSegment> &segments, std::optional<Color> c = {});
     // Exactly one LineTo per point, from the current position.
-    void Polyline(const std::vector<QPointF>& points, std::optional<Color> c = {});
+    void Polyline(const std::vector<QPointF> &points, std::optional<Color> c = {});
     // A box outlined in c; filled: all of it in c. Not filled with FillStyle
     // solid: its inside in FillColor first, then the outline.
-    void Box(double x1, double y1, double x2, double y2, std::optional<Color> c = {}, bool filled = false);
-    void Circle(double x, double y, double radius, std::optional<Color> c = {});  // radius in x units
+    void Box(double x1, double y1, double x2, double y2, std::optional<Color> c = {},
+             bool filled = false);
+    void Circle(double x, double y, double radius,
+                std::optional<Color> c = {}); // radius in x units
     // A circle outline whose radius is in twips whatever the scale (a mark
     // on a chart keeps its size); the current position becomes its centre.
     void Mark(double x, double y, double radiusTwips, std::optional<Color> c = {});
     void PSet(double x, double y, std::optional<Color> c = {});
-    virtual Color Point(double x, double y) const { (void)x; (void)y; return -1; }  // -1: keeps no pixels
+    virtual Color Point(double x, double y) const
+    {
+        (void)x;
+        (void)y;
+        return -1;
+    } // -1: keeps no pixels
 
     // Text, top left at the current position, transparent background.
-    void Print(const QString& text);        // then CurrentX = ScaleLeft, CurrentY += TextHeight
-    void PrintInline(const QString& text);  // then CurrentX += TextWidth
-    double TextWidth(const QString& text) const;   // user units
-    double TextHeight(const QString& text) const;  // user units; "" is the line height
-    double twipsToUserX(double twips) const;        // signed by the scale
+    void Print(const QString &text);       // then CurrentX = ScaleLeft, CurrentY += TextHeight
+    void PrintInline(const QString &text); // then CurrentX += TextWidth
+    double TextWidth(const QString &text) const;  // user units
+    double TextHeight(const QString &text) const; // user units; "" is the line height
+    double twipsToUserX(double twips) const;      // signed by the scale
 
     // State -----------------------------------------------------------------
-    const State& state() const { return state_; }
-    void setState(const State& s);  // every property at once (BackColor through setBackColor)
+    const State &state() const { return state_; }
+    void setState(const State &s); // every property at once (BackColor through setBackColor)
     QString FontName() const { return state_.font.name; }
-    void setFontName(const QString& name) { state_.font.name = name; }
+    void setFontName(const QString &name) { state_.font.name = name; }
     double FontSize() const { return state_.font.size; }
     void setFontSize(double points) { state_.font.size = points; }
     bool FontBold() const { return state_.font.bold; }
@@ -170,13 +177,13 @@ protected:
     // What an implementation puts on its device, in user units.
     virtual void drawCls() = 0;
     virtual void drawLine(double x1, double y1, double x2, double y2, Color c) = 0;
-    virtual void drawPolyline(QPointF from, const std::vector<QPointF>& points, Color c) = 0;
+    virtual void drawPolyline(QPointF from, const std::vector<QPointF> &points, Color c) = 0;
     // By default one drawLine per segment.
-    virtual void drawLines(const std::vector<LineSegment>& segments, Color c);
+    virtual void drawLines(const std::vector<LineSegment> &segments, Color c);
     virtual void drawBox(double x1, double y1, double x2, double y2, Color c, bool filled) = 0;
     virtual void drawCircle(double x, double y, double radius, Color c) = 0;
     virtual void drawPoint(double x, double y, Color c) = 0;
-    virtual void drawText(double x, double y, const QString& text) = 0;  // text colour, state font
+    virtual void drawText(double x, double y, const QString &text) = 0; // text colour, state font
     // By default a circle of the radius in x units.
     virtual void drawMark(double x, double y, double radiusTwips, Color c);
 
@@ -186,7 +193,7 @@ private:
     bool userScale_ = false;
     double scaleLeft_ = 0, scaleTop_ = 0, scaleWidth_ = 0, scaleHeight_ = 0;
     double curX_ = 0, curY_ = 0;
-    void makeUserScale();  // freezes the default scale as a user scale
+    void makeUserScale(); // freezes the default scale as a user scale
 };
 
-}  // namespace draw
+} // namespace draw

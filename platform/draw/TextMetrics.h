@@ -20,13 +20,13 @@
 
 namespace draw {
 
-QString fontFamilyFor(const QString& name);  // the installed family a font name maps to
-QFont toQFont(const Font& font);             // mapped family, size in points, style
+QString fontFamilyFor(const QString &name); // the installed family a font name maps to
+QFont toQFont(const Font &font);            // mapped family, size in points, style
 
-bool referenceMetricsAvailable();  // false: the fixed-pitch model is in use
-double textWidthTwips(const Font& font, const QString& text);
-double lineHeightTwips(const Font& font);
-double ascentTwips(const Font& font);
-QStringList missingFontFamilies();  // families asked for that are not installed
+bool referenceMetricsAvailable(); // false: the fixed-pitch model is in use
+double textWidthTwips(const Font &font, const QString &text);
+double lineHeightTwips(const Font &font);
+double ascentTwips(const Font &font);
+QStringList missingFontFamilies(); // families asked for that are not installed
 
-}  // namespace draw
+} // namespace draw

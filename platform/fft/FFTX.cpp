@@ -13,8 +13,7 @@ namespace fft {
 namespace {
 
 // A plan or a plan pair of one size lives as long as its FFTX: found by size.
-template <class P>
-P &planOfSize(std::map<int, std::unique_ptr<P>> &plans, int n)
+template <class P> P &planOfSize(std::map<int, std::unique_ptr<P>> &plans, int n)
 {
     std::unique_ptr<P> &p = plans[n];
     if (!p)
@@ -61,7 +60,7 @@ fftw_plan measuredPlan(const std::function<fftw_plan()> &plan)
     return made;
 }
 
-}  // namespace
+} // namespace
 
 // The complex plans of one size, forward and backward, on a buffer of their
 // own: the caller's two arrays are copied in and out, so they may lie anywhere.
@@ -73,8 +72,7 @@ struct FFTX::Plan {
         : n(size), buffer(fftw_alloc_complex(std::size_t(size))),
           forward(fftw_plan_dft_1d(size, buffer, buffer, FFTW_FORWARD, FFTW_ESTIMATE)),
           backward(fftw_plan_dft_1d(size, buffer, buffer, FFTW_BACKWARD, FFTW_ESTIMATE))
-    {
-    }
+    {}
     ~Plan()
     {
         fftw_destroy_plan(forward);
@@ -116,10 +114,11 @@ struct FFTX::RealPlan {
     fftw_plan forward, backward;
     explicit RealPlan(int size)
         : n(size), lines(fftw_alloc_complex(std::size_t(size / 2 + 1))), samples(lines[0]),
-          forward(measuredPlan([&] { return fftw_plan_dft_r2c_1d(size, samples, lines, FFTW_MEASURE); })),
-          backward(measuredPlan([&] { return fftw_plan_dft_c2r_1d(size, lines, samples, FFTW_MEASURE); }))
-    {
-    }
+          forward(measuredPlan(
+              [&] { return fftw_plan_dft_r2c_1d(size, samples, lines, FFTW_MEASURE); })),
+          backward(measuredPlan(
+              [&] { return fftw_plan_dft_c2r_1d(size, lines, samples, FFTW_MEASURE); }))
+    {}
     ~RealPlan()
     {
         fftw_destroy_plan(forward);
@@ -150,10 +149,19 @@ struct FFTX::RealPlan {
 FFTX::FFTX() = default;
 FFTX::~FFTX() = default;
 
-bool FFTX::acceptsSize(int n) { return n >= MinPoints && n <= MaxPoints && (n & (n - 1)) == 0; }
+bool FFTX::acceptsSize(int n)
+{
+    return n >= MinPoints && n <= MaxPoints && (n & (n - 1)) == 0;
+}
 
-FFTX::Plan &FFTX::planFor(int n) { return planOfSize(plans_, n); }
-FFTX::RealPlan &FFTX::realPlanFor(int n) { return planOfSize(realPlans_, n); }
+FFTX::Plan &FFTX::planFor(int n)
+{
+    return planOfSize(plans_, n);
+}
+FFTX::RealPlan &FFTX::realPlanFor(int n)
+{
+    return planOfSize(realPlans_, n);
+}
 
 bool FFTX::FFT_Forward(double *re, double *im, int n)
 {
@@ -202,4 +210,4 @@ bool FFTX::FFT_RealForward(int n, const Fill &fill, const Read &read)
     return true;
 }
 
-}  // namespace fft
+} // namespace fft

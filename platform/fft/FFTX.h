@@ -65,11 +65,11 @@ public:
 private:
     struct Plan;
     struct RealPlan;
-    std::mutex mutex_;  // the plans and their buffers, one call at a time
+    std::mutex mutex_; // the plans and their buffers, one call at a time
     std::map<int, std::unique_ptr<Plan>> plans_;
     std::map<int, std::unique_ptr<RealPlan>> realPlans_;
     Plan &planFor(int n);
     RealPlan &realPlanFor(int n);
 };
 
-}  // namespace fft
+} // namespace fft

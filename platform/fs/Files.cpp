@@ -14,11 +14,11 @@
 
 #include <cerrno>
 #include <cstring>
-#include <vector>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace platform::fs {
 namespace {
@@ -26,7 +26,7 @@ namespace {
 QRegularExpression patternRegex(const QString &pattern)
 {
     QString p = pattern;
-    if (p == QStringLiteral("*.*"))  // the classic "every file", with or without a dot
+    if (p == QStringLiteral("*.*")) // the classic "every file", with or without a dot
         p = QStringLiteral("*");
     QString rx;
     for (QChar c : p) {
@@ -124,8 +124,8 @@ QStringList listEntries(const QString &folder, const QString &pattern, QDir::Fil
         return {};
     const QRegularExpression rx = patternRegex(pattern);
     QStringList names;
-    for (const QString &name : dir.entryList(filters | QDir::NoDotAndDotDot) +
-                                   nonUtf8Entries(folder, filters))
+    for (const QString &name :
+         dir.entryList(filters | QDir::NoDotAndDotDot) + nonUtf8Entries(folder, filters))
         if (rx.match(matchable(name)).hasMatch())
             names << name;
     std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
@@ -135,7 +135,8 @@ QStringList listEntries(const QString &folder, const QString &pattern, QDir::Fil
     return names;
 }
 
-bool writeFileAs(const QString &path, const QByteArray &bytes, posix::Existing existing, mode_t mode = 0666)
+bool writeFileAs(const QString &path, const QByteArray &bytes, posix::Existing existing,
+                 mode_t mode = 0666)
 {
     if (path.isEmpty())
         return false;
@@ -153,7 +154,8 @@ QString fromNativeName(const QByteArray &bytes)
     QString text;
     for (qsizetype i = 0; i < bytes.size();) {
         const int length = sequenceLength(static_cast<unsigned char>(bytes[i]));
-        const QByteArrayView sequence = QByteArrayView(bytes).sliced(i, std::min<qsizetype>(length, bytes.size() - i));
+        const QByteArrayView sequence =
+            QByteArrayView(bytes).sliced(i, std::min<qsizetype>(length, bytes.size() - i));
         if (length > 0 && sequence.size() == length && QUtf8StringView(sequence).isValidUtf8()) {
             text += QString::fromUtf8(sequence);
             i += length;
@@ -196,7 +198,8 @@ bool appendFileOwnerOnly(const QString &path, const QByteArray &bytes, bool trun
 {
     constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | (truncate ? QIODevice::Truncate : QIODevice::Append), ownerOnly))
+    if (!f.open(QIODevice::WriteOnly | (truncate ? QIODevice::Truncate : QIODevice::Append),
+                ownerOnly))
         return false;
     if (f.permissions() != ownerOnly)
         f.setPermissions(ownerOnly);
@@ -219,9 +222,9 @@ FileBatch::~FileBatch() = default;
 
 bool FileBatch::write(const QString &path, const QByteArray &bytes)
 {
-    return !path.isEmpty()
-           && staged_->batch.add(nativeName(path).toStdString(),
-                                 {posix::Piece{bytes.constData(), std::size_t(bytes.size())}});
+    return !path.isEmpty() &&
+           staged_->batch.add(nativeName(path).toStdString(),
+                              {posix::Piece{bytes.constData(), std::size_t(bytes.size())}});
 }
 
 bool copyFileNew(const QString &from, const QString &to)
@@ -314,31 +317,50 @@ FileFault faultOfErrno(int error)
 {
     switch (error) {
     case ENOENT:
-    case ENOTDIR: return FileFault::NotFound;
+    case ENOTDIR:
+        return FileFault::NotFound;
     case EACCES:
     case EPERM:
     case EROFS:
-    case ETXTBSY: return FileFault::AccessDenied;
+    case ETXTBSY:
+        return FileFault::AccessDenied;
     case EEXIST:
-    case ENOTEMPTY: return FileFault::Exists;
+    case ENOTEMPTY:
+        return FileFault::Exists;
     case ENOSPC:
     case EDQUOT:
-    case EFBIG: return FileFault::NoSpace;
-    case ENAMETOOLONG: return FileFault::BadName;
-    default: return FileFault::Other;
+    case EFBIG:
+        return FileFault::NoSpace;
+    case ENAMETOOLONG:
+        return FileFault::BadName;
+    default:
+        return FileFault::Other;
     }
 }
 
-FileOutcome failed(FileFault fault) { return FileOutcome{fault}; }
-FileOutcome failedWithErrno() { return failed(faultOfErrno(errno)); }
+FileOutcome failed(FileFault fault)
+{
+    return FileOutcome{fault};
+}
+FileOutcome failedWithErrno()
+{
+    return failed(faultOfErrno(errno));
+}
 
-bool sameFile(const struct stat &a, const struct stat &b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+bool sameFile(const struct stat &a, const struct stat &b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
 
 // The source opened for reading only, with its status.
 struct Source {
     int fd = -1;
     struct stat st {};
-    ~Source() { if (fd >= 0) ::close(fd); }
+    ~Source()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
 };
 
 FileOutcome openSource(const std::string &from, Source &source)
@@ -395,7 +417,8 @@ FileOutcome stageCopy(const Source &source, const std::string &to, std::string &
     int out = -1;
     for (int i = 0; out < 0; ++i) {
         temp = to + ".part" + std::to_string(i);
-        out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, source.st.st_mode & 0777);
+        out =
+            ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, source.st.st_mode & 0777);
         if (out < 0 && errno != EEXIST)
             return failedWithErrno();
     }
@@ -425,7 +448,7 @@ FileOutcome stageCopy(const Source &source, const std::string &to, std::string &
     if (outcome && staging == posix::Staging::Durable && ::fsync(out) != 0)
         outcome = failedWithErrno();
     else if (outcome)
-        ::sync_file_range(out, 0, 0, SYNC_FILE_RANGE_WRITE);  // a hint: the batch's sync checks
+        ::sync_file_range(out, 0, 0, SYNC_FILE_RANGE_WRITE); // a hint: the batch's sync checks
     if (::close(out) != 0 && outcome)
         outcome = failedWithErrno();
     if (!outcome)
@@ -440,13 +463,14 @@ bool sameBytes(const Source &source, const std::string &copy)
     if (opened.fd < 0)
         return false;
     struct stat st {};
-    bool same = ::fstat(opened.fd, &st) == 0 && st.st_size == source.st.st_size
-                && ::lseek(source.fd, 0, SEEK_SET) == 0;
+    bool same = ::fstat(opened.fd, &st) == 0 && st.st_size == source.st.st_size &&
+                ::lseek(source.fd, 0, SEEK_SET) == 0;
     std::vector<char> a(1 << 16), b(1 << 16);
     while (same) {
         ssize_t gotA = 0, gotB = 0;
-        if (!readAll(source.fd, a.data(), a.size(), gotA) || !readAll(opened.fd, b.data(), std::size_t(gotA), gotB)
-            || gotA != gotB || std::memcmp(a.data(), b.data(), std::size_t(gotA)) != 0)
+        if (!readAll(source.fd, a.data(), a.size(), gotA) ||
+            !readAll(opened.fd, b.data(), std::size_t(gotA), gotB) || gotA != gotB ||
+            std::memcmp(a.data(), b.data(), std::size_t(gotA)) != 0)
             same = false;
         else if (gotA == 0)
             break;
@@ -473,7 +497,8 @@ FileOutcome placeCopy(const std::string &temp, const std::string &to, bool repla
     return {};
 }
 
-FileOutcome moveAcrossFileSystems(const Source &source, const std::string &from, const std::string &to)
+FileOutcome moveAcrossFileSystems(const Source &source, const std::string &from,
+                                  const std::string &to)
 {
     std::string temp;
     if (const FileOutcome staged = stageCopy(source, to, temp); !staged)
@@ -518,25 +543,36 @@ bool renameNoReplace(const std::string &from, const std::string &to)
 QString faultDescription(FileFault fault)
 {
     switch (fault) {
-    case FileFault::None: return {};
-    case FileFault::NotFound: return QStringLiteral("File not found");
-    case FileFault::AccessDenied: return QStringLiteral("Permission denied");
-    case FileFault::Exists: return QStringLiteral("File already exists");
-    case FileFault::SameFile: return QStringLiteral("Source and destination are the same file");
-    case FileFault::NoSpace: return QStringLiteral("Disk full");
-    case FileFault::BadName: return QStringLiteral("Bad file name or number");
-    case FileFault::Other: break;
+    case FileFault::None:
+        return {};
+    case FileFault::NotFound:
+        return QStringLiteral("File not found");
+    case FileFault::AccessDenied:
+        return QStringLiteral("Permission denied");
+    case FileFault::Exists:
+        return QStringLiteral("File already exists");
+    case FileFault::SameFile:
+        return QStringLiteral("Source and destination are the same file");
+    case FileFault::NoSpace:
+        return QStringLiteral("Disk full");
+    case FileFault::BadName:
+        return QStringLiteral("Bad file name or number");
+    case FileFault::Other:
+        break;
     }
     return QStringLiteral("Path/File access error");
 }
 
-void setCopyFaultsForTests(const CopyFaults &faults) { copyFaults() = faults; }
+void setCopyFaultsForTests(const CopyFaults &faults)
+{
+    copyFaults() = faults;
+}
 
 namespace {
 
 // copyFile up to the rename: the checks, and the bytes under `temp`.
-FileOutcome stageCopyOf(const QString &from, const QString &to, bool overwrite, posix::Staging staging,
-                        std::string &target, std::string &temp)
+FileOutcome stageCopyOf(const QString &from, const QString &to, bool overwrite,
+                        posix::Staging staging, std::string &target, std::string &temp)
 {
     if (from.isEmpty() || to.isEmpty())
         return failed(FileFault::BadName);
@@ -555,7 +591,8 @@ FileOutcome moveWith(const QString &from, const QString &to, FlushFolderOf flush
 {
     if (from.isEmpty() || to.isEmpty())
         return failed(FileFault::BadName);
-    const std::string source = nativeName(from).toStdString(), target = nativeName(to).toStdString();
+    const std::string source = nativeName(from).toStdString(),
+                      target = nativeName(to).toStdString();
     struct stat st {};
     if (::stat(source.c_str(), &st) != 0)
         return failedWithErrno();
@@ -584,7 +621,9 @@ FileOutcome moveWith(const QString &from, const QString &to, FlushFolderOf flush
 FileOutcome copyFile(const QString &from, const QString &to, bool overwrite)
 {
     std::string target, temp;
-    if (const FileOutcome staged = stageCopyOf(from, to, overwrite, posix::Staging::Durable, target, temp); !staged)
+    if (const FileOutcome staged =
+            stageCopyOf(from, to, overwrite, posix::Staging::Durable, target, temp);
+        !staged)
         return staged;
     return placeCopy(temp, target, overwrite);
 }
@@ -597,9 +636,12 @@ FileOutcome moveFile(const QString &from, const QString &to)
 FileOutcome FileBatch::copy(const QString &from, const QString &to, bool overwrite)
 {
     std::string target, temp;
-    if (const FileOutcome staged = stageCopyOf(from, to, overwrite, posix::Staging::Deferred, target, temp); !staged)
+    if (const FileOutcome staged =
+            stageCopyOf(from, to, overwrite, posix::Staging::Deferred, target, temp);
+        !staged)
         return staged;
-    staged_->batch.adopt(std::move(temp), target, overwrite ? posix::Existing::Replace : posix::Existing::Keep);
+    staged_->batch.adopt(std::move(temp), target,
+                         overwrite ? posix::Existing::Replace : posix::Existing::Keep);
     return {};
 }
 
@@ -639,9 +681,10 @@ QDateTime fileDateTime(const QString &path)
 {
     struct stat st {};
     if (hasEscapedBytes(path))
-        return statPath(path, st) ? QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 +
-                                                                   st.st_mtim.tv_nsec / 1000000)
-                                  : QDateTime();
+        return statPath(path, st)
+                   ? QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 +
+                                                    st.st_mtim.tv_nsec / 1000000)
+                   : QDateTime();
     QFileInfo fi(path);
     return fi.exists() ? fi.lastModified() : QDateTime();
 }
@@ -650,15 +693,16 @@ std::vector<FileBatch::Failure> FileBatch::commitFailures()
 {
     std::vector<Failure> failures;
     for (const posix::DurableBatch::Failure &f : staged_->batch.commit())
-        failures.push_back({fromNativeName(QByteArray::fromStdString(f.path)), failed(faultOfErrno(f.error))});
+        failures.push_back(
+            {fromNativeName(QByteArray::fromStdString(f.path)), failed(faultOfErrno(f.error))});
     return failures;
 }
 
 bool FileBatch::put(const QString &path, const QByteArray &bytes)
 {
-    return !path.isEmpty()
-           && staged_->batch.put(nativeName(path).toStdString(),
-                                 {posix::Piece{bytes.constData(), std::size_t(bytes.size())}});
+    return !path.isEmpty() &&
+           staged_->batch.put(nativeName(path).toStdString(),
+                              {posix::Piece{bytes.constData(), std::size_t(bytes.size())}});
 }
 
 QStringList FileBatch::commit()

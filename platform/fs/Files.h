@@ -35,9 +35,9 @@ QStringList listFiles(const QString &folder, const QString &pattern = QStringLit
 // Names of the sub-folders of folder matching pattern (no "." or ".."), sorted.
 QStringList listFolders(const QString &folder, const QString &pattern = QStringLiteral("*"));
 
-bool fileExists(const QString &path);    // a regular file
-bool folderExists(const QString &path);  // a folder
-bool createFolder(const QString &path);  // with missing parents; true if it already exists
+bool fileExists(const QString &path);   // a regular file
+bool folderExists(const QString &path); // a folder
+bool createFolder(const QString &path); // with missing parents; true if it already exists
 
 // Why a copy or a move failed, with the classic English description.
 enum class FileFault { None, NotFound, AccessDenied, Exists, SameFile, NoSpace, BadName, Other };
@@ -93,7 +93,7 @@ public:
     ~FileBatch();
     FileBatch(const FileBatch &) = delete;
     FileBatch &operator=(const FileBatch &) = delete;
-    bool write(const QString &path, const QByteArray &bytes);  // false: not written, nothing left
+    bool write(const QString &path, const QByteArray &bytes); // false: not written, nothing left
     // writeFileAtomic at once (the file synced and in place when it
     // returns, for a job whose later steps count on it), but its folder
     // flushed at the commit, once with the rest of the batch's.
@@ -108,8 +108,9 @@ public:
         QString path;
         FileOutcome outcome;
     };
-    std::vector<Failure> commitFailures();  // the commit, each target not put in place with its cause
-    QStringList commit();  // the paths not put in place; the others are in place and on disk
+    std::vector<Failure>
+    commitFailures();     // the commit, each target not put in place with its cause
+    QStringList commit(); // the paths not put in place; the others are in place and on disk
 
 private:
     struct Staged;
@@ -139,7 +140,7 @@ bool deleteFile(const QString &path);
 // Deletes a folder, with its contents only when recursive is true.
 bool deleteFolder(const QString &path, bool recursive = false);
 
-qint64 fileSize(const QString &path);          // -1 when not a file
-QDateTime fileDateTime(const QString &path);   // last modification; invalid when absent
+qint64 fileSize(const QString &path);        // -1 when not a file
+QDateTime fileDateTime(const QString &path); // last modification; invalid when absent
 
 } // namespace platform::fs

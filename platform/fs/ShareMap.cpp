@@ -17,7 +17,8 @@ bool listable(const QString &folder)
 
 bool letterFree(QChar letter)
 {
-    return Paths::mappedFolder(letter).isEmpty() && !QFileInfo(Paths::join(Paths::root(), QString(letter))).exists();
+    return Paths::mappedFolder(letter).isEmpty() &&
+           !QFileInfo(Paths::join(Paths::root(), QString(letter))).exists();
 }
 
 } // namespace

@@ -60,14 +60,16 @@ bool canConnect(const QString &host, int port, int timeLimitSeconds, QString &er
     addrinfo hints{};
     hints.ai_socktype = SOCK_STREAM;
     addrinfo *found = nullptr;
-    const int lookup = ::getaddrinfo(host.toUtf8().constData(), QByteArray::number(port).constData(), &hints, &found);
+    const int lookup = ::getaddrinfo(host.toUtf8().constData(),
+                                     QByteArray::number(port).constData(), &hints, &found);
     if (lookup != 0) {
         error = QString::fromLocal8Bit(gai_strerror(lookup));
         return false;
     }
     int reason = EHOSTUNREACH;
     for (const addrinfo *a = found; a && reason != 0; a = a->ai_next) {
-        const int fd = ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
+        const int fd =
+            ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
         if (fd < 0) {
             reason = errno;
             continue;
@@ -77,18 +79,25 @@ bool canConnect(const QString &host, int port, int timeLimitSeconds, QString &er
     }
     ::freeaddrinfo(found);
     if (reason != 0)
-        error = QStringLiteral("cannot connect to %1 port %2: %3").arg(host).arg(port).arg(QString::fromLocal8Bit(std::strerror(reason)));
+        error = QStringLiteral("cannot connect to %1 port %2: %3")
+                    .arg(host)
+                    .arg(port)
+                    .arg(QString::fromLocal8Bit(std::strerror(reason)));
     return reason == 0;
 }
 
-QString temporaryNameOf(const QString &name) { return QLatin1Char('.') + name + QStringLiteral(".part"); }
+QString temporaryNameOf(const QString &name)
+{
+    return QLatin1Char('.') + name + QStringLiteral(".part");
+}
 
 struct FtpClient::Handle {
     CURL *curl = curl_easy_init();
     ~Handle() { curl_easy_cleanup(curl); }
 };
 
-FtpClient::FtpClient(const FtpServer &server) : handle_(std::make_unique<Handle>()), server_(server) {}
+FtpClient::FtpClient(const FtpServer &server) : handle_(std::make_unique<Handle>()), server_(server)
+{}
 
 FtpClient::~FtpClient() = default;
 
@@ -112,12 +121,13 @@ bool FtpClient::perform(const QString &url, const QStringList &commands, const Q
         lastError_ = QStringLiteral("libcurl not usable");
         return false;
     }
-    const QByteArray u = url.toUtf8(), user = server_.user.toUtf8(), password = server_.password.toUtf8(),
-                     ca = server_.caFile.toUtf8();
+    const QByteArray u = url.toUtf8(), user = server_.user.toUtf8(),
+                     password = server_.password.toUtf8(), ca = server_.caFile.toUtf8();
     curl_easy_setopt(c, CURLOPT_URL, u.constData());
     curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
     curl_easy_setopt(c, CURLOPT_PASSWORD, password.constData());
-    curl_easy_setopt(c, CURLOPT_USE_SSL, server_.tls == TlsMode::Require ? CURLUSESSL_ALL : CURLUSESSL_TRY);
+    curl_easy_setopt(c, CURLOPT_USE_SSL,
+                     server_.tls == TlsMode::Require ? CURLUSESSL_ALL : CURLUSESSL_TRY);
     if (!ca.isEmpty())
         curl_easy_setopt(c, CURLOPT_CAINFO, ca.constData());
     curl_easy_setopt(c, CURLOPT_FTP_FILEMETHOD, CURLFTPMETHOD_NOCWD);
@@ -128,7 +138,7 @@ bool FtpClient::perform(const QString &url, const QStringList &commands, const Q
     auto listOf = [](const QStringList &texts) {
         curl_slist *list = nullptr;
         for (const QString &text : texts)
-            list = curl_slist_append(list, text.toUtf8().constData());  // the list keeps a copy
+            list = curl_slist_append(list, text.toUtf8().constData()); // the list keeps a copy
         return list;
     };
     curl_slist *quote = listOf(commands), *postQuote = listOf(after);
@@ -209,8 +219,9 @@ bool FtpClient::store(const QStringList &folder, const QString &name, const QStr
     curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
     // The whole file arrived but was not renamed: a server that renames onto no existing
     // name takes it once the old file is gone.
-    if (renameFailed_ && perform(urlOf({}), {QStringLiteral("*DELE ") + target, QStringLiteral("RNFR ") + temporary,
-                                             QStringLiteral("RNTO ") + target}))
+    if (renameFailed_ &&
+        perform(urlOf({}), {QStringLiteral("*DELE ") + target, QStringLiteral("RNFR ") + temporary,
+                            QStringLiteral("RNTO ") + target}))
         return true;
     curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
     perform(urlOf({}), {QStringLiteral("*DELE ") + temporary});

@@ -18,7 +18,7 @@ struct FtpServer {
     int port = 21;
     QString user, password;
     TlsMode tls = TlsMode::Try;
-    QString caFile;                 // authorities to trust instead of the system's; "" for these
+    QString caFile; // authorities to trust instead of the system's; "" for these
     int connectTimeLimitSeconds = 30;
 };
 
@@ -59,7 +59,7 @@ private:
     FtpServer server_;
     QString lastError_;
     QByteArray received_;
-    bool renameFailed_ = false;  // the last request's transfer succeeded, a command after it failed
+    bool renameFailed_ = false; // the last request's transfer succeeded, a command after it failed
 };
 
 } // namespace platform::ftp

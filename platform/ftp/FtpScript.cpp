@@ -49,12 +49,13 @@ private:
     std::unique_ptr<FtpClient> client_;
     QStringList folder_;
     bool lost_ = false;
-    bool reached_ = false;  // the last open could connect
+    bool reached_ = false; // the last open could connect
 };
 
 bool Runner::placed(const QString &argument, QString &error) const
 {
-    if (lost_ && !argument.startsWith(QLatin1Char('\\')) && !argument.startsWith(QLatin1Char('/'))) {
+    if (lost_ && !argument.startsWith(QLatin1Char('\\')) &&
+        !argument.startsWith(QLatin1Char('/'))) {
         error = QStringLiteral("no current folder, the last cd failed");
         return false;
     }
@@ -116,8 +117,8 @@ bool Runner::remove(const ScriptCommand &command, QString &error)
 {
     QStringList names;
     const QString target = command.words.join(QLatin1Char(' '));
-    if (target.isEmpty() || target.contains(QLatin1Char('/')) || target.contains(QLatin1Char('\\')) ||
-        target == QLatin1String("..")) {
+    if (target.isEmpty() || target.contains(QLatin1Char('/')) ||
+        target.contains(QLatin1Char('\\')) || target == QLatin1String("..")) {
         error = QStringLiteral("delete needs one file name");
         return false;
     }
@@ -175,7 +176,8 @@ bool Runner::execute(const ScriptCommand &command, QString &error)
         if (!placed(command.words[0], error))
             return false;
         QStringList names;
-        const bool ok = command.verb == Verb::Mkdir ? client_->makeFolder(folder) : client_->listNames(folder, names);
+        const bool ok = command.verb == Verb::Mkdir ? client_->makeFolder(folder)
+                                                    : client_->listNames(folder, names);
         if (!ok) {
             error = client_->lastError();
             lost_ = lost_ || command.verb == Verb::Cd;
@@ -227,7 +229,7 @@ QStringList wordsOf(const QString &line)
 std::vector<ScriptCommand> readScript(const QByteArray &script)
 {
     std::vector<ScriptCommand> commands;
-    int pendingLogin = 0;  // the lines still owed to the last open: 2 user, 1 password
+    int pendingLogin = 0; // the lines still owed to the last open: 2 user, 1 password
     const QList<QByteArray> lines = script.split('\n');
     for (int i = 0; i < lines.size(); ++i) {
         QString text = QString::fromUtf8(lines[i]);
@@ -288,7 +290,8 @@ bool runScript(const std::vector<ScriptCommand> &commands, const ScriptRun &run)
         const bool ok = runner.execute(command, error);
         allOk = allOk && ok;
         if (run.transcript)
-            run.transcript(command.text + (ok ? QStringLiteral(": ok") : QStringLiteral(": FAILED: ") + error));
+            run.transcript(command.text +
+                           (ok ? QStringLiteral(": ok") : QStringLiteral(": FAILED: ") + error));
         if (command.verb == Verb::Bye)
             break;
     }

@@ -2,12 +2,12 @@
 // The FTP script of the command-line FTP client, as the background service writes it
 // ("sendpdf.ftp", docs/formats.md), and its run against a server. Only these commands
 // are known: prompt (no effect), open host [port] (it fails, and so does the login
-// after it, when no connection can be made) with the user-name and password lines after it, binary, mkdir, cd, send, delete and bye; empty lines are skipped and
-// any other command fails. A double quote only groups and is dropped; one left open
-// runs to the end of the line. Remote paths take "\" or "/" as separator, a leading
-// one is the account's root; a ".." level is refused. After a failed cd, send, delete
-// and a relative mkdir or cd fail until a cd succeeds, so nothing lands in (or is
-// deleted from) a folder the script did not mean.
+// after it, when no connection can be made) with the user-name and password lines after it, binary,
+// mkdir, cd, send, delete and bye; empty lines are skipped and any other command fails. A double
+// quote only groups and is dropped; one left open runs to the end of the line. Remote paths take
+// "\" or "/" as separator, a leading one is the account's root; a ".." level is refused. After a
+// failed cd, send, delete and a relative mkdir or cd fail until a cd succeeds, so nothing lands in
+// (or is deleted from) a folder the script did not mean.
 
 #include "platform/ftp/FtpClient.h"
 
@@ -22,10 +22,10 @@ namespace platform::ftp {
 enum class Verb { Prompt, Open, User, Password, Binary, Mkdir, Cd, Send, Delete, Bye, Unknown };
 
 struct ScriptCommand {
-    int line = 0;        // 1-based line number in the script
+    int line = 0; // 1-based line number in the script
     Verb verb = Verb::Unknown;
-    QStringList words;   // the words after the command's own
-    QString text;        // the line as written (the user name and password lines: "****")
+    QStringList words; // the words after the command's own
+    QString text;      // the line as written (the user name and password lines: "****")
 };
 
 // The words of a line: blanks separate, quotes group and are dropped.

@@ -34,7 +34,7 @@ QByteArray headerValue(const QString &value)
     const QByteArray utf8 = flat.toUtf8();
     for (char c : utf8)
         if (static_cast<unsigned char>(c) >= 0x80)
-            return "=?UTF-8?B?" + platform::codec::base64Encode(utf8) + "?=";  // RFC 2047
+            return "=?UTF-8?B?" + platform::codec::base64Encode(utf8) + "?="; // RFC 2047
     return utf8;
 }
 
@@ -42,7 +42,8 @@ QByteArray base64Lines(const QByteArray &bytes)
 {
     const QByteArray coded = platform::codec::base64Encode(bytes);
     QByteArray out;
-    for (qsizetype i = 0; i < coded.size(); i += Base64LineLength) out += coded.mid(i, Base64LineLength) + CrLf;
+    for (qsizetype i = 0; i < coded.size(); i += Base64LineLength)
+        out += coded.mid(i, Base64LineLength) + CrLf;
     return out;
 }
 
@@ -50,7 +51,8 @@ QByteArray base64Lines(const QByteArray &bytes)
 QByteArray bodyPart(const QString &body)
 {
     QString text = body;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
     const QByteArray utf8 = text.toUtf8();
     bool plain = true;
     for (const QByteArray &line : utf8.split('\n'))
@@ -60,7 +62,8 @@ QByteArray bodyPart(const QString &body)
             plain = false;
     QByteArray part = "Content-Type: text/plain; charset=UTF-8\r\n";
     if (plain)
-        return part + "Content-Transfer-Encoding: 7bit\r\n\r\n" + QByteArray(utf8).replace("\n", CrLf) + CrLf;
+        return part + "Content-Transfer-Encoding: 7bit\r\n\r\n" +
+               QByteArray(utf8).replace("\n", CrLf) + CrLf;
     return part + "Content-Transfer-Encoding: base64\r\n\r\n" + base64Lines(utf8);
 }
 
@@ -72,7 +75,8 @@ struct Upload {
 size_t readUpload(char *buffer, size_t size, size_t count, void *user)
 {
     auto *upload = static_cast<Upload *>(user);
-    const size_t n = std::min<size_t>(size * count, static_cast<size_t>(upload->data.size() - upload->at));
+    const size_t n =
+        std::min<size_t>(size * count, static_cast<size_t>(upload->data.size() - upload->at));
     memcpy(buffer, upload->data.constData() + upload->at, n);
     upload->at += static_cast<qsizetype>(n);
     return n;
@@ -83,7 +87,8 @@ int noteReply(CURL *, curl_infotype type, char *data, size_t size, void *user)
 {
     if (type == CURLINFO_HEADER_IN) {
         const QByteArray line = QByteArray(data, static_cast<qsizetype>(size)).trimmed();
-        if (!line.isEmpty()) *static_cast<QByteArray *>(user) = line;
+        if (!line.isEmpty())
+            *static_cast<QByteArray *>(user) = line;
     }
     return 0;
 }
@@ -119,18 +124,20 @@ QString addressOf(const QString &sender)
 {
     const qsizetype open = sender.lastIndexOf(QLatin1Char('<'));
     const qsizetype close = sender.lastIndexOf(QLatin1Char('>'));
-    if (open >= 0 && close > open) return sender.mid(open + 1, close - open - 1).trimmed();
+    if (open >= 0 && close > open)
+        return sender.mid(open + 1, close - open - 1).trimmed();
     return sender.trimmed();
 }
 
 int SmtpMail::addRecipients(const QString &list, int kind)
 {
-    (void)kind;  // ordinary recipients only
+    (void)kind; // ordinary recipients only
     int kept = 0;
     for (const QString &item : list.split(QLatin1Char(','))) {
         QString address = addressOf(item);
         address.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
-        if (address.isEmpty()) continue;
+        if (address.isEmpty())
+            continue;
         recipients_ << address;
         ++kept;
     }
@@ -146,19 +153,22 @@ bool SmtpMail::addAttachment(const QString &path)
 QByteArray SmtpMail::message() const
 {
     const QString id = messageId_.isEmpty()
-                           ? QUuid::createUuid().toString(QUuid::WithoutBraces) + QLatin1Char('@')
-                                 + addressOf(sender_).section(QLatin1Char('@'), 1)
+                           ? QUuid::createUuid().toString(QUuid::WithoutBraces) + QLatin1Char('@') +
+                                 addressOf(sender_).section(QLatin1Char('@'), 1)
                            : messageId_;
     QByteArray head;
     head += "Date: " + QDateTime::currentDateTime().toString(Qt::RFC2822Date).toLatin1() + CrLf;
     head += "From: " + headerValue(sender_) + CrLf;
     QStringList to;
-    for (const QString &r : recipients_) to << QLatin1Char('<') + r + QLatin1Char('>');
+    for (const QString &r : recipients_)
+        to << QLatin1Char('<') + r + QLatin1Char('>');
     head += "To: " + headerValue(to.join(QStringLiteral(", "))) + CrLf;
-    if (!subject_.isEmpty()) head += "Subject: " + headerValue(subject_) + CrLf;
+    if (!subject_.isEmpty())
+        head += "Subject: " + headerValue(subject_) + CrLf;
     head += "Message-ID: <" + headerValue(id) + ">" + CrLf;
     head += "MIME-Version: 1.0\r\n";
-    if (attachments_.isEmpty()) return head + bodyPart(body_);
+    if (attachments_.isEmpty())
+        return head + bodyPart(body_);
 
     const QByteArray boundary = "=_" + QUuid::createUuid().toString(QUuid::Id128).toLatin1();
     QByteArray out = head + "Content-Type: multipart/mixed; boundary=\"" + boundary + "\"\r\n\r\n";
@@ -198,7 +208,10 @@ int SmtpMail::send()
     }
     const ServerAddress address = serverAddress(server_);
     const char *scheme = address.port == ImplicitTlsPort ? "smtps" : "smtp";
-    const QByteArray url = QStringLiteral("%1://%2:%3").arg(QLatin1String(scheme), address.host).arg(address.port).toUtf8();
+    const QByteArray url = QStringLiteral("%1://%2:%3")
+                               .arg(QLatin1String(scheme), address.host)
+                               .arg(address.port)
+                               .toUtf8();
     const QByteArray from = "<" + addressOf(sender_).toUtf8() + ">";
     const QByteArray user = user_.toUtf8(), password = password_.toUtf8();
     std::unique_ptr<curl_slist, SlistDeleter> rcpt;
@@ -212,14 +225,15 @@ int SmtpMail::send()
     curl_easy_setopt(c, CURLOPT_URL, url.constData());
     curl_easy_setopt(c, CURLOPT_MAIL_FROM, from.constData());
     curl_easy_setopt(c, CURLOPT_MAIL_RCPT, rcpt.get());
-    curl_easy_setopt(c, CURLOPT_MAIL_RCPT_ALLLOWFAILS, 1L);  // the spelling of libcurl 7.88
+    curl_easy_setopt(c, CURLOPT_MAIL_RCPT_ALLLOWFAILS, 1L); // the spelling of libcurl 7.88
     curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(ssl_ ? CURLUSESSL_ALL : CURLUSESSL_TRY));
     if (!user.isEmpty()) {
         curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
         curl_easy_setopt(c, CURLOPT_PASSWORD, password.constData());
     }
     const QByteArray caFile = caFile_.toUtf8();
-    if (!caFile.isEmpty()) curl_easy_setopt(c, CURLOPT_CAINFO, caFile.constData());
+    if (!caFile.isEmpty())
+        curl_easy_setopt(c, CURLOPT_CAINFO, caFile.constData());
     curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(c, CURLOPT_READFUNCTION, readUpload);
     curl_easy_setopt(c, CURLOPT_READDATA, &upload);
@@ -231,14 +245,17 @@ int SmtpMail::send()
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, reason);
     curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, noteReply);
     curl_easy_setopt(c, CURLOPT_DEBUGDATA, &lastReply);
-    curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);  // feeds noteReply; nothing is printed
+    curl_easy_setopt(c, CURLOPT_VERBOSE, 1L); // feeds noteReply; nothing is printed
 
     const CURLcode result = curl_easy_perform(c);
-    if (result == CURLE_OK) return 0;
+    if (result == CURLE_OK)
+        return 0;
     timedOut_ = result == CURLE_OPERATION_TIMEDOUT;
     QString text = QString::fromUtf8(reason[0] ? reason : curl_easy_strerror(result));
-    if (!lastReply.isEmpty()) text += QStringLiteral(" (server: %1)").arg(QString::fromUtf8(lastReply));
-    if (!password_.isEmpty()) text.replace(password_, QStringLiteral("*****"));
+    if (!lastReply.isEmpty())
+        text += QStringLiteral(" (server: %1)").arg(QString::fromUtf8(lastReply));
+    if (!password_.isEmpty())
+        text.replace(password_, QStringLiteral("*****"));
     lastError_ = text;
     return static_cast<int>(result);
 }

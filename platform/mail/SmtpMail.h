@@ -24,7 +24,7 @@ public:
     static constexpr int DefaultPort = 25;
     static constexpr int ImplicitTlsPort = 465;
     static constexpr int DefaultTimeLimitSeconds = 60;
-    static constexpr int ReplyTimeLimitSeconds = 15;  // the connection, the greeting, each reply
+    static constexpr int ReplyTimeLimitSeconds = 15; // the connection, the greeting, each reply
 
     // "Name <address>" or a bare address.
     void setSender(const QString &sender) { sender_ = sender; }

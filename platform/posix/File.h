@@ -81,7 +81,9 @@ inline bool writeAll(int fd, const void *data, std::size_t size)
 inline std::string folderOf(const std::string &path)
 {
     const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : path.substr(0, slash);
+    return slash == std::string::npos ? std::string(".")
+           : slash == 0               ? std::string("/")
+                                      : path.substr(0, slash);
 }
 
 // Flushes a folder, so a rename or a new name in it is on disk.
@@ -95,15 +97,18 @@ inline bool syncFolder(const std::string &folder)
     return ok;
 }
 
-inline bool syncFolderOf(const std::string &path) { return syncFolder(folderOf(path)); }
+inline bool syncFolderOf(const std::string &path)
+{
+    return syncFolder(folderOf(path));
+}
 
 struct Piece {
     const void *data;
     std::size_t size;
 };
 
-enum class Existing { Replace, Keep };  // Keep: fail when the name is taken
-enum class Sync { Durable, Scratch };   // Scratch: a file rebuilt on every use
+enum class Existing { Replace, Keep }; // Keep: fail when the name is taken
+enum class Sync { Durable, Scratch };  // Scratch: a file rebuilt on every use
 
 // Gives temp the name path in one step; with Keep only while no file has it.
 inline bool renameInto(const std::string &temp, const std::string &path, Existing existing)
@@ -118,7 +123,7 @@ inline bool renameInto(const std::string &temp, const std::string &path, Existin
     const bool linked = ::link(temp.c_str(), path.c_str()) == 0;
     const int linkError = errno;
     ::unlink(temp.c_str());
-    errno = linkError;  // the caller learns why the name was refused
+    errno = linkError; // the caller learns why the name was refused
     return linked;
 }
 
@@ -128,8 +133,8 @@ inline bool renameInto(const std::string &temp, const std::string &path, Existin
 // With Durable the file's data is on disk before the name is given back;
 // with Deferred its write-back has only been started.
 enum class Staging { Durable, Deferred, Scratch };
-inline std::string stageFile(const std::string &path, std::initializer_list<Piece> pieces, Existing existing,
-                             Staging staging, mode_t mode)
+inline std::string stageFile(const std::string &path, std::initializer_list<Piece> pieces,
+                             Existing existing, Staging staging, mode_t mode)
 {
     if (path.empty() || !mayPutAt(path.c_str()))
         return {};
@@ -149,7 +154,7 @@ inline std::string stageFile(const std::string &path, std::initializer_list<Piec
     if (staging == Staging::Durable)
         ok = ok && ::fsync(fd) == 0;
     else if (staging == Staging::Deferred)
-        ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);  // a hint: the sync later checks
+        ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE); // a hint: the sync later checks
     ok = ::close(fd) == 0 && ok;
     if (!ok) {
         ::unlink(temp.c_str());
@@ -177,8 +182,8 @@ inline bool putFile(const std::string &path, std::initializer_list<Piece> pieces
                     Existing existing = Existing::Replace, Sync sync = Sync::Durable,
                     mode_t mode = 0666)
 {
-    const std::string temp =
-        stageFile(path, pieces, existing, sync == Sync::Durable ? Staging::Durable : Staging::Scratch, mode);
+    const std::string temp = stageFile(
+        path, pieces, existing, sync == Sync::Durable ? Staging::Durable : Staging::Scratch, mode);
     if (temp.empty() || !placeStaged(temp, path, existing))
         return false;
     // The new file is in place now; a failed folder flush cannot undo that,
@@ -250,8 +255,8 @@ public:
     }
     // putFile at once, the file synced and in place when it returns, its
     // folder flushed at the commit; false as putFile.
-    bool put(const std::string &path, std::initializer_list<Piece> pieces, Existing existing = Existing::Replace,
-             mode_t mode = 0666)
+    bool put(const std::string &path, std::initializer_list<Piece> pieces,
+             Existing existing = Existing::Replace, mode_t mode = 0666)
     {
         const std::string temp = stageFile(path, pieces, existing, Staging::Durable, mode);
         if (temp.empty() || !placeStaged(temp, path, existing))
@@ -267,7 +272,7 @@ public:
 
     struct Failure {
         std::string path;
-        int error;  // errno of the step that failed
+        int error; // errno of the step that failed
     };
     // The targets that could not be put in place (their temporary files
     // removed); every other file is in place and on disk when it returns.
@@ -290,7 +295,7 @@ public:
         }
         staged_.clear();
         for (const std::string &folder : folders_)
-            syncFolder(folder);  // as in putFile: a failed flush does not undo a file in place
+            syncFolder(folder); // as in putFile: a failed flush does not undo a file in place
         folders_.clear();
         return failed;
     }

@@ -59,7 +59,7 @@ namespace draw {
 class Surface;
 struct Font;
 struct LineSegment;
-}
+} // namespace draw
 
 namespace print {
 
@@ -67,7 +67,7 @@ inline constexpr int PaperLetter = 1;
 inline constexpr int PaperA4 = 9;
 inline constexpr int OrientationPortrait = 1;
 inline constexpr int OrientationLandscape = 2;
-inline constexpr int DestinationPrinter = 1;  // EndDocument
+inline constexpr int DestinationPrinter = 1; // EndDocument
 inline constexpr int DestinationPreview = 2;
 
 // A length text in twips: "1 cm", "10mm", "0.5 in", "12 pt", "720 twip" or a
@@ -84,8 +84,8 @@ struct Result {
 
 // The preview window's properties, set by the page starts on every page.
 struct PreviewProperties {
-    int WindowState = 0;  // 2: maximised
-    int Zoom = 0;         // -3: the whole page
+    int WindowState = 0; // 2: maximised
+    int Zoom = 0;        // -3: the whole page
     QIcon Icon;
     bool ShowStatusBar = true;
     QString Caption;
@@ -102,7 +102,7 @@ public:
     // in force.
     void AddFirstPage(const QString &left, const QString &top, const QString &right,
                       const QString &bottom);
-    void AddPageTemplate();  // a page like the first; drawing goes to it
+    void AddPageTemplate(); // a page like the first; drawing goes to it
     // A page with margins of its own (texts as for AddFirstPage).
     void AddNewPage(const QString &left, const QString &top, const QString &right,
                     const QString &bottom);
@@ -139,10 +139,10 @@ public:
     void setFontBold(bool on);
     bool FontItalic() const;
     void setFontItalic(bool on);
-    draw::Color ForeColor() const { return foreColor_; }  // text colour
+    draw::Color ForeColor() const { return foreColor_; } // text colour
     void setForeColor(draw::Color c) { foreColor_ = c; }
     void AddTextAt(const QString &text, double x, double y);
-    void AddText(const QString &text);  // flow text at the current position
+    void AddText(const QString &text); // flow text at the current position
     void AddTextAt(const QString &text) { AddText(text); }
     void AddPageNumberAt(const QString &text, double x, double y);
     // One table line: cells[i] in formats[i] ("l w;s" or "c w;s").
@@ -163,16 +163,20 @@ public:
     // The same mark under the names other pages use: DrawCircle, and
     // PointMark, whose text result every caller discards.
     void DrawCircle(double x, double y, double radius) { DrawMark(x, y, radius); }
-    QString PointMark(double x, double y, double size) { DrawMark(x, y, size); return {}; }
+    QString PointMark(double x, double y, double size)
+    {
+        DrawMark(x, y, size);
+        return {};
+    }
     draw::Color LineColor() const { return lineColor_; }
     void setLineColor(draw::Color c) { lineColor_ = c; }
     int DrawStyle() const { return drawStyle_; }
     void setDrawStyle(int s) { drawStyle_ = s; }
-    int LineStyle() const { return drawStyle_; }  // the same member
+    int LineStyle() const { return drawStyle_; } // the same member
     void setLineStyle(int s) { drawStyle_ = s; }
     int DrawWidth() const { return drawWidth_; }
     void setDrawWidth(int w) { drawWidth_ = w; }
-    int LineWidth() const { return drawWidth_; }  // the same member, twice more
+    int LineWidth() const { return drawWidth_; } // the same member, twice more
     void setLineWidth(int w) { drawWidth_ = w; }
     int LineAttribute() const { return drawWidth_; }
     void setLineAttribute(int w) { drawWidth_ = w; }
@@ -180,8 +184,8 @@ public:
     void setFillColor(draw::Color c) { fillColor_ = c; }
     int FillStyle() const { return fillStyle_; }
     void setFillStyle(int s) { fillStyle_ = s; }
-    void setBoxSetting1(draw::Color c) { fillColor_ = c; }  // FillColor
-    void setBoxSetting2(int s) { fillStyle_ = s; }          // FillStyle
+    void setBoxSetting1(draw::Color c) { fillColor_ = c; } // FillColor
+    void setBoxSetting2(int s) { fillStyle_ = s; }         // FillStyle
 
     // Finishing --------------------------------------------------------------
     // Destination 1 the printer, 2 the preview window.
@@ -225,10 +229,10 @@ private:
     int pageSize_ = 1;
     int paperSize_ = PaperLetter;
     int orientation_ = OrientationPortrait;
-    double ownSheet_[2] = {0, 0};  // width, height; 0: the paper's
+    double ownSheet_[2] = {0, 0}; // width, height; 0: the paper's
     double twipsPerPen_ = 5;
-    double firstMargins_[4] = {0, 0, 0, 0};  // left, top, right, bottom
-    double margins_[4] = {0, 0, 0, 0};       // the newest page's
+    double firstMargins_[4] = {0, 0, 0, 0}; // left, top, right, bottom
+    double margins_[4] = {0, 0, 0, 0};      // the newest page's
     PreviewProperties preview_;
     QString fontName_ = QStringLiteral("Times New Roman");
     double fontSize_ = 10;
@@ -239,20 +243,20 @@ private:
     int drawStyle_ = 0;
     int drawWidth_ = 1;
     draw::Color fillColor_ = 0;
-    int fillStyle_ = 1;  // 1: transparent, as a new document starts
+    int fillStyle_ = 1; // 1: transparent, as a new document starts
     double curX_ = 0, curY_ = 0;
     QString pdfFileName_;
     std::function<bool()> pdfPump_;
     bool pdfStreaming_ = false;
 
-    double sheetWidth() const;   // twips, orientation applied
+    double sheetWidth() const; // twips, orientation applied
     double sheetHeight() const;
     void startPage();
     void setMargins(double (&margins)[4], const QString &left, const QString &top,
                     const QString &right, const QString &bottom);
     void reshapeNewestPage();
     draw::Font font() const;
-    draw::Surface &surfaceInForce();  // the newest page with the document's state
+    draw::Surface &surfaceInForce(); // the newest page with the document's state
 };
 
-}  // namespace print
+} // namespace print

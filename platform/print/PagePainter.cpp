@@ -13,7 +13,8 @@ namespace {
 constexpr double TwipsPerPoint = 20;
 
 // The sheet and its margins in points; the orientation from the sheet's shape.
-QPageLayout layoutOf(const Page &page, int paperSize) {
+QPageLayout layoutOf(const Page &page, int paperSize)
+{
     const QPageSize size(paperSize == PaperA4 ? QPageSize::A4 : QPageSize::Letter);
     const auto orientation =
         page.widthTwips > page.heightTwips ? QPageLayout::Landscape : QPageLayout::Portrait;
@@ -22,13 +23,14 @@ QPageLayout layoutOf(const Page &page, int paperSize) {
     return QPageLayout(size, orientation, margins, QPageLayout::Point);
 }
 
-}  // namespace
+} // namespace
 
 // A painter surface that moves on to the device's next sheet.
 class PageStream::Surface : public draw::PainterSurface {
 public:
     explicit Surface(QPagedPaintDevice &device) : PainterSurface(&device, 0, 0), device_(device) {}
-    bool startPage(const Page &page, bool first) {
+    bool startPage(const Page &page, bool first)
+    {
         if (!first && !device_.newPage())
             return false;
         setSizeTwips(page.recording->WidthTwips(), page.recording->HeightTwips());
@@ -41,18 +43,23 @@ private:
 };
 
 PageStream::PageStream(QPagedPaintDevice &device, int paperSize)
-    : device_(device), paperSize_(paperSize), surface_(std::make_unique<Surface>(device)) {}
+    : device_(device), paperSize_(paperSize), surface_(std::make_unique<Surface>(device))
+{}
 
-PageStream::~PageStream() { end(); }
+PageStream::~PageStream()
+{
+    end();
+}
 
 // The layout of a next page is set while the painter is active, before
 // newPage; the first one before the painter begins.
-Result PageStream::paint(const Page &page, const std::function<bool()> &stop) {
+Result PageStream::paint(const Page &page, const std::function<bool()> &stop)
+{
     const bool first = painted_ == 0;
     const bool laidOut = device_.setPageLayout(layoutOf(page, paperSize_));
     if (first && !laidOut)
         return Result::failed(QStringLiteral("The device refused the page size."));
-    if (!surface_->startPage(page, first))  // a PDF writes the page before out here
+    if (!surface_->startPage(page, first)) // a PDF writes the page before out here
         return Result::failed(QStringLiteral("The device refused a page."));
     ++painted_;
     const auto stopped = [&stop, this] {
@@ -69,9 +76,14 @@ Result PageStream::paint(const Page &page, const std::function<bool()> &stop) {
     return Result::success();
 }
 
-void PageStream::end() { surface_->end(); }
+void PageStream::end()
+{
+    surface_->end();
+}
 
-Result paintPages(const Pages &document, QPagedPaintDevice &device, const std::function<bool()> &stop) {
+Result paintPages(const Pages &document, QPagedPaintDevice &device,
+                  const std::function<bool()> &stop)
+{
     if (document.pages.empty())
         return Result::failed(QStringLiteral("The document has no pages."));
     PageStream stream(device, document.paperSize);
@@ -84,5 +96,4 @@ Result paintPages(const Pages &document, QPagedPaintDevice &device, const std::f
     return Result::success();
 }
 
-}  // namespace print
-
+} // namespace print

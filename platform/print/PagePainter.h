@@ -44,6 +44,7 @@ private:
 // `stop`, when given, runs after each page is drawn and after the device has
 // taken the page before (a PDF compresses it then); true ends the painting
 // as failed.
-Result paintPages(const Pages &document, QPagedPaintDevice &device, const std::function<bool()> &stop = {});
+Result paintPages(const Pages &document, QPagedPaintDevice &device,
+                  const std::function<bool()> &stop = {});
 
-}  // namespace print
+} // namespace print

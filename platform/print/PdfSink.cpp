@@ -15,10 +15,13 @@ namespace print {
 
 namespace {
 
-constexpr int PdfDpi = 1440;  // one device pixel is one twip
+constexpr int PdfDpi = 1440; // one device pixel is one twip
 constexpr qsizetype WriteChunk = 64 * 1024;
 
-QString reasonOf(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+QString reasonOf(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
 
 // The device under the PDF writer: it counts every byte handed to it and
 // writes them to the file in chunks; the first short or failed write ends
@@ -60,7 +63,7 @@ private:
             return error_ == 0;
         errno = 0;
         if (!platform::posix::writeAll(fd_, chunk_.constData(), size_t(chunk_.size()))) {
-            error_ = errno != 0 ? errno : EIO;  // a write of 0 bytes sets no errno
+            error_ = errno != 0 ? errno : EIO; // a write of 0 bytes sets no errno
             return false;
         }
         written_ += chunk_.size();
@@ -95,7 +98,8 @@ public:
             why = QStringLiteral("Something other than a file has that name.");
             return false;
         }
-        static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+        static const char letters[] =
+            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
         while (fd_ < 0) {
             std::string name = path_ + '.';
             for (int i = 0; i < 6; ++i)
@@ -121,7 +125,9 @@ public:
             return false;
         }
         if (st.st_size != size) {
-            why = QStringLiteral("The file holds %1 of its %2 bytes.").arg(qint64(st.st_size)).arg(size);
+            why = QStringLiteral("The file holds %1 of its %2 bytes.")
+                      .arg(qint64(st.st_size))
+                      .arg(size);
             return false;
         }
         const int closed = ::close(fd_);
@@ -140,7 +146,7 @@ private:
     int fd_ = -1;
 };
 
-}  // namespace
+} // namespace
 
 struct PdfStream::Output {
     explicit Output(const QString &path) : staged(path) {}
@@ -152,9 +158,10 @@ struct PdfStream::Output {
 
 PdfStream::PdfStream(const QString &path, int paperSize) : path_(path), paperSize_(paperSize) {}
 
-PdfStream::~PdfStream() = default;  // unfinished: the staged file is removed
+PdfStream::~PdfStream() = default; // unfinished: the staged file is removed
 
-Result PdfStream::add(const Page &page, const std::function<bool()> &stop) {
+Result PdfStream::add(const Page &page, const std::function<bool()> &stop)
+{
     if (failed_)
         return Result::failed(why_);
     if (!out_) {
@@ -175,13 +182,14 @@ Result PdfStream::add(const Page &page, const std::function<bool()> &stop) {
     return Result::success();
 }
 
-Result PdfStream::finish() {
+Result PdfStream::finish()
+{
     if (failed_)
         return Result::failed(why_);
     if (!out_)
         return fail(QStringLiteral("The document has no pages."));
     out_->pages->end();
-    out_->writer.reset();  // the writer's last bytes go to the file here
+    out_->writer.reset(); // the writer's last bytes go to the file here
     CheckedFile &file = *out_->file;
     if (!file.finish())
         return fail(reasonOf(file.error()));
@@ -194,14 +202,16 @@ Result PdfStream::finish() {
     return Result::success();
 }
 
-Result PdfStream::fail(const QString &why) {
+Result PdfStream::fail(const QString &why)
+{
     failed_ = true;
     why_ = why;
     out_.reset();
     return Result::failed(why);
 }
 
-Result writePdf(const Pages &document, const QString &path, const std::function<bool()> &stop) {
+Result writePdf(const Pages &document, const QString &path, const std::function<bool()> &stop)
+{
     if (document.pages.empty())
         return Result::failed(QStringLiteral("The document has no pages."));
     PdfStream pdf(path, document.paperSize);
@@ -213,4 +223,4 @@ Result writePdf(const Pages &document, const QString &path, const std::function<
     return pdf.finish();
 }
 
-}  // namespace print
+} // namespace print

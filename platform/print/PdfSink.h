@@ -29,7 +29,7 @@ public:
     PdfStream(const PdfStream &) = delete;
     PdfStream &operator=(const PdfStream &) = delete;
 
-    Result add(const Page &page, const std::function<bool()> &stop = {});  // as writePdf's stop
+    Result add(const Page &page, const std::function<bool()> &stop = {}); // as writePdf's stop
     Result finish();
     const QString &path() const { return path_; }
 
@@ -43,4 +43,4 @@ private:
     QString why_;
 };
 
-}  // namespace print
+} // namespace print

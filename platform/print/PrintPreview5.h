@@ -30,9 +30,10 @@ class PdfStream;
 
 // One finished page: its sheet size, margins and recording.
 struct Page {
-    double widthTwips = 0, heightTwips = 0;   // the sheet, orientation applied
+    double widthTwips = 0, heightTwips = 0; // the sheet, orientation applied
     double marginLeft = 0, marginTop = 0, marginRight = 0, marginBottom = 0;
-    std::shared_ptr<const draw::RecordingSurface> recording;  // drawn with (0, 0) at the printable origin
+    std::shared_ptr<const draw::RecordingSurface>
+        recording; // drawn with (0, 0) at the printable origin
 };
 
 // The pages of a document as the sinks receive them.
@@ -62,7 +63,7 @@ public:
 
     // The pages so far (tests, and the sinks).
     Pages pages() const;
-    const draw::RecordingSurface &page(int index) const;  // 0-based
+    const draw::RecordingSurface &page(int index) const; // 0-based
 
 protected:
     draw::Surface &pageSurface() override;
@@ -72,15 +73,15 @@ protected:
                      double marginRight, double marginBottom) override;
 
 private:
-    Result streamFinishedPages();  // every page but none being drawn
+    Result streamFinishedPages(); // every page but none being drawn
     Result writeStopping(const std::function<Result(const std::function<bool()> &stop)> &write);
 
     Destinations *destinations_;
     std::unique_ptr<PdfStream> stream_;
     std::vector<Page> pages_;
     std::shared_ptr<draw::RecordingSurface> current_;
-    bool writing_ = false;     // CloseDocument is writing the PDF
-    bool closeAsked_ = false;  // CloseDocument called again meanwhile
+    bool writing_ = false;    // CloseDocument is writing the PDF
+    bool closeAsked_ = false; // CloseDocument called again meanwhile
 };
 
-}  // namespace print
+} // namespace print

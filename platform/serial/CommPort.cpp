@@ -17,19 +17,19 @@ namespace serial {
 
 namespace {
 
-CommPort::DeviceResolver& resolver()
+CommPort::DeviceResolver &resolver()
 {
     static CommPort::DeviceResolver r;
     return r;
 }
 
-QString& deviceRoot()
+QString &deviceRoot()
 {
     static QString root = QStringLiteral("/dev");
     return root;
 }
 
-QString& settingsApp()
+QString &settingsApp()
 {
     static QString app = QStringLiteral("Quillon");
     return app;
@@ -45,23 +45,28 @@ constexpr int LinePollMs = 100;
 int commErrorFor(IoStatus status)
 {
     switch (status) {
-    case IoStatus::Ok: return comNoError;
-    case IoStatus::NoDevice: return comPortInvalid;
-    case IoStatus::Busy: return comPortAlreadyOpen;
-    case IoStatus::BadSettings: return comInvalidProperty;
-    case IoStatus::NotOpen: return comPortNotOpen;
+    case IoStatus::Ok:
+        return comNoError;
+    case IoStatus::NoDevice:
+        return comPortInvalid;
+    case IoStatus::Busy:
+        return comPortAlreadyOpen;
+    case IoStatus::BadSettings:
+        return comInvalidProperty;
+    case IoStatus::NotOpen:
+        return comPortNotOpen;
     case IoStatus::Timeout:
-    case IoStatus::CarrierLost: return comWriteFailed;
+    case IoStatus::CarrierLost:
+        return comWriteFailed;
     }
     return comPortInvalid;
 }
 
-CommPort::CommPort(QObject* parent)
+CommPort::CommPort(QObject *parent)
     : CommPort([] { return std::make_unique<TermiosTransport>(); }, parent)
-{
-}
+{}
 
-CommPort::CommPort(TransportFactory factory, QObject* parent)
+CommPort::CommPort(TransportFactory factory, QObject *parent)
     : QObject(parent), factory_(std::move(factory))
 {
     parseSettings(settingsText_, line_);
@@ -72,8 +77,14 @@ CommPort::~CommPort()
     closeTransport();
 }
 
-std::uint64_t CommPort::processBytesIn() { return allIn; }
-std::uint64_t CommPort::processBytesOut() { return allOut; }
+std::uint64_t CommPort::processBytesIn()
+{
+    return allIn;
+}
+std::uint64_t CommPort::processBytesOut()
+{
+    return allOut;
+}
 
 void CommPort::setDeviceResolver(DeviceResolver r)
 {
@@ -85,12 +96,12 @@ QString CommPort::defaultDevicePath(int port)
     return port >= 1 ? listSerialDevices(deviceRoot()).value(port - 1) : QString();
 }
 
-void CommPort::setDeviceRoot(const QString& root)
+void CommPort::setDeviceRoot(const QString &root)
 {
     deviceRoot() = root;
 }
 
-void CommPort::setSettingsApplication(const QString& appName)
+void CommPort::setSettingsApplication(const QString &appName)
 {
     settingsApp() = appName;
 }
@@ -102,16 +113,20 @@ QString CommPort::devicePathFor(int port)
 
 QStringList CommPort::devicePathsFor(int first, int last)
 {
-    QHash<QString, QString> stored;  // "COMn" in capitals: its first value, as GetSetting reads it
-    for (const auto& [key, value] : platform::settings::sectionEntries(settingsApp(), QStringLiteral("Ports")))
-        if (const QString name = key.toUpper(); !stored.contains(name)) stored.insert(name, value.trimmed());
+    QHash<QString, QString> stored; // "COMn" in capitals: its first value, as GetSetting reads it
+    for (const auto &[key, value] :
+         platform::settings::sectionEntries(settingsApp(), QStringLiteral("Ports")))
+        if (const QString name = key.toUpper(); !stored.contains(name))
+            stored.insert(name, value.trimmed());
     std::optional<QStringList> listed;
     QStringList paths;
     for (int port = first; port <= last; ++port) {
         QString path = resolver() ? resolver()(port) : QString();
-        if (path.isEmpty()) path = stored.value(QStringLiteral("COM%1").arg(port));
+        if (path.isEmpty())
+            path = stored.value(QStringLiteral("COM%1").arg(port));
         if (path.isEmpty() && port >= 1) {
-            if (!listed) listed = listSerialDevices(deviceRoot());
+            if (!listed)
+                listed = listSerialDevices(deviceRoot());
             path = listed->value(port - 1);
         }
         paths << path;
@@ -119,7 +134,7 @@ QStringList CommPort::devicePathsFor(int first, int last)
     return paths;
 }
 
-void CommPort::fail(int code, const QString& text)
+void CommPort::fail(int code, const QString &text)
 {
     lastError_ = code;
     lastErrorText_ = text;
@@ -140,7 +155,7 @@ bool CommPort::setCommPort(int port)
     return true;
 }
 
-bool CommPort::setSettings(const QString& text)
+bool CommPort::setSettings(const QString &text)
 {
     LineSettings s;
     if (!parseSettings(text, s)) {
@@ -155,7 +170,8 @@ bool CommPort::setSettings(const QString& text)
 bool CommPort::applySettings()
 {
     const IoStatus s = transport_->configure(line_);
-    if (s == IoStatus::Ok) return true;
+    if (s == IoStatus::Ok)
+        return true;
     fail(commErrorFor(s), transport_->errorText());
     return false;
 }
@@ -165,12 +181,16 @@ bool CommPort::applySettings()
 std::unique_ptr<Transport> CommPort::makeTransport() const
 {
     std::unique_ptr<Transport> t = factory_();
-    const QString tracePath = platform::settings::GetSetting(
-        settingsApp(), QStringLiteral("Ports"), QStringLiteral("Trace")).trimmed();
-    if (tracePath.isEmpty()) return t;
+    const QString tracePath = platform::settings::GetSetting(settingsApp(), QStringLiteral("Ports"),
+                                                             QStringLiteral("Trace"))
+                                  .trimmed();
+    if (tracePath.isEmpty())
+        return t;
     auto sink = TraceSink::forPath(tracePath);
-    if (!sink) return t;
-    return std::make_unique<TraceTransport>(std::move(t), std::move(sink), QStringLiteral("COM%1").arg(port_));
+    if (!sink)
+        return t;
+    return std::make_unique<TraceTransport>(std::move(t), std::move(sink),
+                                            QStringLiteral("COM%1").arg(port_));
 }
 
 bool CommPort::setPortOpen(bool open)
@@ -205,13 +225,15 @@ bool CommPort::setPortOpen(bool open)
     queryLines(lastLines_);
     lastCd_ = lastLines_.dcd;
     if (transport_->readNotifyHandle() >= 0) {
-        notifier_ = new QSocketNotifier(transport_->readNotifyHandle(), QSocketNotifier::Read, this);
+        notifier_ =
+            new QSocketNotifier(transport_->readNotifyHandle(), QSocketNotifier::Read, this);
         connect(notifier_, &QSocketNotifier::activated, this, [this] { readAvailable(); });
     }
     lineTimer_ = new QTimer(this);
     lineTimer_->setInterval(LinePollMs);
     connect(lineTimer_, &QTimer::timeout, this, [this] {
-        if (!notifier_) readAvailable();
+        if (!notifier_)
+            readAvailable();
         checkLines();
     });
     lineTimer_->start();
@@ -237,23 +259,28 @@ void CommPort::raise(int code)
 {
     // Events reach their handlers through the event loop, never from inside
     // the call that noticed them.
-    QMetaObject::invokeMethod(this, [this, code] {
-        commEvent_ = code;
-        emit OnComm();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this, code] {
+            commEvent_ = code;
+            emit OnComm();
+        },
+        Qt::QueuedConnection);
 }
 
 void CommPort::stopReading()
 {
     hungUp_ = true;
-    if (notifier_) notifier_->setEnabled(false);
+    if (notifier_)
+        notifier_->setEnabled(false);
 }
 
 void CommPort::markHungUp()
 {
-    if (hungUp_) return;
+    if (hungUp_)
+        return;
     stopReading();
-    checkLines();  // reports the carrier lost
+    checkLines(); // reports the carrier lost
 }
 
 // The lines are read each time data is taken in, as a real port's driver
@@ -261,29 +288,37 @@ void CommPort::markHungUp()
 // before them, one it made after bytes just read comes after them.
 void CommPort::readAvailable()
 {
-    if (!transport_ || hungUp_) return;
+    if (!transport_ || hungUp_)
+        return;
     checkLines();
-    if (hungUp_) return;
+    if (hungUp_)
+        return;
     const qsizetype before = in_.size();
     const IoStatus s = transport_->read(in_);
     const auto got = static_cast<std::uint64_t>(in_.size() - before);
     totalIn_ += got;
     allIn += got;
-    if (s == IoStatus::CarrierLost) markHungUp();
-    if (!got) return;
+    if (s == IoStatus::CarrierLost)
+        markHungUp();
+    if (!got)
+        return;
     raise(comEvReceive);
     checkLines();
 }
 
 // The lines now; none is held once the port is closed or the far end gone.
-IoStatus CommPort::queryLines(ModemLines& out)
+IoStatus CommPort::queryLines(ModemLines &out)
 {
     out = ModemLines{};
-    if (!transport_) return IoStatus::NotOpen;
-    if (hungUp_) return IoStatus::CarrierLost;
+    if (!transport_)
+        return IoStatus::NotOpen;
+    if (hungUp_)
+        return IoStatus::CarrierLost;
     const IoStatus s = transport_->lines(out);
-    if (s == IoStatus::CarrierLost) stopReading();
-    if (s != IoStatus::Ok) out = ModemLines{};
+    if (s == IoStatus::CarrierLost)
+        stopReading();
+    if (s != IoStatus::Ok)
+        out = ModemLines{};
     return s;
 }
 
@@ -295,17 +330,22 @@ bool CommPort::lineHolding(bool ModemLines::*line)
 
 void CommPort::checkLines()
 {
-    if (!transport_) return;
+    if (!transport_)
+        return;
     ModemLines now;
     const bool ok = queryLines(now) == IoStatus::Ok;
     // A device without modem lines changes none by itself; only its
     // carrier (the far end) can go.
     if (ok && now.present && lastLines_.present) {
-        if (now.cts != lastLines_.cts) raise(comEvCTS);
-        if (now.dsr != lastLines_.dsr) raise(comEvDSR);
-        if (now.ri && !lastLines_.ri) raise(comEvRing);
+        if (now.cts != lastLines_.cts)
+            raise(comEvCTS);
+        if (now.dsr != lastLines_.dsr)
+            raise(comEvDSR);
+        if (now.ri && !lastLines_.ri)
+            raise(comEvRing);
     }
-    if (ok) lastLines_ = now;
+    if (ok)
+        lastLines_ = now;
     const bool cd = ok && now.dcd;
     if (cd != lastCd_) {
         lastCd_ = cd;
@@ -319,7 +359,7 @@ void CommPort::pollNow()
     checkLines();
 }
 
-bool CommPort::output(const QByteArray& bytes)
+bool CommPort::output(const QByteArray &bytes)
 {
     return send(bytes, Secrecy::Plain);
 }
@@ -327,15 +367,16 @@ bool CommPort::output(const QByteArray& bytes)
 void CommPort::setInputSecret(bool secret)
 {
     inputSecret_ = secret;
-    if (transport_) transport_->setReadSecrecy(secret ? Secrecy::Secret : Secrecy::Plain);
+    if (transport_)
+        transport_->setReadSecrecy(secret ? Secrecy::Secret : Secrecy::Plain);
 }
 
-bool CommPort::outputSecret(const QByteArray& bytes)
+bool CommPort::outputSecret(const QByteArray &bytes)
 {
     return send(bytes, Secrecy::Secret);
 }
 
-bool CommPort::send(const QByteArray& bytes, Secrecy secrecy)
+bool CommPort::send(const QByteArray &bytes, Secrecy secrecy)
 {
     if (!transport_) {
         fail(comPortNotOpen, QStringLiteral("Port is closed"));
@@ -344,7 +385,8 @@ bool CommPort::send(const QByteArray& bytes, Secrecy secrecy)
     const WriteResult r = transport_->write(bytes, secrecy);
     totalOut_ += static_cast<std::uint64_t>(r.written);
     allOut += static_cast<std::uint64_t>(r.written);
-    if (r.status == IoStatus::CarrierLost) markHungUp();
+    if (r.status == IoStatus::CarrierLost)
+        markHungUp();
     if (r.status != IoStatus::Ok) {
         fail(comWriteFailed, QStringLiteral("Write failed"));
         return false;
@@ -369,7 +411,8 @@ int CommPort::inBufferCount()
 bool CommPort::waitForInput(qint64 maxMs)
 {
     readAvailable();
-    if (!in_.isEmpty()) return true;
+    if (!in_.isEmpty())
+        return true;
     if (!transport_ || hungUp_) {
         platform::clock::current().idle();
         return false;
@@ -381,7 +424,8 @@ bool CommPort::waitForInput(qint64 maxMs)
 
 void CommPort::setInBufferCount(int n)
 {
-    if (n != 0 || !transport_) return;
+    if (n != 0 || !transport_)
+        return;
     // Everything the device holds is read and dropped, so the byte totals
     // stay exact.
     readAvailable();
@@ -395,12 +439,22 @@ int CommPort::outBufferCount() const
 
 void CommPort::setOutBufferCount(int n)
 {
-    if (n == 0 && transport_) transport_->purge(PurgeWhat::Output);
+    if (n == 0 && transport_)
+        transport_->purge(PurgeWhat::Output);
 }
 
-bool CommPort::cdHolding() { return lineHolding(&ModemLines::dcd); }
-bool CommPort::ctsHolding() { return lineHolding(&ModemLines::cts); }
-bool CommPort::dsrHolding() { return lineHolding(&ModemLines::dsr); }
+bool CommPort::cdHolding()
+{
+    return lineHolding(&ModemLines::dcd);
+}
+bool CommPort::ctsHolding()
+{
+    return lineHolding(&ModemLines::cts);
+}
+bool CommPort::dsrHolding()
+{
+    return lineHolding(&ModemLines::dsr);
+}
 
 bool CommPort::setDtr(bool on)
 {

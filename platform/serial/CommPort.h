@@ -32,8 +32,8 @@
 
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <memory>
+#include <optional>
 
 class QSocketNotifier;
 class QTimer;
@@ -54,9 +54,9 @@ enum CommEventCode : int {
 // Error numbers of the failing operations, as the control reports them.
 enum CommError : int {
     comNoError = 0,
-    comInvalidProperty = 380,   // bad settings text or port number
-    comPortInvalid = 8002,      // the device does not exist or is no terminal
-    comPortAlreadyOpen = 8005,  // the port is open (by us or another program)
+    comInvalidProperty = 380,  // bad settings text or port number
+    comPortInvalid = 8002,     // the device does not exist or is no terminal
+    comPortAlreadyOpen = 8005, // the port is open (by us or another program)
     comPortNotOpen = 8012,
     comWriteFailed = 8020,
 };
@@ -72,8 +72,8 @@ public:
     // Makes the transport of each open (a fresh one every time).
     using TransportFactory = std::function<std::unique_ptr<Transport>()>;
 
-    explicit CommPort(QObject* parent = nullptr);
-    explicit CommPort(TransportFactory factory, QObject* parent = nullptr);
+    explicit CommPort(QObject *parent = nullptr);
+    explicit CommPort(TransportFactory factory, QObject *parent = nullptr);
     ~CommPort() override;
 
     // Maps a port number to a device path. The default reads the settings
@@ -82,7 +82,7 @@ public:
     static void setDeviceResolver(DeviceResolver resolver);
     // The application whose settings store holds the "Ports" section
     // (default "Quillon").
-    static void setSettingsApplication(const QString& appName);
+    static void setSettingsApplication(const QString &appName);
     static QString devicePathFor(int port);
     // devicePathFor of ports first .. last (at index port - first), the
     // settings store read once and the devices listed at most once: a scan of
@@ -92,18 +92,18 @@ public:
     // machine has fewer devices (the port then does not open).
     static QString defaultDevicePath(int port);
     // The device folder the default mapping lists (default "/dev").
-    static void setDeviceRoot(const QString& root);
+    static void setDeviceRoot(const QString &root);
 
     int commPort() const { return port_; }
-    bool setCommPort(int port);                 // fails while open
+    bool setCommPort(int port); // fails while open
     // The device the next open of the port chosen takes in place of
     // devicePathFor (a path from devicePathsFor); setCommPort forgets it.
-    void setDevicePath(const QString& path) { chosenPath_ = path; }
+    void setDevicePath(const QString &path) { chosenPath_ = path; }
     QString settings() const { return settingsText_; }
-    bool setSettings(const QString& text);      // applied at once when open
+    bool setSettings(const QString &text); // applied at once when open
 
     bool portOpen() const { return transport_ != nullptr; }
-    bool setPortOpen(bool open);                // false on failure, see lastError()
+    bool setPortOpen(bool open); // false on failure, see lastError()
     int lastError() const { return lastError_; }
     QString lastErrorText() const { return lastErrorText_; }
     QString devicePath() const { return path_; }
@@ -113,10 +113,10 @@ public:
 
     // Writes all bytes (waiting while the device is busy); false when the
     // port is closed or the write fails.
-    bool output(const QByteArray& bytes);
+    bool output(const QByteArray &bytes);
     // The same for a frame that holds a secret (an unlock code): a trace
     // shows only its length.
-    bool outputSecret(const QByteArray& bytes);
+    bool outputSecret(const QByteArray &bytes);
     // Input from now on holds a secret (or no longer does): a trace shows
     // only its length. Kept across a reopen.
     void setInputSecret(bool secret);
@@ -129,9 +129,9 @@ public:
     // events and reads its deadline every few ms). A virtual clock moves on
     // by its step, as idle() does. True when input is pending.
     bool waitForInput(qint64 maxMs);
-    void setInBufferCount(int n);   // 0 discards pending input
+    void setInBufferCount(int n); // 0 discards pending input
     int outBufferCount() const;
-    void setOutBufferCount(int n);  // 0 discards pending output
+    void setOutBufferCount(int n); // 0 discards pending output
 
     bool cdHolding();
     bool ctsHolding();
@@ -160,16 +160,16 @@ signals:
 private:
     void readAvailable();
     void checkLines();
-    IoStatus queryLines(ModemLines& out);
+    IoStatus queryLines(ModemLines &out);
     bool lineHolding(bool ModemLines::*line);
     void markHungUp();
     void stopReading();
     void raise(int code);
     bool applySettings();
-    bool send(const QByteArray& bytes, Secrecy secrecy);
+    bool send(const QByteArray &bytes, Secrecy secrecy);
     std::unique_ptr<Transport> makeTransport() const;
     void closeTransport();
-    void fail(int code, const QString& text);
+    void fail(int code, const QString &text);
 
     int port_ = 1;
     QString settingsText_ = QStringLiteral("9600,N,8,1");
@@ -177,7 +177,7 @@ private:
     InputMode inputMode_ = InputMode::Text;
     bool inputSecret_ = false;
     TransportFactory factory_;
-    std::unique_ptr<Transport> transport_;  // set while open
+    std::unique_ptr<Transport> transport_; // set while open
     QString path_;
     std::optional<QString> chosenPath_;
     bool hungUp_ = false;
@@ -187,8 +187,8 @@ private:
     int commEvent_ = 0;
     int lastError_ = 0;
     QString lastErrorText_;
-    QSocketNotifier* notifier_ = nullptr;
-    QTimer* lineTimer_ = nullptr;
+    QSocketNotifier *notifier_ = nullptr;
+    QTimer *lineTimer_ = nullptr;
     std::uint64_t totalIn_ = 0;
     std::uint64_t totalOut_ = 0;
 };

@@ -25,13 +25,16 @@ namespace {
 
 constexpr char FarEndKind = 'L';
 constexpr char HostKind = 'H';
-constexpr int FarEndSize = 6;  // kind, flags, position (4)
-constexpr int HostSize = 2;    // kind, flags
+constexpr int FarEndSize = 6; // kind, flags, position (4)
+constexpr int HostSize = 2;   // kind, flags
 
 enum FarEndFlag : std::uint8_t { Dcd = 1, Cts = 2, Dsr = 4, Ri = 8 };
 enum HostFlag : std::uint8_t { Dtr = 1, Rts = 2 };
 
-std::uint8_t flagIf(bool on, std::uint8_t flag) { return on ? flag : 0; }
+std::uint8_t flagIf(bool on, std::uint8_t flag)
+{
+    return on ? flag : 0;
+}
 
 } // namespace
 
@@ -40,21 +43,24 @@ std::string channelName(unsigned major, unsigned minor)
     return "quillon-pty-lines/" + std::to_string(major) + ":" + std::to_string(minor);
 }
 
-QByteArray encodeFarEnd(const FarEndState& s)
+QByteArray encodeFarEnd(const FarEndState &s)
 {
-    const FarEndLines& l = s.lines;
+    const FarEndLines &l = s.lines;
     QByteArray m;
     m += FarEndKind;
     m += char(flagIf(l.dcd, Dcd) | flagIf(l.cts, Cts) | flagIf(l.dsr, Dsr) | flagIf(l.ri, Ri));
-    for (int shift = 24; shift >= 0; shift -= 8) m += char((s.position >> shift) & 0xff);
+    for (int shift = 24; shift >= 0; shift -= 8)
+        m += char((s.position >> shift) & 0xff);
     return m;
 }
 
-std::optional<FarEndState> decodeFarEnd(const QByteArray& message)
+std::optional<FarEndState> decodeFarEnd(const QByteArray &message)
 {
-    if (message.size() != FarEndSize) return std::nullopt;
+    if (message.size() != FarEndSize)
+        return std::nullopt;
     auto r = platform::bytes::byteReader(message.constData(), std::size_t(message.size()));
-    if (r.u8() != std::uint8_t(FarEndKind)) return std::nullopt;
+    if (r.u8() != std::uint8_t(FarEndKind))
+        return std::nullopt;
     const std::uint8_t flags = r.u8();
     FarEndState s;
     s.lines = {bool(flags & Dcd), bool(flags & Cts), bool(flags & Dsr), bool(flags & Ri)};
@@ -62,7 +68,7 @@ std::optional<FarEndState> decodeFarEnd(const QByteArray& message)
     return r.ok() ? std::optional(s) : std::nullopt;
 }
 
-QByteArray encodeHost(const HostLines& l)
+QByteArray encodeHost(const HostLines &l)
 {
     QByteArray m;
     m += HostKind;
@@ -70,11 +76,13 @@ QByteArray encodeHost(const HostLines& l)
     return m;
 }
 
-std::optional<HostLines> decodeHost(const QByteArray& message)
+std::optional<HostLines> decodeHost(const QByteArray &message)
 {
-    if (message.size() != HostSize) return std::nullopt;
+    if (message.size() != HostSize)
+        return std::nullopt;
     auto r = platform::bytes::byteReader(message.constData(), std::size_t(message.size()));
-    if (r.u8() != std::uint8_t(HostKind)) return std::nullopt;
+    if (r.u8() != std::uint8_t(HostKind))
+        return std::nullopt;
     const std::uint8_t flags = r.u8();
     return HostLines{bool(flags & Dtr), bool(flags & Rts)};
 }
@@ -89,19 +97,19 @@ bool isDue(std::uint32_t position, std::uint64_t bytesRead)
 namespace {
 
 // The abstract socket address of the channel of a device number.
-socklen_t channelAddress(dev_t device, sockaddr_un& addr)
+socklen_t channelAddress(dev_t device, sockaddr_un &addr)
 {
     addr = sockaddr_un{};
     addr.sun_family = AF_UNIX;
     const std::string name = linechannel::channelName(major(device), minor(device));
     const std::size_t n = std::min(name.size(), sizeof addr.sun_path - 1);
-    name.copy(addr.sun_path + 1, n);  // sun_path[0] stays NUL: the abstract namespace
+    name.copy(addr.sun_path + 1, n); // sun_path[0] stays NUL: the abstract namespace
     return socklen_t(offsetof(sockaddr_un, sun_path) + 1 + n);
 }
 
 // One message, or an empty array when none waits; false when the peer has
 // gone.
-bool receiveMessage(int fd, QByteArray& out)
+bool receiveMessage(int fd, QByteArray &out)
 {
     char buf[64];
     for (;;) {
@@ -110,13 +118,14 @@ bool receiveMessage(int fd, QByteArray& out)
             out = QByteArray(buf, qsizetype(n));
             return true;
         }
-        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EINTR)
+            continue;
         out.clear();
         return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
     }
 }
 
-bool sendMessage(int fd, const QByteArray& m)
+bool sendMessage(int fd, const QByteArray &m)
 {
     return ::send(fd, m.constData(), size_t(m.size()), MSG_DONTWAIT | MSG_NOSIGNAL) == m.size();
 }
@@ -128,22 +137,29 @@ bool sendMessage(int fd, const QByteArray& m)
 std::unique_ptr<LineChannelHost> LineChannelHost::connect(int terminalFd, int helloMs)
 {
     struct stat st {};
-    if (fstat(terminalFd, &st) != 0) return nullptr;
+    if (fstat(terminalFd, &st) != 0)
+        return nullptr;
     sockaddr_un addr;
     const socklen_t len = channelAddress(st.st_rdev, addr);
     const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0) return nullptr;
+    if (fd < 0)
+        return nullptr;
     std::unique_ptr<LineChannelHost> host(new LineChannelHost(fd));
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), len) != 0) return nullptr;
+    if (::connect(fd, reinterpret_cast<sockaddr *>(&addr), len) != 0)
+        return nullptr;
     ucred peer{};
     socklen_t peerLen = sizeof peer;
-    if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &peerLen) != 0 || peer.uid != st.st_uid) return nullptr;
+    if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &peerLen) != 0 || peer.uid != st.st_uid)
+        return nullptr;
     pollfd p{fd, POLLIN, 0};
-    if (::poll(&p, 1, helloMs) <= 0) return nullptr;
+    if (::poll(&p, 1, helloMs) <= 0)
+        return nullptr;
     QByteArray hello;
-    if (!receiveMessage(fd, hello)) return nullptr;
+    if (!receiveMessage(fd, hello))
+        return nullptr;
     const auto first = linechannel::decodeFarEnd(hello);
-    if (!first) return nullptr;
+    if (!first)
+        return nullptr;
     host->current_ = first->lines;
     host->ringSeen_ = first->lines.ri;
     return host;
@@ -158,31 +174,36 @@ void LineChannelHost::drain()
 {
     while (!gone_) {
         QByteArray m;
-        if (!receiveMessage(fd_, m)) gone_ = true;
-        if (m.isEmpty()) return;
+        if (!receiveMessage(fd_, m))
+            gone_ = true;
+        if (m.isEmpty())
+            return;
         if (const auto s = linechannel::decodeFarEnd(m))
             pending_.push_back({*s, std::chrono::steady_clock::now()});
     }
 }
 
-bool LineChannelHost::lines(std::uint64_t bytesRead, FarEndLines& out)
+bool LineChannelHost::lines(std::uint64_t bytesRead, FarEndLines &out)
 {
     drain();
     const auto now = std::chrono::steady_clock::now();
     while (!pending_.empty()) {
-        const Pending& p = pending_.front();
-        if (!gone_ && !linechannel::isDue(p.state.position, bytesRead) && now - p.arrived < MaxHold) break;
-        if (p.state.lines.ri && !current_.ri) ringSeen_ = true;
+        const Pending &p = pending_.front();
+        if (!gone_ && !linechannel::isDue(p.state.position, bytesRead) && now - p.arrived < MaxHold)
+            break;
+        if (p.state.lines.ri && !current_.ri)
+            ringSeen_ = true;
         current_ = p.state.lines;
         pending_.pop_front();
     }
     out = current_;
-    if (ringSeen_) out.ri = true;
+    if (ringSeen_)
+        out.ri = true;
     ringSeen_ = false;
     return !gone_;
 }
 
-bool LineChannelHost::setHostLines(const HostLines& lines)
+bool LineChannelHost::setHostLines(const HostLines &lines)
 {
     host_ = lines;
     return !gone_ && sendMessage(fd_, linechannel::encodeHost(lines));
@@ -195,17 +216,19 @@ LineChannelFarEnd::~LineChannelFarEnd()
     stop();
 }
 
-bool LineChannelFarEnd::listen(int masterFd, const FarEndLines& initial, int slaveFd)
+bool LineChannelFarEnd::listen(int masterFd, const FarEndLines &initial, int slaveFd)
 {
     char path[PATH_MAX];
     struct stat st {};
-    if (listenFd_ >= 0 || ptsname_r(masterFd, path, sizeof path) != 0 || ::stat(path, &st) != 0) return false;
+    if (listenFd_ >= 0 || ptsname_r(masterFd, path, sizeof path) != 0 || ::stat(path, &st) != 0)
+        return false;
     sockaddr_un addr;
     const socklen_t len = channelAddress(st.st_rdev, addr);
     const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0) return false;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), len) != 0 || ::listen(fd, 4) != 0
-        || pipe2(wakeFd_, O_CLOEXEC | O_NONBLOCK) != 0) {
+    if (fd < 0)
+        return false;
+    if (::bind(fd, reinterpret_cast<sockaddr *>(&addr), len) != 0 || ::listen(fd, 4) != 0 ||
+        pipe2(wakeFd_, O_CLOEXEC | O_NONBLOCK) != 0) {
         ::close(fd);
         return false;
     }
@@ -219,14 +242,17 @@ bool LineChannelFarEnd::listen(int masterFd, const FarEndLines& initial, int sla
 
 void LineChannelFarEnd::stop()
 {
-    if (!thread_.joinable()) return;
+    if (!thread_.joinable())
+        return;
     stopping_ = true;
     const char wake = 0;
     (void)!::write(wakeFd_[1], &wake, 1);
     thread_.join();
     std::lock_guard<std::mutex> lock(mutex_);
-    if (hostFd_ >= 0) ::close(hostFd_);
-    for (int fd : {listenFd_, wakeFd_[0], wakeFd_[1]}) ::close(fd);
+    if (hostFd_ >= 0)
+        ::close(hostFd_);
+    for (int fd : {listenFd_, wakeFd_[0], wakeFd_[1]})
+        ::close(fd);
     hostFd_ = listenFd_ = wakeFd_[0] = wakeFd_[1] = -1;
 }
 
@@ -239,24 +265,30 @@ void LineChannelFarEnd::run()
             host = hostFd_;
         }
         pollfd p[3] = {{wakeFd_[0], POLLIN, 0}, {listenFd_, POLLIN, 0}, {host, POLLIN, 0}};
-        if (::poll(p, host >= 0 ? 3 : 2, -1) < 0) continue;
-        if (p[1].revents & POLLIN) accept();
-        if (host >= 0 && p[2].revents) readHost();
+        if (::poll(p, host >= 0 ? 3 : 2, -1) < 0)
+            continue;
+        if (p[1].revents & POLLIN)
+            accept();
+        if (host >= 0 && p[2].revents)
+            readHost();
     }
 }
 
 void LineChannelFarEnd::accept()
 {
     const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-    if (fd < 0) return;
+    if (fd < 0)
+        return;
     std::lock_guard<std::mutex> lock(mutex_);
     // A new open replaces a host that went unseen; what it sent still counts.
     takeHostMessages();
-    if (hostFd_ >= 0) dropHost();
+    if (hostFd_ >= 0)
+        dropHost();
     hostFd_ = fd;
     ++hosts_;
     int waiting = 0;
-    if (slaveFd_ < 0 || ioctl(slaveFd_, FIONREAD, &waiting) != 0 || waiting < 0) waiting = 0;
+    if (slaveFd_ < 0 || ioctl(slaveFd_, FIONREAD, &waiting) != 0 || waiting < 0)
+        waiting = 0;
     base_ = written_ - std::min<std::uint64_t>(written_, std::uint64_t(waiting));
     sendState();
 }
@@ -277,7 +309,8 @@ void LineChannelFarEnd::takeHostMessages()
             dropHost();
             return;
         }
-        if (m.isEmpty()) return;
+        if (m.isEmpty())
+            return;
         const auto h = linechannel::decodeHost(m);
         if (h && *h != host_) {
             host_ = *h;
@@ -300,16 +333,18 @@ void LineChannelFarEnd::dropHost()
 // With the lock held.
 void LineChannelFarEnd::sendState()
 {
-    if (hostFd_ < 0) return;
+    if (hostFd_ < 0)
+        return;
     // A host that lets its socket fill up loses states; it reads them on
     // every poll of its lines, so that takes hundreds of changes unread.
     sendMessage(hostFd_, linechannel::encodeFarEnd({lines_, std::uint32_t(written_ - base_)}));
 }
 
-void LineChannelFarEnd::setLines(const FarEndLines& lines)
+void LineChannelFarEnd::setLines(const FarEndLines &lines)
 {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (lines == lines_) return;
+    if (lines == lines_)
+        return;
     lines_ = lines;
     sendState();
 }
@@ -330,7 +365,8 @@ std::vector<HostLines> LineChannelFarEnd::takeHostChanges()
 {
     std::lock_guard<std::mutex> lock(mutex_);
     std::vector<HostLines> out;
-    for (const HostChange& c : hostChanges_) out.push_back(c.lines);
+    for (const HostChange &c : hostChanges_)
+        out.push_back(c.lines);
     hostChanges_.clear();
     return out;
 }
@@ -339,10 +375,12 @@ std::vector<HostLines> LineChannelFarEnd::takeHostChangesOfEarlierHosts()
 {
     std::lock_guard<std::mutex> lock(mutex_);
     std::vector<HostLines> out;
-    const auto earlier = [this](const HostChange& c) { return c.host < hosts_; };
-    for (const HostChange& c : hostChanges_)
-        if (earlier(c)) out.push_back(c.lines);
-    hostChanges_.erase(std::remove_if(hostChanges_.begin(), hostChanges_.end(), earlier), hostChanges_.end());
+    const auto earlier = [this](const HostChange &c) { return c.host < hosts_; };
+    for (const HostChange &c : hostChanges_)
+        if (earlier(c))
+            out.push_back(c.lines);
+    hostChanges_.erase(std::remove_if(hostChanges_.begin(), hostChanges_.end(), earlier),
+                       hostChanges_.end());
     return out;
 }
 
@@ -355,8 +393,10 @@ bool LineChannelFarEnd::hostConnected() const
 bool LineChannelFarEnd::drained() const
 {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (!hostChanges_.empty()) return false;
-    if (hostFd_ < 0) return true;
+    if (!hostChanges_.empty())
+        return false;
+    if (hostFd_ < 0)
+        return true;
     int unreadByHost = 0, unreadHere = 0;
     ioctl(hostFd_, SIOCOUTQ, &unreadByHost);
     ioctl(hostFd_, SIOCINQ, &unreadHere);

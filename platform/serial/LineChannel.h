@@ -37,13 +37,13 @@ struct FarEndLines {
     bool cts = false;
     bool dsr = false;
     bool ri = false;
-    bool operator==(const FarEndLines&) const = default;
+    bool operator==(const FarEndLines &) const = default;
 };
 
 struct HostLines {
     bool dtr = false;
     bool rts = false;
-    bool operator==(const HostLines&) const = default;
+    bool operator==(const HostLines &) const = default;
 };
 
 namespace linechannel {
@@ -51,7 +51,7 @@ namespace linechannel {
 // A state of the far end: its lines and the bytes it had written by then.
 struct FarEndState {
     FarEndLines lines;
-    std::uint32_t position = 0;  // counts on modulo 2^32
+    std::uint32_t position = 0; // counts on modulo 2^32
 };
 
 // The socket name (without the leading NUL of the abstract namespace).
@@ -59,10 +59,10 @@ std::string channelName(unsigned major, unsigned minor);
 
 // Messages: far end 'L', flags (DCD 1, CTS 2, DSR 4, RI 8), position as
 // 4 bytes big-endian; host 'H', flags (DTR 1, RTS 2).
-QByteArray encodeFarEnd(const FarEndState& state);
-std::optional<FarEndState> decodeFarEnd(const QByteArray& message);
-QByteArray encodeHost(const HostLines& lines);
-std::optional<HostLines> decodeHost(const QByteArray& message);
+QByteArray encodeFarEnd(const FarEndState &state);
+std::optional<FarEndState> decodeFarEnd(const QByteArray &message);
+QByteArray encodeHost(const HostLines &lines);
+std::optional<HostLines> decodeHost(const QByteArray &message);
 
 // Whether a state written after `position` bytes is due once `bytesRead`
 // bytes have been read (modulo 2^32).
@@ -83,15 +83,15 @@ public:
     // answer.
     static std::unique_ptr<LineChannelHost> connect(int terminalFd, int helloMs = 5000);
     ~LineChannelHost();
-    LineChannelHost(const LineChannelHost&) = delete;
-    LineChannelHost& operator=(const LineChannelHost&) = delete;
+    LineChannelHost(const LineChannelHost &) = delete;
+    LineChannelHost &operator=(const LineChannelHost &) = delete;
 
     // The far end's lines once `bytesRead` bytes of the terminal have been
     // read since connecting. RI reads as on once for every ring the far end
     // showed, however short. False once the far end has gone.
-    bool lines(std::uint64_t bytesRead, FarEndLines& out);
+    bool lines(std::uint64_t bytesRead, FarEndLines &out);
     // Tells the far end the host's lines.
-    bool setHostLines(const HostLines& lines);
+    bool setHostLines(const HostLines &lines);
     HostLines hostLines() const { return host_; }
 
 private:
@@ -117,18 +117,18 @@ class LineChannelFarEnd {
 public:
     LineChannelFarEnd() = default;
     ~LineChannelFarEnd();
-    LineChannelFarEnd(const LineChannelFarEnd&) = delete;
-    LineChannelFarEnd& operator=(const LineChannelFarEnd&) = delete;
+    LineChannelFarEnd(const LineChannelFarEnd &) = delete;
+    LineChannelFarEnd &operator=(const LineChannelFarEnd &) = delete;
 
     // Starts listening for the terminal whose master side is masterFd.
     // slaveFd, when the far end holds the terminal's own side open too,
     // lets a host that connects count the bytes still waiting for it.
     // False when the channel cannot be set up.
-    bool listen(int masterFd, const FarEndLines& initial, int slaveFd = -1);
+    bool listen(int masterFd, const FarEndLines &initial, int slaveFd = -1);
     void stop();
 
     // Sets the lines; a change goes to a connected host at once.
-    void setLines(const FarEndLines& lines);
+    void setLines(const FarEndLines &lines);
     FarEndLines lines() const;
     // Counts bytes the far end wrote to the terminal (the stamp of states).
     void noteWritten(std::size_t n);
@@ -162,13 +162,13 @@ private:
     FarEndLines lines_;
     HostLines host_;
     std::uint64_t written_ = 0;
-    std::uint64_t base_ = 0;  // written_ when the host connected, less what waited for it
+    std::uint64_t base_ = 0; // written_ when the host connected, less what waited for it
     struct HostChange {
-        std::uint64_t host;  // the connection it came from, counted by hosts_
+        std::uint64_t host; // the connection it came from, counted by hosts_
         HostLines lines;
     };
     std::vector<HostChange> hostChanges_;
-    std::uint64_t hosts_ = 0;  // connections accepted
+    std::uint64_t hosts_ = 0; // connections accepted
     std::atomic<bool> stopping_{false};
     std::thread thread_;
 };

@@ -11,6 +11,6 @@
 namespace serial {
 
 // Device paths under the device folder `root` (normally "/dev").
-QStringList listSerialDevices(const QString& root);
+QStringList listSerialDevices(const QString &root);
 
 } // namespace serial

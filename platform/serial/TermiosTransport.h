@@ -23,17 +23,17 @@ public:
 
     explicit TermiosTransport(int writeStallMs = DefaultWriteStallMs);
     ~TermiosTransport() override;
-    TermiosTransport(const TermiosTransport&) = delete;
-    TermiosTransport& operator=(const TermiosTransport&) = delete;
+    TermiosTransport(const TermiosTransport &) = delete;
+    TermiosTransport &operator=(const TermiosTransport &) = delete;
 
-    IoStatus open(const QString& path) override;
+    IoStatus open(const QString &path) override;
     void close() override;
-    IoStatus configure(const LineSettings& line) override;
-    WriteResult write(const QByteArray& bytes, Secrecy secrecy) override;
-    IoStatus read(QByteArray& into) override;
+    IoStatus configure(const LineSettings &line) override;
+    WriteResult write(const QByteArray &bytes, Secrecy secrecy) override;
+    IoStatus read(QByteArray &into) override;
     void purge(PurgeWhat what) override;
     int pendingOutput() const override;
-    IoStatus lines(ModemLines& out) override;
+    IoStatus lines(ModemLines &out) override;
     bool setDtr(bool on) override;
     bool setRts(bool on) override;
     int readNotifyHandle() const override { return fd_; }
@@ -41,14 +41,14 @@ public:
 
 private:
     IoStatus failWith(IoStatus status, int err);
-    IoStatus failWith(IoStatus status, const QString& text);
+    IoStatus failWith(IoStatus status, const QString &text);
     bool farEndGone() const;
     bool setLine(int bit, bool on);
 
     int writeStallMs_;
     int fd_ = -1;
     bool hasModemLines_ = false;               // a real port's own lines
-    std::unique_ptr<LineChannelHost> channel_;  // a far end's lines
+    std::unique_ptr<LineChannelHost> channel_; // a far end's lines
     std::uint64_t bytesRead_ = 0;
     bool hungUp_ = false;
     QString errorText_;

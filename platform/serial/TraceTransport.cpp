@@ -16,34 +16,45 @@ namespace {
 
 constexpr qsizetype TraceRowBytes = 16;
 
-const char* statusName(IoStatus s)
+const char *statusName(IoStatus s)
 {
     switch (s) {
-    case IoStatus::Ok: return "ok";
-    case IoStatus::Timeout: return "timeout";
-    case IoStatus::CarrierLost: return "carrier lost";
-    case IoStatus::NoDevice: return "no device";
-    case IoStatus::Busy: return "busy";
-    case IoStatus::BadSettings: return "bad settings";
-    case IoStatus::NotOpen: return "not open";
+    case IoStatus::Ok:
+        return "ok";
+    case IoStatus::Timeout:
+        return "timeout";
+    case IoStatus::CarrierLost:
+        return "carrier lost";
+    case IoStatus::NoDevice:
+        return "no device";
+    case IoStatus::Busy:
+        return "busy";
+    case IoStatus::BadSettings:
+        return "bad settings";
+    case IoStatus::NotOpen:
+        return "not open";
     }
     return "?";
 }
 
-QString linesText(const ModemLines& l)
+QString linesText(const ModemLines &l)
 {
-    if (!l.present) return QStringLiteral("lines: none (far end there)");
+    if (!l.present)
+        return QStringLiteral("lines: none (far end there)");
     return QStringLiteral("lines: DCD %1 CTS %2 DSR %3 RI %4")
-        .arg(int(l.dcd)).arg(int(l.cts)).arg(int(l.dsr)).arg(int(l.ri));
+        .arg(int(l.dcd))
+        .arg(int(l.cts))
+        .arg(int(l.dsr))
+        .arg(int(l.ri));
 }
 
-std::mutex& sinksMutex()
+std::mutex &sinksMutex()
 {
     static std::mutex m;
     return m;
 }
 
-QMap<QString, std::weak_ptr<TraceSink>>& sinks()
+QMap<QString, std::weak_ptr<TraceSink>> &sinks()
 {
     static QMap<QString, std::weak_ptr<TraceSink>> map;
     return map;
@@ -51,13 +62,14 @@ QMap<QString, std::weak_ptr<TraceSink>>& sinks()
 
 } // namespace
 
-QByteArray traceHex(const char* data, qsizetype size)
+QByteArray traceHex(const char *data, qsizetype size)
 {
     static const char digits[] = "0123456789abcdef";
     QByteArray hex, text;
     for (qsizetype i = 0; i < size; ++i) {
         const auto b = static_cast<unsigned char>(data[i]);
-        if (i) hex += ' ';
+        if (i)
+            hex += ' ';
         hex += digits[b >> 4];
         hex += digits[b & 0x0f];
         text += (b >= 0x20 && b < 0x7f) ? char(b) : '.';
@@ -65,13 +77,15 @@ QByteArray traceHex(const char* data, qsizetype size)
     return hex + "  |" + text + '|';
 }
 
-std::shared_ptr<TraceSink> TraceSink::forPath(const QString& path)
+std::shared_ptr<TraceSink> TraceSink::forPath(const QString &path)
 {
     std::lock_guard<std::mutex> lock(sinksMutex());
-    if (auto existing = sinks().value(path).lock()) return existing;
+    if (auto existing = sinks().value(path).lock())
+        return existing;
     const QByteArray p = path.toLocal8Bit();
     const int fd = ::open(p.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-    if (fd < 0) return nullptr;
+    if (fd < 0)
+        return nullptr;
     // A trace left by an earlier run may have been made readable by others.
     fchmod(fd, 0600);
     std::shared_ptr<TraceSink> sink(new TraceSink(fd));
@@ -85,46 +99,54 @@ TraceSink::~TraceSink()
 }
 
 // A trace is diagnostics: a failing write loses the line, never the port.
-void TraceSink::writeLine(const QByteArray& line)
+void TraceSink::writeLine(const QByteArray &line)
 {
     const QByteArray out = line + '\n';
     qsizetype done = 0;
     while (done < out.size()) {
-        const ssize_t n = ::write(fd_, out.constData() + done, static_cast<size_t>(out.size() - done));
-        if (n > 0) done += n;
-        else if (!(n < 0 && errno == EINTR)) return;
+        const ssize_t n =
+            ::write(fd_, out.constData() + done, static_cast<size_t>(out.size() - done));
+        if (n > 0)
+            done += n;
+        else if (!(n < 0 && errno == EINTR))
+            return;
     }
 }
 
 TraceTransport::TraceTransport(std::unique_ptr<Transport> inner, std::shared_ptr<TraceSink> sink,
                                QString label)
     : inner_(std::move(inner)), sink_(std::move(sink)), label_(std::move(label))
+{}
+
+void TraceTransport::note(char direction, const QString &text)
 {
+    const QString stamp =
+        platform::clock::Now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+    sink_->writeLine(QStringLiteral("%1 %2 %3 %4")
+                         .arg(stamp, label_, QChar::fromLatin1(direction), text)
+                         .toUtf8());
 }
 
-void TraceTransport::note(char direction, const QString& text)
+void TraceTransport::bytes(char direction, const char *data, qsizetype size)
 {
-    const QString stamp = platform::clock::Now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
-    sink_->writeLine(QStringLiteral("%1 %2 %3 %4").arg(stamp, label_, QChar::fromLatin1(direction), text).toUtf8());
-}
-
-void TraceTransport::bytes(char direction, const char* data, qsizetype size)
-{
-    if (size <= 0) return;
-    note(direction, QStringLiteral("%1 bytes  ").arg(size)
-                        + QString::fromLatin1(traceHex(data, std::min(size, TraceRowBytes))));
+    if (size <= 0)
+        return;
+    note(direction, QStringLiteral("%1 bytes  ").arg(size) +
+                        QString::fromLatin1(traceHex(data, std::min(size, TraceRowBytes))));
     for (qsizetype at = TraceRowBytes; at < size; at += TraceRowBytes)
         sink_->writeLine("    " + traceHex(data + at, std::min(size - at, TraceRowBytes)));
 }
 
-void TraceTransport::status(const char* what, IoStatus s)
+void TraceTransport::status(const char *what, IoStatus s)
 {
-    QString text = QString::fromLatin1(what) + QStringLiteral(": ") + QString::fromLatin1(statusName(s));
-    if (s != IoStatus::Ok && !inner_->errorText().isEmpty()) text += QStringLiteral(" (%1)").arg(inner_->errorText());
+    QString text =
+        QString::fromLatin1(what) + QStringLiteral(": ") + QString::fromLatin1(statusName(s));
+    if (s != IoStatus::Ok && !inner_->errorText().isEmpty())
+        text += QStringLiteral(" (%1)").arg(inner_->errorText());
     note('-', text);
 }
 
-IoStatus TraceTransport::open(const QString& path)
+IoStatus TraceTransport::open(const QString &path)
 {
     const IoStatus s = inner_->open(path);
     status(QStringLiteral("open %1").arg(path).toUtf8().constData(), s);
@@ -138,16 +160,19 @@ void TraceTransport::close()
     note('-', QStringLiteral("close"));
 }
 
-IoStatus TraceTransport::configure(const LineSettings& line)
+IoStatus TraceTransport::configure(const LineSettings &line)
 {
     const IoStatus s = inner_->configure(line);
     const QString what = QStringLiteral("settings %1,%2,%3,%4")
-                             .arg(line.speed).arg(QChar::fromLatin1(line.parity)).arg(line.dataBits).arg(line.stopBits);
+                             .arg(line.speed)
+                             .arg(QChar::fromLatin1(line.parity))
+                             .arg(line.dataBits)
+                             .arg(line.stopBits);
     status(what.toUtf8().constData(), s);
     return s;
 }
 
-WriteResult TraceTransport::write(const QByteArray& data, Secrecy secrecy)
+WriteResult TraceTransport::write(const QByteArray &data, Secrecy secrecy)
 {
     const WriteResult r = inner_->write(data, secrecy);
     if (secrecy == Secrecy::Secret)
@@ -159,7 +184,7 @@ WriteResult TraceTransport::write(const QByteArray& data, Secrecy secrecy)
     return r;
 }
 
-IoStatus TraceTransport::read(QByteArray& into)
+IoStatus TraceTransport::read(QByteArray &into)
 {
     const qsizetype before = into.size();
     const IoStatus s = inner_->read(into);
@@ -167,26 +192,31 @@ IoStatus TraceTransport::read(QByteArray& into)
         note('<', QStringLiteral("<masked %1 bytes>").arg(into.size() - before));
     else
         bytes('<', into.constData() + before, into.size() - before);
-    if (s != IoStatus::Ok) status("read", s);
+    if (s != IoStatus::Ok)
+        status("read", s);
     return s;
 }
 
 void TraceTransport::purge(PurgeWhat what)
 {
     inner_->purge(what);
-    note('-', what == PurgeWhat::Input ? QStringLiteral("purge input")
-              : what == PurgeWhat::Output ? QStringLiteral("purge output") : QStringLiteral("purge both"));
+    note('-', what == PurgeWhat::Input    ? QStringLiteral("purge input")
+              : what == PurgeWhat::Output ? QStringLiteral("purge output")
+                                          : QStringLiteral("purge both"));
 }
 
 // Lines are asked for every tenth of a second: only a change is traced.
-IoStatus TraceTransport::lines(ModemLines& out)
+IoStatus TraceTransport::lines(ModemLines &out)
 {
     const IoStatus s = inner_->lines(out);
-    if (s == lastLinesStatus_ && (s != IoStatus::Ok || out == lastLines_)) return s;
+    if (s == lastLinesStatus_ && (s != IoStatus::Ok || out == lastLines_))
+        return s;
     lastLinesStatus_ = s;
     lastLines_ = out;
-    if (s == IoStatus::Ok) note('-', linesText(out));
-    else status("lines", s);
+    if (s == IoStatus::Ok)
+        note('-', linesText(out));
+    else
+        status("lines", s);
     return s;
 }
 

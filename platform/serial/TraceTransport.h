@@ -23,12 +23,12 @@ class TraceSink {
 public:
     // The sink of this path, opened on first use; nullptr when the file
     // cannot be opened.
-    static std::shared_ptr<TraceSink> forPath(const QString& path);
+    static std::shared_ptr<TraceSink> forPath(const QString &path);
     ~TraceSink();
-    TraceSink(const TraceSink&) = delete;
-    TraceSink& operator=(const TraceSink&) = delete;
+    TraceSink(const TraceSink &) = delete;
+    TraceSink &operator=(const TraceSink &) = delete;
 
-    void writeLine(const QByteArray& line);
+    void writeLine(const QByteArray &line);
 
 private:
     explicit TraceSink(int fd) : fd_(fd) {}
@@ -38,16 +38,17 @@ private:
 class TraceTransport : public Transport {
 public:
     // label names the port in each line (e.g. "COM1").
-    TraceTransport(std::unique_ptr<Transport> inner, std::shared_ptr<TraceSink> sink, QString label);
+    TraceTransport(std::unique_ptr<Transport> inner, std::shared_ptr<TraceSink> sink,
+                   QString label);
 
-    IoStatus open(const QString& path) override;
+    IoStatus open(const QString &path) override;
     void close() override;
-    IoStatus configure(const LineSettings& line) override;
-    WriteResult write(const QByteArray& bytes, Secrecy secrecy) override;
-    IoStatus read(QByteArray& into) override;
+    IoStatus configure(const LineSettings &line) override;
+    WriteResult write(const QByteArray &bytes, Secrecy secrecy) override;
+    IoStatus read(QByteArray &into) override;
     void purge(PurgeWhat what) override;
     int pendingOutput() const override { return inner_->pendingOutput(); }
-    IoStatus lines(ModemLines& out) override;
+    IoStatus lines(ModemLines &out) override;
     bool setDtr(bool on) override;
     bool setRts(bool on) override;
     void setReadSecrecy(Secrecy secrecy) override { readSecrecy_ = secrecy; }
@@ -55,9 +56,9 @@ public:
     QString errorText() const override { return inner_->errorText(); }
 
 private:
-    void note(char direction, const QString& text);
-    void bytes(char direction, const char* data, qsizetype size);
-    void status(const char* what, IoStatus s);
+    void note(char direction, const QString &text);
+    void bytes(char direction, const char *data, qsizetype size);
+    void status(const char *what, IoStatus s);
 
     std::unique_ptr<Transport> inner_;
     std::shared_ptr<TraceSink> sink_;
@@ -68,6 +69,6 @@ private:
 };
 
 // Hex and printable text of bytes as a trace shows them: "41 42 0d  |AB.|".
-QByteArray traceHex(const char* data, qsizetype size);
+QByteArray traceHex(const char *data, qsizetype size);
 
 } // namespace serial

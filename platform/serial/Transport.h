@@ -13,25 +13,25 @@ namespace serial {
 
 struct LineSettings {
     int speed = 9600;
-    char parity = 'N';   // N, E, O
-    int dataBits = 8;    // 5..8
-    int stopBits = 1;    // 1 or 2
+    char parity = 'N'; // N, E, O
+    int dataBits = 8;  // 5..8
+    int stopBits = 1;  // 1 or 2
 };
 
 // "38400,N,8,1" -> settings; false for anything else.
-bool parseSettings(const QString& text, LineSettings& out);
+bool parseSettings(const QString &text, LineSettings &out);
 
 enum class IoStatus {
     Ok,
-    Timeout,      // a write made no progress for the transport's stall limit
-    CarrierLost,  // the far end hung up, or the device failed under us
-    NoDevice,     // no such device, or it is no terminal
-    Busy,         // open elsewhere, or no access
-    BadSettings,  // the device refused the line settings
+    Timeout,     // a write made no progress for the transport's stall limit
+    CarrierLost, // the far end hung up, or the device failed under us
+    NoDevice,    // no such device, or it is no terminal
+    Busy,        // open elsewhere, or no access
+    BadSettings, // the device refused the line settings
     NotOpen,
 };
 
-enum class Secrecy { Plain, Secret };  // a secret frame never reaches a trace
+enum class Secrecy { Plain, Secret }; // a secret frame never reaches a trace
 
 enum class PurgeWhat { Input, Output, Both };
 
@@ -43,30 +43,30 @@ struct ModemLines {
     // False for a device without modem lines (a pseudo-terminal): then dcd,
     // cts and dsr say the far end is there, and no line changes by itself.
     bool present = true;
-    bool operator==(const ModemLines&) const = default;
+    bool operator==(const ModemLines &) const = default;
 };
 
 struct WriteResult {
     IoStatus status = IoStatus::Ok;
-    qsizetype written = 0;  // bytes accepted by the device, also on failure
+    qsizetype written = 0; // bytes accepted by the device, also on failure
 };
 
 class Transport {
 public:
     virtual ~Transport() = default;
 
-    virtual IoStatus open(const QString& path) = 0;
+    virtual IoStatus open(const QString &path) = 0;
     virtual void close() = 0;
-    virtual IoStatus configure(const LineSettings& line) = 0;
+    virtual IoStatus configure(const LineSettings &line) = 0;
     // Writes every byte, waiting while the device is full.
-    virtual WriteResult write(const QByteArray& bytes, Secrecy secrecy) = 0;
+    virtual WriteResult write(const QByteArray &bytes, Secrecy secrecy) = 0;
     // Appends what the device holds now; Ok with nothing added when it holds
     // nothing. CarrierLost once the far end has gone.
-    virtual IoStatus read(QByteArray& into) = 0;
+    virtual IoStatus read(QByteArray &into) = 0;
     virtual void purge(PurgeWhat what) = 0;
     virtual int pendingOutput() const = 0;
     // The lines now; CarrierLost when a device without lines lost its far end.
-    virtual IoStatus lines(ModemLines& out) = 0;
+    virtual IoStatus lines(ModemLines &out) = 0;
     virtual bool setDtr(bool on) = 0;
     virtual bool setRts(bool on) = 0;
     // What is read from now on holds a secret (a reply carrying an unlock

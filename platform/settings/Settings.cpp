@@ -134,7 +134,8 @@ Store parse(const QString &content)
         qsizetype eq = findUnescaped(v, '=');
         if (eq < 0 || store.empty())
             continue;
-        store.back().entries.push_back({unescape(v.left(eq).trimmed()), unescape(trimValue(v.mid(eq + 1)))});
+        store.back().entries.push_back(
+            {unescape(v.left(eq).trimmed()), unescape(trimValue(v.mid(eq + 1)))});
     }
     return store;
 }
@@ -158,8 +159,8 @@ Store readStore(const QString &file)
         return {};
     // A store others can read (written by an older program or by hand) is
     // made owner-only at once, not only at its next save.
-    if (f.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup
-                           | QFileDevice::WriteOther))
+    if (f.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther |
+                           QFileDevice::WriteGroup | QFileDevice::WriteOther))
         ::chmod(QFile::encodeName(file).constData(), S_IRUSR | S_IWUSR);
     return parse(QString::fromUtf8(f.readAll()));
 }
@@ -196,8 +197,7 @@ Section *findSection(Store &store, const QString &name)
 
 // Runs change on the store of appName under the store's lock and writes it back when
 // change returns true.
-template <typename Change>
-bool modify(const QString &appName, Change change)
+template <typename Change> bool modify(const QString &appName, Change change)
 {
     const QString folder = storeFolder();
     if (!QDir().mkpath(folder))
@@ -303,7 +303,8 @@ QStringList sectionKeys(const QString &appName, const QString &section)
     return keys;
 }
 
-std::vector<std::pair<QString, QString>> sectionEntries(const QString &appName, const QString &section)
+std::vector<std::pair<QString, QString>> sectionEntries(const QString &appName,
+                                                        const QString &section)
 {
     std::vector<std::pair<QString, QString>> entries;
     Store store = readStore(storeFile(appName));

@@ -34,7 +34,8 @@ bool DeleteSetting(const QString &appName, const QString &section, const QString
 QStringList sectionKeys(const QString &appName, const QString &section);
 // Every key of a section with its value, in the file's order, the store
 // read once (a key met twice: its first value, as GetSetting gives it).
-std::vector<std::pair<QString, QString>> sectionEntries(const QString &appName, const QString &section);
+std::vector<std::pair<QString, QString>> sectionEntries(const QString &appName,
+                                                        const QString &section);
 
 // Install folders of the programs of the suite, stored by each program at start-up under
 // application <program>, section "Install", key "Path" (InstallSection / InstallPathKey).

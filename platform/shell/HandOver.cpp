@@ -6,12 +6,12 @@
 
 namespace platform::shell {
 
-bool handOver(const QString& program, const QStringList& arguments, int waitMs)
+bool handOver(const QString &program, const QStringList &arguments, int waitMs)
 {
     const QString path = QStandardPaths::findExecutable(program);
     if (path.isEmpty())
         return false;
-    auto* process = new QProcess(QCoreApplication::instance());
+    auto *process = new QProcess(QCoreApplication::instance());
     process->start(path, arguments);
     if (!process->waitForStarted()) {
         delete process;
@@ -26,4 +26,4 @@ bool handOver(const QString& program, const QStringList& arguments, int waitMs)
     return taken;
 }
 
-}  // namespace platform::shell
+} // namespace platform::shell

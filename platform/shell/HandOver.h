@@ -12,6 +12,6 @@ namespace platform::shell {
 // still running after `waitMs`: a helper that stays with the viewer or the
 // composer has taken the job, and is left running. False when the program is
 // missing, cannot start or ends with another status.
-bool handOver(const QString& program, const QStringList& arguments, int waitMs = 3000);
+bool handOver(const QString &program, const QStringList &arguments, int waitMs = 3000);
 
-}  // namespace platform::shell
+} // namespace platform::shell

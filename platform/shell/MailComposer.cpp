@@ -9,7 +9,7 @@ namespace platform::shell {
 namespace {
 
 // "Name <address>", or the bare address; no recipient without an address.
-QStringList recipientArguments(const MailMessage& m)
+QStringList recipientArguments(const MailMessage &m)
 {
     if (m.recipientAddress.isEmpty())
         return {};
@@ -18,16 +18,17 @@ QStringList recipientArguments(const MailMessage& m)
     return {m.recipientName + QStringLiteral(" <") + m.recipientAddress + QLatin1Char('>')};
 }
 
-}  // namespace
+} // namespace
 
-bool composeMail(const MailMessage& message)
+bool composeMail(const MailMessage &message)
 {
     if (!QFileInfo(message.attachment).isFile())
         return false;
     return handOver(QStringLiteral("xdg-email"),
-                    QStringList{QStringLiteral("--subject"), message.subject, QStringLiteral("--body"), message.body,
-                                QStringLiteral("--attach"), message.attachment}
-                        + recipientArguments(message));
+                    QStringList{QStringLiteral("--subject"), message.subject,
+                                QStringLiteral("--body"), message.body, QStringLiteral("--attach"),
+                                message.attachment} +
+                        recipientArguments(message));
 }
 
-}  // namespace platform::shell
+} // namespace platform::shell

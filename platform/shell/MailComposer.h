@@ -9,17 +9,17 @@
 namespace platform::shell {
 
 struct MailMessage {
-    QString recipientName;     // display name
-    QString recipientAddress;  // e-mail address
+    QString recipientName;    // display name
+    QString recipientAddress; // e-mail address
     QString subject;
     QString body;
-    QString attachment;        // path of the file to attach
+    QString attachment; // path of the file to attach
 };
 
 // True when the composer took the message: the attachment exists, xdg-email
 // was found and ended with status 0 (or still holds the message after a
 // while, its composer open). The recipient goes as "Name <address>", as
 // the bare address without a name, and not at all without an address.
-bool composeMail(const MailMessage& message);
+bool composeMail(const MailMessage &message);
 
-}  // namespace platform::shell
+} // namespace platform::shell

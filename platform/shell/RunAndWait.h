@@ -15,9 +15,9 @@ namespace platform::shell {
 inline constexpr int RunPollMs = 100;
 
 struct RunOutcome {
-    bool started = false;    // false: the program could not be started (the wait ended at once)
-    bool timedOut = false;   // the time limit passed: the process was killed
-    bool exited = false;     // it ended by itself with exitCode
+    bool started = false;  // false: the program could not be started (the wait ended at once)
+    bool timedOut = false; // the time limit passed: the process was killed
+    bool exited = false;   // it ended by itself with exitCode
     int exitCode = -1;
 };
 

@@ -6,13 +6,14 @@
 
 namespace platform::shell {
 
-int ShellOpen(const QString& path)
+int ShellOpen(const QString &path)
 {
     const QFileInfo document(path);
     if (!document.isFile())
         return ShellFileNotFound;
     // An absolute path: the argument never reads as an option.
-    return handOver(QStringLiteral("xdg-open"), {document.absoluteFilePath()}) ? ShellOpened : ShellNoAssociation;
+    return handOver(QStringLiteral("xdg-open"), {document.absoluteFilePath()}) ? ShellOpened
+                                                                               : ShellNoAssociation;
 }
 
-}  // namespace platform::shell
+} // namespace platform::shell

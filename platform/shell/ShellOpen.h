@@ -18,6 +18,6 @@ inline constexpr int ShellOpened = 33;        // above 32: the document was hand
 // ending with a status other than 0, counts as failure. An opener still
 // running after a short wait is showing the document (xdg-open waits on the
 // viewer when no desktop is known): the document was handed over.
-int ShellOpen(const QString& path);
+int ShellOpen(const QString &path);
 
-}  // namespace platform::shell
+} // namespace platform::shell

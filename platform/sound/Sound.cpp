@@ -16,16 +16,19 @@ std::vector<std::unique_ptr<QSoundEffect>> playing;
 
 } // namespace
 
-void play(const QString& path, bool loop)
+void play(const QString &path, bool loop)
 {
     if (recorder) {
         recorder(path, loop);
         return;
     }
     const QFileInfo file(path);
-    if (!file.isReadable()) return;
+    if (!file.isReadable())
+        return;
     // A sound asked for again starts over rather than playing twice.
-    std::erase_if(playing, [&](const auto& e) { return e->source() == QUrl::fromLocalFile(file.absoluteFilePath()); });
+    std::erase_if(playing, [&](const auto &e) {
+        return e->source() == QUrl::fromLocalFile(file.absoluteFilePath());
+    });
     auto effect = std::make_unique<QSoundEffect>();
     effect->setSource(QUrl::fromLocalFile(file.absoluteFilePath()));
     effect->setLoopCount(loop ? QSoundEffect::Infinite : 1);
@@ -39,7 +42,8 @@ void stopAll()
         recorder(QString(), false);
         return;
     }
-    for (auto& effect : playing) effect->stop();
+    for (auto &effect : playing)
+        effect->stop();
     playing.clear();
 }
 

@@ -15,23 +15,25 @@ namespace ui {
 
 class CommandHold {
 public:
-    explicit CommandHold(const std::vector<QWidget*>& commands)
+    explicit CommandHold(const std::vector<QWidget *> &commands)
     {
-        for (QWidget* w : commands) {
-            if (!w) continue;
+        for (QWidget *w : commands) {
+            if (!w)
+                continue;
             held_.emplace_back(w, w->isEnabled());
             w->setEnabled(false);
         }
     }
     ~CommandHold() { release(true); }
-    CommandHold(const CommandHold&) = delete;
-    CommandHold& operator=(const CommandHold&) = delete;
+    CommandHold(const CommandHold &) = delete;
+    CommandHold &operator=(const CommandHold &) = delete;
 
     void release(bool restore)
     {
         if (restore)
-            for (auto& [w, enabled] : held_)
-                if (w) w->setEnabled(enabled);
+            for (auto &[w, enabled] : held_)
+                if (w)
+                    w->setEnabled(enabled);
         held_.clear();
     }
 

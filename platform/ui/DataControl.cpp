@@ -17,12 +17,15 @@
 namespace ui {
 
 namespace {
-QString storedText(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
-}  // namespace
-
-DataControl::DataControl(QWidget* parent) : QWidget(parent)
+QString storedText(const QVariant &value)
 {
-    auto* layout = new QHBoxLayout(this);
+    return value.isNull() ? QString() : value.toString();
+}
+} // namespace
+
+DataControl::DataControl(QWidget *parent) : QWidget(parent)
+{
+    auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(makeButton(QStringLiteral("|<"), [this] { MoveFirst(); }));
@@ -40,37 +43,46 @@ DataControl::DataControl(QWidget* parent) : QWidget(parent)
 
 DataControl::~DataControl() = default;
 
-QPushButton* DataControl::makeButton(const QString& text, const std::function<void()>& action)
+QPushButton *DataControl::makeButton(const QString &text, const std::function<void()> &action)
 {
-    auto* button = new QPushButton(text, this);
+    auto *button = new QPushButton(text, this);
     button->setFocusPolicy(Qt::NoFocus);
     button->installEventFilter(this);
     connect(button, &QPushButton::clicked, this, action);
     return button;
 }
 
-QString DataControl::Caption() const { return caption_->text(); }
-void DataControl::setCaption(const QString& text) { caption_->setText(text); }
+QString DataControl::Caption() const
+{
+    return caption_->text();
+}
+void DataControl::setCaption(const QString &text)
+{
+    caption_->setText(text);
+}
 
-void DataControl::setDatabaseName(const QString& path)
+void DataControl::setDatabaseName(const QString &path)
 {
     if (path != dbPath_)
         db_.reset();
     dbPath_ = path;
 }
 
-void DataControl::setRecordSource(const QString& table) { table_ = table; }
-
-void DataControl::bind(QLineEdit* box, const QString& field)
+void DataControl::setRecordSource(const QString &table)
 {
-    bindings_.push_back({box, field, [box] { return box->text(); },
-                         [box](const QString& t) { box->setText(t); }});
+    table_ = table;
 }
 
-void DataControl::bind(QComboBox* box, const QString& field)
+void DataControl::bind(QLineEdit *box, const QString &field)
+{
+    bindings_.push_back(
+        {box, field, [box] { return box->text(); }, [box](const QString &t) { box->setText(t); }});
+}
+
+void DataControl::bind(QComboBox *box, const QString &field)
 {
     bindings_.push_back({box, field, [box] { return box->currentText(); },
-                         [box](const QString& t) { box->setEditText(t); }});
+                         [box](const QString &t) { box->setEditText(t); }});
 }
 
 bool DataControl::open()
@@ -99,7 +111,7 @@ bool DataControl::readRows()
     }
     fields_ = db_->fieldNames(table);
     QStringList cols{QStringLiteral("rowid")};
-    for (const QString& f : fields_)
+    for (const QString &f : fields_)
         cols << platform::db::quoteIdentifier(f);
     platform::db::Recordset rs = db_->openSelect(
         QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
@@ -146,14 +158,15 @@ int DataControl::indexOfRow(qint64 rowId) const
     return -1;
 }
 
-bool DataControl::refused(const QString& message)
+bool DataControl::refused(const QString &message)
 {
     error_ = message;
-    platform::dialogs::MsgBox(message, platform::dialogs::vbOKOnly | platform::dialogs::vbExclamation, Caption());
+    platform::dialogs::MsgBox(
+        message, platform::dialogs::vbOKOnly | platform::dialogs::vbExclamation, Caption());
     return false;
 }
 
-int DataControl::fieldIndex(const QString& field) const
+int DataControl::fieldIndex(const QString &field) const
 {
     for (int i = 0; i < fields_.size(); ++i)
         if (fields_[i].compare(field, Qt::CaseInsensitive) == 0)
@@ -167,9 +180,9 @@ bool DataControl::writeBack()
     if (shownRowId_ < 0 || shown < 0 || !db_)
         return true;
     // The values as they were shown: a change is what the user typed since.
-    Row& row = rows_[size_t(shown)];
+    Row &row = rows_[size_t(shown)];
     std::vector<std::pair<int, QString>> changes;
-    for (const Binding& b : bindings_) {
+    for (const Binding &b : bindings_) {
         const int i = fieldIndex(b.field);
         if (!b.box || i < 0)
             continue;
@@ -183,7 +196,7 @@ bool DataControl::writeBack()
         }
         changes.emplace_back(i, typed);
     }
-    for (const auto& [i, typed] : changes) {
+    for (const auto &[i, typed] : changes) {
         const QString sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?")
                                 .arg(platform::db::quoteIdentifier(table_),
                                      platform::db::quoteIdentifier(fields_[i]));
@@ -198,17 +211,18 @@ bool DataControl::writeBack()
 void DataControl::showCurrent()
 {
     shownRowId_ = hasCurrentRow() ? rows_[size_t(pos_)].rowId : -1;
-    for (const Binding& b : bindings_) {
+    for (const Binding &b : bindings_) {
         const int i = fieldIndex(b.field);
         if (b.box)
-            b.show(hasCurrentRow() && i >= 0 ? storedText(rows_[size_t(pos_)].values[i]) : QString());
+            b.show(hasCurrentRow() && i >= 0 ? storedText(rows_[size_t(pos_)].values[i])
+                                             : QString());
     }
     emit Reposition();
 }
 
 // Writes back, reads the rows again, then makes the row at position() current, the
 // place worked out on the rows as they now are.
-bool DataControl::moveTo(const std::function<int()>& position)
+bool DataControl::moveTo(const std::function<int()> &position)
 {
     if (!writeBack())
         return false;
@@ -244,10 +258,22 @@ bool DataControl::Refresh()
     return ok;
 }
 
-bool DataControl::MoveFirst() { return moveTo([this] { return rows_.empty() ? -1 : 0; }); }
-bool DataControl::MovePrevious() { return moveTo([this] { return pos_ - 1; }); }
-bool DataControl::MoveNext() { return moveTo([this] { return deleted_ ? pos_ : pos_ + 1; }); }
-bool DataControl::MoveLast() { return moveTo([this] { return int(rows_.size()) - 1; }); }
+bool DataControl::MoveFirst()
+{
+    return moveTo([this] { return rows_.empty() ? -1 : 0; });
+}
+bool DataControl::MovePrevious()
+{
+    return moveTo([this] { return pos_ - 1; });
+}
+bool DataControl::MoveNext()
+{
+    return moveTo([this] { return deleted_ ? pos_ : pos_ + 1; });
+}
+bool DataControl::MoveLast()
+{
+    return moveTo([this] { return int(rows_.size()) - 1; });
+}
 
 bool DataControl::setAbsolutePosition(int position)
 {
@@ -256,9 +282,12 @@ bool DataControl::setAbsolutePosition(int position)
     return moveTo([position] { return position; });
 }
 
-bool DataControl::Update() { return writeBack(); }
+bool DataControl::Update()
+{
+    return writeBack();
+}
 
-bool DataControl::AddNew(const QVariantMap& values)
+bool DataControl::AddNew(const QVariantMap &values)
 {
     if (!writeBack() || !open())
         return false;
@@ -270,10 +299,11 @@ bool DataControl::AddNew(const QVariantMap& values)
         params << it.value();
     }
     const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                            .arg(platform::db::quoteIdentifier(table_), cols.join(QStringLiteral(", ")),
-                                 marks.join(QStringLiteral(", ")));
+                            .arg(platform::db::quoteIdentifier(table_),
+                                 cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
     if (!db_->execute(sql, params))
-        return refused(QStringLiteral("The new record cannot be saved in %1: %2").arg(dbPath_, db_->lastError()));
+        return refused(QStringLiteral("The new record cannot be saved in %1: %2")
+                           .arg(dbPath_, db_->lastError()));
     reread();
     return true;
 }
@@ -294,12 +324,24 @@ bool DataControl::Delete()
     return true;
 }
 
-bool DataControl::hasCurrentRow() const { return !deleted_ && pos_ >= 0 && pos_ < int(rows_.size()); }
-int DataControl::RecordCount() const { return int(rows_.size()); }
-int DataControl::AbsolutePosition() const { return hasCurrentRow() ? pos_ : -1; }
-QStringList DataControl::fieldNames() const { return fields_; }
+bool DataControl::hasCurrentRow() const
+{
+    return !deleted_ && pos_ >= 0 && pos_ < int(rows_.size());
+}
+int DataControl::RecordCount() const
+{
+    return int(rows_.size());
+}
+int DataControl::AbsolutePosition() const
+{
+    return hasCurrentRow() ? pos_ : -1;
+}
+QStringList DataControl::fieldNames() const
+{
+    return fields_;
+}
 
-QString DataControl::fieldText(int position, const QString& field) const
+QString DataControl::fieldText(int position, const QString &field) const
 {
     const int i = fieldIndex(field);
     if (position < 0 || position >= int(rows_.size()) || i < 0)
@@ -307,22 +349,22 @@ QString DataControl::fieldText(int position, const QString& field) const
     return storedText(rows_[size_t(position)].values[i]);
 }
 
-QString DataControl::currentText(const QString& field) const
+QString DataControl::currentText(const QString &field) const
 {
     return hasCurrentRow() ? fieldText(pos_, field) : QString();
 }
 
-void DataControl::mousePressEvent(QMouseEvent* event)
+void DataControl::mousePressEvent(QMouseEvent *event)
 {
     emit MouseDown(event->button());
     QWidget::mousePressEvent(event);
 }
 
-bool DataControl::eventFilter(QObject* watched, QEvent* event)
+bool DataControl::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonPress)
-        emit MouseDown(static_cast<QMouseEvent*>(event)->button());
+        emit MouseDown(static_cast<QMouseEvent *>(event)->button());
     return QWidget::eventFilter(watched, event);
 }
 
-}  // namespace ui
+} // namespace ui

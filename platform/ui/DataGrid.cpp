@@ -5,15 +5,15 @@
 #include "platform/vb/Convert.h"
 
 #include <QHeaderView>
-#include <QLineEdit>
-#include <QStyledItemDelegate>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMetaMethod>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
-#include <QPointer>
+#include <QStyledItemDelegate>
 #include <QTimer>
 
 #include <algorithm>
@@ -25,11 +25,11 @@ namespace ui {
 // goes back to the row through the grid.
 class DataGridModel : public QSqlQueryModel {
 public:
-    DataGridModel(DataGrid* grid) : QSqlQueryModel(grid), grid_(grid) {}
+    DataGridModel(DataGrid *grid) : QSqlQueryModel(grid), grid_(grid) {}
 
     int dataRows() const { return QSqlQueryModel::rowCount(); }
     // The new line comes or goes.
-    void setNewLine(bool& flag, bool on)
+    void setNewLine(bool &flag, bool on)
     {
         beginResetModel();
         flag = on;
@@ -38,12 +38,12 @@ public:
     bool isNewLine(int row) const { return grid_->allowAddNew_ && row == dataRows(); }
     QVariant rowid(int row) const { return QSqlQueryModel::data(index(row, 0), Qt::DisplayRole); }
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override
     {
         return dataRows() + (grid_->allowAddNew_ && !parent.isValid() && columnCount() > 0 ? 1 : 0);
     }
 
-    QVariant data(const QModelIndex& index, int role) const override
+    QVariant data(const QModelIndex &index, int role) const override
     {
         if (isNewLine(index.row()))
             return role == Qt::DisplayRole || role == Qt::EditRole
@@ -54,7 +54,7 @@ public:
         return QSqlQueryModel::data(index, role);
     }
 
-    Qt::ItemFlags flags(const QModelIndex& index) const override
+    Qt::ItemFlags flags(const QModelIndex &index) const override
     {
         Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
         const bool writable = isNewLine(index.row()) || grid_->allowUpdate_;
@@ -63,7 +63,7 @@ public:
         return f;
     }
 
-    bool setData(const QModelIndex& index, const QVariant& value, int role) override
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override
     {
         if (role != Qt::EditRole || index.column() < 1)
             return false;
@@ -86,30 +86,32 @@ public:
     }
 
 private:
-    DataGrid* grid_;
+    DataGrid *grid_;
 };
 
 // Tells the grid of every key typed into a cell's editor.
 class DataGridDelegate : public QStyledItemDelegate {
 public:
-    DataGridDelegate(DataGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+    DataGridDelegate(DataGrid *grid) : QStyledItemDelegate(grid), grid_(grid) {}
 
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
-                          const QModelIndex& index) const override
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override
     {
-        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
-        if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto *line = qobject_cast<QLineEdit *>(editor)) {
             const int row = index.row(), col = index.column() - 1;
             connect(line, &QLineEdit::textEdited, grid_,
-                    [g = grid_, row, col](const QString& text) { emit g->cellTextChanged(row, col, text); });
+                    [g = grid_, row, col](const QString &text) {
+                        emit g->cellTextChanged(row, col, text);
+                    });
         }
         return editor;
     }
 
     // A cell typed over starts empty, so the typed key replaces its text.
-    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
     {
-        auto* line = qobject_cast<QLineEdit*>(editor);
+        auto *line = qobject_cast<QLineEdit *>(editor);
         if (line && grid_->typedOver_ && grid_->state() != DataGrid::EditingState)
             line->clear();
         else
@@ -118,11 +120,12 @@ public:
 
     // A key that leaves the cell stores it and closes the editor; the grid
     // moves once the editor has gone.
-    bool eventFilter(QObject* object, QEvent* event) override
+    bool eventFilter(QObject *object, QEvent *event) override
     {
-        auto* editor = qobject_cast<QWidget*>(object);
-        if (editor && event->type() == QEvent::KeyPress && grid_->leavesEditor(static_cast<QKeyEvent*>(event))) {
-            grid_->pendingMove_ = moveFor(*static_cast<QKeyEvent*>(event));
+        auto *editor = qobject_cast<QWidget *>(object);
+        if (editor && event->type() == QEvent::KeyPress &&
+            grid_->leavesEditor(static_cast<QKeyEvent *>(event))) {
+            grid_->pendingMove_ = moveFor(*static_cast<QKeyEvent *>(event));
             emit commitData(editor);
             emit closeEditor(editor, QAbstractItemDelegate::NoHint);
             return true;
@@ -131,11 +134,12 @@ public:
     }
 
 private:
-    static DataGrid::Move moveFor(const QKeyEvent& key)
+    static DataGrid::Move moveFor(const QKeyEvent &key)
     {
         switch (key.key()) {
         case Qt::Key_Tab:
-            return key.modifiers() & Qt::ShiftModifier ? DataGrid::Move::Previous : DataGrid::Move::Next;
+            return key.modifiers() & Qt::ShiftModifier ? DataGrid::Move::Previous
+                                                       : DataGrid::Move::Next;
         case Qt::Key_Backtab:
             return DataGrid::Move::Previous;
         case Qt::Key_Up:
@@ -145,22 +149,23 @@ private:
         case Qt::Key_Right:
             return DataGrid::Move::Right;
         default:
-            return DataGrid::Move::Down;  // Enter, Return and the down arrow
+            return DataGrid::Move::Down; // Enter, Return and the down arrow
         }
     }
 
-    DataGrid* grid_;
+    DataGrid *grid_;
 };
 
-DataGrid::DataGrid(QWidget* parent) : QTableView(parent)
+DataGrid::DataGrid(QWidget *parent) : QTableView(parent)
 {
     model_ = new DataGridModel(this);
     setModel(model_);
     setItemDelegate(new DataGridDelegate(this));
     verticalHeader()->setVisible(false);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current, const QModelIndex& previous) {
-                if (previous.isValid() && model_->isNewLine(previous.row()) && !model_->isNewLine(current.row()))
+            [this](const QModelIndex &current, const QModelIndex &previous) {
+                if (previous.isValid() && model_->isNewLine(previous.row()) &&
+                    !model_->isNewLine(current.row()))
                     QTimer::singleShot(0, this, [g = QPointer<DataGrid>(this)] {
                         if (g)
                             g->leftNewLine();
@@ -177,16 +182,16 @@ bool DataGrid::choosesRows() const
 
 DataGrid::~DataGrid() = default;
 
-void DataGrid::setDatabaseName(const QString& path)
+void DataGrid::setDatabaseName(const QString &path)
 {
     if (path != dbPath_)
         Close();
     dbPath_ = path;
 }
 
-void DataGrid::setRecordSource(const QString& table, const QStringList& columns,
-                               const QString& where, const QVariantList& params,
-                               const QString& orderBy)
+void DataGrid::setRecordSource(const QString &table, const QStringList &columns,
+                               const QString &where, const QVariantList &params,
+                               const QString &orderBy)
 {
     newLine_.clear();
     table_ = table;
@@ -213,17 +218,17 @@ bool DataGrid::Refresh()
         return true;
     }
     QStringList cols{QStringLiteral("rowid")};
-    for (const QString& c : columns_)
+    for (const QString &c : columns_)
         cols << platform::db::quoteIdentifier(c);
-    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(cols.join(QStringLiteral(", ")),
-                                                         platform::db::quoteIdentifier(table_));
+    QString sql = QStringLiteral("SELECT %1 FROM %2")
+                      .arg(cols.join(QStringLiteral(", ")), platform::db::quoteIdentifier(table_));
     if (!where_.isEmpty())
         sql += QStringLiteral(" WHERE ") + where_;
     if (!orderBy_.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + orderBy_;
     QSqlQuery q(db_->connection());
     q.prepare(sql);
-    for (const QVariant& p : params_)
+    for (const QVariant &p : params_)
         q.addBindValue(p);
     if (!q.exec()) {
         error_ = q.lastError().text();
@@ -243,14 +248,15 @@ bool DataGrid::Refresh()
     const int rows = model_->rowCount();
     const int keptRow = onNewLine ? RowCount() : std::max(0, rowOf(keptRowid));
     if (rows > 0)
-        setCurrentIndex(model_->index(std::min(keptRow, rows - 1), std::min(keptCol, ColCount() - 1) + 1));
+        setCurrentIndex(
+            model_->index(std::min(keptRow, rows - 1), std::min(keptCol, ColCount() - 1) + 1));
     return true;
 }
 
 // A value typed into the new line joins the others typed there, and the row is
 // stored with all of them as soon as the table takes it (a required column may
 // come last); until then the new line keeps and shows them.
-bool DataGrid::typeIntoNewLine(int col, const QVariant& value, const QModelIndex& index)
+bool DataGrid::typeIntoNewLine(int col, const QVariant &value, const QModelIndex &index)
 {
     QVariantMap row = newLine_;
     row.insert(columns_.value(col), value);
@@ -273,10 +279,11 @@ void DataGrid::leftNewLine()
 {
     if (newLine_.isEmpty() || notStoredText_.isEmpty())
         return;
-    platform::dialogs::MsgBox(notStoredText_.arg(error_), platform::dialogs::vbOKOnly | platform::dialogs::vbExclamation);
+    platform::dialogs::MsgBox(notStoredText_.arg(error_),
+                              platform::dialogs::vbOKOnly | platform::dialogs::vbExclamation);
 }
 
-int DataGrid::rowOf(const QVariant& rowid) const
+int DataGrid::rowOf(const QVariant &rowid) const
 {
     for (int r = 0; rowid.isValid() && r < RowCount(); ++r)
         if (model_->rowid(r) == rowid)
@@ -284,9 +291,15 @@ int DataGrid::rowOf(const QVariant& rowid) const
     return -1;
 }
 
-int DataGrid::Row() const { return currentIndex().isValid() ? currentIndex().row() : -1; }
+int DataGrid::Row() const
+{
+    return currentIndex().isValid() ? currentIndex().row() : -1;
+}
 
-int DataGrid::Col() const { return currentIndex().isValid() ? currentIndex().column() - 1 : -1; }
+int DataGrid::Col() const
+{
+    return currentIndex().isValid() ? currentIndex().column() - 1 : -1;
+}
 
 void DataGrid::setRow(int row)
 {
@@ -300,15 +313,18 @@ void DataGrid::setCol(int col)
         setCurrentIndex(model_->index(std::max(0, Row()), col + 1));
 }
 
-void DataGrid::setDeleteQuestion(const QString& text, const QString& title)
+void DataGrid::setDeleteQuestion(const QString &text, const QString &title)
 {
     deleteText_ = text;
     deleteTitle_ = title;
 }
 
-void DataGrid::setColumnSize(int col, int characters) { sizes_.insert(col, characters); }
+void DataGrid::setColumnSize(int col, int characters)
+{
+    sizes_.insert(col, characters);
+}
 
-QVariant DataGrid::shaped(int col, const QVariant& value) const
+QVariant DataGrid::shaped(int col, const QVariant &value) const
 {
     const auto size = sizes_.constFind(col);
     if (size == sizes_.constEnd() || value.typeId() != QMetaType::QString)
@@ -317,7 +333,7 @@ QVariant DataGrid::shaped(int col, const QVariant& value) const
 }
 
 // The refusal check's verdict on the row as it would be stored; a refusal is shown.
-bool DataGrid::refused(int row, int col, const QVariant& value)
+bool DataGrid::refused(int row, int col, const QVariant &value)
 {
     if (!refusal_)
         return false;
@@ -328,7 +344,8 @@ bool DataGrid::refused(int row, int col, const QVariant& value)
     const QString message = refusal_(row, values);
     if (message.isEmpty())
         return false;
-    platform::dialogs::MsgBox(message, platform::dialogs::vbOKOnly | platform::dialogs::vbExclamation);
+    platform::dialogs::MsgBox(message,
+                              platform::dialogs::vbOKOnly | platform::dialogs::vbExclamation);
     return true;
 }
 
@@ -336,14 +353,23 @@ void DataGrid::askToDelete(int row)
 {
     if (row < 0 || row >= RowCount())
         return;
-    if (!deleteText_.isEmpty() && platform::dialogs::MsgBox(deleteText_, platform::dialogs::vbYesNo | platform::dialogs::vbQuestion, deleteTitle_) != platform::dialogs::vbYes)
+    if (!deleteText_.isEmpty() &&
+        platform::dialogs::MsgBox(deleteText_,
+                                  platform::dialogs::vbYesNo | platform::dialogs::vbQuestion,
+                                  deleteTitle_) != platform::dialogs::vbYes)
         return;
     deleteRow(row);
 }
 
-int DataGrid::RowCount() const { return model_->dataRows(); }
+int DataGrid::RowCount() const
+{
+    return model_->dataRows();
+}
 
-int DataGrid::ColCount() const { return columns_.size(); }
+int DataGrid::ColCount() const
+{
+    return columns_.size();
+}
 
 QVariant DataGrid::cellValue(int row, int col) const
 {
@@ -357,12 +383,12 @@ QString DataGrid::cellText(int row, int col) const
     return masked_.contains(col) ? QStringLiteral("****") : cellValue(row, col).toString();
 }
 
-bool DataGrid::setCellText(int row, int col, const QString& text)
+bool DataGrid::setCellText(int row, int col, const QString &text)
 {
     return writeCell(row, col, text) && Refresh();
 }
 
-bool DataGrid::writeCell(int row, int col, const QVariant& value)
+bool DataGrid::writeCell(int row, int col, const QVariant &value)
 {
     if (!db_ || row < 0 || row >= RowCount() || col < 0 || col >= columns_.size())
         return false;
@@ -378,7 +404,7 @@ bool DataGrid::writeCell(int row, int col, const QVariant& value)
     return true;
 }
 
-bool DataGrid::insertRow(const QVariantMap& values)
+bool DataGrid::insertRow(const QVariantMap &values)
 {
     if (!db_)
         return false;
@@ -390,8 +416,8 @@ bool DataGrid::insertRow(const QVariantMap& values)
         params << (numeric_ ? QVariant(vb::Val(it.value().toString())) : it.value());
     }
     const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                            .arg(platform::db::quoteIdentifier(table_), cols.join(QStringLiteral(", ")),
-                                 marks.join(QStringLiteral(", ")));
+                            .arg(platform::db::quoteIdentifier(table_),
+                                 cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
     if (!db_->execute(sql, params)) {
         error_ = db_->lastError();
         return false;
@@ -399,7 +425,7 @@ bool DataGrid::insertRow(const QVariantMap& values)
     return true;
 }
 
-bool DataGrid::addRow(const QVariantMap& values)
+bool DataGrid::addRow(const QVariantMap &values)
 {
     return insertRow(values) && Refresh();
 }
@@ -449,11 +475,12 @@ void DataGrid::setMaskedColumn(int col, bool masked)
     viewport()->update();
 }
 
-void DataGrid::keyPressEvent(QKeyEvent* event)
+void DataGrid::keyPressEvent(QKeyEvent *event)
 {
     const int row = currentIndex().row();
     const bool editing = state() == QAbstractItemView::EditingState;
-    if (!editing && choosesRows() && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+    if (!editing && choosesRows() &&
+        (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
         if (row >= 0 && row < RowCount())
             emit rowChosen(row);
         return;
@@ -465,11 +492,11 @@ void DataGrid::keyPressEvent(QKeyEvent* event)
     QTableView::keyPressEvent(event);
 }
 
-bool DataGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+bool DataGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
 {
     if (state() == QAbstractItemView::EditingState)
         return QTableView::edit(index, trigger, event);
-    typedOver_ = trigger == QAbstractItemView::AnyKeyPressed;  // read by the editor's set-up
+    typedOver_ = trigger == QAbstractItemView::AnyKeyPressed; // read by the editor's set-up
     const bool editing = QTableView::edit(index, trigger, event);
     typedOver_ = editing && typedOver_;
     return editing;
@@ -477,7 +504,7 @@ bool DataGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event
 
 // Enter, Tab and Shift+Tab, the up and down arrows, and left and right over a
 // typed-over cell; Enter chooses rather than edits in a grid that chooses rows.
-bool DataGrid::leavesEditor(const QKeyEvent* key) const
+bool DataGrid::leavesEditor(const QKeyEvent *key) const
 {
     switch (key->key()) {
     case Qt::Key_Tab:
@@ -498,7 +525,7 @@ bool DataGrid::leavesEditor(const QKeyEvent* key) const
 // The editor goes first, then the source is read again with the edited row
 // kept current, and last the current cell moves; the focus stays on the grid,
 // so the next key typed starts the next cell.
-void DataGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+void DataGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
 {
     Move move = std::exchange(pendingMove_, Move::Stay);
     if (hint == QAbstractItemDelegate::EditNextItem)
@@ -546,7 +573,7 @@ void DataGrid::moveAfterEdit(Move move)
         setCurrentIndex(to);
 }
 
-void DataGrid::mouseDoubleClickEvent(QMouseEvent* event)
+void DataGrid::mouseDoubleClickEvent(QMouseEvent *event)
 {
     const int row = indexAt(event->position().toPoint()).row();
     if (choosesRows() && row >= 0 && row < RowCount())
@@ -563,4 +590,4 @@ void DataGrid::Close()
     db_.reset();
 }
 
-}  // namespace ui
+} // namespace ui

@@ -41,18 +41,18 @@ class DataGridModel;
 class DataGrid : public QTableView {
     Q_OBJECT
 public:
-    explicit DataGrid(QWidget* parent = nullptr);
+    explicit DataGrid(QWidget *parent = nullptr);
     ~DataGrid() override;
 
     // The database file (never created here).
-    void setDatabaseName(const QString& path);
+    void setDatabaseName(const QString &path);
     QString DatabaseName() const { return dbPath_; }
 
     // The record source: table and column names are quoted as identifiers;
     // where and orderBy are code text, "?" placeholders take params in order.
-    void setRecordSource(const QString& table, const QStringList& columns,
-                         const QString& where = QString(), const QVariantList& params = {},
-                         const QString& orderBy = QString());
+    void setRecordSource(const QString &table, const QStringList &columns,
+                         const QString &where = QString(), const QVariantList &params = {},
+                         const QString &orderBy = QString());
     // Typed text in every cell is read as a number (its leading number, 0 for none).
     void setNumericColumns(bool on) { numeric_ = on; }
 
@@ -63,12 +63,12 @@ public:
 
     int RowCount() const;
     int ColCount() const;
-    QVariant cellValue(int row, int col) const;  // 0-based data rows and selected columns
+    QVariant cellValue(int row, int col) const; // 0-based data rows and selected columns
     QString cellText(int row, int col) const;
     // Writes a cell as a user's edit does; false when the write failed.
-    bool setCellText(int row, int col, const QString& text);
+    bool setCellText(int row, int col, const QString &text);
 
-    void Close();  // closes the database
+    void Close(); // closes the database
 
     // What the user may do: by default cells are edited, rows neither added nor
     // deleted; setReadOnly(true) allows none of the three.
@@ -80,10 +80,10 @@ public:
     bool AllowDelete() const { return allowDelete_; }
     bool AllowUpdate() const { return allowUpdate_; }
 
-    using QTableView::edit;  // edits a cell as F2 does
+    using QTableView::edit; // edits a cell as F2 does
 
     // Appends a row with these values, or deletes a data row; both read the source again.
-    bool addRow(const QVariantMap& values);
+    bool addRow(const QVariantMap &values);
     bool deleteRow(int row);
 
     // A column whose cells show "****" (cellText too); cellValue still gives the value.
@@ -97,31 +97,31 @@ public:
     void setCol(int col);
 
     // Asked with Yes and No before the Delete key removes a row.
-    void setDeleteQuestion(const QString& text, const QString& title);
+    void setDeleteQuestion(const QString &text, const QString &title);
     // Texts written into this column are cut to `characters`.
     void setColumnSize(int col, int characters);
     // The message for a row that must not be stored ("" when it may): row is
     // the data row, -1 for the new line; values hold the row's columns as they
     // would be stored. Asked before every write of a cell or a new row.
-    using RefusalCheck = std::function<QString(int row, const QVariantMap& values)>;
+    using RefusalCheck = std::function<QString(int row, const QVariantMap &values)>;
     void setRefusalCheck(RefusalCheck check) { refusal_ = std::move(check); }
     // Shown when the current cell leaves a new line whose values the table
     // refuses (a required column still empty); "%1" takes the reason.
-    void setNotStoredText(const QString& text) { notStoredText_ = text; }
+    void setNotStoredText(const QString &text) { notStoredText_ = text; }
 
 signals:
-    void rowChosen(int row);  // a double click or Enter on a data row
+    void rowChosen(int row); // a double click or Enter on a data row
     // Another row became current: also the first one when the source is read
     // with no row current, and the row kept when it is read again.
     void RowColChange(int row);
     // The text of the cell being edited changed (each key the user types).
-    void cellTextChanged(int row, int col, const QString& text);
+    void cellTextChanged(int row, int col, const QString &text);
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
-    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     friend class DataGridModel;
@@ -129,14 +129,14 @@ private:
     // Where the current cell goes once the edited cell is stored.
     enum class Move { Stay, Next, Previous, Down, Up, Left, Right };
     void moveAfterEdit(Move move);
-    bool leavesEditor(const QKeyEvent* key) const;
-    int rowOf(const QVariant& rowid) const;
-    bool typeIntoNewLine(int col, const QVariant& value, const QModelIndex& index);
+    bool leavesEditor(const QKeyEvent *key) const;
+    int rowOf(const QVariant &rowid) const;
+    bool typeIntoNewLine(int col, const QVariant &value, const QModelIndex &index);
     void leftNewLine();
-    bool writeCell(int row, int col, const QVariant& value);
-    bool insertRow(const QVariantMap& values);
-    QVariant shaped(int col, const QVariant& value) const;
-    bool refused(int row, int col, const QVariant& value);
+    bool writeCell(int row, int col, const QVariant &value);
+    bool insertRow(const QVariantMap &values);
+    QVariant shaped(int col, const QVariant &value) const;
+    bool refused(int row, int col, const QVariant &value);
     void askToDelete(int row);
     void refreshLater();
     bool choosesRows() const;
@@ -149,15 +149,15 @@ private:
     QList<int> masked_;
     QHash<int, int> sizes_;
     QString deleteText_, deleteTitle_, notStoredText_;
-    QVariantMap newLine_;  // typed into the new line, not yet taken by the table
+    QVariantMap newLine_; // typed into the new line, not yet taken by the table
     RefusalCheck refusal_;
     std::unique_ptr<platform::db::Database> db_;
-    DataGridModel* model_ = nullptr;
-    bool typedOver_ = false;    // the open editor was started by a typed key (which replaces the text)
+    DataGridModel *model_ = nullptr;
+    bool typedOver_ = false; // the open editor was started by a typed key (which replaces the text)
     Move pendingMove_ = Move::Stay;
-    bool refreshPending_ = false;  // an edit was stored: read the source again
-    bool stored_ = false;       // the last edit was stored ...
-    QVariant storedRowid_;      // ... in this row
+    bool refreshPending_ = false; // an edit was stored: read the source again
+    bool stored_ = false;         // the last edit was stored ...
+    QVariant storedRowid_;        // ... in this row
 };
 
-}  // namespace ui
+} // namespace ui

@@ -32,16 +32,14 @@ inline void place(PictureBox *p, const Twips &t)
 }
 
 // A new control of `parent` named `name`, placed at `t`.
-template <class T>
-T *control(QWidget *parent, const QString &name, const Twips &t)
+template <class T> T *control(QWidget *parent, const QString &name, const Twips &t)
 {
     T *w = makeControl<T>(parent, name);
     place(w, t);
     return w;
 }
 
-template <class T>
-T *control(QWidget *parent, const char *name, const Twips &t)
+template <class T> T *control(QWidget *parent, const char *name, const Twips &t)
 {
     return control<T>(parent, QString::fromLatin1(name), t);
 }

@@ -15,12 +15,13 @@ namespace ui {
 
 namespace {
 
-constexpr int BackRole = Qt::UserRole + 1;   // colour number set on the cell
+constexpr int BackRole = Qt::UserRole + 1; // colour number set on the cell
 constexpr int ForeRole = Qt::UserRole + 2;
-constexpr int AlignRole = Qt::UserRole + 3;  // alignment set on the cell itself
+constexpr int AlignRole = Qt::UserRole + 3; // alignment set on the cell itself
 
 // The leading number of a text ("12.5 mm" is 12.5, "abc" is 0).
-double leadingNumber(const QString& text, bool* isNumber = nullptr) {
+double leadingNumber(const QString &text, bool *isNumber = nullptr)
+{
     const QString t = text.trimmed();
     qsizetype i = 0;
     if (i < t.size() && (t[i] == '+' || t[i] == '-'))
@@ -29,7 +30,8 @@ double leadingNumber(const QString& text, bool* isNumber = nullptr) {
     while (i < t.size() && t[i].isDigit())
         ++i;
     if (i < t.size() && t[i] == '.')
-        for (++i; i < t.size() && t[i].isDigit(); ++i) {}
+        for (++i; i < t.size() && t[i].isDigit(); ++i) {
+        }
     const bool anyDigit = i > digitsFrom && !(i == digitsFrom + 1 && t[digitsFrom] == '.');
     if (anyDigit && i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
         qsizetype j = i + 1;
@@ -46,20 +48,23 @@ double leadingNumber(const QString& text, bool* isNumber = nullptr) {
     return anyDigit ? t.left(i).toDouble() : 0.0;
 }
 
-Qt::Alignment qtAlignment(int flexAlign, const QString& text) {
+Qt::Alignment qtAlignment(int flexAlign, const QString &text)
+{
     if (flexAlign == flexAlignGeneral) {
         bool number = false;
         leadingNumber(text, &number);
         return (number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
     }
-    static constexpr Qt::Alignment horizontal[3] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
+    static constexpr Qt::Alignment horizontal[3] = {Qt::AlignLeft, Qt::AlignHCenter,
+                                                    Qt::AlignRight};
     static constexpr Qt::Alignment vertical[3] = {Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};
     const int a = std::clamp(flexAlign, 0, 8);
     return horizontal[a / 3] | vertical[a % 3];
 }
 
 // Sort comparison of two cell texts: negative, zero or positive.
-int compareTexts(const QString& a, const QString& b, int order) {
+int compareTexts(const QString &a, const QString &b, int order)
+{
     switch (order) {
     case flexSortNumericAscending:
     case flexSortNumericDescending: {
@@ -67,7 +72,8 @@ int compareTexts(const QString& a, const QString& b, int order) {
         return x < y ? -1 : (x > y ? 1 : 0);
     }
     case flexSortStringAscending:
-    case flexSortStringDescending: return a.compare(b, Qt::CaseSensitive);
+    case flexSortStringDescending:
+        return a.compare(b, Qt::CaseSensitive);
     case flexSortGenericAscending:
     case flexSortGenericDescending: {
         bool na = false, nb = false;
@@ -76,19 +82,24 @@ int compareTexts(const QString& a, const QString& b, int order) {
             return x < y ? -1 : (x > y ? 1 : 0);
         return a.compare(b, Qt::CaseInsensitive);
     }
-    default: return a.compare(b, Qt::CaseInsensitive);
+    default:
+        return a.compare(b, Qt::CaseInsensitive);
     }
 }
 
-bool descending(int order) { return order > 0 && order % 2 == 0; }
+bool descending(int order)
+{
+    return order > 0 && order % 2 == 0;
+}
 
-}  // namespace
+} // namespace
 
-FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent) {
+FlexGrid::FlexGrid(QWidget *parent) : QTableWidget(parent)
+{
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setWordWrap(false);
-    for (QHeaderView* h : {horizontalHeader(), verticalHeader()}) {
+    for (QHeaderView *h : {horizontalHeader(), verticalHeader()}) {
         h->setSectionsClickable(false);
         h->setHighlightSections(false);
         h->setMinimumSectionSize(1);
@@ -99,24 +110,27 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent) {
     verticalHeader()->setDefaultSectionSize(toPixelsY(240));
     viewport()->installEventFilter(this);
     viewport()->setMouseTracking(true);
-    setRowCount(1);  // two rows and two columns, one of each fixed
+    setRowCount(1); // two rows and two columns, one of each fixed
     setColumnCount(1);
     colAlign_.assign(2, flexAlignGeneral);
     prepareHeadings();
 }
 
-FlexGrid::~FlexGrid() {
-    for (auto& [key, item] : hidden_)
+FlexGrid::~FlexGrid()
+{
+    for (auto &[key, item] : hidden_)
         delete item;
 }
 
 // Cell storage ---------------------------------------------------------------
 
-bool FlexGrid::inside(int row, int col) const {
+bool FlexGrid::inside(int row, int col) const
+{
     return row >= 0 && col >= 0 && row < Rows() && col < Cols();
 }
 
-QTableWidgetItem* FlexGrid::peek(int row, int col) const {
+QTableWidgetItem *FlexGrid::peek(int row, int col) const
+{
     if (!inside(row, col))
         return nullptr;
     const bool fr = row < fixedRows_, fc = col < fixedCols_;
@@ -131,16 +145,18 @@ QTableWidgetItem* FlexGrid::peek(int row, int col) const {
     return item(row - fixedRows_, col - fixedCols_);
 }
 
-QTableWidgetItem* FlexGrid::cell(int row, int col) const {
-    QTableWidgetItem* it = peek(row, col);
+QTableWidgetItem *FlexGrid::cell(int row, int col) const
+{
+    QTableWidgetItem *it = peek(row, col);
     if (!it && inside(row, col)) {
         it = new QTableWidgetItem;
-        const_cast<FlexGrid*>(this)->place(row, col, it);
+        const_cast<FlexGrid *>(this)->place(row, col, it);
     }
     return it;
 }
 
-void FlexGrid::place(int row, int col, QTableWidgetItem* item) {
+void FlexGrid::place(int row, int col, QTableWidgetItem *item)
+{
     if (!inside(row, col)) {
         delete item;
         return;
@@ -151,7 +167,7 @@ void FlexGrid::place(int row, int col, QTableWidgetItem* item) {
     } else if (fc && !fr && col == fixedCols_ - 1) {
         setVerticalHeaderItem(row - fixedRows_, item);
     } else if (fr || fc) {
-        QTableWidgetItem*& slot = hidden_[{row, col}];
+        QTableWidgetItem *&slot = hidden_[{row, col}];
         if (slot != item)
             delete slot;
         slot = item;
@@ -160,7 +176,8 @@ void FlexGrid::place(int row, int col, QTableWidgetItem* item) {
     }
 }
 
-QTableWidgetItem* FlexGrid::takeCell(int row, int col) {
+QTableWidgetItem *FlexGrid::takeCell(int row, int col)
+{
     if (!inside(row, col))
         return nullptr;
     const bool fr = row < fixedRows_, fc = col < fixedCols_;
@@ -172,21 +189,23 @@ QTableWidgetItem* FlexGrid::takeCell(int row, int col) {
         auto it = hidden_.find({row, col});
         if (it == hidden_.end())
             return nullptr;
-        QTableWidgetItem* item = it->second;
+        QTableWidgetItem *item = it->second;
         hidden_.erase(it);
         return item;
     }
     return takeItem(row - fixedRows_, col - fixedCols_);
 }
 
-void FlexGrid::prepareHeadings() {
+void FlexGrid::prepareHeadings()
+{
     prepareHeadings(0, rowCount(), 0, columnCount());
 }
 
 // Empty heading items for the model rows [rowFrom, rowTo) and columns
 // [colFrom, colTo) that have none, so the strips show no section numbers.
 // A grid that grows prepares only its new rows and columns.
-void FlexGrid::prepareHeadings(int rowFrom, int rowTo, int colFrom, int colTo) {
+void FlexGrid::prepareHeadings(int rowFrom, int rowTo, int colFrom, int colTo)
+{
     for (int c = std::max(colFrom, 0); c < std::min(colTo, columnCount()); ++c)
         if (!horizontalHeaderItem(c))
             setHorizontalHeaderItem(c, new QTableWidgetItem);
@@ -197,48 +216,55 @@ void FlexGrid::prepareHeadings(int rowFrom, int rowTo, int colFrom, int colTo) {
     verticalHeader()->setVisible(fixedCols_ > 0);
 }
 
-void FlexGrid::shiftHiddenRows(int from, int delta) {
+void FlexGrid::shiftHiddenRows(int from, int delta)
+{
     // Only the cells from row `from` on move; the map keeps them in row order.
     std::vector<decltype(hidden_)::node_type> moving;
-    for (auto it = hidden_.lower_bound({from, std::numeric_limits<int>::min()}); it != hidden_.end();)
+    for (auto it = hidden_.lower_bound({from, std::numeric_limits<int>::min()});
+         it != hidden_.end();)
         moving.push_back(hidden_.extract(it++));
-    for (auto& node : moving) {
+    for (auto &node : moving) {
         node.key().first += delta;
         hidden_.insert(std::move(node));
     }
 }
 
-void FlexGrid::remap(int fixedRows, int fixedCols) {
+void FlexGrid::remap(int fixedRows, int fixedCols)
+{
     const int rows = std::max(Rows(), fixedRows), cols = std::max(Cols(), fixedCols);
-    struct Taken { int row, col; QTableWidgetItem* item; };
+    struct Taken {
+        int row, col;
+        QTableWidgetItem *item;
+    };
     std::vector<Taken> taken;
     std::vector<int> widths;
     for (int c = 0; c < Cols(); ++c)
         widths.push_back(ColWidth(c));
     for (int r = 0; r < Rows(); ++r)
         for (int c = 0; c < Cols(); ++c)
-            if (QTableWidgetItem* it = takeCell(r, c))
+            if (QTableWidgetItem *it = takeCell(r, c))
                 taken.push_back({r, c, it});
     fixedRows_ = fixedRows;
     fixedCols_ = fixedCols;
     setRowCount(rows - fixedRows_);
     setColumnCount(cols - fixedCols_);
     colAlign_.resize(size_t(cols), flexAlignGeneral);
-    for (const Taken& t : taken) {
+    for (const Taken &t : taken) {
         place(t.row, t.col, t.item);
         applyAlignment(t.row, t.col);
     }
     prepareHeadings();
     for (int c = 0; c < int(widths.size()); ++c)
-        if (widths[size_t(c)] > 0)  // a column that was not shown keeps the default width
+        if (widths[size_t(c)] > 0) // a column that was not shown keeps the default width
             setColWidth(c, widths[size_t(c)]);
-    moveCurrent(std::max(row_, fixedRows_), std::max(col_, fixedCols_),
-                std::max(row_, fixedRows_), std::max(col_, fixedCols_));
+    moveCurrent(std::max(row_, fixedRows_), std::max(col_, fixedCols_), std::max(row_, fixedRows_),
+                std::max(col_, fixedCols_));
 }
 
 // Size -------------------------------------------------------------------------
 
-void FlexGrid::setRows(int n) {
+void FlexGrid::setRows(int n)
+{
     n = std::max(n, fixedRows_);
     // Hidden cells are ordered by row: those of the rows that go are the last.
     const auto gone = hidden_.lower_bound({n, std::numeric_limits<int>::min()});
@@ -253,7 +279,8 @@ void FlexGrid::setRows(int n) {
         moveCurrent(std::min(row_, last), col_, std::min(rowSel_, last), colSel_);
 }
 
-void FlexGrid::setCols(int n) {
+void FlexGrid::setCols(int n)
+{
     n = std::max(n, fixedCols_);
     for (auto it = hidden_.begin(); it != hidden_.end();)
         if (it->first.second >= n) {
@@ -271,32 +298,37 @@ void FlexGrid::setCols(int n) {
         moveCurrent(row_, std::min(col_, last), rowSel_, std::min(colSel_, last));
 }
 
-void FlexGrid::setFixedRows(int n) {
+void FlexGrid::setFixedRows(int n)
+{
     if (n >= 0 && n != fixedRows_)
         remap(n, fixedCols_);
 }
 
-void FlexGrid::setFixedCols(int n) {
+void FlexGrid::setFixedCols(int n)
+{
     if (n >= 0 && n != fixedCols_)
         remap(fixedRows_, n);
 }
 
 // Cells ------------------------------------------------------------------------
 
-QString FlexGrid::TextMatrix(int row, int col) const {
-    const QTableWidgetItem* it = peek(row, col);
+QString FlexGrid::TextMatrix(int row, int col) const
+{
+    const QTableWidgetItem *it = peek(row, col);
     return it ? it->text() : QString();
 }
 
-void FlexGrid::setTextMatrix(int row, int col, const QString& text) {
-    if (QTableWidgetItem* it = cell(row, col)) {
+void FlexGrid::setTextMatrix(int row, int col, const QString &text)
+{
+    if (QTableWidgetItem *it = cell(row, col)) {
         it->setText(text);
         applyAlignment(row, col);
     }
 }
 
-void FlexGrid::applyAlignment(int row, int col) {
-    QTableWidgetItem* it = peek(row, col);
+void FlexGrid::applyAlignment(int row, int col)
+{
+    QTableWidgetItem *it = peek(row, col);
     if (!it)
         return;
     const QVariant own = it->data(AlignRole);
@@ -308,8 +340,8 @@ void FlexGrid::applyAlignment(int row, int col) {
     it->setTextAlignment(qtAlignment(align, it->text()));
 }
 
-template <class F>
-void FlexGrid::forTargetCells(F f) {
+template <class F> void FlexGrid::forTargetCells(F f)
+{
     if (fillStyle_ != flexFillRepeat) {
         f(row_, col_);
         return;
@@ -319,74 +351,93 @@ void FlexGrid::forTargetCells(F f) {
             f(r, c);
 }
 
-QString FlexGrid::Text() const { return TextMatrix(row_, col_); }
+QString FlexGrid::Text() const
+{
+    return TextMatrix(row_, col_);
+}
 
-void FlexGrid::setText(const QString& text) {
+void FlexGrid::setText(const QString &text)
+{
     forTargetCells([&](int r, int c) { setTextMatrix(r, c, text); });
 }
 
-ColorNumber FlexGrid::cellBackColorAt(int row, int col) const {
-    const QTableWidgetItem* it = peek(row, col);
+ColorNumber FlexGrid::cellBackColorAt(int row, int col) const
+{
+    const QTableWidgetItem *it = peek(row, col);
     return it ? ColorNumber(it->data(BackRole).toLongLong()) : 0;
 }
 
-ColorNumber FlexGrid::cellForeColorAt(int row, int col) const {
-    const QTableWidgetItem* it = peek(row, col);
+ColorNumber FlexGrid::cellForeColorAt(int row, int col) const
+{
+    const QTableWidgetItem *it = peek(row, col);
     return it ? ColorNumber(it->data(ForeRole).toLongLong()) : 0;
 }
 
-ColorNumber FlexGrid::CellBackColor() const { return cellBackColorAt(row_, col_); }
-ColorNumber FlexGrid::CellForeColor() const { return cellForeColorAt(row_, col_); }
+ColorNumber FlexGrid::CellBackColor() const
+{
+    return cellBackColorAt(row_, col_);
+}
+ColorNumber FlexGrid::CellForeColor() const
+{
+    return cellForeColorAt(row_, col_);
+}
 
 // Colour 0 gives the cell back the grid's own colour.
-void FlexGrid::setCellBackColor(ColorNumber c) {
+void FlexGrid::setCellBackColor(ColorNumber c)
+{
     forTargetCells([&](int r, int col) {
-        if (QTableWidgetItem* it = cell(r, col)) {
+        if (QTableWidgetItem *it = cell(r, col)) {
             it->setData(BackRole, qlonglong(c));
             it->setBackground(c == 0 ? QBrush() : QBrush(toQColor(c)));
         }
     });
 }
 
-void FlexGrid::setCellForeColor(ColorNumber c) {
+void FlexGrid::setCellForeColor(ColorNumber c)
+{
     forTargetCells([&](int r, int col) {
-        if (QTableWidgetItem* it = cell(r, col)) {
+        if (QTableWidgetItem *it = cell(r, col)) {
             it->setData(ForeRole, qlonglong(c));
             it->setForeground(c == 0 ? QBrush() : QBrush(toQColor(c)));
         }
     });
 }
 
-int FlexGrid::CellAlignment() const {
-    const QTableWidgetItem* it = peek(row_, col_);
+int FlexGrid::CellAlignment() const
+{
+    const QTableWidgetItem *it = peek(row_, col_);
     const QVariant own = it ? it->data(AlignRole) : QVariant();
     if (own.isValid())
         return own.toInt();
     return row_ >= fixedRows_ ? ColAlignment(col_) : flexAlignLeftCenter;
 }
 
-void FlexGrid::setCellAlignment(int flexAlign) {
+void FlexGrid::setCellAlignment(int flexAlign)
+{
     forTargetCells([&](int r, int c) {
-        if (QTableWidgetItem* it = cell(r, c)) {
+        if (QTableWidgetItem *it = cell(r, c)) {
             it->setData(AlignRole, flexAlign);
             applyAlignment(r, c);
         }
     });
 }
 
-QString FlexGrid::cellToolTip(int row, int col) const {
-    const QTableWidgetItem* it = peek(row, col);
+QString FlexGrid::cellToolTip(int row, int col) const
+{
+    const QTableWidgetItem *it = peek(row, col);
     return it ? it->toolTip() : QString();
 }
 
-void FlexGrid::setCellToolTip(int row, int col, const QString& text) {
-    if (QTableWidgetItem* it = cell(row, col))
+void FlexGrid::setCellToolTip(int row, int col, const QString &text)
+{
+    if (QTableWidgetItem *it = cell(row, col))
         it->setToolTip(text);
 }
 
 // Current cell and selection -------------------------------------------------
 
-void FlexGrid::moveCurrent(int row, int col, int rowSel, int colSel) {
+void FlexGrid::moveCurrent(int row, int col, int rowSel, int colSel)
+{
     const bool cellMoved = row != row_ || col != col_;
     const bool selMoved = rowSel != rowSel_ || colSel != colSel_;
     row_ = row;
@@ -404,8 +455,9 @@ void FlexGrid::moveCurrent(int row, int col, int rowSel, int colSel) {
         emit SelChange();
 }
 
-void FlexGrid::showSelection() {
-    QItemSelectionModel* sm = selectionModel();
+void FlexGrid::showSelection()
+{
+    QItemSelectionModel *sm = selectionModel();
     if (!sm)
         return;
     const int r0 = std::max(std::min(row_, rowSel_), fixedRows_) - fixedRows_;
@@ -415,9 +467,10 @@ void FlexGrid::showSelection() {
     // A single selected cell is shown by the focus frame only, so the colours
     // the windows give the current cell stay visible.
     if (r1 >= 0 && c1 >= 0 && (r1 > r0 || c1 > c0) && r0 < rowCount() && c0 < columnCount())
-        sm->select(QItemSelection(model()->index(r0, c0), model()->index(std::min(r1, rowCount() - 1),
-                                                                          std::min(c1, columnCount() - 1))),
-                   QItemSelectionModel::ClearAndSelect);
+        sm->select(
+            QItemSelection(model()->index(r0, c0), model()->index(std::min(r1, rowCount() - 1),
+                                                                  std::min(c1, columnCount() - 1))),
+            QItemSelectionModel::ClearAndSelect);
     else
         sm->clearSelection();
     if (row_ >= fixedRows_ && col_ >= fixedCols_ && row_ < Rows() && col_ < Cols())
@@ -425,37 +478,44 @@ void FlexGrid::showSelection() {
                             QItemSelectionModel::NoUpdate);
 }
 
-void FlexGrid::setRow(int r) {
+void FlexGrid::setRow(int r)
+{
     if (r >= 0 && r < Rows())
         moveCurrent(r, col_, r, col_);
 }
 
-void FlexGrid::setCol(int c) {
+void FlexGrid::setCol(int c)
+{
     if (c >= 0 && c < Cols())
         moveCurrent(row_, c, row_, c);
 }
 
-void FlexGrid::setRowSel(int r) {
+void FlexGrid::setRowSel(int r)
+{
     if (r >= 0 && r < Rows())
         moveCurrent(row_, col_, r, colSel_);
 }
 
-void FlexGrid::setColSel(int c) {
+void FlexGrid::setColSel(int c)
+{
     if (c >= 0 && c < Cols())
         moveCurrent(row_, col_, rowSel_, c);
 }
 
-int FlexGrid::TopRow() const {
+int FlexGrid::TopRow() const
+{
     const int r = rowAt(0);
     return (r < 0 ? 0 : r) + fixedRows_;
 }
 
-void FlexGrid::setTopRow(int r) {
+void FlexGrid::setTopRow(int r)
+{
     if (r >= fixedRows_ && r < Rows() && columnCount() > 0)
         scrollTo(model()->index(r - fixedRows_, 0), QAbstractItemView::PositionAtTop);
 }
 
-void FlexGrid::setRedraw(bool on) {
+void FlexGrid::setRedraw(bool on)
+{
     setUpdatesEnabled(on);
     if (on)
         viewport()->update();
@@ -463,7 +523,8 @@ void FlexGrid::setRedraw(bool on) {
 
 // Columns and rows -------------------------------------------------------------
 
-int FlexGrid::ColWidth(int col) const {
+int FlexGrid::ColWidth(int col) const
+{
     if (col < 0 || col >= Cols())
         return 0;
     if (col < fixedCols_)
@@ -471,7 +532,8 @@ int FlexGrid::ColWidth(int col) const {
     return toTwipsX(columnWidth(col - fixedCols_));
 }
 
-void FlexGrid::setColWidth(int col, int twips) {
+void FlexGrid::setColWidth(int col, int twips)
+{
     if (col == -1) {
         for (int c = 0; c < Cols(); ++c)
             setColWidth(c, twips);
@@ -486,7 +548,8 @@ void FlexGrid::setColWidth(int col, int twips) {
         verticalHeader()->setFixedWidth(px);
 }
 
-int FlexGrid::RowHeight(int row) const {
+int FlexGrid::RowHeight(int row) const
+{
     if (row < 0 || row >= Rows())
         return 0;
     if (row < fixedRows_)
@@ -494,7 +557,8 @@ int FlexGrid::RowHeight(int row) const {
     return toTwipsY(rowHeight(row - fixedRows_));
 }
 
-void FlexGrid::setRowHeight(int row, int twips) {
+void FlexGrid::setRowHeight(int row, int twips)
+{
     if (row == -1) {
         for (int r = 0; r < Rows(); ++r)
             setRowHeight(r, twips);
@@ -510,11 +574,13 @@ void FlexGrid::setRowHeight(int row, int twips) {
         horizontalHeader()->setFixedHeight(px);
 }
 
-int FlexGrid::ColAlignment(int col) const {
+int FlexGrid::ColAlignment(int col) const
+{
     return col >= 0 && col < int(colAlign_.size()) ? colAlign_[size_t(col)] : flexAlignGeneral;
 }
 
-void FlexGrid::setColAlignment(int col, int flexAlign) {
+void FlexGrid::setColAlignment(int col, int flexAlign)
+{
     if (col < 0 || col >= Cols())
         return;
     colAlign_[size_t(col)] = flexAlign;
@@ -524,18 +590,20 @@ void FlexGrid::setColAlignment(int col, int flexAlign) {
 
 // Content ------------------------------------------------------------------
 
-void FlexGrid::Clear() {
+void FlexGrid::Clear()
+{
     clearContents();
     for (int c = 0; c < columnCount(); ++c)
         setHorizontalHeaderItem(c, new QTableWidgetItem);
     for (int r = 0; r < rowCount(); ++r)
         setVerticalHeaderItem(r, new QTableWidgetItem);
-    for (auto& [key, item] : hidden_)
+    for (auto &[key, item] : hidden_)
         delete item;
     hidden_.clear();
 }
 
-void FlexGrid::AddItem(const QString& tabbedText, int index) {
+void FlexGrid::AddItem(const QString &tabbedText, int index)
+{
     const int at = index < 0 ? Rows() : std::clamp(index, fixedRows_, Rows());
     insertRow(at - fixedRows_);
     shiftHiddenRows(at, 1);
@@ -545,7 +613,8 @@ void FlexGrid::AddItem(const QString& tabbedText, int index) {
         setTextMatrix(at, c, fields[c]);
 }
 
-bool FlexGrid::RemoveItem(int index) {
+bool FlexGrid::RemoveItem(int index)
+{
     // The last data row stays: a grid always keeps one row below its headings.
     if (index < fixedRows_ || index >= Rows() || Rows() - fixedRows_ <= 1)
         return false;
@@ -559,19 +628,22 @@ bool FlexGrid::RemoveItem(int index) {
     return true;
 }
 
-void FlexGrid::Sort(int col, int order) {
+void FlexGrid::Sort(int col, int order)
+{
     if (col >= 0 && col < Cols())
         sortRows(fixedRows_, Rows() - 1, {col}, order);
 }
 
-void FlexGrid::Sort(int order) {
+void FlexGrid::Sort(int order)
+{
     std::vector<int> keys;
     for (int c = std::min(col_, colSel_); c <= std::max(col_, colSel_); ++c)
         keys.push_back(c);
     sortRows(std::min(row_, rowSel_), std::max(row_, rowSel_), keys, order);
 }
 
-void FlexGrid::sortRows(int first, int last, const std::vector<int>& keyCols, int order) {
+void FlexGrid::sortRows(int first, int last, const std::vector<int> &keyCols, int order)
+{
     first = std::max(first, fixedRows_);
     last = std::min(last, Rows() - 1);
     if (order == flexSortNone || last <= first || keyCols.empty())
@@ -579,7 +651,7 @@ void FlexGrid::sortRows(int first, int last, const std::vector<int>& keyCols, in
     // Whole rows move, with their colours, tool tips and heading cells.
     struct Line {
         QStringList keys;
-        std::vector<QTableWidgetItem*> items;
+        std::vector<QTableWidgetItem *> items;
     };
     std::vector<Line> lines;
     for (int r = first; r <= last; ++r) {
@@ -591,7 +663,7 @@ void FlexGrid::sortRows(int first, int last, const std::vector<int>& keyCols, in
         lines.push_back(std::move(line));
     }
     const bool down = descending(order);
-    std::stable_sort(lines.begin(), lines.end(), [&](const Line& a, const Line& b) {
+    std::stable_sort(lines.begin(), lines.end(), [&](const Line &a, const Line &b) {
         for (qsizetype k = 0; k < a.keys.size(); ++k) {
             const int cmp = compareTexts(a.keys[k], b.keys[k], order);
             if (cmp != 0)
@@ -601,15 +673,16 @@ void FlexGrid::sortRows(int first, int last, const std::vector<int>& keyCols, in
     });
     for (int i = 0; i < int(lines.size()); ++i)
         for (int c = 0; c < Cols(); ++c)
-            if (QTableWidgetItem* it = lines[size_t(i)].items[size_t(c)])
+            if (QTableWidgetItem *it = lines[size_t(i)].items[size_t(c)])
                 place(first + i, c, it);
     prepareHeadings();
 }
 
 // Mouse and keys -----------------------------------------------------------
 
-QPoint FlexGrid::cellAt(QPoint gridPos) const {
-    const QWidget* vp = viewport();
+QPoint FlexGrid::cellAt(QPoint gridPos) const
+{
+    const QWidget *vp = viewport();
     const QPoint p = vp->mapFrom(this, gridPos);
     if (vp->rect().contains(p)) {
         const int r = rowAt(p.y()), c = columnAt(p.x());
@@ -617,7 +690,7 @@ QPoint FlexGrid::cellAt(QPoint gridPos) const {
             return {-1, -1};
         return {c + fixedCols_, r + fixedRows_};
     }
-    const QHeaderView* hh = horizontalHeader();
+    const QHeaderView *hh = horizontalHeader();
     if (hh->isVisible()) {
         const QPoint hp = hh->viewport()->mapFrom(this, gridPos);
         if (hh->viewport()->rect().contains(hp)) {
@@ -625,7 +698,7 @@ QPoint FlexGrid::cellAt(QPoint gridPos) const {
             return c < 0 ? QPoint(-1, -1) : QPoint(c + fixedCols_, fixedRows_ - 1);
         }
     }
-    const QHeaderView* vh = verticalHeader();
+    const QHeaderView *vh = verticalHeader();
     if (vh->isVisible()) {
         const QPoint vp2 = vh->viewport()->mapFrom(this, gridPos);
         if (vh->viewport()->rect().contains(vp2)) {
@@ -636,22 +709,23 @@ QPoint FlexGrid::cellAt(QPoint gridPos) const {
     return {-1, -1};
 }
 
-QWidget* FlexGrid::cellSurface(int row, int col, QRect* rect) const {
+QWidget *FlexGrid::cellSurface(int row, int col, QRect *rect) const
+{
     if (!inside(row, col))
         return nullptr;
     const bool fr = row < fixedRows_, fc = col < fixedCols_;
     QRect r;
-    QWidget* w = nullptr;
+    QWidget *w = nullptr;
     if (!fr && !fc) {
         w = viewport();
         r = visualRect(model()->index(row - fixedRows_, col - fixedCols_));
     } else if (fr && !fc && row == fixedRows_ - 1) {
-        const QHeaderView* h = horizontalHeader();
+        const QHeaderView *h = horizontalHeader();
         w = h->viewport();
         const int s = col - fixedCols_;
         r = QRect(h->sectionViewportPosition(s), 0, h->sectionSize(s), h->viewport()->height());
     } else if (fc && !fr && col == fixedCols_ - 1) {
-        const QHeaderView* h = verticalHeader();
+        const QHeaderView *h = verticalHeader();
         w = h->viewport();
         const int s = row - fixedRows_;
         r = QRect(0, h->sectionViewportPosition(s), h->viewport()->width(), h->sectionSize(s));
@@ -661,15 +735,16 @@ QWidget* FlexGrid::cellSurface(int row, int col, QRect* rect) const {
     return w;
 }
 
-void FlexGrid::pressAt(int row, int col, bool extend) {
+void FlexGrid::pressAt(int row, int col, bool extend)
+{
     const int lastRow = Rows() - 1, lastCol = Cols() - 1;
     if (row < fixedRows_ && col < fixedCols_)
-        return;  // the corner
-    if (row < fixedRows_) {  // a heading: the whole column
+        return;             // the corner
+    if (row < fixedRows_) { // a heading: the whole column
         if (lastRow >= fixedRows_)
             moveCurrent(fixedRows_, col, lastRow, col);
         dragMode_ = 2;
-    } else if (col < fixedCols_) {  // a row heading: the whole row
+    } else if (col < fixedCols_) { // a row heading: the whole row
         if (lastCol >= fixedCols_)
             moveCurrent(row, fixedCols_, row, lastCol);
         dragMode_ = 3;
@@ -687,7 +762,8 @@ void FlexGrid::pressAt(int row, int col, bool extend) {
     }
 }
 
-bool FlexGrid::handleMouse(QWidget* source, QMouseEvent* e) {
+bool FlexGrid::handleMouse(QWidget *source, QMouseEvent *e)
+{
     const QPoint gridPos = source->mapTo(this, e->position().toPoint());
     const QPoint at = cellAt(gridPos);
     const int row = at.y(), col = at.x();
@@ -743,11 +819,13 @@ bool FlexGrid::handleMouse(QWidget* source, QMouseEvent* e) {
         if (e->button() == Qt::LeftButton)
             emit DblClick();
         return true;
-    default: return false;
+    default:
+        return false;
     }
 }
 
-bool FlexGrid::eventFilter(QObject* watched, QEvent* e) {
+bool FlexGrid::eventFilter(QObject *watched, QEvent *e)
+{
     const bool ours = watched == viewport() || watched == horizontalHeader()->viewport() ||
                       watched == verticalHeader()->viewport();
     if (ours) {
@@ -756,8 +834,9 @@ bool FlexGrid::eventFilter(QObject* watched, QEvent* e) {
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
         case QEvent::MouseMove:
-            return handleMouse(static_cast<QWidget*>(watched), static_cast<QMouseEvent*>(e));
-        default: break;
+            return handleMouse(static_cast<QWidget *>(watched), static_cast<QMouseEvent *>(e));
+        default:
+            break;
         }
     }
     return QTableWidget::eventFilter(watched, e);
@@ -766,7 +845,7 @@ bool FlexGrid::eventFilter(QObject* watched, QEvent* e) {
 namespace {
 
 // The character code a key press types; 0 for a key that types none.
-int keyAsciiOf(const QKeyEvent* e)
+int keyAsciiOf(const QKeyEvent *e)
 {
     if (e->key() == Qt::Key_Backspace)
         return vbKeyBack;
@@ -774,21 +853,38 @@ int keyAsciiOf(const QKeyEvent* e)
     return text.size() == 1 && text[0].unicode() > 0 ? text[0].unicode() : 0;
 }
 
-}  // namespace
+} // namespace
 
-void FlexGrid::keyPressEvent(QKeyEvent* e) {
+void FlexGrid::keyPressEvent(QKeyEvent *e)
+{
     const bool extend = e->modifiers() & Qt::ShiftModifier;
     int r = extend ? rowSel_ : row_, c = extend ? colSel_ : col_;
     const int page = std::max(1, viewport()->height() / std::max(1, rowHeight(0)));
     switch (e->key()) {
-    case Qt::Key_Up: --r; break;
-    case Qt::Key_Down: ++r; break;
-    case Qt::Key_Left: --c; break;
-    case Qt::Key_Right: ++c; break;
-    case Qt::Key_Home: c = fixedCols_; break;
-    case Qt::Key_End: c = Cols() - 1; break;
-    case Qt::Key_PageUp: r -= page; break;
-    case Qt::Key_PageDown: r += page; break;
+    case Qt::Key_Up:
+        --r;
+        break;
+    case Qt::Key_Down:
+        ++r;
+        break;
+    case Qt::Key_Left:
+        --c;
+        break;
+    case Qt::Key_Right:
+        ++c;
+        break;
+    case Qt::Key_Home:
+        c = fixedCols_;
+        break;
+    case Qt::Key_End:
+        c = Cols() - 1;
+        break;
+    case Qt::Key_PageUp:
+        r -= page;
+        break;
+    case Qt::Key_PageDown:
+        r += page;
+        break;
     default:
         if (const int ascii = keyAsciiOf(e))
             emit KeyPress(ascii);
@@ -805,4 +901,4 @@ void FlexGrid::keyPressEvent(QKeyEvent* e) {
         scrollTo(model()->index(r - fixedRows_, c - fixedCols_));
 }
 
-}  // namespace ui
+} // namespace ui

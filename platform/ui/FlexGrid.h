@@ -38,7 +38,7 @@ inline constexpr int flexAlignCenterBottom = 5;
 inline constexpr int flexAlignRightTop = 6;
 inline constexpr int flexAlignRightCenter = 7;
 inline constexpr int flexAlignRightBottom = 8;
-inline constexpr int flexAlignGeneral = 9;  // text left, numbers right
+inline constexpr int flexAlignGeneral = 9; // text left, numbers right
 
 // Sort orders.
 inline constexpr int flexSortNone = 0;
@@ -63,12 +63,12 @@ inline constexpr int flexSelectionByColumn = 2;
 class FlexGrid : public QTableWidget {
     Q_OBJECT
 public:
-    explicit FlexGrid(QWidget* parent = nullptr);
+    explicit FlexGrid(QWidget *parent = nullptr);
     ~FlexGrid() override;
 
     // Size ---------------------------------------------------------------
     int Rows() const { return rowCount() + fixedRows_; }
-    void setRows(int n);                 // keeps existing cells; at least FixedRows
+    void setRows(int n); // keeps existing cells; at least FixedRows
     int Cols() const { return columnCount() + fixedCols_; }
     void setCols(int n);
     int FixedRows() const { return fixedRows_; }
@@ -77,35 +77,35 @@ public:
     void setFixedCols(int n);
 
     // Cells ----------------------------------------------------------------
-    QString TextMatrix(int row, int col) const;        // "" outside the grid
-    void setTextMatrix(int row, int col, const QString& text);  // ignored outside
-    QString Text() const;                              // of the current cell
-    void setText(const QString& text);                 // current cell (selection when repeat)
-    ColorNumber CellBackColor() const;                 // of the current cell
+    QString TextMatrix(int row, int col) const;                // "" outside the grid
+    void setTextMatrix(int row, int col, const QString &text); // ignored outside
+    QString Text() const;                                      // of the current cell
+    void setText(const QString &text); // current cell (selection when repeat)
+    ColorNumber CellBackColor() const; // of the current cell
     void setCellBackColor(ColorNumber c);
     ColorNumber CellForeColor() const;
     void setCellForeColor(ColorNumber c);
-    ColorNumber cellBackColorAt(int row, int col) const;  // any cell, without moving
+    ColorNumber cellBackColorAt(int row, int col) const; // any cell, without moving
     ColorNumber cellForeColorAt(int row, int col) const;
     int CellAlignment() const;
     void setCellAlignment(int flexAlign);
     QString cellToolTip(int row, int col) const;
-    void setCellToolTip(int row, int col, const QString& text);
-    QString ToolTipText() const { return toolTip(); }  // of the grid as a whole
-    void setToolTipText(const QString& text) { setToolTip(text); }
+    void setCellToolTip(int row, int col, const QString &text);
+    QString ToolTipText() const { return toolTip(); } // of the grid as a whole
+    void setToolTipText(const QString &text) { setToolTip(text); }
 
     // Current cell and selection -----------------------------------------
     int Row() const { return row_; }
-    void setRow(int r);                  // collapses RowSel to r
+    void setRow(int r); // collapses RowSel to r
     int Col() const { return col_; }
-    void setCol(int c);                  // collapses ColSel to c
+    void setCol(int c); // collapses ColSel to c
     int RowSel() const { return rowSel_; }
     void setRowSel(int r);
     int ColSel() const { return colSel_; }
     void setColSel(int c);
-    int MouseRow() const { return mouseRow_; }  // cell under the pointer at the last mouse event
+    int MouseRow() const { return mouseRow_; } // cell under the pointer at the last mouse event
     int MouseCol() const { return mouseCol_; }
-    int TopRow() const;                  // first non-fixed row scrolled into view
+    int TopRow() const; // first non-fixed row scrolled into view
     void setTopRow(int r);
     int FillStyle() const { return fillStyle_; }
     void setFillStyle(int s) { fillStyle_ = s; }
@@ -115,55 +115,55 @@ public:
     void setRedraw(bool on);
 
     // Columns and rows ------------------------------------------------------
-    int ColWidth(int col) const;         // twips
+    int ColWidth(int col) const; // twips
     void setColWidth(int col, int twips);
-    int RowHeight(int row) const;        // twips
+    int RowHeight(int row) const; // twips
     void setRowHeight(int row, int twips);
     int ColAlignment(int col) const;
     void setColAlignment(int col, int flexAlign);
 
     // Content -----------------------------------------------------------
-    void Clear();                        // empties every cell's text and format; keeps the size
-    void AddItem(const QString& tabbedText, int index = -1);  // new row (at index, else last)
-    bool RemoveItem(int index);          // false when it is the last data row or outside
-    void Sort(int col, int order);       // sorts the non-fixed rows by one column (flexSort...)
-    void Sort(int order);                // flex rule: rows Row..RowSel by columns Col..ColSel
+    void Clear(); // empties every cell's text and format; keeps the size
+    void AddItem(const QString &tabbedText, int index = -1); // new row (at index, else last)
+    bool RemoveItem(int index);    // false when it is the last data row or outside
+    void Sort(int col, int order); // sorts the non-fixed rows by one column (flexSort...)
+    void Sort(int order);          // flex rule: rows Row..RowSel by columns Col..ColSel
 
     // Where a cell is shown: the viewport or a heading strip, and the cell's
     // rectangle in that widget's pixels (null when the cell is not shown).
-    QWidget* cellSurface(int row, int col, QRect* rect) const;
-    QPoint cellAt(QPoint gridPos) const;  // (x = col, y = row) at a point of the grid; -1 outside
+    QWidget *cellSurface(int row, int col, QRect *rect) const;
+    QPoint cellAt(QPoint gridPos) const; // (x = col, y = row) at a point of the grid; -1 outside
 
 signals:
     void Click();
     void DblClick();
-    void MouseDown(int button, int shift, int x, int y);  // x, y in twips within the grid
+    void MouseDown(int button, int shift, int x, int y); // x, y in twips within the grid
     void MouseUp(int button, int shift, int x, int y);
     void MouseMove(int button, int shift, int x, int y);
-    void RowColChange();                  // the current cell moved
-    void SelChange();                     // the selection changed (a click or drag: at its release)
-    void KeyPress(int keyAscii);          // a typed character (8 for Backspace, 13 Enter, 27 Escape)
+    void RowColChange();         // the current cell moved
+    void SelChange();            // the selection changed (a click or drag: at its release)
+    void KeyPress(int keyAscii); // a typed character (8 for Backspace, 13 Enter, 27 Escape)
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject *watched, QEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
 
 private:
-    QTableWidgetItem* cell(int row, int col) const;  // created on demand; null outside
-    QTableWidgetItem* peek(int row, int col) const;  // null when outside or never written
-    void place(int row, int col, QTableWidgetItem* item);  // takes ownership
-    QTableWidgetItem* takeCell(int row, int col);
+    QTableWidgetItem *cell(int row, int col) const;       // created on demand; null outside
+    QTableWidgetItem *peek(int row, int col) const;       // null when outside or never written
+    void place(int row, int col, QTableWidgetItem *item); // takes ownership
+    QTableWidgetItem *takeCell(int row, int col);
     bool inside(int row, int col) const;
-    void remap(int fixedRows, int fixedCols);  // changes the fixed counts keeping every cell
+    void remap(int fixedRows, int fixedCols); // changes the fixed counts keeping every cell
     void prepareHeadings();
     void prepareHeadings(int rowFrom, int rowTo, int colFrom, int colTo);
-    void shiftHiddenRows(int from, int delta);  // hidden fixed cells follow row inserts/removals
+    void shiftHiddenRows(int from, int delta); // hidden fixed cells follow row inserts/removals
     void applyAlignment(int row, int col);
     void showSelection();
     void moveCurrent(int row, int col, int rowSel, int colSel);
     template <class F> void forTargetCells(F f);
-    void sortRows(int first, int last, const std::vector<int>& keyCols, int order);
-    bool handleMouse(QWidget* source, QMouseEvent* e);
+    void sortRows(int first, int last, const std::vector<int> &keyCols, int order);
+    bool handleMouse(QWidget *source, QMouseEvent *e);
     void pressAt(int row, int col, bool extend);
 
     int fixedRows_ = 1;
@@ -172,14 +172,14 @@ private:
     int mouseRow_ = 0, mouseCol_ = 0;
     int fillStyle_ = flexFillSingle;
     int selectionMode_ = flexSelectionFree;
-    int dragMode_ = 0;  // 0 none, 1 cells, 2 whole columns, 3 whole rows
+    int dragMode_ = 0; // 0 none, 1 cells, 2 whole columns, 3 whole rows
     bool afterDoubleClick_ = false;
-    bool selChangeHeld_ = false;     // a left-button press is in progress
-    bool selChangePending_ = false;  // the selection changed during it
+    bool selChangeHeld_ = false;    // a left-button press is in progress
+    bool selChangePending_ = false; // the selection changed during it
     std::vector<int> colAlign_;
     // Fixed cells that no heading strip shows (a corner, or fixed rows and
     // columns beyond the one strip each way), keyed by (row, col).
-    mutable std::map<std::pair<int, int>, QTableWidgetItem*> hidden_;
+    mutable std::map<std::pair<int, int>, QTableWidgetItem *> hidden_;
 };
 
-}  // namespace ui
+} // namespace ui

@@ -42,7 +42,8 @@ void DriveListBox::Refresh()
     addItem(QStringLiteral("c:"));
     const QString root = platform::fs::Paths::root();
     for (const QString &name : platform::fs::listFolders(root))
-        if (name.size() == 1 && name[0].isLetter() && name.compare(QLatin1String("c"), Qt::CaseInsensitive) != 0)
+        if (name.size() == 1 && name[0].isLetter() &&
+            name.compare(QLatin1String("c"), Qt::CaseInsensitive) != 0)
             addItem(name.toLower() + QLatin1Char(':'));
     // A drive chosen before stays listed and chosen, also while its medium is away.
     if (!keep.isEmpty() && findText(keep) < 0)
@@ -73,7 +74,8 @@ FolderListBox::FolderListBox(QWidget *parent) : QListWidget(parent)
         if (setPath(item->data(Qt::UserRole).toString()))
             emit Change();
     });
-    connect(this, &QListWidget::currentItemChanged, this, [this](QListWidgetItem *item) { highlighted(item); });
+    connect(this, &QListWidget::currentItemChanged, this,
+            [this](QListWidgetItem *item) { highlighted(item); });
 }
 
 void FolderListBox::highlighted(QListWidgetItem *item)
@@ -102,7 +104,7 @@ void FolderListBox::rebuild()
     const QScopedValueRollback quiet(rebuilding_, true);
     clear();
     QStringList chain;
-    for (QDir d(path_);; ) {
+    for (QDir d(path_);;) {
         chain.prepend(d.absolutePath());
         if (!d.cdUp())
             break;

@@ -14,9 +14,9 @@ class DriveListBox : public QComboBox {
     Q_OBJECT
 public:
     explicit DriveListBox(QWidget *parent = nullptr);
-    QString Drive() const;                 // "c:"
-    void setDrive(const QString &drive);   // selects (adding when absent), emits Change
-    void Refresh();                        // lists the drives again
+    QString Drive() const;               // "c:"
+    void setDrive(const QString &drive); // selects (adding when absent), emits Change
+    void Refresh();                      // lists the drives again
     // The folder a drive stands for.
     static QString driveFolder(const QString &drive);
     // The drive of a folder path.
@@ -38,8 +38,10 @@ public:
 signals:
     void Change();
     void LostFocus();
+
 protected:
     void focusOutEvent(QFocusEvent *e) override;
+
 private:
     void rebuild();
     void highlighted(QListWidgetItem *item);
@@ -55,12 +57,12 @@ class FileListBox : public QListWidget {
 public:
     explicit FileListBox(QWidget *parent = nullptr) : QListWidget(parent) {}
     QString Path() const { return path_; }
-    void setPath(const QString &path);        // lists that folder's files
+    void setPath(const QString &path); // lists that folder's files
     QString Pattern() const { return pattern_; }
-    void setPattern(const QString &pattern);  // lists again with the new pattern
-    void Refresh();                           // lists the files again
+    void setPattern(const QString &pattern); // lists again with the new pattern
+    void Refresh();                          // lists the files again
     int ListCount() const { return count(); }
-    QString List(int index) const;            // file name at a 0-based index; "" outside
+    QString List(int index) const; // file name at a 0-based index; "" outside
 private:
     QString path_;
     QString pattern_ = QStringLiteral("*.*");

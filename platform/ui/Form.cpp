@@ -24,45 +24,50 @@ namespace ui {
 namespace {
 
 struct Registry {
-    std::vector<std::pair<std::type_index, std::unique_ptr<Form>>> forms;  // creation order
+    std::vector<std::pair<std::type_index, std::unique_ptr<Form>>> forms; // creation order
     QPointer<Form> active;
-    std::vector<QPointer<Form>> activeBefore;  // windows active before, most recent last
-    std::vector<QPointer<Form>> busy;  // windows of the running busy scopes, innermost last
+    std::vector<QPointer<Form>> activeBefore; // windows active before, most recent last
+    std::vector<QPointer<Form>> busy;         // windows of the running busy scopes, innermost last
     bool followSystem = true;
-    bool ending = false;  // endProgram() was called; the windows are not deleted yet
-    bool unloadingAll = false;  // unloadAll() runs: no window takes the activation over
-    std::vector<QPointer<Form>> freeStanding;  // second instances, deleted at their unload
+    bool ending = false;       // endProgram() was called; the windows are not deleted yet
+    bool unloadingAll = false; // unloadAll() runs: no window takes the activation over
+    std::vector<QPointer<Form>> freeStanding; // second instances, deleted at their unload
 };
 
-Registry& registry() {
+Registry &registry()
+{
     static Registry r;
     return r;
 }
 
-}  // namespace
+} // namespace
 
-Form::Form(const QString& name) {
+Form::Form(const QString &name)
+{
     setObjectName(name);
     setWindowTitle(name);
     setAttribute(Qt::WA_DeleteOnClose, false);
-    for (QObject* c : children())
+    for (QObject *c : children())
         permanentChildren_.push_back(c);
 }
 
-Form::~Form() {
+Form::~Form()
+{
     if (modalLoop_)
         modalLoop_->quit();
     Forms::noteHidden(this);
 }
 
-void Form::deleteAtUnload() {
+void Form::deleteAtUnload()
+{
     if (deleteAtUnload_)
         return;
     deleteAtUnload_ = true;
     registry().freeStanding.emplace_back(this);
 }
 
-void Form::Load() {
+void Form::Load()
+{
     if (loaded_ || loading_)
         return;
     // Marked loaded before the hooks run, so a hook that touches the window
@@ -70,19 +75,20 @@ void Form::Load() {
     loading_ = true;
     loaded_ = true;
     permanentChildren_.clear();
-    for (QObject* c : children())
+    for (QObject *c : children())
         permanentChildren_.push_back(c);
     buildControls();
     Form_Load();
     loading_ = false;
 }
 
-void Form::Show(int style) {
+void Form::Show(int style)
+{
     if (unloadPending_ || Forms::programEnding())
-        return;  // closed while busy: it only waits for its handler to return
+        return; // closed while busy: it only waits for its handler to return
     Load();
     if (!loaded_)
-        return;  // Form_Load unloaded the window again
+        return; // Form_Load unloaded the window again
     keepOnScreen();
     QWidget::setVisible(true);
     raise();
@@ -114,12 +120,14 @@ void Form::Show(int style) {
     }
 }
 
-void Form::Hide() {
+void Form::Hide()
+{
     Load();
     setVisible(false);
 }
 
-void Form::setVisible(bool visible) {
+void Form::setVisible(bool visible)
+{
     if (visible) {
         if (unloadPending_ || Forms::programEnding())
             return;
@@ -143,7 +151,10 @@ void Form::setVisible(bool visible) {
         Forms::handSystemActivationBack();
 }
 
-bool Form::Unload() { return unloadWithMode(vbFormCode); }
+bool Form::Unload()
+{
+    return unloadWithMode(vbFormCode);
+}
 
 void Form::UnloadWhenInactive()
 {
@@ -153,18 +164,22 @@ void Form::UnloadWhenInactive()
     });
 }
 
-Form::BusyScope::BusyScope(Form& form, std::function<void()> cancel) : form_(&form) {
+Form::BusyScope::BusyScope(Form &form, std::function<void()> cancel) : form_(&form)
+{
     form.cancels_.push_back(std::move(cancel));
     registry().busy.push_back(form_);
 }
 
-Form::BusyScope::~BusyScope() {
-    auto& busy = registry().busy;
-    const auto mine = std::find_if(busy.rbegin(), busy.rend(),
-                                   [this](const QPointer<Form>& f) { return f.data() == form_.data(); });
+Form::BusyScope::~BusyScope()
+{
+    auto &busy = registry().busy;
+    const auto mine = std::find_if(busy.rbegin(), busy.rend(), [this](const QPointer<Form> &f) {
+        return f.data() == form_.data();
+    });
     if (mine != busy.rend())
         busy.erase(std::next(mine).base());
-    busy.erase(std::remove_if(busy.begin(), busy.end(), [](const QPointer<Form>& f) { return f.isNull(); }),
+    busy.erase(std::remove_if(busy.begin(), busy.end(),
+                              [](const QPointer<Form> &f) { return f.isNull(); }),
                busy.end());
     if (!form_)
         return;
@@ -173,7 +188,8 @@ Form::BusyScope::~BusyScope() {
         form_->finishUnload();
 }
 
-void Form::bringToFront() {
+void Form::bringToFront()
+{
     if (!loaded_ || unloadPending_)
         return;
     QWidget::setVisible(true);
@@ -182,7 +198,8 @@ void Form::bringToFront() {
     Forms::activate(this);
 }
 
-bool Form::unloadWithMode(int unloadMode, bool honourCancel) {
+bool Form::unloadWithMode(int unloadMode, bool honourCancel)
+{
     if (!loaded_ || unloading_ || unloadPending_ || Forms::programEnding())
         return true;
     int cancel = 0;
@@ -199,8 +216,8 @@ bool Form::unloadWithMode(int unloadMode, bool honourCancel) {
         if (modalLoop_)
             modalLoop_->quit();
         Forms::noteUnloaded(this);
-        const auto cancels = cancels_;  // a cancel action may end a scope
-        for (const auto& c : cancels)
+        const auto cancels = cancels_; // a cancel action may end a scope
+        for (const auto &c : cancels)
             if (c)
                 c();
         return true;
@@ -209,7 +226,8 @@ bool Form::unloadWithMode(int unloadMode, bool honourCancel) {
     return true;
 }
 
-void Form::finishUnload() {
+void Form::finishUnload()
+{
     unloading_ = true;
     QWidget::setVisible(false);
     if (modalLoop_)
@@ -226,62 +244,74 @@ void Form::finishUnload() {
         deleteLater();
 }
 
-void Form::destroyControls() {
-    std::vector<QObject*> doomed;
-    for (QObject* c : children())
+void Form::destroyControls()
+{
+    std::vector<QObject *> doomed;
+    for (QObject *c : children())
         if (std::find(permanentChildren_.begin(), permanentChildren_.end(), c) ==
             permanentChildren_.end())
             doomed.push_back(c);
-    if (QLayout* l = layout(); l && std::find(doomed.begin(), doomed.end(), l) == doomed.end())
+    if (QLayout *l = layout(); l && std::find(doomed.begin(), doomed.end(), l) == doomed.end())
         doomed.push_back(l);
-    for (QObject* c : doomed) {
+    for (QObject *c : doomed) {
         QPointer<QObject> p(c);
         if (p)
-            delete c;  // deleting one control may already have deleted another
+            delete c; // deleting one control may already have deleted another
     }
     setWindowTitle(objectName());
     setWindowModality(Qt::NonModal);
 }
 
-QString Form::Caption() const { return windowTitle(); }
+QString Form::Caption() const
+{
+    return windowTitle();
+}
 
-void Form::setCaption(const QString& text) { setWindowTitle(text); }
+void Form::setCaption(const QString &text)
+{
+    setWindowTitle(text);
+}
 
 namespace {
 
-std::optional<QMargins>& frameForTests() {
+std::optional<QMargins> &frameForTests()
+{
     static std::optional<QMargins> margins;
     return margins;
 }
 
-bool drawsFrame(const QWidget& w) {
+bool drawsFrame(const QWidget &w)
+{
     const Qt::WindowType type = w.windowType();
-    return w.isWindow() && !(w.windowFlags() & Qt::FramelessWindowHint) && type != Qt::SplashScreen &&
-           type != Qt::Popup && type != Qt::ToolTip;
+    return w.isWindow() && !(w.windowFlags() & Qt::FramelessWindowHint) &&
+           type != Qt::SplashScreen && type != Qt::Popup && type != Qt::ToolTip;
 }
 
-}  // namespace
+} // namespace
 
-QMargins Form::frameMargins() const {
+QMargins Form::frameMargins() const
+{
     if (frameForTests() && drawsFrame(*this))
         return *frameForTests();
-    const QWindow* handle = windowHandle();
+    const QWindow *handle = windowHandle();
     return handle && isWindow() ? handle->frameMargins() : QMargins();
 }
 
-QMargins Form::expectedFrameMargins() const {
+QMargins Form::expectedFrameMargins() const
+{
     const QMargins own = frameMargins();
     if (!own.isNull() || !drawsFrame(*this))
         return own;
-    for (const Form* f : Forms::all())
+    for (const Form *f : Forms::all())
         if (f != this && f->isVisible() && drawsFrame(*f) && !f->frameMargins().isNull())
             return f->frameMargins();
     return {};
 }
 
-void Form::setFrameMarginsForTests(std::optional<QMargins> margins) {
+void Form::setFrameMarginsForTests(std::optional<QMargins> margins)
+{
     frameForTests() = margins;
-    for (Form* f : Forms::all()) {
+    for (Form *f : Forms::all()) {
         if (!f->isVisible())
             continue;
         QMoveEvent moved(f->pos(), f->pos());
@@ -289,20 +319,35 @@ void Form::setFrameMarginsForTests(std::optional<QMargins> margins) {
     }
 }
 
-int Form::Left() const { return toTwipsX(frameGeometry().x()); }
-int Form::Top() const { return toTwipsY(frameGeometry().y()); }
-int Form::Width() const {
+int Form::Left() const
+{
+    return toTwipsX(frameGeometry().x());
+}
+int Form::Top() const
+{
+    return toTwipsY(frameGeometry().y());
+}
+int Form::Width() const
+{
     const QMargins m = frameMargins();
     return toTwipsX(width() + m.left() + m.right());
 }
-int Form::Height() const {
+int Form::Height() const
+{
     const QMargins m = frameMargins();
     return toTwipsY(height() + m.top() + m.bottom());
 }
-int Form::ScaleWidth() const { return toTwipsX(width()); }
-int Form::ScaleHeight() const { return toTwipsY(height()); }
+int Form::ScaleWidth() const
+{
+    return toTwipsX(width());
+}
+int Form::ScaleHeight() const
+{
+    return toTwipsY(height());
+}
 
-void Form::Move(int left, int top, int width, int height) {
+void Form::Move(int left, int top, int width, int height)
+{
     centred_ = false;
     placeFrame(QPoint(toPixelsX(left), toPixelsY(top)));
     if (width >= 0 || height >= 0) {
@@ -316,7 +361,8 @@ void Form::Move(int left, int top, int width, int height) {
     keepOnScreen();
 }
 
-void Form::placeFrame(QPoint topLeft) {
+void Form::placeFrame(QPoint topLeft)
+{
     // Until the window system has framed the window, the toolkit takes a
     // position for the inner area's: the frame goes there once it is known.
     askedFramePos_.reset();
@@ -325,13 +371,16 @@ void Form::placeFrame(QPoint topLeft) {
     move(topLeft);
 }
 
-void Form::centreOnScreen() {
+void Form::centreOnScreen()
+{
     const QSize frame = size().grownBy(expectedFrameMargins());
-    Move((Screen::Width() - toTwipsX(frame.width())) / 2, (Screen::Height() - toTwipsY(frame.height())) / 2);
+    Move((Screen::Width() - toTwipsX(frame.width())) / 2,
+         (Screen::Height() - toTwipsY(frame.height())) / 2);
     centred_ = true;
 }
 
-void Form::watchForFrame() {
+void Form::watchForFrame()
+{
     // A window manager may frame a window without moving its inner area, and
     // so without an event, and may place it again after the program did:
     // look again a little later, and bring the frame back on the screen.
@@ -344,7 +393,8 @@ void Form::watchForFrame() {
         });
 }
 
-void Form::keepOnScreen() {
+void Form::keepOnScreen()
+{
     if (!isWindow() || windowState() != Qt::WindowNoState)
         return;
     const QMargins m = frameMargins();
@@ -360,7 +410,8 @@ void Form::keepOnScreen() {
         move(inside);
 }
 
-void Form::followFrame() {
+void Form::followFrame()
+{
     if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
         return;
     const QMargins m = frameMargins();
@@ -382,12 +433,25 @@ void Form::followFrame() {
     keepOnScreen();
 }
 
-void Form::setLeft(int twips) { Move(twips, Top()); }
-void Form::setTop(int twips) { Move(Left(), twips); }
-void Form::setWidth(int twips) { Move(Left(), Top(), twips, -1); }
-void Form::setHeight(int twips) { Move(Left(), Top(), -1, twips); }
+void Form::setLeft(int twips)
+{
+    Move(twips, Top());
+}
+void Form::setTop(int twips)
+{
+    Move(Left(), twips);
+}
+void Form::setWidth(int twips)
+{
+    Move(Left(), Top(), twips, -1);
+}
+void Form::setHeight(int twips)
+{
+    Move(Left(), Top(), -1, twips);
+}
 
-int Form::WindowState() const {
+int Form::WindowState() const
+{
     const Qt::WindowStates s = windowState();
     if (s & Qt::WindowMinimized)
         return vbMinimized;
@@ -396,20 +460,28 @@ int Form::WindowState() const {
     return vbNormal;
 }
 
-void Form::setVbWindowState(int state) {
+void Form::setVbWindowState(int state)
+{
     switch (state) {
-    case vbMinimized: setWindowState(Qt::WindowMinimized); break;
-    case vbMaximized: setWindowState(Qt::WindowMaximized); break;
-    default: setWindowState(Qt::WindowNoState); break;
+    case vbMinimized:
+        setWindowState(Qt::WindowMinimized);
+        break;
+    case vbMaximized:
+        setWindowState(Qt::WindowMaximized);
+        break;
+    default:
+        setWindowState(Qt::WindowNoState);
+        break;
     }
 }
 
-bool Form::event(QEvent* e) {
+bool Form::event(QEvent *e)
+{
     if (e->type() == QEvent::WindowActivate && loaded_ && registry().followSystem) {
         if (isVisible())
             Forms::activate(this);
         else
-            Forms::handSystemActivationBack();  // a late activation of a window hidden since
+            Forms::handSystemActivationBack(); // a late activation of a window hidden since
     }
     const bool handled = QWidget::event(e);
     // The window system announces the frame it drew by moving or resizing
@@ -424,12 +496,14 @@ bool Form::event(QEvent* e) {
     case QEvent::WindowActivate:
         followFrame();
         break;
-    default: break;
+    default:
+        break;
     }
     return handled;
 }
 
-void Form::closeEvent(QCloseEvent* e) {
+void Form::closeEvent(QCloseEvent *e)
+{
     // The user closed the window: the window may refuse, else it unloads.
     // A window that a handler of its unload loaded and showed anew (the
     // window activated next asks for it again) keeps that showing: the
@@ -440,11 +514,13 @@ void Form::closeEvent(QCloseEvent* e) {
         e->ignore();
 }
 
-void Form::resizeEvent(QResizeEvent* e) {
+void Form::resizeEvent(QResizeEvent *e)
+{
     QWidget::resizeEvent(e);
     // Resized to another size than asked (by the user or the window system):
     // that size is the window's now.
-    if (askedFrameSize_ && e->size() != askedFrameSize_->shrunkBy(sizedWithFrame_).expandedTo(QSize(0, 0)))
+    if (askedFrameSize_ &&
+        e->size() != askedFrameSize_->shrunkBy(sizedWithFrame_).expandedTo(QSize(0, 0)))
         askedFrameSize_.reset();
     else
         followFrame();
@@ -456,36 +532,40 @@ void Form::resizeEvent(QResizeEvent* e) {
 
 // Forms ---------------------------------------------------------------------
 
-std::vector<Form*> Forms::all() {
-    std::vector<Form*> out;
-    for (auto& [type, f] : registry().forms)
+std::vector<Form *> Forms::all()
+{
+    std::vector<Form *> out;
+    for (auto &[type, f] : registry().forms)
         out.push_back(f.get());
     return out;
 }
 
-std::vector<Form*> Forms::loaded() {
-    std::vector<Form*> out;
-    for (auto& [type, f] : registry().forms)
+std::vector<Form *> Forms::loaded()
+{
+    std::vector<Form *> out;
+    for (auto &[type, f] : registry().forms)
         if (f->isLoaded())
             out.push_back(f.get());
     return out;
 }
 
-void Forms::unloadAll() {
+void Forms::unloadAll()
+{
     // Windows still get their query-unload and unload hooks (they save their
     // places), but none can keep the program from ending.
     QScopedValueRollback quiet(registry().unloadingAll, true);
-    for (Form* f : all())
+    for (Form *f : all())
         f->unloadWithMode(vbFormProgramEnd, false);
-    for (const QPointer<Form>& f : std::vector(registry().freeStanding))
+    for (const QPointer<Form> &f : std::vector(registry().freeStanding))
         if (f)
             f->unloadWithMode(vbFormProgramEnd, false);
 }
 
 namespace {
 
-void deleteWindows() {
-    for (const QPointer<Form>& f : std::exchange(registry().freeStanding, {}))
+void deleteWindows()
+{
+    for (const QPointer<Form> &f : std::exchange(registry().freeStanding, {}))
         delete f.data();
     auto forms = std::move(registry().forms);
     registry().forms.clear();
@@ -494,15 +574,18 @@ void deleteWindows() {
     registry().ending = false;
 }
 
-bool busyHandlerRunning() {
-    const auto& busy = registry().busy;
-    return std::any_of(busy.begin(), busy.end(), [](const QPointer<Form>& f) { return !f.isNull(); });
+bool busyHandlerRunning()
+{
+    const auto &busy = registry().busy;
+    return std::any_of(busy.begin(), busy.end(),
+                       [](const QPointer<Form> &f) { return !f.isNull(); });
 }
 
 // The windows of an ended program go as soon as no busy handler needs its window.
-void deleteWindowsWhenIdle() {
+void deleteWindowsWhenIdle()
+{
     if (!registry().ending)
-        return;  // destroyAll came first
+        return; // destroyAll came first
     if (busyHandlerRunning()) {
         QTimer::singleShot(10, QCoreApplication::instance(), deleteWindowsWhenIdle);
         return;
@@ -510,36 +593,43 @@ void deleteWindowsWhenIdle() {
     deleteWindows();
 }
 
-}  // namespace
+} // namespace
 
-void Forms::destroyAll() {
+void Forms::destroyAll()
+{
     if (!registry().ending)
         unloadAll();
     deleteWindows();
 }
 
-void Forms::endProgram() {
+void Forms::endProgram()
+{
     if (registry().ending)
         return;
     registry().ending = true;
-    for (Form* f : all())
+    for (Form *f : all())
         if (f->isVisible())
             f->setVisible(false);
     if (QCoreApplication::instance())
         QTimer::singleShot(0, QCoreApplication::instance(), deleteWindowsWhenIdle);
-    QCoreApplication::quit();  // nothing when no event loop runs (tests)
+    QCoreApplication::quit(); // nothing when no event loop runs (tests)
 }
 
-bool Forms::programEnding() { return registry().ending; }
+bool Forms::programEnding()
+{
+    return registry().ending;
+}
 
-Form* Forms::find(std::type_index type) {
-    for (auto& [t, f] : registry().forms)
+Form *Forms::find(std::type_index type)
+{
+    for (auto &[t, f] : registry().forms)
         if (t == type)
             return f.get();
     return nullptr;
 }
 
-Form* Forms::adopt(std::type_index type, std::unique_ptr<Form> f) {
+Form *Forms::adopt(std::type_index type, std::unique_ptr<Form> f)
+{
     // Window objects must go before the application object does; a program
     // that did not delete them itself loses them when QApplication ends.
     static const bool cleanupRegistered = [] {
@@ -551,33 +641,45 @@ Form* Forms::adopt(std::type_index type, std::unique_ptr<Form> f) {
         return true;
     }();
     (void)cleanupRegistered;
-    Form* raw = f.get();
+    Form *raw = f.get();
     registry().forms.emplace_back(type, std::move(f));
     return raw;
 }
 
-void Forms::setFollowSystemActivation(bool on) { registry().followSystem = on; }
-bool Forms::followSystemActivation() { return registry().followSystem; }
+void Forms::setFollowSystemActivation(bool on)
+{
+    registry().followSystem = on;
+}
+bool Forms::followSystemActivation()
+{
+    return registry().followSystem;
+}
 
-Form* Forms::ActiveForm() { return registry().active.data(); }
+Form *Forms::ActiveForm()
+{
+    return registry().active.data();
+}
 
-Form* Forms::busyForm() {
+Form *Forms::busyForm()
+{
     for (auto it = registry().busy.rbegin(); it != registry().busy.rend(); ++it)
         if (*it && (*it)->isLoaded() && !(*it)->isUnloadPending())
             return it->data();
     return nullptr;
 }
 
-void Forms::activate(Form* f) {
-    Registry& r = registry();
+void Forms::activate(Form *f)
+{
+    Registry &r = registry();
     if (r.active.data() == f)
         return;
     QPointer<Form> old = r.active;
     r.active = f;
-    auto& before = r.activeBefore;
-    before.erase(std::remove_if(before.begin(), before.end(),
-                                [f](const QPointer<Form>& w) { return w.isNull() || w.data() == f; }),
-                 before.end());
+    auto &before = r.activeBefore;
+    before.erase(
+        std::remove_if(before.begin(), before.end(),
+                       [f](const QPointer<Form> &w) { return w.isNull() || w.data() == f; }),
+        before.end());
     if (old)
         before.push_back(old);
     if (old && old->isLoaded())
@@ -586,17 +688,21 @@ void Forms::activate(Form* f) {
         f->Form_Activate();
 }
 
-void Forms::noteHidden(Form* f) {
+void Forms::noteHidden(Form *f)
+{
     if (registry().active.data() == f)
         registry().active = nullptr;
 }
 
-bool Forms::activeOrLastActive(Form* f) {
-    const Registry& r = registry();
-    return r.active.data() == f || (!r.active && !r.activeBefore.empty() && r.activeBefore.back().data() == f);
+bool Forms::activeOrLastActive(Form *f)
+{
+    const Registry &r = registry();
+    return r.active.data() == f ||
+           (!r.active && !r.activeBefore.empty() && r.activeBefore.back().data() == f);
 }
 
-void Forms::noteUnloaded(Form* f) {
+void Forms::noteUnloaded(Form *f)
+{
     const bool passOn = activeOrLastActive(f);
     noteHidden(f);
     if (passOn)
@@ -608,12 +714,13 @@ void Forms::noteUnloaded(Form* f) {
 // window system's activation stays with the hidden window, and the next
 // click on the window shown activates it only after the click's handler has
 // run, taking the activation from whatever window that handler opened.
-void Forms::handSystemActivationBack() {
-    Registry& r = registry();
+void Forms::handSystemActivationBack()
+{
+    Registry &r = registry();
     if (r.active && !r.active->isVisible())
         r.active = nullptr;
     activatePrevious();
-    if (Form* f = r.active.data(); f && f->isVisible())
+    if (Form *f = r.active.data(); f && f->isVisible())
         f->activateWindow();
 }
 
@@ -621,11 +728,12 @@ void Forms::handSystemActivationBack() {
 // before it that is still shown becomes the active one. Not while a busy
 // handler runs: the window of the running dialogue stays as it is (an Abort
 // that closes the link window does not restart the dialogue's window).
-void Forms::activatePrevious() {
-    Registry& r = registry();
+void Forms::activatePrevious()
+{
+    Registry &r = registry();
     if (r.active || r.ending || r.unloadingAll || busyHandlerRunning())
         return;
-    auto& before = r.activeBefore;
+    auto &before = r.activeBefore;
     while (!before.empty()) {
         QPointer<Form> w = before.back();
         before.pop_back();
@@ -636,11 +744,12 @@ void Forms::activatePrevious() {
     }
 }
 
-}  // namespace ui
+} // namespace ui
 
 namespace ui {
-void DoEvents() {
+void DoEvents()
+{
     ui::VbTimer::followClock();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
-}  // namespace ui
+} // namespace ui

@@ -36,9 +36,9 @@ inline constexpr int vbKeyInsert = 45;
 inline constexpr int vbKeyDelete = 46;
 inline constexpr int vbKeyF1 = 112;
 
-int vbButton(Qt::MouseButton b);        // the one button of a press or release
-int vbButtons(Qt::MouseButtons b);      // the buttons held
+int vbButton(Qt::MouseButton b);   // the one button of a press or release
+int vbButtons(Qt::MouseButtons b); // the buttons held
 int vbShift(Qt::KeyboardModifiers m);
-int vbKeyCode(int qtKey);               // 0 for keys without a code
+int vbKeyCode(int qtKey); // 0 for keys without a code
 
-}  // namespace ui
+} // namespace ui

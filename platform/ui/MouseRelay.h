@@ -15,7 +15,7 @@ namespace ui {
 
 class MouseRelay : public QObject {
 public:
-    MouseRelay(QWidget* target, QEvent::Type type, std::function<void()> handler)
+    MouseRelay(QWidget *target, QEvent::Type type, std::function<void()> handler)
         : QObject(target), type_(type), handler_(std::move(handler))
     {
         if (type == QEvent::MouseMove)
@@ -24,7 +24,7 @@ public:
     }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* e) override
+    bool eventFilter(QObject *watched, QEvent *e) override
     {
         if (e->type() == type_ && handler_)
             handler_();
@@ -37,9 +37,9 @@ private:
 };
 
 // The relay lives as long as the widget.
-inline void onMouseEvent(QWidget* target, QEvent::Type type, std::function<void()> handler)
+inline void onMouseEvent(QWidget *target, QEvent::Type type, std::function<void()> handler)
 {
     new MouseRelay(target, type, std::move(handler));
 }
 
-}  // namespace ui
+} // namespace ui

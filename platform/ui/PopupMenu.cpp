@@ -7,14 +7,16 @@ namespace ui {
 
 namespace {
 
-PopupHandler& handler() {
+PopupHandler &handler()
+{
     static PopupHandler h;
     return h;
 }
 
-}  // namespace
+} // namespace
 
-void popupMenu(QMenu* menu) {
+void popupMenu(QMenu *menu)
+{
     if (!menu)
         return;
     if (handler())
@@ -23,6 +25,9 @@ void popupMenu(QMenu* menu) {
         menu->exec(QCursor::pos());
 }
 
-void setPopupHandlerForTests(PopupHandler h) { handler() = std::move(h); }
+void setPopupHandlerForTests(PopupHandler h)
+{
+    handler() = std::move(h);
+}
 
-}  // namespace ui
+} // namespace ui

@@ -11,8 +11,8 @@ class QMenu;
 
 namespace ui {
 
-void popupMenu(QMenu* menu);
-using PopupHandler = std::function<void(QMenu* menu)>;
-void setPopupHandlerForTests(PopupHandler handler);  // empty: the real popup again
+void popupMenu(QMenu *menu);
+using PopupHandler = std::function<void(QMenu *menu)>;
+void setPopupHandlerForTests(PopupHandler handler); // empty: the real popup again
 
-}  // namespace ui
+} // namespace ui

@@ -4,6 +4,9 @@
 
 namespace ui {
 
-bool hasDefaultPrinter() { return !QPrinterInfo::defaultPrinter().isNull(); }
+bool hasDefaultPrinter()
+{
+    return !QPrinterInfo::defaultPrinter().isNull();
+}
 
-}  // namespace ui
+} // namespace ui

@@ -6,4 +6,4 @@ namespace ui {
 // True when the system has a default printer.
 bool hasDefaultPrinter();
 
-}  // namespace ui
+} // namespace ui

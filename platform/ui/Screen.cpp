@@ -20,65 +20,114 @@ int programPointer = vbDefault;
 std::function<void(int, int)> absoluteMoveRecorder;
 constexpr double AbsoluteScale = 65535;
 
-Qt::CursorShape shapeOf(int code) {
+Qt::CursorShape shapeOf(int code)
+{
     switch (code) {
-    case vbCrosshair: return Qt::CrossCursor;
-    case vbIbeam: return Qt::IBeamCursor;
-    case vbSizeNESW: return Qt::SizeBDiagCursor;
-    case vbSizeNS: return Qt::SizeVerCursor;
-    case vbSizeNWSE: return Qt::SizeFDiagCursor;
-    case vbSizeWE: return Qt::SizeHorCursor;
-    case vbUpArrow: return Qt::UpArrowCursor;
-    case vbHourglass: return Qt::WaitCursor;
-    case vbNoDrop: return Qt::ForbiddenCursor;
-    default: return Qt::ArrowCursor;
+    case vbCrosshair:
+        return Qt::CrossCursor;
+    case vbIbeam:
+        return Qt::IBeamCursor;
+    case vbSizeNESW:
+        return Qt::SizeBDiagCursor;
+    case vbSizeNS:
+        return Qt::SizeVerCursor;
+    case vbSizeNWSE:
+        return Qt::SizeFDiagCursor;
+    case vbSizeWE:
+        return Qt::SizeHorCursor;
+    case vbUpArrow:
+        return Qt::UpArrowCursor;
+    case vbHourglass:
+        return Qt::WaitCursor;
+    case vbNoDrop:
+        return Qt::ForbiddenCursor;
+    default:
+        return Qt::ArrowCursor;
     }
 }
 
-QRect screenPixels(bool available) {
-    const QScreen* s = QGuiApplication::primaryScreen();
+QRect screenPixels(bool available)
+{
+    const QScreen *s = QGuiApplication::primaryScreen();
     if (!s)
         return QRect(0, 0, 1024, 768);
     return available ? s->availableGeometry() : s->geometry();
 }
 
-}  // namespace
+} // namespace
 
-int Screen::Width() { return toTwipsX(screenPixels(false).width()); }
-int Screen::Height() { return toTwipsY(screenPixels(false).height()); }
-QRect Screen::workArea() { return toTwips(screenPixels(true)); }
-int Screen::TwipsPerPixelX() { return ui::TwipsPerPixelX(); }
-int Screen::TwipsPerPixelY() { return ui::TwipsPerPixelY(); }
+int Screen::Width()
+{
+    return toTwipsX(screenPixels(false).width());
+}
+int Screen::Height()
+{
+    return toTwipsY(screenPixels(false).height());
+}
+QRect Screen::workArea()
+{
+    return toTwips(screenPixels(true));
+}
+int Screen::TwipsPerPixelX()
+{
+    return ui::TwipsPerPixelX();
+}
+int Screen::TwipsPerPixelY()
+{
+    return ui::TwipsPerPixelY();
+}
 
-Form* Screen::ActiveForm() { return Forms::ActiveForm(); }
-void Screen::setActiveForm(Form* f) { Forms::activate(f); }
+Form *Screen::ActiveForm()
+{
+    return Forms::ActiveForm();
+}
+void Screen::setActiveForm(Form *f)
+{
+    Forms::activate(f);
+}
 
-QPoint Screen::mousePosition() { return toTwips(QCursor::pos()); }
-void Screen::setMousePosition(QPoint twips) { QCursor::setPos(toPixels(twips)); }
+QPoint Screen::mousePosition()
+{
+    return toTwips(QCursor::pos());
+}
+void Screen::setMousePosition(QPoint twips)
+{
+    QCursor::setPos(toPixels(twips));
+}
 
-QSize Screen::pixelSize() { return screenPixels(false).size(); }
+QSize Screen::pixelSize()
+{
+    return screenPixels(false).size();
+}
 
-void Screen::moveMouseAbsolute(int x, int y) {
+void Screen::moveMouseAbsolute(int x, int y)
+{
     if (absoluteMoveRecorder) {
         absoluteMoveRecorder(x, y);
         return;
     }
     if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
-        return;  // the pointer is the user's alone there
+        return; // the pointer is the user's alone there
     const QRect screen = screenPixels(false);
     const auto toPixel = [](int absolute, int origin, int size) {
         return origin + static_cast<int>(absolute * (size - 1) / AbsoluteScale + 0.5);
     };
-    QCursor::setPos(toPixel(x, screen.left(), screen.width()), toPixel(y, screen.top(), screen.height()));
+    QCursor::setPos(toPixel(x, screen.left(), screen.width()),
+                    toPixel(y, screen.top(), screen.height()));
 }
 
-void Screen::setAbsoluteMoveRecorder(std::function<void(int, int)> recorder) {
+void Screen::setAbsoluteMoveRecorder(std::function<void(int, int)> recorder)
+{
     absoluteMoveRecorder = std::move(recorder);
 }
 
-int Screen::MousePointer() { return programPointer; }
+int Screen::MousePointer()
+{
+    return programPointer;
+}
 
-void Screen::setMousePointer(int code) {
+void Screen::setMousePointer(int code)
+{
     if (programPointer != vbDefault)
         QApplication::restoreOverrideCursor();
     programPointer = code;
@@ -86,7 +135,8 @@ void Screen::setMousePointer(int code) {
         QApplication::setOverrideCursor(QCursor(shapeOf(code)));
 }
 
-QPoint placeInside(const QRect& frame, const QRect& area) {
+QPoint placeInside(const QRect &frame, const QRect &area)
+{
     const auto along = [](int start, int length, int areaStart, int areaLength) {
         const int overhang = start + length - (areaStart + areaLength);
         if (overhang > 0)
@@ -97,10 +147,11 @@ QPoint placeInside(const QRect& frame, const QRect& area) {
             along(frame.y(), frame.height(), area.y(), area.height())};
 }
 
-QRect availableAreaFor(const QRect& frame) {
-    const QScreen* best = nullptr;
+QRect availableAreaFor(const QRect &frame)
+{
+    const QScreen *best = nullptr;
     long long bestShare = 0;
-    for (const QScreen* s : QGuiApplication::screens()) {
+    for (const QScreen *s : QGuiApplication::screens()) {
         const QRect shared = s->geometry().intersected(frame);
         const long long share = shared.isEmpty() ? 0 : 1LL * shared.width() * shared.height();
         if (share > bestShare) {
@@ -113,12 +164,14 @@ QRect availableAreaFor(const QRect& frame) {
     return best->availableGeometry();
 }
 
-int mousePointer(const QWidget* w) {
+int mousePointer(const QWidget *w)
+{
     const QVariant v = w->property(PointerProperty);
     return v.isValid() ? v.toInt() : vbDefault;
 }
 
-void setMousePointer(QWidget* w, int code) {
+void setMousePointer(QWidget *w, int code)
+{
     w->setProperty(PointerProperty, code);
     if (code == vbDefault)
         w->unsetCursor();
@@ -126,4 +179,4 @@ void setMousePointer(QWidget* w, int code) {
         w->setCursor(QCursor(shapeOf(code)));
 }
 
-}  // namespace ui
+} // namespace ui

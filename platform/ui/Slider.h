@@ -12,7 +12,7 @@ namespace ui {
 class Slider : public QSlider {
     Q_OBJECT
 public:
-    explicit Slider(QWidget* parent = nullptr);
+    explicit Slider(QWidget *parent = nullptr);
 
     int Min() const { return minimum(); }
     void setMin(int v) { setMinimum(v); }
@@ -32,8 +32,8 @@ signals:
     void MouseUp(int button, int shift, double x, double y);
 
 protected:
-    void keyReleaseEvent(QKeyEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
+    void keyReleaseEvent(QKeyEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
 };
 
-}  // namespace ui
+} // namespace ui

@@ -17,20 +17,20 @@ QString withPathBreaks(QString text)
 
 } // namespace
 
-StatusLine::StatusLine(QWidget* parent) : QLabel(parent)
+StatusLine::StatusLine(QWidget *parent) : QLabel(parent)
 {
     setWordWrap(true);
     setTextFormat(Qt::PlainText);
 }
 
-void StatusLine::setText(const QString& text)
+void StatusLine::setText(const QString &text)
 {
     text_ = text;
     QLabel::setText(withPathBreaks(text));
     fitHeight();
 }
 
-void StatusLine::resizeEvent(QResizeEvent* e)
+void StatusLine::resizeEvent(QResizeEvent *e)
 {
     QLabel::resizeEvent(e);
     fitHeight();

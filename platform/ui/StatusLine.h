@@ -11,15 +11,15 @@ namespace ui {
 class StatusLine : public QLabel {
     Q_OBJECT
 public:
-    explicit StatusLine(QWidget* parent = nullptr);
+    explicit StatusLine(QWidget *parent = nullptr);
 
     // Hide QLabel's own: the text as given (the label shows it with break
     // points), and the height follows it.
     QString text() const { return text_; }
-    void setText(const QString& text);
+    void setText(const QString &text);
 
 protected:
-    void resizeEvent(QResizeEvent* e) override;
+    void resizeEvent(QResizeEvent *e) override;
 
 private:
     void fitHeight();

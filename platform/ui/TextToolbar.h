@@ -15,21 +15,22 @@
 namespace ui {
 
 struct ToolbarButton {
-    const char* caption;
-    const char* toolTip;
+    const char *caption;
+    const char *toolTip;
 };
 
 // Adds the buttons to `bar` and stores them in actions[1..N]; actions[0]
 // stays empty.
 template <std::size_t N>
-void addToolbarButtons(QToolBar& bar, const std::array<ToolbarButton, N>& buttons,
-                       std::array<QPointer<QAction>, N + 1>& actions, const std::function<void(int)>& onClick)
+void addToolbarButtons(QToolBar &bar, const std::array<ToolbarButton, N> &buttons,
+                       std::array<QPointer<QAction>, N + 1> &actions,
+                       const std::function<void(int)> &onClick)
 {
     bar.setToolButtonStyle(Qt::ToolButtonTextOnly);
     bar.setMovable(false);
     for (std::size_t i = 1; i <= N; ++i) {
-        const ToolbarButton& b = buttons[i - 1];
-        QAction* button = bar.addAction(QString::fromLatin1(b.caption));
+        const ToolbarButton &b = buttons[i - 1];
+        QAction *button = bar.addAction(QString::fromLatin1(b.caption));
         const int index = static_cast<int>(i);
         button->setObjectName(QStringLiteral("Toolbar1_Button%1").arg(index));
         button->setToolTip(QString::fromLatin1(b.toolTip));
@@ -38,4 +39,4 @@ void addToolbarButtons(QToolBar& bar, const std::array<ToolbarButton, N>& button
     }
 }
 
-}  // namespace ui
+} // namespace ui

@@ -14,33 +14,33 @@ namespace ui {
 
 using ColorNumber = draw::Color;
 
-using draw::vbBlack;
-using draw::vbRed;
-using draw::vbGreen;
-using draw::vbYellow;
-using draw::vbBlue;
-using draw::vbMagenta;
-using draw::vbCyan;
-using draw::vbWhite;
-using draw::vbScrollBars;
-using draw::vbMenuBar;
 using draw::vbApplicationWorkspace;
-using draw::vbWindowBackground;
-using draw::vbWindowText;
+using draw::vbBlack;
+using draw::vbBlue;
 using draw::vbButtonFace;
 using draw::vbButtonText;
+using draw::vbCyan;
+using draw::vbGreen;
 using draw::vbHighlight;
 using draw::vbHighlightText;
+using draw::vbMagenta;
+using draw::vbMenuBar;
+using draw::vbRed;
+using draw::vbScrollBars;
+using draw::vbWhite;
+using draw::vbWindowBackground;
+using draw::vbWindowText;
+using draw::vbYellow;
 
-using draw::RGB;
-using draw::QBColor;
+using draw::fromQColor; // alpha dropped
 using draw::isSystemColor;
-using draw::toQColor;    // system colours from the application palette
-using draw::fromQColor;  // alpha dropped
+using draw::QBColor;
+using draw::RGB;
+using draw::toQColor; // system colours from the application palette
 
-ColorNumber backColor(const QWidget* w);   // the number set last, else from the palette
-void setBackColor(QWidget* w, ColorNumber c);
-ColorNumber foreColor(const QWidget* w);
-void setForeColor(QWidget* w, ColorNumber c);
+ColorNumber backColor(const QWidget *w); // the number set last, else from the palette
+void setBackColor(QWidget *w, ColorNumber c);
+ColorNumber foreColor(const QWidget *w);
+void setForeColor(QWidget *w, ColorNumber c);
 
-}  // namespace ui
+} // namespace ui

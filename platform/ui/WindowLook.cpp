@@ -23,8 +23,10 @@ bool userInput(QEvent::Type type)
     case QEvent::KeyPress:
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
-    case QEvent::InputMethod: return true;
-    default: return false;
+    case QEvent::InputMethod:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -34,11 +36,11 @@ bool userInput(QEvent::Type type)
 class TextStartFilter : public QObject {
 public:
     using QObject::QObject;
-    bool eventFilter(QObject* watched, QEvent* event) override
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
-        auto* box = qobject_cast<QLineEdit*>(watched);
-        if (auto* list = qobject_cast<QComboBox*>(watched))
-            box = list->lineEdit();  // a list box hands its keys on to its text box
+        auto *box = qobject_cast<QLineEdit *>(watched);
+        if (auto *list = qobject_cast<QComboBox *>(watched))
+            box = list->lineEdit(); // a list box hands its keys on to its text box
         if (!box)
             return false;
         if (event->type() == QEvent::Polish)
@@ -51,7 +53,7 @@ public:
     }
 
 private:
-    static void followTextStart(QLineEdit& box)
+    static void followTextStart(QLineEdit &box)
     {
         if (box.property(FollowsProperty).toBool())
             return;
@@ -73,7 +75,7 @@ private:
     }
 };
 
-}  // namespace
+} // namespace
 
 QFont windowFont()
 {
@@ -82,7 +84,7 @@ QFont windowFont()
     return font;
 }
 
-QFont designFont(const QString& name, double points, bool bold, bool italic)
+QFont designFont(const QString &name, double points, bool bold, bool italic)
 {
     QFont font(name);
     font.setPointSizeF(points);
@@ -91,7 +93,7 @@ QFont designFont(const QString& name, double points, bool bold, bool italic)
     return font;
 }
 
-void installWindowLook(QApplication& app)
+void installWindowLook(QApplication &app)
 {
     QApplication::setFont(windowFont());
     static QPointer<TextStartFilter> filter;
@@ -101,11 +103,11 @@ void installWindowLook(QApplication& app)
     }
 }
 
-void showTextStart(QLineEdit& box)
+void showTextStart(QLineEdit &box)
 {
     // Typing marks the box modified; a text the program sets does not.
     if (!box.isModified())
         box.setCursorPosition(0);
 }
 
-}  // namespace ui
+} // namespace ui

@@ -16,14 +16,14 @@ QFont windowFont();
 
 // A font a window's design names: the family as named ("Arial", which the
 // system's font configuration resolves), its points, bold and italic.
-QFont designFont(const QString& name, double points, bool bold = false, bool italic = false);
+QFont designFont(const QString &name, double points, bool bold = false, bool italic = false);
 
 // Sets the window font as the application's and makes every text box show
 // the start of a text the program puts in (the toolkit would show its end).
-void installWindowLook(QApplication& app);
+void installWindowLook(QApplication &app);
 
 // The text-box rule on its own: a text set by the program (not typed) is
 // shown from its first character.
-void showTextStart(QLineEdit& box);
+void showTextStart(QLineEdit &box);
 
-}  // namespace ui
+} // namespace ui

@@ -110,8 +110,7 @@ std::optional<double> numberOf(const QString &text)
     return scan(t, nullptr, nullptr);
 }
 
-template <typename T>
-std::optional<T> toRange(double v)
+template <typename T> std::optional<T> toRange(double v)
 {
     if (!std::isfinite(v))
         return std::nullopt;
@@ -135,7 +134,8 @@ bool IsNumeric(const QString &text)
         return false;
     // Thousands separators between digits are allowed, as in "1,234.5".
     for (qsizetype i = 0; i < t.size(); ++i)
-        if (t[i] == ',' && (i == 0 || !t[i - 1].isDigit() || i + 1 >= t.size() || !t[i + 1].isDigit()))
+        if (t[i] == ',' &&
+            (i == 0 || !t[i - 1].isDigit() || i + 1 >= t.size() || !t[i + 1].isDigit()))
             return false;
     t.remove(',');
     for (QChar c : t)

@@ -35,7 +35,10 @@ std::optional<double> tryCDbl(const QString &text);
 
 // Fix truncates toward zero, Int rounds down.
 // CSng: the value held as a single-precision number.
-inline double CSng(double value) { return static_cast<float>(value); }
+inline double CSng(double value)
+{
+    return static_cast<float>(value);
+}
 
 double Fix(double value);
 double Int(double value);
@@ -44,7 +47,7 @@ double Int(double value);
 // zero (" .5"); CStr has no space and keeps it ("0.5"). Up to 15 significant digits.
 QString Str(double value);
 QString CStr(double value);
-QString CStr(bool value);  // "True" / "False"
+QString CStr(bool value); // "True" / "False"
 
 // Upper-case hex of the rounded value; negatives as 32-bit two's complement.
 QString Hex(double value);

@@ -11,8 +11,7 @@ class Error : public std::runtime_error {
 public:
     Error(int number, const std::string &text, std::string source = {})
         : std::runtime_error(text), number_(number), source_(std::move(source))
-    {
-    }
+    {}
     int number() const { return number_; }
     // The procedure that raised the error ("" when it names none).
     const std::string &source() const { return source_; }

@@ -15,17 +15,17 @@ namespace {
 
 struct Token {
     enum Kind { Literal, Zero, Hash, Point } kind;
-    QString text;  // Literal only
+    QString text; // Literal only
 };
 
 struct NumberPattern {
     std::vector<Token> tokens;
     bool grouping = false;
     int percents = 0;
-    int intPlaces = 0;   // digit places before the point
-    int minInt = 0;      // from the first "0" before the point
-    int fracPlaces = 0;  // digit places after the point
-    int minFrac = 0;     // up to the last "0" after the point
+    int intPlaces = 0;  // digit places before the point
+    int minInt = 0;     // from the first "0" before the point
+    int fracPlaces = 0; // digit places after the point
+    int minFrac = 0;    // up to the last "0" after the point
 };
 
 // Splits a pattern into sections at ";" outside quotes and escapes.
@@ -133,8 +133,9 @@ detail::Decimal decimalOfScaled(std::uint64_t n, int places)
 // result. A value near a tie, or too large for it, goes through toDecimal.
 detail::Decimal decimalOf(double value, int places)
 {
-    constexpr double Powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
-    constexpr double Largest = 4398046511104.0;  // 2^42: the scaled value and its fraction exact
+    constexpr double Powers[] = {1e0, 1e1, 1e2, 1e3,  1e4,  1e5, 1e6,
+                                 1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
+    constexpr double Largest = 4398046511104.0; // 2^42: the scaled value and its fraction exact
     if (value > 0 && places >= 0 && places < int(std::size(Powers))) {
         const double scaled = value * Powers[places];
         if (scaled < Largest) {
@@ -161,11 +162,11 @@ QString formatWith(double magnitude, bool negative, const NumberPattern &p)
 
     QString out = negative && !d.zero() ? QStringLiteral("-") : QString();
     const int n = int(intDigits.size());
-    int place = 0;      // digit places before the point met so far
-    int fracPlace = 0;  // digit places after the point met so far
+    int place = 0;     // digit places before the point met so far
+    int fracPlace = 0; // digit places after the point met so far
     bool afterPoint = false;
-    qsizetype pointAt = -1;  // where the point stands in out
-    int digits = 0;          // digits written
+    qsizetype pointAt = -1; // where the point stands in out
+    int digits = 0;         // digits written
     // Emits the digit at position pos (counted from the right, 0 = units) with its separator.
     auto emitDigit = [&](int pos) {
         ++digits;
@@ -194,8 +195,8 @@ QString formatWith(double magnitude, bool negative, const NumberPattern &p)
                 break;
             }
             {
-                const int pos = p.intPlaces - 1 - place;  // this place's digit position
-                if (place == 0)  // digits beyond the pattern's places come first
+                const int pos = p.intPlaces - 1 - place; // this place's digit position
+                if (place == 0) // digits beyond the pattern's places come first
                     for (int extra = n - 1; extra > pos; --extra)
                         emitDigit(extra);
                 if (pos < n)
@@ -235,11 +236,13 @@ QString namedNumberPattern(const QString &name)
 
 // ---------------------------------------------------------------- dates
 
-const char *const MonthNames[] = {"January", "February", "March",     "April",   "May",      "June",
-                                  "July",    "August",   "September", "October", "November", "December"};
-const char *const DayNames[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+const char *const MonthNames[] = {"January",   "February", "March",    "April",
+                                  "May",       "June",     "July",     "August",
+                                  "September", "October",  "November", "December"};
+const char *const DayNames[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                "Thursday", "Friday", "Saturday"};
 
-const QDate NoDate(1899, 12, 30);  // the date part of a time without a date
+const QDate NoDate(1899, 12, 30); // the date part of a time without a date
 
 QString two(int v)
 {
@@ -319,23 +322,37 @@ QString formatDate(const QDateTime &v, const QString &pattern)
         while (i + run < p.size() && p[i + run].toLower() == l)
             ++run;
         if (l == 'd') {
-            if (run == 1) out += QString::number(date.day());
-            else if (run == 2) out += two(date.day());
-            else if (run == 3) out += QString::fromLatin1(DayNames[date.dayOfWeek() % 7]).left(3);
-            else if (run == 4) out += QString::fromLatin1(DayNames[date.dayOfWeek() % 7]);
-            else if (run == 5) out += formatDate(QDateTime(date, QTime(0, 0)), QStringLiteral("m/d/yyyy"));
-            else out += formatDate(QDateTime(date, QTime(0, 0)), QStringLiteral("dddd, mmmm d, yyyy"));
+            if (run == 1)
+                out += QString::number(date.day());
+            else if (run == 2)
+                out += two(date.day());
+            else if (run == 3)
+                out += QString::fromLatin1(DayNames[date.dayOfWeek() % 7]).left(3);
+            else if (run == 4)
+                out += QString::fromLatin1(DayNames[date.dayOfWeek() % 7]);
+            else if (run == 5)
+                out += formatDate(QDateTime(date, QTime(0, 0)), QStringLiteral("m/d/yyyy"));
+            else
+                out +=
+                    formatDate(QDateTime(date, QTime(0, 0)), QStringLiteral("dddd, mmmm d, yyyy"));
         } else if (l == 'm') {
             if (afterHour && run <= 2) {
                 out += run == 1 ? QString::number(time.minute()) : two(time.minute());
-            } else if (run == 1) out += QString::number(date.month());
-            else if (run == 2) out += two(date.month());
-            else if (run == 3) out += QString::fromLatin1(MonthNames[date.month() - 1]).left(3);
-            else out += QString::fromLatin1(MonthNames[date.month() - 1]);
+            } else if (run == 1)
+                out += QString::number(date.month());
+            else if (run == 2)
+                out += two(date.month());
+            else if (run == 3)
+                out += QString::fromLatin1(MonthNames[date.month() - 1]).left(3);
+            else
+                out += QString::fromLatin1(MonthNames[date.month() - 1]);
         } else if (l == 'y') {
-            if (run == 1) out += QString::number(date.dayOfYear());
-            else if (run <= 3) out += two(date.year() % 100);
-            else out += QString::number(date.year());
+            if (run == 1)
+                out += QString::number(date.dayOfYear());
+            else if (run <= 3)
+                out += two(date.year() % 100);
+            else
+                out += QString::number(date.year());
         } else if (l == 'h') {
             out += run == 1 ? QString::number(hour) : two(hour);
         } else if (l == 'n') {
@@ -345,8 +362,11 @@ QString formatDate(const QDateTime &v, const QString &pattern)
         } else if (l == 'q') {
             out += QString::number((date.month() - 1) / 3 + 1);
         } else if (l == 'w') {
-            if (run == 1) out += QString::number(date.dayOfWeek() % 7 + 1);
-            else out += QString::number((date.dayOfYear() + QDate(date.year(), 1, 1).dayOfWeek() % 7 - 1) / 7 + 1);
+            if (run == 1)
+                out += QString::number(date.dayOfWeek() % 7 + 1);
+            else
+                out += QString::number(
+                    (date.dayOfYear() + QDate(date.year(), 1, 1).dayOfWeek() % 7 - 1) / 7 + 1);
         } else if (l == 't' && run == 5) {
             out += formatDate(v, QStringLiteral("h:nn:ss AM/PM"));
         } else if (l == 'c' && run == 1) {
@@ -354,7 +374,7 @@ QString formatDate(const QDateTime &v, const QString &pattern)
         } else {
             out += p.mid(i, run);
             i += run;
-            continue;  // a literal does not end the hour's claim on the next "m"
+            continue; // a literal does not end the hour's claim on the next "m"
         }
         afterHour = l == 'h';
         i += run;
@@ -410,11 +430,16 @@ QString NumberFormat::operator()(double value) const
 {
     const Compiled &c = *compiled_;
     switch (c.kind) {
-    case Compiled::General: return detail::generalNumber(value, true);
-    case Compiled::YesNo: return value != 0 ? QStringLiteral("Yes") : QStringLiteral("No");
-    case Compiled::TrueFalse: return value != 0 ? QStringLiteral("True") : QStringLiteral("False");
-    case Compiled::OnOff: return value != 0 ? QStringLiteral("On") : QStringLiteral("Off");
-    case Compiled::Sections: break;
+    case Compiled::General:
+        return detail::generalNumber(value, true);
+    case Compiled::YesNo:
+        return value != 0 ? QStringLiteral("Yes") : QStringLiteral("No");
+    case Compiled::TrueFalse:
+        return value != 0 ? QStringLiteral("True") : QStringLiteral("False");
+    case Compiled::OnOff:
+        return value != 0 ? QStringLiteral("On") : QStringLiteral("Off");
+    case Compiled::Sections:
+        break;
     }
     if (!std::isfinite(value))
         return detail::generalNumber(value, true);

@@ -14,8 +14,9 @@ constexpr int SignificantDigits = 15;
 void digitsOf(double value, QString &digits, int &exponent)
 {
     char buf[64];
-    const auto written = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific,
-                                       SignificantDigits - 1);  // d.dddddddddddddde[+-]xx
+    const auto written =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific,
+                      SignificantDigits - 1); // d.dddddddddddddde[+-]xx
     const char *e = std::find(buf, written.ptr, 'e');
     digits = QString::fromLatin1(buf, 1) + QString::fromLatin1(buf + 2, int(e - buf - 2));
     const char *exponentText = e + 1 + (e[1] == '+');
@@ -49,7 +50,7 @@ Decimal toDecimal(double value, int places)
         return d;
     }
     QString kept = digits.left(keep);
-    int intCount = exponent + 1;  // digits before the point in kept (may be <= 0)
+    int intCount = exponent + 1; // digits before the point in kept (may be <= 0)
     if (keep < digits.size() && digits[keep] >= '5') {
         // Carry the rounding up through the kept digits.
         int i = int(kept.size()) - 1;

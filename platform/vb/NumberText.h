@@ -7,9 +7,9 @@
 namespace vb::detail {
 
 struct Decimal {
-    QString intDigits;   // no leading zeros; "" for zero
-    QString fracDigits;  // exactly the requested number of places
-    bool zero() const;   // all digits zero
+    QString intDigits;  // no leading zeros; "" for zero
+    QString fracDigits; // exactly the requested number of places
+    bool zero() const;  // all digits zero
 };
 
 // |value| rounded to places decimals (half away from zero on the 15-digit form).

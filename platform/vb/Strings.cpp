@@ -58,7 +58,8 @@ int InStr(int start, const QString &s, const QString &find, bool ignoreCase)
         return 0;
     if (find.isEmpty())
         return start;
-    return int(s.indexOf(find, start - 1, ignoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive)) + 1;
+    return int(s.indexOf(find, start - 1, ignoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive)) +
+           1;
 }
 
 int InStrRev(const QString &s, const QString &find)

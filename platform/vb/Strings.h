@@ -8,8 +8,8 @@
 
 namespace vb {
 
-QString Left(const QString &s, int length);    // throws InvalidProcedureCall for length < 0
-QString Right(const QString &s, int length);   // same
+QString Left(const QString &s, int length);  // throws InvalidProcedureCall for length < 0
+QString Right(const QString &s, int length); // same
 // From 1-based start, length characters (all when length < 0 is omitted); start < 1 throws.
 QString Mid(const QString &s, int start, int length = -1);
 // Mid statement: replaces characters from start with replacement, never growing s.
@@ -20,7 +20,7 @@ int InStr(int start, const QString &s, const QString &find, bool ignoreCase = fa
 int InStrRev(const QString &s, const QString &find);
 int Len(const QString &s);
 
-QString Trim(const QString &s);    // spaces only, as the original trims
+QString Trim(const QString &s); // spaces only, as the original trims
 QString LTrim(const QString &s);
 QString RTrim(const QString &s);
 QString UCase(const QString &s);
@@ -28,8 +28,8 @@ QString LCase(const QString &s);
 QString Space(int count);
 QString String(int count, QChar ch);
 QString String(int count, const QString &firstCharOf);
-QString Chr(int code);             // 0..255, else InvalidProcedureCall
-int Asc(const QString &s);         // code of the first character; empty throws
+QString Chr(int code);     // 0..255, else InvalidProcedureCall
+int Asc(const QString &s); // code of the first character; empty throws
 QString Replace(const QString &s, const QString &find, const QString &with);
 
 } // namespace vb

@@ -24,13 +24,14 @@ QPainterPath wave(double w, double y, double amplitude, double cycles, double ph
     QPainterPath path(QPointF(0, y));
     for (int x = step; x <= int(w); x += step) {
         const double t = x / w;
-        path.lineTo(x, y - amplitude * std::sin(phase + t * cycles * 2 * M_PI) * (0.4 + 0.6 * std::sin(t * M_PI)));
+        path.lineTo(x, y - amplitude * std::sin(phase + t * cycles * 2 * M_PI) *
+                               (0.4 + 0.6 * std::sin(t * M_PI)));
     }
     return path;
 }
 
 // The nine pins of a serial connector, in its D-shaped shell.
-void connector(QPainter& p, const QRectF& box)
+void connector(QPainter &p, const QRectF &box)
 {
     const double h = box.height();
     QPainterPath shell;
@@ -45,8 +46,12 @@ void connector(QPainter& p, const QRectF& box)
     p.setPen(Qt::NoPen);
     p.setBrush(Signal);
     const double r = h * 0.09;
-    for (int i = 0; i < 5; ++i) p.drawEllipse(QPointF(box.left() + box.width() * (0.18 + 0.16 * i), box.top() + h * 0.33), r, r);
-    for (int i = 0; i < 4; ++i) p.drawEllipse(QPointF(box.left() + box.width() * (0.26 + 0.16 * i), box.top() + h * 0.68), r, r);
+    for (int i = 0; i < 5; ++i)
+        p.drawEllipse(QPointF(box.left() + box.width() * (0.18 + 0.16 * i), box.top() + h * 0.33),
+                      r, r);
+    for (int i = 0; i < 4; ++i)
+        p.drawEllipse(QPointF(box.left() + box.width() * (0.26 + 0.16 * i), box.top() + h * 0.68),
+                      r, r);
 }
 
 } // namespace
@@ -66,7 +71,8 @@ QPixmap backgroundPicture(QSize size)
     for (int i = 0; i < 3; ++i) {
         p.setPen(QPen(QColor(Deep.red(), Deep.green(), Deep.blue(), 40 - 10 * i), 2));
         constexpr int BackgroundWaveStep = 4;
-        p.drawPath(wave(size.width(), band * (0.3 + 0.2 * i), band * 0.12, 3 + 2 * i, i * 1.3, BackgroundWaveStep));
+        p.drawPath(wave(size.width(), band * (0.3 + 0.2 * i), band * 0.12, 3 + 2 * i, i * 1.3,
+                        BackgroundWaveStep));
     }
     return pm;
 }
@@ -102,7 +108,8 @@ QIcon programIcon()
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(QPen(Pale, side / 16.0));
         p.setBrush(Deep);
-        p.drawRoundedRect(QRectF(side * 0.06, side * 0.1, side * 0.88, side * 0.8), side * 0.12, side * 0.12);
+        p.drawRoundedRect(QRectF(side * 0.06, side * 0.1, side * 0.88, side * 0.8), side * 0.12,
+                          side * 0.12);
         p.setPen(QPen(Signal, side / 12.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         QPainterPath prompt;
         prompt.moveTo(side * 0.24, side * 0.34);

@@ -13,8 +13,8 @@ namespace analysis {
 
 namespace {
 
-constexpr int AnalyzingText = 1060;  // "Analyzing Event"
-constexpr int SecondsText = 1223;    // "seconds"
+constexpr int AnalyzingText = 1060; // "Analyzing Event"
+constexpr int SecondsText = 1223;   // "seconds"
 const QString WholeNumber = QStringLiteral("#####");
 
 bool graphsFlagSet(int position)
@@ -54,7 +54,8 @@ QString waveformDuration()
 QString barDuration()
 {
     const common::EventHeader &h = common::Event_Header;
-    const double hours = browse::recordHours(h.Event_Date, h.Event_Time, h.End_Date, h.End_Time).value_or(0);
+    const double hours =
+        browse::recordHours(h.Event_Date, h.Event_Time, h.End_Date, h.End_Time).value_or(0);
     return vb::FormatShown(hours, QStringLiteral("00.00")) + QStringLiteral(" hr");
 }
 
@@ -94,7 +95,8 @@ QString shownValue(const QString &stored, EditedValue which, const QString &unit
     if (!vb::IsNumeric(stored))
         return QStringLiteral("N/A");
     const bool imperial = units == QLatin1String("IN");
-    const char *unit = which == EditedValue::Distance ? (imperial ? " ft" : " m") : (imperial ? " lb" : " kg");
+    const char *unit =
+        which == EditedValue::Distance ? (imperial ? " ft" : " m") : (imperial ? " lb" : " kg");
     return vb::FormatShown(vb::Val(stored) * factor, WholeNumber) + QString::fromLatin1(unit);
 }
 

@@ -15,15 +15,15 @@
 namespace analysis {
 
 struct PanelTexts {
-    QString caption;  // the window caption
+    QString caption; // the window caption
     QString LText, TText, VText;
-    std::optional<QString> AText;  // unset: the box keeps its text
+    std::optional<QString> AText; // unset: the box keeps its text
     QString SampleRate;
     QString SeismicTrigger;
-    std::optional<long> seismicTriggerColour;  // unset: the colour stays as it is
+    std::optional<long> seismicTriggerColour; // unset: the colour stays as it is
     QString AcousticTrigger;
     QString LastCal;
-    QString DD;  // duration
+    QString DD; // duration
     QString MCharge, DBlast;
     QString Label17, Label18;        // beside AcousticTrigger and SeismicTrigger
     std::optional<QString> Label11;  // beside MCharge; unset: kept

@@ -21,29 +21,30 @@ namespace analysis {
 // 5 % ticks before the trigger labelled at the first tick, the label strip
 // at the window height minus 1200, the air scale labels, and the window
 // surface left at font size 5. Returns ScaleNum's text.
-QString Draw_Waves(const browse::EventSurfaces& s, const browse::DrawingGeometry& g);
+QString Draw_Waves(const browse::EventSurfaces &s, const browse::DrawingGeometry &g);
 
 // The bar graph of a "0B" event: the bar layout applied through `apply`,
 // every record drawn (no grouping), the seismic bars in LWave (red with the
 // third Graphs flag "S") and the air bars in VWave even while it is hidden,
 // the start and end times, the duration and the scale labels. Returns
 // ScaleNum's text.
-QString Draw_Bar_Event(const browse::EventSurfaces& s, browse::DrawingGeometry g, const browse::ApplySizes& apply);
+QString Draw_Bar_Event(const browse::EventSurfaces &s, browse::DrawingGeometry g,
+                       const browse::ApplySizes &apply);
 
 // What a zoomed drawing puts in the window's controls.
 struct ZoomedDrawing {
-    ViewBounds view;          // View_First, View_Last
+    ViewBounds view; // View_First, View_Last
     QString ZoomLNum, ZoomRNum;
-    QString ZoomPercent;      // waveform events
-    QString AcousticTrigger;  // bar-graph events: "shown/count"
+    QString ZoomPercent;     // waveform events
+    QString AcousticTrigger; // bar-graph events: "shown/count"
 };
 
 // The level on display of `zoom`: for a waveform event the four traces of
 // its samples (red while `filtered`, the air trace always, no marks) under a
 // time axis of the record's seconds; for a bar-graph event its bars with the
 // clock times of its first and last record.
-ZoomedDrawing Draw_Zoomed_Waves(const browse::EventSurfaces& s, const browse::DrawingGeometry& g, const ZoomState& zoom,
-                                bool filtered);
+ZoomedDrawing Draw_Zoomed_Waves(const browse::EventSurfaces &s, const browse::DrawingGeometry &g,
+                                const ZoomState &zoom, bool filtered);
 
 // The cursor (and drag) line, drawn by inverting pixels across the four
 // wave pictures from y 0 to LWave's scale height: moveCursorLine inverts the
@@ -51,8 +52,8 @@ ZoomedDrawing Draw_Zoomed_Waves(const browse::EventSurfaces& s, const browse::Dr
 // no line stands anywhere then), then the one at `to`, eight lines in all;
 // eraseCursorLine inverts the column at x once more. Both leave the pictures
 // in invert mode.
-void moveCursorLine(const browse::EventSurfaces& s, const std::optional<float>& from, float to);
-void eraseCursorLine(const browse::EventSurfaces& s, float x);
+void moveCursorLine(const browse::EventSurfaces &s, const std::optional<float> &from, float to);
+void eraseCursorLine(const browse::EventSurfaces &s, float x);
 
 // The scale buttons: index 0 the seismic magnification, 1 the air one.
 // A click doubles (up) or halves the magnification of the event in memory
@@ -74,4 +75,4 @@ struct AirFullScale {
 };
 std::optional<AirFullScale> shownAirFullScale();
 
-}  // namespace analysis
+} // namespace analysis

@@ -34,27 +34,31 @@ inline constexpr int StripControls = 26;
 // place of 1080 to 1500), and so are the filtered peaks LFText, TFText and
 // VFText (1200 in place of 1020): a metric peak with its frequency needs that
 // in the window font. Label19 (1260 in place of 1200) holds the sample rate
-// caption in every language, its box SampleRate a little to the right. In a narrow work area a control that would lie over the
-// one before it on its row starts where that one ends.
+// caption in every language, its box SampleRate a little to the right. In a narrow work area a
+// control that would lie over the one before it on its row starts where that one ends.
 inline constexpr std::array<StripControl, StripControls> Strip{{
-    {"Label23", 120, 360, 300},         {"LText", 480, 360, 1860},        {"LFText", 2040, 360, 1200},
-    {"Label22", 3120, 360, 300},        {"TText", 3480, 360, 1860},       {"TFText", 4680, 360, 1200},
-    {"Label21", 5760, 360, 300},        {"VText", 6120, 360, 1860},       {"VFText", 7200, 360, 1200},
-    {"Label20", 8280, 360, 300},        {"AText", 8640, 360, 3000},       {"AFText", 8640, 600, 3000},
-    {"Label19", 120, 720, 1260},        {"SampleRate", 1380, 720, 1020},  {"Label18", 2400, 720, 1620},
-    {"SeismicTrigger", 3960, 720, 1140}, {"Label17", 5160, 720, 1620},    {"AcousticTrigger", 6840, 720, 1140},
-    {"Label16", 8040, 720, 1500},       {"LastCal", 10320, 720, 1400},    {"Label10", 2400, 960, 1500},
-    {"DBlast", 3960, 960, 1140},        {"Label11", 5280, 960, 1500},     {"MCharge", 6840, 960, 1140},
-    {"Label1", 8400, 960, 1500},        {"DD", 10320, 960, 1400},
+    {"Label23", 120, 360, 300},   {"LText", 480, 360, 1860},
+    {"LFText", 2040, 360, 1200},  {"Label22", 3120, 360, 300},
+    {"TText", 3480, 360, 1860},   {"TFText", 4680, 360, 1200},
+    {"Label21", 5760, 360, 300},  {"VText", 6120, 360, 1860},
+    {"VFText", 7200, 360, 1200},  {"Label20", 8280, 360, 300},
+    {"AText", 8640, 360, 3000},   {"AFText", 8640, 600, 3000},
+    {"Label19", 120, 720, 1260},  {"SampleRate", 1380, 720, 1020},
+    {"Label18", 2400, 720, 1620}, {"SeismicTrigger", 3960, 720, 1140},
+    {"Label17", 5160, 720, 1620}, {"AcousticTrigger", 6840, 720, 1140},
+    {"Label16", 8040, 720, 1500}, {"LastCal", 10320, 720, 1400},
+    {"Label10", 2400, 960, 1500}, {"DBlast", 3960, 960, 1140},
+    {"Label11", 5280, 960, 1500}, {"MCharge", 6840, 960, 1140},
+    {"Label1", 8400, 960, 1500},  {"DD", 10320, 960, 1400},
 }};
 
 // The window's designed geometry that the layout reads back.
 struct AnalysisDesign {
-    Place detail{0, 1680, StripDesignWidth, 1335};  // FDetail
-    Place comments{6840, 480, 4815, 1335};           // Frame4
-    Place notes{150, 960, 4515, 285};                // Comments(3) in Frame4
-    double waveLeft = 360, waveTop = 3120;           // LWave
-    double calWidth = 735, calTop = 3120;            // LCal
+    Place detail{0, 1680, StripDesignWidth, 1335}; // FDetail
+    Place comments{6840, 480, 4815, 1335};         // Frame4
+    Place notes{150, 960, 4515, 285};              // Comments(3) in Frame4
+    double waveLeft = 360, waveTop = 3120;         // LWave
+    double calWidth = 735, calTop = 3120;          // LCal
     // The outer size the window has when no work area is known: the traces
     // then keep their designed height of 1320.
     double width = StripDesignWidth, height = 3120 + TraceCount * 1320 + TraceBottomMargin;
@@ -69,16 +73,16 @@ std::array<Place, 4> commentBoxes(double frameWidth);
 Place useHeadersBox(const std::array<Place, 4> &boxes);
 
 struct AnalysisLayout {
-    Place window;   // outer position and size
-    Place detail;   // FDetail
-    Place comments; // Frame4
-    Place notes;    // Comments(3)
-    std::array<Place, 4> commentBoxes;  // Comments(0) to Comments(3) in Frame4
-    Place useHeaders;                   // Check1, under Comments(1)
-    std::array<double, StripControls> stripLefts{};  // as Strip
+    Place window;                                   // outer position and size
+    Place detail;                                   // FDetail
+    Place comments;                                 // Frame4
+    Place notes;                                    // Comments(3)
+    std::array<Place, 4> commentBoxes;              // Comments(0) to Comments(3) in Frame4
+    Place useHeaders;                               // Check1, under Comments(1)
+    std::array<double, StripControls> stripLefts{}; // as Strip
     double traceHeight = 0;
-    std::array<Place, TraceCount> waves;  // LWave, TWave, VWave, AWave
-    std::array<Place, TraceCount> cals;   // LCal, TCal, VCal, ACal
+    std::array<Place, TraceCount> waves; // LWave, TWave, VWave, AWave
+    std::array<Place, TraceCount> cals;  // LCal, TCal, VCal, ACal
 };
 
 // The layout for a work area of `workWidth` x `workHeight` twips. Every size

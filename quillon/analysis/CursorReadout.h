@@ -23,7 +23,7 @@ enum class PanelAlignment { Left = 0, Centre = 1, Right = 2 };
 
 struct PanelText {
     QString text;
-    std::optional<PanelAlignment> alignment;  // set only where the text asks for one
+    std::optional<PanelAlignment> alignment; // set only where the text asks for one
 };
 // Panels 1 to 4 (radial, transverse, vertical, air); empty: the panel keeps its text.
 using StatusPanels = std::array<std::optional<PanelText>, 4>;
@@ -49,9 +49,9 @@ std::optional<double> airLevelDb(double count);
 // The air reading as shown: its value and unit from Convert_Air_Units ("<80"
 // for a count of 0).
 struct AirReading {
-    QString value;  // with the user's separator
+    QString value; // with the user's separator
     QString unit;
-    bool zero = false;  // the value reads as 0 or is not a number: the zero rule shows "N "
+    bool zero = false; // the value reads as 0 or is not a number: the zero rule shows "N "
 };
 AirReading airReading(double count);
 
@@ -60,7 +60,7 @@ double sampleMilliseconds(int index);
 
 // Move_Line: the x the left (37) and right (39) arrow keys move the cursor
 // to, one scale unit from Cursor_X (empty reads as 0); other keys do nothing.
-std::optional<float> arrowKeyX(int keyCode, const std::optional<float>& cursorX);
+std::optional<float> arrowKeyX(int keyCode, const std::optional<float> &cursorX);
 
 class CursorReadout {
 public:
@@ -81,16 +81,16 @@ public:
 private:
     int index_ = 0;
     bool bar_ = false;
-    QString time_;  // "####0" ms for a waveform, the clock for a bar graph
-    QString unit_;  // Units in lower case
-    std::array<double, 3> seismic_{};  // R, T, V values (waveform: of the absolute counts)
+    QString time_;                    // "####0" ms for a waveform, the clock for a bar graph
+    QString unit_;                    // Units in lower case
+    std::array<double, 3> seismic_{}; // R, T, V values (waveform: of the absolute counts)
     std::int32_t airCount_ = 0;
     AirReading air_;
 
-    QString seismicText(int channel, const QString& letter, bool formatted) const;
-    QString barSeismicText(const QString& label) const;
+    QString seismicText(int channel, const QString &letter, bool formatted) const;
+    QString barSeismicText(const QString &label) const;
     QString airText(bool zeroRule) const;
     QString intervalSuffix() const;
 };
 
-}  // namespace analysis
+} // namespace analysis

@@ -17,22 +17,30 @@ namespace {
 
 using common::LoadResString;
 
-bool isImperial(const QString &units) { return units == QLatin1String("IN"); }
+bool isImperial(const QString &units)
+{
+    return units == QLatin1String("IN");
+}
 
 // The base name of a path in either spelling of the separator.
 QString baseName(const QString &path)
 {
-    const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    const qsizetype cut =
+        std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
     return path.mid(cut + 1);
 }
 
 QString reason(const WriteResult &r)
 {
     switch (r.failure) {
-    case WriteFailure::Locked: return LoadResString(1517);
-    case WriteFailure::Backup: return LoadResString(1518);
-    case WriteFailure::Refused: return LoadResString(1519) + QLatin1Char(' ') + QString::number(r.code);
-    case WriteFailure::None: break;
+    case WriteFailure::Locked:
+        return LoadResString(1517);
+    case WriteFailure::Backup:
+        return LoadResString(1518);
+    case WriteFailure::Refused:
+        return LoadResString(1519) + QLatin1Char(' ') + QString::number(r.code);
+    case WriteFailure::None:
+        break;
     }
     return QString();
 }
@@ -64,11 +72,13 @@ QString shownDetailNumber(const QString &stored, EditedValue which, const QStrin
 {
     if (isImperial(units))
         return stored;
-    const double factor = which == EditedValue::Distance ? common::MetresPerFoot : common::KgPerPound;
+    const double factor =
+        which == EditedValue::Distance ? common::MetresPerFoot : common::KgPerPound;
     return vb::FormatShown(vb::Val(stored) * factor, QStringLiteral("#####"));
 }
 
-QString numberToWrite(const QString &box, const QString &loaded, EditedValue which, const QString &units)
+QString numberToWrite(const QString &box, const QString &loaded, EditedValue which,
+                      const QString &units)
 {
     if (box == loaded || box == textOnLeaving(loaded, which, units))
         return QString();
@@ -99,7 +109,8 @@ DetailsWriter writerFor(const QString &path)
     const QString ext = path.right(4).toUpper();
     if (ext == QLatin1String(".VXH"))
         return DetailsWriter::Hex;
-    if (ext == QLatin1String(".VXC") || ext == QLatin1String(".VXZ") || ext == QLatin1String(".VX4"))
+    if (ext == QLatin1String(".VXC") || ext == QLatin1String(".VXZ") ||
+        ext == QLatin1String(".VX4"))
         return DetailsWriter::Library;
     return DetailsWriter::None;
 }
@@ -120,7 +131,8 @@ WriteResult writeLibraryDetails(const QString &path, const common::EditorDetails
     return {path};
 }
 
-WriteResult writeHexDetails(const QString &path, const common::EditorDetails &details, const QString &tempFolder)
+WriteResult writeHexDetails(const QString &path, const common::EditorDetails &details,
+                            const QString &tempFolder)
 {
     const QString backup = platform::fs::Paths::join(tempFolder, baseName(path));
     if (!common::Can_Open_File(backup) || !common::Can_Open_File(path))

@@ -26,14 +26,14 @@ inline constexpr char MarkedEventsMode[] = "SM";
 // Captions from the language table.
 struct EditorCaptions {
     QString window;
-    std::array<QString, 6> labels;  // Label1..Label6: company .. weight per delay
-    QString submit;                 // Command1
-    QString pleaseWait;             // Label9
+    std::array<QString, 6> labels; // Label1..Label6: company .. weight per delay
+    QString submit;                // Command1
+    QString pleaseWait;            // Label9
 };
 EditorCaptions editorCaptions(const QString &selectionMode, const QString &currentFile);
 
 struct UnitLabels {
-    QString distance, weight;  // Label7, Label8
+    QString distance, weight; // Label7, Label8
 };
 UnitLabels unitLabels(const QString &units);
 
@@ -45,7 +45,8 @@ QString shownDetailNumber(const QString &stored, EditedValue which, const QStrin
 // What a number box hands to the writer: nothing (the file keeps its stored
 // value) while the box holds the text it was loaded with, as typed or as
 // leaving the box turned it; else the box text.
-QString numberToWrite(const QString &box, const QString &loaded, EditedValue which, const QString &units);
+QString numberToWrite(const QString &box, const QString &loaded, EditedValue which,
+                      const QString &units);
 
 // Notes typed over several lines, joined without the line breaks.
 QString joinedNotes(const QString &notes);
@@ -72,7 +73,7 @@ enum class WriteFailure { None, Locked, Backup, Refused };
 struct WriteResult {
     QString path;
     WriteFailure failure = WriteFailure::None;
-    int code = 0;  // the library's result when Refused
+    int code = 0; // the library's result when Refused
     bool written() const { return failure == WriteFailure::None; }
 };
 
@@ -81,7 +82,8 @@ struct WriteResult {
 // to the user), copies the unchanged file there under its base name, then
 // has the event library patch the file. A file the library refuses stays
 // byte for byte as it was.
-WriteResult writeHexDetails(const QString &path, const common::EditorDetails &details, const QString &tempFolder);
+WriteResult writeHexDetails(const QString &path, const common::EditorDetails &details,
+                            const QString &tempFolder);
 // Writes the details into a .VXC, .VXZ or .VX4 file through the library.
 WriteResult writeLibraryDetails(const QString &path, const common::EditorDetails &details);
 

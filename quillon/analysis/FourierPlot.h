@@ -28,6 +28,7 @@ QString channelCaption(int channel, const analysiscore::Spectrum &spectrum);
 
 // The six frequency labels, "##0": the low limit to the band's top in
 // fifths (the high limit when there is no spectrum).
-std::array<QString, 6> frequencyLabels(const analysiscore::Spectrum &spectrum, int lowHz, int highHz);
+std::array<QString, 6> frequencyLabels(const analysiscore::Spectrum &spectrum, int lowHz,
+                                       int highHz);
 
-}  // namespace analysis
+} // namespace analysis

@@ -21,10 +21,10 @@ namespace analysis {
 
 namespace {
 
-constexpr double NoiseFloorCounts = 3;   // raw samples below this enter as 0
+constexpr double NoiseFloorCounts = 3; // raw samples below this enter as 0
 using common::AirFullScaleMb;
 using common::AirReferenceMb;
-constexpr double AirHighPassCorner = 2;  // Hz
+constexpr double AirHighPassCorner = 2; // Hz
 constexpr int AirBandExponent = 18;
 
 // x to a whole power by squaring: a few products in place of std::pow,
@@ -38,7 +38,10 @@ double wholePower(double x, int n)
     return result;
 }
 
-double halfScaleCounts() { return common::Event_Header.ADC_Counts / 2.0; }
+double halfScaleCounts()
+{
+    return common::Event_Header.ADC_Counts / 2.0;
+}
 
 double countsToMb(double counts)
 {
@@ -56,11 +59,13 @@ double countsToUnits(double counts)
     return counts / half * (h.Sample_Kind / h.Gain_Setting / 100) * common::Unit_Factors.Vel_Factor;
 }
 
-double levelDb(double mb) { return mb > 0 ? 20 * std::log10(mb / AirReferenceMb) : 0; }
+double levelDb(double mb)
+{
+    return mb > 0 ? 20 * std::log10(mb / AirReferenceMb) : 0;
+}
 
 // Line k and its mirror N - k (line 0 and line N/2 once), with gains[k].
-template <class Scale>
-void forEachLine(int N, const std::vector<double> &gains, Scale scale)
+template <class Scale> void forEachLine(int N, const std::vector<double> &gains, Scale scale)
 {
     for (int k = 0; k <= N / 2; ++k) {
         const double g = gains[std::size_t(k)];
@@ -85,7 +90,8 @@ void fillInto(double *re, const common::ChannelArray &channel, const SampleWindo
 // rounding mode in force, as std::nearbyint does, without a library call.
 std::int32_t roundedSample(double v)
 {
-    constexpr double lo = std::numeric_limits<std::int32_t>::min(), hi = std::numeric_limits<std::int32_t>::max();
+    constexpr double lo = std::numeric_limits<std::int32_t>::min(),
+                     hi = std::numeric_limits<std::int32_t>::max();
     constexpr double shifter = 0x1.8p52;
     return std::int32_t((std::clamp(v, lo, hi) + shifter) - shifter);
 }
@@ -103,7 +109,10 @@ void moveWindowToStart(common::ChannelArray &channel, const SampleWindow &w)
 struct TraceFrame {
     double width = 0, height = 0, plotScale = 0;
 };
-TraceFrame frameOf(const draw::Surface &s, double plotScale) { return {s.ScaleWidth(), s.ScaleHeight(), plotScale}; }
+TraceFrame frameOf(const draw::Surface &s, double plotScale)
+{
+    return {s.ScaleWidth(), s.ScaleHeight(), plotScale};
+}
 
 // The inverse transform's values 0..n-1 in one pass: samples 1..n of the
 // channel become them rounded half to even, the points of their trace are
@@ -231,9 +240,12 @@ SampleWindow clampedWindow(int start, int count, int skipped)
     return {start, count, skipped};
 }
 
-double sampleRate() { return common::Event_Header.Sample_Rate; }
+double sampleRate()
+{
+    return common::Event_Header.Sample_Rate;
+}
 
-}  // namespace
+} // namespace
 
 // Window and transform size ---------------------------------------------------
 
@@ -258,7 +270,10 @@ SampleWindow filterWindow(const std::optional<ZoomBounds> &zoom)
     return clampedWindow(0, common::recordSamples(), extra);
 }
 
-SampleWindow wholeRecordWindow() { return clampedWindow(0, common::recordSamples(), 0); }
+SampleWindow wholeRecordWindow()
+{
+    return clampedWindow(0, common::recordSamples(), 0);
+}
 
 int transformSize(int n)
 {
@@ -268,7 +283,8 @@ int transformSize(int n)
     return N;
 }
 
-std::vector<double> filledWindow(const common::ChannelArray &channel, const SampleWindow &window, int N)
+std::vector<double> filledWindow(const common::ChannelArray &channel, const SampleWindow &window,
+                                 int N)
 {
     std::vector<double> re(std::size_t(std::max(N, window.count)));
     fillInto(re.data(), channel, window, N);
@@ -328,7 +344,8 @@ double filterGain(const FilterDesign &design, double f)
         return butterworthHighPass(f, design.low, design.order);
     if (noLower)
         return butterworthLowPass(f, design.high, design.order);
-    return butterworthLowPass(f, design.high, design.order) * butterworthHighPass(f, design.low, design.order);
+    return butterworthLowPass(f, design.high, design.order) *
+           butterworthHighPass(f, design.low, design.order);
 }
 
 namespace {
@@ -341,11 +358,17 @@ double aResponse(double f)
            ((f2 + F1 * F1) * std::sqrt(f2 + F2 * F2) * std::sqrt(f2 + F3 * F3) * (f2 + F4 * F4));
 }
 const double AResponse1k = aResponse(1000);
-}  // namespace
+} // namespace
 
-double aWeightingGain(double f) { return f > 0 ? aResponse(f) / AResponse1k : 0; }
+double aWeightingGain(double f)
+{
+    return f > 0 ? aResponse(f) / AResponse1k : 0;
+}
 
-double aWeightingDb(double f) { return 20 * std::log10(aWeightingGain(f)); }
+double aWeightingDb(double f)
+{
+    return 20 * std::log10(aWeightingGain(f));
+}
 
 double airLowPassCorner(double sampleRate)
 {
@@ -380,18 +403,20 @@ QString peakUnit()
 
 QString storedPeakText(double peak)
 {
-    return vb::FormatShown(peak * common::Unit_Factors.Vel_Factor, QStringLiteral("0.0###")) + QLatin1Char(' ') +
-           peakUnit();
+    return vb::FormatShown(peak * common::Unit_Factors.Vel_Factor, QStringLiteral("0.0###")) +
+           QLatin1Char(' ') + peakUnit();
 }
 
 QString processedPeakText(double counts)
 {
-    return vb::FormatShown(countsToUnits(counts), QStringLiteral("0.0###")) + QLatin1Char(' ') + peakUnit();
+    return vb::FormatShown(countsToUnits(counts), QStringLiteral("0.0###")) + QLatin1Char(' ') +
+           peakUnit();
 }
 
 QString airLevelText(double counts)
 {
-    return vb::FormatShown(levelDb(countsToMb(counts)), QStringLiteral("0.0")) + QStringLiteral(" dB");
+    return vb::FormatShown(levelDb(countsToMb(counts)), QStringLiteral("0.0")) +
+           QStringLiteral(" dB");
 }
 
 QString aWeightingText(double peakCounts, int halfCycle)
@@ -407,8 +432,9 @@ QString aWeightingText(double peakCounts, int halfCycle)
             frequency = 1 / (2.0 * halfCycle / float(sampleRate()));
     }
     return vb::FormatShown(level, QStringLiteral("##0.0")) + QStringLiteral(" dBA (") +
-           vb::FormatShown(pressure, QStringLiteral("0.0####")) + QLatin1Char(' ') + unit + QStringLiteral(") @ ") +
-           vb::FormatShown(frequency, QStringLiteral("##0.0")) + QStringLiteral("Hz");
+           vb::FormatShown(pressure, QStringLiteral("0.0####")) + QLatin1Char(' ') + unit +
+           QStringLiteral(") @ ") + vb::FormatShown(frequency, QStringLiteral("##0.0")) +
+           QStringLiteral("Hz");
 }
 
 // The procedures ------------------------------------------------------------
@@ -508,4 +534,4 @@ ProcedureResult aWeightAir(fft::FFTX &fft, Workspace &ws, const WavePictures &pi
     return r;
 }
 
-}  // namespace analysis
+} // namespace analysis

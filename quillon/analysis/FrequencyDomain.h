@@ -71,7 +71,8 @@ int transformSize(int n);
 
 // Real parts of the window's samples, padded with zeros to N; a sample
 // below 3 counts in magnitude enters as 0.
-std::vector<double> filledWindow(const common::ChannelArray &channel, const SampleWindow &window, int N);
+std::vector<double> filledWindow(const common::ChannelArray &channel, const SampleWindow &window,
+                                 int N);
 
 // Gains -----------------------------------------------------------------------
 
@@ -156,15 +157,15 @@ struct BoxUpdate {
 
 enum class Refusal {
     None,
-    TooFewSamples,  // a window of fewer than 2 samples
-    LowCutoff,      // a lower cut-off below 1 Hz
+    TooFewSamples, // a window of fewer than 2 samples
+    LowCutoff,     // a lower cut-off below 1 Hz
 };
 
 struct ProcedureResult {
     Refusal refusal = Refusal::None;
     SampleWindow window;
     BoxUpdate LText, TText, VText, LFText, TFText, VFText, AFText;
-    std::optional<int> zoomCount;  // the zoom bounds become "1" and this
+    std::optional<int> zoomCount; // the zoom bounds become "1" and this
 };
 
 // The vibration weighting of R, T and V (drawn at LWave's scale size).
@@ -184,4 +185,4 @@ struct StoredPeakTexts {
 ProcedureResult aWeightAir(fft::FFTX &fft, Workspace &ws, const WavePictures &pictures,
                            const StoredPeakTexts &stored);
 
-}  // namespace analysis
+} // namespace analysis

@@ -36,42 +36,43 @@ namespace analysis::graphs {
 
 struct GraphInputs {
     // The event in memory.
-    QString eventType;          // "0A", "0B", "0D"
-    bool vx200 = false;         // VXType "VX200"
+    QString eventType;  // "0A", "0B", "0D"
+    bool vx200 = false; // VXType "VX200"
     double sampleRate = 0, recordTime = 0;
     int sampleCount = 0, extraSamples = 0;
     double adcCounts = 0;
     int sampleKind = 0;
     QString instrumentCode;
     double gainSetting = 0;
-    double seismicPlotScale = 1;  // the effective scale of the velocity traces
+    double seismicPlotScale = 1; // the effective scale of the velocity traces
     int calPointCount = 0;
-    std::array<const std::int32_t *, 3> channels{};  // R, T, V, sample i at [i]
+    std::array<const std::int32_t *, 3> channels{}; // R, T, V, sample i at [i]
     int validSamples = 0;
-    std::array<const std::int32_t *, 3> pulses{};    // Preview_R, _T, _V, point i at [i]
-    int pulseCapacity = 0;                            // points the pulse arrays hold
+    std::array<const std::int32_t *, 3> pulses{}; // Preview_R, _T, _V, point i at [i]
+    int pulseCapacity = 0;                        // points the pulse arrays hold
     // Labels.
     std::array<double, 3> peak{}, frequency{}, storedDisplacement{}, storedAcceleration{};
     double velFactor = 1;
-    QString units;       // the Units setting
-    QString fileUnits;   // Event_Header.File_Units
+    QString units;     // the Units setting
+    QString fileUnits; // Event_Header.File_Units
     // The analysis window.
     analysiscore::AnalysisSelection view;
-    double zoomTableStart = 0, zoomTableEnd = 0;  // Zoom_Table(Zoom_Level, 0 and 1)
+    double zoomTableStart = 0, zoomTableEnd = 0; // Zoom_Table(Zoom_Level, 0 and 1)
 };
 
 // The whole picture of W x H pixels on `surface`, whose size in twips is
 // the picture's: Cls, frame, time axis, velocity traces, calibration column
 // and, for a mode of "Displacement" or "Acceleration", the derived rows.
-void drawGraphPicture(draw::Surface &surface, double W, double H, const GraphInputs &in, const QString &mode,
-                      fft::FFTX &fftx);
+void drawGraphPicture(draw::Surface &surface, double W, double H, const GraphInputs &in,
+                      const QString &mode, fft::FFTX &fftx);
 
 // The pieces, in the order the picture draws them.
 void drawGraphFrame(draw::Surface &s, double W, double H);
 void drawTimeAxis(draw::Surface &s, double W, double H, const GraphInputs &in);
 void drawVelocityTraces(draw::Surface &s, double W, double H, const GraphInputs &in);
 void drawCalibrationColumn(draw::Surface &s, double W, double H, const GraphInputs &in);
-void drawDerivedRows(draw::Surface &s, const GraphInputs &in, analysiscore::Motion motion, fft::FFTX &fftx);
+void drawDerivedRows(draw::Surface &s, const GraphInputs &in, analysiscore::Motion motion,
+                     fft::FFTX &fftx);
 
 // The labels of the derived rows: VX300 from the stored peak and frequency,
 // VX200 the event's own displacement (x Vel_Factor) or acceleration.
@@ -88,4 +89,4 @@ QString axisLabel(double t);
 using MotionPage = void (*)(reports::ReportModule &, bool Preview, bool First_Page);
 MotionPage motionPageFor(const QString &passVar, const QString &printMode);
 
-}  // namespace analysis::graphs
+} // namespace analysis::graphs

@@ -9,9 +9,9 @@
 #include "quillon/analysis/AnalysisDetails.h"
 #include "quillon/analysis/KRPFFT.h"
 #include "quillon/analysis/TestGraphics.h"
+#include "quillon/browse/KRPBOMVX300.h"
 #include "quillon/browse/KRPPresentVX300.h"
 #include "quillon/browse/PrintCommands.h"
-#include "quillon/browse/KRPBOMVX300.h"
 #include "quillon/printing/CheckPrinter.h"
 #include "quillon/printing/ui/ReportWindows.h"
 #include "quillon/startup/FilterSettings.h"
@@ -60,9 +60,15 @@ QLabel *label(QWidget *parent, const char *name, const QString &caption, const T
     return l;
 }
 
-QString resourceText(int number) { return common::LoadResString(number); }
+QString resourceText(int number)
+{
+    return common::LoadResString(number);
+}
 
-void message(const QString &text, const QString &title) { platform::dialogs::MsgBox(text, platform::dialogs::vbOKOnly, title); }
+void message(const QString &text, const QString &title)
+{
+    platform::dialogs::MsgBox(text, platform::dialogs::vbOKOnly, title);
+}
 
 // Restores the browser's file and mode once a read of the window's own file is done.
 class ReadOf {
@@ -96,7 +102,8 @@ void KRPAnalyzeVX300::buildControls()
     MenuBar = frame.menuBar;
     clientArea_ = frame.clientArea;
 
-    FormSurface = control<ui::PictureBox>(clientArea_, "FormSurface", {0, 0, DesignWidth, DesignHeight});
+    FormSurface =
+        control<ui::PictureBox>(clientArea_, "FormSurface", {0, 0, DesignWidth, DesignHeight});
     buildMenus();
     buildToolbar();
     buildPictures();
@@ -132,7 +139,8 @@ void KRPAnalyzeVX300::buildToolbar()
         {"Print", ""},
     }};
     Toolbar1 = control<QToolBar>(clientArea_, "Toolbar1", {0, 0, DesignWidth, 420});
-    ui::addToolbarButtons(*Toolbar1, Buttons, toolButtons_, [this](int i) { Toolbar1_ButtonClick(i); });
+    ui::addToolbarButtons(*Toolbar1, Buttons, toolButtons_,
+                          [this](int i) { Toolbar1_ButtonClick(i); });
     browse::captionToolbar(toolButtons_, common::LoadResString);
 }
 
@@ -156,7 +164,9 @@ void KRPAnalyzeVX300::buildPanel()
     FDetail = control<QGroupBox>(clientArea_, "FDetail", DetailFrame);
     FDetail->setTitle(QStringLiteral("Event"));
     QWidget *f = FDetail;
-    auto box = [f](const char *name) { return ui::makeControl<QLineEdit>(f, QString::fromLatin1(name)); };
+    auto box = [f](const char *name) {
+        return ui::makeControl<QLineEdit>(f, QString::fromLatin1(name));
+    };
     auto caption = [f](const char *name, const char *text) {
         QLabel *l = ui::makeControl<QLabel>(f, QString::fromLatin1(name));
         l->setText(QString::fromUtf8(text));
@@ -190,8 +200,9 @@ void KRPAnalyzeVX300::buildPanel()
     DD = box("DD");
     for (QLineEdit *hidden : {LFText.data(), TFText.data(), VFText.data(), AFText.data()})
         hidden->hide();
-    for (QLineEdit *shown : {LText.data(), TText.data(), VText.data(), AText.data(), SampleRate.data(),
-                             SeismicTrigger.data(), AcousticTrigger.data(), LastCal.data(), DD.data()})
+    for (QLineEdit *shown :
+         {LText.data(), TText.data(), VText.data(), AText.data(), SampleRate.data(),
+          SeismicTrigger.data(), AcousticTrigger.data(), LastCal.data(), DD.data()})
         shown->setReadOnly(true);
     ZoomLPrint = control<QLineEdit>(clientArea_, "ZoomLPrint", {0, 0, 600, RowHeight});
     ZoomRPrint = control<QLineEdit>(clientArea_, "ZoomRPrint", {0, 0, 600, RowHeight});
@@ -206,7 +217,8 @@ void KRPAnalyzeVX300::buildComments()
     const std::array<browse::Place, 4> places = analysis::commentBoxes(CommentsFrame.Width);
     for (std::size_t i = 0; i < Comments.size(); ++i) {
         const browse::Place &p = places[i % 4];
-        Comments[i] = control<QLineEdit>(Frame4, QStringLiteral("Comments"), {p.Left, p.Top, p.Width, p.Height});
+        Comments[i] = control<QLineEdit>(Frame4, QStringLiteral("Comments"),
+                                         {p.Left, p.Top, p.Width, p.Height});
         Comments[i]->setProperty("Index", static_cast<int>(i));
         if (i < 4)
             Comments[i]->setMaxLength(analysis::CommentLengths[i]);
@@ -214,7 +226,8 @@ void KRPAnalyzeVX300::buildComments()
             Comments[i]->hide();
     }
     const browse::Place check = analysis::useHeadersBox(places);
-    Check1 = control<QCheckBox>(Frame4, "Check1", {check.Left, check.Top, check.Width, check.Height});
+    Check1 =
+        control<QCheckBox>(Frame4, "Check1", {check.Left, check.Top, check.Width, check.Height});
     Check1->setText(common::LoadResString(1614));
 }
 
@@ -236,7 +249,7 @@ void KRPAnalyzeVX300::buildScaleAndZoom()
     ZoomClear = control<QPushButton>(Frame2, "ZoomClear", {120, 240, 735, 315});
     ZoomClear->setText(resourceText(1601));
     ZoomLeft = control<QPushButton>(Frame2, "ZoomLeft", {960, 240, 375, 315});
-    ZoomLeft->setText(QStringLiteral("<"));  // as in the VX200 analysis window
+    ZoomLeft->setText(QStringLiteral("<")); // as in the VX200 analysis window
     ZoomRight = control<QPushButton>(Frame2, "ZoomRight", {1440, 240, 375, 315});
     ZoomRight->setText(QStringLiteral(">"));
     ZoomLNum = label(Frame2, "ZoomLNum", "0", {1920, 270, 300, 255});
@@ -255,7 +268,8 @@ void KRPAnalyzeVX300::buildScaleAndZoom()
 
 void KRPAnalyzeVX300::buildStatusBar()
 {
-    StatusBar1 = control<QStatusBar>(clientArea_, "StatusBar1", {0, DesignHeight - 300, DesignWidth, 300});
+    StatusBar1 =
+        control<QStatusBar>(clientArea_, "StatusBar1", {0, DesignHeight - 300, DesignWidth, 300});
     StatusBar1->setSizeGripEnabled(false);
     const std::array<const char *, 4> captions{"R:", "T:", "V:", "A:"};
     for (std::size_t i = 0; i < StatusPanels.size(); ++i) {
@@ -267,7 +281,9 @@ void KRPAnalyzeVX300::buildStatusBar()
 
 void KRPAnalyzeVX300::setPanelAlignment(int panel, int code)
 {
-    const Qt::Alignment horizontal = code == 1 ? Qt::AlignHCenter : code == 2 ? Qt::AlignRight : Qt::AlignLeft;
+    const Qt::Alignment horizontal = code == 1   ? Qt::AlignHCenter
+                                     : code == 2 ? Qt::AlignRight
+                                                 : Qt::AlignLeft;
     StatusPanels.at(static_cast<std::size_t>(panel))->setAlignment(horizontal | Qt::AlignVCenter);
 }
 
@@ -289,12 +305,15 @@ void KRPAnalyzeVX300::connectHandlers()
     blastBox_ = DBlast;
     chargeBox_ = MCharge;
     for (std::size_t i = 0; i < Comments.size(); ++i)
-        connect(Comments[i], &QLineEdit::textChanged, this, [this, i] { Comments_Change(static_cast<int>(i)); });
+        connect(Comments[i], &QLineEdit::textChanged, this,
+                [this, i] { Comments_Change(static_cast<int>(i)); });
     connect(Check1, &QCheckBox::toggled, this, [this] { Check1_Click(); });
 
     for (int i = 0; i < 2; ++i) {
-        connect(ScaleUp[static_cast<std::size_t>(i)], &QPushButton::clicked, this, [this, i] { ScaleUp_Click(i); });
-        connect(ScaleDown[static_cast<std::size_t>(i)], &QPushButton::clicked, this, [this, i] { ScaleDown_Click(i); });
+        connect(ScaleUp[static_cast<std::size_t>(i)], &QPushButton::clicked, this,
+                [this, i] { ScaleUp_Click(i); });
+        connect(ScaleDown[static_cast<std::size_t>(i)], &QPushButton::clicked, this,
+                [this, i] { ScaleDown_Click(i); });
     }
     connect(ZoomClear, &QPushButton::clicked, this, [this] { ZoomClear_Click(); });
     connect(ZoomLeft, &QPushButton::clicked, this, [this] { ZoomLeft_Click(); });
@@ -311,7 +330,8 @@ void KRPAnalyzeVX300::connectHandlers()
                 [this, i](int b, int s, double x, double y) { Wave_MouseDown(i, b, s, x, y); });
         connect(p, &ui::PictureBox::MouseUp, this,
                 [this, i](int b, int s, double x, double y) { Wave_MouseUp(i, b, s, x, y); });
-        connect(p, &ui::PictureBox::KeyDown, this, [this](int key, int shift) { Move_Line(key, shift); });
+        connect(p, &ui::PictureBox::KeyDown, this,
+                [this](int key, int shift) { Move_Line(key, shift); });
     }
 }
 
@@ -354,7 +374,8 @@ void KRPAnalyzeVX300::Form_Load()
         Draw_Wave_Frames();
         Draw_Waves();
         Draw_Cal_Pulses();
-        common::Zoom_Table[0][1] = common::Event_Header.Sample_Rate * common::Event_Header.Record_Time;
+        common::Zoom_Table[0][1] =
+            common::Event_Header.Sample_Rate * common::Event_Header.Record_Time;
     } else if (type == QLatin1String("0B")) {
         common::Zoom_Table[0][1] = common::Event_Header.Bar_Count;
         ShowBarDetail();
@@ -427,23 +448,57 @@ void KRPAnalyzeVX300::setPlotScales(double seismic, double air)
 void KRPAnalyzeVX300::Toolbar1_ButtonClick(int index)
 {
     switch (index) {
-    case 1: showChart(true); break;
-    case 2: AVFFT_Click(); break;
-    case 3: filterFromToolbar(); break;
-    case 4: print(true); break;
-    case 5: printPdf(); break;
-    case 6: AVP_Click(); break;
-    default: break;
+    case 1:
+        showChart(true);
+        break;
+    case 2:
+        AVFFT_Click();
+        break;
+    case 3:
+        filterFromToolbar();
+        break;
+    case 4:
+        print(true);
+        break;
+    case 5:
+        printPdf();
+        break;
+    case 6:
+        AVP_Click();
+        break;
+    default:
+        break;
     }
 }
 
-void KRPAnalyzeVX300::AVB_Click() { showChart(false); }
-void KRPAnalyzeVX300::AVFFT_Click() { showSpectrum(); }
-void KRPAnalyzeVX300::AVF_Click() { filterFromMenu(); }
-void KRPAnalyzeVX300::PDDISP_Click() { showGraph(QStringLiteral("Displacement")); }
-void KRPAnalyzeVX300::PDACCEL_Click() { showGraph(QStringLiteral("Acceleration")); }
-void KRPAnalyzeVX300::AVPR_Click() { print(true); }
-void KRPAnalyzeVX300::AVPDF_Click() { printPdf(); }
+void KRPAnalyzeVX300::AVB_Click()
+{
+    showChart(false);
+}
+void KRPAnalyzeVX300::AVFFT_Click()
+{
+    showSpectrum();
+}
+void KRPAnalyzeVX300::AVF_Click()
+{
+    filterFromMenu();
+}
+void KRPAnalyzeVX300::PDDISP_Click()
+{
+    showGraph(QStringLiteral("Displacement"));
+}
+void KRPAnalyzeVX300::PDACCEL_Click()
+{
+    showGraph(QStringLiteral("Acceleration"));
+}
+void KRPAnalyzeVX300::AVPR_Click()
+{
+    print(true);
+}
+void KRPAnalyzeVX300::AVPDF_Click()
+{
+    printPdf();
+}
 
 void KRPAnalyzeVX300::AVP_Click()
 {
@@ -451,7 +506,8 @@ void KRPAnalyzeVX300::AVP_Click()
         return;
     if (printing::Check_Printer() != QLatin1String("On"))
         return;
-    const printing::RunResult result = printing::Print_Driver().Print_This_VX300(false, true, 0, Air_Only_Flag);
+    const printing::RunResult result =
+        printing::Print_Driver().Print_This_VX300(false, true, 0, Air_Only_Flag);
     const QString abortCaption = Forms::KRPProgressBar().Command1->text();
     if (browse::printOrderCompleted(result.succeeded(), abortCaption, resourceText(1214)))
         message(resourceText(1317), resourceText(1347));
@@ -468,7 +524,8 @@ bool KRPAnalyzeVX300::refuseUnlessWaveform(const QString &refusal, const QString
 
 void KRPAnalyzeVX300::showChart(bool fromToolbar)
 {
-    if (refuseUnlessWaveform(fromToolbar ? resourceText(1339) : common::InvalidEventShowing, resourceText(1285)))
+    if (refuseUnlessWaveform(fromToolbar ? resourceText(1339) : common::InvalidEventShowing,
+                             resourceText(1285)))
         return;
     Forms::KRPBOMVX300().Show(ui::vbModeless);
 }
@@ -519,7 +576,8 @@ void KRPAnalyzeVX300::filterFromMenu()
         ui::setBackColor(ZoomClear, draw::PaleGrey);
         ZoomPercent->setText(vb::FormatShown(1, QStringLiteral("###.##%")));
         resetZoomTable();
-        common::Zoom_Table[0][1] = common::Event_Header.Sample_Rate * common::Event_Header.Record_Time;
+        common::Zoom_Table[0][1] =
+            common::Event_Header.Sample_Rate * common::Event_Header.Record_Time;
         readOwnEvent();
         Draw_Wave_Frames();
         Draw_Waves();
@@ -542,7 +600,8 @@ void KRPAnalyzeVX300::filterFromToolbar()
     Draw_Wave_Frames();
     FilterMode->hide();
     if (ZoomPrint->isChecked()) {
-        common::Zoom_Level = std::clamp(static_cast<int>(vb::Val(ZoomLNum->text())), 0, common::ZoomLevels - 1);
+        common::Zoom_Level =
+            std::clamp(static_cast<int>(vb::Val(ZoomLNum->text())), 0, common::ZoomLevels - 1);
         ZoomLPrint->setText(vb::CStr(common::Zoom_Table[common::Zoom_Level][0]));
         ZoomRPrint->setText(vb::CStr(common::Zoom_Table[common::Zoom_Level][1]));
         Draw_Zoomed_Waves();

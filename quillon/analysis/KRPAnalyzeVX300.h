@@ -45,22 +45,22 @@ public:
     KRPAnalyzeVX300() : Form(QStringLiteral("KRPAnalyzeVX300")) {}
 
     // Public operations, in the order other windows know them ---------------
-    void ShowDetail();     // 0: the panel of a waveform event
-    void ShowBarDetail();  // 1: the panel of a bar-graph event
-    void Move_Line(int keyCode, int shift = 0);  // 2: arrow keys 37 and 39 step the cursor line
-    void Graph_Ponderation();  // 3
+    void ShowDetail();                          // 0: the panel of a waveform event
+    void ShowBarDetail();                       // 1: the panel of a bar-graph event
+    void Move_Line(int keyCode, int shift = 0); // 2: arrow keys 37 and 39 step the cursor line
+    void Graph_Ponderation();                   // 3
     // 4: filters the event's seismic channels (airOnly 0) or its air channel
     // (airOnly 1) by Filter_Settings; an Advanced filter of order 0 is the
     // ideal cut, so advanced comes back 0 then. Shows FilterMode and sets
     // Air_Only_Flag to airOnly == 1.
     void FilterWave(int &advanced, int &airOnly);
-    void Graph_AWeighting();   // 5
-    void Graph_AWeighting2();  // 6
-    void Customize_Display();  // 7: places and sizes the controls
+    void Graph_AWeighting();  // 5
+    void Graph_AWeighting2(); // 6
+    void Customize_Display(); // 7: places and sizes the controls
 
     // Window-level values: they survive an unload --------------------------
-    double Saved_Plot_Scale = 0;      // Plot_Scale when the window loaded
-    double Saved_Air_Plot_Scale = 0;  // Air_Plot_Scale when the window loaded
+    double Saved_Plot_Scale = 0;     // Plot_Scale when the window loaded
+    double Saved_Air_Plot_Scale = 0; // Air_Plot_Scale when the window loaded
     // The filter shown was applied to the air channel alone; handed to every
     // print from this window.
     bool Air_Only_Flag = false;
@@ -69,22 +69,26 @@ public:
 
     // Controls ----------------------------------------------------------------
     QPointer<QMenuBar> MenuBar;
-    QPointer<QMenu> AV;  // "View"
+    QPointer<QMenu> AV; // "View"
     QPointer<QAction> AVB, AVFFT, AVF, PDDISP, PDACCEL;
-    QPointer<QAction> AVPR, AVP, AVPDF;  // actions of the menu bar itself
+    QPointer<QAction> AVPR, AVP, AVPDF; // actions of the menu bar itself
 
     QPointer<QToolBar> Toolbar1;
     static constexpr int ToolbarButtons = 6;
-    QAction *Toolbar1Button(int index) const { return toolButtons_.at(static_cast<std::size_t>(index)); }
+    QAction *Toolbar1Button(int index) const
+    {
+        return toolButtons_.at(static_cast<std::size_t>(index));
+    }
 
     // The window's own label surface, under every other control.
     QPointer<ui::PictureBox> FormSurface;
-    QPointer<ui::PictureBox> LWave, TWave, VWave, AWave;  // the four traces
-    QPointer<ui::PictureBox> LCal, TCal, VCal, ACal;      // their calibration pulses
+    QPointer<ui::PictureBox> LWave, TWave, VWave, AWave; // the four traces
+    QPointer<ui::PictureBox> LCal, TCal, VCal, ACal;     // their calibration pulses
 
     // The details panel.
     QPointer<QGroupBox> FDetail;
-    QPointer<QLineEdit> LText, TText, VText, AText, SampleRate, SeismicTrigger, AcousticTrigger, LastCal;
+    QPointer<QLineEdit> LText, TText, VText, AText, SampleRate, SeismicTrigger, AcousticTrigger,
+        LastCal;
     QPointer<QLineEdit> DD, MCharge, DBlast;
     QPointer<QLabel> Label23, Label22, Label21, Label20, Label19, Label18, Label17, Label16;
     QPointer<QLabel> Label1, Label11, Label10;
@@ -104,17 +108,17 @@ public:
     // they keep 0 to 3 while a header preset is in use.
     QPointer<QGroupBox> Frame4;
     std::array<QPointer<QLineEdit>, 8> Comments;
-    QPointer<QCheckBox> Check1;  // "Use headers"
+    QPointer<QCheckBox> Check1; // "Use headers"
 
     // Scale and zoom controls.
     QPointer<QGroupBox> Frame1;
     QPointer<QLabel> ZoomPrintC;
-    QPointer<QCheckBox> ZoomPrint;  // "Print Zoom"
+    QPointer<QCheckBox> ZoomPrint; // "Print Zoom"
     QPointer<QLineEdit> ScaleNum;
-    QPointer<QLabel> Label2;  // "Scale Control"
-    std::array<QPointer<QPushButton>, 2> ScaleDown, ScaleUp;  // 0 seismic, 1 air (outside the frame)
-    QPointer<QLabel> FilterMode;  // "Filtered Wave Mode"
-    QPointer<QGroupBox> Frame2;   // "Zoom control"
+    QPointer<QLabel> Label2;                                 // "Scale Control"
+    std::array<QPointer<QPushButton>, 2> ScaleDown, ScaleUp; // 0 seismic, 1 air (outside the frame)
+    QPointer<QLabel> FilterMode;                             // "Filtered Wave Mode"
+    QPointer<QGroupBox> Frame2;                              // "Zoom control"
     QPointer<QPushButton> ZoomClear, ZoomLeft, ZoomRight;
     QPointer<QLabel> ZoomLNum, ZoomRNum, ZoomPercent;
 
@@ -181,12 +185,12 @@ protected:
     void Form_Load() override;
     void Form_Unload(int &cancel) override;
     void Form_Resize() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;  // the lost-focus handlers
+    bool eventFilter(QObject *watched, QEvent *event) override; // the lost-focus handlers
 
 private:
-    std::array<QPointer<QAction>, ToolbarButtons + 1> toolButtons_;  // [0] unused
+    std::array<QPointer<QAction>, ToolbarButtons + 1> toolButtons_; // [0] unused
     QPointer<QWidget> clientArea_;
-    QMargins laidOutFrame_;  // the frame Customize_Display counted
+    QMargins laidOutFrame_; // the frame Customize_Display counted
 
     void redrawEventOnShow();
     void buildMenus();
@@ -212,7 +216,7 @@ private:
 
     // Drawing, zoom and drag.
     void scaleClick(int index, bool up);
-    void drawWholeEvent();  // Draw_Waves or Draw_Bar_Event by the event type
+    void drawWholeEvent(); // Draw_Waves or Draw_Bar_Event by the event type
     bool zoomClearIsRed() const;
     void setScaleControlsEnabled(bool enabled);
     void stepZoom(bool (analysis::ZoomState::*step)());
@@ -221,7 +225,7 @@ private:
     void hoverMove(int picture, double x);
     void dragMove(double x, double y);
     void switchReadout(double x);
-    void endDrag(double x, double width);  // a left or middle button released
+    void endDrag(double x, double width); // a left or middle button released
     ui::PictureBox *wavePicture(int picture) const;
 
     // The frequency-domain procedures' tables and trace points, kept while
@@ -231,7 +235,7 @@ private:
     // The window's own event.
     QString ownFile_;
     double ownPlotScale_ = 0, ownAirPlotScale_ = 0;
-    common::EventDetails panelDetails_;  // the details as the panel shows them
+    common::EventDetails panelDetails_; // the details as the panel shows them
     bool readOwnEvent();
     void fillPanel(bool waveform);
 
@@ -240,10 +244,13 @@ private:
     void leaveEdit(QLineEdit *box, int which);
     void restoreComments();
 
-    const QObject* blastBox_ = nullptr;  // the boxes the filter watches
-    const QObject* chargeBox_ = nullptr;
+    const QObject *blastBox_ = nullptr; // the boxes the filter watches
+    const QObject *chargeBox_ = nullptr;
 };
 
 namespace Forms {
-inline KRPAnalyzeVX300 &KRPAnalyzeVX300() { return ui::form<::KRPAnalyzeVX300>(); }
+inline KRPAnalyzeVX300 &KRPAnalyzeVX300()
+{
+    return ui::form<::KRPAnalyzeVX300>();
+}
 } // namespace Forms

@@ -34,10 +34,22 @@ void KRPAnalyzeVX300::Move_Line(int keyCode, int)
         LWave_MouseMove(1, 1, *x, common::readAsNumber(common::Cursor_Y));
 }
 
-void KRPAnalyzeVX300::LWave_MouseMove(int, int, double x, double y) { waveMove(0, x, y); }
-void KRPAnalyzeVX300::TWave_MouseMove(int, int, double x, double y) { waveMove(1, x, y); }
-void KRPAnalyzeVX300::VWave_MouseMove(int, int, double x, double y) { waveMove(2, x, y); }
-void KRPAnalyzeVX300::AWave_MouseMove(int, int, double x, double y) { waveMove(3, x, y); }
+void KRPAnalyzeVX300::LWave_MouseMove(int, int, double x, double y)
+{
+    waveMove(0, x, y);
+}
+void KRPAnalyzeVX300::TWave_MouseMove(int, int, double x, double y)
+{
+    waveMove(1, x, y);
+}
+void KRPAnalyzeVX300::VWave_MouseMove(int, int, double x, double y)
+{
+    waveMove(2, x, y);
+}
+void KRPAnalyzeVX300::AWave_MouseMove(int, int, double x, double y)
+{
+    waveMove(3, x, y);
+}
 
 void KRPAnalyzeVX300::waveMove(int picture, double x, double y)
 {
@@ -68,7 +80,8 @@ void KRPAnalyzeVX300::readoutMove(int picture, double x, double y)
     const auto readout = readoutAt(x, LWave->ScaleWidth());
     if (!readout)
         return;
-    const analysis::StatusPanels panels = readout->panels(static_cast<analysis::WavePicture>(picture));
+    const analysis::StatusPanels panels =
+        readout->panels(static_cast<analysis::WavePicture>(picture));
     for (std::size_t i = 0; i < panels.size(); ++i) {
         if (!panels[i])
             continue;

@@ -18,9 +18,15 @@ namespace {
 const QString Filling = QStringLiteral("O");
 } // namespace
 
-void KRPAnalyzeVX300::ShowDetail() { fillPanel(true); }
+void KRPAnalyzeVX300::ShowDetail()
+{
+    fillPanel(true);
+}
 
-void KRPAnalyzeVX300::ShowBarDetail() { fillPanel(false); }
+void KRPAnalyzeVX300::ShowBarDetail()
+{
+    fillPanel(false);
+}
 
 void KRPAnalyzeVX300::fillPanel(bool waveform)
 {
@@ -28,7 +34,8 @@ void KRPAnalyzeVX300::fillPanel(bool waveform)
     ModifiedDetails->setText(Filling);
     const auto restoreGuard = qScopeGuard([this, guard] { ModifiedDetails->setText(guard); });
 
-    const analysis::PanelTexts p = waveform ? analysis::waveformPanelTexts() : analysis::barPanelTexts();
+    const analysis::PanelTexts p =
+        waveform ? analysis::waveformPanelTexts() : analysis::barPanelTexts();
     setCaption(p.caption);
     Label17->setText(p.Label17);
     Label18->setText(p.Label18);
@@ -85,9 +92,15 @@ void KRPAnalyzeVX300::leaveEdit(QLineEdit *box, int which)
                                          common::Settings_Cache.Units));
 }
 
-void KRPAnalyzeVX300::DBlast_LostFocus() { leaveEdit(DBlast, static_cast<int>(analysis::EditedValue::Distance)); }
+void KRPAnalyzeVX300::DBlast_LostFocus()
+{
+    leaveEdit(DBlast, static_cast<int>(analysis::EditedValue::Distance));
+}
 
-void KRPAnalyzeVX300::MCharge_LostFocus() { leaveEdit(MCharge, static_cast<int>(analysis::EditedValue::Charge)); }
+void KRPAnalyzeVX300::MCharge_LostFocus()
+{
+    leaveEdit(MCharge, static_cast<int>(analysis::EditedValue::Charge));
+}
 
 // Header texts ----------------------------------------------------------------------
 
@@ -96,8 +109,8 @@ void KRPAnalyzeVX300::Comments_Change(int)
     if (ModifiedDetails->text() == Filling)
         return;
     const std::array<QString common::EventDetails::*, 4> fields{
-        &common::EventDetails::Company, &common::EventDetails::Location, &common::EventDetails::Operator,
-        &common::EventDetails::Notes};
+        &common::EventDetails::Company, &common::EventDetails::Location,
+        &common::EventDetails::Operator, &common::EventDetails::Notes};
     const bool own = ensureOwnEvent();
     for (std::size_t i = 0; i < fields.size(); ++i) {
         panelDetails_.*fields[i] = Comments[i]->text();

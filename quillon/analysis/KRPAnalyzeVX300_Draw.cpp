@@ -8,7 +8,10 @@
 
 #include "common/EventRecord.h"
 
-void KRPAnalyzeVX300::Draw_Wave_Frames() { browse::Draw_Wave_Frames(browse::surfacesOf(*this)); }
+void KRPAnalyzeVX300::Draw_Wave_Frames()
+{
+    browse::Draw_Wave_Frames(browse::surfacesOf(*this));
+}
 
 void KRPAnalyzeVX300::Draw_Waves()
 {
@@ -17,19 +20,29 @@ void KRPAnalyzeVX300::Draw_Waves()
 
 void KRPAnalyzeVX300::Clear_Scale_Margins()
 {
-    browse::Clear_Scale_Margins(*FormSurface, browse::geometryOf(*this), browse::AnalysisLabelStrip);
+    browse::Clear_Scale_Margins(*FormSurface, browse::geometryOf(*this),
+                                browse::AnalysisLabelStrip);
 }
 
 void KRPAnalyzeVX300::Draw_Bar_Event()
 {
-    ScaleNum->setText(
-        analysis::Draw_Bar_Event(browse::surfacesOf(*this), browse::geometryOf(*this), browse::sizesOn(*this)));
+    ScaleNum->setText(analysis::Draw_Bar_Event(browse::surfacesOf(*this), browse::geometryOf(*this),
+                                               browse::sizesOn(*this)));
 }
 
-void KRPAnalyzeVX300::Draw_Cal_Pulses() { browse::Draw_Cal_Pulses(browse::surfacesOf(*this)); }
+void KRPAnalyzeVX300::Draw_Cal_Pulses()
+{
+    browse::Draw_Cal_Pulses(browse::surfacesOf(*this));
+}
 
-void KRPAnalyzeVX300::ScaleUp_Click(int index) { scaleClick(index, true); }
-void KRPAnalyzeVX300::ScaleDown_Click(int index) { scaleClick(index, false); }
+void KRPAnalyzeVX300::ScaleUp_Click(int index)
+{
+    scaleClick(index, true);
+}
+void KRPAnalyzeVX300::ScaleDown_Click(int index)
+{
+    scaleClick(index, false);
+}
 
 // The magnification doubled or halved, the whole event drawn again, and the
 // two buttons of the index enabled by its limits.

@@ -23,11 +23,15 @@ constexpr int InvalidRequestTitle = 1340;
 constexpr int TooFewSamplesText = 1514;
 constexpr int LowCutoffText = 1515;
 
-analysis::WavePictures picturesOf(KRPAnalyzeVX300 &w) { return {w.LWave, w.TWave, w.VWave, w.AWave}; }
+analysis::WavePictures picturesOf(KRPAnalyzeVX300 &w)
+{
+    return {w.LWave, w.TWave, w.VWave, w.AWave};
+}
 
 analysis::ZoomBounds zoomBoundsOf(const KRPAnalyzeVX300 &w)
 {
-    return {int(vb::Round(vb::Val(w.ZoomLPrint->text()))), int(vb::Round(vb::Val(w.ZoomRPrint->text())))};
+    return {int(vb::Round(vb::Val(w.ZoomLPrint->text()))),
+            int(vb::Round(vb::Val(w.ZoomRPrint->text())))};
 }
 
 void applyBoxUpdate(QLineEdit *box, const analysis::BoxUpdate &u)
@@ -44,8 +48,9 @@ bool refused(analysis::Refusal refusal)
     if (refusal == analysis::Refusal::None)
         return false;
     const int text = refusal == analysis::Refusal::LowCutoff ? LowCutoffText : TooFewSamplesText;
-    platform::dialogs::MsgBox(common::LoadResString(text), platform::dialogs::vbExclamation | platform::dialogs::vbOKOnly,
-               common::LoadResString(InvalidRequestTitle));
+    platform::dialogs::MsgBox(common::LoadResString(text),
+                              platform::dialogs::vbExclamation | platform::dialogs::vbOKOnly,
+                              common::LoadResString(InvalidRequestTitle));
     return true;
 }
 
@@ -67,8 +72,7 @@ void show(KRPAnalyzeVX300 &w, const analysis::ProcedureResult &r)
 }
 
 // Runs one procedure under the hourglass; true when it changed the event.
-template <class Procedure>
-bool run(KRPAnalyzeVX300 &w, Procedure procedure)
+template <class Procedure> bool run(KRPAnalyzeVX300 &w, Procedure procedure)
 {
     analysis::ProcedureResult r;
     {
@@ -82,7 +86,7 @@ bool run(KRPAnalyzeVX300 &w, Procedure procedure)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 void KRPAnalyzeVX300::Graph_Ponderation()
 {

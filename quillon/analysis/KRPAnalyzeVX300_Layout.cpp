@@ -41,9 +41,9 @@ void KRPAnalyzeVX300::Customize_Display()
     const auto [workWidth, workHeight] = workArea(design);
     const QMargins frame = expectedFrameMargins();
     laidOutFrame_ = frame;
-    const analysis::AnalysisLayout l = analysis::analysisLayout(workWidth, workHeight, design, ui::TwipsPerPixelX(),
-                                                                ui::TwipsPerPixelY(),
-                                                                ui::toTwipsX(frame.left() + frame.right()));
+    const analysis::AnalysisLayout l =
+        analysis::analysisLayout(workWidth, workHeight, design, ui::TwipsPerPixelX(),
+                                 ui::TwipsPerPixelY(), ui::toTwipsX(frame.left() + frame.right()));
 
     Move(int(l.window.Left), int(l.window.Top), int(l.window.Width), int(l.window.Height));
     FormSurface->Move(0, 0, l.window.Width, l.window.Height);
@@ -54,7 +54,8 @@ void KRPAnalyzeVX300::Customize_Display()
     browse::placeTwips(Check1, l.useHeaders);
     for (std::size_t i = 0; i < analysis::Strip.size(); ++i) {
         const analysis::StripControl &c = analysis::Strip[i];
-        placeStripControl(FDetail->findChild<QWidget *>(QString::fromLatin1(c.name)), c, l.stripLefts[i]);
+        placeStripControl(FDetail->findChild<QWidget *>(QString::fromLatin1(c.name)), c,
+                          l.stripLefts[i]);
     }
     const std::array<ui::PictureBox *, 4> waves{LWave, TWave, VWave, AWave};
     const std::array<ui::PictureBox *, 4> cals{LCal, TCal, VCal, ACal};
@@ -82,7 +83,8 @@ void KRPAnalyzeVX300::redrawEventOnShow()
         Draw_Bar_Event();
         return;
     }
-    if (type != QLatin1String("0A") && type != QLatin1String("0D")) return;
+    if (type != QLatin1String("0A") && type != QLatin1String("0D"))
+        return;
     if (common::Zoom_Level > 0) {
         Draw_Zoomed_Waves();
     } else {

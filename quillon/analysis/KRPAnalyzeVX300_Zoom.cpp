@@ -16,15 +16,21 @@
 namespace {
 
 // ZoomClear's back colour carries the zoom state.
-constexpr ui::ColorNumber ZoomedColour = 0xFFFF;    // yellow: a level was dragged out
-constexpr ui::ColorNumber DeepestColour = 0xFF;     // red: no deeper level
+constexpr ui::ColorNumber ZoomedColour = 0xFFFF; // yellow: a level was dragged out
+constexpr ui::ColorNumber DeepestColour = 0xFF;  // red: no deeper level
 constexpr ui::ColorNumber ClearedColour = draw::PaleGrey;
 
-bool isWaveform(const QString &type) { return type == QLatin1String("0A") || type == QLatin1String("0D"); }
+bool isWaveform(const QString &type)
+{
+    return type == QLatin1String("0A") || type == QLatin1String("0D");
+}
 
-}  // namespace
+} // namespace
 
-bool KRPAnalyzeVX300::zoomClearIsRed() const { return ui::backColor(ZoomClear) == DeepestColour; }
+bool KRPAnalyzeVX300::zoomClearIsRed() const
+{
+    return ui::backColor(ZoomClear) == DeepestColour;
+}
 
 void KRPAnalyzeVX300::setScaleControlsEnabled(bool enabled)
 {
@@ -92,15 +98,22 @@ void KRPAnalyzeVX300::ZoomClear_Click()
             w->hide();
     } else if (h.Event_Type == QLatin1String("0B")) {
         common::Zoom_Table[0][1] = h.Bar_Count;
-        AcousticTrigger->setText(vb::CStrShown(h.Bar_Count) + QLatin1Char('/') + vb::CStrShown(h.Bar_Count));
+        AcousticTrigger->setText(vb::CStrShown(h.Bar_Count) + QLatin1Char('/') +
+                                 vb::CStrShown(h.Bar_Count));
         Draw_Bar_Event();
     }
     ZoomPrint->setChecked(false);
     ZoomPrintC->hide();
 }
 
-void KRPAnalyzeVX300::ZoomLeft_Click() { stepZoom(&analysis::ZoomState::stepLeft); }
-void KRPAnalyzeVX300::ZoomRight_Click() { stepZoom(&analysis::ZoomState::stepRight); }
+void KRPAnalyzeVX300::ZoomLeft_Click()
+{
+    stepZoom(&analysis::ZoomState::stepLeft);
+}
+void KRPAnalyzeVX300::ZoomRight_Click()
+{
+    stepZoom(&analysis::ZoomState::stepRight);
+}
 
 void KRPAnalyzeVX300::stepZoom(bool (analysis::ZoomState::*step)())
 {
@@ -118,8 +131,9 @@ void KRPAnalyzeVX300::stepZoom(bool (analysis::ZoomState::*step)())
 void KRPAnalyzeVX300::endDrag(double x, double width)
 {
     analysis::ZoomState zoom = analysis::ZoomState::load();
-    const analysis::ReleaseOutcome release = analysis::releaseDrag(
-        zoom, x, common::Drag_Start_X.value_or(0.0f), width, !FilterMode->isHidden(), zoomClearIsRed());
+    const analysis::ReleaseOutcome release =
+        analysis::releaseDrag(zoom, x, common::Drag_Start_X.value_or(0.0f), width,
+                              !FilterMode->isHidden(), zoomClearIsRed());
     if (release.setAnalysisZoomed)
         common::Analysis_Zoomed = true;
     switch (release.action) {

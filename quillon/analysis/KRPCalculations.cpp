@@ -69,7 +69,7 @@ void butterflies(int n, std::vector<Complex_Sample> &x, int direction)
     }
 }
 
-}  // namespace
+} // namespace
 
 bool computeFft(int size, std::vector<Complex_Sample> &block, int direction, double sampleRate)
 {
@@ -91,4 +91,4 @@ bool Compute_FFT(int size, std::vector<Complex_Sample> &block, int direction)
     return computeFft(size, block, direction, common::Event_Header.Sample_Rate);
 }
 
-}  // namespace analysis
+} // namespace analysis

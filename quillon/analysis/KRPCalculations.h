@@ -31,6 +31,9 @@ bool Compute_FFT(int size, std::vector<Complex_Sample> &block, int direction);
 bool computeFft(int size, std::vector<Complex_Sample> &block, int direction, double sampleRate);
 
 // True for 1, 2, 4, 8, ...
-constexpr bool isPowerOfTwo(long long n) { return n > 0 && (n & (n - 1)) == 0; }
+constexpr bool isPowerOfTwo(long long n)
+{
+    return n > 0 && (n & (n - 1)) == 0;
+}
 
-}  // namespace analysis
+} // namespace analysis

@@ -31,12 +31,12 @@ public:
     // unloading the window keeps it.
     fft::FFTX FFTX1;
 
-    QPointer<QPushButton> Command1;  // the Hanning switch
+    QPointer<QPushButton> Command1; // the Hanning switch
     QPointer<QToolButton> FFTExcel, FFTPreview, FFTPrint;
     QPointer<QLabel> FilterMode;
     std::array<QPointer<ui::PictureBox>, 4> FFTPlot;
-    std::array<QPointer<QLabel>, 5> PlotChan;    // 1..4
-    std::array<QPointer<QLabel>, 16> PlotValue;  // 0, 1..4, 10..15
+    std::array<QPointer<QLabel>, 5> PlotChan;   // 1..4
+    std::array<QPointer<QLabel>, 16> PlotValue; // 0, 1..4, 10..15
     QPointer<ui::Slider> SliderLF, SliderHF;
     QPointer<QLabel> LabelL, LabelH;
 
@@ -54,7 +54,7 @@ public:
     void FFTExcel_Click();
     void FFTPrint_Click();
     void FFTPreview_Click();
-    void SliderLF_Changed();  // the key-up and mouse-up handlers of SliderLF
+    void SliderLF_Changed(); // the key-up and mouse-up handlers of SliderLF
     void SliderHF_Changed();
 
     // The spectrum last drawn.
@@ -72,5 +72,8 @@ private:
 };
 
 namespace Forms {
-inline KRPFFT& KRPFFT() { return ui::form<::KRPFFT>(); }
-}  // namespace Forms
+inline KRPFFT &KRPFFT()
+{
+    return ui::form<::KRPFFT>();
+}
+} // namespace Forms

@@ -20,9 +20,18 @@ namespace {
 
 using analysis::EditedValue;
 
-QString tableText(int number) { return common::LoadResString(number); }
-const QString &units() { return common::Settings_Cache.Units; }
-bool isMarkedMode() { return common::Selection_Mode == QLatin1String(analysis::MarkedEventsMode); }
+QString tableText(int number)
+{
+    return common::LoadResString(number);
+}
+const QString &units()
+{
+    return common::Settings_Cache.Units;
+}
+bool isMarkedMode()
+{
+    return common::Selection_Mode == QLatin1String(analysis::MarkedEventsMode);
+}
 
 } // namespace
 
@@ -32,8 +41,12 @@ void KRPModDetails::buildControls()
 {
     setCaption(QStringLiteral("Modify Event Details"));
     auto *grid = new QGridLayout(this);
-    auto label = [this](const char *name) { return ui::makeControl<QLabel>(this, QString::fromLatin1(name)); };
-    auto box = [this](const char *name) { return ui::makeControl<QLineEdit>(this, QString::fromLatin1(name)); };
+    auto label = [this](const char *name) {
+        return ui::makeControl<QLabel>(this, QString::fromLatin1(name));
+    };
+    auto box = [this](const char *name) {
+        return ui::makeControl<QLineEdit>(this, QString::fromLatin1(name));
+    };
     Label1 = label("Label1");
     Label2 = label("Label2");
     Label3 = label("Label3");
@@ -57,7 +70,8 @@ void KRPModDetails::buildControls()
     txtlocsave = box("txtlocsave");
     txtopsave = box("txtopsave");
     txtnotesave = box("txtnotesave");
-    for (QLineEdit *hidden : {txtcompsave.data(), txtlocsave.data(), txtopsave.data(), txtnotesave.data()})
+    for (QLineEdit *hidden :
+         {txtcompsave.data(), txtlocsave.data(), txtopsave.data(), txtnotesave.data()})
         hidden->hide();
 
     const std::array<std::pair<QLabel *, QWidget *>, 6> rows{{{Label1, txtCompany},
@@ -109,7 +123,8 @@ void KRPModDetails::Form_Load()
 
 void KRPModDetails::setCaptions()
 {
-    const analysis::EditorCaptions c = analysis::editorCaptions(common::Selection_Mode, common::Current_File);
+    const analysis::EditorCaptions c =
+        analysis::editorCaptions(common::Selection_Mode, common::Current_File);
     setCaption(c.window);
     const std::array<QLabel *, 6> labels{Label1, Label2, Label3, Label4, Label5, Label6};
     for (std::size_t i = 0; i < labels.size(); ++i)
@@ -145,12 +160,14 @@ void KRPModDetails::fillBoxes()
 
 void KRPModDetails::txtDistance_LostFocus()
 {
-    txtDistance->setText(analysis::textOnLeaving(txtDistance->text(), EditedValue::Distance, units()));
+    txtDistance->setText(
+        analysis::textOnLeaving(txtDistance->text(), EditedValue::Distance, units()));
 }
 
 void KRPModDetails::txtWeightPD_LostFocus()
 {
-    txtWeightPD->setText(analysis::textOnLeaving(txtWeightPD->text(), EditedValue::Charge, units()));
+    txtWeightPD->setText(
+        analysis::textOnLeaving(txtWeightPD->text(), EditedValue::Charge, units()));
 }
 
 // Header presets ---------------------------------------------------------------
@@ -194,7 +211,7 @@ void KRPModDetails::Command1_Click()
     submitting_ = true;
     Command1->hide();
     if (!confirmed()) {
-        Unload();  // nothing written
+        Unload(); // nothing written
         return;
     }
     txtNotes->hide();
@@ -211,9 +228,10 @@ void KRPModDetails::Command1_Click()
 
 bool KRPModDetails::confirmed()
 {
-    for (const analysis::Question &q :
-         {analysis::confirmQuestion(common::Selection_Mode), analysis::finalQuestion(common::Selection_Mode)})
-        if (platform::dialogs::MsgBox(tableText(q.prompt), platform::dialogs::vbYesNo, tableText(q.title)) != platform::dialogs::vbYes)
+    for (const analysis::Question &q : {analysis::confirmQuestion(common::Selection_Mode),
+                                        analysis::finalQuestion(common::Selection_Mode)})
+        if (platform::dialogs::MsgBox(tableText(q.prompt), platform::dialogs::vbYesNo,
+                                      tableText(q.title)) != platform::dialogs::vbYes)
             return false;
     return true;
 }
@@ -227,15 +245,18 @@ common::EditorDetails KRPModDetails::editorDetails() const
     e.location = txtLocation->text();
     e.operatorName = txtOperator->text();
     e.notes = analysis::joinedNotes(txtNotes->toPlainText());
-    e.distance = analysis::numberToWrite(txtDistance->text(), loadedDistance_, EditedValue::Distance, units());
-    e.weight = analysis::numberToWrite(txtWeightPD->text(), loadedWeight_, EditedValue::Charge, units());
+    e.distance = analysis::numberToWrite(txtDistance->text(), loadedDistance_,
+                                         EditedValue::Distance, units());
+    e.weight =
+        analysis::numberToWrite(txtWeightPD->text(), loadedWeight_, EditedValue::Charge, units());
     return e;
 }
 
 void KRPModDetails::Write_VXH()
 {
     txtNotes->setPlainText(analysis::joinedNotes(txtNotes->toPlainText()));
-    const analysis::WriteResult r = analysis::writeHexDetails(common::Current_File, editorDetails(), QDir::tempPath());
+    const analysis::WriteResult r =
+        analysis::writeHexDetails(common::Current_File, editorDetails(), QDir::tempPath());
     if (!r.written())
         failed_.push_back(r);
 }
@@ -249,7 +270,8 @@ void KRPModDetails::writeFile(const QString &path)
         Write_VXH();
         break;
     case analysis::DetailsWriter::Library:
-        if (const analysis::WriteResult r = analysis::writeLibraryDetails(path, editorDetails()); !r.written())
+        if (const analysis::WriteResult r = analysis::writeLibraryDetails(path, editorDetails());
+            !r.written())
             failed_.push_back(r);
         break;
     case analysis::DetailsWriter::None:
@@ -278,6 +300,7 @@ void KRPModDetails::finishSubmission()
     if (failed_.empty())
         platform::dialogs::MsgBox(tableText(1232), platform::dialogs::vbOKOnly, tableText(1222));
     else
-        platform::dialogs::MsgBox(analysis::failureReport(failed_), platform::dialogs::vbExclamation, tableText(1222));
+        platform::dialogs::MsgBox(analysis::failureReport(failed_),
+                                  platform::dialogs::vbExclamation, tableText(1222));
     Unload();
 }

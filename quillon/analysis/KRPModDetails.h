@@ -29,14 +29,14 @@ public:
     void Write_VXH();
 
     // Controls ----------------------------------------------------------------
-    QPointer<QLabel> Label1, Label2, Label3, Label4, Label5, Label6;  // captions
+    QPointer<QLabel> Label1, Label2, Label3, Label4, Label5, Label6; // captions
     QPointer<QLineEdit> txtCompany, txtLocation, txtOperator;
     QPointer<QPlainTextEdit> txtNotes;
     QPointer<QLineEdit> txtDistance, txtWeightPD;
-    QPointer<QLabel> Label7, Label8;  // the units of distance and weight
-    QPointer<QLabel> Label9;          // "Please wait" while files are written
-    QPointer<QPushButton> Command1;   // submit
-    QPointer<QCheckBox> Check1;       // "Use headers"; its tool tip names the preset
+    QPointer<QLabel> Label7, Label8; // the units of distance and weight
+    QPointer<QLabel> Label9;         // "Please wait" while files are written
+    QPointer<QPushButton> Command1;  // submit
+    QPointer<QCheckBox> Check1;      // "Use headers"; its tool tip names the preset
     // The four texts as they were before a header preset was applied.
     QPointer<QLineEdit> txtcompsave, txtlocsave, txtopsave, txtnotesave;
 
@@ -50,13 +50,13 @@ protected:
     void buildControls() override;
     void Form_Load() override;
     void Form_Deactivate() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;  // the lost-focus handlers
+    bool eventFilter(QObject *watched, QEvent *event) override; // the lost-focus handlers
 
 private:
     // The number boxes as loaded: left unchanged, they keep the stored values.
     QString loadedDistance_, loadedWeight_;
     bool submitting_ = false;
-    std::vector<analysis::WriteResult> failed_;  // files of this submission not written
+    std::vector<analysis::WriteResult> failed_; // files of this submission not written
 
     void setCaptions();
     void fillBoxes();
@@ -66,10 +66,13 @@ private:
     void writeMarkedFiles();
     void finishSubmission();
 
-    const QObject* distanceBox_ = nullptr;  // the boxes the filter watches
-    const QObject* weightBox_ = nullptr;
+    const QObject *distanceBox_ = nullptr; // the boxes the filter watches
+    const QObject *weightBox_ = nullptr;
 };
 
 namespace Forms {
-inline KRPModDetails &KRPModDetails() { return ui::form<::KRPModDetails>(); }
-}  // namespace Forms
+inline KRPModDetails &KRPModDetails()
+{
+    return ui::form<::KRPModDetails>();
+}
+} // namespace Forms

@@ -16,9 +16,9 @@
 #include "common/SettingsCache.h"
 #include "common/Texts.h"
 #include "platform/ui/DesignPlace.h"
-#include "platform/vb/Convert.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/WindowLook.h"
+#include "platform/vb/Convert.h"
 
 using common::LoadResString;
 using ui::design::control;
@@ -32,11 +32,12 @@ constexpr double GraphButtonSide = 495;
 // the window's; an unloaded browser is not loaded for it).
 const ui::Form *browserOfModel()
 {
-    if (common::vxTypeIs("VX200")) return ui::formIfLoaded<KRPPresentVX200>();
+    if (common::vxTypeIs("VX200"))
+        return ui::formIfLoaded<KRPPresentVX200>();
     return ui::formIfLoaded<KRPPresentVX300>();
 }
 
-}  // namespace
+} // namespace
 
 void TestGraphics::buildControls()
 {
@@ -44,7 +45,8 @@ void TestGraphics::buildControls()
     setCaption(QStringLiteral("Form1"));
     resize(ui::toPixelsX(GraphClientWidth), ui::toPixelsY(GraphClientHeight));
 
-    picGraph = control<ui::PictureBox>(this, "picGraph", {0, 0, GraphClientWidth, GraphClientHeight});
+    picGraph =
+        control<ui::PictureBox>(this, "picGraph", {0, 0, GraphClientWidth, GraphClientHeight});
     picGraph->setBackColor(draw::vbWhite);
     connect(picGraph, &ui::PictureBox::MouseMove, this,
             [this](int b, int s, double x, double y) { picGraph_MouseMove(b, s, x, y); });
@@ -54,7 +56,8 @@ void TestGraphics::buildControls()
     cmdPreview = control<QToolButton>(this, "cmdPreview", {0, 0, GraphButtonSide, GraphButtonSide});
     cmdPreview->setIcon(printing::scribePicture(printing::ScribePicture::Preview));
     for (QToolButton *b : {cmdPrint.data(), cmdPreview.data()})
-        b->setIconSize(QSize(ui::toPixelsX(GraphButtonSide - 95), ui::toPixelsY(GraphButtonSide - 95)));
+        b->setIconSize(
+            QSize(ui::toPixelsX(GraphButtonSide - 95), ui::toPixelsY(GraphButtonSide - 95)));
     connect(cmdPrint, &QToolButton::clicked, this, [this] { cmdPrint_Click(); });
     connect(cmdPreview, &QToolButton::clicked, this, [this] { cmdPreview_Click(); });
 
@@ -96,8 +99,8 @@ analysis::graphs::GraphInputs TestGraphics::inputsInMemory()
     in.fileUnits = h.File_Units;
     if (!in.vx200) {
         const printing::AnalysisWindowView view;
-        in.view = {common::Analysis_Zoomed, view.filterModeShown(), view.zoomPrint(), view.zoomLPrint(),
-                   view.zoomRPrint()};
+        in.view = {common::Analysis_Zoomed, view.filterModeShown(), view.zoomPrint(),
+                   view.zoomLPrint(), view.zoomRPrint()};
         const int level = std::clamp(common::Zoom_Level, 0, 5);
         in.zoomTableStart = common::Zoom_Table[level][0];
         in.zoomTableEnd = common::Zoom_Table[level][1];
@@ -109,7 +112,8 @@ analysis::graphs::GraphInputs TestGraphics::inputsInMemory()
 // (to set PassVar) does not.
 void TestGraphics::Form_Activate()
 {
-    if (built_) return;
+    if (built_)
+        return;
     built_ = true;
     build();
 }
@@ -127,17 +131,22 @@ void TestGraphics::build()
     }
     picGraph->Cls();
     sizeAgainstBrowser();
-    if (!vx200 && printing::AnalysisWindowView().filterModeShown()) FilterMode->setVisible(true);
+    if (!vx200 && printing::AnalysisWindowView().filterModeShown())
+        FilterMode->setVisible(true);
     layOut();
     if (!vx200) {
         printing::AnalysisWindowView view;
-        if (view.zoomPrint() == 1 && vb::Val(view.zoomLPrint()) < 1) view.setZoomLPrint(QStringLiteral("1"));
+        if (view.zoomPrint() == 1 && vb::Val(view.zoomLPrint()) < 1)
+            view.setZoomLPrint(QStringLiteral("1"));
     }
     printing::ProgressWindow().setBar(0);
 
-    const QString event = u' ' + LoadResString(1042) + u' ' + h.Event_Number + QStringLiteral(" / ") + h.Serial_Text;
-    if (PassVar == QLatin1String("Displacement")) setCaption(LoadResString(1459) + event);
-    if (PassVar == QLatin1String("Acceleration")) setCaption(LoadResString(1481) + event);
+    const QString event =
+        u' ' + LoadResString(1042) + u' ' + h.Event_Number + QStringLiteral(" / ") + h.Serial_Text;
+    if (PassVar == QLatin1String("Displacement"))
+        setCaption(LoadResString(1459) + event);
+    if (PassVar == QLatin1String("Acceleration"))
+        setCaption(LoadResString(1481) + event);
 
     keepInputs(inputsInMemory());
     drawnMode_ = PassVar;
@@ -149,13 +158,15 @@ void TestGraphics::keepInputs(const analysis::graphs::GraphInputs &in)
 {
     drawn_ = in;
     kept_ = true;
-    const int samples = std::max(in.validSamples, 0) + 1;  // sample i at [i]
+    const int samples = std::max(in.validSamples, 0) + 1; // sample i at [i]
     for (std::size_t k = 0; k < 3; ++k) {
         samples_[k].clear();
-        if (in.channels[k]) samples_[k].assign(in.channels[k], in.channels[k] + samples);
+        if (in.channels[k])
+            samples_[k].assign(in.channels[k], in.channels[k] + samples);
         drawn_.channels[k] = in.channels[k] ? samples_[k].data() : nullptr;
         pulses_[k].clear();
-        if (in.pulses[k]) pulses_[k].assign(in.pulses[k], in.pulses[k] + std::max(in.pulseCapacity, 0));
+        if (in.pulses[k])
+            pulses_[k].assign(in.pulses[k], in.pulses[k] + std::max(in.pulseCapacity, 0));
         drawn_.pulses[k] = in.pulses[k] ? pulses_[k].data() : nullptr;
     }
 }
@@ -168,26 +179,32 @@ void TestGraphics::drawPicture()
     picture_.setSize(picGraph->WidthTwips(), picGraph->HeightTwips());
     picture_.setFontName(font().family());
     picture_.setFontSize(font().pointSizeF() > 0 ? font().pointSizeF() : 8.25);
-    analysis::graphs::drawGraphPicture(picture_, pixels.width(), pixels.height(), drawn_, drawnMode_, Forms::KRPFFT().FFTX1);
+    analysis::graphs::drawGraphPicture(picture_, pixels.width(), pixels.height(), drawn_,
+                                       drawnMode_, Forms::KRPFFT().FFTX1);
     picture_.replay(*picGraph);
 }
 
 // The picture follows the window's size (maximised, restored, resized).
 void TestGraphics::Form_Resize()
 {
-    if (!kept_) return;
+    if (!kept_)
+        return;
     const QSize before = picGraph->size();
     layOut();
-    if (picGraph->size() != before) drawPicture();
+    if (picGraph->size() != before)
+        drawPicture();
 }
 
 // The window never shrinks below the browser of the model.
 void TestGraphics::sizeAgainstBrowser()
 {
     const ui::Form *browser = browserOfModel();
-    if (!browser) return;
-    if (Width() < browser->Width()) setWidth(browser->Width());
-    if (Height() < browser->Height()) setHeight(browser->Height());
+    if (!browser)
+        return;
+    if (Width() < browser->Width())
+        setWidth(browser->Width());
+    if (Height() < browser->Height())
+        setHeight(browser->Height());
 }
 
 void TestGraphics::layOut()
@@ -195,7 +212,8 @@ void TestGraphics::layOut()
     const double outerW = Width(), outerH = Height(), innerW = ScaleWidth(), innerH = ScaleHeight();
     picGraph->Move(0, 0.05 * innerH, 0.99 * outerW, 0.92 * outerH);
     const double top = 0.01 * innerH;
-    ui::design::place(cmdPrint, {innerW / 2 - GraphButtonSide, top, GraphButtonSide, GraphButtonSide});
+    ui::design::place(cmdPrint,
+                      {innerW / 2 - GraphButtonSide, top, GraphButtonSide, GraphButtonSide});
     ui::design::place(cmdPreview, {innerW / 2, top, GraphButtonSide, GraphButtonSide});
     ui::design::place(FilterMode, {0.8 * innerW, top, 2535, 255});
 }
@@ -204,19 +222,25 @@ void TestGraphics::picGraph_MouseMove(int, int, double, double) {}
 
 void TestGraphics::cmdPrint_Click()
 {
-    if (printing::Check_Printer() != QLatin1String("On")) return;
+    if (printing::Check_Printer() != QLatin1String("On"))
+        return;
     printPage(false);
 }
 
-void TestGraphics::cmdPreview_Click() { printPage(true); }
+void TestGraphics::cmdPreview_Click()
+{
+    printPage(true);
+}
 
 // The page of PassVar x Print Mode, computed afresh from the event and the
 // analysis window, finished by the print driver; a mode that is neither
 // word draws no page and finishes nothing.
 void TestGraphics::printPage(bool preview)
 {
-    const analysis::graphs::MotionPage page = analysis::graphs::motionPageFor(PassVar, common::Settings_Cache.Print_Mode);
-    if (!page) return;
+    const analysis::graphs::MotionPage page =
+        analysis::graphs::motionPageFor(PassVar, common::Settings_Cache.Print_Mode);
+    if (!page)
+        return;
     reports::ReportModule &module = printing::Report_Module();
     printing::PrintDriver &driver = printing::Print_Driver();
     module.inputs().progress->resetAbort();

@@ -33,7 +33,7 @@ class TestGraphics : public ui::Form {
 public:
     TestGraphics() : Form(QStringLiteral("TestGraphics")) {}
 
-    QString PassVar;  // "Displacement" or "Acceleration"
+    QString PassVar; // "Displacement" or "Acceleration"
 
     QPointer<ui::PictureBox> picGraph;
     QPointer<QToolButton> cmdPrint, cmdPreview;
@@ -61,7 +61,7 @@ private:
     void keepInputs(const analysis::graphs::GraphInputs &in);
     void drawPicture();
     analysis::graphs::GraphInputs drawn_;
-    bool kept_ = false;  // drawn_ holds this load's event
+    bool kept_ = false; // drawn_ holds this load's event
     QString drawnMode_;
     std::array<std::vector<std::int32_t>, 3> samples_, pulses_;
     draw::RecordingSurface picture_;
@@ -71,5 +71,8 @@ private:
 };
 
 namespace Forms {
-inline TestGraphics& TestGraphics() { return ui::form<::TestGraphics>(); }
-}  // namespace Forms
+inline TestGraphics &TestGraphics()
+{
+    return ui::form<::TestGraphics>();
+}
+} // namespace Forms

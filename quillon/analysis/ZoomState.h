@@ -82,20 +82,23 @@ QString zoomLevelsBelow(int level);
 // The share of the record a level shows, and where it starts.
 struct ZoomedAxis {
     ViewBounds view;
-    double samples = 0;     // Sample_Count + Extra_Samples
-    double recordTime = 0;  // seconds
-    double pre = 0;         // seconds before the trigger
+    double samples = 0;    // Sample_Count + Extra_Samples
+    double recordTime = 0; // seconds
+    double pre = 0;        // seconds before the trigger
     double shownShare() const { return (view.span() + 1) / samples; }
     double startShare() const { return view.first / samples; }
     // x of sample s on a picture `width` wide.
     double x(double s, double width) const { return (s - view.first) / view.span() * width; }
     // Seconds from the trigger at the axis tick of second t (0 .. recordTime).
-    double tickSeconds(double t) const { return recordTime * startShare() + t * shownShare() - pre; }
+    double tickSeconds(double t) const
+    {
+        return recordTime * startShare() + t * shownShare() - pre;
+    }
 };
 
 // The axis of the event in memory at these bounds; empty when the event
 // gives no usable record (no samples, no rate) or the bounds are one sample.
-std::optional<ZoomedAxis> zoomedAxis(const ViewBounds& view);
+std::optional<ZoomedAxis> zoomedAxis(const ViewBounds &view);
 
 // ZoomPercent: "###.##%" of the shown share, with the user's separator.
 QString zoomPercentText(double share);
@@ -105,15 +108,15 @@ QString zoomTickLabel(double seconds);
 // ---- the clock of a bar-graph event --------------------------------------
 
 struct BarClock {
-    QString text;           // "hh:mm:ss", days carried dropped
-    long long seconds = 0;  // from the start of the event's day, days kept
+    QString text;          // "hh:mm:ss", days carried dropped
+    long long seconds = 0; // from the start of the event's day, days kept
 };
 
 // The time of day `elapsed` seconds after the event's start time
 // ("hh:mm:ss"): whole 30000-second blocks add 500 minutes each, the rest is
 // added as seconds, and minutes and seconds carry. Empty for a span far
 // beyond any record.
-BarClock barClock(const QString& eventTime, double elapsed);
+BarClock barClock(const QString &eventTime, double elapsed);
 
 // Seconds per bar record of the event in memory: the record's whole-second
 // span over Bar_Count; empty without records or readable stamps.
@@ -122,25 +125,28 @@ std::optional<double> secondsPerBar();
 // ---- the release of a drag ------------------------------------------------
 
 enum class ReleaseAction {
-    None,         // ZoomClear is red: nothing is redrawn
-    Zoomed,       // a new level was stored: ZoomClear yellow, draw the zoom
-    RedrawZoom,   // a click (or too short a drag) while zoomed
-    RedrawWhole,  // the same at level 0
+    None,        // ZoomClear is red: nothing is redrawn
+    Zoomed,      // a new level was stored: ZoomClear yellow, draw the zoom
+    RedrawZoom,  // a click (or too short a drag) while zoomed
+    RedrawWhole, // the same at level 0
 };
 
 struct ReleaseOutcome {
-    bool setAnalysisZoomed = false;  // true: Analysis_Zoomed becomes true; false: it stays
+    bool setAnalysisZoomed = false; // true: Analysis_Zoomed becomes true; false: it stays
     ReleaseAction action = ReleaseAction::None;
-    double x = 0;                    // the release x, kept within 1 .. width
+    double x = 0; // the release x, kept within 1 .. width
 };
 
 // A left- or middle-button release at x on a picture `width` wide: more
 // than a tenth of the width from the press (strictly) below the deepest
 // level zooms through `zoom`.
-ReleaseOutcome releaseDrag(ZoomState& zoom, double x, double dragStartX, double width, bool filterModeShown,
-                           bool zoomClearRed);
+ReleaseOutcome releaseDrag(ZoomState &zoom, double x, double dragStartX, double width,
+                           bool filterModeShown, bool zoomClearRed);
 
 // A press starts a drag only below the deepest level.
-inline bool pressStartsDrag(int level) { return level < DeepestZoomLevel; }
+inline bool pressStartsDrag(int level)
+{
+    return level < DeepestZoomLevel;
+}
 
-}  // namespace analysis
+} // namespace analysis

@@ -8,7 +8,7 @@ namespace {
 
 // The upper part: traces at a share of the height once the window has grown
 // so far, else the definition's places.
-void placeUpperPart(BrowserLayout& l, double H, double previousWaveTop, const BrowserDesign& design)
+void placeUpperPart(BrowserLayout &l, double H, double previousWaveTop, const BrowserDesign &design)
 {
     const double r = previousWaveTop / H;
     double waveTop;
@@ -31,14 +31,14 @@ void placeUpperPart(BrowserLayout& l, double H, double previousWaveTop, const Br
 
 // The four trace pictures and the four pulse pictures beside them, one below
 // the other.
-void placePictures(BrowserLayout& l, double insideWidth, double H)
+void placePictures(BrowserLayout &l, double insideWidth, double H)
 {
     const double h = (H - l.waves[0].Top - TraceBottomMargin) / 4;
     l.traceHeight = h;
     const double waveWidth = insideWidth - DesignWaveLeft - DesignCalWidth;
     for (int i = 0; i < 4; ++i) {
-        Place& wave = l.waves[std::size_t(i)];
-        Place& cal = l.cals[std::size_t(i)];
+        Place &wave = l.waves[std::size_t(i)];
+        Place &cal = l.cals[std::size_t(i)];
         if (i > 0) {
             wave.Top = l.waves[std::size_t(i - 1)].Top + h;
             cal.Top = l.cals[std::size_t(i - 1)].Top + h;
@@ -55,14 +55,17 @@ void placePictures(BrowserLayout& l, double insideWidth, double H)
 } // namespace
 
 BrowserLayout browserLayout(double W, double H, double previousWaveTop, bool minimised,
-                            const BrowserDesign& design, double frameWidth, double gridColumnsWidth)
+                            const BrowserDesign &design, double frameWidth, double gridColumnsWidth)
 {
     BrowserLayout l;
-    if (minimised) return l;
+    if (minimised)
+        return l;
     l.changed = true;
     l.resizeWindow = W < MinimumWindowWidth || H < MinimumWindowHeight;
-    if (H < MinimumWindowHeight) H = MinimumWindowHeight;
-    if (W < MinimumWindowWidth) W = MinimumWindowWidth;
+    if (H < MinimumWindowHeight)
+        H = MinimumWindowHeight;
+    if (W < MinimumWindowWidth)
+        W = MinimumWindowWidth;
     l.width = W;
     l.height = H;
 
@@ -77,7 +80,8 @@ BrowserLayout browserLayout(double W, double H, double previousWaveTop, bool min
     l.folders.Width = l.files.Width - FolderListInset;
     l.detail.Width = l.grid.Width + l.grid.Left;
     for (int i = 0; i < MovedPanelControls; ++i)
-        l.panelLefts[std::size_t(i)] = (*design.panel)[std::size_t(i)].baseLeft / design.detail.Width * l.detail.Width;
+        l.panelLefts[std::size_t(i)] =
+            (*design.panel)[std::size_t(i)].baseLeft / design.detail.Width * l.detail.Width;
 
     placeUpperPart(l, H, previousWaveTop, design);
     placePictures(l, W - frameWidth, H);

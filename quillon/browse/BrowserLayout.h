@@ -39,18 +39,28 @@ constexpr double TraceTopShare = 0.38;
 // before them hold their texts without covering them, and Label6 a little to
 // the left, so that the German "Seismischer Trigger:" ends before its box.
 struct PanelControl {
-    const char* name;
-    double top;       // in FDetail
-    double baseLeft;  // in the 11775-wide FDetail of the definition
+    const char *name;
+    double top;      // in FDetail
+    double baseLeft; // in the 11775-wide FDetail of the definition
 };
 constexpr int MovedPanelControls = 15;
 using PanelTable = std::array<PanelControl, MovedPanelControls>;
 constexpr PanelTable PanelControls{{
-    {"LText", 120, 600},          {"Label9", 120, 2760},  {"TText", 120, 3120},
-    {"Label10", 120, 5280},       {"VText", 120, 5640},   {"Label11", 120, 7680},
-    {"AText", 120, 8040},         {"Label7", 480, 120},   {"SampleRate", 480, 2280},
-    {"Label6", 480, 3300},        {"SeismicTrigger", 480, 5040}, {"Label8", 480, 6120},
-    {"AcousticTrigger", 480, 7800}, {"Label12", 480, 8640}, {"LastCal", 480, 10440},
+    {"LText", 120, 600},
+    {"Label9", 120, 2760},
+    {"TText", 120, 3120},
+    {"Label10", 120, 5280},
+    {"VText", 120, 5640},
+    {"Label11", 120, 7680},
+    {"AText", 120, 8040},
+    {"Label7", 480, 120},
+    {"SampleRate", 480, 2280},
+    {"Label6", 480, 3300},
+    {"SeismicTrigger", 480, 5040},
+    {"Label8", 480, 6120},
+    {"AcousticTrigger", 480, 7800},
+    {"Label12", 480, 8640},
+    {"LastCal", 480, 10440},
 }};
 
 // The VX300 browser's panel: the second row spaced so that its texts fit the
@@ -60,32 +70,43 @@ constexpr PanelTable PanelControls{{
 // frame's top line runs at the caption's middle.
 constexpr double Vx300PanelRow1 = 225, Vx300PanelRow2 = 480;
 constexpr PanelTable Vx300PanelControls{{
-    {"LText", Vx300PanelRow1, 600},          {"Label9", Vx300PanelRow1, 2760},  {"TText", Vx300PanelRow1, 3120},
-    {"Label10", Vx300PanelRow1, 5280},       {"VText", Vx300PanelRow1, 5640},   {"Label11", Vx300PanelRow1, 7680},
-    {"AText", Vx300PanelRow1, 8040},         {"Label7", Vx300PanelRow2, 120},   {"SampleRate", Vx300PanelRow2, 1440},
-    {"Label6", Vx300PanelRow2, 2560},        {"SeismicTrigger", Vx300PanelRow2, 4240}, {"Label8", Vx300PanelRow2, 5300},
-    {"AcousticTrigger", Vx300PanelRow2, 7760}, {"Label12", Vx300PanelRow2, 8680}, {"LastCal", Vx300PanelRow2, 10440},
+    {"LText", Vx300PanelRow1, 600},
+    {"Label9", Vx300PanelRow1, 2760},
+    {"TText", Vx300PanelRow1, 3120},
+    {"Label10", Vx300PanelRow1, 5280},
+    {"VText", Vx300PanelRow1, 5640},
+    {"Label11", Vx300PanelRow1, 7680},
+    {"AText", Vx300PanelRow1, 8040},
+    {"Label7", Vx300PanelRow2, 120},
+    {"SampleRate", Vx300PanelRow2, 1440},
+    {"Label6", Vx300PanelRow2, 2560},
+    {"SeismicTrigger", Vx300PanelRow2, 4240},
+    {"Label8", Vx300PanelRow2, 5300},
+    {"AcousticTrigger", Vx300PanelRow2, 7760},
+    {"Label12", Vx300PanelRow2, 8680},
+    {"LastCal", Vx300PanelRow2, 10440},
 }};
 
 // The design left of a panel control of `table`, 0 for a name not in it.
-constexpr double panelLeft(const PanelTable& table, std::string_view name)
+constexpr double panelLeft(const PanelTable &table, std::string_view name)
 {
-    for (const PanelControl& c : table)
-        if (name == c.name) return c.baseLeft;
+    for (const PanelControl &c : table)
+        if (name == c.name)
+            return c.baseLeft;
     return 0;
 }
 
 struct BrowserLayout {
-    bool changed = false;       // false for a minimised window: nothing moves
-    bool resizeWindow = false;  // the window must be set to `width` x `height`
-    double width = 0, height = 0;  // the outer size the layout is for
-    Place grid;                 // KRPDataDetail
-    Place files;                // FFiles
-    Place folders;              // lstfolders
-    Place detail;               // FDetail
-    std::array<double, MovedPanelControls> panelLefts{};  // as PanelControls
-    std::array<Place, 4> waves; // LWave, TWave, VWave, AWave
-    std::array<Place, 4> cals;  // LCal, TCal, VCal, ACal
+    bool changed = false;         // false for a minimised window: nothing moves
+    bool resizeWindow = false;    // the window must be set to `width` x `height`
+    double width = 0, height = 0; // the outer size the layout is for
+    Place grid;                   // KRPDataDetail
+    Place files;                  // FFiles
+    Place folders;                // lstfolders
+    Place detail;                 // FDetail
+    std::array<double, MovedPanelControls> panelLefts{}; // as PanelControls
+    std::array<Place, 4> waves;                          // LWave, TWave, VWave, AWave
+    std::array<Place, 4> cals;                           // LCal, TCal, VCal, ACal
     double traceHeight = 0;
 };
 
@@ -93,9 +114,10 @@ struct BrowserLayout {
 // starts from: the VX300 browser's above, the VX200 browser's its own.
 struct BrowserDesign {
     Place files, folders, grid, detail;
-    const PanelTable* panel = &PanelControls;
+    const PanelTable *panel = &PanelControls;
 };
-constexpr BrowserDesign Vx300Design{DesignFFiles, DesignLstfolders, DesignGrid, DesignFDetail, &Vx300PanelControls};
+constexpr BrowserDesign Vx300Design{DesignFFiles, DesignLstfolders, DesignGrid, DesignFDetail,
+                                    &Vx300PanelControls};
 
 // The layout for an outer size W x H. `previousWaveTop` is LWave's Top after
 // the previous layout (DesignTraceTop before the first). A size below the
@@ -107,7 +129,7 @@ constexpr BrowserDesign Vx300Design{DesignFFiles, DesignLstfolders, DesignGrid, 
 // in the language in use) without scrolling: the grid widens to it, taking
 // the room from the folder frame, so no heading is cut at the grid's edge.
 BrowserLayout browserLayout(double W, double H, double previousWaveTop, bool minimised,
-                            const BrowserDesign& design = Vx300Design, double frameWidth = 0,
+                            const BrowserDesign &design = Vx300Design, double frameWidth = 0,
                             double gridColumnsWidth = 0);
 
 } // namespace browse

@@ -15,14 +15,14 @@ constexpr draw::Color BlackColour = draw::vbBlack;
 constexpr draw::Color RedColour = draw::vbRed;
 
 struct DetailTexts {
-    QString caption;         // the window caption
+    QString caption; // the window caption
     QString LText, TText, VText, AText;
     QString SampleRate;
     QString SeismicTrigger;
-    std::optional<long> seismicTriggerColour;  // unset: the colour stays as it is
-    std::optional<QString> AcousticTrigger;    // unset: left to the bar drawing
+    std::optional<long> seismicTriggerColour; // unset: the colour stays as it is
+    std::optional<QString> AcousticTrigger;   // unset: left to the bar drawing
     QString LastCal;
-    QString Label6, Label8;  // the captions beside SeismicTrigger and AcousticTrigger
+    QString Label6, Label8; // the captions beside SeismicTrigger and AcousticTrigger
 };
 
 // The panel of a waveform event ("0A", "0D"). An empty Velocity_Unit first
@@ -37,14 +37,14 @@ DetailTexts detailTextsForEvent();
 // The calculator's answer to an entry of the input box.
 struct CalculatorAnswer {
     enum class Kind {
-        Silent,   // empty entry or Cancel: nothing is shown
-        Invalid,  // not a number, zero or negative: `text` is the short message
-        Result,   // `text` is the answer
+        Silent,  // empty entry or Cancel: nothing is shown
+        Invalid, // not a number, zero or negative: `text` is the short message
+        Result,  // `text` is the answer
     };
     Kind kind = Kind::Silent;
     QString text;
 };
 inline const QString CalculatorPrompt = QStringLiteral("Input psi to convert to dB");
-CalculatorAnswer calculatorAnswer(const QString& entry);
+CalculatorAnswer calculatorAnswer(const QString &entry);
 
 } // namespace browse

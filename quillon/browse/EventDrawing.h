@@ -53,15 +53,15 @@ struct DrawingGeometry {
 // What the drawings draw on. The pictures each have their own scale; the
 // window surface is in window twips and keeps its font between drawings.
 struct EventSurfaces {
-    draw::Surface& LWave;
-    draw::Surface& TWave;
-    draw::Surface& VWave;
-    draw::Surface& AWave;
-    draw::Surface& LCal;
-    draw::Surface& TCal;
-    draw::Surface& VCal;
-    draw::Surface& ACal;
-    draw::Surface& FormSurface;
+    draw::Surface &LWave;
+    draw::Surface &TWave;
+    draw::Surface &VWave;
+    draw::Surface &AWave;
+    draw::Surface &LCal;
+    draw::Surface &TCal;
+    draw::Surface &VCal;
+    draw::Surface &ACal;
+    draw::Surface &FormSurface;
 };
 
 // New heights of the four wave pictures, and whether VWave is shown. The
@@ -70,22 +70,22 @@ struct WaveSizes {
     double LWave = 0, TWave = 0, VWave = 0, AWave = 0;
     bool VWaveVisible = true;
 };
-using ApplySizes = std::function<void(const WaveSizes&)>;
+using ApplySizes = std::function<void(const WaveSizes &)>;
 
 // Where the label before the trigger goes.
 enum class PreTriggerLabel {
-    AtLeftEdge,  // "  " & "#.0#" at window x 100 (the browser)
-    AtTick,      // "  " & "#.#0" at the tick's x + 100 (the analysis window)
+    AtLeftEdge, // "  " & "#.0#" at window x 100 (the browser)
+    AtTick,     // "  " & "#.#0" at the tick's x + 100 (the analysis window)
 };
 
 // How the trace drawings of the two windows differ.
 struct TraceOptions {
-    double preTriggerTick = 0.02;  // length of the ticks before the trigger, share of the height
+    double preTriggerTick = 0.02; // length of the ticks before the trigger, share of the height
     PreTriggerLabel preTriggerLabel = PreTriggerLabel::AtLeftEdge;
-    double labelStrip = 1065;      // the strip under the pictures starts at window height minus this
-    bool airLabels = false;        // the air scale labels, and ScaleNum's text
-    bool fitHeights = true;        // false: the pictures keep the heights the window gave them
-    double endFontSize = 8;        // the window surface's font size after the drawing
+    double labelStrip = 1065; // the strip under the pictures starts at window height minus this
+    bool airLabels = false;   // the air scale labels, and ScaleNum's text
+    bool fitHeights = true;   // false: the pictures keep the heights the window gave them
+    double endFontSize = 8;   // the window surface's font size after the drawing
 };
 
 // The browser's label strip; the analysis window's is higher.
@@ -100,21 +100,22 @@ inline TraceOptions analysisTraceOptions()
 inline constexpr draw::Color MenuBarColor = draw::vbMenuBar;
 
 struct TraceResult {
-    QString ScaleNum;  // seismic and air full scale, when TraceOptions::airLabels
+    QString ScaleNum; // seismic and air full scale, when TraceOptions::airLabels
 };
 
 // The two label strips of the window surface, in its twips: the one left of
 // the pictures (from LWave's top down) and the one under them (window height
 // minus `strip` downwards).
-std::array<PictureRect, 2> scaleMargins(const DrawingGeometry& g, double strip = BrowserLabelStrip);
+std::array<PictureRect, 2> scaleMargins(const DrawingGeometry &g, double strip = BrowserLabelStrip);
 
 // Fills the two label strips of the window surface.
-void Clear_Scale_Margins(draw::Surface& form, const DrawingGeometry& g, double strip = BrowserLabelStrip);
+void Clear_Scale_Margins(draw::Surface &form, const DrawingGeometry &g,
+                         double strip = BrowserLabelStrip);
 
 // The dotted black zero line across each wave picture, at half its scale
 // height; afterwards every wave picture draws solid lines again and its
 // current position is at the right end of its zero line.
-void Draw_Wave_Frames(const EventSurfaces& s);
+void Draw_Wave_Frames(const EventSurfaces &s);
 
 // The whole waveform drawing of a "0A" or "0D" event: pictures cleared and
 // back in copy-pen mode, the heights (window height - LWave.Top - 1065) / 4
@@ -124,8 +125,8 @@ void Draw_Wave_Frames(const EventSurfaces& s);
 // flag is not "S") with the peak and vector-sum search in the same pass, and
 // the red peak and green vector-sum circles. The window surface ends at
 // options.endFontSize.
-TraceResult Draw_Wave_Traces(const EventSurfaces& s, DrawingGeometry g, const ApplySizes& apply,
-                             const TraceOptions& options = {});
+TraceResult Draw_Wave_Traces(const EventSurfaces &s, DrawingGeometry g, const ApplySizes &apply,
+                             const TraceOptions &options = {});
 
 // The bar graph of a "0B" event: LWave twice (four times without the air
 // bars) the height of TWave, VWave shown only with the second Graphs flag
@@ -133,12 +134,12 @@ TraceResult Draw_Wave_Traces(const EventSurfaces& s, DrawingGeometry g, const Ap
 // start, end and duration texts and scale texts on the window surface
 // (ending at font size 8), red seismic bars with the third Graphs flag "S".
 // Returns the text of AcousticTrigger: "count/(count \ group size)".
-QString Draw_Bar_Graph(const EventSurfaces& s, DrawingGeometry g, const ApplySizes& apply);
+QString Draw_Bar_Graph(const EventSurfaces &s, DrawingGeometry g, const ApplySizes &apply);
 
 // The four calibration pulses, points 1 to Cal_Point_Count - 2, on LCal,
 // TCal, VCal and (unless the first Graphs flag is "S") ACal, in the scale
 // the pictures have. Used by both windows.
-void Draw_Cal_Pulses(const EventSurfaces& s);
+void Draw_Cal_Pulses(const EventSurfaces &s);
 
 // The four traces of Channel_Data, samples 1 to `samples`: the points
 // (x = sample * xPerSample, y = yZero + yPerCount * count), and from
@@ -156,17 +157,17 @@ struct TraceScales {
     int firstCounted = 1;
 };
 struct TracePeak {
-    std::int64_t size = 0;  // |count|
+    std::int64_t size = 0; // |count|
     int index = 0;
     double y = 0;
 };
 struct TraceScan {
-    const std::array<std::vector<QPointF>, 4>& points;
+    const std::array<std::vector<QPointF>, 4> &points;
     std::array<TracePeak, 4> peaks{};
     double bestSum = 0;
     int sumIndex = 0;
 };
-TraceScan scanTraces(int samples, const TraceScales& scales);
+TraceScan scanTraces(int samples, const TraceScales &scales);
 
 // Helpers the analysis window's drawings share ----------------------------
 
@@ -174,7 +175,7 @@ TraceScan scanTraces(int samples, const TraceScales& scales);
 bool graphsFlagS(int k);
 
 // Prints `text` on `s` with its top left at (x, y).
-void printAt(draw::Surface& s, double x, double y, const QString& text);
+void printAt(draw::Surface &s, double x, double y, const QString &text);
 
 // The seismic full-scale text "###.#0", empty when the values would divide by zero.
 QString seismicFullScaleText();
@@ -185,18 +186,18 @@ QString airFullScaleDb();
 // An air level in dB (a number with a period, or a text such as "<80") as
 // Convert_Air_Units shows it, with the user's decimal separator; `unit`
 // receives the unit text.
-QString shownAirLevel(const QString& levelDb, QString& unit);
+QString shownAirLevel(const QString &levelDb, QString &unit);
 
 // "R", "T", "V" and "A" at x 2, 190 units above each wave picture's zero line.
-void Draw_Channel_Letters(const EventSurfaces& s);
+void Draw_Channel_Letters(const EventSurfaces &s);
 
 // On the window surface at font size 5: the seismic full scale at the tops
 // of LWave, TWave and VWave, and "    0" beside their zero lines.
-void seismicScaleLabels(draw::Surface& form, const DrawingGeometry& g);
+void seismicScaleLabels(draw::Surface &form, const DrawingGeometry &g);
 
 // Heights of the bar layout from TWave's height: VWave hidden and LWave four
 // rows high without the air bars, else both two rows high.
-WaveSizes barLayout(const DrawingGeometry& g, bool airBars);
+WaveSizes barLayout(const DrawingGeometry &g, bool airBars);
 
 // The bar grouping and the record span live with the event data.
 using common::barGroupSize;
@@ -209,6 +210,6 @@ using common::pulseInBand;
 
 // Gain divisor of the calibration pulses: 1 for a VX400 event, otherwise
 // Gain_Setting / 2 rounded half to even, never below 1.
-int calGainDivisor(const QString& instrumentCode, double gain);
+int calGainDivisor(const QString &instrumentCode, double gain);
 
-}  // namespace browse
+} // namespace browse

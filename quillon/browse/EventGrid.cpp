@@ -20,7 +20,7 @@ namespace browse {
 
 namespace {
 
-constexpr int FileText = 1041;  // 1041..1046: File, Event #, Date, Time, End Date, End Time
+constexpr int FileText = 1041; // 1041..1046: File, Event #, Date, Time, End Date, End Time
 constexpr int PpvText = 1047;
 constexpr int AirText = 1048;
 constexpr int VectorSumHeaderText = 1049;
@@ -28,17 +28,18 @@ constexpr int AccelerationKind = 51200;
 
 bool psimbIsMillibar()
 {
-    const QString psimb = platform::settings::GetSetting(QStringLiteral("Quillon"), QStringLiteral("Startup"),
-                                                         QStringLiteral("psimb"), QStringLiteral("0"));
+    const QString psimb =
+        platform::settings::GetSetting(QStringLiteral("Quillon"), QStringLiteral("Startup"),
+                                       QStringLiteral("psimb"), QStringLiteral("0"));
     return vb::Val(psimb) == 1;
 }
-
 
 // Column 9: the air reading in the display unit, or "-" for a bar graph
 // whose air is not shown.
 QString airColumnText()
 {
-    if (common::Event_Header.Event_Type == QLatin1String("0B") && common::graphsFlag(2) == QLatin1String("N"))
+    if (common::Event_Header.Event_Type == QLatin1String("0B") &&
+        common::graphsFlag(2) == QLatin1String("N"))
         return NotShownText;
     QString value, unit;
     if (psimbIsMillibar()) {
@@ -51,14 +52,20 @@ QString airColumnText()
     return vb::shownNumberText(value);
 }
 
-double leadingNumber(QString text) { return vb::Val(text); }
+double leadingNumber(QString text)
+{
+    return vb::Val(text);
+}
 
 // The day number of a date that sorts before every real date.
 constexpr double EarliestDate = -std::numeric_limits<double>::infinity();
 
 } // namespace
 
-bool isFittedColumn(int column) { return column >= ColFile && column < GridColumns; }
+bool isFittedColumn(int column)
+{
+    return column >= ColFile && column < GridColumns;
+}
 
 double columnWidth(int column, double fittedWidth)
 {
@@ -66,40 +73,45 @@ double columnWidth(int column, double fittedWidth)
     return isFittedColumn(column) && fittedWidth > minimum ? fittedWidth : minimum;
 }
 
-bool isListedEventFile(const QString& name)
+bool isListedEventFile(const QString &name)
 {
     const QString ext = name.right(4).toUpper();
-    return ext == QLatin1String(".VXH") || ext == QLatin1String(".VXC") || ext == QLatin1String(".VXZ") ||
-           ext == QLatin1String(".VX4");
+    return ext == QLatin1String(".VXH") || ext == QLatin1String(".VXC") ||
+           ext == QLatin1String(".VXZ") || ext == QLatin1String(".VX4");
 }
 
-QString typeLetter(const QString& eventType)
+QString typeLetter(const QString &eventType)
 {
-    if (eventType == QLatin1String("0A")) return QStringLiteral("W");
-    if (eventType == QLatin1String("0B")) return QStringLiteral("B");
-    if (eventType == QLatin1String("0D")) return QStringLiteral("P");
+    if (eventType == QLatin1String("0A"))
+        return QStringLiteral("W");
+    if (eventType == QLatin1String("0B"))
+        return QStringLiteral("B");
+    if (eventType == QLatin1String("0D"))
+        return QStringLiteral("P");
     return {};
 }
 
-QString stampText(const QString& text)
+QString stampText(const QString &text)
 {
     return text.startsWith(QLatin1String("255")) ? IncompleteText : text;
 }
 
-bool isIncompleteEvent(const QString& fileName, const QString& receiveBuffer)
+bool isIncompleteEvent(const QString &fileName, const QString &receiveBuffer)
 {
-    return fileName.right(3).toUpper() != QLatin1String("VX4") && !receiveBuffer.contains(SummaryMarkerHex);
+    return fileName.right(3).toUpper() != QLatin1String("VX4") &&
+           !receiveBuffer.contains(SummaryMarkerHex);
 }
 
-QStringList eventRowTexts(const QString& fileName)
+QStringList eventRowTexts(const QString &fileName)
 {
-    const common::EventHeader& h = common::Event_Header;
-    const common::EventPeaks& p = common::Event_Peaks;
+    const common::EventHeader &h = common::Event_Header;
+    const common::EventPeaks &p = common::Event_Peaks;
     const double factor = common::Unit_Factors.Vel_Factor;
     QStringList row(GridColumns, QString());
     row[ColType] = typeLetter(h.Event_Type);
     row[ColFile] = fileName;
-    row[ColEventNumber] = isIncompleteEvent(fileName, common::Receive_Buffer) ? IncompleteText : h.Event_Number;
+    row[ColEventNumber] =
+        isIncompleteEvent(fileName, common::Receive_Buffer) ? IncompleteText : h.Event_Number;
     row[ColDate] = stampText(h.Event_Date);
     row[ColTime] = stampText(h.Event_Time);
     if (h.Event_Type == QLatin1String("0B")) {
@@ -116,11 +128,15 @@ QStringList eventRowTexts(const QString& fileName)
 
 QString velocityHeaderUnit(double velFactor, int sampleKind)
 {
-    if (sampleKind == AccelerationKind) return QStringLiteral("(mg)");
+    if (sampleKind == AccelerationKind)
+        return QStringLiteral("(mg)");
     return velFactor == 1 ? QStringLiteral("(in/s)") : QStringLiteral("(mm/s)");
 }
 
-QString airHeaderUnit() { return psimbIsMillibar() ? QStringLiteral("mb") : QStringLiteral("dBL"); }
+QString airHeaderUnit()
+{
+    return psimbIsMillibar() ? QStringLiteral("mb") : QStringLiteral("dBL");
+}
 
 QStringList gridHeaderTexts(double velFactor, int sampleKind)
 {
@@ -135,32 +151,38 @@ QStringList gridHeaderTexts(double velFactor, int sampleKind)
 
 // ---- Sort ----------------------------------------------------------------
 
-SortDirection sortDirection(const QString& colToSort, const QString& gridSortUD)
+SortDirection sortDirection(const QString &colToSort, const QString &gridSortUD)
 {
     const double c = vb::Val(colToSort);
     const double g = vb::Val(gridSortUD);
-    if (g < 0 && g + 10 == c) return {false, colToSort};
-    if (gridSortUD == colToSort && g > 0) return {true, vb::CStr(c - 10)};
-    if (c != std::fabs(g)) return {false, colToSort};
+    if (g < 0 && g + 10 == c)
+        return {false, colToSort};
+    if (gridSortUD == colToSort && g > 0)
+        return {true, vb::CStr(c - 10)};
+    if (c != std::fabs(g))
+        return {false, colToSort};
     return {true, gridSortUD};
 }
 
-SortState closingSortState(const QString& colToSort, const QString& gridSortUD)
+SortState closingSortState(const QString &colToSort, const QString &gridSortUD)
 {
     const QString column = vb::CStr(vb::Val(colToSort));
     const QString code = vb::CStr(vb::Val(gridSortUD));
     return {column, sortDirection(column, code).gridSortUD};
 }
 
-bool hasSortKey(int column) { return column >= ColType && column <= ColVectorSum; }
+bool hasSortKey(int column)
+{
+    return column >= ColType && column <= ColVectorSum;
+}
 
-double dateKey(const QString& text)
+double dateKey(const QString &text)
 {
     const auto day = common::dayNumber(text);
     return day ? double(*day) : EarliestDate;
 }
 
-SortKey sortKey(const QStringList& row, int column)
+SortKey sortKey(const QStringList &row, int column)
 {
     SortKey key;
     const QString text = row.value(column);
@@ -196,32 +218,36 @@ SortKey sortKey(const QStringList& row, int column)
     return key;
 }
 
-bool keyGreater(const SortKey& a, const SortKey& b)
+bool keyGreater(const SortKey &a, const SortKey &b)
 {
     return a.isText ? a.text > b.text : a.number > b.number;
 }
 
-void sortEventTable(GridTable& rows, int column, bool descending, const std::function<void(double)>& progress)
+void sortEventTable(GridTable &rows, int column, bool descending,
+                    const std::function<void(double)> &progress)
 {
     const int n = int(rows.size());
     if (!hasSortKey(column)) {
         if (progress)
-            for (int i = 1; i < n; ++i) progress(double(i) / (n + 1) * 100);
+            for (int i = 1; i < n; ++i)
+                progress(double(i) / (n + 1) * 100);
         return;
     }
     std::vector<SortKey> keys;
     keys.reserve(rows.size());
-    for (const QStringList& row : rows) keys.push_back(sortKey(row, column));
+    for (const QStringList &row : rows)
+        keys.push_back(sortKey(row, column));
     for (int i = 0; i + 1 < n; ++i) {
         for (int j = i + 1; j < n; ++j) {
-            const SortKey& ki = keys[std::size_t(i)];
-            const SortKey& kj = keys[std::size_t(j)];
+            const SortKey &ki = keys[std::size_t(i)];
+            const SortKey &kj = keys[std::size_t(j)];
             if (descending ? keyGreater(kj, ki) : keyGreater(ki, kj)) {
                 std::swap(rows[std::size_t(i)], rows[std::size_t(j)]);
                 std::swap(keys[std::size_t(i)], keys[std::size_t(j)]);
             }
         }
-        if (progress) progress(double(i + 1) / (n + 1) * 100);
+        if (progress)
+            progress(double(i + 1) / (n + 1) * 100);
     }
 }
 

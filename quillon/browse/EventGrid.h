@@ -17,13 +17,13 @@ namespace browse {
 
 // Columns of the event grid.
 enum GridColumn {
-    ColMark = 0,       // "X" when the user marked the row
-    ColType = 1,       // "W", "B", "P"
+    ColMark = 0, // "X" when the user marked the row
+    ColType = 1, // "W", "B", "P"
     ColFile = 2,
     ColEventNumber = 3,
     ColDate = 4,
     ColTime = 5,
-    ColEndDate = 6,    // bar graphs only
+    ColEndDate = 6, // bar graphs only
     ColEndTime = 7,
     ColPpv = 8,
     ColAir = 9,
@@ -40,13 +40,13 @@ inline const QString SummaryMarkerHex = QStringLiteral("AABBBBAA");
 
 // Cell colours.
 constexpr draw::Color RowColour = draw::vbWhite;
-constexpr draw::Color ShownRowColour = draw::LightBlue;  // the shown row
+constexpr draw::Color ShownRowColour = draw::LightBlue; // the shown row
 constexpr draw::Color IncompleteColour = draw::vbRed;
 
 // Widths in twips: columns 0 and 1 are fixed, the others are fitted to their
 // header and raised to these minimums.
-constexpr std::array<double, GridColumns> ColumnMinimumWidths{
-    300, 275, 1400, 700, 1000, 900, 1000, 900, 1100, 900, 1100};
+constexpr std::array<double, GridColumns> ColumnMinimumWidths{300,  275, 1400, 700, 1000, 900,
+                                                              1000, 900, 1100, 900, 1100};
 bool isFittedColumn(int column);
 // The width of a column whose header text is `fittedWidth` wide (the text
 // width plus six pixels): at least its minimum; columns 0 and 1 keep theirs.
@@ -54,25 +54,25 @@ double columnWidth(int column, double fittedWidth);
 
 // True for a file the grid lists: its last four characters, upper-cased,
 // are ".VXH", ".VXC", ".VXZ" or ".VX4".
-bool isListedEventFile(const QString& name);
+bool isListedEventFile(const QString &name);
 
 // The type letter of an event type: "W" for "0A", "B" for "0B", "P" for
 // "0D", empty otherwise.
-QString typeLetter(const QString& eventType);
+QString typeLetter(const QString &eventType);
 
 // A date or time text as the grid shows it: "INC" when it begins with "255"
 // (time-stamp bytes that were never set).
-QString stampText(const QString& text);
+QString stampText(const QString &text);
 
 // True when a listed file's event number reads "INC": its name does not end
 // in "VX4" and the reader's hexadecimal text lacks the summary marker.
-bool isIncompleteEvent(const QString& fileName, const QString& receiveBuffer);
+bool isIncompleteEvent(const QString &fileName, const QString &receiveBuffer);
 
 // The eleven texts of the row of `fileName` from the event in memory, as the
 // listing left it (common::Event_Header, Event_Peaks, Unit_Factors,
 // Receive_Buffer, Settings_Cache.Graphs and Print_VS, the psimb setting).
 // Column 0 is empty. Numbers carry the user's decimal separator.
-QStringList eventRowTexts(const QString& fileName);
+QStringList eventRowTexts(const QString &fileName);
 
 // The velocity unit of the PPV header: "(mg)" for Sample_Kind 51200, else
 // "(in/s)" when the display factor is 1, "(mm/s)" otherwise.
@@ -92,7 +92,7 @@ struct SortDirection {
     bool descending = false;
     QString gridSortUD;
 };
-SortDirection sortDirection(const QString& colToSort, const QString& gridSortUD);
+SortDirection sortDirection(const QString &colToSort, const QString &gridSortUD);
 
 // The sort state the window stores when it closes: both texts rewritten as
 // the shortest text of their numbers, then the code pre-toggled as a sort
@@ -102,7 +102,7 @@ struct SortState {
     QString colToSort;
     QString gridSortUD;
 };
-SortState closingSortState(const QString& colToSort, const QString& gridSortUD);
+SortState closingSortState(const QString &colToSort, const QString &gridSortUD);
 
 // A row's key for a sort by `column`: a text for column 1, a number for the
 // others (dates as day numbers). Columns 0 and outside 1..10 have no key.
@@ -112,13 +112,13 @@ struct SortKey {
     double number = 0;
 };
 bool hasSortKey(int column);
-SortKey sortKey(const QStringList& row, int column);
-bool keyGreater(const SortKey& a, const SortKey& b);
+SortKey sortKey(const QStringList &row, int column);
+bool keyGreater(const SortKey &a, const SortKey &b);
 
 // The day number of a "DD-Mon-YY" date text, the month in the user's language
 // or in English upper case; years 00-29 are 20xx, 30-99 19xx. "INC" and any
 // text that is not such a date sort as the earliest.
-double dateKey(const QString& text);
+double dateKey(const QString &text);
 
 // The grid's exchange sort over rows of eleven texts: for each i and each
 // later j, the rows are exchanged when key(i) > key(j) (keys swapped first
@@ -126,7 +126,7 @@ double dateKey(const QString& text);
 // and moves with its row. `progress`, when set, is called with the percent
 // i / (rows + 1) x 100 after each i.
 using GridTable = std::vector<QStringList>;
-void sortEventTable(GridTable& rows, int column, bool descending,
-                    const std::function<void(double percent)>& progress = {});
+void sortEventTable(GridTable &rows, int column, bool descending,
+                    const std::function<void(double percent)> &progress = {});
 
 } // namespace browse

@@ -13,19 +13,25 @@ namespace {
 
 const QString CsvExtension = QStringLiteral(".CSV");
 
-QString quotedLine(const QString& text) { return QLatin1Char('"') + text + QStringLiteral("\"\r\n"); }
+QString quotedLine(const QString &text)
+{
+    return QLatin1Char('"') + text + QStringLiteral("\"\r\n");
+}
 
-QString starred(const QString& text) { return QStringLiteral("** ") + text + QStringLiteral(" **"); }
+QString starred(const QString &text)
+{
+    return QStringLiteral("** ") + text + QStringLiteral(" **");
+}
 
-}  // namespace
+} // namespace
 
-QString csvNameOf(const QString& eventFileName)
+QString csvNameOf(const QString &eventFileName)
 {
     const qsizetype dot = eventFileName.lastIndexOf(QLatin1Char('.'));
     return (dot < 0 ? eventFileName : eventFileName.left(dot)) + CsvExtension;
 }
 
-QString CsvNames::take(const QString& eventFileName)
+QString CsvNames::take(const QString &eventFileName)
 {
     QString name = csvNameOf(eventFileName);
     if (taken_.contains(name)) {
@@ -49,11 +55,17 @@ QByteArray csvClosingLines()
     return (quotedLine(QStringLiteral(" ")) + quotedLine(LoadResString(1438))).toLatin1();
 }
 
-QString summaryStartLines() { return starred(LoadResString(1229)) + QStringLiteral("\r\n\r\n"); }
+QString summaryStartLines()
+{
+    return starred(LoadResString(1229)) + QStringLiteral("\r\n\r\n");
+}
 
-QString summaryEndLine() { return starred(LoadResString(1230)); }
+QString summaryEndLine()
+{
+    return starred(LoadResString(1230));
+}
 
-void takeHeaderDetails(SummaryHeader& header, const common::EventDetails& details)
+void takeHeaderDetails(SummaryHeader &header, const common::EventDetails &details)
 {
     if (!header.isEmpty())
         return;
@@ -64,35 +76,35 @@ void takeHeaderDetails(SummaryHeader& header, const common::EventDetails& detail
     header.notes = QString(details.Notes).remove(QStringLiteral("\r\n"));
 }
 
-ExportKinds exportKinds(const QStringList& kindLetters)
+ExportKinds exportKinds(const QStringList &kindLetters)
 {
     ExportKinds kinds;
-    for (const QString& letter : kindLetters) {
+    for (const QString &letter : kindLetters) {
         kinds.bars = kinds.bars || letter == QLatin1String("B");
         kinds.waves = kinds.waves || letter == QLatin1String("W");
     }
     return kinds;
 }
 
-QString skippedFilesMessage(const QStringList& eventFileNames)
+QString skippedFilesMessage(const QStringList &eventFileNames)
 {
     return LoadResString(1510) + QLatin1Char('\n') + eventFileNames.join(QLatin1Char('\n'));
 }
 
-QStringList existingFiles(const QStringList& paths)
+QStringList existingFiles(const QStringList &paths)
 {
     QStringList existing;
-    for (const QString& path : paths)
+    for (const QString &path : paths)
         if (QFileInfo(path).isFile())
             existing << path;
     return existing;
 }
 
-QString replaceFilesQuestion(const QStringList& existing)
+QString replaceFilesQuestion(const QStringList &existing)
 {
     if (existing.size() == 1)
         return LoadResString(1592).arg(existing.front());
     return LoadResString(1600) + QLatin1Char('\n') + existing.join(QLatin1Char('\n'));
 }
 
-}  // namespace browse
+} // namespace browse

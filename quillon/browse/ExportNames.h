@@ -17,7 +17,7 @@ namespace browse {
 // The CSV file name of an event file: only its final extension is replaced
 // by ".CSV" ("00012.VXZ" -> "00012.CSV", "site.a.VXZ" -> "site.a.CSV"); a
 // name without an extension gets ".CSV" added.
-QString csvNameOf(const QString& eventFileName);
+QString csvNameOf(const QString &eventFileName);
 
 // The CSV names given out by one export. A name given out before in the same
 // export gets "(1)", "(2)", ... before ".CSV" (00012.VXZ, then 00012.VXC:
@@ -26,7 +26,7 @@ QString csvNameOf(const QString& eventFileName);
 // export is replaced.
 class CsvNames {
 public:
-    QString take(const QString& eventFileName);
+    QString take(const QString &eventFileName);
 
 private:
     QSet<QString> taken_;
@@ -51,7 +51,7 @@ struct SummaryHeader {
 // The header after one more summarised event: while all three boxes are
 // still empty, an event with any of company, location or notes supplies all
 // three, its notes with every CR LF removed; later events change nothing.
-void takeHeaderDetails(SummaryHeader& header, const common::EventDetails& details);
+void takeHeaderDetails(SummaryHeader &header, const common::EventDetails &details);
 
 // Which writers the marked rows need, from their kind letters (column 1):
 // "B" the bar-graph writer, "W" the waveform writer; "P" neither.
@@ -60,18 +60,18 @@ struct ExportKinds {
     bool waves = false;
     bool any() const { return bars || waves; }
 };
-ExportKinds exportKinds(const QStringList& kindLetters);
+ExportKinds exportKinds(const QStringList &kindLetters);
 
 // The message of the files an export could not write: text 1510, then the
 // names, one a line.
-QString skippedFilesMessage(const QStringList& eventFileNames);
+QString skippedFilesMessage(const QStringList &eventFileNames);
 
 // The paths that name a file already there, which an export replaces only
 // after a Yes to replaceFilesQuestion (the spectrum window's CSV has the
 // same name as the export's).
-QStringList existingFiles(const QStringList& paths);
+QStringList existingFiles(const QStringList &paths);
 // For one file the spectrum window's own question, text 1592 with its path;
 // for several text 1600, then the paths, one a line.
-QString replaceFilesQuestion(const QStringList& existing);
+QString replaceFilesQuestion(const QStringList &existing);
 
-}  // namespace browse
+} // namespace browse

@@ -19,45 +19,58 @@ const QString CrLf = QStringLiteral("\r\n");
 
 // What tells the three deletes apart: text numbers, 0 for the default title.
 struct DeleteTexts {
-    int firstTitleOne;     // first question, one event
-    int firstTitleMarked;  // first question, marked events
-    int reportTitleOne;    // "Deleted", one event
-    int reportMarked;      // the report of the marked events
+    int firstTitleOne;    // first question, one event
+    int firstTitleMarked; // first question, marked events
+    int reportTitleOne;   // "Deleted", one event
+    int reportMarked;     // the report of the marked events
 };
 
 DeleteTexts textsOf(DeleteVariant variant)
 {
     switch (variant) {
-    case DeleteVariant::PopupVX300: return {1224, 1335, 1330, 1337};
-    case DeleteVariant::PopupVX200: return {1335, 1334, 0, 1336};
-    case DeleteVariant::Browser: break;
+    case DeleteVariant::PopupVX300:
+        return {1224, 1335, 1330, 1337};
+    case DeleteVariant::PopupVX200:
+        return {1335, 1334, 0, 1336};
+    case DeleteVariant::Browser:
+        break;
     }
     return {1335, 1335, 1330, 1337};
 }
 
-QString textOrDefault(int number) { return number ? LoadResString(number) : QString(); }
+QString textOrDefault(int number)
+{
+    return number ? LoadResString(number) : QString();
+}
 
-void error(int text, int title) { platform::dialogs::MsgBox(LoadResString(text), platform::dialogs::vbOKOnly, LoadResString(title)); }
+void error(int text, int title)
+{
+    platform::dialogs::MsgBox(LoadResString(text), platform::dialogs::vbOKOnly,
+                              LoadResString(title));
+}
 
 // Tests and removes one file; a file that stays is reported.
-bool deleteOne(const QString& path)
+bool deleteOne(const QString &path)
 {
     common::Current_File = path;
     if (!common::Can_Open_File(path))
-        return false;  // reported by the test
+        return false; // reported by the test
     if (QFile::remove(path))
         return true;
     platform::dialogs::MsgBox(lockedOutText(path));
     return false;
 }
 
-}  // namespace
+} // namespace
 
 // ---- Marks and the selection mode ------------------------------------------
 
-bool isMarked(const QString& markCell) { return markCell == QLatin1String("X"); }
+bool isMarked(const QString &markCell)
+{
+    return markCell == QLatin1String("X");
+}
 
-int countMarked(const GridFiles& grid, int limit)
+int countMarked(const GridFiles &grid, int limit)
 {
     int count = 0;
     for (int r = 1; r <= grid.rows && count < limit; ++r)
@@ -66,7 +79,7 @@ int countMarked(const GridFiles& grid, int limit)
     return count;
 }
 
-QStringList markedNames(const GridFiles& grid)
+QStringList markedNames(const GridFiles &grid)
 {
     QStringList names;
     for (int r = 1; r <= grid.rows; ++r)
@@ -84,7 +97,7 @@ SelectionChoice selectionChoice(int markedRows)
 
 // ---- Names ------------------------------------------------------------------
 
-bool isSingleNameComponent(const QString& name)
+bool isSingleNameComponent(const QString &name)
 {
     if (name.isEmpty() || name.startsWith(QLatin1Char('.')) || name.contains(QLatin1Char('/')) ||
         name.contains(QLatin1Char('\\')) || name.contains(QLatin1String("..")))
@@ -95,19 +108,19 @@ bool isSingleNameComponent(const QString& name)
     return true;
 }
 
-std::optional<QString> renameBaseName(const QString& answer)
+std::optional<QString> renameBaseName(const QString &answer)
 {
     if (!isSingleNameComponent(answer))
         return std::nullopt;
-    return answer.section(QLatin1Char('.'), 0, 0);  // not empty: the name begins with no dot
+    return answer.section(QLatin1Char('.'), 0, 0); // not empty: the name begins with no dot
 }
 
-QString renameTarget(const QString& folder, const QString& currentFile, const QString& baseName)
+QString renameTarget(const QString &folder, const QString &currentFile, const QString &baseName)
 {
     return platform::fs::Paths::join(folder, baseName + QLatin1Char('.') + currentFile.right(3));
 }
 
-bool renameEventFile(const QString& currentFile, const QString& folder)
+bool renameEventFile(const QString &currentFile, const QString &folder)
 {
     const QString answer = platform::dialogs::InputBox(LoadResString(1471), LoadResString(1224));
     if (answer.isEmpty())
@@ -132,17 +145,19 @@ bool renameEventFile(const QString& currentFile, const QString& folder)
 
 // ---- Delete -----------------------------------------------------------------
 
-std::array<DeleteQuestion, 2> deleteQuestions(DeleteVariant variant, const QString& mode,
-                                              const QString& currentFile)
+std::array<DeleteQuestion, 2> deleteQuestions(DeleteVariant variant, const QString &mode,
+                                              const QString &currentFile)
 {
     const DeleteTexts t = textsOf(variant);
-    const QString sure = LoadResString(1334), really = LoadResString(1335), last = LoadResString(1338);
+    const QString sure = LoadResString(1334), really = LoadResString(1335),
+                  last = LoadResString(1338);
     if (mode == MarkedEvents)
         return {{{sure, LoadResString(t.firstTitleMarked)}, {really, last}}};
-    return {{{sure, LoadResString(t.firstTitleOne)}, {really + QLatin1Char(' ') + currentFile, last}}};
+    return {
+        {{sure, LoadResString(t.firstTitleOne)}, {really + QLatin1Char(' ') + currentFile, last}}};
 }
 
-std::optional<DeleteReport> deleteReport(DeleteVariant variant, const QString& mode, int deleted,
+std::optional<DeleteReport> deleteReport(DeleteVariant variant, const QString &mode, int deleted,
                                          int attempted)
 {
     const DeleteTexts t = textsOf(variant);
@@ -158,28 +173,30 @@ std::optional<DeleteReport> deleteReport(DeleteVariant variant, const QString& m
     return DeleteReport{LoadResString(1336), textOrDefault(t.reportTitleOne)};
 }
 
-QString lockedOutText(const QString& path)
+QString lockedOutText(const QString &path)
 {
-    return QStringLiteral("The file ---> ") + path + QStringLiteral(" is locked out. PLEASE CONTACT SERVICE.");
+    return QStringLiteral("The file ---> ") + path +
+           QStringLiteral(" is locked out. PLEASE CONTACT SERVICE.");
 }
 
-DeleteOutcome deleteEventFiles(DeleteVariant variant, const QString& mode, const QString& currentFile,
-                               const GridFiles& grid)
+DeleteOutcome deleteEventFiles(DeleteVariant variant, const QString &mode,
+                               const QString &currentFile, const GridFiles &grid)
 {
     DeleteOutcome outcome;
     if (mode != OneEvent && mode != MarkedEvents)
         return outcome;
-    for (const DeleteQuestion& q : deleteQuestions(variant, mode, currentFile))
-        if (platform::dialogs::MsgBox(q.text, platform::dialogs::vbYesNo, q.title) != platform::dialogs::vbYes)
+    for (const DeleteQuestion &q : deleteQuestions(variant, mode, currentFile))
+        if (platform::dialogs::MsgBox(q.text, platform::dialogs::vbYesNo, q.title) !=
+            platform::dialogs::vbYes)
             return outcome;
     outcome.confirmed = true;
     QStringList files{currentFile};
     if (mode == MarkedEvents) {
         files.clear();
-        for (const QString& name : markedNames(grid))
+        for (const QString &name : markedNames(grid))
             files << platform::fs::Paths::join(grid.folder, name);
     }
-    for (const QString& path : files) {
+    for (const QString &path : files) {
         ++outcome.attempted;
         if (deleteOne(path))
             ++outcome.deleted;
@@ -191,22 +208,23 @@ DeleteOutcome deleteEventFiles(DeleteVariant variant, const QString& mode, const
 
 // ---- Mail to service ----------------------------------------------------------
 
-QString serviceMailBody(const QString& eventFile, const QString& notes)
+QString serviceMailBody(const QString &eventFile, const QString &notes)
 {
-    return QStringLiteral("Attached file: ") + eventFile + CrLf + CrLf + QStringLiteral("Additional Notes:") +
-           CrLf + CrLf + notes;
+    return QStringLiteral("Attached file: ") + eventFile + CrLf + CrLf +
+           QStringLiteral("Additional Notes:") + CrLf + CrLf + notes;
 }
 
-platform::shell::MailMessage serviceMail(const QString& eventFile, const QString& notes)
+platform::shell::MailMessage serviceMail(const QString &eventFile, const QString &notes)
 {
     const QString app = QStringLiteral("Quillon"), section = QStringLiteral("Startup");
     platform::shell::MailMessage m;
     m.recipientName = platform::settings::GetSetting(app, section, QStringLiteral("ServiceName"));
-    m.recipientAddress = platform::settings::GetSetting(app, section, QStringLiteral("ServiceAddress"));
+    m.recipientAddress =
+        platform::settings::GetSetting(app, section, QStringLiteral("ServiceAddress"));
     m.subject = ServiceMailSubject;
     m.body = serviceMailBody(eventFile, notes);
     m.attachment = eventFile;
     return m;
 }
 
-}  // namespace browse
+} // namespace browse

@@ -5,11 +5,11 @@
 
 #include "quillon/analysis/KRPFFT.h"
 #include "quillon/analysis/TestGraphics.h"
+#include "quillon/browse/KRPBOMVX200.h"
 #include "quillon/browse/vx200/Vx200AnalysisLayout.h"
 #include "quillon/browse/vx200/Vx200Details.h"
 #include "quillon/browse/vx200/Vx200Drawing.h"
 #include "quillon/browse/vx200/Vx200Zoom.h"
-#include "quillon/browse/KRPBOMVX200.h"
 #include "quillon/printing/CheckPrinter.h"
 #include "quillon/printing/PrintVX200.h"
 #include "quillon/startup/KRPFilter.h"
@@ -82,8 +82,10 @@ void KRPAnalyzeVX200::buildMenusAndToolbar()
         {"Filter", "Filter this waveform"},
         {"Print", "Print this event"},
     }};
-    Toolbar1 = control<QToolBar>(clientArea_, "Toolbar1", {0, 0, Vx200DesignWidth, AnalysisToolbarHeight});
-    ui::addToolbarButtons(*Toolbar1, Buttons, toolButtons_, [this](int i) { Toolbar1_ButtonClick(i); });
+    Toolbar1 =
+        control<QToolBar>(clientArea_, "Toolbar1", {0, 0, Vx200DesignWidth, AnalysisToolbarHeight});
+    ui::addToolbarButtons(*Toolbar1, Buttons, toolButtons_,
+                          [this](int i) { Toolbar1_ButtonClick(i); });
     browse::captionToolbar(toolButtons_, common::LoadResString);
 }
 
@@ -102,7 +104,8 @@ void KRPAnalyzeVX200::buildZoomControls()
     ZoomRight->setText(QStringLiteral(">"));
     ZoomClear = ui::makeControl<ui::PictureBox>(Frame2, QStringLiteral("ZoomClear"));
     ZoomClear->Move(600, 600, 495, 495);
-    ZoomClear->setBackColor(browse::vx200::indicatorColor(browse::vx200::ZoomIndicator::ButtonFace));
+    ZoomClear->setBackColor(
+        browse::vx200::indicatorColor(browse::vx200::ZoomIndicator::ButtonFace));
 
     Frame4 = control<QGroupBox>(clientArea_, "Frame4", {6840, 480, 4815, 1335});
     Comments = captionLabel(Frame4, "Comments", QString(), {120, 240, 4515, 855});
@@ -134,13 +137,20 @@ void KRPAnalyzeVX200::buildPanel()
         {QStringLiteral("Label10"), &Label10}, {QStringLiteral("Label11"), &Label11},
         {QStringLiteral("Label1"), &Label1}};
     const std::map<QString, QPointer<QLineEdit> *> boxes = {
-        {QStringLiteral("LText"), &LText}, {QStringLiteral("LFText"), &LFText},
-        {QStringLiteral("TText"), &TText}, {QStringLiteral("TFText"), &TFText},
-        {QStringLiteral("VText"), &VText}, {QStringLiteral("VFText"), &VFText},
-        {QStringLiteral("AText"), &AText}, {QStringLiteral("AFText"), &AFText},
-        {QStringLiteral("SampleRate"), &SampleRate}, {QStringLiteral("SeismicTrigger"), &SeismicTrigger},
-        {QStringLiteral("AcousticTrigger"), &AcousticTrigger}, {QStringLiteral("LastCal"), &LastCal},
-        {QStringLiteral("DBlast"), &DBlast}, {QStringLiteral("MCharge"), &MCharge},
+        {QStringLiteral("LText"), &LText},
+        {QStringLiteral("LFText"), &LFText},
+        {QStringLiteral("TText"), &TText},
+        {QStringLiteral("TFText"), &TFText},
+        {QStringLiteral("VText"), &VText},
+        {QStringLiteral("VFText"), &VFText},
+        {QStringLiteral("AText"), &AText},
+        {QStringLiteral("AFText"), &AFText},
+        {QStringLiteral("SampleRate"), &SampleRate},
+        {QStringLiteral("SeismicTrigger"), &SeismicTrigger},
+        {QStringLiteral("AcousticTrigger"), &AcousticTrigger},
+        {QStringLiteral("LastCal"), &LastCal},
+        {QStringLiteral("DBlast"), &DBlast},
+        {QStringLiteral("MCharge"), &MCharge},
         {QStringLiteral("DD"), &DD}};
     for (const browse::vx200::PanelControl &c : browse::vx200::analysisPanelControls()) {
         const QString name = QString::fromLatin1(c.name);
@@ -165,12 +175,14 @@ void KRPAnalyzeVX200::buildPictures()
     const std::array<std::pair<QPointer<ui::PictureBox> *, const char *>, 4> pulseNames{
         {{&LCal, "LCal"}, {&TCal, "TCal"}, {&VCal, "VCal"}, {&ACal, "ACal"}}};
     for (std::size_t i = 0; i < 4; ++i) {
-        ui::PictureBox *w = ui::makeControl<ui::PictureBox>(clientArea_, QString::fromLatin1(waveNames[i].second));
+        ui::PictureBox *w =
+            ui::makeControl<ui::PictureBox>(clientArea_, QString::fromLatin1(waveNames[i].second));
         w->Move(browse::vx200::TracesLeft, DesignWaveTops[i], DesignWaveWidth, DesignWaveHeight);
         *waveNames[i].first = w;
-        ui::PictureBox *p = ui::makeControl<ui::PictureBox>(clientArea_, QString::fromLatin1(pulseNames[i].second));
-        p->Move(browse::vx200::TracesLeft + DesignWaveWidth, DesignWaveTops[i], browse::vx200::PulseBoxWidth,
-                DesignWaveHeight);
+        ui::PictureBox *p =
+            ui::makeControl<ui::PictureBox>(clientArea_, QString::fromLatin1(pulseNames[i].second));
+        p->Move(browse::vx200::TracesLeft + DesignWaveWidth, DesignWaveTops[i],
+                browse::vx200::PulseBoxWidth, DesignWaveHeight);
         *pulseNames[i].first = p;
     }
 }
@@ -187,9 +199,12 @@ void KRPAnalyzeVX200::connectHandlers()
     connect(ZoomRight, &QPushButton::clicked, this, [this] { ZoomRight_Click(); });
     connect(ZoomClear, &ui::PictureBox::Click, this, [this] { ZoomClear_Click(); });
     for (ui::PictureBox *w : waves()) {
-        connect(w, &ui::PictureBox::MouseDown, this, [this](int, int, double x, double) { Wave_MouseDown(x); });
-        connect(w, &ui::PictureBox::MouseMove, this, [this](int, int, double x, double) { Wave_MouseMove(x); });
-        connect(w, &ui::PictureBox::MouseUp, this, [this](int, int, double x, double) { Wave_MouseUp(x); });
+        connect(w, &ui::PictureBox::MouseDown, this,
+                [this](int, int, double x, double) { Wave_MouseDown(x); });
+        connect(w, &ui::PictureBox::MouseMove, this,
+                [this](int, int, double x, double) { Wave_MouseMove(x); });
+        connect(w, &ui::PictureBox::MouseUp, this,
+                [this](int, int, double x, double) { Wave_MouseUp(x); });
     }
 }
 
@@ -208,8 +223,9 @@ void KRPAnalyzeVX200::Form_Load()
 QString KRPAnalyzeVX200::Customize_Display()
 {
     const QMargins frame = expectedFrameMargins();
-    const browse::vx200::AnalysisLayout l = browse::vx200::analysisLayout(
-        startup::Work_Area_Width, startup::Work_Area_Height, ui::toTwipsX(frame.left() + frame.right()));
+    const browse::vx200::AnalysisLayout l =
+        browse::vx200::analysisLayout(startup::Work_Area_Width, startup::Work_Area_Height,
+                                      ui::toTwipsX(frame.left() + frame.right()));
     Move(0, 0, int(l.window.width()), int(l.window.height()));
     const double clientHeight = std::max(1.0, l.window.height());
     FormSurface->Move(0, 0, l.window.width(), clientHeight);
@@ -252,20 +268,30 @@ void KRPAnalyzeVX200::ShowDetail()
 
 namespace {
 // The loaded-event flag: a binary record (.ETC) leaves Receive_Buffer empty.
-bool eventLoaded() { return common::Event_Loaded; }
+bool eventLoaded()
+{
+    return common::Event_Loaded;
+}
 } // namespace
 
 bool KRPAnalyzeVX200::refuseWithoutEvent()
 {
     if (eventLoaded())
         return false;
-    platform::dialogs::MsgBox(common::InvalidEventShowing, platform::dialogs::vbOKOnly, common::LoadResString(1285));
+    platform::dialogs::MsgBox(common::InvalidEventShowing, platform::dialogs::vbOKOnly,
+                              common::LoadResString(1285));
     return true;
 }
 
-void KRPAnalyzeVX200::AVB_Click() { Forms::KRPBOMVX200().Show(ui::vbModeless); }
+void KRPAnalyzeVX200::AVB_Click()
+{
+    Forms::KRPBOMVX200().Show(ui::vbModeless);
+}
 
-void KRPAnalyzeVX200::AVFFT_Click() { Forms::KRPFFT().Show(ui::vbModeless); }
+void KRPAnalyzeVX200::AVFFT_Click()
+{
+    Forms::KRPFFT().Show(ui::vbModeless);
+}
 
 void KRPAnalyzeVX200::AVF_Click()
 {
@@ -322,5 +348,6 @@ void KRPAnalyzeVX200::printEvent()
     const printing::RunResult r = printing::Print_This_VX200();
     const QString abort = common::LoadResString(1214);
     if (Forms::KRPProgressBar().Command1->text() == abort && r.succeeded())
-        platform::dialogs::MsgBox(common::LoadResString(1317), platform::dialogs::vbOKOnly, common::LoadResString(1347));
+        platform::dialogs::MsgBox(common::LoadResString(1317), platform::dialogs::vbOKOnly,
+                                  common::LoadResString(1347));
 }

@@ -33,7 +33,7 @@ public:
 
     // Menus and toolbar.
     QPointer<QMenuBar> MenuBar;
-    QPointer<QMenu> AV;  // "View"
+    QPointer<QMenu> AV; // "View"
     QPointer<QAction> AVB, AVFFT, AVF, PDDisp, PDACCEL, AVP;
     QPointer<QToolBar> Toolbar1;
     static constexpr int ToolbarButtons = 4;
@@ -47,10 +47,11 @@ public:
     QPointer<QGroupBox> Frame1, Frame2, Frame4, FDetail;
     QPointer<QLabel> ZoomLNum, ZoomPercent, ZoomRNum, Comments;
     QPointer<QPushButton> ZoomLeft, ZoomRight;
-    QPointer<ui::PictureBox> ZoomClear;  // its back colour is the zoom indicator
+    QPointer<ui::PictureBox> ZoomClear; // its back colour is the zoom indicator
     QPointer<QLineEdit> LText, LFText, TText, TFText, VText, VFText, AText, AFText;
     QPointer<QLineEdit> SampleRate, SeismicTrigger, AcousticTrigger, LastCal, DBlast, MCharge, DD;
-    QPointer<QLabel> Label23, Label22, Label21, Label20, Label19, Label18, Label17, Label16, Label10, Label11, Label1;
+    QPointer<QLabel> Label23, Label22, Label21, Label20, Label19, Label18, Label17, Label16,
+        Label10, Label11, Label1;
 
     // The detail panel and the caption from the event in memory.
     void ShowDetail();
@@ -81,7 +82,7 @@ protected:
     void Form_Load() override;
 
 private:
-    std::array<QPointer<QAction>, ToolbarButtons + 1> toolButtons_;  // [0] unused
+    std::array<QPointer<QAction>, ToolbarButtons + 1> toolButtons_; // [0] unused
     QWidget *clientArea_ = nullptr;
 
     void buildMenusAndToolbar();
@@ -95,7 +96,7 @@ private:
     void Draw_Zoomed_Waves();
     void Clear_Trace_Margins();
     void clearWaves();
-    void resetZoom();  // the Filters command's reset
+    void resetZoom(); // the Filters command's reset
     void setIndicator(int indicator);
     void printEvent();
     bool refuseWithoutEvent();
@@ -103,5 +104,8 @@ private:
 };
 
 namespace Forms {
-inline KRPAnalyzeVX200 &KRPAnalyzeVX200() { return ui::form<::KRPAnalyzeVX200>(); }
+inline KRPAnalyzeVX200 &KRPAnalyzeVX200()
+{
+    return ui::form<::KRPAnalyzeVX200>();
+}
 } // namespace Forms

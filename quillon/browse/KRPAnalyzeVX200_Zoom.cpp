@@ -22,7 +22,10 @@ namespace {
 constexpr double LetterRise = 190;
 constexpr double ZoomTickStart = 0.7;
 
-browse::PictureRect rectOf(const ui::PictureBox &p) { return {p.Left(), p.Top(), p.Width(), p.Height()}; }
+browse::PictureRect rectOf(const ui::PictureBox &p)
+{
+    return {p.Left(), p.Top(), p.Width(), p.Height()};
+}
 
 } // namespace
 
@@ -36,9 +39,10 @@ void KRPAnalyzeVX200::clearWaves()
 
 void KRPAnalyzeVX200::drawFullView()
 {
-    const browse::EventSurfaces s{*LWave, *TWave, *VWave, *AWave, *LCal, *TCal, *VCal, *ACal, *FormSurface};
-    browse::DrawingGeometry g{rectOf(*LWave), rectOf(*TWave), rectOf(*VWave), rectOf(*AWave),
-                              rectOf(*LCal),  rectOf(*TCal),  rectOf(*VCal),  rectOf(*ACal),
+    const browse::EventSurfaces s{*LWave, *TWave, *VWave, *AWave,      *LCal,
+                                  *TCal,  *VCal,  *ACal,  *FormSurface};
+    browse::DrawingGeometry g{rectOf(*LWave),  rectOf(*TWave),  rectOf(*VWave), rectOf(*AWave),
+                              rectOf(*LCal),   rectOf(*TCal),   rectOf(*VCal),  rectOf(*ACal),
                               double(Width()), double(Height())};
     v2::Draw_Zero_Lines(s);
     v2::Draw_Wave_Traces(s, g, {}, v2::TraceWindow::Analysis);
@@ -70,7 +74,8 @@ void KRPAnalyzeVX200::Draw_Zoomed_Waves()
     const v2::ZoomedView view = v2::zoomedView(samples);
     ui::setMousePointer(this, ui::vbArrow);
     clearWaves();
-    const browse::EventSurfaces s{*LWave, *TWave, *VWave, *AWave, *LCal, *TCal, *VCal, *ACal, *FormSurface};
+    const browse::EventSurfaces s{*LWave, *TWave, *VWave, *AWave,      *LCal,
+                                  *TCal,  *VCal,  *ACal,  *FormSurface};
     v2::Draw_Zero_Lines(s);
     ZoomPercent->setText(v2::zoomPercentText(view.share));
     const char *letters[4] = {"R", "T", "V", "A"};
@@ -99,12 +104,13 @@ void KRPAnalyzeVX200::Draw_Zoomed_Waves()
     g.VWave = rectOf(*VWave);
     v2::Draw_Scale_Labels(s, g, v2::TraceWindow::Analysis);
 
-    const double seismicScale = common::effectiveSeismicPlotScale();  // as the full view draws
+    const double seismicScale = common::effectiveSeismicPlotScale(); // as the full view draws
     const common::ChannelData &d = common::Channel_Data;
-    const common::ChannelArray *channels[4] = {&d.Channel_R, &d.Channel_T, &d.Channel_V, &d.Channel_A};
+    const common::ChannelArray *channels[4] = {&d.Channel_R, &d.Channel_T, &d.Channel_V,
+                                               &d.Channel_A};
     for (std::size_t i = 0; i < 4; ++i)
-        v2::drawZoomedTrace(*waves()[i], *channels[i], view, i < 3 ? seismicScale : h.Air_Plot_Scale,
-                            samples);
+        v2::drawZoomedTrace(*waves()[i], *channels[i], view,
+                            i < 3 ? seismicScale : h.Air_Plot_Scale, samples);
 }
 
 // The drag -----------------------------------------------------------------------
@@ -134,7 +140,8 @@ void KRPAnalyzeVX200::Wave_MouseUp(double x)
     if (!v2::zoomAllowed(common::Zoom_Level))
         return;
     const int samples = v2::zoomSamples();
-    if (v2::setZoomState(x, common::readAsNumber(common::Drag_Start_X), LWave->ScaleWidth(), samples)) {
+    if (v2::setZoomState(x, common::readAsNumber(common::Drag_Start_X), LWave->ScaleWidth(),
+                         samples)) {
         setIndicator(int(v2::indicatorAfterDrag(common::Zoom_Level)));
         Draw_Zoomed_Waves();
         return;
@@ -204,7 +211,8 @@ void setIfGiven(QLineEdit *box, const std::optional<QString> &text)
 void KRPAnalyzeVX200::showSeismicResult(const browse::vx200::FilterTexts &t)
 {
     if (t.refused) {
-        platform::dialogs::MsgBox(common::InvalidEventShowing, platform::dialogs::vbOKOnly, common::LoadResString(1285));
+        platform::dialogs::MsgBox(common::InvalidEventShowing, platform::dialogs::vbOKOnly,
+                                  common::LoadResString(1285));
         return;
     }
     setIfGiven(LText, t.LText), setIfGiven(TText, t.TText), setIfGiven(VText, t.VText);
@@ -218,7 +226,8 @@ void KRPAnalyzeVX200::FilterWave(int &advanced)
     if (advanced == 1 && startup::Filter_Settings.Filter_Order == 0)
         advanced = 0;
     const auto boxes = waves();
-    showSeismicResult(v2::filterEvent(Forms::KRPFFT().FFTX1, {boxes[0], boxes[1], boxes[2], boxes[3]},
+    showSeismicResult(v2::filterEvent(Forms::KRPFFT().FFTX1,
+                                      {boxes[0], boxes[1], boxes[2], boxes[3]},
                                       v2::designFromSettings(advanced)));
 }
 
@@ -231,10 +240,12 @@ void KRPAnalyzeVX200::Graph_Ponderation()
 void KRPAnalyzeVX200::Graph_AWeighting2()
 {
     const auto boxes = waves();
-    const v2::FilterTexts t = v2::aWeightEvent(Forms::KRPFFT().FFTX1, {boxes[0], boxes[1], boxes[2], boxes[3]},
-                                               LText->text(), TText->text(), VText->text());
+    const v2::FilterTexts t =
+        v2::aWeightEvent(Forms::KRPFFT().FFTX1, {boxes[0], boxes[1], boxes[2], boxes[3]},
+                         LText->text(), TText->text(), VText->text());
     if (t.refused) {
-        platform::dialogs::MsgBox(common::InvalidEventShowing, platform::dialogs::vbOKOnly, common::LoadResString(1285));
+        platform::dialogs::MsgBox(common::InvalidEventShowing, platform::dialogs::vbOKOnly,
+                                  common::LoadResString(1285));
         return;
     }
     setIfGiven(AFText, t.AFText);

@@ -29,9 +29,10 @@ const browse::ChartWindowDesign &vx200ChartDesign()
 // The curves and points as stored and counted: no unit factor, no offset.
 constexpr chart::ValueScale AsStored{1, 0};
 
-}  // namespace
+} // namespace
 
-KRPBOMVX200::KRPBOMVX200() : StandardsChartWindow(QStringLiteral("KRPBOMVX200"), vx200ChartDesign()) {}
+KRPBOMVX200::KRPBOMVX200() : StandardsChartWindow(QStringLiteral("KRPBOMVX200"), vx200ChartDesign())
+{}
 
 void KRPBOMVX200::Form_Load()
 {
@@ -53,8 +54,8 @@ void KRPBOMVX200::Form_Load()
 void KRPBOMVX200::DrawSpecs()
 {
     const QString &key = common::Settings_Cache.FreqPlot;
-    if (const auto standard =
-            chart::drawStandardCurves({RBOM, TBOM, VBOM}, key, chart::CurveRule::Ordinary, AsStored, key))
+    if (const auto standard = chart::drawStandardCurves({RBOM, TBOM, VBOM}, key,
+                                                        chart::CurveRule::Ordinary, AsStored, key))
         Label2->setText(standard->title);
 }
 

@@ -12,13 +12,16 @@ class KRPBOMVX200 : public browse::StandardsChartWindow {
 public:
     KRPBOMVX200();
 
-    void DrawSpecs();   // the standard's title and curves; 1327 titled with its key
-    void DrawDenote();  // frame units and axis numbers
+    void DrawSpecs();  // the standard's title and curves; 1327 titled with its key
+    void DrawDenote(); // frame units and axis numbers
 
 protected:
     void Form_Load() override;
 };
 
 namespace Forms {
-inline KRPBOMVX200& KRPBOMVX200() { return ui::form<::KRPBOMVX200>(); }
-}  // namespace Forms
+inline KRPBOMVX200 &KRPBOMVX200()
+{
+    return ui::form<::KRPBOMVX200>();
+}
+} // namespace Forms

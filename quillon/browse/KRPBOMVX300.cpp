@@ -32,9 +32,10 @@ chart::ValueScale pointScale()
     return chart::eventScale(common::Settings_Cache.Units, common::Event_Header.Sample_Kind, 0.01);
 }
 
-}  // namespace
+} // namespace
 
-KRPBOMVX300::KRPBOMVX300() : StandardsChartWindow(QStringLiteral("KRPBOMVX300"), vx300ChartDesign()) {}
+KRPBOMVX300::KRPBOMVX300() : StandardsChartWindow(QStringLiteral("KRPBOMVX300"), vx300ChartDesign())
+{}
 
 void KRPBOMVX300::Form_Load()
 {
@@ -52,15 +53,22 @@ void KRPBOMVX300::Form_Load()
     chart::drawChannelPoints({RBOM, TBOM, VBOM}, pointScale());
 }
 
-void KRPBOMVX300::DrawSpecs() { drawCurves(chart::CurveRule::Ordinary); }
+void KRPBOMVX300::DrawSpecs()
+{
+    drawCurves(chart::CurveRule::Ordinary);
+}
 
 // The caption and the legend of the building classes are the browser's only.
-void KRPBOMVX300::DrawSpecs2() { drawCurves(chart::CurveRule::Classes); }
+void KRPBOMVX300::DrawSpecs2()
+{
+    drawCurves(chart::CurveRule::Classes);
+}
 
 void KRPBOMVX300::drawCurves(chart::CurveRule rule)
 {
-    const auto standard = chart::drawStandardCurves({RBOM, TBOM, VBOM}, common::Settings_Cache.FreqPlot, rule,
-                                                    chart::curveScale(common::Settings_Cache.Units, 0.01));
+    const auto standard =
+        chart::drawStandardCurves({RBOM, TBOM, VBOM}, common::Settings_Cache.FreqPlot, rule,
+                                  chart::curveScale(common::Settings_Cache.Units, 0.01));
     if (standard)
         Label2->setText(standard->title);
 }

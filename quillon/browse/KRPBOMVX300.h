@@ -11,9 +11,9 @@ class KRPBOMVX300 : public browse::StandardsChartWindow {
 public:
     KRPBOMVX300();
 
-    void DrawSpecs();   // the standard's curves, red
-    void DrawSpecs2();  // the building classes' curves, without legend
-    void DrawDenote();  // frame captions and axis numbers
+    void DrawSpecs();  // the standard's curves, red
+    void DrawSpecs2(); // the building classes' curves, without legend
+    void DrawDenote(); // frame captions and axis numbers
 
 protected:
     void Form_Load() override;
@@ -23,5 +23,8 @@ private:
 };
 
 namespace Forms {
-inline KRPBOMVX300& KRPBOMVX300() { return ui::form<::KRPBOMVX300>(); }
-}  // namespace Forms
+inline KRPBOMVX300 &KRPBOMVX300()
+{
+    return ui::form<::KRPBOMVX300>();
+}
+} // namespace Forms

@@ -29,8 +29,14 @@ constexpr int MarkColumn = 0, NameColumn = 1;
 const QString Marked = QStringLiteral("X");
 const QString Unmarked = QStringLiteral(" ");
 // The marking button's captions, which also tell what its next click does.
-QString selectAllCaption() { return LoadResString(1673); }
-QString deselectAllCaption() { return LoadResString(1685); }
+QString selectAllCaption()
+{
+    return LoadResString(1673);
+}
+QString deselectAllCaption()
+{
+    return LoadResString(1685);
+}
 const QString StatusTitle = QStringLiteral("Task Status");
 
 // A folder list (and its drive list) moved to path without raising their change handlers.
@@ -105,9 +111,10 @@ void KRPDeCompress::buildControls()
 
 void KRPDeCompress::Form_Load()
 {
-    const QString headers[GridColumns] = {QStringLiteral("XX"), LoadResString(1041), LoadResString(1042),
-                                          LoadResString(1043), LoadResString(1044), LoadResString(1045),
-                                          LoadResString(1046), LoadResString(1047), LoadResString(1048)};
+    const QString headers[GridColumns] = {
+        QStringLiteral("XX"), LoadResString(1041), LoadResString(1042),
+        LoadResString(1043),  LoadResString(1044), LoadResString(1045),
+        LoadResString(1046),  LoadResString(1047), LoadResString(1048)};
     for (int c = 0; c < GridColumns; ++c) {
         KRPDataDetail->setTextMatrix(0, c, headers[c]);
         KRPDataDetail->setColWidth(c, ColumnTwips[c]);
@@ -116,7 +123,10 @@ void KRPDeCompress::Form_Load()
     lstfolders_Change();
 }
 
-void KRPDeCompress::Form_Deactivate() { UnloadWhenInactive(); }
+void KRPDeCompress::Form_Deactivate()
+{
+    UnloadWhenInactive();
+}
 
 void KRPDeCompress::lstfolders_Change()
 {
@@ -158,7 +168,8 @@ void KRPDeCompress::MakeDir_Click()
 
 void KRPDeCompress::ShowSummaryofFile()
 {
-    common::Current_File = platform::fs::Paths::join(lstfiles->Path(), lstfiles->List(common::Current_Row));
+    common::Current_File =
+        platform::fs::Paths::join(lstfiles->Path(), lstfiles->List(common::Current_Row));
     common::Summary_Only = QStringLiteral("Yes");
     common::Read_VX200_Event();
     common::Summary_Only = QStringLiteral("No");
@@ -169,7 +180,8 @@ void KRPDeCompress::buildList()
     KRPDataDetail->setRows(1);
     KRPDataDetail->setRows(lstfiles->ListCount() + 1);
     common::Event_List_Count = 0;
-    for (common::Current_Row = 0; common::Current_Row < lstfiles->ListCount(); ++common::Current_Row) {
+    for (common::Current_Row = 0; common::Current_Row < lstfiles->ListCount();
+         ++common::Current_Row) {
         const QString name = lstfiles->List(common::Current_Row);
         if (!browse::vx200::isPackedEventName(name))
             continue;
@@ -220,12 +232,15 @@ void KRPDeCompress::DC_Click()
         return;
     }
     const QString outFolder = OutFolders->Path();
-    if (platform::dialogs::MsgBox(LoadResString(1433) + QLatin1Char(' ') + outFolder + QLatin1Char('?'), platform::dialogs::vbYesNo,
-                   LoadResString(1224)) != platform::dialogs::vbYes)
+    if (platform::dialogs::MsgBox(
+            LoadResString(1433) + QLatin1Char(' ') + outFolder + QLatin1Char('?'),
+            platform::dialogs::vbYesNo, LoadResString(1224)) != platform::dialogs::vbYes)
         return;
-    const browse::vx200::ConversionCounts counts = browse::vx200::convertPackedFiles(lstfiles->Path(), names, outFolder);
+    const browse::vx200::ConversionCounts counts =
+        browse::vx200::convertPackedFiles(lstfiles->Path(), names, outFolder);
     for (int row = 1; row <= common::Event_List_Count; ++row)
         KRPDataDetail->setTextMatrix(row, MarkColumn, QString());
     OutFiles->Refresh();
-    platform::dialogs::MsgBox(browse::vx200::conversionReport(counts, outFolder), platform::dialogs::vbOKOnly, StatusTitle);
+    platform::dialogs::MsgBox(browse::vx200::conversionReport(counts, outFolder),
+                              platform::dialogs::vbOKOnly, StatusTitle);
 }

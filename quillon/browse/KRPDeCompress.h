@@ -50,5 +50,8 @@ private:
 };
 
 namespace Forms {
-inline KRPDeCompress &KRPDeCompress() { return ui::form<::KRPDeCompress>(); }
+inline KRPDeCompress &KRPDeCompress()
+{
+    return ui::form<::KRPDeCompress>();
+}
 } // namespace Forms

@@ -48,10 +48,11 @@ void KRPPopupMenu::buildEventMenu()
     POPScribe = ui::addNamedItem(popmnu, "POPScribe", "Transcribe");
     popmnu->addSeparator();
     POPP = ui::addNamedMenu(this, popmnu, "POPP", "Printing");
-    const char* const shownOrMarked = "This Event / Selected Events";
-    POPrint = browse::addEventsMenu(this, POPP, "POPrint", "Print", shownOrMarked, {popPSE, "popPSE"}, {poPPAE, "poPPAE"});
-    POPreview = browse::addEventsMenu(this, POPP, "POPreview", "Print Preview", shownOrMarked, {POPRTSE, "POPRTSE"},
-                                      {POPRAll, "POPRAll"});
+    const char *const shownOrMarked = "This Event / Selected Events";
+    POPrint = browse::addEventsMenu(this, POPP, "POPrint", "Print", shownOrMarked,
+                                    {popPSE, "popPSE"}, {poPPAE, "poPPAE"});
+    POPreview = browse::addEventsMenu(this, POPP, "POPreview", "Print Preview", shownOrMarked,
+                                      {POPRTSE, "POPRTSE"}, {POPRAll, "POPRAll"});
     POPP->addSeparator();
     popSP = ui::addNamedItem(POPP, "popSP", "Setup Printer");
     popmnu->addSeparator();
@@ -64,7 +65,7 @@ void KRPPopupMenu::buildEventMenu()
 
 void KRPPopupMenu::connectHandlers()
 {
-    const std::pair<QAction*, void (KRPPopupMenu::*)()> items[] = {
+    const std::pair<QAction *, void (KRPPopupMenu::*)()> items[] = {
         {editnet, &KRPPopupMenu::editnet_Click},     {popAnal, &KRPPopupMenu::popAnal_Click},
         {mnuSelect, &KRPPopupMenu::mnuSelect_Click}, {mnudesel, &KRPPopupMenu::mnudesel_Click},
         {popAMP, &KRPPopupMenu::popAMP_Click},       {POPScribe, &KRPPopupMenu::POPScribe_Click},
@@ -75,7 +76,7 @@ void KRPPopupMenu::connectHandlers()
         {mnumove, &KRPPopupMenu::mnumove_Click},
     };
     // The binding is copied by name: clang before 16 captures no structured binding.
-    for (const auto& [item, handler] : items)
+    for (const auto &[item, handler] : items)
         connect(item, &QAction::triggered, this, [this, handler = handler] { (this->*handler)(); });
     // The selection mode is chosen as the submenu opens.
     connect(popCEF, &QMenu::aboutToShow, this, [this] { popCEF_Click(); });
@@ -108,9 +109,9 @@ void KRPPopupMenu::Form_Load()
 namespace {
 
 // Runs the branch of the configured model; any other model does nothing.
-void byModel(const std::function<void()>& vx300, const std::function<void()>& vx200)
+void byModel(const std::function<void()> &vx300, const std::function<void()> &vx200)
 {
-    const QString& model = common::Settings_Cache.VXType;
+    const QString &model = common::Settings_Cache.VXType;
     if (model == QLatin1String("VX300"))
         vx300();
     else if (model == QLatin1String("VX200"))
@@ -118,12 +119,12 @@ void byModel(const std::function<void()>& vx300, const std::function<void()>& vx
 }
 
 // Column 0 holds the marks in both browsers' grids; only "X" is a mark.
-bool isMarked(const ui::FlexGrid& grid, int row)
+bool isMarked(const ui::FlexGrid &grid, int row)
 {
     return grid.TextMatrix(row, browse::ColMark) == QLatin1String("X");
 }
 
-bool anyMarked(const ui::FlexGrid& grid)
+bool anyMarked(const ui::FlexGrid &grid)
 {
     for (int r = 1; r <= common::Event_List_Count; ++r)
         if (isMarked(grid, r))
@@ -131,23 +132,30 @@ bool anyMarked(const ui::FlexGrid& grid)
     return false;
 }
 
-void setAllMarks(ui::FlexGrid& grid, const QString& mark)
+void setAllMarks(ui::FlexGrid &grid, const QString &mark)
 {
     for (int r = 1; r <= common::Event_List_Count; ++r)
         grid.setTextMatrix(r, browse::ColMark, mark);
 }
 
-void showNoEvent() { platform::dialogs::MsgBox(LoadResString(1339), platform::dialogs::vbOKOnly, LoadResString(1340)); }
+void showNoEvent()
+{
+    platform::dialogs::MsgBox(LoadResString(1339), platform::dialogs::vbOKOnly,
+                              LoadResString(1340));
+}
 
 // The progress window's Abort caption; text 1214 until the user pressed it.
-QString abortCaption() { return Forms::KRPProgressBar().Command1->text(); }
+QString abortCaption()
+{
+    return Forms::KRPProgressBar().Command1->text();
+}
 
 // Prints or previews the marked events of the VX300 browser, or the event on
 // show when none is marked; the printed order may be reported complete.
 void printThisOrSelectedVX300(bool preview, bool reportCompletion)
 {
-    KRPPresentVX300& browser = Forms::KRPPresentVX300();
-    printing::PrintDriver& driver = printing::Print_Driver();
+    KRPPresentVX300 &browser = Forms::KRPPresentVX300();
+    printing::PrintDriver &driver = printing::Print_Driver();
     printing::RunResult result;
     if (anyMarked(*browser.KRPDataDetail)) {
         result = driver.Print_Selected_VX300(preview);
@@ -158,17 +166,20 @@ void printThisOrSelectedVX300(bool preview, bool reportCompletion)
         }
         result = driver.Print_This_VX300(preview, true, 0, false);
     }
-    if (reportCompletion && browse::printOrderCompleted(result.succeeded(), abortCaption(), LoadResString(1214)))
-        platform::dialogs::MsgBox(LoadResString(1317), platform::dialogs::vbOKOnly, LoadResString(1347));
+    if (reportCompletion &&
+        browse::printOrderCompleted(result.succeeded(), abortCaption(), LoadResString(1214)))
+        platform::dialogs::MsgBox(LoadResString(1317), platform::dialogs::vbOKOnly,
+                                  LoadResString(1347));
 }
 
 // The VX200 pages go to the printer, preview or not, through the VX200 print
 // loops (only the marked rows with `markedOnly`). Abort or a failed page
 // ends the command at once and keeps the marks; otherwise every mark goes
 // and success is reported only when an event was printed.
-void printVX200Events(bool markedOnly, const QString& doneMessage)
+void printVX200Events(bool markedOnly, const QString &doneMessage)
 {
-    const printing::RunResult result = markedOnly ? printing::Print_Selected_VX200() : printing::Print_All_VX200();
+    const printing::RunResult result =
+        markedOnly ? printing::Print_Selected_VX200() : printing::Print_All_VX200();
     if (result.aborted || result.failed)
         return;
     setAllMarks(*Forms::KRPPresentVX200().KRPDataDetail, QString());
@@ -181,13 +192,13 @@ void printVX200Events(bool markedOnly, const QString& doneMessage)
 const QString AllSelectedPrinted = QStringLiteral("All selected Events printed.");
 const QString AllPrinted = QStringLiteral("All Events printed.");
 
-}  // namespace
+} // namespace
 
 void KRPPopupMenu::popAnal_Click()
 {
     if (common::Settings_Cache.VXType == QLatin1String("VX300")) {
         // The browser's event in memory may be another than the one on show.
-        auto* browser = ui::formIfLoaded<KRPPresentVX300>();
+        auto *browser = ui::formIfLoaded<KRPPresentVX300>();
         if (browser && !browser->loadShownEvent()) {
             showNoEvent();
             return;
@@ -204,7 +215,7 @@ void KRPPopupMenu::mnuSelect_Click()
 {
     byModel([] { Forms::KRPPresentVX300().PDSelect_Click(); },
             [] {
-                KRPPresentVX200& browser = Forms::KRPPresentVX200();
+                KRPPresentVX200 &browser = Forms::KRPPresentVX200();
                 setAllMarks(*browser.KRPDataDetail, QStringLiteral("X"));
                 browser.PDPSE->setEnabled(true);
             });
@@ -214,18 +225,21 @@ void KRPPopupMenu::mnudesel_Click()
 {
     byModel([] { Forms::KRPPresentVX300().Clear_X(); },
             [] {
-                KRPPresentVX200& browser = Forms::KRPPresentVX200();
+                KRPPresentVX200 &browser = Forms::KRPPresentVX200();
                 setAllMarks(*browser.KRPDataDetail, QString());
                 browser.PDPSE->setEnabled(false);
             });
 }
 
-void KRPPopupMenu::popAMP_Click() { Forms::KRPChangeAmp().Show(ui::vbModeless); }
+void KRPPopupMenu::popAMP_Click()
+{
+    Forms::KRPChangeAmp().Show(ui::vbModeless);
+}
 
 void KRPPopupMenu::POPScribe_Click()
 {
     // The VX300 browser's marks, whatever the model; no browser, no marks.
-    auto* browser = ui::formIfLoaded<KRPPresentVX300>();
+    auto *browser = ui::formIfLoaded<KRPPresentVX300>();
     if (!browser || !anyMarked(*browser->KRPDataDetail))
         return;
     Forms::KRPMultiUse().showInMode(QStringLiteral("Transcribe"));
@@ -233,22 +247,26 @@ void KRPPopupMenu::POPScribe_Click()
 
 void KRPPopupMenu::popPSE_Click()
 {
-    byModel([] { printThisOrSelectedVX300(false, true); }, [] { printVX200Events(true, AllSelectedPrinted); });
+    byModel([] { printThisOrSelectedVX300(false, true); },
+            [] { printVX200Events(true, AllSelectedPrinted); });
 }
 
 void KRPPopupMenu::poPPAE_Click()
 {
-    byModel([] { printing::Print_Driver().Print_All_VX300(false); }, [] { printVX200Events(false, AllPrinted); });
+    byModel([] { printing::Print_Driver().Print_All_VX300(false); },
+            [] { printVX200Events(false, AllPrinted); });
 }
 
 void KRPPopupMenu::POPRTSE_Click()
 {
-    byModel([] { printThisOrSelectedVX300(true, false); }, [] { printVX200Events(true, AllSelectedPrinted); });
+    byModel([] { printThisOrSelectedVX300(true, false); },
+            [] { printVX200Events(true, AllSelectedPrinted); });
 }
 
 void KRPPopupMenu::POPRAll_Click()
 {
-    byModel([] { printing::Print_Driver().Print_All_VX300(true); }, [] { printVX200Events(false, AllPrinted); });
+    byModel([] { printing::Print_Driver().Print_All_VX300(true); },
+            [] { printVX200Events(false, AllPrinted); });
 }
 
 // The printer set-up of the print layer, over the model's browser; its
@@ -259,4 +277,7 @@ void KRPPopupMenu::popSP_Click()
             [] { print::PrinterSetup::showDialog(&Forms::KRPPresentVX200()); });
 }
 
-void KRPPopupMenu::editnet_Click() { Forms::KRPAddressBook().Pop_EditNet(); }
+void KRPPopupMenu::editnet_Click()
+{
+    Forms::KRPAddressBook().Pop_EditNet();
+}

@@ -33,13 +33,13 @@ public:
     QPointer<QAction> popAnal;
     QPointer<QAction> mnuSelect, mnudesel;
     QPointer<QAction> popAMP, POPScribe;
-    QPointer<QMenu> POPP;       // "Printing"
-    QPointer<QMenu> POPrint;    // "Print"
+    QPointer<QMenu> POPP;    // "Printing"
+    QPointer<QMenu> POPrint; // "Print"
     QPointer<QAction> popPSE, poPPAE;
-    QPointer<QMenu> POPreview;  // "Print Preview"
+    QPointer<QMenu> POPreview; // "Print Preview"
     QPointer<QAction> POPRTSE, POPRAll;
     QPointer<QAction> popSP;
-    QPointer<QMenu> popCEF;     // "Change Event File"; opening it sets Selection_Mode
+    QPointer<QMenu> popCEF; // "Change Event File"; opening it sets Selection_Mode
     QPointer<QAction> popMED, popDEF, mnurename, mnumove;
 
     // KRPPopupMenu.cpp
@@ -72,5 +72,8 @@ private:
 };
 
 namespace Forms {
-inline KRPPopupMenu& KRPPopupMenu() { return ui::form<::KRPPopupMenu>(); }
+inline KRPPopupMenu &KRPPopupMenu()
+{
+    return ui::form<::KRPPopupMenu>();
+}
 } // namespace Forms

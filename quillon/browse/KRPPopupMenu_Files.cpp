@@ -7,9 +7,9 @@
 #include "quillon/analysis/KRPModDetails.h"
 #include "quillon/browse/EventGrid.h"
 #include "quillon/browse/FileCommands.h"
-#include "quillon/printing/KRPMultiUse.h"
 #include "quillon/browse/KRPPresentVX200.h"
 #include "quillon/browse/KRPPresentVX300.h"
+#include "quillon/printing/KRPMultiUse.h"
 
 #include "common/EventRecord.h"
 #include "common/LinkBuffers.h"
@@ -22,20 +22,27 @@ using common::LoadResString;
 
 namespace {
 
-bool servesVX300() { return common::Settings_Cache.VXType == QLatin1String("VX300"); }
-bool servesVX200() { return common::Settings_Cache.VXType == QLatin1String("VX200"); }
+bool servesVX300()
+{
+    return common::Settings_Cache.VXType == QLatin1String("VX300");
+}
+bool servesVX200()
+{
+    return common::Settings_Cache.VXType == QLatin1String("VX200");
+}
 
 browse::GridFiles vx300Files()
 {
-    KRPPresentVX300& browser = Forms::KRPPresentVX300();
-    return browse::gridFiles(*browser.KRPDataDetail, browse::ColFile, browser.lstfolders->Path(), common::Event_List_Count);
+    KRPPresentVX300 &browser = Forms::KRPPresentVX300();
+    return browse::gridFiles(*browser.KRPDataDetail, browse::ColFile, browser.lstfolders->Path(),
+                             common::Event_List_Count);
 }
 
 browse::GridFiles vx200Files()
 {
-    KRPPresentVX200& browser = Forms::KRPPresentVX200();
-    return browse::gridFiles(*browser.KRPDataDetail, KRPPresentVX200::ColFile, browser.lstfolders->Path(),
-                             common::Event_List_Count);
+    KRPPresentVX200 &browser = Forms::KRPPresentVX200();
+    return browse::gridFiles(*browser.KRPDataDetail, KRPPresentVX200::ColFile,
+                             browser.lstfolders->Path(), common::Event_List_Count);
 }
 
 // After a rename or delete over the VX200 browser: it lists its folder
@@ -46,7 +53,7 @@ void refreshVX200()
     common::clearVx200Exchange();
 }
 
-}  // namespace
+} // namespace
 
 void KRPPopupMenu::popCEF_Click()
 {
@@ -67,11 +74,13 @@ void KRPPopupMenu::popCEF_Click()
 void KRPPopupMenu::popMED_Click()
 {
     if (servesVX200()) {
-        platform::dialogs::MsgBox(LoadResString(1444), platform::dialogs::vbOKOnly, LoadResString(1209));
+        platform::dialogs::MsgBox(LoadResString(1444), platform::dialogs::vbOKOnly,
+                                  LoadResString(1209));
     } else if (servesVX300()) {
         common::Summary_Only = QStringLiteral("No");
         if (common::Read_VX300_Event() != common::ReadOk) {
-            platform::dialogs::MsgBox(LoadResString(1339), platform::dialogs::vbOKOnly, LoadResString(1340));
+            platform::dialogs::MsgBox(LoadResString(1339), platform::dialogs::vbOKOnly,
+                                      LoadResString(1340));
             return;
         }
         Forms::KRPModDetails().Show(ui::vbModeless);
@@ -81,15 +90,18 @@ void KRPPopupMenu::popMED_Click()
 void KRPPopupMenu::popDEF_Click()
 {
     if (servesVX300()) {
-        if (browse::deleteEventFiles(browse::DeleteVariant::PopupVX300, common::Selection_Mode, common::Current_File, vx300Files())
+        if (browse::deleteEventFiles(browse::DeleteVariant::PopupVX300, common::Selection_Mode,
+                                     common::Current_File, vx300Files())
                 .confirmed) {
-            KRPPresentVX300& browser = Forms::KRPPresentVX300();
+            KRPPresentVX300 &browser = Forms::KRPPresentVX300();
             browser.lstfiles->Refresh();
-            browser.LROW->setText(QStringLiteral("-1"));  // the grid is built again when the popup returns
+            browser.LROW->setText(
+                QStringLiteral("-1")); // the grid is built again when the popup returns
             browser.CROW->setText(QStringLiteral("1"));
         }
     } else if (servesVX200()) {
-        if (browse::deleteEventFiles(browse::DeleteVariant::PopupVX200, common::Selection_Mode, common::Current_File, vx200Files())
+        if (browse::deleteEventFiles(browse::DeleteVariant::PopupVX200, common::Selection_Mode,
+                                     common::Current_File, vx200Files())
                 .confirmed)
             refreshVX200();
     }
@@ -99,11 +111,13 @@ void KRPPopupMenu::popDEF_Click()
 void KRPPopupMenu::mnurename_Click()
 {
     if (common::Selection_Mode == browse::MarkedEvents) {
-        platform::dialogs::MsgBox(LoadResString(1473), platform::dialogs::vbOKOnly, LoadResString(1263));
+        platform::dialogs::MsgBox(LoadResString(1473), platform::dialogs::vbOKOnly,
+                                  LoadResString(1263));
     } else if (servesVX300()) {
         Forms::KRPPresentVX300().mnurename_Click();
     } else if (servesVX200() && common::Selection_Mode == browse::OneEvent) {
-        if (browse::renameEventFile(common::Current_File, Forms::KRPPresentVX200().lstfolders->Path()))
+        if (browse::renameEventFile(common::Current_File,
+                                    Forms::KRPPresentVX200().lstfolders->Path()))
             refreshVX200();
     }
     common::Selection_Mode.clear();
@@ -111,12 +125,12 @@ void KRPPopupMenu::mnurename_Click()
 
 void KRPPopupMenu::mnumove_Click()
 {
-    auto* vx300 = ui::formIfLoaded<KRPPresentVX300>();
+    auto *vx300 = ui::formIfLoaded<KRPPresentVX300>();
     if (vx300 && vx300->isVisible()) {
         vx300->mnucopy_Click();
         return;
     }
-    ui::FlexGrid& grid = *Forms::KRPPresentVX200().KRPDataDetail;
+    ui::FlexGrid &grid = *Forms::KRPPresentVX200().KRPDataDetail;
     if (common::Current_Row >= 1 && common::Current_Row < grid.Rows())
         grid.setTextMatrix(common::Current_Row, KRPPresentVX200::ColMark, QStringLiteral("X"));
     Forms::KRPMultiUse().listForFileMaintenance(browse::markedNames(vx200Files()));

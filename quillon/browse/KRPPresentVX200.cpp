@@ -1,6 +1,6 @@
 #include "quillon/browse/KRPPresentVX200.h"
-#include "quillon/browse/BrowserCaptions.h"
 #include "common/Texts.h"
+#include "quillon/browse/BrowserCaptions.h"
 
 #include "quillon/browse/BrowserLayout.h"
 #include "quillon/browse/KRPPresentVX300_Place.h"
@@ -47,17 +47,17 @@ constexpr std::array<ui::ToolbarButton, KRPPresentVX200::ToolbarButtons> Vx200To
 }};
 
 // Fonts of the window's definition, by the families the platform has.
-QFont fontOf(const char* family, double points, bool bold)
+QFont fontOf(const char *family, double points, bool bold)
 {
     return ui::designFont(QString::fromLatin1(family), points, bold);
 }
-const char* const GridFont = "Liberation Sans";    // Arial
-const char* const PanelFont = "Liberation Serif";  // Garamond
+const char *const GridFont = "Liberation Sans";   // Arial
+const char *const PanelFont = "Liberation Serif"; // Garamond
 
 constexpr double ToolbarHeight = 660;
 constexpr double DesignClientWidth = 11790, DesignClientHeight = 8730;
 
-}  // namespace
+} // namespace
 
 // Controls ------------------------------------------------------------------
 
@@ -69,7 +69,8 @@ void KRPPresentVX200::buildControls()
     clientArea_ = frame.clientArea;
     waveTop_ = browse::DesignTraceTop;
     // The window's own surface first, so every other control lies above it.
-    FormSurface = browse::placedControl<ui::PictureBox>(clientArea_, "FormSurface", {0, 0, DesignClientWidth, DesignClientHeight});
+    FormSurface = browse::placedControl<ui::PictureBox>(
+        clientArea_, "FormSurface", {0, 0, DesignClientWidth, DesignClientHeight});
     buildMenus();
     buildToolbar();
     buildLists();
@@ -83,7 +84,7 @@ void KRPPresentVX200::buildControls()
 
 void KRPPresentVX200::buildMenus()
 {
-    QMenuBar* bar = MenuBar;
+    QMenuBar *bar = MenuBar;
     PDEdit = ui::addNamedMenu(this, bar, "PDEdit", "Edit");
     PDSelect = ui::addNamedItem(PDEdit, "PDSelect", "Select all Files");
     PDClear = ui::addNamedItem(PDEdit, "PDClear", "Deselect all Files");
@@ -117,8 +118,10 @@ void KRPPresentVX200::buildMenus()
 
 void KRPPresentVX200::buildToolbar()
 {
-    Toolbar1 = browse::placedControl<QToolBar>(clientArea_, "Toolbar1", {0, 0, DesignClientWidth, ToolbarHeight});
-    ui::addToolbarButtons(*Toolbar1, Vx200ToolButtons, toolButtons_, [this](int i) { Toolbar1_ButtonClick(i); });
+    Toolbar1 = browse::placedControl<QToolBar>(clientArea_, "Toolbar1",
+                                               {0, 0, DesignClientWidth, ToolbarHeight});
+    ui::addToolbarButtons(*Toolbar1, Vx200ToolButtons, toolButtons_,
+                          [this](int i) { Toolbar1_ButtonClick(i); });
     browse::captionToolbar(toolButtons_, common::LoadResString);
 }
 
@@ -132,13 +135,15 @@ void KRPPresentVX200::buildLists()
     lstfolders = browse::placedControl<ui::FolderListBox>(clientArea_, "lstfolders", l);
     lstfolders->setToolTip(browse::foldersToolTip());
     // Off the visible area: only the source of the event list.
-    lstfiles = browse::placedControl<ui::FileListBox>(clientArea_, "lstfiles", {-20000, 0, l.Width, l.Height});
+    lstfiles = browse::placedControl<ui::FileListBox>(clientArea_, "lstfiles",
+                                                      {-20000, 0, l.Width, l.Height});
     lstfiles->setToolTip(browse::filesToolTip());
     lstfiles->setPattern(QStringLiteral("*"));
     lstfiles->hide();
     moveListsTo(QDir::currentPath());
 
-    KRPDataDetail = browse::placedControl<ui::FlexGrid>(clientArea_, "KRPDataDetail", v2::Design.grid);
+    KRPDataDetail =
+        browse::placedControl<ui::FlexGrid>(clientArea_, "KRPDataDetail", v2::Design.grid);
     KRPDataDetail->setCols(v2::GridColumns);
     KRPDataDetail->setRows(2);
     KRPDataDetail->setFixedRows(1);
@@ -152,14 +157,14 @@ void KRPPresentVX200::buildPanel()
     FDetail->setTitle(browse::eventFrameCaption());
     FDetail->setFont(fontOf(PanelFont, 11.25, true));
     constexpr double Row1 = v2::PanelRow1, Row2 = v2::PanelRow2, LabelHigh = 255, BoxHigh = 240;
-    auto label = [this](const char* name, const char* caption, Twips t, double points) {
-        QLabel* l = browse::placedControl<QLabel>(FDetail, name, t);
+    auto label = [this](const char *name, const char *caption, Twips t, double points) {
+        QLabel *l = browse::placedControl<QLabel>(FDetail, name, t);
         l->setText(QString::fromUtf8(caption));
         l->setFont(fontOf(PanelFont, points, true));
         return l;
     };
-    auto box = [this](const char* name, Twips t, bool bold) {
-        QLineEdit* b = browse::placedControl<QLineEdit>(FDetail, name, t);
+    auto box = [this](const char *name, Twips t, bool bold) {
+        QLineEdit *b = browse::placedControl<QLineEdit>(FDetail, name, t);
         b->setReadOnly(true);
         b->setFont(fontOf(PanelFont, 9.75, bold));
         return b;
@@ -181,7 +186,9 @@ void KRPPresentVX200::buildPanel()
     Label7 = label("Label7", "Sample Rate:", {120, Row2, 2040, LabelHigh}, 9.75);
     SampleRate = box("SampleRate", {2280, Row2, 975, BoxHigh}, false);
     // Wide enough for the German "Seismischer Trigger:".
-    Label6 = label("Label6", "Seismic Trigger:", {browse::panelLeft(browse::PanelControls, "Label6"), Row2, 1710, LabelHigh}, 9.75);
+    Label6 =
+        label("Label6", "Seismic Trigger:",
+              {browse::panelLeft(browse::PanelControls, "Label6"), Row2, 1710, LabelHigh}, 9.75);
     // The trigger boxes end short of the labels after them.
     SeismicTrigger = box("SeismicTrigger", {5040, Row2, 1020, BoxHigh}, false);
     Label8 = label("Label8", "Acoustic Trigger:", {6120, Row2, 1620, LabelHigh}, 9.75);
@@ -193,17 +200,18 @@ void KRPPresentVX200::buildPanel()
 void KRPPresentVX200::buildPictures()
 {
     using namespace browse;
-    const std::array<std::pair<QPointer<ui::PictureBox>*, const char*>, 4> waves{
+    const std::array<std::pair<QPointer<ui::PictureBox> *, const char *>, 4> waves{
         {{&LWave, "LWave"}, {&TWave, "TWave"}, {&VWave, "VWave"}, {&AWave, "AWave"}}};
-    const std::array<std::pair<QPointer<ui::PictureBox>*, const char*>, 4> cals{
+    const std::array<std::pair<QPointer<ui::PictureBox> *, const char *>, 4> cals{
         {{&LCal, "LCal"}, {&TCal, "TCal"}, {&VCal, "VCal"}, {&ACal, "ACal"}}};
     const double waveTops[4] = {3600, 4800, 6000, 7215}, calTops[4] = {3600, 4800, 6000, 7200};
     for (std::size_t i = 0; i < 4; ++i) {
         const double high = i == 3 ? v2::DesignAWaveHeight : DesignTraceHeight;
-        *waves[i].first = browse::placedControl<ui::PictureBox>(clientArea_, waves[i].second,
-                                                  {DesignWaveLeft, waveTops[i], DesignWaveWidth, high});
-        *cals[i].first = browse::placedControl<ui::PictureBox>(clientArea_, cals[i].second,
-                                                 {DesignCalLeft, calTops[i], DesignCalWidth, DesignTraceHeight});
+        *waves[i].first = browse::placedControl<ui::PictureBox>(
+            clientArea_, waves[i].second, {DesignWaveLeft, waveTops[i], DesignWaveWidth, high});
+        *cals[i].first = browse::placedControl<ui::PictureBox>(
+            clientArea_, cals[i].second,
+            {DesignCalLeft, calTops[i], DesignCalWidth, DesignTraceHeight});
     }
 }
 
@@ -214,8 +222,8 @@ void KRPPresentVX200::connectHandlers()
     ui::onMouseEvent(lstfolders->viewport(), QEvent::MouseMove, [this] { lstfolders_MouseMove(); });
     FormSurface->setMouseTracking(true);
     connect(FormSurface, &ui::PictureBox::MouseMove, this, [this] { narrowFolderList(); });
-    for (QWidget* w : {static_cast<QWidget*>(FDetail), static_cast<QWidget*>(KRPDataDetail),
-                       static_cast<QWidget*>(Toolbar1)})
+    for (QWidget *w : {static_cast<QWidget *>(FDetail), static_cast<QWidget *>(KRPDataDetail),
+                       static_cast<QWidget *>(Toolbar1)})
         ui::onMouseEvent(w, QEvent::MouseMove, [this] { narrowFolderList(); });
     connectCommands();
 }
@@ -231,14 +239,21 @@ void KRPPresentVX200::Form_Activate()
     followMarks();
 }
 
-void KRPPresentVX200::Form_Resize() { Customize_Display(); }
+void KRPPresentVX200::Form_Resize()
+{
+    Customize_Display();
+}
 
-void KRPPresentVX200::Form_QueryUnload(int&, int unloadMode) { unloadMode_ = unloadMode; }
+void KRPPresentVX200::Form_QueryUnload(int &, int unloadMode)
+{
+    unloadMode_ = unloadMode;
+}
 
-void KRPPresentVX200::Form_Unload(int&)
+void KRPPresentVX200::Form_Unload(int &)
 {
     saveSettingsOnClose();
-    if (unloadMode_ == ui::vbFormProgramEnd) return;  // the program ends already
+    if (unloadMode_ == ui::vbFormProgramEnd)
+        return; // the program ends already
     common::Abort_Flag = QStringLiteral("Yes");
     ui::Forms::endProgram();
 }
@@ -252,7 +267,8 @@ void KRPPresentVX200::saveSettingsOnClose()
 
 void KRPPresentVX200::narrowFolderList()
 {
-    lstfolders->resize(ui::toPixelsX(ui::toTwipsX(FFiles->width()) - browse::FolderListInset), lstfolders->height());
+    lstfolders->resize(ui::toPixelsX(ui::toTwipsX(FFiles->width()) - browse::FolderListInset),
+                       lstfolders->height());
 }
 
 void KRPPresentVX200::lstfolders_MouseMove()
@@ -267,12 +283,13 @@ void KRPPresentVX200::lstfolders_MouseMove()
 
 void KRPPresentVX200::Customize_Display()
 {
-    if (WindowState() == ui::vbMinimized) return;
-    const browse::BrowserLayout layout =
-        browse::browserLayout(Width(), Height(), waveTop_, false, v2::Design, Width() - ScaleWidth());
+    if (WindowState() == ui::vbMinimized)
+        return;
+    const browse::BrowserLayout layout = browse::browserLayout(Width(), Height(), waveTop_, false,
+                                                               v2::Design, Width() - ScaleWidth());
     waveTop_ = layout.waves[0].Top;
-    if (layout.resizeWindow) Move(Left(), Top(), int(layout.width), int(layout.height));
-
+    if (layout.resizeWindow)
+        Move(Left(), Top(), int(layout.width), int(layout.height));
 
     browse::placeControls(*this, clientArea_, layout);
     Draw_Wave_Traces();
@@ -290,20 +307,30 @@ void KRPPresentVX200::ShowDetail()
     TText->setText(d.TText);
     VText->setText(d.VText);
     AText->setText(d.AText);
-    if (d.SampleRate) SampleRate->setText(*d.SampleRate);
+    if (d.SampleRate)
+        SampleRate->setText(*d.SampleRate);
     SeismicTrigger->setText(d.SeismicTrigger);
     AcousticTrigger->setText(d.AcousticTrigger);
 }
 
-void KRPPresentVX200::Draw_Zero_Lines() { v2::Draw_Zero_Lines(browse::surfacesOf(*this)); }
+void KRPPresentVX200::Draw_Zero_Lines()
+{
+    v2::Draw_Zero_Lines(browse::surfacesOf(*this));
+}
 
 void KRPPresentVX200::Draw_Wave_Traces()
 {
     Forms::KRPProgressBar().pb->setValue(0);
-    v2::Draw_Wave_Traces(browse::surfacesOf(*this), browse::geometryOf(*this), browse::sizesOn(*this),
-                         v2::TraceWindow::Browser);
+    v2::Draw_Wave_Traces(browse::surfacesOf(*this), browse::geometryOf(*this),
+                         browse::sizesOn(*this), v2::TraceWindow::Browser);
 }
 
-void KRPPresentVX200::Draw_Cal_Pulses() { v2::Draw_Cal_Pulses(browse::surfacesOf(*this)); }
+void KRPPresentVX200::Draw_Cal_Pulses()
+{
+    v2::Draw_Cal_Pulses(browse::surfacesOf(*this));
+}
 
-void KRPPresentVX200::Clear_Trace_Margins() { v2::Clear_Trace_Margins(*FormSurface, browse::geometryOf(*this)); }
+void KRPPresentVX200::Clear_Trace_Margins()
+{
+    v2::Clear_Trace_Margins(*FormSurface, browse::geometryOf(*this));
+}

@@ -19,11 +19,11 @@
 // browsed folder), the file list lstfiles, the common dialog CDB (its
 // printer set-up) and the menu item PDPSE (print the selected events).
 
-#include "quillon/browse/vx200/Vx200List.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FolderLists.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/PictureBox.h"
+#include "quillon/browse/vx200/Vx200List.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -44,7 +44,7 @@ public:
 
     // Public operations ---------------------------------------------------
     void Show_Selected_File();
-    int ShowSummaryofFile(int index);  // the reader's result
+    int ShowSummaryofFile(int index); // the reader's result
     void ShowDetail();
     void Clear_X();
     void Customize_Display();
@@ -53,7 +53,10 @@ public:
     QPointer<QToolBar> Toolbar1;
     static constexpr int ToolbarButtons = 11;
     static constexpr int ContactButton = 8;
-    QAction* Toolbar1Button(int index) const { return toolButtons_.at(static_cast<std::size_t>(index)); }
+    QAction *Toolbar1Button(int index) const
+    {
+        return toolButtons_.at(static_cast<std::size_t>(index));
+    }
     void Toolbar1_ButtonClick(int index);
 
     // Menus
@@ -84,27 +87,27 @@ public:
     QPointer<QGroupBox> FDetail;
     QPointer<QLineEdit> LText, TText, VText, AText;
     QPointer<QLineEdit> SampleRate, SeismicTrigger, AcousticTrigger, LastCal;
-    QPointer<QLabel> Label5, Label9, Label10, Label11;  // "R", "T", "V", "A"
-    QPointer<QLabel> Label7, Label6, Label8, Label12;   // the captions of the second row
-    QPointer<QPushButton> Command1;                     // "dB"
+    QPointer<QLabel> Label5, Label9, Label10, Label11; // "R", "T", "V", "A"
+    QPointer<QLabel> Label7, Label6, Label8, Label12;  // the captions of the second row
+    QPointer<QPushButton> Command1;                    // "dB"
 
     // Traces, pulses, and the window's own label surface under every control.
     QPointer<ui::PictureBox> LWave, TWave, VWave, AWave;
     QPointer<ui::PictureBox> LCal, TCal, VCal, ACal;
     QPointer<ui::PictureBox> FormSurface;
-    QPointer<QObject> CDB;  // the common dialog of the printer set-up
+    QPointer<QObject> CDB; // the common dialog of the printer set-up
 
     // The browsed folder joined with a listed name (the path rule).
-    QString fileOfName(const QString& name) const;
+    QString fileOfName(const QString &name) const;
     // Reads the browsed folder afresh and lists it.
     void listFolder();
 
     // Handlers --------------------------------------------------------------
     void lstdrives_Change();
     void lstfolders_Change();
-    void lstfolders_Click(const QString& folder);
+    void lstfolders_Click(const QString &folder);
     void lstfolders_MouseMove();
-    void narrowFolderList();  // mouse over the panel, the window, the grid, the toolbar
+    void narrowFolderList(); // mouse over the panel, the window, the grid, the toolbar
     void KRPDataDetail_SelChange();
     // A right click on a row: the row becomes current and highlighted,
     // Current_File names it, popmnu pops up; afterwards the list is rebuilt
@@ -138,13 +141,13 @@ protected:
     void buildControls() override;
     void Form_Activate() override;
     void Form_Resize() override;
-    void Form_Unload(int& cancel) override;
-    void Form_QueryUnload(int& cancel, int unloadMode) override;
+    void Form_Unload(int &cancel) override;
+    void Form_QueryUnload(int &cancel, int unloadMode) override;
 
 private:
-    std::array<QPointer<QAction>, ToolbarButtons + 1> toolButtons_;  // [0] unused
+    std::array<QPointer<QAction>, ToolbarButtons + 1> toolButtons_; // [0] unused
     QPointer<QWidget> clientArea_;
-    double waveTop_ = 0;  // LWave's top as the last layout computed it, twips
+    double waveTop_ = 0; // LWave's top as the last layout computed it, twips
     int unloadMode_ = ui::vbFormCode;
 
     // KRPPresentVX200.cpp
@@ -164,21 +167,24 @@ private:
     void Build_Event_List();
     void Set_Grid_Headers();
     void Add_Event_Row(int index, browse::vx200::Listing listing);
-    bool moveListsTo(const QString& folder);
+    bool moveListsTo(const QString &folder);
     void revertToWorkFolder();
-    void paintRow(int row, long colour);  // columns 1 to 8
+    void paintRow(int row, long colour); // columns 1 to 8
     int markedRows() const;
-    void followMarks();  // PDPSE enabled while a row is marked
+    void followMarks(); // PDPSE enabled while a row is marked
     bool ownGridMoves_ = false;
 
     // KRPPresentVX200_Commands.cpp
     void connectCommands();
     void contactInstrument();
-    void printSelected();  // from the printer check on
-    void printThis();      // without the event check
+    void printSelected(); // from the printer check on
+    void printThis();     // without the event check
     void showNoValidEvent();
 };
 
 namespace Forms {
-inline KRPPresentVX200 &KRPPresentVX200() { return ui::form<::KRPPresentVX200>(); }
+inline KRPPresentVX200 &KRPPresentVX200()
+{
+    return ui::form<::KRPPresentVX200>();
+}
 } // namespace Forms

@@ -29,22 +29,23 @@ namespace {
 namespace v2 = browse::vx200;
 constexpr int FirstListColumn = 1, LastListColumn = v2::GridColumns - 1;
 
-bool canEnterFolder(const QString& folder)
+bool canEnterFolder(const QString &folder)
 {
     const QFileInfo info(folder);
     return info.isDir() && info.isReadable() && info.isExecutable();
 }
 
-}  // namespace
+} // namespace
 
-QString KRPPresentVX200::fileOfName(const QString& name) const
+QString KRPPresentVX200::fileOfName(const QString &name) const
 {
     return platform::fs::Paths::join(lstfolders->Path(), name);
 }
 
-bool KRPPresentVX200::moveListsTo(const QString& folder)
+bool KRPPresentVX200::moveListsTo(const QString &folder)
 {
-    if (!canEnterFolder(folder) || !lstfolders->setPath(folder)) return false;
+    if (!canEnterFolder(folder) || !lstfolders->setPath(folder))
+        return false;
     QSignalBlocker quiet(lstdrives);
     lstdrives->setDrive(ui::DriveListBox::driveOf(folder));
     lstfiles->setPath(lstfolders->Path());
@@ -77,9 +78,11 @@ void KRPPresentVX200::lstdrives_Change()
             lstfolders_Change();
             return;
         }
-        const int answer = platform::dialogs::MsgBox(drive + QLatin1Char(' ') + LoadResString(1331) + QLatin1Char(' '),
-                                      platform::dialogs::vbRetryCancel | platform::dialogs::vbCritical);
-        if (answer == platform::dialogs::vbRetry) continue;
+        const int answer = platform::dialogs::MsgBox(
+            drive + QLatin1Char(' ') + LoadResString(1331) + QLatin1Char(' '),
+            platform::dialogs::vbRetryCancel | platform::dialogs::vbCritical);
+        if (answer == platform::dialogs::vbRetry)
+            continue;
         // Cancel: the lists stay on the folder shown before.
         QSignalBlocker quiet(lstdrives);
         lstdrives->Refresh();
@@ -90,7 +93,7 @@ void KRPPresentVX200::lstdrives_Change()
 
 void KRPPresentVX200::lstfolders_Change()
 {
-    QString& pending = common::Settings_Cache.Folder;  // the start folder, used once
+    QString &pending = common::Settings_Cache.Folder; // the start folder, used once
     if (pending.isEmpty()) {
         QDir::setCurrent(lstfolders->Path());
         moveListsTo(lstfolders->Path());
@@ -105,10 +108,12 @@ void KRPPresentVX200::lstfolders_Change()
     Build_Event_List();
 }
 
-void KRPPresentVX200::lstfolders_Click(const QString& folder)
+void KRPPresentVX200::lstfolders_Click(const QString &folder)
 {
-    if (QDir::cleanPath(folder) == lstfolders->Path()) return;
-    if (moveListsTo(folder)) lstfolders_Change();
+    if (QDir::cleanPath(folder) == lstfolders->Path())
+        return;
+    if (moveListsTo(folder))
+        lstfolders_Change();
 }
 
 // The event list ------------------------------------------------------------
@@ -116,19 +121,21 @@ void KRPPresentVX200::lstfolders_Click(const QString& folder)
 void KRPPresentVX200::Build_Event_List()
 {
     QScopedValueRollback own(ownGridMoves_, true);
-    ui::FlexGrid& grid = *KRPDataDetail;
+    ui::FlexGrid &grid = *KRPDataDetail;
     grid.setRows(1);
     common::Event_List_Count = 0;
     const int files = lstfiles->ListCount();
     // One row for every listed file: the grid grows with the folder.
     grid.setRows(files + 1);
     for (int i = 0; i < files; ++i)
-        if (const v2::Listing listing = v2::listingOf(lstfiles->List(i)); listing != v2::Listing::No)
+        if (const v2::Listing listing = v2::listingOf(lstfiles->List(i));
+            listing != v2::Listing::No)
             Add_Event_Row(i, listing);
     grid.setRows(common::Event_List_Count + 1);
     Set_Grid_Headers();
     const int n = common::Event_List_Count;
-    if (n == 0) return;
+    if (n == 0)
+        return;
     const int last = common::Last_Clicked_Row;
     grid.setRow(last >= 1 && last <= n ? last : 1);
     grid.setCol(ColFile);
@@ -147,7 +154,8 @@ void KRPPresentVX200::Set_Grid_Headers()
 
 void KRPPresentVX200::Add_Event_Row(int index, v2::Listing listing)
 {
-    if (!v2::keepsRow(listing, ShowSummaryofFile(index))) return;
+    if (!v2::keepsRow(listing, ShowSummaryofFile(index)))
+        return;
     const int row = ++common::Event_List_Count;
     KRPDataDetail->setTextMatrix(row, ColFile, lstfiles->List(index));
     const auto texts = v2::rowTexts();
@@ -166,8 +174,9 @@ int KRPPresentVX200::ShowSummaryofFile(int index)
 
 void KRPPresentVX200::paintRow(int row, long colour)
 {
-    ui::FlexGrid& grid = *KRPDataDetail;
-    if (row < 1 || row >= grid.Rows()) return;
+    ui::FlexGrid &grid = *KRPDataDetail;
+    if (row < 1 || row >= grid.Rows())
+        return;
     const int r = grid.Row(), c = grid.Col(), fill = grid.FillStyle();
     grid.setRow(row);
     grid.setCol(FirstListColumn);
@@ -185,12 +194,14 @@ void KRPPresentVX200::Show_Selected_File()
     QScopedValueRollback own(ownGridMoves_, true);
     PDView->menuAction()->setEnabled(true);
     PDPTE->setEnabled(true);
-    ui::FlexGrid& grid = *KRPDataDetail;
-    if (grid.Text().isEmpty()) return;
+    ui::FlexGrid &grid = *KRPDataDetail;
+    if (grid.Text().isEmpty())
+        return;
     grid.setCol(ColFile);
     common::Current_File = fileOfName(grid.Text());
     const int r = grid.Row();
-    if (common::Current_Row >= grid.Rows()) grid.setRows(common::Current_Row + 1);
+    if (common::Current_Row >= grid.Rows())
+        grid.setRows(common::Current_Row + 1);
     paintRow(common::Current_Row, browse::RowColour);
     paintRow(r, browse::ShownRowColour);
     grid.setRow(r);
@@ -208,36 +219,48 @@ int KRPPresentVX200::markedRows() const
 {
     int n = 0;
     for (int r = 1; r <= common::Event_List_Count; ++r)
-        if (KRPDataDetail->TextMatrix(r, ColMark) == QLatin1String("X")) ++n;
+        if (KRPDataDetail->TextMatrix(r, ColMark) == QLatin1String("X"))
+            ++n;
     return n;
 }
 
-void KRPPresentVX200::followMarks() { PDPSE->setEnabled(markedRows() > 0); }
+void KRPPresentVX200::followMarks()
+{
+    PDPSE->setEnabled(markedRows() > 0);
+}
 
 void KRPPresentVX200::Clear_X()
 {
-    for (int r = 1; r <= common::Event_List_Count; ++r) KRPDataDetail->setTextMatrix(r, ColMark, QString());
+    for (int r = 1; r <= common::Event_List_Count; ++r)
+        KRPDataDetail->setTextMatrix(r, ColMark, QString());
     PDPSE->setEnabled(false);
 }
 
 void KRPPresentVX200::PDSelect_Click()
 {
-    for (int r = 1; r <= common::Event_List_Count; ++r) KRPDataDetail->setTextMatrix(r, ColMark, QStringLiteral("X"));
+    for (int r = 1; r <= common::Event_List_Count; ++r)
+        KRPDataDetail->setTextMatrix(r, ColMark, QStringLiteral("X"));
     PDPSE->setEnabled(true);
 }
 
-void KRPPresentVX200::PDClear_Click() { Clear_X(); }
+void KRPPresentVX200::PDClear_Click()
+{
+    Clear_X();
+}
 
 void KRPPresentVX200::KRPDataDetail_SelChange()
 {
-    if (ownGridMoves_) return;  // the window's own moves of the current cell
+    if (ownGridMoves_)
+        return; // the window's own moves of the current cell
     QScopedValueRollback own(ownGridMoves_, true);
-    ui::FlexGrid& grid = *KRPDataDetail;
+    ui::FlexGrid &grid = *KRPDataDetail;
     const int row = grid.Row();
-    if (row < 1 || row > common::Event_List_Count) return;
+    if (row < 1 || row > common::Event_List_Count)
+        return;
     if (grid.ColSel() == LastListColumn) {
         const QString mark = grid.TextMatrix(row, ColMark);
-        grid.setTextMatrix(row, ColMark, mark == QLatin1String("X") ? QStringLiteral(" ") : QStringLiteral("X"));
+        grid.setTextMatrix(row, ColMark,
+                           mark == QLatin1String("X") ? QStringLiteral(" ") : QStringLiteral("X"));
     }
     common::Last_Clicked_Row = row;
     grid.setRow(row);
@@ -249,11 +272,13 @@ void KRPPresentVX200::KRPDataDetail_SelChange()
 
 void KRPPresentVX200::KRPDataDetail_MouseDown(int button, int, int, int)
 {
-    if (button != ui::vbRightButton) return;
+    if (button != ui::vbRightButton)
+        return;
     QScopedValueRollback own(ownGridMoves_, true);
-    ui::FlexGrid& grid = *KRPDataDetail;
+    ui::FlexGrid &grid = *KRPDataDetail;
     const int under = grid.MouseRow();
-    if (under < 1 || under > common::Event_List_Count) return;  // the heading or an empty list
+    if (under < 1 || under > common::Event_List_Count)
+        return; // the heading or an empty list
     grid.setRow(under);
     grid.setCol(ColFile);
     common::Current_File = fileOfName(grid.TextMatrix(under, ColFile));
@@ -263,6 +288,7 @@ void KRPPresentVX200::KRPDataDetail_MouseDown(int button, int, int, int)
     common::Current_Row = under;
     // The command runs inside the popup.
     ui::popupMenu(Forms::KRPPopupMenu().popmnu);
-    if (!common::Event_Loaded) lstfolders_Change();
+    if (!common::Event_Loaded)
+        lstfolders_Change();
     followMarks();
 }

@@ -19,8 +19,8 @@
 #include "common/Texts.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/fs/Paths.h"
-#include "platform/ui/MouseRelay.h"
 #include "platform/ui/MenuFrame.h"
+#include "platform/ui/MouseRelay.h"
 #include "platform/ui/TextToolbar.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/VbColor.h"
@@ -39,11 +39,11 @@ namespace {
 // here, whatever folder the browser has moved the process to since.
 const QString StartFolder = QDir::currentPath();
 
-using Twips = browse::Place;  // left, top, width, height
+using Twips = browse::Place; // left, top, width, height
 
-QAction* addSeparator(QMenu* menu, const char* name)
+QAction *addSeparator(QMenu *menu, const char *name)
 {
-    QAction* item = menu->addSeparator();
+    QAction *item = menu->addSeparator();
     item->setObjectName(QString::fromLatin1(name));
     return item;
 }
@@ -79,14 +79,15 @@ void KRPPresentVX300::buildControls()
 {
     setCaption(QStringLiteral("Quillon"));
     // The design-time client area; start-up sets the stored outer size.
-    const ui::MenuFrame frame = ui::addMenuFrame(this, browse::DesignClientWidth, browse::DesignClientHeight);
+    const ui::MenuFrame frame =
+        ui::addMenuFrame(this, browse::DesignClientWidth, browse::DesignClientHeight);
     MenuBar = frame.menuBar;
     clientArea_ = frame.clientArea;
 
     waveTop_ = browse::DesignTraceTop;
     // The window's own surface first, so every other control lies above it.
-    FormSurface = browse::placedControl<ui::PictureBox>(clientArea_, "FormSurface",
-                                          {0, 0, browse::DesignClientWidth, browse::DesignClientHeight});
+    FormSurface = browse::placedControl<ui::PictureBox>(
+        clientArea_, "FormSurface", {0, 0, browse::DesignClientWidth, browse::DesignClientHeight});
     buildMenus();
     buildToolbar();
     buildLists();
@@ -103,7 +104,7 @@ void KRPPresentVX300::buildControls()
 
 void KRPPresentVX300::buildMenus()
 {
-    QMenuBar* bar = MenuBar;
+    QMenuBar *bar = MenuBar;
     PDEdit = ui::addNamedMenu(this, bar, "PDEdit", "Edit");
     PDSelect = ui::addNamedItem(PDEdit, "PDSelect", "Select all Files");
     PDClear = ui::addNamedItem(PDEdit, "PDClear", "Deselect all Files");
@@ -120,13 +121,15 @@ void KRPPresentVX300::buildMenus()
     browse::addViewMenu(*this);
 
     PDP = ui::addNamedMenu(this, bar, "PDP", "Printing");
-    const char* const shownOrMarked = "This/Selected Events";
-    PDPrint = browse::addEventsMenu(this, PDP, "PDPrint", "Print", shownOrMarked, {PDTSE, "PDTSE"}, {PDPAE, "PDPAE"});
+    const char *const shownOrMarked = "This/Selected Events";
+    PDPrint = browse::addEventsMenu(this, PDP, "PDPrint", "Print", shownOrMarked, {PDTSE, "PDTSE"},
+                                    {PDPAE, "PDPAE"});
     X2 = addSeparator(PDP, "X2");
-    PDPreview = browse::addEventsMenu(this, PDP, "PDPreview", "Print Preview", shownOrMarked, {PDPRTSE, "PDPRTSE"},
-                                      {PDPRAll, "PDPRAll"});
+    PDPreview = browse::addEventsMenu(this, PDP, "PDPreview", "Print Preview", shownOrMarked,
+                                      {PDPRTSE, "PDPRTSE"}, {PDPRAll, "PDPRAll"});
     PDX3 = addSeparator(PDP, "PDX3");
-    PDPDF = browse::addEventsMenu(this, PDP, "PDPDF", "PDF", shownOrMarked, {PDFTSE, "PDFTSE"}, {PDFAll, "PDFAll"});
+    PDPDF = browse::addEventsMenu(this, PDP, "PDPDF", "PDF", shownOrMarked, {PDFTSE, "PDFTSE"},
+                                  {PDFAll, "PDFAll"});
     x6 = addSeparator(PDP, "x6");
     PDSP = ui::addNamedItem(PDP, "PDSP", "Setup Printer");
 
@@ -144,22 +147,29 @@ void KRPPresentVX300::buildMenus()
 
 void KRPPresentVX300::buildToolbar()
 {
-    Toolbar1 = browse::placedControl<QToolBar>(clientArea_, "Toolbar1", {0, 0, browse::DesignClientWidth, browse::DesignFFiles.Top});
-    ui::addToolbarButtons(*Toolbar1, Vx300ToolButtons, toolButtons_, [this](int i) { Toolbar1_ButtonClick(i); });
+    Toolbar1 = browse::placedControl<QToolBar>(
+        clientArea_, "Toolbar1", {0, 0, browse::DesignClientWidth, browse::DesignFFiles.Top});
+    ui::addToolbarButtons(*Toolbar1, Vx300ToolButtons, toolButtons_,
+                          [this](int i) { Toolbar1_ButtonClick(i); });
     browse::captionToolbar(toolButtons_, common::LoadResString);
     Toolbar1Button(ComboButton)->setVisible(false);
 }
 
 void KRPPresentVX300::buildLists()
 {
-    const browse::Place f = browse::DesignFFiles, l = browse::DesignLstfolders, d = browse::DesignLstdrives;
-    FFiles = browse::placedControl<QGroupBox>(clientArea_, "FFiles", {f.Left, f.Top, f.Width, f.Height});
+    const browse::Place f = browse::DesignFFiles, l = browse::DesignLstfolders,
+                        d = browse::DesignLstdrives;
+    FFiles =
+        browse::placedControl<QGroupBox>(clientArea_, "FFiles", {f.Left, f.Top, f.Width, f.Height});
     // The lists lie over the frame's area at window level.
-    lstdrives = browse::placedControl<ui::DriveListBox>(clientArea_, "lstdrives", {d.Left, d.Top, d.Width, d.Height});
+    lstdrives = browse::placedControl<ui::DriveListBox>(clientArea_, "lstdrives",
+                                                        {d.Left, d.Top, d.Width, d.Height});
     lstdrives->setToolTip(browse::drivesToolTip());
-    lstfolders = browse::placedControl<ui::FolderListBox>(clientArea_, "lstfolders", {l.Left, l.Top, l.Width, l.Height});
+    lstfolders = browse::placedControl<ui::FolderListBox>(clientArea_, "lstfolders",
+                                                          {l.Left, l.Top, l.Width, l.Height});
     lstfolders->setToolTip(browse::foldersToolTip());
-    lstfiles = browse::placedControl<ui::FileListBox>(clientArea_, "lstfiles", {l.Left, l.Top, l.Width, l.Height});
+    lstfiles = browse::placedControl<ui::FileListBox>(clientArea_, "lstfiles",
+                                                      {l.Left, l.Top, l.Width, l.Height});
     lstfiles->setToolTip(browse::filesToolTip());
     lstfiles->hide();
     // The lists start on the process's folder, or where the program started
@@ -168,7 +178,8 @@ void KRPPresentVX300::buildLists()
         moveListsTo(StartFolder);
 
     const browse::Place g = browse::DesignGrid;
-    KRPDataDetail = browse::placedControl<ui::FlexGrid>(clientArea_, "KRPDataDetail", {g.Left, g.Top, g.Width, g.Height});
+    KRPDataDetail = browse::placedControl<ui::FlexGrid>(clientArea_, "KRPDataDetail",
+                                                        {g.Left, g.Top, g.Width, g.Height});
     KRPDataDetail->setCols(11);
     KRPDataDetail->setRows(2);
     KRPDataDetail->setFixedRows(1);
@@ -177,9 +188,10 @@ void KRPPresentVX300::buildLists()
 
 void KRPPresentVX300::buildHiddenBoxes()
 {
-    for (auto [box, name] : {std::pair{&CROW, "CROW"}, std::pair{&LROW, "LROW"}, std::pair{&ColToSort, "ColToSort"},
-                             std::pair{&GridSortUD, "GridSortUD"}, std::pair{&PDFName, "PDFName"},
-                             std::pair{&BinCompText, "BinCompText"}, std::pair{&txtDing, "txtDing"}}) {
+    for (auto [box, name] :
+         {std::pair{&CROW, "CROW"}, std::pair{&LROW, "LROW"}, std::pair{&ColToSort, "ColToSort"},
+          std::pair{&GridSortUD, "GridSortUD"}, std::pair{&PDFName, "PDFName"},
+          std::pair{&BinCompText, "BinCompText"}, std::pair{&txtDing, "txtDing"}}) {
         *box = browse::placedControl<QLineEdit>(clientArea_, name, {0, 0, 1215, 285});
         (*box)->hide();
     }
@@ -192,21 +204,25 @@ void KRPPresentVX300::buildHiddenBoxes()
 void KRPPresentVX300::buildPanel()
 {
     const browse::Place p = browse::DesignFDetail;
-    FDetail = browse::placedControl<QGroupBox>(clientArea_, "FDetail", {p.Left, p.Top, p.Width, p.Height});
+    FDetail = browse::placedControl<QGroupBox>(clientArea_, "FDetail",
+                                               {p.Left, p.Top, p.Width, p.Height});
     FDetail->setTitle(browse::eventFrameCaption());
     // Two rows: the channel peaks, then the event's settings.
-    constexpr double Row1 = browse::Vx300PanelRow1, Row2 = browse::Vx300PanelRow2, LabelHigh = 255, BoxHigh = 240;
-    auto label = [this](const char* name, const char* caption, Twips t) {
-        QLabel* l = browse::placedControl<QLabel>(FDetail, name, t);
+    constexpr double Row1 = browse::Vx300PanelRow1, Row2 = browse::Vx300PanelRow2, LabelHigh = 255,
+                     BoxHigh = 240;
+    auto label = [this](const char *name, const char *caption, Twips t) {
+        QLabel *l = browse::placedControl<QLabel>(FDetail, name, t);
         l->setText(QString::fromUtf8(caption));
         return l;
     };
-    auto box = [this](const char* name, Twips t) {
-        QLineEdit* b = browse::placedControl<QLineEdit>(FDetail, name, t);
+    auto box = [this](const char *name, Twips t) {
+        QLineEdit *b = browse::placedControl<QLineEdit>(FDetail, name, t);
         b->setReadOnly(true);
         return b;
     };
-    const auto left = [](const char* name) { return browse::panelLeft(browse::Vx300PanelControls, name); };
+    const auto left = [](const char *name) {
+        return browse::panelLeft(browse::Vx300PanelControls, name);
+    };
     Label5 = label("Label5", "R", {240, Row1, 315, LabelHigh});
     LText = box("LText", {left("LText"), Row1, 1935, BoxHigh});
     Label9 = label("Label9", "T", {left("Label9"), Row1, 315, LabelHigh});
@@ -233,16 +249,17 @@ void KRPPresentVX300::buildPanel()
 void KRPPresentVX300::buildPictures()
 {
     using namespace browse;
-    const std::array<std::pair<QPointer<ui::PictureBox>*, const char*>, 4> waves{
+    const std::array<std::pair<QPointer<ui::PictureBox> *, const char *>, 4> waves{
         {{&LWave, "LWave"}, {&TWave, "TWave"}, {&VWave, "VWave"}, {&AWave, "AWave"}}};
-    const std::array<std::pair<QPointer<ui::PictureBox>*, const char*>, 4> cals{
+    const std::array<std::pair<QPointer<ui::PictureBox> *, const char *>, 4> cals{
         {{&LCal, "LCal"}, {&TCal, "TCal"}, {&VCal, "VCal"}, {&ACal, "ACal"}}};
     for (std::size_t i = 0; i < 4; ++i) {
         const double top = DesignTraceTop + double(i) * DesignTraceHeight;
-        *waves[i].first =
-            browse::placedControl<ui::PictureBox>(clientArea_, waves[i].second, {DesignWaveLeft, top, DesignWaveWidth, DesignTraceHeight});
-        *cals[i].first =
-            browse::placedControl<ui::PictureBox>(clientArea_, cals[i].second, {DesignCalLeft, top, DesignCalWidth, DesignTraceHeight});
+        *waves[i].first = browse::placedControl<ui::PictureBox>(
+            clientArea_, waves[i].second,
+            {DesignWaveLeft, top, DesignWaveWidth, DesignTraceHeight});
+        *cals[i].first = browse::placedControl<ui::PictureBox>(
+            clientArea_, cals[i].second, {DesignCalLeft, top, DesignCalWidth, DesignTraceHeight});
     }
     // A bar graph stretches LWave and VWave over the pictures below them.
     LWave->raise();
@@ -252,17 +269,23 @@ void KRPPresentVX300::buildPictures()
 void KRPPresentVX300::buildChartArea()
 {
     using namespace browse;
-    const Twips area{DesignWaveLeft, DesignTraceTop, DesignWaveWidth + DesignCalWidth, 4 * DesignTraceHeight};
+    const Twips area{DesignWaveLeft, DesignTraceTop, DesignWaveWidth + DesignCalWidth,
+                     4 * DesignTraceHeight};
     BOMPIC = browse::placedControl<ui::PictureBox>(clientArea_, "BOMPIC", area);
-    regress = browse::placedControl<ui::PictureBox>(BOMPIC, "regress", {0, 0, area.Width, area.Height});
+    regress =
+        browse::placedControl<ui::PictureBox>(BOMPIC, "regress", {0, 0, area.Width, area.Height});
     regress->hide();
-    RegFrame = browse::placedControl<QFrame>(BOMPIC, "RegFrame", {area.Width - 6 * IconSide - 120, 0, 6 * IconSide + 120, IconSide + 60});
+    RegFrame = browse::placedControl<QFrame>(
+        BOMPIC, "RegFrame",
+        {area.Width - 6 * IconSide - 120, 0, 6 * IconSide + 120, IconSide + 60});
     RegFrame->setFrameShape(QFrame::Box);
     for (std::size_t i = 0; i < RegrFuncs.size(); ++i) {
-        RegrFuncs[i] = browse::placedControl<QToolButton>(RegFrame, "RegrFuncs", {60 + double(i) * IconSide, 30, IconSide, IconSide});
+        RegrFuncs[i] = browse::placedControl<QToolButton>(
+            RegFrame, "RegrFuncs", {60 + double(i) * IconSide, 30, IconSide, IconSide});
         RegrFuncs[i]->setProperty("Index", int(i));
     }
-    BOMIcon = browse::placedControl<ui::PictureBox>(BOMPIC, "BOMIcon", {0.1 * area.Width, 0.9 * area.Height, IconSide, IconSide});
+    BOMIcon = browse::placedControl<ui::PictureBox>(
+        BOMPIC, "BOMIcon", {0.1 * area.Width, 0.9 * area.Height, IconSide, IconSide});
     buildStandardsChart();
     BOMPIC->hide();
     RGrid = browse::placedControl<ui::FlexGrid>(clientArea_, "RGrid", area);
@@ -284,7 +307,8 @@ void KRPPresentVX300::connectHandlers()
     connect(FormSurface, &ui::PictureBox::MouseMove, this, [this] { Form_MouseMove(); });
     browse::connectListHandlers(*this);
     connect(KRPDataDetail, &ui::FlexGrid::DblClick, this, [this] { KRPDataDetail_DblClick(); });
-    ui::onMouseEvent(lstfolders->viewport(), QEvent::MouseButtonPress, [this] { lstfolders_MouseDown(); });
+    ui::onMouseEvent(lstfolders->viewport(), QEvent::MouseButtonPress,
+                     [this] { lstfolders_MouseDown(); });
     ui::onMouseEvent(lstfolders->viewport(), QEvent::MouseMove, [this] { lstfolders_MouseMove(); });
     ui::onMouseEvent(FDetail, QEvent::MouseMove, [this] { FDetail_MouseMove(); });
     connectFileCommands();
@@ -311,43 +335,46 @@ void KRPPresentVX300::Form_Load()
         CROW->setText(QStringLiteral("1"));
         LROW->setText(QStringLiteral("1"));
         const QString folder = platform::fs::Paths::fromWindows(common::Settings_Cache.Folder);
-        if (!folder.isEmpty() && QDir::cleanPath(folder) != lstfolders->Path() && !moveListsTo(folder))
+        if (!folder.isEmpty() && QDir::cleanPath(folder) != lstfolders->Path() &&
+            !moveListsTo(folder))
             revertToWorkFolder();
         lstfolders_Change();
-    } catch (const vb::Error& e) {
-        platform::dialogs::MsgBox(QStringLiteral("Fatal error #: ") + QString::number(e.number()), platform::dialogs::vbOKOnly,
-                   common::LoadResString(1353));
+    } catch (const vb::Error &e) {
+        platform::dialogs::MsgBox(QStringLiteral("Fatal error #: ") + QString::number(e.number()),
+                                  platform::dialogs::vbOKOnly, common::LoadResString(1353));
     }
 }
 
-void KRPPresentVX300::loadCommandLine(const QString& commandLine)
+void KRPPresentVX300::loadCommandLine(const QString &commandLine)
 {
     QString folder, file;
     if (!common::Get_Command_File(commandLine, folder, file)) {
-        platform::dialogs::MsgBox(QStringLiteral("Command line failed. Starting normally."), platform::dialogs::vbOKOnly,
-                   common::LoadResString(1353));
+        platform::dialogs::MsgBox(QStringLiteral("Command line failed. Starting normally."),
+                                  platform::dialogs::vbOKOnly, common::LoadResString(1353));
         lstfolders_Change();
         return;
     }
-    common::Settings_Cache.Folder = QDir(StartFolder).absoluteFilePath(platform::fs::Paths::fromWindows(folder));
+    common::Settings_Cache.Folder =
+        QDir(StartFolder).absoluteFilePath(platform::fs::Paths::fromWindows(folder));
     common::Command_File = file;
     CROW->setText(QStringLiteral("1"));
     LROW->setText(QStringLiteral("1"));
     if (!moveListsTo(common::Settings_Cache.Folder))
         revertToWorkFolder();
-    lstfolders_Change();  // lists the folder and selects the named file's row
+    lstfolders_Change(); // lists the folder and selects the named file's row
 }
 
 // The folder to browse has disappeared: say so, store the work folder in its
 // place and move the lists there.
 void KRPPresentVX300::revertToWorkFolder()
 {
-    platform::dialogs::MsgBox(common::LoadResString(1333), platform::dialogs::vbOKOnly, common::LoadResString(1257));
+    platform::dialogs::MsgBox(common::LoadResString(1333), platform::dialogs::vbOKOnly,
+                              common::LoadResString(1257));
     common::Save_Folder_Setting(false);
     moveListsTo(platform::fs::Paths::fromWindows(common::Settings_Cache.Folder));
 }
 
-bool KRPPresentVX300::moveListsTo(const QString& folder)
+bool KRPPresentVX300::moveListsTo(const QString &folder)
 {
     if (!lstfolders->setPath(folder))
         return false;
@@ -359,7 +386,7 @@ bool KRPPresentVX300::moveListsTo(const QString& folder)
 
 void KRPPresentVX300::Form_Activate()
 {
-    const auto* link = ui::formIfLoaded<KRPDialog>();
+    const auto *link = ui::formIfLoaded<KRPDialog>();
     if ((link && link->Visible()) || !BOMPIC->isHidden())
         return;
     common::Abort_Flag = QStringLiteral("No");
@@ -373,15 +400,22 @@ void KRPPresentVX300::Form_Activate()
         KRPDataDetail_SelChange();
 }
 
-void KRPPresentVX300::Form_Resize() { Customize_Display(); }
+void KRPPresentVX300::Form_Resize()
+{
+    Customize_Display();
+}
 
 // Over the window's free area the folder list narrows back into its frame.
 void KRPPresentVX300::Form_MouseMove()
 {
-    lstfolders->resize(ui::toPixelsX(ui::toTwipsX(FFiles->width()) - browse::FolderListInset), lstfolders->height());
+    lstfolders->resize(ui::toPixelsX(ui::toTwipsX(FFiles->width()) - browse::FolderListInset),
+                       lstfolders->height());
 }
 
-void KRPPresentVX300::BOMIcon_Click() { closeChartArea(); }
+void KRPPresentVX300::BOMIcon_Click()
+{
+    closeChartArea();
+}
 
 void KRPPresentVX300::closeChartArea()
 {
@@ -391,17 +425,23 @@ void KRPPresentVX300::closeChartArea()
     coverTraceLabels(false);
 }
 
-void KRPPresentVX300::AQLN_Click() { common::Show_About(); }
+void KRPPresentVX300::AQLN_Click()
+{
+    common::Show_About();
+}
 
 // Closing ends the program ------------------------------------------------------
 
-void KRPPresentVX300::Form_QueryUnload(int&, int unloadMode) { unloadMode_ = unloadMode; }
+void KRPPresentVX300::Form_QueryUnload(int &, int unloadMode)
+{
+    unloadMode_ = unloadMode;
+}
 
-void KRPPresentVX300::Form_Unload(int&)
+void KRPPresentVX300::Form_Unload(int &)
 {
     saveSettingsOnClose();
     if (unloadMode_ == ui::vbFormProgramEnd)
-        return;  // the program ends already, every window with its closing steps
+        return; // the program ends already, every window with its closing steps
     // A job still running stops at its next test; no other window runs its
     // closing steps (they would talk to an instrument), the conversion's
     // scratch files go and the windows are deleted, the port with its owner.
@@ -419,7 +459,8 @@ void KRPPresentVX300::saveSettingsOnClose()
     // A minimised window stores no state, so the next start is not minimised;
     // a maximised one keeps the size and place it had when normal.
     startup::WindowPlacement p;
-    p.state = WindowState() == ui::vbMinimized ? startup::readWindowPlacement().state : WindowState();
+    p.state =
+        WindowState() == ui::vbMinimized ? startup::readWindowPlacement().state : WindowState();
     const QRect normal = WindowState() == ui::vbNormal
                              ? QRect(Left(), Top(), Width(), Height())
                              // normalGeometry() is the inner area: add the frame, as Height() does.

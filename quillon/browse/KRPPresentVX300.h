@@ -54,13 +54,13 @@ public:
     KRPPresentVX300() : Form(QStringLiteral("KRPPresentVX300")) {}
 
     // Public operations, in the order other windows know them ---------------
-    void Show_ALT_Screen(const QString& mode);  // "BOM", "RGR", "RGRID"
+    void Show_ALT_Screen(const QString &mode); // "BOM", "RGR", "RGRID"
     // Chart drawing, filled by the standards chart.
-    void DrawBOM();     // curves, labels and the event's points; progress 50, 80, 100
-    void DrawFRQAMP();  // the grid on RBOM, VBOM and TBOM
-    void DrawSpecs();   // the chosen standard's curves, red
-    void DrawSpecs2();  // the building classes' curves, their caption and legend
-    void DrawDenote();  // frame captions and axis numbers
+    void DrawBOM();    // curves, labels and the event's points; progress 50, 80, 100
+    void DrawFRQAMP(); // the grid on RBOM, VBOM and TBOM
+    void DrawSpecs();  // the chosen standard's curves, red
+    void DrawSpecs2(); // the building classes' curves, their caption and legend
+    void DrawDenote(); // frame captions and axis numbers
     void DrawDenoteOLD() {}
     void DrawRegressLines();
     void DrawRegress();
@@ -68,14 +68,14 @@ public:
     void lstfolders_Change();
     void Show_Selected_File();
     void MakeColumnWidthFitText(int column, int row);
-    void ShowSummaryofFile(int index, int& result);
+    void ShowSummaryofFile(int index, int &result);
     void ShowDetail();
     void ShowBarDetail();
-    void ExcelExport(const QString& choice);  // one CSV per marked row; choice: the bar report kind
+    void ExcelExport(const QString &choice); // one CSV per marked row; choice: the bar report kind
     void Clear_X();
     void LeftClickforUser() {}
     void Customize_Display();
-    void Get_PDF_Name();  // PDFName becomes the chosen, writable PDF file, or empty
+    void Get_PDF_Name(); // PDFName becomes the chosen, writable PDF file, or empty
 
     // The event on show in memory for a single-event command: when the event
     // in memory is another file than the one shown (a listing, an export or a
@@ -85,11 +85,11 @@ public:
     bool loadShownEvent();
 
     // Controls --------------------------------------------------------------
-    QPointer<QMenuBar> MenuBar;  // the window's menu bar, above the client area
+    QPointer<QMenuBar> MenuBar; // the window's menu bar, above the client area
     // Edit
     QPointer<QMenu> PDEdit;
     QPointer<QAction> PDSelect, PDClear, PDX1, PDCD, x1, mnuAMP;
-    QPointer<QMenu> PDMod;  // "Change Event File"
+    QPointer<QMenu> PDMod; // "Change Event File"
     QPointer<QAction> mnuModDetails, mnuDelFile, mnurename, mnucopy;
     // View
     QPointer<QMenu> PDView;
@@ -113,8 +113,12 @@ public:
     QPointer<QToolBar> Toolbar1;
     static constexpr int ToolbarButtons = 15;
     static constexpr int ContactButton = 10;
-    static constexpr int ComboButton = 14;  // hidden unless the event is part of a combined recording
-    QAction* Toolbar1Button(int index) const { return toolButtons_.at(static_cast<std::size_t>(index)); }
+    static constexpr int ComboButton =
+        14; // hidden unless the event is part of a combined recording
+    QAction *Toolbar1Button(int index) const
+    {
+        return toolButtons_.at(static_cast<std::size_t>(index));
+    }
     void Toolbar1_ButtonClick(int index);
 
     // The file frame and its lists; lstfiles is never visible.
@@ -123,27 +127,27 @@ public:
     QPointer<ui::FolderListBox> lstfolders;
     QPointer<ui::FileListBox> lstfiles;
     // Moves the drive, folder and file lists to a folder; false when it cannot be entered.
-    bool moveListsTo(const QString& folder);
+    bool moveListsTo(const QString &folder);
 
     // The event grid: 11 columns, one fixed row and one fixed column.
     QPointer<ui::FlexGrid> KRPDataDetail;
 
     // Hidden boxes used as shared values by other windows.
-    QPointer<QLineEdit> CROW;         // grid row selected now
-    QPointer<QLineEdit> LROW;         // grid row shown last; "-1" asks for a rebuild
-    QPointer<QLineEdit> ColToSort;    // sort column
-    QPointer<QLineEdit> GridSortUD;   // sort direction code
-    QPointer<QLineEdit> PDFName;      // PDF file of the document being finished
-    QPointer<QLineEdit> BinCompText;  // reply mode learnt at unlock: ".VXC" or ".VXH"
-    QPointer<QLineEdit> txtDing;      // shown by the address book's call-end alert
-    QPointer<QLineEdit> Text1;        // notice box of the export, hidden at start
+    QPointer<QLineEdit> CROW;        // grid row selected now
+    QPointer<QLineEdit> LROW;        // grid row shown last; "-1" asks for a rebuild
+    QPointer<QLineEdit> ColToSort;   // sort column
+    QPointer<QLineEdit> GridSortUD;  // sort direction code
+    QPointer<QLineEdit> PDFName;     // PDF file of the document being finished
+    QPointer<QLineEdit> BinCompText; // reply mode learnt at unlock: ".VXC" or ".VXH"
+    QPointer<QLineEdit> txtDing;     // shown by the address book's call-end alert
+    QPointer<QLineEdit> Text1;       // notice box of the export, hidden at start
 
     // The detail panel "Event".
     QPointer<QGroupBox> FDetail;
     QPointer<QLineEdit> LText, TText, VText, AText;
     QPointer<QLineEdit> SampleRate, SeismicTrigger, AcousticTrigger, LastCal;
     QPointer<QLabel> Label5, Label6, Label7, Label8, Label9, Label10, Label11, Label12;
-    QPointer<QPushButton> Command1;  // "dB"
+    QPointer<QPushButton> Command1; // "dB"
 
     // Traces and calibration pulses, and the window's own label surface
     // under every other control.
@@ -156,10 +160,10 @@ public:
     QPointer<ui::PictureBox> regress;
     QPointer<QFrame> RegFrame;
     std::array<QPointer<QToolButton>, 6> RegrFuncs;
-    QPointer<ui::PictureBox> BOMIcon;  // the chart's close icon
-    QPointer<ui::FlexGrid> RGrid;      // the regression grid, 26 x 9
-    QPointer<QLineEdit> txtRNum;       // the number of events in the regression grid
-    QPointer<QObject> CDB;  // the common dialog of the print commands
+    QPointer<ui::PictureBox> BOMIcon; // the chart's close icon
+    QPointer<ui::FlexGrid> RGrid;     // the regression grid, 26 x 9
+    QPointer<QLineEdit> txtRNum;      // the number of events in the regression grid
+    QPointer<QObject> CDB;            // the common dialog of the print commands
 
     // The standards chart in BOMPIC: index 0 radial, 1 vertical, 2 transverse.
     QPointer<ui::PictureBox> RBOM, VBOM, TBOM;
@@ -167,12 +171,12 @@ public:
     std::array<QPointer<ui::PictureBox>, 3> PictureH, PictureV;
     QPointer<QLabel> Label1, Label2;
     std::array<QPointer<QLabel>, 3> Label3;
-    QPointer<ui::PictureBox> picIndia;  // the building classes' legend
+    QPointer<ui::PictureBox> picIndia; // the building classes' legend
 
     // Handlers ------------------------------------------------------------
     // Lists and grid (KRPPresentVX300_Grid.cpp)
     void lstdrives_Change();
-    void lstfolders_Click(const QString& folder);
+    void lstfolders_Click(const QString &folder);
     void lstfolders_MouseDown();
     void lstfolders_MouseMove();
     void KRPDataDetail_SelChange();
@@ -187,7 +191,7 @@ public:
     // Window (KRPPresentVX300.cpp)
     void Form_MouseMove();
     void BOMIcon_Click();
-    void closeChartArea();  // back to the traces: no chart, regression chart or grid
+    void closeChartArea(); // back to the traces: no chart, regression chart or grid
     void AQLN_Click();
     // Event file commands (KRPPresentVX300_Files.cpp)
     void mnurename_Click();
@@ -226,20 +230,20 @@ public:
     void PDFTSE_Click();
     void PDFAll_Click();
     void PDSP_Click();
-    void printFromToolbar(int index);  // buttons 6 (preview), 7 (PDF) and 8 (print)
+    void printFromToolbar(int index); // buttons 6 (preview), 7 (PDF) and 8 (print)
 
 protected:
     void buildControls() override;
     void Form_Load() override;
     void Form_Activate() override;
     void Form_Resize() override;
-    void Form_Unload(int& cancel) override;
+    void Form_Unload(int &cancel) override;
 
 private:
-    std::array<QPointer<QAction>, ToolbarButtons + 1> toolButtons_;  // [0] unused
+    std::array<QPointer<QAction>, ToolbarButtons + 1> toolButtons_; // [0] unused
 
     // KRPPresentVX300.cpp
-    QPointer<QWidget> clientArea_;  // the area under the menu bar; controls sit in it in twips
+    QPointer<QWidget> clientArea_; // the area under the menu bar; controls sit in it in twips
     // Over the label strips of FormSurface while a regression screen shows.
     std::array<QPointer<ui::PictureBox>, 2> traceLabelCovers_;
     void buildMenus();
@@ -249,13 +253,13 @@ private:
     void buildPanel();
     void buildPictures();
     void buildChartArea();
-    void buildStandardsChart();  // KRPPresentVX300_Chart.cpp
+    void buildStandardsChart(); // KRPPresentVX300_Chart.cpp
     void connectHandlers();
-    void loadCommandLine(const QString& commandLine);
+    void loadCommandLine(const QString &commandLine);
     void revertToWorkFolder();
     void saveSettingsOnClose();
     // Closing the window ends the program, unless the program is ending already.
-    void Form_QueryUnload(int& cancel, int unloadMode) override;
+    void Form_QueryUnload(int &cancel, int unloadMode) override;
     int unloadMode_ = ui::vbFormCode;
 
     // KRPPresentVX300_Grid.cpp
@@ -263,28 +267,28 @@ private:
     void Add_Event_Row(int index);
     void Set_Grid_Headers();
     void Sort_Event_Grid();
-    QString fileOfName(const QString& name) const;  // the browsed folder joined with a listed name
-    void paintRow(int row, long colour);            // columns 1 to 10
-    void paintCells(int row1, int col1, int row2, int col2, long colour);  // keeps the current cell
-    static int boxNumber(const QLineEdit* box);     // a hidden box's number ("-1", "4")
-    static void setBoxNumber(QLineEdit* box, int n);
-    bool ownGridMoves_ = false;  // the window moves the grid's current cell itself: no SelChange
+    QString fileOfName(const QString &name) const; // the browsed folder joined with a listed name
+    void paintRow(int row, long colour);           // columns 1 to 10
+    void paintCells(int row1, int col1, int row2, int col2, long colour); // keeps the current cell
+    static int boxNumber(const QLineEdit *box); // a hidden box's number ("-1", "4")
+    static void setBoxNumber(QLineEdit *box, int n);
+    bool ownGridMoves_ = false; // the window moves the grid's current cell itself: no SelChange
 
     // KRPPresentVX300_Show.cpp
     void Draw_Wave_Traces();
     void Draw_Cal_Pulses();
     void Draw_Bar_Graph();
-    void showUnreadable();  // the selected file could not be read
+    void showUnreadable(); // the selected file could not be read
 
     // KRPPresentVX300_Captions.cpp
     void Set_Captions();
     void setProgramIcon();
-    void installComboButtonHook();  // the reader shows or hides button 14
+    void installComboButtonHook(); // the reader shows or hides button 14
 
     // KRPPresentVX300_Layout.cpp
-    double gridColumnsWidth() const;  // twips
-    void placeControls();  // the layout's positions applied to the controls
-    double waveTop_ = 0;   // LWave's top as the last layout computed it, twips
+    double gridColumnsWidth() const; // twips
+    void placeControls();            // the layout's positions applied to the controls
+    double waveTop_ = 0;             // LWave's top as the last layout computed it, twips
     void applyMinimumSize();
     void redrawEventOnShow();
     void replaceChartArea();
@@ -296,14 +300,14 @@ private:
     // KRPPresentVX300_Regression.cpp
     void buildRegressionControls();
     void connectRegressionCommands();
-    chart::RegressionGrid regressionGrid() const;  // RGrid's event rows and txtRNum
-    void showRegressionGrid(const chart::RegressionGrid& grid);
+    chart::RegressionGrid regressionGrid() const; // RGrid's event rows and txtRNum
+    void showRegressionGrid(const chart::RegressionGrid &grid);
     void addMarkedEvents();
     void removeMarkedRows();
     void storeRegression();
     void retrieveRegression();
     void clearRegression();
-    void setRegressionButtonsEnabled(bool on);  // every button but the chart switch (4)
+    void setRegressionButtonsEnabled(bool on); // every button but the chart switch (4)
     void showRegressionButtons(bool on);
     void hideChartControls();
     double placeRegressionRow();
@@ -320,5 +324,8 @@ private:
 };
 
 namespace Forms {
-inline KRPPresentVX300& KRPPresentVX300() { return ui::form<::KRPPresentVX300>(); }
-}  // namespace Forms
+inline KRPPresentVX300 &KRPPresentVX300()
+{
+    return ui::form<::KRPPresentVX300>();
+}
+} // namespace Forms

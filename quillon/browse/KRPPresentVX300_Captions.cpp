@@ -13,45 +13,30 @@ namespace {
 
 constexpr int ObjectRequired = 424;
 
-[[noreturn]] void missing(const browse::CaptionAssignment& a)
+[[noreturn]] void missing(const browse::CaptionAssignment &a)
 {
     throw vb::Error(ObjectRequired, "no control " + a.control.toStdString() + " for its caption");
 }
 
 // The program's icon: a seismic trace on the menu-bar grey.
-const char* const IconImage[] = {
-    "16 16 3 1",
-    "  c None",
-    ". c #1F3A93",
-    "r c #C0392B",
-    "                ",
-    "                ",
-    "      r         ",
-    "      r         ",
-    "     r r        ",
-    "     r r    .   ",
-    "  .  r r   . .  ",
-    ". . .r  r  . .  ",
-    " . . r  r . . . ",
-    "     .   r.   . ",
-    "     .   r.     ",
-    "      .  r      ",
-    "      .  r      ",
-    "          .     ",
-    "                ",
-    "                ",
+const char *const IconImage[] = {
+    "16 16 3 1",        "  c None",         ". c #1F3A93",      "r c #C0392B",
+    "                ", "                ", "      r         ", "      r         ",
+    "     r r        ", "     r r    .   ", "  .  r r   . .  ", ". . .r  r  . .  ",
+    " . . r  r . . . ", "     .   r.   . ", "     .   r.     ", "      .  r      ",
+    "      .  r      ", "          .     ", "                ", "                ",
 };
 
 } // namespace
 
 void KRPPresentVX300::Set_Captions()
 {
-    for (const browse::CaptionAssignment& a : browse::browserCaptions()) {
+    for (const browse::CaptionAssignment &a : browse::browserCaptions()) {
         switch (a.property) {
         case browse::CaptionProperty::MenuCaption:
-            if (auto* menu = findChild<QMenu*>(a.control))
+            if (auto *menu = findChild<QMenu *>(a.control))
                 menu->setTitle(a.text);
-            else if (auto* item = findChild<QAction*>(a.control))
+            else if (auto *item = findChild<QAction *>(a.control))
                 item->setText(a.text);
             else
                 missing(a);
@@ -62,13 +47,13 @@ void KRPPresentVX300::Set_Captions()
             Toolbar1Button(a.index)->setToolTip(a.text);
             break;
         case browse::CaptionProperty::LabelCaption:
-            if (auto* label = findChild<QLabel*>(a.control))
+            if (auto *label = findChild<QLabel *>(a.control))
                 label->setText(a.text);
             else
                 missing(a);
             break;
         case browse::CaptionProperty::PictureToolTip:
-            if (auto* picture = findChild<ui::PictureBox*>(a.control))
+            if (auto *picture = findChild<ui::PictureBox *>(a.control))
                 picture->setToolTipText(a.text);
             else
                 missing(a);
@@ -82,7 +67,10 @@ void KRPPresentVX300::Set_Captions()
     }
 }
 
-void KRPPresentVX300::setProgramIcon() { setWindowIcon(QIcon(QPixmap(IconImage))); }
+void KRPPresentVX300::setProgramIcon()
+{
+    setWindowIcon(QIcon(QPixmap(IconImage)));
+}
 
 void KRPPresentVX300::installComboButtonHook()
 {

@@ -29,12 +29,12 @@ namespace {
 
 const QString No = QStringLiteral("No");
 
-bool rowMarked(const ui::FlexGrid& grid, int row)
+bool rowMarked(const ui::FlexGrid &grid, int row)
 {
     return grid.TextMatrix(row, browse::ColMark) == QLatin1String("X");
 }
 
-std::vector<int> markedRows(const ui::FlexGrid& grid)
+std::vector<int> markedRows(const ui::FlexGrid &grid)
 {
     std::vector<int> rows;
     for (int r = 1; r <= common::Event_List_Count; ++r)
@@ -44,7 +44,7 @@ std::vector<int> markedRows(const ui::FlexGrid& grid)
 }
 
 // With no row marked, the grid's current row gets the mark, and keeps it.
-void markCurrentRowWhenNoneMarked(ui::FlexGrid& grid)
+void markCurrentRowWhenNoneMarked(ui::FlexGrid &grid)
 {
     const int current = grid.Row();
     if (markedRows(grid).empty() && current >= 1 && current <= common::Event_List_Count)
@@ -60,7 +60,7 @@ bool readWholeEvent()
 
 // The CSV of the event in memory: the writer's output and the closing lines;
 // empty when the event could not be exported.
-std::optional<QByteArray> csvOfEventInMemory(const QString& choice)
+std::optional<QByteArray> csvOfEventInMemory(const QString &choice)
 {
     QBuffer csv;
     csv.open(QIODevice::WriteOnly);
@@ -74,7 +74,7 @@ std::optional<QByteArray> csvOfEventInMemory(const QString& choice)
     return csv.data();
 }
 
-}  // namespace
+} // namespace
 
 void KRPPresentVX300::connectExportCommands()
 {
@@ -100,7 +100,8 @@ void KRPPresentVX300::OPTEDE_Click()
         kindLetters << KRPDataDetail->TextMatrix(r, browse::ColType);
     const browse::ExportKinds kinds = browse::exportKinds(kindLetters);
     if (!kinds.any()) {
-        platform::dialogs::MsgBox(LoadResString(1352), platform::dialogs::vbOKOnly, LoadResString(1263));
+        platform::dialogs::MsgBox(LoadResString(1352), platform::dialogs::vbOKOnly,
+                                  LoadResString(1263));
         return;
     }
     QString choice;
@@ -118,9 +119,9 @@ void KRPPresentVX300::OPTEDE_Click()
 // one question naming them all; No keeps them and writes the others. Each
 // CSV is written whole under a temporary name, and the whole batch is made
 // durable and renamed into place before the export reports.
-void KRPPresentVX300::ExcelExport(const QString& choice)
+void KRPPresentVX300::ExcelExport(const QString &choice)
 {
-    ui::FlexGrid& grid = *KRPDataDetail;
+    ui::FlexGrid &grid = *KRPDataDetail;
     browse::CsvNames names;
     QHash<int, QString> csvOfRow;
     for (int r : markedRows(grid))
@@ -129,39 +130,47 @@ void KRPPresentVX300::ExcelExport(const QString& choice)
     for (int r : markedRows(grid))
         csvs << csvOfRow.value(r);
     const QStringList existing = browse::existingFiles(csvs);
-    const bool keepExisting = !existing.isEmpty() && platform::dialogs::MsgBox(browse::replaceFilesQuestion(existing), platform::dialogs::vbYesNo,
-                                                                LoadResString(1224)) != platform::dialogs::vbYes;
+    const bool keepExisting =
+        !existing.isEmpty() &&
+        platform::dialogs::MsgBox(browse::replaceFilesQuestion(existing),
+                                  platform::dialogs::vbYesNo,
+                                  LoadResString(1224)) != platform::dialogs::vbYes;
     platform::fs::FileBatch batch;
     QHash<QString, QString> eventOfCsv;
     QStringList skipped;
     for (int r = 1; r <= common::Event_List_Count; ++r) {
-        if (const QString csv = csvOfRow.value(r); !csv.isEmpty() && !(keepExisting && existing.contains(csv))) {
+        if (const QString csv = csvOfRow.value(r);
+            !csv.isEmpty() && !(keepExisting && existing.contains(csv))) {
             const QString name = grid.TextMatrix(r, browse::ColFile);
             common::Current_File = fileOfName(name);
             std::optional<QByteArray> bytes;
-            if (readWholeEvent() && (bytes = csvOfEventInMemory(choice)) && batch.write(csv, *bytes))
+            if (readWholeEvent() && (bytes = csvOfEventInMemory(choice)) &&
+                batch.write(csv, *bytes))
                 eventOfCsv.insert(csv, name);
             else
                 skipped << name;
         }
         grid.setTextMatrix(r, browse::ColMark, QString());
     }
-    for (const QString& csv : batch.commit())
+    for (const QString &csv : batch.commit())
         skipped << eventOfCsv.take(csv);
     const qsizetype written = eventOfCsv.size();
 
     if (written > 0) {
         Text1->setText(LoadResString(1233) + QStringLiteral(": ") + lstfolders->Path());
         const double gridLeft = ui::toTwipsX(grid.x()), gridTop = ui::toTwipsY(grid.y());
-        const double gridWidth = ui::toTwipsX(grid.width()), gridHeight = ui::toTwipsY(grid.height());
-        const double noticeWidth = ui::toTwipsX(Text1->width()), noticeHeight = ui::toTwipsY(Text1->height());
-        browse::placeTwips(Text1, {gridLeft + gridWidth / 2 - noticeWidth / 2, gridTop + gridHeight / 2,
-                                   noticeWidth, noticeHeight});
+        const double gridWidth = ui::toTwipsX(grid.width()),
+                     gridHeight = ui::toTwipsY(grid.height());
+        const double noticeWidth = ui::toTwipsX(Text1->width()),
+                     noticeHeight = ui::toTwipsY(Text1->height());
+        browse::placeTwips(Text1, {gridLeft + gridWidth / 2 - noticeWidth / 2,
+                                   gridTop + gridHeight / 2, noticeWidth, noticeHeight});
         Text1->raise();
         Text1->show();
     }
     if (!skipped.isEmpty())
-        platform::dialogs::MsgBox(browse::skippedFilesMessage(skipped), platform::dialogs::vbOKOnly, LoadResString(1263));
+        platform::dialogs::MsgBox(browse::skippedFilesMessage(skipped), platform::dialogs::vbOKOnly,
+                                  LoadResString(1263));
 }
 
 void KRPPresentVX300::OPTSCRIBE_Click()

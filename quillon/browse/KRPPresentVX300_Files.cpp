@@ -22,17 +22,20 @@ namespace {
 
 // The notes prompt of the mail sits at the screen's left edge.
 
-}  // namespace
+} // namespace
 
 void KRPPresentVX300::connectFileCommands()
 {
-    const std::pair<QAction*, void (KRPPresentVX300::*)()> items[] = {
-        {mnurename, &KRPPresentVX300::mnurename_Click},     {mnucopy, &KRPPresentVX300::mnucopy_Click},
-        {mnuDelFile, &KRPPresentVX300::mnuDelFile_Click},   {mnuModDetails, &KRPPresentVX300::mnuModDetails_Click},
-        {mnuAMP, &KRPPresentVX300::mnuAMP_Click},           {MTE, &KRPPresentVX300::MTE_Click},
+    const std::pair<QAction *, void (KRPPresentVX300::*)()> items[] = {
+        {mnurename, &KRPPresentVX300::mnurename_Click},
+        {mnucopy, &KRPPresentVX300::mnucopy_Click},
+        {mnuDelFile, &KRPPresentVX300::mnuDelFile_Click},
+        {mnuModDetails, &KRPPresentVX300::mnuModDetails_Click},
+        {mnuAMP, &KRPPresentVX300::mnuAMP_Click},
+        {MTE, &KRPPresentVX300::MTE_Click},
     };
     // The binding is copied by name: clang before 16 captures no structured binding.
-    for (const auto& [item, handler] : items)
+    for (const auto &[item, handler] : items)
         connect(item, &QAction::triggered, this, [this, handler = handler] { (this->*handler)(); });
 }
 
@@ -53,10 +56,11 @@ void KRPPresentVX300::mnurename_Click()
 // file-maintenance window. The popup's copy over this browser comes here too.
 void KRPPresentVX300::mnucopy_Click()
 {
-    ui::FlexGrid& grid = *KRPDataDetail;
+    ui::FlexGrid &grid = *KRPDataDetail;
     const browse::GridFiles listed =
         browse::gridFiles(grid, browse::ColFile, lstfolders->Path(), common::Event_List_Count);
-    if (browse::countMarked(listed, 1) == 0 && grid.Row() >= 1 && grid.Row() <= common::Event_List_Count)
+    if (browse::countMarked(listed, 1) == 0 && grid.Row() >= 1 &&
+        grid.Row() <= common::Event_List_Count)
         grid.setTextMatrix(grid.Row(), browse::ColMark, QStringLiteral("X"));
     Forms::KRPMultiUse().listForFileMaintenance(browse::markedNames(listed));
 }
@@ -65,7 +69,8 @@ void KRPPresentVX300::mnuDelFile_Click()
 {
     const browse::DeleteOutcome outcome = browse::deleteEventFiles(
         browse::DeleteVariant::Browser, common::Selection_Mode, common::Current_File,
-        browse::gridFiles(*KRPDataDetail, browse::ColFile, lstfolders->Path(), common::Event_List_Count));
+        browse::gridFiles(*KRPDataDetail, browse::ColFile, lstfolders->Path(),
+                          common::Event_List_Count));
     if (outcome.confirmed) {
         common::Receive_Buffer.clear();
         lstfiles->Refresh();
@@ -80,14 +85,21 @@ void KRPPresentVX300::mnuModDetails_Click()
 {
     if (common::Selection_Mode != browse::MarkedEvents) {
         if (!loadShownEvent()) {
-            platform::dialogs::MsgBox(LoadResString(1339), platform::dialogs::vbOKOnly, LoadResString(1340));
+            platform::dialogs::MsgBox(LoadResString(1339), platform::dialogs::vbOKOnly,
+                                      LoadResString(1340));
             return;
         }
     }
     Forms::KRPModDetails().Show(ui::vbModeless);
 }
 
-void KRPPresentVX300::mnuAMP_Click() { Forms::KRPChangeAmp().Show(ui::vbModeless); }
+void KRPPresentVX300::mnuAMP_Click()
+{
+    Forms::KRPChangeAmp().Show(ui::vbModeless);
+}
 
 // Hands the event file with the user's notes to the mail composer.
-void KRPPresentVX300::MTE_Click() { browse::mailEventToService(common::Current_File); }
+void KRPPresentVX300::MTE_Click()
+{
+    browse::mailEventToService(common::Current_File);
+}

@@ -36,11 +36,11 @@ using common::LoadResString;
 
 namespace {
 
-constexpr int FirstShownColumn = browse::ColType;   // the highlight spans columns 1 to 10
+constexpr int FirstShownColumn = browse::ColType; // the highlight spans columns 1 to 10
 constexpr int LastColumn = browse::ColVectorSum;
 
 // A folder the lists can enter: it exists and its entries can be read.
-bool canEnter(const QString& folder)
+bool canEnter(const QString &folder)
 {
     const QFileInfo info(folder);
     return info.isDir() && info.isReadable() && info.isExecutable();
@@ -51,7 +51,7 @@ bool canEnter(const QString& folder)
 // changes, which looks the same and keeps a large folder quick.
 class GridProgress {
 public:
-    explicit GridProgress(const QString& label) : window_(Forms::KRPProgressBar()), label_(label)
+    explicit GridProgress(const QString &label) : window_(Forms::KRPProgressBar()), label_(label)
     {
         window_.Show(ui::vbModeless);
         window_.Command1->hide();
@@ -73,12 +73,12 @@ public:
     }
 
 private:
-    KRPProgressBar& window_;
+    KRPProgressBar &window_;
     QString label_;
     int shown_ = 0;
 };
 
-}  // namespace
+} // namespace
 
 // ---- The lists ------------------------------------------------------------
 
@@ -93,8 +93,9 @@ void KRPPresentVX300::lstdrives_Change()
             lstfolders_Change();
             return;
         }
-        const int answer = platform::dialogs::MsgBox(drive + QLatin1Char(' ') + LoadResString(1331) + QLatin1Char(' '),
-                                      platform::dialogs::vbRetryCancel | platform::dialogs::vbCritical);
+        const int answer = platform::dialogs::MsgBox(
+            drive + QLatin1Char(' ') + LoadResString(1331) + QLatin1Char(' '),
+            platform::dialogs::vbRetryCancel | platform::dialogs::vbCritical);
         if (answer == platform::dialogs::vbRetry)
             continue;
         // Cancel: both lists stay on the folder shown before.
@@ -110,10 +111,10 @@ void KRPPresentVX300::lstfolders_Change()
     QScopedValueRollback own(ownGridMoves_, true);
     CROW->setText(QStringLiteral("1"));
     LROW->setText(QStringLiteral("1"));
-    QString& folder = common::Settings_Cache.Folder;  // the hand-over value, used once
+    QString &folder = common::Settings_Cache.Folder; // the hand-over value, used once
     folder = lstfolders->Path();
     if (QDir::setCurrent(folder)) {
-        moveListsTo(folder);  // the file list read afresh
+        moveListsTo(folder); // the file list read afresh
     } else {
         revertToWorkFolder();
         QDir::setCurrent(lstfolders->Path());
@@ -122,10 +123,10 @@ void KRPPresentVX300::lstfolders_Change()
     Build_Event_Grid();
 }
 
-void KRPPresentVX300::lstfolders_Click(const QString& folder)
+void KRPPresentVX300::lstfolders_Click(const QString &folder)
 {
     if (QDir::cleanPath(folder) == lstfolders->Path())
-        return;  // the folder shown: nothing changes
+        return; // the folder shown: nothing changes
     common::Settings_Cache.Folder = folder;
     if (!lstfolders->setPath(folder))
         revertToWorkFolder();
@@ -144,14 +145,17 @@ void KRPPresentVX300::lstfolders_MouseMove()
         lstfolders->resize(ui::toPixelsX(browse::WideFolderList), lstfolders->height());
 }
 
-int KRPPresentVX300::boxNumber(const QLineEdit* box)
+int KRPPresentVX300::boxNumber(const QLineEdit *box)
 {
     return box ? static_cast<int>(std::lround(vb::Val(box->text()))) : 0;
 }
 
-void KRPPresentVX300::setBoxNumber(QLineEdit* box, int n) { box->setText(QString::number(n)); }
+void KRPPresentVX300::setBoxNumber(QLineEdit *box, int n)
+{
+    box->setText(QString::number(n));
+}
 
-QString KRPPresentVX300::fileOfName(const QString& name) const
+QString KRPPresentVX300::fileOfName(const QString &name) const
 {
     return platform::fs::Paths::join(lstfolders->Path(), name);
 }
@@ -179,14 +183,17 @@ void KRPPresentVX300::Build_Event_Grid()
     if (common::Event_List_Count == 0)
         KRPDataDetail->setRows(2);
     const QString app = QStringLiteral("Quillon"), section = QStringLiteral("Startup");
-    GridSortUD->setText(platform::settings::GetSetting(app, section, QStringLiteral("GridSortUD"), QStringLiteral("-6")));
-    ColToSort->setText(platform::settings::GetSetting(app, section, QStringLiteral("ColToSort"), QStringLiteral("4")));
+    GridSortUD->setText(platform::settings::GetSetting(app, section, QStringLiteral("GridSortUD"),
+                                                       QStringLiteral("-6")));
+    ColToSort->setText(platform::settings::GetSetting(app, section, QStringLiteral("ColToSort"),
+                                                      QStringLiteral("4")));
     Sort_Event_Grid();
 
-    QString& commandFile = common::Command_File;
+    QString &commandFile = common::Command_File;
     if (!commandFile.isEmpty()) {
         for (int r = 1; r <= common::Event_List_Count; ++r)
-            if (KRPDataDetail->TextMatrix(r, browse::ColFile).compare(commandFile, Qt::CaseInsensitive) == 0)
+            if (KRPDataDetail->TextMatrix(r, browse::ColFile)
+                    .compare(commandFile, Qt::CaseInsensitive) == 0)
                 setBoxNumber(CROW, r);
         commandFile.clear();
     }
@@ -196,7 +203,7 @@ void KRPPresentVX300::Build_Event_Grid()
     Show_Selected_File();
 }
 
-void KRPPresentVX300::ShowSummaryofFile(int index, int& result)
+void KRPPresentVX300::ShowSummaryofFile(int index, int &result)
 {
     common::Current_File = fileOfName(lstfiles->List(index));
     common::Summary_Only = QStringLiteral("Yes");
@@ -209,7 +216,7 @@ void KRPPresentVX300::Add_Event_Row(int index)
     int result = common::ReadOk;
     ShowSummaryofFile(index, result);
     if (result < 0 || result > 2)
-        return;  // no readable summary: the file stays out of the grid
+        return; // no readable summary: the file stays out of the grid
     const int row = ++common::Event_List_Count;
     const QStringList texts = browse::eventRowTexts(lstfiles->List(index));
     for (int c = FirstShownColumn; c <= LastColumn && c < texts.size(); ++c)
@@ -230,7 +237,7 @@ void KRPPresentVX300::Set_Grid_Headers()
         }
         KRPDataDetail->setColWidth(c, static_cast<int>(browse::columnWidth(c, fitted)));
     }
-    placeControls();  // the grid widens to columns wider than its design width
+    placeControls(); // the grid widens to columns wider than its design width
 }
 
 void KRPPresentVX300::MakeColumnWidthFitText(int column, int row)
@@ -238,10 +245,11 @@ void KRPPresentVX300::MakeColumnWidthFitText(int column, int row)
     // Measuring moves nothing: the current cell and the window's font stay.
     // A heading (row 0) is measured in the heading's font, with the room the
     // heading keeps on each side where that is more than the six pixels.
-    const ui::FlexGrid& grid = *KRPDataDetail;
+    const ui::FlexGrid &grid = *KRPDataDetail;
     const bool heading = row == 0;
     const QFontMetrics metrics(heading ? grid.horizontalHeader()->font() : grid.font());
-    const int sides = heading ? 2 * grid.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &grid) : 0;
+    const int sides =
+        heading ? 2 * grid.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &grid) : 0;
     const int pixels = metrics.horizontalAdvance(grid.TextMatrix(row, column)) + std::max(6, sides);
     KRPDataDetail->setColWidth(column, ui::toTwipsX(pixels));
 }
@@ -253,7 +261,8 @@ void KRPPresentVX300::Sort_Event_Grid()
     QScopedValueRollback own(ownGridMoves_, true);
     KRPDataDetail->hide();
     GridProgress progress(QStringLiteral("Sorting the grid ....."));
-    const browse::SortDirection direction = browse::sortDirection(ColToSort->text(), GridSortUD->text());
+    const browse::SortDirection direction =
+        browse::sortDirection(ColToSort->text(), GridSortUD->text());
     GridSortUD->setText(direction.gridSortUD);
 
     const int rows = common::Event_List_Count;
@@ -285,7 +294,7 @@ void KRPPresentVX300::Sort_Event_Grid()
 
 void KRPPresentVX300::paintCells(int row1, int col1, int row2, int col2, long colour)
 {
-    ui::FlexGrid& grid = *KRPDataDetail;
+    ui::FlexGrid &grid = *KRPDataDetail;
     const int row = grid.Row(), col = grid.Col(), fill = grid.FillStyle();
     grid.setRow(row1);
     grid.setCol(col1);
@@ -316,25 +325,29 @@ void KRPPresentVX300::PDSelect_Click()
         KRPDataDetail->setTextMatrix(r, browse::ColMark, QStringLiteral("X"));
 }
 
-void KRPPresentVX300::PDClear_Click() { Clear_X(); }
+void KRPPresentVX300::PDClear_Click()
+{
+    Clear_X();
+}
 
 // ---- Grid events ------------------------------------------------------------
 
 void KRPPresentVX300::KRPDataDetail_SelChange()
 {
     if (ownGridMoves_)
-        return;  // the current cell moved by this window's own code
+        return; // the current cell moved by this window's own code
     QScopedValueRollback own(ownGridMoves_, true);
-    ui::FlexGrid& grid = *KRPDataDetail;
+    ui::FlexGrid &grid = *KRPDataDetail;
     const int r = grid.Row(), rs = grid.RowSel(), c = grid.Col(), cs = grid.ColSel();
     const int listed = common::Event_List_Count;
-    if (r == 1 && rs == listed && listed != 1) {  // a column heading
+    if (r == 1 && rs == listed && listed != 1) { // a column heading
         setBoxNumber(ColToSort, cs);
         Sort_Event_Grid();
     } else {
-        if (c == FirstShownColumn && cs == LastColumn) {  // a row heading, or a drag across the row
+        if (c == FirstShownColumn && cs == LastColumn) { // a row heading, or a drag across the row
             grid.setCol(browse::ColMark);
-            grid.setText(grid.Text() == QLatin1String("X") ? QStringLiteral(" ") : QStringLiteral("X"));
+            grid.setText(grid.Text() == QLatin1String("X") ? QStringLiteral(" ")
+                                                           : QStringLiteral("X"));
         }
         setBoxNumber(CROW, r);
         if (grid.Col() != browse::ColMark)
@@ -348,10 +361,10 @@ void KRPPresentVX300::KRPDataDetail_MouseDown(int button, int, int, int)
 {
     if (button != ui::vbRightButton)
         return;
-    ui::FlexGrid& grid = *KRPDataDetail;
+    ui::FlexGrid &grid = *KRPDataDetail;
     const int under = grid.MouseRow();
     if (under < 1 || under > common::Event_List_Count)
-        return;  // the heading or an empty grid: no event to act on
+        return; // the heading or an empty grid: no event to act on
     {
         QScopedValueRollback own(ownGridMoves_, true);
         common::Current_File = fileOfName(grid.TextMatrix(under, browse::ColFile));

@@ -18,7 +18,10 @@
 
 namespace {
 
-bool shown(const QWidget* w) { return !w->isHidden(); }
+bool shown(const QWidget *w)
+{
+    return !w->isHidden();
+}
 
 } // namespace
 
@@ -41,8 +44,9 @@ void KRPPresentVX300::applyMinimumSize()
     const QMargins frame = frameMargins();
     if (frame.isNull())
         return;
-    setMinimumSize(std::max(0, ui::toPixelsX(browse::MinimumWindowWidth) - frame.left() - frame.right()),
-                   std::max(0, ui::toPixelsY(browse::MinimumWindowHeight) - frame.top() - frame.bottom()));
+    setMinimumSize(
+        std::max(0, ui::toPixelsX(browse::MinimumWindowWidth) - frame.left() - frame.right()),
+        std::max(0, ui::toPixelsY(browse::MinimumWindowHeight) - frame.top() - frame.bottom()));
 }
 
 // The grid's width that shows every column without scrolling sideways: the
@@ -50,12 +54,15 @@ void KRPPresentVX300::applyMinimumSize()
 // than the grid's height holds, the vertical scroll bar.
 double KRPPresentVX300::gridColumnsWidth() const
 {
-    const ui::FlexGrid& grid = *KRPDataDetail;
+    const ui::FlexGrid &grid = *KRPDataDetail;
     const int frame = 2 * grid.frameWidth();
-    const bool scrolls = grid.horizontalHeader()->height() + grid.verticalHeader()->length() + frame > grid.height();
-    int pixels = frame + grid.verticalHeader()->width() + (scrolls ? grid.verticalScrollBar()->sizeHint().width() : 0);
+    const bool scrolls =
+        grid.horizontalHeader()->height() + grid.verticalHeader()->length() + frame > grid.height();
+    int pixels = frame + grid.verticalHeader()->width() +
+                 (scrolls ? grid.verticalScrollBar()->sizeHint().width() : 0);
     for (int c = 0; c < grid.columnCount(); ++c)
-        if (!grid.isColumnHidden(c)) pixels += grid.columnWidth(c);
+        if (!grid.isColumnHidden(c))
+            pixels += grid.columnWidth(c);
     return ui::toTwipsX(pixels);
 }
 
@@ -63,8 +70,8 @@ void KRPPresentVX300::placeControls()
 {
     // The traces' top is read back as computed: the picture holds it in whole pixels.
     const browse::BrowserLayout layout =
-        browse::browserLayout(Width(), Height(), waveTop_, false, browse::Vx300Design, Width() - ScaleWidth(),
-                              gridColumnsWidth());
+        browse::browserLayout(Width(), Height(), waveTop_, false, browse::Vx300Design,
+                              Width() - ScaleWidth(), gridColumnsWidth());
     waveTop_ = layout.waves[0].Top;
     if (layout.resizeWindow)
         Move(Left(), Top(), int(layout.width), int(layout.height));
@@ -74,7 +81,7 @@ void KRPPresentVX300::placeControls()
 
 void KRPPresentVX300::redrawEventOnShow()
 {
-    const QString& type = common::Event_Header.Event_Type;
+    const QString &type = common::Event_Header.Event_Type;
     if (type == QLatin1String("0A") || type == QLatin1String("0D")) {
         Draw_Wave_Traces();
         Draw_Cal_Pulses();

@@ -31,7 +31,7 @@ using browse::ClearMarks;
 using browse::PrintCommand;
 using browse::PrintEntry;
 
-int markCount(const KRPPresentVX300& w)
+int markCount(const KRPPresentVX300 &w)
 {
     int marked = 0;
     for (int r = 1; r <= common::Event_List_Count; ++r)
@@ -46,9 +46,9 @@ void showPrintMessage(int text, int style, int title)
 
 // The plan's driver call; nothing when the event on show is wanted and there
 // is none.
-std::optional<printing::RunResult> callDriver(KRPPresentVX300& w, const browse::PrintPlan& plan)
+std::optional<printing::RunResult> callDriver(KRPPresentVX300 &w, const browse::PrintPlan &plan)
 {
-    printing::PrintDriver& driver = printing::Print_Driver();
+    printing::PrintDriver &driver = printing::Print_Driver();
     switch (plan.entry) {
     case PrintEntry::This:
         if (!w.loadShownEvent()) {
@@ -66,15 +66,17 @@ std::optional<printing::RunResult> callDriver(KRPPresentVX300& w, const browse::
     return std::nullopt;
 }
 
-bool runCompleted(const printing::RunResult& result)
+bool runCompleted(const printing::RunResult &result)
 {
     const QString abortCaption = Forms::KRPProgressBar().Command1->text();
-    return browse::printOrderCompleted(result.succeeded(), abortCaption, common::LoadResString(1214));
+    return browse::printOrderCompleted(result.succeeded(), abortCaption,
+                                       common::LoadResString(1214));
 }
 
-void runPrintCommand(KRPPresentVX300& w, PrintCommand command)
+void runPrintCommand(KRPPresentVX300 &w, PrintCommand command)
 {
-    const browse::PrintPlan plan = browse::printPlan(command, markCount(w), common::Event_List_Count);
+    const browse::PrintPlan plan =
+        browse::printPlan(command, markCount(w), common::Event_List_Count);
     const auto emptyPdfName = qScopeGuard([&w, &plan] {
         if (plan.emptyPdfName)
             w.PDFName->clear();
@@ -102,37 +104,66 @@ void runPrintCommand(KRPPresentVX300& w, PrintCommand command)
         w.Clear_X();
 }
 
-}  // namespace
+} // namespace
 
 void KRPPresentVX300::connectPrintCommands()
 {
-    const std::pair<QAction*, void (KRPPresentVX300::*)()> items[] = {
+    const std::pair<QAction *, void (KRPPresentVX300::*)()> items[] = {
         {PDTSE, &KRPPresentVX300::PDTSE_Click},     {PDPAE, &KRPPresentVX300::PDPAE_Click},
         {PDPRTSE, &KRPPresentVX300::PDPRTSE_Click}, {PDPRAll, &KRPPresentVX300::PDPRAll_Click},
         {PDFTSE, &KRPPresentVX300::PDFTSE_Click},   {PDFAll, &KRPPresentVX300::PDFAll_Click},
         {PDSP, &KRPPresentVX300::PDSP_Click},
     };
-    for (const auto& [action, handler] : items)
-        connect(action, &QAction::triggered, this, [this, handler = handler] { (this->*handler)(); });
+    for (const auto &[action, handler] : items)
+        connect(action, &QAction::triggered, this,
+                [this, handler = handler] { (this->*handler)(); });
 }
 
-void KRPPresentVX300::PDTSE_Click() { runPrintCommand(*this, PrintCommand::PDTSE); }
-void KRPPresentVX300::PDPAE_Click() { runPrintCommand(*this, PrintCommand::PDPAE); }
-void KRPPresentVX300::PDPRTSE_Click() { runPrintCommand(*this, PrintCommand::PDPRTSE); }
-void KRPPresentVX300::PDPRAll_Click() { runPrintCommand(*this, PrintCommand::PDPRAll); }
-void KRPPresentVX300::PDFTSE_Click() { runPrintCommand(*this, PrintCommand::PDFTSE); }
-void KRPPresentVX300::PDFAll_Click() { runPrintCommand(*this, PrintCommand::PDFAll); }
+void KRPPresentVX300::PDTSE_Click()
+{
+    runPrintCommand(*this, PrintCommand::PDTSE);
+}
+void KRPPresentVX300::PDPAE_Click()
+{
+    runPrintCommand(*this, PrintCommand::PDPAE);
+}
+void KRPPresentVX300::PDPRTSE_Click()
+{
+    runPrintCommand(*this, PrintCommand::PDPRTSE);
+}
+void KRPPresentVX300::PDPRAll_Click()
+{
+    runPrintCommand(*this, PrintCommand::PDPRAll);
+}
+void KRPPresentVX300::PDFTSE_Click()
+{
+    runPrintCommand(*this, PrintCommand::PDFTSE);
+}
+void KRPPresentVX300::PDFAll_Click()
+{
+    runPrintCommand(*this, PrintCommand::PDFAll);
+}
 
 // The printer set-up; a cancelled dialog changes nothing and says nothing.
-void KRPPresentVX300::PDSP_Click() { print::PrinterSetup::showDialog(this); }
+void KRPPresentVX300::PDSP_Click()
+{
+    print::PrinterSetup::showDialog(this);
+}
 
 void KRPPresentVX300::printFromToolbar(int index)
 {
     switch (index) {
-    case 6: runPrintCommand(*this, PrintCommand::Toolbar6); break;
-    case 7: runPrintCommand(*this, PrintCommand::Toolbar7); break;
-    case 8: runPrintCommand(*this, PrintCommand::Toolbar8); break;
-    default: break;
+    case 6:
+        runPrintCommand(*this, PrintCommand::Toolbar6);
+        break;
+    case 7:
+        runPrintCommand(*this, PrintCommand::Toolbar7);
+        break;
+    case 8:
+        runPrintCommand(*this, PrintCommand::Toolbar8);
+        break;
+    default:
+        break;
     }
 }
 
@@ -140,7 +171,8 @@ void KRPPresentVX300::Get_PDF_Name()
 {
     PDFName->clear();
     const QString chosen = browse::withPdfExtension(platform::dialogs::SaveFileName(
-        QStringLiteral("Create PDF"), QStringLiteral("Adobe PDF (*.PDF) |*.PDF"), lstfolders->Path()));
+        QStringLiteral("Create PDF"), QStringLiteral("Adobe PDF (*.PDF) |*.PDF"),
+        lstfolders->Path()));
     if (browse::pdfNameWritable(chosen)) {
         PDFName->setText(chosen);
         return;

@@ -7,12 +7,12 @@
 #include "quillon/browse/BrowserCaptions.h"
 #include "quillon/browse/KRPPresentVX300.h"
 
-#include "quillon/browse/EventDrawing.h"
-#include "quillon/browse/KRPPresentVX300_Place.h"
-#include "quillon/browse/ui/WindowSurfaces.h"
 #include "chart/RegressionChart.h"
 #include "chart/RegressionGrid.h"
 #include "chart/RgrFile.h"
+#include "quillon/browse/EventDrawing.h"
+#include "quillon/browse/KRPPresentVX300_Place.h"
+#include "quillon/browse/ui/WindowSurfaces.h"
 #include "quillon/startup/KRPProgressBar.h"
 
 #include "common/EventRecord.h"
@@ -46,40 +46,61 @@ constexpr int ScaledDistanceText = 1189;
 constexpr int ChartSwitchButton = 4;
 // Buttons left to right on their frame: 0, 1, 5, 2, 3, 4; each 495 twips
 // square, 960 apart.
-constexpr std::array<int, 6> ButtonSlot{0, 1, 3, 4, 5, 2};  // index -> place from the left
+constexpr std::array<int, 6> ButtonSlot{0, 1, 3, 4, 5, 2}; // index -> place from the left
 constexpr double ButtonSide = 495, ButtonPitch = 960;
 constexpr double ButtonInsetLeft = 120, ButtonInsetTop = 60;
 constexpr int ButtonPicturePixels = 32;
-constexpr double CountBoxWidth = 615, CountBoxGap = 120;  // right of the buttons' frame
+constexpr double CountBoxWidth = 615, CountBoxGap = 120; // right of the buttons' frame
 
-double leftOf(const QWidget* w) { return ui::toTwipsX(w->x()); }
-double topOf(const QWidget* w) { return ui::toTwipsY(w->y()); }
-double widthOf(const QWidget* w) { return ui::toTwipsX(w->width()); }
-double heightOf(const QWidget* w) { return ui::toTwipsY(w->height()); }
+double leftOf(const QWidget *w)
+{
+    return ui::toTwipsX(w->x());
+}
+double topOf(const QWidget *w)
+{
+    return ui::toTwipsY(w->y());
+}
+double widthOf(const QWidget *w)
+{
+    return ui::toTwipsX(w->width());
+}
+double heightOf(const QWidget *w)
+{
+    return ui::toTwipsY(w->height());
+}
 
 // Places a control in twips; a negative width or height keeps the present one.
-void place(QWidget* w, double left, double top, double width = -1, double height = -1)
+void place(QWidget *w, double left, double top, double width = -1, double height = -1)
 {
-    browse::placeTwips(w, {left, top, width < 0 ? widthOf(w) : width, height < 0 ? heightOf(w) : height});
+    browse::placeTwips(
+        w, {left, top, width < 0 ? widthOf(w) : width, height < 0 ? heightOf(w) : height});
 }
-void place(ui::PictureBox* p, double left, double top, double width = -1, double height = -1)
+void place(ui::PictureBox *p, double left, double top, double width = -1, double height = -1)
 {
     p->Move(left, top, width, height);
 }
 
-bool notHidden(const QWidget* w) { return !w->isHidden(); }
+bool notHidden(const QWidget *w)
+{
+    return !w->isHidden();
+}
 
 // An axis title under a chart: the chart's width, or its text's where that
 // is wider, centred under the chart and kept inside the area `areaWidth` wide.
-void placeTitleUnder(QLabel* title, double chartLeft, double chartWidth, double top, double areaWidth)
+void placeTitleUnder(QLabel *title, double chartLeft, double chartWidth, double top,
+                     double areaWidth)
 {
-    const double textWidth = ui::toTwipsX(title->fontMetrics().horizontalAdvance(title->text()) + 8);
+    const double textWidth =
+        ui::toTwipsX(title->fontMetrics().horizontalAdvance(title->text()) + 8);
     const double width = std::min(areaWidth, std::max(chartWidth, textWidth));
     const double left = std::clamp(chartLeft + chartWidth / 2 - width / 2, 0.0, areaWidth - width);
     place(title, left, top, width);
 }
 
-QString unitText() { return common::Unit_Factors.Vel_Factor == 1 ? QStringLiteral(" in/s") : QStringLiteral(" mm/s"); }
+QString unitText()
+{
+    return common::Unit_Factors.Vel_Factor == 1 ? QStringLiteral(" in/s") : QStringLiteral(" mm/s");
+}
 
 QIcon buttonPicture(int index)
 {
@@ -88,12 +109,13 @@ QIcon buttonPicture(int index)
     return QIcon(QPixmap::fromImage(picture.image()));
 }
 
-void showRegressionMessage(const QString& text, int title)
+void showRegressionMessage(const QString &text, int title)
 {
-    platform::dialogs::MsgBox(text, platform::dialogs::vbOKOnly | platform::dialogs::vbExclamation, common::LoadResString(title));
+    platform::dialogs::MsgBox(text, platform::dialogs::vbOKOnly | platform::dialogs::vbExclamation,
+                              common::LoadResString(title));
 }
 
-}  // namespace
+} // namespace
 
 // Controls -------------------------------------------------------------------
 
@@ -103,9 +125,11 @@ void KRPPresentVX300::buildRegressionControls()
     regress->Scale(0, 0, 16.4375, 0.99);
     place(RegFrame, 480, 2520, 5535, 615);
     for (std::size_t i = 0; i < RegrFuncs.size(); ++i) {
-        place(RegrFuncs[i], ButtonInsetLeft + ButtonSlot[i] * ButtonPitch, ButtonInsetTop, ButtonSide, ButtonSide);
+        place(RegrFuncs[i], ButtonInsetLeft + ButtonSlot[i] * ButtonPitch, ButtonInsetTop,
+              ButtonSide, ButtonSide);
         RegrFuncs[i]->setIcon(buttonPicture(int(i)));
-        RegrFuncs[i]->setIconSize(QSize(ui::toPixelsX(ButtonSide) - 4, ui::toPixelsY(ButtonSide) - 4));
+        RegrFuncs[i]->setIconSize(
+            QSize(ui::toPixelsX(ButtonSide) - 4, ui::toPixelsY(ButtonSide) - 4));
     }
     RegFrame->hide();
     chart::drawChartClosePicture(*BOMIcon);
@@ -113,7 +137,7 @@ void KRPPresentVX300::buildRegressionControls()
     place(txtRNum, 6135, 2670, CountBoxWidth, 315);
     txtRNum->setReadOnly(true);
     txtRNum->hide();
-    for (QPointer<ui::PictureBox>& cover : traceLabelCovers_) {
+    for (QPointer<ui::PictureBox> &cover : traceLabelCovers_) {
         cover = ui::makeControl<ui::PictureBox>(clientArea_, QStringLiteral("TraceLabelCover"));
         cover->setBackColor(browse::MenuBarColor);
         cover->hide();
@@ -130,12 +154,14 @@ void KRPPresentVX300::connectRegressionCommands()
 
 // The screen switch ------------------------------------------------------------
 
-void KRPPresentVX300::Show_ALT_Screen(const QString& mode)
+void KRPPresentVX300::Show_ALT_Screen(const QString &mode)
 {
     const bool bars = common::Event_Header.Event_Type == QLatin1String("0B");
-    BOMPIC->Move(LWave->Left(), LWave->Top(), LWave->Width() + LCal->Width(), (bars ? 1 : 4) * LWave->Height());
+    BOMPIC->Move(LWave->Left(), LWave->Top(), LWave->Width() + LCal->Width(),
+                 (bars ? 1 : 4) * LWave->Height());
     // Above the charts' controls, so that a low area hides no part of it.
-    BOMIcon->Move(0.1 * BOMPIC->Width(), chart::chartAreaRowTop(BOMPIC->Height(), BOMIcon->Height()));
+    BOMIcon->Move(0.1 * BOMPIC->Width(),
+                  chart::chartAreaRowTop(BOMPIC->Height(), BOMIcon->Height()));
     BOMIcon->raise();
     if (mode == QLatin1String("BOM"))
         showStandardsChart();
@@ -166,7 +192,7 @@ void KRPPresentVX300::showStandardsChart()
         return;
     }
 
-    KRPProgressBar& progress = Forms::KRPProgressBar();
+    KRPProgressBar &progress = Forms::KRPProgressBar();
     progress.Show(ui::vbModeless);
     progress.PGText->setText(QStringLiteral("Loading Frequency Plot ....."));
     progress.PGText->repaint();
@@ -188,7 +214,7 @@ void KRPPresentVX300::showStandardsChart()
         place(Label3[i], leftOf(Label3[i]), topOf(Label3[i]), widthOf(BOMFrame[i]));
         Label3[i]->setText(browse::frequencyAxisCaption());
     }
-    for (ui::PictureBox* chartBox : {RBOM.data(), VBOM.data(), TBOM.data()})
+    for (ui::PictureBox *chartBox : {RBOM.data(), VBOM.data(), TBOM.data()})
         chartBox->setHeight(0.9 * heightOf(BOMFrame[0]));
     progress.pb->setValue(10);
     DrawFRQAMP();
@@ -218,14 +244,16 @@ void KRPPresentVX300::showRegressionChart()
     // The chart stands clear of the row of buttons, and the legend's frame
     // ends above it: in a low area the chart is smaller than its design side.
     const double rowTop = placeRegressionRow();
-    const double side = chart::regressionChartSide({W, H, rowTop, leftOf(txtRNum) + widthOf(txtRNum),
-                                                    PictureV[0]->Width(), PictureH[0]->Height() + heightOf(Label3[0])});
+    const double side = chart::regressionChartSide(
+        {W, H, rowTop, leftOf(txtRNum) + widthOf(txtRNum), PictureV[0]->Width(),
+         PictureH[0]->Height() + heightOf(Label3[0])});
     regress->Move(W - 1.2 * side, 0.02 * H, side, side);
     BOMFrame[0]->setTitle(QStringLiteral("Data"));
     place(BOMFrame[0], 0.02 * W, regress->Top(), -1, rowTop - regress->Top());
     RBOM->setHeight(0.9 * heightOf(BOMFrame[0]));
     BOMFrame[0]->show();
-    PictureV[0]->Move(regress->Left() - PictureV[0]->Width(), regress->Top(), -1, regress->Height());
+    PictureV[0]->Move(regress->Left() - PictureV[0]->Width(), regress->Top(), -1,
+                      regress->Height());
     PictureV[0]->show();
     PictureH[0]->Move(regress->Left(), regress->Top() + regress->Height(), regress->Width());
     PictureH[0]->show();
@@ -233,9 +261,10 @@ void KRPPresentVX300::showRegressionChart()
     place(Label1, 0.5 * W - 0.5 * widthOf(Label1), topOf(Label1));
     Label2->hide();
     Label3[0]->setText(common::LoadResString(ScaledDistanceText) + QStringLiteral(" = D/SQRT[W]"));
-    placeTitleUnder(Label3[0], regress->Left(), regress->Width(), PictureH[0]->Top() + PictureH[0]->Height(), W);
-    place(Label3[1], PictureV[0]->Left() - 3 * PictureV[0]->Width(), PictureV[0]->Top() + PictureV[0]->Height() / 2,
-          4 * PictureV[0]->Width());
+    placeTitleUnder(Label3[0], regress->Left(), regress->Width(),
+                    PictureH[0]->Top() + PictureH[0]->Height(), W);
+    place(Label3[1], PictureV[0]->Left() - 3 * PictureV[0]->Width(),
+          PictureV[0]->Top() + PictureV[0]->Height() / 2, 4 * PictureV[0]->Width());
     Label3[1]->setText(QStringLiteral("PPV") + unitText());
     DrawRegressLines();
     DrawRegress();
@@ -279,7 +308,8 @@ void KRPPresentVX300::hideChartControls()
 // the buttons for its switch back to the grid); returns the row's top.
 double KRPPresentVX300::placeRegressionRow()
 {
-    const double top = chart::chartAreaRowTop(BOMPIC->Height(), std::max(heightOf(RegFrame), BOMIcon->Height()));
+    const double top =
+        chart::chartAreaRowTop(BOMPIC->Height(), std::max(heightOf(RegFrame), BOMIcon->Height()));
     BOMIcon->setTop(top);
     place(RegFrame, 0.2 * BOMPIC->Width(), top);
     place(txtRNum, leftOf(RegFrame) + widthOf(RegFrame) + CountBoxGap, top + ButtonInsetTop);
@@ -297,16 +327,17 @@ void KRPPresentVX300::showRegressionButtons(bool on)
 // of and under the chart area, are covered while a regression screen shows.
 void KRPPresentVX300::coverTraceLabels(bool on)
 {
-    const std::array<browse::PictureRect, 2> strips = browse::scaleMargins(browse::geometryOf(*this));
+    const std::array<browse::PictureRect, 2> strips =
+        browse::scaleMargins(browse::geometryOf(*this));
     for (std::size_t i = 0; i < strips.size(); ++i) {
-        ui::PictureBox* cover = traceLabelCovers_[i];
+        ui::PictureBox *cover = traceLabelCovers_[i];
         if (!on) {
             cover->hide();
             continue;
         }
         // A pixel higher: the strip's top, rounded, can leave the last row of
         // the air trace's ticks between the chart area and the strip.
-        const browse::PictureRect& r = strips[i];
+        const browse::PictureRect &r = strips[i];
         const double pixel = ui::toTwipsY(1);
         cover->Move(r.Left, r.Top - pixel, r.Width, r.Height + pixel);
         cover->Cls();
@@ -327,16 +358,18 @@ void KRPPresentVX300::setRegressionButtonsEnabled(bool on)
 void KRPPresentVX300::DrawRegressLines()
 {
     regress->hide();
-    chart::drawRegressionGrid(*regress, *PictureH[0], *PictureV[0], common::Unit_Factors.Vel_Factor);
+    chart::drawRegressionGrid(*regress, *PictureH[0], *PictureV[0],
+                              common::Unit_Factors.Vel_Factor);
 }
 
 void KRPPresentVX300::DrawRegress()
 {
-    const chart::RegressionResult result =
-        chart::fitRegression(txtRNum->text(), regressionGrid().fitCells(), common::Unit_Factors.Vel_Factor);
+    const chart::RegressionResult result = chart::fitRegression(
+        txtRNum->text(), regressionGrid().fitCells(), common::Unit_Factors.Vel_Factor);
     if (!result.fit) {
-        platform::dialogs::MsgBox(chart::regressionErrorText(result.failedStep), platform::dialogs::vbOKOnly,
-                   common::LoadResString(PleaseTryAgainText));
+        platform::dialogs::MsgBox(chart::regressionErrorText(result.failedStep),
+                                  platform::dialogs::vbOKOnly,
+                                  common::LoadResString(PleaseTryAgainText));
         Show_ALT_Screen(QStringLiteral("RGRID"));
         return;
     }
@@ -370,7 +403,7 @@ chart::RegressionGrid KRPPresentVX300::regressionGrid() const
     return grid;
 }
 
-void KRPPresentVX300::showRegressionGrid(const chart::RegressionGrid& grid)
+void KRPPresentVX300::showRegressionGrid(const chart::RegressionGrid &grid)
 {
     for (int r = 1; r <= chart::RegressionRows; ++r)
         for (int c = 0; c < chart::RegressionCols; ++c)
@@ -381,10 +414,18 @@ void KRPPresentVX300::showRegressionGrid(const chart::RegressionGrid& grid)
 void KRPPresentVX300::RegrFuncs_Click(int index)
 {
     switch (index) {
-    case 0: addMarkedEvents(); break;
-    case 1: removeMarkedRows(); break;
-    case 2: storeRegression(); break;
-    case 3: retrieveRegression(); break;
+    case 0:
+        addMarkedEvents();
+        break;
+    case 1:
+        removeMarkedRows();
+        break;
+    case 2:
+        storeRegression();
+        break;
+    case 3:
+        retrieveRegression();
+        break;
     case ChartSwitchButton:
         // Back to the grid as the grid screen shows it: without the chart's
         // strips and legend, and placed for the area's present size.
@@ -394,8 +435,11 @@ void KRPPresentVX300::RegrFuncs_Click(int index)
             Show_ALT_Screen(QStringLiteral("RGR"));
         }
         break;
-    case 5: clearRegression(); break;
-    default: break;
+    case 5:
+        clearRegression();
+        break;
+    default:
+        break;
     }
 }
 
@@ -403,18 +447,19 @@ void KRPPresentVX300::RegrFuncs_Click(int index)
 void KRPPresentVX300::addMarkedEvents()
 {
     chart::RegressionGrid grid = regressionGrid();
-    const ui::FlexGrid& list = *KRPDataDetail;
+    const ui::FlexGrid &list = *KRPDataDetail;
     for (int i = 1; i <= common::Event_List_Count; ++i) {
-        if (list.TextMatrix(i, 0) != QLatin1String("X") || list.TextMatrix(i, 1) != QLatin1String("W"))
+        if (list.TextMatrix(i, 0) != QLatin1String("X") ||
+            list.TextMatrix(i, 1) != QLatin1String("W"))
             continue;
         if (grid.full())
             break;
         common::Current_File = fileOfName(list.TextMatrix(i, 2));
         common::Summary_Only = QStringLiteral("Yes");
         common::Read_VX300_Event();
-        const common::EventDetails& d = common::Event_Details;
-        grid.add(chart::regressionRowOf({list.TextMatrix(i, 3), list.TextMatrix(i, 4), list.TextMatrix(i, 5),
-                                         list.TextMatrix(i, 8)},
+        const common::EventDetails &d = common::Event_Details;
+        grid.add(chart::regressionRowOf({list.TextMatrix(i, 3), list.TextMatrix(i, 4),
+                                         list.TextMatrix(i, 5), list.TextMatrix(i, 8)},
                                         {d.Location, d.Charge_Weight, d.Blast_Distance, d.Notes}));
     }
     showRegressionGrid(grid);
@@ -433,13 +478,15 @@ void KRPPresentVX300::removeMarkedRows()
 
 void KRPPresentVX300::storeRegression()
 {
-    const QString path = chart::withRgrExtension(
-        platform::dialogs::SaveFileName(QStringLiteral("Regression - Store Database"), chart::rgrFilter()));
+    const QString path = chart::withRgrExtension(platform::dialogs::SaveFileName(
+        QStringLiteral("Regression - Store Database"), chart::rgrFilter()));
     if (path.isEmpty())
         return;
-    if (platform::fs::fileExists(path)
-        && platform::dialogs::MsgBox(common::LoadResString(ReplaceFileText).arg(path), platform::dialogs::vbYesNo | platform::dialogs::vbQuestion,
-                      QStringLiteral("Regression - Store Database")) != platform::dialogs::vbYes)
+    if (platform::fs::fileExists(path) &&
+        platform::dialogs::MsgBox(common::LoadResString(ReplaceFileText).arg(path),
+                                  platform::dialogs::vbYesNo | platform::dialogs::vbQuestion,
+                                  QStringLiteral("Regression - Store Database")) !=
+            platform::dialogs::vbYes)
         return;
     if (!chart::storeRgrFile(path, regressionGrid().rowsInUse()))
         showRegressionMessage(common::LoadResString(UnwritableFileText).arg(path), ErrorTitleText);
@@ -449,7 +496,8 @@ void KRPPresentVX300::storeRegression()
 // read or holds a faulty line leaves the grid as it was.
 void KRPPresentVX300::retrieveRegression()
 {
-    const QString path = platform::dialogs::OpenFileName(QStringLiteral("Retrieve Regression Database"), chart::rgrFilter());
+    const QString path = platform::dialogs::OpenFileName(
+        QStringLiteral("Retrieve Regression Database"), chart::rgrFilter());
     if (path.isEmpty())
         return;
     const std::optional<chart::RgrParse> file = chart::readRgrFile(path);
@@ -458,7 +506,8 @@ void KRPPresentVX300::retrieveRegression()
         return;
     }
     if (file->badLine != 0) {
-        showRegressionMessage(common::LoadResString(BadLineText).arg(file->badLine).arg(path), ErrorTitleText);
+        showRegressionMessage(common::LoadResString(BadLineText).arg(file->badLine).arg(path),
+                              ErrorTitleText);
         return;
     }
     chart::RegressionGrid grid;
@@ -467,7 +516,8 @@ void KRPPresentVX300::retrieveRegression()
     Set_RGrid_Headers();
     showRegressionGrid(grid);
     if (file->rows.size() > std::size_t(chart::RegressionRows))
-        showRegressionMessage(common::LoadResString(TooManyEventsText).arg(file->rows.size()), ErrorTitleText);
+        showRegressionMessage(common::LoadResString(TooManyEventsText).arg(file->rows.size()),
+                              ErrorTitleText);
     Show_ALT_Screen(QStringLiteral("RGRID"));
 }
 

@@ -32,26 +32,29 @@ using browse::sizesOn;
 using browse::surfacesOf;
 
 // The drawings leave the shared progress bar at 0 without showing its window.
-void resetProgressBar() { Forms::KRPProgressBar().pb->setValue(0); }
+void resetProgressBar()
+{
+    Forms::KRPProgressBar().pb->setValue(0);
+}
 
 // BOMPIC shows the frequency chart (not a regression view over it).
-bool showsFrequencyChart(const KRPPresentVX300& w)
+bool showsFrequencyChart(const KRPPresentVX300 &w)
 {
     return w.BOMPIC->isVisible() && !w.regress->isVisible() && !w.RGrid->isVisible();
 }
 
-}  // namespace
+} // namespace
 
 void KRPPresentVX300::Show_Selected_File()
 {
     QScopedValueRollback own(ownGridMoves_, true);
-    ui::FlexGrid& grid = *KRPDataDetail;
+    ui::FlexGrid &grid = *KRPDataDetail;
     const int row = boxNumber(CROW);
     if (row < 1 || row >= grid.Rows())
         return;
     grid.setRow(row);
     if (grid.Text().isEmpty())
-        return;  // an empty grid, or an empty cell: the panel keeps what it shows
+        return; // an empty grid, or an empty cell: the panel keeps what it shows
     grid.setCol(browse::ColFile);
     common::Current_File = fileOfName(grid.Text());
     if (boxNumber(LROW) == -1)
@@ -74,7 +77,7 @@ void KRPPresentVX300::Show_Selected_File()
         Draw_Cal_Pulses();
         if (showsFrequencyChart(*this)) {
             BOMPIC->hide();
-            Show_ALT_Screen(QStringLiteral("BOM"));  // the chart of the new event
+            Show_ALT_Screen(QStringLiteral("BOM")); // the chart of the new event
         }
     } else if (type == QLatin1String("0B")) {
         if (showsFrequencyChart(*this))
@@ -87,23 +90,25 @@ void KRPPresentVX300::Show_Selected_File()
 // The row's file could not be read: nothing of the event shown before stays.
 void KRPPresentVX300::showUnreadable()
 {
-    for (QLineEdit* box : {LText.data(), TText.data(), VText.data(), AText.data(), SampleRate.data(),
-                           SeismicTrigger.data(), AcousticTrigger.data(), LastCal.data()})
+    for (QLineEdit *box :
+         {LText.data(), TText.data(), VText.data(), AText.data(), SampleRate.data(),
+          SeismicTrigger.data(), AcousticTrigger.data(), LastCal.data()})
         box->clear();
-    for (ui::PictureBox* picture : {LWave.data(), TWave.data(), VWave.data(), AWave.data(), LCal.data(),
-                                    TCal.data(), VCal.data(), ACal.data()})
+    for (ui::PictureBox *picture : {LWave.data(), TWave.data(), VWave.data(), AWave.data(),
+                                    LCal.data(), TCal.data(), VCal.data(), ACal.data()})
         picture->Cls();
     browse::Clear_Scale_Margins(*FormSurface, geometryOf(*this));
     if (showsFrequencyChart(*this))
         BOMPIC->hide();
-    setCaption(QFileInfo(common::Current_File).fileName() + QStringLiteral(": ") + LoadResString(1500));
+    setCaption(QFileInfo(common::Current_File).fileName() + QStringLiteral(": ") +
+               LoadResString(1500));
 }
 
 // ---- The detail panel -----------------------------------------------------
 
 namespace {
 
-void applyDetail(KRPPresentVX300& w, const browse::DetailTexts& t)
+void applyDetail(KRPPresentVX300 &w, const browse::DetailTexts &t)
 {
     w.setCaption(t.caption);
     w.Label6->setText(t.Label6);
@@ -121,27 +126,46 @@ void applyDetail(KRPPresentVX300& w, const browse::DetailTexts& t)
         w.AcousticTrigger->setText(*t.AcousticTrigger);
 }
 
-}  // namespace
+} // namespace
 
 // Both also caption Label6 and Label8 for the event's type.
-void KRPPresentVX300::ShowDetail() { applyDetail(*this, browse::waveformDetailTexts()); }
+void KRPPresentVX300::ShowDetail()
+{
+    applyDetail(*this, browse::waveformDetailTexts());
+}
 
-void KRPPresentVX300::ShowBarDetail() { applyDetail(*this, browse::barDetailTexts()); }
+void KRPPresentVX300::ShowBarDetail()
+{
+    applyDetail(*this, browse::barDetailTexts());
+}
 
 void KRPPresentVX300::Command1_Click()
 {
-    const browse::CalculatorAnswer answer = browse::calculatorAnswer(platform::dialogs::InputBox(browse::CalculatorPrompt));
+    const browse::CalculatorAnswer answer =
+        browse::calculatorAnswer(platform::dialogs::InputBox(browse::CalculatorPrompt));
     switch (answer.kind) {
-    case browse::CalculatorAnswer::Kind::Silent: return;
-    case browse::CalculatorAnswer::Kind::Invalid: platform::dialogs::MsgBox(answer.text, platform::dialogs::vbOKOnly | platform::dialogs::vbExclamation); return;
-    case browse::CalculatorAnswer::Kind::Result: platform::dialogs::MsgBox(answer.text, platform::dialogs::vbOKOnly); return;
+    case browse::CalculatorAnswer::Kind::Silent:
+        return;
+    case browse::CalculatorAnswer::Kind::Invalid:
+        platform::dialogs::MsgBox(answer.text,
+                                  platform::dialogs::vbOKOnly | platform::dialogs::vbExclamation);
+        return;
+    case browse::CalculatorAnswer::Kind::Result:
+        platform::dialogs::MsgBox(answer.text, platform::dialogs::vbOKOnly);
+        return;
     }
 }
 
-void KRPPresentVX300::CTC_Click() { common::Show_Contact(); }
+void KRPPresentVX300::CTC_Click()
+{
+    common::Show_Contact();
+}
 
 // The detail frame narrows the folder list back, as the window's free area does.
-void KRPPresentVX300::FDetail_MouseMove() { Form_MouseMove(); }
+void KRPPresentVX300::FDetail_MouseMove()
+{
+    Form_MouseMove();
+}
 
 // ---- The drawings ---------------------------------------------------------
 
@@ -151,12 +175,16 @@ void KRPPresentVX300::Draw_Wave_Traces()
     browse::Draw_Wave_Traces(surfacesOf(*this), geometryOf(*this), sizesOn(*this));
 }
 
-void KRPPresentVX300::Draw_Cal_Pulses() { browse::Draw_Cal_Pulses(surfacesOf(*this)); }
+void KRPPresentVX300::Draw_Cal_Pulses()
+{
+    browse::Draw_Cal_Pulses(surfacesOf(*this));
+}
 
 void KRPPresentVX300::Draw_Bar_Graph()
 {
     resetProgressBar();
-    AcousticTrigger->setText(browse::Draw_Bar_Graph(surfacesOf(*this), geometryOf(*this), sizesOn(*this)));
+    AcousticTrigger->setText(
+        browse::Draw_Bar_Graph(surfacesOf(*this), geometryOf(*this), sizesOn(*this)));
 }
 
 bool KRPPresentVX300::loadShownEvent()

@@ -8,8 +8,8 @@ namespace {
 
 bool isToolbarButton(PrintCommand command)
 {
-    return command == PrintCommand::Toolbar6 || command == PrintCommand::Toolbar7
-        || command == PrintCommand::Toolbar8;
+    return command == PrintCommand::Toolbar6 || command == PrintCommand::Toolbar7 ||
+           command == PrintCommand::Toolbar8;
 }
 
 // The plan as if the grid had rows.
@@ -75,7 +75,7 @@ PrintPlan planWithRows(PrintCommand command, bool anyMarked)
     return p;
 }
 
-}  // namespace
+} // namespace
 
 PrintPlan printPlan(PrintCommand command, int markCount, int eventListCount)
 {
@@ -89,19 +89,19 @@ PrintPlan printPlan(PrintCommand command, int markCount, int eventListCount)
     return refused;
 }
 
-bool printOrderCompleted(bool runSucceeded, const QString& abortCaption, const QString& abortText)
+bool printOrderCompleted(bool runSucceeded, const QString &abortCaption, const QString &abortText)
 {
     return abortCaption == abortText && runSucceeded;
 }
 
-QString withPdfExtension(const QString& name)
+QString withPdfExtension(const QString &name)
 {
     if (name.isEmpty() || !QFileInfo(name).suffix().isEmpty())
         return name;
     return name + QStringLiteral(".PDF");
 }
 
-bool pdfNameWritable(const QString& path)
+bool pdfNameWritable(const QString &path)
 {
     if (path.isEmpty())
         return false;
@@ -112,4 +112,4 @@ bool pdfNameWritable(const QString& path)
     return !file.exists() || (file.isFile() && file.isWritable());
 }
 
-}  // namespace browse
+} // namespace browse

@@ -27,8 +27,8 @@ enum class PrintEntry { None, This, Selected, All };
 
 enum class ClearMarks {
     Never,
-    Always,              // once the driver has returned, aborted or not
-    AfterCompletedRun,   // only with the completion message
+    Always,            // once the driver has returned, aborted or not
+    AfterCompletedRun, // only with the completion message
 };
 
 // What a command does, in order: refuse an empty grid; ask the printer; ask
@@ -37,15 +37,15 @@ enum class ClearMarks {
 // event on show) skips the rest, but the PDF name is emptied whenever
 // emptyPdfName is set, on every way out.
 struct PrintPlan {
-    bool refuseEmptyGrid = false;  // "There is no Event showing!" and nothing printed
+    bool refuseEmptyGrid = false; // "There is no Event showing!" and nothing printed
     bool checkPrinter = false;
     bool askPdfName = false;
     PrintEntry entry = PrintEntry::None;
-    bool preview = false;          // the preview flag of the entry: true for the preview window and PDFs
+    bool preview = false; // the preview flag of the entry: true for the preview window and PDFs
     ClearMarks clearMarks = ClearMarks::Never;
     bool reportCompletion = false; // "Print order completed" when printOrderCompleted() says so
     bool emptyPdfName = false;
-    bool operator==(const PrintPlan&) const = default;
+    bool operator==(const PrintPlan &) const = default;
 };
 
 // The plan of `command` with `markCount` rows marked in a grid of
@@ -57,16 +57,16 @@ PrintPlan printPlan(PrintCommand command, int markCount, int eventListCount);
 // button still reads `abortText` (text 1214) and the run put at least one
 // event out with nothing failed: a failed run has shown its reason already.
 // `runSucceeded` is the driver's RunResult::succeeded().
-bool printOrderCompleted(bool runSucceeded, const QString& abortCaption, const QString& abortText);
+bool printOrderCompleted(bool runSucceeded, const QString &abortCaption, const QString &abortText);
 
 // The PDF dialog's name with ".PDF" added when it has no extension; empty
 // stays empty.
-QString withPdfExtension(const QString& name);
+QString withPdfExtension(const QString &name);
 
 // Whether a PDF of this name can be written, checked without creating or
 // changing anything: its folder exists and is writable, and a file of that
 // name, if any, is a writable file. The PDF itself is written under a
 // temporary name and renamed over it only when complete.
-bool pdfNameWritable(const QString& path);
+bool pdfNameWritable(const QString &path);
 
-}  // namespace browse
+} // namespace browse

@@ -4,9 +4,9 @@
 
 namespace comms {
 
-SortOrder nextSortOrder(const QString& gridSortUD, int column)
+SortOrder nextSortOrder(const QString &gridSortUD, int column)
 {
-    const int memory = gridSortUD.trimmed().toInt();  // not a number reads as 0
+    const int memory = gridSortUD.trimmed().toInt(); // not a number reads as 0
     const QString columnText = QString::number(column);
     if (memory < 0 && column == memory + 10)
         return {false, columnText};
@@ -17,18 +17,18 @@ SortOrder nextSortOrder(const QString& gridSortUD, int column)
 
 namespace {
 
-QStringList upperCaseKeys(const std::vector<BookRow>& rows, int column)
+QStringList upperCaseKeys(const std::vector<BookRow> &rows, int column)
 {
     QStringList keys;
     keys.reserve(int(rows.size()));
-    for (const BookRow& row : rows)
+    for (const BookRow &row : rows)
         keys.append(row.cells.value(column).toUpper());
     return keys;
 }
 
 } // namespace
 
-void exchangeSort(std::vector<BookRow>& rows, int column, int lastColumn, bool descending)
+void exchangeSort(std::vector<BookRow> &rows, int column, int lastColumn, bool descending)
 {
     if (column < 1 || column > lastColumn)
         return;

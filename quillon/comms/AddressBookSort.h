@@ -16,13 +16,13 @@ inline constexpr char InitialGridSortUD[] = "-6";
 
 struct SortOrder {
     bool descending = false;
-    QString gridSortUD;  // the memory to keep after this sort
+    QString gridSortUD; // the memory to keep after this sort
 };
 
 // The sort a click on column `column` asks for, given the memory: the first
 // click on a heading sorts ascending, each further click on the same heading
 // reverses the order.
-SortOrder nextSortOrder(const QString& gridSortUD, int column);
+SortOrder nextSortOrder(const QString &gridSortUD, int column);
 
 // One list row: its cells (column 0 hidden, then 1..n), the rowid of its
 // record and a value held outside the cells (a network row's unlock code,
@@ -38,6 +38,6 @@ struct BookRow {
 // before "9". It is the list's exchange sort: row i is exchanged with each
 // later row j whose key is smaller, which fixes where rows with equal keys
 // end. A column outside 1..lastColumn leaves every row in place.
-void exchangeSort(std::vector<BookRow>& rows, int column, int lastColumn, bool descending);
+void exchangeSort(std::vector<BookRow> &rows, int column, int lastColumn, bool descending);
 
 } // namespace comms

@@ -20,8 +20,14 @@ using platform::db::quoteIdentifier;
 using platform::db::Recordset;
 using platform::db::Transaction;
 
-QString dialTable() { return quoteIdentifier(QString::fromUtf8(startup::AddressBookTable)); }
-QString networkTable() { return quoteIdentifier(QString::fromUtf8(startup::NetworkTable)); }
+QString dialTable()
+{
+    return quoteIdentifier(QString::fromUtf8(startup::AddressBookTable));
+}
+QString networkTable()
+{
+    return quoteIdentifier(QString::fromUtf8(startup::NetworkTable));
+}
 
 const QStringList &dialColumns()
 {
@@ -32,9 +38,9 @@ const QStringList &dialColumns()
 
 const QStringList &networkColumns()
 {
-    static const QStringList columns{QStringLiteral("NKeyPhone"),    QStringLiteral("NSerial"),
-                                     QStringLiteral("NLocation"),    QStringLiteral("NCallAddress"),
-                                     QStringLiteral("NUnlock"),      QStringLiteral("NEscape")};
+    static const QStringList columns{QStringLiteral("NKeyPhone"), QStringLiteral("NSerial"),
+                                     QStringLiteral("NLocation"), QStringLiteral("NCallAddress"),
+                                     QStringLiteral("NUnlock"),   QStringLiteral("NEscape")};
     return columns;
 }
 
@@ -61,7 +67,10 @@ WriteResult databaseError(const QString &what, const QString &reason)
     return {Outcome::DatabaseError, startup::configDatabaseMessage(what, reason)};
 }
 
-QString cannotSave() { return common::LoadResString(1493); }
+QString cannotSave()
+{
+    return common::LoadResString(1493);
+}
 
 WriteResult saveFailed(Database &db)
 {
@@ -73,7 +82,10 @@ WriteResult refused(const QString &reason)
     return {Outcome::Refused, startup::configDatabaseMessage(cannotSave(), reason)};
 }
 
-WriteResult recordNotFound() { return {Outcome::RecordNotFound, recordNotFoundMessage()}; }
+WriteResult recordNotFound()
+{
+    return {Outcome::RecordNotFound, recordNotFoundMessage()};
+}
 
 // Opens KRPCONFIG.mdb; the message names the file and the reason.
 std::optional<WriteResult> openFailure(Database &db)
@@ -114,14 +126,16 @@ std::optional<WriteResult> tooLong(Database &db, const char *table, const QStrin
     const QHash<QString, int> sizes = columnSizes(db, table);
     for (int i = 0; i < columns.size(); ++i) {
         const int size = sizes.value(columns[i].toUpper(), -1);
-        if (size >= 0 && values[i].typeId() == QMetaType::QString && values[i].toString().size() > size)
+        if (size >= 0 && values[i].typeId() == QMetaType::QString &&
+            values[i].toString().size() > size)
             return refused(common::LoadResString(1498).arg(columns[i]).arg(size));
     }
     return std::nullopt;
 }
 
 // Inserts values and returns the new rowid, 0 on failure.
-qint64 insertRow(Database &db, const QString &table, const QStringList &columns, const QVariantList &values)
+qint64 insertRow(Database &db, const QString &table, const QStringList &columns,
+                 const QVariantList &values)
 {
     QStringList marks;
     for (int i = 0; i < columns.size(); ++i)
@@ -133,23 +147,26 @@ qint64 insertRow(Database &db, const QString &table, const QStringList &columns,
     return db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
 }
 
-bool updateRow(Database &db, const QString &table, const QStringList &columns, QVariantList values, qint64 rowid)
+bool updateRow(Database &db, const QString &table, const QStringList &columns, QVariantList values,
+               qint64 rowid)
 {
     QStringList sets;
     for (const QString &c : columns)
         sets << quoteIdentifier(c) + QStringLiteral(" = ?");
     values << rowid;
-    return db.execute(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(table, sets.join(QStringLiteral(", "))),
+    return db.execute(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                          .arg(table, sets.join(QStringLiteral(", "))),
                       values);
 }
 
 // Rowids of the records whose column matches key, in table order.
-std::vector<qint64> rowidsWithKey(Database &db, const QString &table, const QString &column, const QString &key,
-                                  bool *ok)
+std::vector<qint64> rowidsWithKey(Database &db, const QString &table, const QString &column,
+                                  const QString &key, bool *ok)
 {
     std::vector<qint64> rowids;
-    Recordset rs = db.openSelect(
-        QStringLiteral("SELECT rowid AS id, %1 AS k FROM %2 ORDER BY rowid").arg(quoteIdentifier(column), table));
+    Recordset rs =
+        db.openSelect(QStringLiteral("SELECT rowid AS id, %1 AS k FROM %2 ORDER BY rowid")
+                          .arg(quoteIdentifier(column), table));
     *ok = rs.isOpen();
     for (; rs.isOpen() && !rs.Eof(); rs.MoveNext())
         if (sameKey(rs.text(QStringLiteral("k")), key))
@@ -161,7 +178,8 @@ std::vector<qint64> rowidsWithKey(Database &db, const QString &table, const QStr
 bool markGateway(Database &db, const QString &key, bool mark, WriteResult &result)
 {
     bool ok = false;
-    const std::vector<qint64> gateways = rowidsWithKey(db, dialTable(), QStringLiteral("PhoneNumber"), key, &ok);
+    const std::vector<qint64> gateways =
+        rowidsWithKey(db, dialTable(), QStringLiteral("PhoneNumber"), key, &ok);
     if (!ok)
         return false;
     if (gateways.empty()) {
@@ -190,8 +208,7 @@ std::optional<WriteResult> checkNetworkRow(Database &db, const NetworkRow &row)
 }
 
 // Runs write inside one transaction on an open KRPCONFIG.mdb.
-template <typename Write>
-WriteResult inTransaction(Write write)
+template <typename Write> WriteResult inTransaction(Write write)
 {
     Database db;
     if (auto failure = openFailure(db))
@@ -218,11 +235,13 @@ WriteResult writeNetwork(NetworkRow &row, const QString &selectedPhone, bool isN
             stored.rowid = insertRow(db, networkTable(), networkColumns(), networkValues(stored));
             if (stored.rowid == 0)
                 return saveFailed(db);
-        } else if (!updateRow(db, networkTable(), networkColumns(), networkValues(stored), row.rowid)) {
+        } else if (!updateRow(db, networkTable(), networkColumns(), networkValues(stored),
+                              row.rowid)) {
             return saveFailed(db);
         }
         WriteResult result;
-        if (selectedPhone != QString::fromUtf8(LocalNetworkKey) && !markGateway(db, selectedPhone, true, result))
+        if (selectedPhone != QString::fromUtf8(LocalNetworkKey) &&
+            !markGateway(db, selectedPhone, true, result))
             return saveFailed(db);
         row = stored;
         return result;
@@ -252,9 +271,9 @@ Rows<Row> readRows(const QString &select, Row (*fromRecord)(const Recordset &),
 
 DialRow dialFromRecord(const Recordset &rs)
 {
-    return {rs.value(QStringLiteral("id")).toLongLong(), rs.value(QStringLiteral("GraphNet")).toBool(),
-            rs.text(QStringLiteral("Company")), rs.text(QStringLiteral("Location")),
-            rs.text(QStringLiteral("PhoneNumber"))};
+    return {rs.value(QStringLiteral("id")).toLongLong(),
+            rs.value(QStringLiteral("GraphNet")).toBool(), rs.text(QStringLiteral("Company")),
+            rs.text(QStringLiteral("Location")), rs.text(QStringLiteral("PhoneNumber"))};
 }
 
 NetworkRow networkFromRecord(const Recordset &rs)
@@ -267,7 +286,8 @@ NetworkRow networkFromRecord(const Recordset &rs)
 
 QString selectAll(const QString &table, const QStringList &columns)
 {
-    return QStringLiteral("SELECT rowid AS id, %1 FROM %2 ORDER BY rowid").arg(columnList(columns), table);
+    return QStringLiteral("SELECT rowid AS id, %1 FROM %2 ORDER BY rowid")
+        .arg(columnList(columns), table);
 }
 
 FieldSizes fieldSizesOf(const char *table)
@@ -281,25 +301,41 @@ FieldSizes fieldSizesOf(const char *table)
 
 } // namespace
 
-FieldSizes dialFieldSizes() { return fieldSizesOf(startup::AddressBookTable); }
-FieldSizes networkFieldSizes() { return fieldSizesOf(startup::NetworkTable); }
+FieldSizes dialFieldSizes()
+{
+    return fieldSizesOf(startup::AddressBookTable);
+}
+FieldSizes networkFieldSizes()
+{
+    return fieldSizesOf(startup::NetworkTable);
+}
 
-QString recordNotFoundMessage() { return QStringLiteral("Record not found."); }
-QString gatewayMissingMessage() { return QStringLiteral("Main Addressbook entry not found."); }
+QString recordNotFoundMessage()
+{
+    return QStringLiteral("Record not found.");
+}
+QString gatewayMissingMessage()
+{
+    return QStringLiteral("Main Addressbook entry not found.");
+}
 
-bool sameKey(const QString &a, const QString &b) { return a.toUpper() == b.toUpper(); }
+bool sameKey(const QString &a, const QString &b)
+{
+    return a.toUpper() == b.toUpper();
+}
 
 Rows<DialRow> readDialRows()
 {
-    return readRows<DialRow>(selectAll(dialTable(), dialColumns()), dialFromRecord,
-                             [](const DialRow &, const QString &) { return true; }, QString());
+    return readRows<DialRow>(
+        selectAll(dialTable(), dialColumns()), dialFromRecord,
+        [](const DialRow &, const QString &) { return true; }, QString());
 }
 
 Rows<NetworkRow> readNetworkRows(const QString &key)
 {
-    return readRows<NetworkRow>(selectAll(networkTable(), networkColumns()), networkFromRecord,
-                                [](const NetworkRow &row, const QString &k) { return sameKey(row.keyPhone, k); },
-                                key);
+    return readRows<NetworkRow>(
+        selectAll(networkTable(), networkColumns()), networkFromRecord,
+        [](const NetworkRow &row, const QString &k) { return sameKey(row.keyPhone, k); }, key);
 }
 
 WriteResult addDial(DialRow &row)
@@ -307,7 +343,8 @@ WriteResult addDial(DialRow &row)
     return inTransaction([&](Database &db) {
         DialRow stored = row;
         fillNotAvailable(stored);
-        if (auto refusal = tooLong(db, startup::AddressBookTable, dialColumns(), dialValues(stored)))
+        if (auto refusal =
+                tooLong(db, startup::AddressBookTable, dialColumns(), dialValues(stored)))
             return *refusal;
         stored.rowid = insertRow(db, dialTable(), dialColumns(), dialValues(stored));
         if (stored.rowid == 0)
@@ -322,11 +359,13 @@ WriteResult editDial(DialRow &row)
     return inTransaction([&](Database &db) {
         DialRow stored = row;
         fillNotAvailable(stored);
-        if (auto refusal = tooLong(db, startup::AddressBookTable, dialColumns(), dialValues(stored)))
+        if (auto refusal =
+                tooLong(db, startup::AddressBookTable, dialColumns(), dialValues(stored)))
             return *refusal;
-        const QVariant oldNumber = db.scalar(
-            QStringLiteral("SELECT coalesce(%1, '') FROM %2 WHERE rowid = ?").arg(quoteIdentifier(QStringLiteral("PhoneNumber")), dialTable()),
-            {row.rowid});
+        const QVariant oldNumber =
+            db.scalar(QStringLiteral("SELECT coalesce(%1, '') FROM %2 WHERE rowid = ?")
+                          .arg(quoteIdentifier(QStringLiteral("PhoneNumber")), dialTable()),
+                      {row.rowid});
         if (oldNumber.isNull())
             return db.lastError().isEmpty() ? recordNotFound() : saveFailed(db);
         if (!updateRow(db, dialTable(), dialColumns(), dialValues(stored), row.rowid))
@@ -371,10 +410,13 @@ WriteResult deleteNetwork(qint64 rowid, const QString &selectedPhone)
     return inTransaction([&](Database &db) {
         if (auto missing = missingRecord(db, networkTable(), rowid))
             return *missing;
-        if (!db.execute(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(networkTable()), {rowid}))
+        if (!db.execute(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(networkTable()),
+                        {rowid}))
             return saveFailed(db);
         bool ok = false;
-        const bool empty = rowidsWithKey(db, networkTable(), QStringLiteral("NKeyPhone"), selectedPhone, &ok).empty();
+        const bool empty =
+            rowidsWithKey(db, networkTable(), QStringLiteral("NKeyPhone"), selectedPhone, &ok)
+                .empty();
         if (!ok)
             return saveFailed(db);
         WriteResult result;

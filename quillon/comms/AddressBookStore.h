@@ -23,7 +23,7 @@ inline constexpr const char *NotAvailable = "N/A";
 
 struct DialRow {
     qint64 rowid = 0;
-    bool graphNet = false;  // a radio gateway that owns network rows
+    bool graphNet = false; // a radio gateway that owns network rows
     QString company;
     QString location;
     QString phoneNumber;
@@ -31,41 +31,40 @@ struct DialRow {
 
 struct NetworkRow {
     qint64 rowid = 0;
-    QString keyPhone;  // PhoneNumber of the owning gateway, or "LOCAL"
+    QString keyPhone; // PhoneNumber of the owning gateway, or "LOCAL"
     QString serial;
     QString location;
     QString callAddress;
-    QString unlock;  // a secret: never put into a message
+    QString unlock; // a secret: never put into a message
     QString escape;
 };
 
-template <typename Row>
-struct Rows {
-    std::vector<Row> rows;  // in table order
-    QString error;          // "" when the table was read
+template <typename Row> struct Rows {
+    std::vector<Row> rows; // in table order
+    QString error;         // "" when the table was read
 };
 
 enum class Outcome {
     Done,
-    RecordNotFound,   // no record with the row's rowid: nothing written
-    Refused,          // a value was refused before writing: nothing written
-    DatabaseError,    // cannot open, read or save: nothing written
+    RecordNotFound, // no record with the row's rowid: nothing written
+    Refused,        // a value was refused before writing: nothing written
+    DatabaseError,  // cannot open, read or save: nothing written
 };
 
 struct WriteResult {
     Outcome outcome = Outcome::Done;
-    QString message;              // the text to show when not Done
-    bool gatewayMissing = false;  // Done, but no dial row owns the key:
-                                  // "Main Addressbook entry not found."
-    bool gatewayCleared = false;  // a network delete left its gateway empty
-                                  // and cleared its mark: back to the dial list
+    QString message;             // the text to show when not Done
+    bool gatewayMissing = false; // Done, but no dial row owns the key:
+                                 // "Main Addressbook entry not found."
+    bool gatewayCleared = false; // a network delete left its gateway empty
+                                 // and cleared its mark: back to the dial list
     bool ok() const { return outcome == Outcome::Done; }
 };
 
 // The declared text sizes of a table's columns, or why KRPCONFIG.mdb cannot
 // be read (then no size is known).
 struct FieldSizes {
-    QHash<QString, int> sizes;  // upper-cased column name -> characters
+    QHash<QString, int> sizes; // upper-cased column name -> characters
     QString error;
     // The size of column, -1 when it declares none.
     int of(const QString &column) const { return sizes.value(column.toUpper(), -1); }
@@ -74,8 +73,8 @@ FieldSizes dialFieldSizes();
 FieldSizes networkFieldSizes();
 
 // The messages of the address book.
-QString recordNotFoundMessage();   // "Record not found."
-QString gatewayMissingMessage();   // "Main Addressbook entry not found."
+QString recordNotFoundMessage(); // "Record not found."
+QString gatewayMissingMessage(); // "Main Addressbook entry not found."
 
 // True when a and b are equal once both are upper-cased (any letter).
 bool sameKey(const QString &a, const QString &b);

@@ -9,7 +9,8 @@ namespace comms {
 QString alertSoundPath()
 {
     const QString name = QString::fromLatin1(AlertSoundName);
-    if (QFileInfo(QDir::current().filePath(name)).isFile()) return name;
+    if (QFileInfo(QDir::current().filePath(name)).isFile())
+        return name;
     return QDir(QCoreApplication::applicationDirPath()).filePath(name);
 }
 

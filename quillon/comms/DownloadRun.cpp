@@ -17,39 +17,46 @@ constexpr int MinReplyChars = 35;
 
 // The reply from its event header on, less its last character; a reply
 // without the header stays as it is.
-void keepFromEventHeader(const QString& replyMode)
+void keepFromEventHeader(const QString &replyMode)
 {
-    QString& buffer = common::Receive_Buffer;
-    const QString header = QString::fromLatin1(replyMode == QLatin1String(".VXH") ? vxlink::DemReply.hex : vxlink::DemReply.binary);
+    QString &buffer = common::Receive_Buffer;
+    const QString header = QString::fromLatin1(
+        replyMode == QLatin1String(".VXH") ? vxlink::DemReply.hex : vxlink::DemReply.binary);
     const qsizetype p = buffer.indexOf(header);
-    if (p >= 0) buffer = buffer.mid(p, buffer.size() - p - 1);
+    if (p >= 0)
+        buffer = buffer.mid(p, buffer.size() - p - 1);
 }
 
-int markedCount(const DownloadView& view)
+int markedCount(const DownloadView &view)
 {
     int marked = 0;
-    for (int r = 1; r <= view.eventCount(); ++r) marked += view.marked(r);
+    for (int r = 1; r <= view.eventCount(); ++r)
+        marked += view.marked(r);
     return marked;
 }
 
 } // namespace
 
-DownloadTally downloadEvents(DownloadView& view, bool all)
+DownloadTally downloadEvents(DownloadView &view, bool all)
 {
     const int n = view.eventCount();
     if (all)
         for (int r = 1; r <= n; ++r)
-            if (!view.incomplete(r)) view.mark(r);
+            if (!view.incomplete(r))
+                view.mark(r);
     const int marked = markedCount(view);
     DownloadTally tally;
     int k = 0;
     for (int r = 1; r <= n && !view.aborted() && !view.listGone(); ++r) {
-        if (!all && !view.marked(r)) continue;
+        if (!all && !view.marked(r))
+            continue;
         view.showRow(r);
         const QString eventNo = view.eventNumber(r);
         ++k;
-        view.showProgress(vxlink::progressText(common::LoadResString(1182), eventNo, all ? r : k, all ? n : marked));
-        if (all && view.incomplete(r)) continue;
+        view.showProgress(vxlink::progressText(common::LoadResString(1182), eventNo, all ? r : k,
+                                               all ? n : marked));
+        if (all && view.incomplete(r))
+            continue;
         ++tally.requested;
         view.requestEvent(eventNo);
         if (view.aborted()) {
@@ -68,7 +75,7 @@ DownloadTally downloadEvents(DownloadView& view, bool all)
     return tally;
 }
 
-void requestEventReply(const vxlink::Line& line, const QString& eventNo)
+void requestEventReply(const vxlink::Line &line, const QString &eventNo)
 {
     common::Abort_Flag = QStringLiteral("No");
     vxlink::exchange(line, vxlink::eventRequest(eventNo.toInt(), line.replyMode));

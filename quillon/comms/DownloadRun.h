@@ -11,7 +11,7 @@
 
 namespace vxlink {
 struct Line;
-}  // namespace vxlink
+} // namespace vxlink
 
 namespace comms {
 
@@ -30,13 +30,13 @@ public:
     virtual void mark(int row) = 0;
     // The row being downloaded becomes the current one.
     virtual void showRow(int row) = 0;
-    virtual void showProgress(const QString& text) = 0;
-    virtual void logSkipped(const QString& eventNo, const QString& why) = 0;
+    virtual void showProgress(const QString &text) = 0;
+    virtual void logSkipped(const QString &eventNo, const QString &why) = 0;
     // Where the event's file goes and how it is named.
-    virtual common::DownloadTarget target(const QString& eventNo) const = 0;
+    virtual common::DownloadTarget target(const QString &eventNo) const = 0;
     // Asks the instrument for the event: common::Receive_Buffer then holds
     // its reply as collected.
-    virtual void requestEvent(const QString& eventNo) = 0;
+    virtual void requestEvent(const QString &eventNo) = 0;
     // ".VXC" or ".VXH": the form the reply's header is searched in.
     virtual QString replyMode() const = 0;
     // The user or the reply timer stopped the run.
@@ -44,8 +44,8 @@ public:
 };
 
 struct DownloadTally {
-    int requested = 0;  // events asked for
-    int failed = 0;     // events skipped: no reply, or the run stopped on them
+    int requested = 0; // events asked for
+    int failed = 0;    // events skipped: no reply, or the run stopped on them
 };
 
 // Downloads every complete event (all, marking them) or the marked ones:
@@ -53,10 +53,10 @@ struct DownloadTally {
 // its file; an event without a reply is logged and skipped, a stopped run
 // logs the event it stopped on and ends. Incomplete rows count in the
 // progress of a whole download but are not requested.
-DownloadTally downloadEvents(DownloadView& view, bool all);
+DownloadTally downloadEvents(DownloadView &view, bool all);
 
 // One event request over a line, with any earlier abort cleared: the reply
 // stays in common::Receive_Buffer as collected.
-void requestEventReply(const vxlink::Line& line, const QString& eventNo);
+void requestEventReply(const vxlink::Line &line, const QString &eventNo);
 
 } // namespace comms

@@ -4,12 +4,12 @@
 #include "common/Texts.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/ui/VbColor.h"
-#include "quillon/instrument/KRPQNConfig.h"
 #include "quillon/comms/AddressBookSort.h"
 #include "quillon/comms/AddressBookStore.h"
 #include "quillon/comms/KRPComms.h"
 #include "quillon/comms/KRPDialog.h"
 #include "quillon/comms/KRPPresentVX300Data.h"
+#include "quillon/instrument/KRPQNConfig.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -52,8 +52,8 @@ int Grid_Row_Count = 0;
 
 void KRPAddressBook::buildControls()
 {
-    auto* layout = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
+    auto *layout = new QVBoxLayout(this);
+    auto *top = new QHBoxLayout;
     Image1 = ui::makeControl<QLabel>(this, QStringLiteral("Image1"));
     Text1 = ui::makeControl<QLineEdit>(this, QStringLiteral("Text1"));
     Text1->setReadOnly(true);
@@ -71,7 +71,7 @@ void KRPAddressBook::buildControls()
     KRPVXData->setRowHeight(-1, AddressRowTwips);
     layout->addWidget(KRPVXData, 1);
 
-    auto* buttons = new QHBoxLayout;
+    auto *buttons = new QHBoxLayout;
     for (int i = 0; i < int(Command2.size()); ++i) {
         Command2[i] = ui::makeControl<QPushButton>(this, QStringLiteral("Command2_%1").arg(i));
         connect(Command2[i], &QPushButton::clicked, this, [this, i] { Command2_Click(i); });
@@ -80,8 +80,9 @@ void KRPAddressBook::buildControls()
     layout->addLayout(buttons);
 
     // The hidden boxes.
-    for (auto [box, name] : {std::pair{&GridSortUD, "GridSortUD"}, std::pair{&DLorRCorFU, "DLorRCorFU"},
-                             std::pair{&txtChanges, "txtChanges"}}) {
+    for (auto [box, name] :
+         {std::pair{&GridSortUD, "GridSortUD"}, std::pair{&DLorRCorFU, "DLorRCorFU"},
+          std::pair{&txtChanges, "txtChanges"}}) {
         *box = ui::makeControl<QLineEdit>(this, QString::fromLatin1(name));
         (*box)->hide();
     }
@@ -93,10 +94,12 @@ void KRPAddressBook::buildControls()
     connect(KRPVXData, &ui::FlexGrid::DblClick, this, [this] { KRPVXData_DblClick(); });
 }
 
-void KRPAddressBook::setRowData(int row, qint64 rowid, const QString& unlock)
+void KRPAddressBook::setRowData(int row, qint64 rowid, const QString &unlock)
 {
-    if (row < 0) return;
-    if (std::size_t(row) >= rowData_.size()) rowData_.resize(std::size_t(row) + 1);
+    if (row < 0)
+        return;
+    if (std::size_t(row) >= rowData_.size())
+        rowData_.resize(std::size_t(row) + 1);
     rowData_[std::size_t(row)] = RowData{rowid, unlock};
 }
 
@@ -107,7 +110,8 @@ qint64 KRPAddressBook::rowidOf(int row) const
 
 QString KRPAddressBook::unlockCodeOf(int row) const
 {
-    return row >= 0 && std::size_t(row) < rowData_.size() ? rowData_[std::size_t(row)].unlock : QString();
+    return row >= 0 && std::size_t(row) < rowData_.size() ? rowData_[std::size_t(row)].unlock
+                                                          : QString();
 }
 
 bool KRPAddressBook::isDataRow(int row) const
@@ -117,13 +121,15 @@ bool KRPAddressBook::isDataRow(int row) const
 
 bool KRPAddressBook::carrierHeld()
 {
-    serial::CommPort* port = comms::openLinkPort();
+    serial::CommPort *port = comms::openLinkPort();
     return port && port->cdHolding();
 }
 
-void KRPAddressBook::reportReadError(const QString& error)
+void KRPAddressBook::reportReadError(const QString &error)
 {
-    if (!error.isEmpty()) platform::dialogs::MsgBox(error, platform::dialogs::vbOKOnly | platform::dialogs::vbExclamation);
+    if (!error.isEmpty())
+        platform::dialogs::MsgBox(error,
+                                  platform::dialogs::vbOKOnly | platform::dialogs::vbExclamation);
 }
 
 void KRPAddressBook::Form_Load()
@@ -135,10 +141,10 @@ void KRPAddressBook::Form_Load()
 void KRPAddressBook::Start_Session()
 {
     Set_Book_Captions();
-    int sortColumn = 2;  // company
+    int sortColumn = 2; // company
     if (networkView()) {
         BuildNetGrid();
-        sortColumn = 1;  // serial
+        sortColumn = 1; // serial
     } else {
         BuildGrid();
     }
@@ -148,7 +154,7 @@ void KRPAddressBook::Start_Session()
     Sort_Grid(sortColumn);
 }
 
-void KRPAddressBook::layoutColumns(const std::vector<std::pair<QString, int>>& columns)
+void KRPAddressBook::layoutColumns(const std::vector<std::pair<QString, int>> &columns)
 {
     KRPVXData->setCols(int(columns.size()));
     for (int c = 0; c < int(columns.size()); ++c) {
@@ -167,15 +173,18 @@ void KRPAddressBook::BuildGrid()
     rowData_.assign(1, RowData{});
     ui::setBackColor(Text1, DialListColour);
     Text1->setText(QStringLiteral("Remote Dial / IP Call"));
-    for (int i : {0, 1, 2}) Command2[i]->setEnabled(false);
-    for (int i : {4, 5, 6}) Command2[i]->setEnabled(true);
+    for (int i : {0, 1, 2})
+        Command2[i]->setEnabled(false);
+    for (int i : {4, 5, 6})
+        Command2[i]->setEnabled(true);
     layoutColumns(dialColumns());
 
-    const comms::addressbook::Rows<comms::addressbook::DialRow> list = comms::addressbook::readDialRows();
+    const comms::addressbook::Rows<comms::addressbook::DialRow> list =
+        comms::addressbook::readDialRows();
     const int n = int(list.rows.size());
     KRPVXData->setRows(n + 1);
     for (int r = 1; r <= n; ++r) {
-        const comms::addressbook::DialRow& d = list.rows[std::size_t(r - 1)];
+        const comms::addressbook::DialRow &d = list.rows[std::size_t(r - 1)];
         KRPVXData->setTextMatrix(r, 1, d.graphNet ? QStringLiteral("Y") : QStringLiteral("N"));
         KRPVXData->setTextMatrix(r, 2, d.company);
         KRPVXData->setTextMatrix(r, 3, d.location);
@@ -192,22 +201,27 @@ void KRPAddressBook::BuildNetGrid()
 {
     // The local network's connection opens the port itself; a gateway's
     // network is reached only while its call holds the carrier.
-    Command2[3]->setEnabled(carrierHeld() || comms::Selected_Phone == QLatin1String(comms::addressbook::LocalNetworkKey));
+    Command2[3]->setEnabled(carrierHeld() ||
+                            comms::Selected_Phone ==
+                                QLatin1String(comms::addressbook::LocalNetworkKey));
     netListShown_ = true;
     KRPVXData->Clear();
     KRPVXData->setRows(1);
     rowData_.assign(1, RowData{});
     ui::setBackColor(Text1, NetListColour);
     Text1->setText(QStringLiteral("Networked Graphs at: ") + comms::Selected_Phone);
-    for (int i : {0, 1, 2}) Command2[i]->setEnabled(true);
-    for (int i : {4, 5, 6}) Command2[i]->setEnabled(false);
+    for (int i : {0, 1, 2})
+        Command2[i]->setEnabled(true);
+    for (int i : {4, 5, 6})
+        Command2[i]->setEnabled(false);
     layoutColumns(netColumns());
 
-    const comms::addressbook::Rows<comms::addressbook::NetworkRow> list = comms::addressbook::readNetworkRows(comms::Selected_Phone);
+    const comms::addressbook::Rows<comms::addressbook::NetworkRow> list =
+        comms::addressbook::readNetworkRows(comms::Selected_Phone);
     const int n = int(list.rows.size());
     KRPVXData->setRows(n + 1);
     for (int r = 1; r <= n; ++r) {
-        const comms::addressbook::NetworkRow& d = list.rows[std::size_t(r - 1)];
+        const comms::addressbook::NetworkRow &d = list.rows[std::size_t(r - 1)];
         KRPVXData->setTextMatrix(r, 1, d.serial);
         KRPVXData->setTextMatrix(r, 2, d.location);
         KRPVXData->setTextMatrix(r, 3, d.callAddress);
@@ -224,42 +238,61 @@ void KRPAddressBook::BuildNetGrid()
 void KRPAddressBook::Command2_Click(int index)
 {
     switch (index) {
-    case 0: Add_Net(); break;
-    case 1: Delete_Net(); break;
-    case 2: Edit_Net(); break;
-    case 3: Dial_Or_Net(); break;
-    case 4: Add_Dial(); break;
-    case 5: Delete_Dial(); break;
-    case 6: Edit_Dial(); break;
-    default: break;
+    case 0:
+        Add_Net();
+        break;
+    case 1:
+        Delete_Net();
+        break;
+    case 2:
+        Edit_Net();
+        break;
+    case 3:
+        Dial_Or_Net();
+        break;
+    case 4:
+        Add_Dial();
+        break;
+    case 5:
+        Delete_Dial();
+        break;
+    case 6:
+        Edit_Dial();
+        break;
+    default:
+        break;
     }
 }
 
-void KRPAddressBook::Form_Unload(int&)
+void KRPAddressBook::Form_Unload(int &)
 {
     // A gateway's network list gives way to the dial list at the next
     // opening; the local network's list stays.
-    if (networkView() && comms::Selected_Phone != QLatin1String(comms::addressbook::LocalNetworkKey)) {
+    if (networkView() &&
+        comms::Selected_Phone != QLatin1String(comms::addressbook::LocalNetworkKey)) {
         setPassVar(QString());
         Start_Session();
         return;
     }
-    if (Network_Entry) {  // the gateway called last is hung up
-        KRPDialog& link = Forms::KRPDialog();
+    if (Network_Entry) { // the gateway called last is hung up
+        KRPDialog &link = Forms::KRPDialog();
         link.Unlock_VX300();
         link.Hide();
         comms::Disconnect_Graph();
     }
-    if (carrierHeld()) return;
-    if (DLorRCorFU->text() == QLatin1String("DL")) ui::unload<KRPPresentVX300Data>();
-    if (DLorRCorFU->text() == QLatin1String("RC")) ui::unload<KRPQNConfig>();
+    if (carrierHeld())
+        return;
+    if (DLorRCorFU->text() == QLatin1String("DL"))
+        ui::unload<KRPPresentVX300Data>();
+    if (DLorRCorFU->text() == QLatin1String("RC"))
+        ui::unload<KRPQNConfig>();
 }
 
 namespace comms {
 
-void handToAddressBook(const QString& purpose)
+void handToAddressBook(const QString &purpose)
 {
-    KRPAddressBook& book = Forms::KRPAddressBook();
+    KRPAddressBook &book = Forms::KRPAddressBook();
     book.DLorRCorFU->setText(purpose);
     book.Show();
 }

@@ -1,10 +1,10 @@
 #include "quillon/comms/KRPComms.h"
 
+#include "common/Texts.h"
+#include "link/vx200/Vx200Dialogue.h"
 #include "quillon/comms/KRPAddressBook.h"
 #include "quillon/comms/KRPDialog.h"
-#include "link/vx200/Vx200Dialogue.h"
 #include "quillon/comms/WorkbenchLine.h"
-#include "common/Texts.h"
 
 #include "common/DownloadLog.h"
 #include "common/Downloads.h"
@@ -24,67 +24,73 @@ namespace comms {
 
 using common::LoadResString;
 
-QByteArray bytesOf(const QString& text)
+QByteArray bytesOf(const QString &text)
 {
     return text.toLatin1();
 }
 
-QString textOf(const QByteArray& bytes)
+QString textOf(const QByteArray &bytes)
 {
     return QString::fromLatin1(bytes);
 }
 
-Dialogue::Dialogue(ui::Form& window)
+Dialogue::Dialogue(ui::Form &window)
     : BusyScope(window, [] { common::Abort_Flag = QStringLiteral("Yes"); })
-{
-}
+{}
 
 void Wait_Seconds(double seconds)
 {
     platform::clock::waitSeconds(seconds, [] { ui::DoEvents(); });
 }
 
-vxlink::Line dialogLine(const QString& replyMode)
+vxlink::Line dialogLine(const QString &replyMode)
 {
-    KRPDialog& dlg = Forms::KRPDialog();
+    KRPDialog &dlg = Forms::KRPDialog();
     QPointer<KRPDialog> form(&dlg);
     // The status line shows the caller's text and one star per growth, up
     // to ten, and gets the text back when the collection ends.
     auto caption = std::make_shared<QString>();
     vxlink::Line line;
     bindWorkbenchState(line);
-    line.port = [form]() -> serial::CommPort* { return form ? form->VXInstrument.data() : nullptr; };
+    line.port = [form]() -> serial::CommPort * {
+        return form ? form->VXInstrument.data() : nullptr;
+    };
     line.pump = [] { ui::DoEvents(); };
     line.sending = [form, caption] {
-        if (form && form->vxmessages) *caption = form->vxmessages->text();
+        if (form && form->vxmessages)
+            *caption = form->vxmessages->text();
     };
     line.grew = [form, caption] {
-        if (!form || !form->vxmessages) return;
+        if (!form || !form->vxmessages)
+            return;
         form->setStatus(vx200::withProgressStar(form->vxmessages->text(), *caption));
     };
     line.sent = [form, caption] {
-        if (form && form->vxmessages) form->vxmessages->setText(*caption);
+        if (form && form->vxmessages)
+            form->vxmessages->setText(*caption);
     };
     line.silenceSeconds = vb::Val(common::Settings_Cache.CDelay);
     line.replyMode = replyMode;
     return line;
 }
 
-void Send_Graph_Command(QString& command, bool& done)
+void Send_Graph_Command(QString &command, bool &done)
 {
     const vxlink::Line line = dialogLine(common::Reply_Mode);
     line.sending();
-    if (vxlink::sendAndCollect(line, command, done, false) != vxlink::Ended::NotOpen) command = vxlink::replyMnemonicRequest(command);
+    if (vxlink::sendAndCollect(line, command, done, false) != vxlink::Ended::NotOpen)
+        command = vxlink::replyMnemonicRequest(command);
     line.sent();
 }
 
-bool collectFromLinkPort(QString& text, double seconds, const std::function<bool()>& done)
+bool collectFromLinkPort(QString &text, double seconds, const std::function<bool()> &done)
 {
     bool held = false;
     platform::clock::waitUntil(
         seconds,
         [&] {
-            if (serial::CommPort* port = openLinkPort()) text += textOf(port->input());
+            if (serial::CommPort *port = openLinkPort())
+                text += textOf(port->input());
             held = done();
             return held || common::Abort_Flag == QLatin1String("Yes");
         },
@@ -92,7 +98,7 @@ bool collectFromLinkPort(QString& text, double seconds, const std::function<bool
     return held;
 }
 
-vxlink::DialOutcome awaitDialResult(QString& replies)
+vxlink::DialOutcome awaitDialResult(QString &replies)
 {
     const platform::clock::Stopwatch dialling;
     vxlink::DialOutcome outcome = vxlink::DialOutcome::Pending;
@@ -105,17 +111,18 @@ vxlink::DialOutcome awaitDialResult(QString& replies)
 
 void Disconnect_Graph()
 {
-    KRPDialog& dlg = Forms::KRPDialog();
-    serial::CommPort* port = dlg.VXInstrument;
+    KRPDialog &dlg = Forms::KRPDialog();
+    serial::CommPort *port = dlg.VXInstrument;
     port->output(QByteArrayLiteral("\r\nMRS0000\r\n"));
-    if (common::Settings_Cache.comType == QLatin1String("Modem")) hangUpModem();
+    if (common::Settings_Cache.comType == QLatin1String("Modem"))
+        hangUpModem();
     port->setPortOpen(false);
 }
 
 void releaseCall()
 {
-    KRPDialog& dlg = Forms::KRPDialog();
-    const auto* book = ui::formIfLoaded<KRPAddressBook>();
+    KRPDialog &dlg = Forms::KRPDialog();
+    const auto *book = ui::formIfLoaded<KRPAddressBook>();
     if (dlg.VXInstrument && dlg.VXInstrument->portOpen() && !(book && book->Visible())) {
         Disconnect_Graph();
         dlg.Unload();
@@ -127,7 +134,7 @@ void releaseCall()
 
 void hangUpModem()
 {
-    serial::CommPort* port = Forms::KRPDialog().VXInstrument;
+    serial::CommPort *port = Forms::KRPDialog().VXInstrument;
     // The escape counts only after a full second of silence (the guard time).
     port->output(QByteArrayLiteral("\r\n"));
     platform::clock::waitSeconds(1);
@@ -138,19 +145,22 @@ void hangUpModem()
 
 bool Test_Comm_Port(int n)
 {
-    serial::CommPort* port = Forms::KRPDialog().VXInstrument;
-    if (port->portOpen()) return false;
-    if (!port->setCommPort(n) || !port->setPortOpen(true)) return false;
+    serial::CommPort *port = Forms::KRPDialog().VXInstrument;
+    if (port->portOpen())
+        return false;
+    if (!port->setCommPort(n) || !port->setPortOpen(true))
+        return false;
     return port->setPortOpen(false);
 }
 
-void Find_Comm_Ports(std::array<bool, 256>& ports)
+void Find_Comm_Ports(std::array<bool, 256> &ports)
 {
     ports[0] = false;
-    for (int n = 1; n <= 255; ++n) ports[n] = Test_Comm_Port(n);
+    for (int n = 1; n <= 255; ++n)
+        ports[n] = Test_Comm_Port(n);
 }
 
-void Show_Download_Log(QString& result)
+void Show_Download_Log(QString &result)
 {
     const std::optional<QStringList> lines = common::readDownloadLog();
     if (!lines) {
@@ -164,8 +174,8 @@ void Show_Download_Log(QString& result)
         !lines->isEmpty() && std::all_of(lines->begin(), lines->end(), common::isDownloadSuccess);
     QString text = allDownloaded ? QString() : LoadResString(1452) + crlf + crlf;
     text += LoadResString(1229) + crlf + crlf;
-    for (const QString& line : *lines)
-        for (const QString& field : line.split(QLatin1Char(',')))
+    for (const QString &line : *lines)
+        for (const QString &field : line.split(QLatin1Char(',')))
             text += field.trimmed() + crlf;
     text += crlf + LoadResString(1230);
     platform::dialogs::MsgBox(text, platform::dialogs::vbOKOnly, LoadResString(1378));

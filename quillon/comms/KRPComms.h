@@ -15,22 +15,22 @@ namespace comms {
 
 // The link window's port, window events and status line for an exchange;
 // replyMode is the form the replies come in (".VXC" or ".VXH").
-vxlink::Line dialogLine(const QString& replyMode);
+vxlink::Line dialogLine(const QString &replyMode);
 
 // Sends command with one CR appended and collects the reply into
 // Receive_Buffer: up to the length its header gives (14 characters after an
 // unlock), until done, until the carrier drops or until the line was silent
 // for longer than CDelay seconds. A leading "DQM" of command becomes "DQS".
-void Send_Graph_Command(QString& command, bool& done);
+void Send_Graph_Command(QString &command, bool &done);
 // Waits, keeping the windows working; also across midnight.
 void Wait_Seconds(double seconds);
 // Appends what the link window's port receives to text, keeping the windows
 // working, until done() holds (true), Abort_Flag is "Yes" or seconds pass.
-bool collectFromLinkPort(QString& text, double seconds, const std::function<bool()>& done);
+bool collectFromLinkPort(QString &text, double seconds, const std::function<bool()> &done);
 // After "ATDT": collects the modem's replies into replies until they decide
 // the dial, Abort or the port goes. Undecided at the loop's bound, or with
 // the port gone, it is a time-out; never a connection.
-vxlink::DialOutcome awaitDialResult(QString& replies);
+vxlink::DialOutcome awaitDialResult(QString &replies);
 // Tells the instrument the call ends, hangs a modem up and closes the port.
 void Disconnect_Graph();
 // A window of the VX300 link is done with the call: a direct call (the port
@@ -42,22 +42,22 @@ void releaseCall();
 // port stays open.
 void hangUpModem();
 // ports[n] = whether port n (1 to 255) can be opened.
-void Find_Comm_Ports(std::array<bool, 256>& ports);
+void Find_Comm_Ports(std::array<bool, 256> &ports);
 // Whether the port could be selected, opened and closed again.
 bool Test_Comm_Port(int port);
 // Shows the download log; result "Y" when shown, "N" when it cannot be read.
-void Show_Download_Log(QString& result);
+void Show_Download_Log(QString &result);
 
 // Marks window busy for one instrument dialogue. Closing the window
 // meanwhile aborts the dialogue (Abort_Flag "Yes"); its controls go once the
 // dialogue's handler has returned.
 class Dialogue : public ui::Form::BusyScope {
 public:
-    explicit Dialogue(ui::Form& window);
+    explicit Dialogue(ui::Form &window);
 };
 
 // Bytes of a text of characters 0 to 255 and back.
-QByteArray bytesOf(const QString& text);
-QString textOf(const QByteArray& bytes);
+QByteArray bytesOf(const QString &text);
+QString textOf(const QByteArray &bytes);
 
 } // namespace comms

@@ -1,23 +1,23 @@
 #include "quillon/comms/KRPDialog.h"
 
+#include "common/Texts.h"
+#include "link/Requests.h"
+#include "link/Unlock.h"
 #include "quillon/browse/KRPPresentVX300.h"
-#include "quillon/instrument/KRPQNConfig.h"
-#include "quillon/instrument/KRPUpdater.h"
 #include "quillon/comms/KRPAddressBook.h"
 #include "quillon/comms/KRPComms.h"
 #include "quillon/comms/KRPPresentVX200Data.h"
 #include "quillon/comms/KRPPresentVX300Data.h"
 #include "quillon/comms/KRPTerm.h"
-#include "link/Requests.h"
-#include "link/Unlock.h"
-#include "common/Texts.h"
+#include "quillon/instrument/KRPQNConfig.h"
+#include "quillon/instrument/KRPUpdater.h"
 
 #include "common/EventRecord.h"
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
 #include "platform/clock/Clock.h"
-#include "platform/settings/Settings.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/settings/Settings.h"
 #include "platform/ui/VbColor.h"
 #include "platform/vb/Format.h"
 
@@ -35,8 +35,8 @@ int Instrument_Event_Count = 0;
 } // namespace comms
 
 using common::Abort_Flag;
-using common::Receive_Buffer;
 using common::LoadResString;
+using common::Receive_Buffer;
 
 namespace {
 
@@ -51,9 +51,9 @@ vxlink::Hooks withClearedReply(vxlink::Hooks hooks, std::function<void()> status
 }
 
 // The status box of a window, found by name; null when it has none.
-QLineEdit* statusBoxOf(QWidget* w)
+QLineEdit *statusBoxOf(QWidget *w)
 {
-    return w ? w->findChild<QLineEdit*>(QStringLiteral("text5")) : nullptr;
+    return w ? w->findChild<QLineEdit *>(QStringLiteral("text5")) : nullptr;
 }
 
 } // namespace
@@ -63,19 +63,21 @@ void KRPDialog::showConversionProgress(qsizetype length)
     // The percentage of the reply converted, at each whole percent.
     for (qsizetype i = 1; i <= length; ++i)
         if (i * 100 % length == 0)
-            setStatus(LoadResString(1413) + vb::Format(double(i * 100 / length), QStringLiteral("###"))
-                      + QLatin1Char('%'));
+            setStatus(LoadResString(1413) +
+                      vb::Format(double(i * 100 / length), QStringLiteral("###")) +
+                      QLatin1Char('%'));
 }
 
 QString KRPDialog::defaultUnlockCode()
 {
     return platform::settings::GetSetting(QStringLiteral("Quillon"), QStringLiteral("Startup"),
-                                          QStringLiteral("DefaultUnlockCode"), QStringLiteral("6194"));
+                                          QStringLiteral("DefaultUnlockCode"),
+                                          QStringLiteral("6194"));
 }
 
 void KRPDialog::buildControls()
 {
-    auto* layout = new QVBoxLayout(this);
+    auto *layout = new QVBoxLayout(this);
     text5 = ui::makeControl<QLineEdit>(this, QStringLiteral("text5"));
     text5->setReadOnly(true);
     UnlockCode = ui::makeControl<QLineEdit>(this, QStringLiteral("UnlockCode"));
@@ -104,7 +106,10 @@ void KRPDialog::buildControls()
 }
 
 // The caption names the model the settings hold now.
-QString KRPDialog::modelCaption() { return common::Settings_Cache.VXType + QStringLiteral(" - ") + LoadResString(1226); }
+QString KRPDialog::modelCaption()
+{
+    return common::Settings_Cache.VXType + QStringLiteral(" - ") + LoadResString(1226);
+}
 
 void KRPDialog::Form_Load()
 {
@@ -112,26 +117,36 @@ void KRPDialog::Form_Load()
     Abort->setText(LoadResString(1214));
 }
 
-void KRPDialog::showModelCaption() { setCaption(modelCaption()); }
+void KRPDialog::showModelCaption()
+{
+    setCaption(modelCaption());
+}
 
-void KRPDialog::setRunLine(const QString& text) { runLine_ = text; }
+void KRPDialog::setRunLine(const QString &text)
+{
+    runLine_ = text;
+}
 
 bool KRPDialog::modemCallUp() const
 {
-    return common::Settings_Cache.comType == QLatin1String("Modem") && VXInstrument && VXInstrument->portOpen()
-           && VXInstrument->cdHolding();
+    return common::Settings_Cache.comType == QLatin1String("Modem") && VXInstrument &&
+           VXInstrument->portOpen() && VXInstrument->cdHolding();
 }
 
-void KRPDialog::Form_Unload(int& cancel)
+void KRPDialog::Form_Unload(int &cancel)
 {
     (void)cancel;
-    if (modemCallUp()) comms::Disconnect_Graph();
+    if (modemCallUp())
+        comms::Disconnect_Graph();
 }
 
-void KRPDialog::setStatus(const QString& text)
+void KRPDialog::setStatus(const QString &text)
 {
-    if (!vxmessages) return;  // unloaded by Abort in the middle of a dialogue
-    vxmessages->setText(runLine_.isEmpty() || text.startsWith(runLine_) ? text : runLine_ + QStringLiteral(" - ") + text);
+    if (!vxmessages)
+        return; // unloaded by Abort in the middle of a dialogue
+    vxmessages->setText(runLine_.isEmpty() || text.startsWith(runLine_)
+                            ? text
+                            : runLine_ + QStringLiteral(" - ") + text);
     vxmessages->repaint();
 }
 
@@ -147,26 +162,31 @@ void KRPDialog::VXInstrument_OnComm()
         common::Last_Receive_Time = platform::clock::Now();
         return;
     }
-    if (ev != serial::comEvCD) return;
-    ui::Form* active = ui::Forms::ActiveForm();
+    if (ev != serial::comEvCD)
+        return;
+    ui::Form *active = ui::Forms::ActiveForm();
     // While a dialogue runs this window is in front of its caller: the
     // caller is then the window whose dialogue it is.
-    QLineEdit* box = statusBoxOf(active && active != this ? active : ui::Forms::busyForm());
+    QLineEdit *box = statusBoxOf(active && active != this ? active : ui::Forms::busyForm());
     const bool modem = common::Settings_Cache.comType == QLatin1String("Modem");
     if (!VXInstrument->cdHolding()) {
-        if (box) ui::setBackColor(box, ui::vbRed);
+        if (box)
+            ui::setBackColor(box, ui::vbRed);
         markDownloadWindowLost();
         if (modem) {
             // No call is left to watch.
             TimerReceive->setEnabled(false);
-            platform::dialogs::MsgBox(LoadResString(1415), platform::dialogs::vbOKOnly, LoadResString(1302));
+            platform::dialogs::MsgBox(LoadResString(1415), platform::dialogs::vbOKOnly,
+                                      LoadResString(1302));
         }
         return;
     }
-    if (box) ui::setBackColor(box, ui::vbYellow);
-    if (active && active->isBusy()) return;  // its dialogue runs already
+    if (box)
+        ui::setBackColor(box, ui::vbYellow);
+    if (active && active->isBusy())
+        return; // its dialogue runs already
     const bool serialLink = common::Settings_Cache.comType == QLatin1String("Serial");
-    if (auto* w = qobject_cast<KRPPresentVX300Data*>(active)) {
+    if (auto *w = qobject_cast<KRPPresentVX300Data *>(active)) {
         if (serialLink) {
             w->Connect_Graph();
             Abort_Flag = QStringLiteral("No");
@@ -174,7 +194,7 @@ void KRPDialog::VXInstrument_OnComm()
         } else if (modem) {
             comms::handToAddressBook(QStringLiteral("DL"));
         }
-    } else if (auto* c = qobject_cast<KRPQNConfig*>(active)) {
+    } else if (auto *c = qobject_cast<KRPQNConfig *>(active)) {
         if (serialLink) {
             c->Connect_Graph();
             Abort_Flag = QStringLiteral("No");
@@ -189,21 +209,25 @@ void KRPDialog::VXInstrument_OnComm()
 // longer shows itself connected (green), so its next download is refused.
 void KRPDialog::markDownloadWindowLost()
 {
-    auto* w = ui::formIfLoaded<KRPPresentVX300Data>();
-    if (w && ui::backColor(w->text5) == ui::vbGreen) ui::setBackColor(w->text5, ui::vbRed);
+    auto *w = ui::formIfLoaded<KRPPresentVX300Data>();
+    if (w && ui::backColor(w->text5) == ui::vbGreen)
+        ui::setBackColor(w->text5, ui::vbRed);
 }
 
 void KRPDialog::Timer1_Timer()
 {
     Timer1->setInterval(0);
     Timer1->setEnabled(false);
-    if (VXInstrument && VXInstrument->portOpen()) VXInstrument->setPortOpen(false);
+    if (VXInstrument && VXInstrument->portOpen())
+        VXInstrument->setPortOpen(false);
     ++linkEndNotices_;
-    platform::dialogs::MsgBox(LoadResString(1418) + QLatin1Char(' ') + LoadResString(1211), platform::dialogs::vbOKOnly, LoadResString(1079));
+    platform::dialogs::MsgBox(LoadResString(1418) + QLatin1Char(' ') + LoadResString(1211),
+                              platform::dialogs::vbOKOnly, LoadResString(1079));
     comms::Summary_Retry = true;
     Abort_Flag = QStringLiteral("Yes");
     Hide();
-    if (auto* w = qobject_cast<KRPPresentVX200Data*>(ui::Forms::ActiveForm())) w->Hide();
+    if (auto *w = qobject_cast<KRPPresentVX200Data *>(ui::Forms::ActiveForm()))
+        w->Hide();
 }
 
 void KRPDialog::TimerReceive_Timer()
@@ -212,18 +236,25 @@ void KRPDialog::TimerReceive_Timer()
         TimerReceive->setEnabled(false);
         return;
     }
-    if (!common::Last_Receive_Time.isValid()) return;
+    if (!common::Last_Receive_Time.isValid())
+        return;
     // Minutes counted on the clock's minute boundaries.
     const qint64 last = common::Last_Receive_Time.toSecsSinceEpoch() / 60;
     const qint64 now = platform::clock::Now().toSecsSinceEpoch() / 60;
-    if (now - last <= 6) return;
+    if (now - last <= 6)
+        return;
     comms::Disconnect_Graph();
     Abort_Flag = QStringLiteral("Yes");
-    platform::dialogs::MsgBox(LoadResString(1125) + QLatin1Char(' ') + LoadResString(1079), platform::dialogs::vbOKOnly);
-    if (qobject_cast<KRPQNConfig*>(ui::Forms::ActiveForm())) ui::unload<KRPQNConfig>();
-    if (qobject_cast<KRPPresentVX300Data*>(ui::Forms::ActiveForm())) ui::unload<KRPPresentVX300Data>();
-    if (qobject_cast<KRPUpdater*>(ui::Forms::ActiveForm())) ui::unload<KRPUpdater>();
-    if (TimerReceive) TimerReceive->setEnabled(false);
+    platform::dialogs::MsgBox(LoadResString(1125) + QLatin1Char(' ') + LoadResString(1079),
+                              platform::dialogs::vbOKOnly);
+    if (qobject_cast<KRPQNConfig *>(ui::Forms::ActiveForm()))
+        ui::unload<KRPQNConfig>();
+    if (qobject_cast<KRPPresentVX300Data *>(ui::Forms::ActiveForm()))
+        ui::unload<KRPPresentVX300Data>();
+    if (qobject_cast<KRPUpdater *>(ui::Forms::ActiveForm()))
+        ui::unload<KRPUpdater>();
+    if (TimerReceive)
+        TimerReceive->setEnabled(false);
 }
 
 void KRPDialog::Abort_Click()
@@ -237,21 +268,22 @@ void KRPDialog::Abort_Click()
         VXInstrument->setPortOpen(false);
     }
     if (common::Settings_Cache.VXType == QLatin1String("VX200"))
-        if (auto* t = ui::formIfLoaded<KRPTerm>()) t->showLinkState(false);
-    if (auto* w = ui::formIfLoaded<KRPPresentVX300Data>(); w && w->Visible())
+        if (auto *t = ui::formIfLoaded<KRPTerm>())
+            t->showLinkState(false);
+    if (auto *w = ui::formIfLoaded<KRPPresentVX300Data>(); w && w->Visible())
         Forms::KRPAddressBook().Network_Entry = false;
     Unload();
 }
 
-bool KRPDialog::eventFilter(QObject* watched, QEvent* event)
+bool KRPDialog::eventFilter(QObject *watched, QEvent *event)
 {
     // Compared as plain objects: the button's destructor still sends events,
     // and a QPointer<QPushButton> would cast an object that is no longer one.
     if (watched == abortButton_ && event->type() == QEvent::FocusOut) {
         // Only a focus the user moved away; handled once the move is over.
-        const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
-        if (why == Qt::MouseFocusReason || why == Qt::TabFocusReason || why == Qt::BacktabFocusReason
-            || why == Qt::ActiveWindowFocusReason)
+        const Qt::FocusReason why = static_cast<QFocusEvent *>(event)->reason();
+        if (why == Qt::MouseFocusReason || why == Qt::TabFocusReason ||
+            why == Qt::BacktabFocusReason || why == Qt::ActiveWindowFocusReason)
             QTimer::singleShot(0, this, [this] { Abort_LostFocus(); });
     }
     return Form::eventFilter(watched, event);
@@ -261,15 +293,17 @@ void KRPDialog::Abort_LostFocus()
 {
     // The link window stays in front of the windows that talk to the
     // instrument through it.
-    if (!isLoaded() || !Visible()) return;
-    ui::Form* active = ui::Forms::ActiveForm();
-    if (!qobject_cast<KRPQNConfig*>(active) && !qobject_cast<KRPPresentVX300*>(active)
-        && !qobject_cast<KRPPresentVX300Data*>(active))
+    if (!isLoaded() || !Visible())
+        return;
+    ui::Form *active = ui::Forms::ActiveForm();
+    if (!qobject_cast<KRPQNConfig *>(active) && !qobject_cast<KRPPresentVX300 *>(active) &&
+        !qobject_cast<KRPPresentVX300Data *>(active))
         return;
     ui::Forms::activate(this);
     raise();
     activateWindow();
-    if (Abort) Abort->setFocus();
+    if (Abort)
+        Abort->setFocus();
 }
 
 UnlockResult KRPDialog::Unlock_VX300()
@@ -279,28 +313,35 @@ UnlockResult KRPDialog::Unlock_VX300()
 
 UnlockResult KRPDialog::Lock_VX300()
 {
-    if (!VXInstrument->portOpen()) return UnlockResult::NotSent;
+    if (!VXInstrument->portOpen())
+        return UnlockResult::NotSent;
     return unlockOrLock(true);
 }
 
 UnlockResult KRPDialog::unlockOrLock(bool lock)
 {
-    if (VXInstrument->cdHolding() && UnlockCode->text().isEmpty()) UnlockCode->setText(defaultUnlockCode());
-    if (UnlockCode->text().isEmpty()) return UnlockResult::NotSent;
+    if (VXInstrument->cdHolding() && UnlockCode->text().isEmpty())
+        UnlockCode->setText(defaultUnlockCode());
+    if (UnlockCode->text().isEmpty())
+        return UnlockResult::NotSent;
     Show();
     setStatus(lock ? QStringLiteral("LOCKING instrument - PLEASE WAIT") : LoadResString(1171));
     const QString code = UnlockCode->text().left(4);
-    auto setMode = [](const QString& m) {
+    auto setMode = [](const QString &m) {
         common::Reply_Mode = m;
-        if (auto& b = Forms::KRPPresentVX300().BinCompText) b->setText(m);
+        if (auto &b = Forms::KRPPresentVX300().BinCompText)
+            b->setText(m);
     };
     // Binary form first, then hex form. Both forms recognise the VX300 and
     // the VX400 answer.
-    const vxlink::UnlockOutcome o = vxlink::unlockInstrument(
-        comms::dialogLine(common::Reply_Mode), code, lock ? vxlink::LockState::Locked : vxlink::LockState::Unlocked);
+    const vxlink::UnlockOutcome o =
+        vxlink::unlockInstrument(comms::dialogLine(common::Reply_Mode), code,
+                                 lock ? vxlink::LockState::Locked : vxlink::LockState::Unlocked);
     setMode(o.reached && o.binaryForm ? QStringLiteral(".VXC") : QStringLiteral(".VXH"));
-    if (!o.reached) return UnlockResult::Failed;
-    if (lock) return UnlockResult::Locked;
+    if (!o.reached)
+        return UnlockResult::Failed;
+    if (lock)
+        return UnlockResult::Locked;
     common::Instrument_Code = o.vx400 ? QStringLiteral("VX4") : QStringLiteral("VX3");
     return UnlockResult::Unlocked;
 }
@@ -308,27 +349,33 @@ UnlockResult KRPDialog::unlockOrLock(bool lock)
 void KRPDialog::KRPGetVX300Summary()
 {
     setStatus(LoadResString(1172) + QStringLiteral(" ..... "));
-    if (VXInstrument->portOpen()) VXInstrument->output(QByteArrayLiteral("\r\n"));
+    if (VXInstrument->portOpen())
+        VXInstrument->output(QByteArrayLiteral("\r\n"));
     // The short summary first, then the full one.
     vxlink::Hooks hooks;
-    hooks.collected = [this](const QString& raw) {
+    hooks.collected = [this](const QString &raw) {
         setStatus(LoadResString(1413));
         showConversionProgress(raw.size());
     };
-    vxlink::Outcome o = vxlink::exchange(comms::dialogLine(common::Reply_Mode), vxlink::quickSummaryRequest(),
-                                         withClearedReply(hooks, [] {}));
+    vxlink::Outcome o =
+        vxlink::exchange(comms::dialogLine(common::Reply_Mode), vxlink::quickSummaryRequest(),
+                         withClearedReply(hooks, [] {}));
     if (o.status != vxlink::Status::Ok && o.status != vxlink::Status::Cancelled)
         o = vxlink::exchange(comms::dialogLine(common::Reply_Mode), vxlink::fullSummaryRequest(),
                              withClearedReply(hooks, [this] {
-                                 setStatus(LoadResString(1412) + QStringLiteral(" ..... ") + LoadResString(1261));
+                                 setStatus(LoadResString(1412) + QStringLiteral(" ..... ") +
+                                           LoadResString(1261));
                              }));
     const bool done = o.status == vxlink::Status::Ok;
     if (!done) {
-        platform::dialogs::MsgBox(QStringLiteral("Summary not received"), platform::dialogs::vbOKOnly, LoadResString(1396));
+        platform::dialogs::MsgBox(QStringLiteral("Summary not received"),
+                                  platform::dialogs::vbOKOnly, LoadResString(1396));
         Abort_Flag = QStringLiteral("Yes");
-        if (auto* w = ui::formIfLoaded<KRPPresentVX300Data>()) ui::setBackColor(w->text5, ui::vbRed);
+        if (auto *w = ui::formIfLoaded<KRPPresentVX300Data>())
+            ui::setBackColor(w->text5, ui::vbRed);
         return;
     }
     Receive_Buffer = o.reply;
-    if (!common::Settings_Cache.DisplayTime) Hide();
+    if (!common::Settings_Cache.DisplayTime)
+        Hide();
 }

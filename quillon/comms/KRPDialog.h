@@ -26,11 +26,11 @@ public:
     static constexpr double AfterConnectSeconds = 3;
 
     QPointer<QLineEdit> text5;
-    QPointer<QLineEdit> UnlockCode;   // shown masked; never logged
+    QPointer<QLineEdit> UnlockCode; // shown masked; never logged
     QPointer<ui::VbTimer> TimerReceive;
     QPointer<ui::VbTimer> Timer1;
     QPointer<QPushButton> Abort;
-    QPointer<ui::StatusLine> vxmessages;  // a long line (the redial pause) wraps
+    QPointer<ui::StatusLine> vxmessages; // a long line (the redial pause) wraps
     QPointer<serial::CommPort> VXInstrument;
 
     // Link operations.
@@ -41,7 +41,7 @@ public:
     // Dials phone through a Hayes modem (KRPDialog_Modem.cpp). Connected:
     // Abort_Flag "No", the port open and the inactivity watchdog on. Failed:
     // Abort_Flag "Yes", the port closed and result the failure's text.
-    void KRPDialVX300(const QString& phone, QString& result);
+    void KRPDialVX300(const QString &phone, QString &result);
 
     // The VX200 text dialogue (KRPDialog_Vx200.cpp). KRPGetVX200Summary wakes
     // the instrument and reads its directory into the shared VX200 state;
@@ -77,11 +77,11 @@ public:
     void showConversionProgress(qsizetype length);
     // Sets the status line and repaints it at once; a run's line (see
     // setRunLine) stays in front of it.
-    void setStatus(const QString& text);
+    void setStatus(const QString &text);
     // A run of several dialogues (the VX200 directory read, the VX200
     // download) keeps its place, as "event 2 of 5", in front of every
     // status; empty ends it.
-    void setRunLine(const QString& text);
+    void setRunLine(const QString &text);
     // The caption of the model the settings hold now (the window may have
     // loaded for another model before the settings changed).
     void showModelCaption();
@@ -91,14 +91,14 @@ protected:
     void Form_Load() override;
     // A modem call still up when the window goes (at the program's end) is
     // hung up before the port closes.
-    void Form_Unload(int& cancel) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void Form_Unload(int &cancel) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     UnlockResult unlockOrLock(bool lock);
     bool portIsOpen() const;
     bool modemCallUp() const;
-    void writeToPort(const QByteArray& bytes);
+    void writeToPort(const QByteArray &bytes);
     void armReplyTimer();
     void wakeVx200();
     // The directory command and its answer parsed into the shared VX200 state.
@@ -110,7 +110,7 @@ private:
     // port that would not open) or ended it (Abort).
     int linkEndNotices_ = 0;
 
-    const QObject* abortButton_ = nullptr;  // the Abort button the filter watches
+    const QObject *abortButton_ = nullptr; // the Abort button the filter watches
 
 private:
     static QString modelCaption();
@@ -118,7 +118,10 @@ private:
 };
 
 namespace Forms {
-inline KRPDialog& KRPDialog() { return ui::form<::KRPDialog>(); }
+inline KRPDialog &KRPDialog()
+{
+    return ui::form<::KRPDialog>();
+}
 } // namespace Forms
 
 namespace comms {
@@ -133,5 +136,5 @@ extern QString VX200_Instrument_Name;
 extern bool VX200_Directory_Found;
 // The link window's port while the window is loaded and the port open, else
 // null; it never loads the link window.
-serial::CommPort* openLinkPort();
+serial::CommPort *openLinkPort();
 } // namespace comms

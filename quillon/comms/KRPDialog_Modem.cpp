@@ -4,8 +4,8 @@
 // events act during the dial.
 #include "quillon/comms/KRPDialog.h"
 
-#include "quillon/comms/KRPComms.h"
 #include "link/modem/ModemReplies.h"
+#include "quillon/comms/KRPComms.h"
 
 #include "common/LinkBuffers.h"
 #include "common/Texts.h"
@@ -14,18 +14,19 @@ using common::Abort_Flag;
 
 namespace {
 
-constexpr double AfterAtSeconds = 3;       // the answer to "AT" is not examined
+constexpr double AfterAtSeconds = 3; // the answer to "AT" is not examined
 
-void failDial(KRPDialog& dlg, QString& result, const QString& text)
+void failDial(KRPDialog &dlg, QString &result, const QString &text)
 {
     result = text;
-    if (dlg.VXInstrument && dlg.VXInstrument->portOpen()) dlg.VXInstrument->setPortOpen(false);
+    if (dlg.VXInstrument && dlg.VXInstrument->portOpen())
+        dlg.VXInstrument->setPortOpen(false);
     Abort_Flag = QStringLiteral("Yes");
 }
 
 } // namespace
 
-void KRPDialog::KRPDialVX300(const QString& phone, QString& result)
+void KRPDialog::KRPDialVX300(const QString &phone, QString &result)
 {
     Load();
     Abort_Flag = QStringLiteral("No");
@@ -44,7 +45,8 @@ void KRPDialog::KRPDialVX300(const QString& phone, QString& result)
     DelayTimer(AfterAtSeconds);
     // Abort meanwhile closed the port and ends the dial with no result of
     // its own; a port lost any other way is a port failure.
-    if (Abort_Flag == QLatin1String("Yes")) return;
+    if (Abort_Flag == QLatin1String("Yes"))
+        return;
     if (!portIsOpen()) {
         failDial(*this, result, common::LoadResString(1303));
         return;
@@ -54,7 +56,8 @@ void KRPDialog::KRPDialVX300(const QString& phone, QString& result)
     Timer1->setEnabled(false);
     QString replies;
     const vxlink::DialOutcome outcome = comms::awaitDialResult(replies);
-    if (Abort_Flag == QLatin1String("Yes")) return;  // Abort closed the port
+    if (Abort_Flag == QLatin1String("Yes"))
+        return; // Abort closed the port
     if (outcome != vxlink::DialOutcome::Connected) {
         failDial(*this, result, vxlink::dialResultText(outcome));
         return;

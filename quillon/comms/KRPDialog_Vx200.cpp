@@ -4,14 +4,14 @@
 // events going on, so the reply timer, Abort and the port events act.
 #include "quillon/comms/KRPDialog.h"
 
-#include "quillon/comms/KRPComms.h"
 #include "link/vx200/Vx200Dialogue.h"
+#include "quillon/comms/KRPComms.h"
 #include "quillon/comms/WorkbenchLine.h"
 
-#include "link/Exchange.h"
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
 #include "common/Texts.h"
+#include "link/Exchange.h"
 #include "platform/clock/Clock.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/vb/Convert.h"
@@ -21,10 +21,10 @@ QString VX200_Listing;
 QString VX200_Instrument_Name;
 bool VX200_Directory_Found = false;
 
-serial::CommPort* openLinkPort()
+serial::CommPort *openLinkPort()
 {
-    auto* dlg = ui::formIfLoaded<KRPDialog>();
-    serial::CommPort* port = dlg ? dlg->VXInstrument.data() : nullptr;
+    auto *dlg = ui::formIfLoaded<KRPDialog>();
+    serial::CommPort *port = dlg ? dlg->VXInstrument.data() : nullptr;
     return port && port->portOpen() ? port : nullptr;
 }
 } // namespace comms
@@ -37,8 +37,8 @@ using common::Receive_Buffer;
 namespace {
 
 const QByteArray CR = QByteArrayLiteral("\r");
-constexpr double TypingPause = 0.25;  // between typed characters and wake-up keys
-constexpr double CollectionPoll = 3;  // seconds between looks at an answer
+constexpr double TypingPause = 0.25; // between typed characters and wake-up keys
+constexpr double CollectionPoll = 3; // seconds between looks at an answer
 constexpr int Tries = 3;
 
 bool isModemLink()
@@ -66,9 +66,10 @@ bool KRPDialog::portIsOpen() const
     return VXInstrument && VXInstrument->portOpen();
 }
 
-void KRPDialog::writeToPort(const QByteArray& bytes)
+void KRPDialog::writeToPort(const QByteArray &bytes)
 {
-    if (portIsOpen()) VXInstrument->output(bytes);
+    if (portIsOpen())
+        VXInstrument->output(bytes);
 }
 
 void KRPDialog::armReplyTimer()
@@ -76,7 +77,8 @@ void KRPDialog::armReplyTimer()
     // Arming a running timer again does not restart its count: only
     // received data does, by switching it off first.
     const int interval = int(1000 * vb::Val(common::Settings_Cache.TDelay));
-    if (!Timer1 || (Timer1->isRunning() && Timer1->Interval() == interval)) return;
+    if (!Timer1 || (Timer1->isRunning() && Timer1->Interval() == interval))
+        return;
     Timer1->setInterval(interval);
     Timer1->setEnabled(true);
 }
@@ -84,9 +86,10 @@ void KRPDialog::armReplyTimer()
 bool KRPDialog::openConfiguredPortSilently()
 {
     Load();
-    const auto& s = common::Settings_Cache;
-    return VXInstrument->setCommPort(int(vb::Val(s.comPort)))
-        && VXInstrument->setSettings(s.comSpeed + QStringLiteral(",N,8,1")) && VXInstrument->setPortOpen(true);
+    const auto &s = common::Settings_Cache;
+    return VXInstrument->setCommPort(int(vb::Val(s.comPort))) &&
+           VXInstrument->setSettings(s.comSpeed + QStringLiteral(",N,8,1")) &&
+           VXInstrument->setPortOpen(true);
 }
 
 bool KRPDialog::OpenConfiguredPort()
@@ -94,7 +97,8 @@ bool KRPDialog::OpenConfiguredPort()
     const bool ok = openConfiguredPortSilently();
     if (!ok) {
         ++linkEndNotices_;
-        platform::dialogs::MsgBox(LoadResString(1303), platform::dialogs::vbOKOnly, LoadResString(1254));
+        platform::dialogs::MsgBox(LoadResString(1303), platform::dialogs::vbOKOnly,
+                                  LoadResString(1254));
     }
     return ok;
 }
@@ -109,8 +113,8 @@ void KRPDialog::KRPGetVX200Summary()
     Abort->hide();
     if (common::Settings_Cache.comType == QLatin1String("Serial")) {
         Show();
-        setStatus(LoadResString(1227) + QLatin1Char(' ') + common::Settings_Cache.comPort + QStringLiteral(" - ")
-                  + LoadResString(1261) + QStringLiteral(" ....."));
+        setStatus(LoadResString(1227) + QLatin1Char(' ') + common::Settings_Cache.comPort +
+                  QStringLiteral(" - ") + LoadResString(1261) + QStringLiteral(" ....."));
     }
     Abort->show();
     if (!portIsOpen() && !OpenConfiguredPort()) {
@@ -121,7 +125,7 @@ void KRPDialog::KRPGetVX200Summary()
     wakeVx200();
     const QString reading = LoadResString(1411) + QStringLiteral(".....");
     setStatus(reading);
-    setRunLine(reading);  // the dialogue's attempts follow it
+    setRunLine(reading); // the dialogue's attempts follow it
     listVx200Directory();
     setRunLine(QString());
 }
@@ -134,10 +138,12 @@ void KRPDialog::listVx200Directory()
         Command_Buffer = QStringLiteral("REP");
         InstructVX200();
     }
-    if (!portIsOpen()) return;
+    if (!portIsOpen())
+        return;
     pause(CollectionPoll);
     const vx200::Directory d = vx200::parseDirectory(Receive_Buffer);
-    if (!d.name.isEmpty()) comms::VX200_Instrument_Name = d.name;
+    if (!d.name.isEmpty())
+        comms::VX200_Instrument_Name = d.name;
     if (!d.found) {
         comms::Summary_Retry = true;
         return;
@@ -149,7 +155,8 @@ void KRPDialog::listVx200Directory()
 
 void KRPDialog::wakeVx200()
 {
-    if (!portIsOpen()) return;
+    if (!portIsOpen())
+        return;
     writeToPort(CR);
     pause(TypingPause);
     QByteArray answer;
@@ -160,9 +167,11 @@ void KRPDialog::wakeVx200()
         pause(TypingPause);
         writeToPort(CR);
         pause(TypingPause);
-        if (portIsOpen()) answer += VXInstrument->input();
+        if (portIsOpen())
+            answer += VXInstrument->input();
     }
-    if (Timer1) Timer1->setEnabled(false);
+    if (Timer1)
+        Timer1->setEnabled(false);
 }
 
 void KRPDialog::InstructVX200()
@@ -174,39 +183,48 @@ void KRPDialog::InstructVX200()
     bool echoed = false;
     // An abort (a closing window) ends the typing at once: nothing more goes out.
     for (int attempt = 1; attempt <= Tries && !echoed && !comms::abortRequested(); ++attempt) {
-        const QString attempts = LoadResString(1460) + QStringLiteral(" #") + QString::number(attempt);
+        const QString attempts =
+            LoadResString(1460) + QStringLiteral(" #") + QString::number(attempt);
         if (portIsOpen()) {
             writeToPort(QByteArrayLiteral("\n\r"));
             pause(echoWait);
-            if (portIsOpen()) VXInstrument->setInBufferCount(0);
+            if (portIsOpen())
+                VXInstrument->setInBufferCount(0);
             setStatus(LoadResString(1476) + QLatin1Char(' ') + attempts);
         }
-        if (!portIsOpen()) break;
+        if (!portIsOpen())
+            break;
         const QString echo = typeVx200Command(echoWait);
         echoed = portIsOpen() && !comms::abortRequested() && echo == command;
         if (echoed) {
             QString caption = LoadResString(1477) + QLatin1Char(' ');
-            if (command.startsWith(QLatin1String("OUTD"))) caption += command.mid(5) + QStringLiteral(" ..... ");
+            if (command.startsWith(QLatin1String("OUTD")))
+                caption += command.mid(5) + QStringLiteral(" ..... ");
             setStatus(caption + attempts);
             collectVx200Answer();
         } else if (echo.isEmpty()) {
-            break;  // no echo at all: the instrument does not listen
+            break; // no echo at all: the instrument does not listen
         }
     }
     // Typed three times without its echo, or never echoed at all.
-    if (!echoed) Abort_Flag = QStringLiteral("Yes");
+    if (!echoed)
+        Abort_Flag = QStringLiteral("Yes");
 }
 
 QString KRPDialog::typeVx200Command(double echoWait)
 {
     const QString command = Command_Buffer;
     QString echo;
-    for (int typed = 1; typed <= command.size() && portIsOpen() && !comms::abortRequested(); ++typed) {
+    for (int typed = 1; typed <= command.size() && portIsOpen() && !comms::abortRequested();
+         ++typed) {
         writeToPort(comms::bytesOf(command.mid(typed - 1, 1)));
         platform::clock::waitUntil(
-            echoWait, [this] { return !portIsOpen() || VXInstrument->inBufferCount() > 0; }, [] { ui::DoEvents(); });
-        if (portIsOpen()) echo += comms::textOf(VXInstrument->input());
-        if (!vx200::echoMatches(echo, command, typed)) break;
+            echoWait, [this] { return !portIsOpen() || VXInstrument->inBufferCount() > 0; },
+            [] { ui::DoEvents(); });
+        if (portIsOpen())
+            echo += comms::textOf(VXInstrument->input());
+        if (!vx200::echoMatches(echo, command, typed))
+            break;
         pause(TypingPause);
     }
     return echo;
@@ -219,34 +237,43 @@ void KRPDialog::collectVx200Answer()
     common::clearVx200Exchange();
     writeToPort(CR);
     const QLatin1String prompt(vx200::Prompt);
-    qsizetype searchFrom = 0;  // the prompt is looked for in what came since the last look
+    qsizetype searchFrom = 0; // the prompt is looked for in what came since the last look
     const bool carrierAtStart = VXInstrument->cdHolding();
     while (!comms::abortRequested()) {
         armReplyTimer();
-        if (!portIsOpen()) break;
+        if (!portIsOpen())
+            break;
         if (VXInstrument->inBufferCount() > 0) {
-            if (vxmessages) setStatus(vx200::withProgressStar(vxmessages->text(), caption));
+            if (vxmessages)
+                setStatus(vx200::withProgressStar(vxmessages->text(), caption));
             Timer1->setEnabled(false);
             Receive_Buffer += comms::textOf(VXInstrument->input());
         }
         // A line that held the carrier and lost it sends nothing more.
-        if (vx200::lineState(true, carrierAtStart, VXInstrument->cdHolding()) == vx200::LineState::Lost) break;
+        if (vx200::lineState(true, carrierAtStart, VXInstrument->cdHolding()) ==
+            vx200::LineState::Lost)
+            break;
         const bool complete = Receive_Buffer.indexOf(prompt, searchFrom) >= 0;
         searchFrom = std::max<qsizetype>(0, Receive_Buffer.size() - (prompt.size() - 1));
         pause(CollectionPoll);
         ui::DoEvents();
-        if (complete) break;
+        if (complete)
+            break;
     }
-    if (Timer1) Timer1->setEnabled(false);
+    if (Timer1)
+        Timer1->setEnabled(false);
 }
 
 bool KRPDialog::ReadVX200Directory()
 {
     const int noticesBefore = linkEndNotices_;
     comms::Summary_Retry = true;
-    for (int attempt = 0; attempt < Tries && comms::Summary_Retry; ++attempt) KRPGetVX200Summary();
-    if (comms::VX200_Directory_Found) return true;
+    for (int attempt = 0; attempt < Tries && comms::Summary_Retry; ++attempt)
+        KRPGetVX200Summary();
+    if (comms::VX200_Directory_Found)
+        return true;
     if (linkEndNotices_ == noticesBefore)
-        platform::dialogs::MsgBox(LoadResString(1418) + QLatin1Char(' ') + LoadResString(1211), platform::dialogs::vbOKOnly, LoadResString(1212));
+        platform::dialogs::MsgBox(LoadResString(1418) + QLatin1Char(' ') + LoadResString(1211),
+                                  platform::dialogs::vbOKOnly, LoadResString(1212));
     return false;
 }

@@ -1,10 +1,10 @@
 #include "quillon/comms/KRPPresentVX200Data.h"
 
+#include "link/vx200/Vx200Dialogue.h"
 #include "quillon/browse/BrowserCaptions.h"
 #include "quillon/comms/KRPComms.h"
 #include "quillon/comms/KRPDialog.h"
 #include "quillon/comms/KRPTerm.h"
-#include "link/vx200/Vx200Dialogue.h"
 #include "quillon/comms/ui/DestinationPicker.h"
 
 #include "common/LinkBuffers.h"
@@ -26,7 +26,7 @@ namespace {
 
 // The grid: the mark column and the event's name, date and time (twips).
 constexpr int MarkColumnTwips = 500, TextColumnTwips = 1600;
-constexpr const char* Headings[] = {"XX", "Event", "Date", "Time"};
+constexpr const char *Headings[] = {"XX", "Event", "Date", "Time"};
 // A closing response shorter than this is no response.
 constexpr int LeastResponseChars = 25;
 
@@ -61,7 +61,7 @@ void KRPPresentVX200Data::buildControls()
     Frame1->setTitle(QStringLiteral("Download"));
     DLAll = ui::makeCaptioned<QPushButton>(Frame1, "DLAll", QStringLiteral("All"));
     DLSelected = ui::makeCaptioned<QPushButton>(Frame1, "DLSelected", QStringLiteral("Selected"));
-    auto* fl = new QVBoxLayout(Frame1);
+    auto *fl = new QVBoxLayout(Frame1);
     fl->addWidget(DLAll);
     fl->addWidget(DLSelected);
     Command1 = ui::makeCaptioned<QPushButton>(this, "Command1", QStringLiteral("(De)Select All"));
@@ -74,7 +74,7 @@ void KRPPresentVX200Data::buildControls()
     lstfolders->setToolTip(browse::foldersToolTip());
     lstfolders->setTakesHighlighted(true);
     MakeDir = ui::makeCaptioned<QPushButton>(FFiles, "MakeDir", QStringLiteral("Create Folder"));
-    auto* dl = new QVBoxLayout(FFiles);
+    auto *dl = new QVBoxLayout(FFiles);
     dl->addWidget(lstdrives);
     dl->addWidget(lstfolders);
     dl->addWidget(MakeDir);
@@ -90,7 +90,7 @@ void KRPPresentVX200Data::buildControls()
     Command2->setToolTip(LoadResString(1635));
     Image1 = ui::makeControl<QLabel>(this, QStringLiteral("Image1"));
 
-    auto* grid = new QGridLayout(this);
+    auto *grid = new QGridLayout(this);
     grid->addWidget(Label1, 0, 0);
     grid->addWidget(KRPDataDetail, 1, 0, 7, 1);
     grid->addWidget(statframe, 0, 1, 2, 1);
@@ -111,13 +111,15 @@ void KRPPresentVX200Data::buildControls()
     connect(lstdrives, &ui::DriveListBox::Change, this, [this] { lstdrives_Change(); });
     connect(lstfolders, &ui::FolderListBox::Change, this, [this] { lstfolders_Change(); });
     connect(KRPDataDetail, &ui::FlexGrid::Click, this, [this] { KRPDataDetail_Click(); });
-    connect(KRPDataDetail, &ui::FlexGrid::MouseUp, this, [this](int, int, int, int) { KRPDataDetail_MouseUp(); });
+    connect(KRPDataDetail, &ui::FlexGrid::MouseUp, this,
+            [this](int, int, int, int) { KRPDataDetail_MouseUp(); });
 }
 
 void KRPPresentVX200Data::Form_Load()
 {
     ChangeLanguage();
-    if (auto* dlg = ui::formIfLoaded<KRPDialog>()) dlg->Hide();
+    if (auto *dlg = ui::formIfLoaded<KRPDialog>())
+        dlg->Hide();
     fillFromListing();
 }
 
@@ -149,7 +151,7 @@ void KRPPresentVX200Data::fillFromListing()
     const std::vector<vx200::ListingRecord> records = vx200::splitListing(comms::VX200_Listing, n);
     KRPDataDetail->setRows(n + 1);
     for (int r = 1; r <= n; ++r) {
-        const vx200::ListingRecord& record = records[size_t(r - 1)];
+        const vx200::ListingRecord &record = records[size_t(r - 1)];
         KRPDataDetail->setTextMatrix(r, 0, QString());
         KRPDataDetail->setTextMatrix(r, 1, record.name);
         KRPDataDetail->setTextMatrix(r, 2, record.date);
@@ -162,8 +164,9 @@ void KRPPresentVX200Data::fillFromListing()
 
 void KRPPresentVX200Data::showFreshListing()
 {
-    if (auto* open = ui::formIfLoaded<KRPPresentVX200Data>()) {
-        if (auto* dlg = ui::formIfLoaded<KRPDialog>()) dlg->Hide();
+    if (auto *open = ui::formIfLoaded<KRPPresentVX200Data>()) {
+        if (auto *dlg = ui::formIfLoaded<KRPDialog>())
+            dlg->Hide();
         open->fillFromListing();
     }
     Forms::KRPPresentVX200Data().Show(ui::vbModeless);
@@ -183,10 +186,12 @@ void KRPPresentVX200Data::KRPDataDetail_Click()
 {
     // The grid reports a click after the mouse-up of every release; after a
     // drag over several rows the mouse-up has marked them already.
-    if (KRPDataDetail->RowSel() != KRPDataDetail->Row()) return;
+    if (KRPDataDetail->RowSel() != KRPDataDetail->Row())
+        return;
     KRPDataDetail->setCol(0);
     const int row = KRPDataDetail->Row();
-    if (row >= 1 && row <= eventCount()) flipMark(row);
+    if (row >= 1 && row <= eventCount())
+        flipMark(row);
 }
 
 void KRPPresentVX200Data::KRPDataDetail_MouseUp()
@@ -194,20 +199,24 @@ void KRPPresentVX200Data::KRPDataDetail_MouseUp()
     // A drag gives every row it spans, both ends included, the mark its
     // first row had.
     const int anchor = KRPDataDetail->Row(), end = KRPDataDetail->RowSel();
-    if (anchor == end) return;
+    if (anchor == end)
+        return;
     const QString mark = KRPDataDetail->TextMatrix(anchor, 0);
-    const int first = std::max(1, std::min(anchor, end)), last = std::min(eventCount(), std::max(anchor, end));
-    for (int r = first; r <= last; ++r) KRPDataDetail->setTextMatrix(r, 0, mark);
+    const int first = std::max(1, std::min(anchor, end)),
+              last = std::min(eventCount(), std::max(anchor, end));
+    for (int r = first; r <= last; ++r)
+        KRPDataDetail->setTextMatrix(r, 0, mark);
 }
 
 void KRPPresentVX200Data::Command1_Click()
 {
-    for (int r = 1; r <= eventCount(); ++r) KRPDataDetail->setTextMatrix(r, 0, QStringLiteral(" "));
+    for (int r = 1; r <= eventCount(); ++r)
+        KRPDataDetail->setTextMatrix(r, 0, QStringLiteral(" "));
 }
 
 void KRPPresentVX200Data::cmdTerm_Click()
 {
-    KRPTerm& term = Forms::KRPTerm();
+    KRPTerm &term = Forms::KRPTerm();
     term.showLinkState(true);
     term.setTerminalText(LoadResString(1429) + QStringLiteral("\r\n"));
     term.Show(ui::vbModeless);
@@ -220,7 +229,8 @@ void KRPPresentVX200Data::Command2_Click()
 
 void KRPPresentVX200Data::lstdrives_Change()
 {
-    if (comms::changeDrive(*lstdrives, *lstfolders, QStringLiteral(" "))) lstfolders_Change();
+    if (comms::changeDrive(*lstdrives, *lstfolders, QStringLiteral(" ")))
+        lstfolders_Change();
 }
 
 void KRPPresentVX200Data::lstfolders_Change()
@@ -230,14 +240,16 @@ void KRPPresentVX200Data::lstfolders_Change()
 
 void KRPPresentVX200Data::MakeDir_Click()
 {
-    if (comms::makeFolder(*lstfolders)) lstfolders_Change();
+    if (comms::makeFolder(*lstfolders))
+        lstfolders_Change();
 }
 
-void KRPPresentVX200Data::Form_Unload(int&)
+void KRPPresentVX200Data::Form_Unload(int &)
 {
     // Closed during a download: the run ends first (the window's closing
     // aborts it), then the link goes.
-    if (!downloading_) releaseLink();
+    if (!downloading_)
+        releaseLink();
 }
 
 // Closing ends the link without a command to the instrument: on a serial
@@ -247,20 +259,24 @@ void KRPPresentVX200Data::releaseLink()
 {
     if (common::Settings_Cache.comType == QLatin1String("Serial")) {
         // "Completed" only when every event asked for was stored.
-        platform::dialogs::MsgBox(LoadResString(1424), platform::dialogs::vbOKOnly, LoadResString(unstoredRows_.isEmpty() ? 1232 : 1556));
-        if (serial::CommPort* port = comms::openLinkPort()) port->setPortOpen(false);
-    } else if (serial::CommPort* port = comms::openLinkPort()) {
-        KRPDialog& dlg = Forms::KRPDialog();
+        platform::dialogs::MsgBox(LoadResString(1424), platform::dialogs::vbOKOnly,
+                                  LoadResString(unstoredRows_.isEmpty() ? 1232 : 1556));
+        if (serial::CommPort *port = comms::openLinkPort())
+            port->setPortOpen(false);
+    } else if (serial::CommPort *port = comms::openLinkPort()) {
+        KRPDialog &dlg = Forms::KRPDialog();
         dlg.Show();
         dlg.setStatus(LoadResString(1388));
         // Only what the port holds now: an event reply read earlier is data,
         // not a response.
         QString response = comms::textOf(port->input());
-        if (response.size() < LeastResponseChars) response = LoadResString(1479);
+        if (response.size() < LeastResponseChars)
+            response = LoadResString(1479);
         port->setPortOpen(false);
         platform::dialogs::MsgBox(response, platform::dialogs::vbOKOnly, LoadResString(1390));
     }
     ui::unload<KRPTerm>();
-    if (auto* dlg = ui::formIfLoaded<KRPDialog>()) dlg->Hide();
+    if (auto *dlg = ui::formIfLoaded<KRPDialog>())
+        dlg->Hide();
     common::clearVx200Exchange();
 }

@@ -7,8 +7,8 @@
 #include "link/vx200/Vx200Dialogue.h"
 
 #include "platform/ui/FlexGrid.h"
-#include "platform/ui/Form.h"
 #include "platform/ui/FolderLists.h"
+#include "platform/ui/Form.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -55,7 +55,7 @@ public:
 protected:
     void buildControls() override;
     void Form_Load() override;
-    void Form_Unload(int& cancel) override;
+    void Form_Unload(int &cancel) override;
 
 private:
     bool isMarked(int row) const;
@@ -75,5 +75,8 @@ private:
 };
 
 namespace Forms {
-inline KRPPresentVX200Data& KRPPresentVX200Data() { return ui::form<::KRPPresentVX200Data>(); }
+inline KRPPresentVX200Data &KRPPresentVX200Data()
+{
+    return ui::form<::KRPPresentVX200Data>();
+}
 } // namespace Forms

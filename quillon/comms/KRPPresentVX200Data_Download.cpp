@@ -5,9 +5,9 @@
 
 #include "quillon/comms/KRPPresentVX200Data.h"
 
+#include "link/vx200/Vx200Dialogue.h"
 #include "quillon/comms/KRPComms.h"
 #include "quillon/comms/KRPDialog.h"
-#include "link/vx200/Vx200Dialogue.h"
 
 #include "common/Downloads.h"
 #include "common/LinkBuffers.h"
@@ -23,36 +23,45 @@ using common::LoadResString;
 
 namespace {
 
-constexpr int EventsDownloaded = 1605;  // "%1 event(s) downloaded to %2"
+constexpr int EventsDownloaded = 1605; // "%1 event(s) downloaded to %2"
 
 // The wake-up typed before each download command. Each pass tests the port
 // anew; a wait lets the link window's Abort close it meanwhile.
 void wakeInstrument()
 {
     for (int pass = 0; pass < vx200::WakePasses; ++pass) {
-        if (!comms::openLinkPort()) continue;
-        for (const vx200::WakeStep& step : vx200::WakePass) {
-            if (serial::CommPort* port = comms::openLinkPort()) port->output(QByteArray(1, step.byte));
+        if (!comms::openLinkPort())
+            continue;
+        for (const vx200::WakeStep &step : vx200::WakePass) {
+            if (serial::CommPort *port = comms::openLinkPort())
+                port->output(QByteArray(1, step.byte));
             comms::Wait_Seconds(step.pauseSeconds);
         }
     }
 }
 
-void showStatus(const QString& text)
+void showStatus(const QString &text)
 {
-    if (auto* dlg = ui::formIfLoaded<KRPDialog>()) dlg->setStatus(text);
+    if (auto *dlg = ui::formIfLoaded<KRPDialog>())
+        dlg->setStatus(text);
 }
 
 QString reasonText(vx200::EventOutcome outcome)
 {
     using vx200::EventOutcome;
     switch (outcome) {
-    case EventOutcome::IncompleteReply: return LoadResString(1551);
-    case EventOutcome::NoAnswer: return LoadResString(1552);
-    case EventOutcome::LineLost: return LoadResString(1553);
-    case EventOutcome::LinkClosed: return LoadResString(1554);
-    case EventOutcome::NotSaved: return LoadResString(1555);
-    case EventOutcome::Received: break;
+    case EventOutcome::IncompleteReply:
+        return LoadResString(1551);
+    case EventOutcome::NoAnswer:
+        return LoadResString(1552);
+    case EventOutcome::LineLost:
+        return LoadResString(1553);
+    case EventOutcome::LinkClosed:
+        return LoadResString(1554);
+    case EventOutcome::NotSaved:
+        return LoadResString(1555);
+    case EventOutcome::Received:
+        break;
     }
     return QString();
 }
@@ -64,17 +73,20 @@ struct MissedEvent {
 
 // The message that ends a run which did not store every event asked for:
 // one line per reason, in the order the reasons came, with its events.
-QString notDownloadedText(const std::vector<MissedEvent>& missed)
+QString notDownloadedText(const std::vector<MissedEvent> &missed)
 {
     std::vector<std::pair<vx200::EventOutcome, QStringList>> byReason;
-    for (const MissedEvent& m : missed) {
-        auto it = std::find_if(byReason.begin(), byReason.end(), [&m](const auto& r) { return r.first == m.outcome; });
-        if (it == byReason.end()) it = byReason.insert(byReason.end(), {m.outcome, {}});
+    for (const MissedEvent &m : missed) {
+        auto it = std::find_if(byReason.begin(), byReason.end(),
+                               [&m](const auto &r) { return r.first == m.outcome; });
+        if (it == byReason.end())
+            it = byReason.insert(byReason.end(), {m.outcome, {}});
         it->second << m.name.trimmed();
     }
     QString text = LoadResString(1550);
-    for (const auto& [outcome, names] : byReason)
-        text += QLatin1Char('\n') + names.join(QStringLiteral(", ")) + QStringLiteral(": ") + reasonText(outcome);
+    for (const auto &[outcome, names] : byReason)
+        text += QLatin1Char('\n') + names.join(QStringLiteral(", ")) + QStringLiteral(": ") +
+                reasonText(outcome);
     return text;
 }
 
@@ -92,14 +104,17 @@ void KRPPresentVX200Data::DLSelected_Click()
 
 void KRPPresentVX200Data::downloadEvents(bool all)
 {
-    if (isBusy()) return;  // one dialogue at a time on the port
+    if (isBusy())
+        return; // one dialogue at a time on the port
     std::optional<comms::Dialogue> guard(std::in_place, *this);
-    if (!all) Abort_Flag = QStringLiteral("No");
+    if (!all)
+        Abort_Flag = QStringLiteral("No");
     const int n = std::max(0, comms::Instrument_Event_Count);
     bool any = n > 0;
     if (!all) {
         any = false;
-        for (int r = 1; r <= n; ++r) any = any || isMarked(r);
+        for (int r = 1; r <= n; ++r)
+            any = any || isMarked(r);
     }
     if (!any) {
         platform::dialogs::MsgBox(LoadResString(1422), platform::dialogs::vbOKOnly);
@@ -108,34 +123,39 @@ void KRPPresentVX200Data::downloadEvents(bool all)
         runDownload(all, n);
         downloading_ = false;
         // Closed during the run: the link goes now that the run is over.
-        if (isUnloadPending()) releaseLink();
+        if (isUnloadPending())
+            releaseLink();
     }
-    guard.reset();  // the run is over: this unload closes the window, it aborts nothing
-    if (isLoaded() && common::Settings_Cache.comType == QLatin1String("Modem")) Unload();
+    guard.reset(); // the run is over: this unload closes the window, it aborts nothing
+    if (isLoaded() && common::Settings_Cache.comType == QLatin1String("Modem"))
+        Unload();
 }
 
 void KRPPresentVX200Data::runDownload(bool all, int n)
 {
-    KRPDialog& dlg = Forms::KRPDialog();
+    KRPDialog &dlg = Forms::KRPDialog();
     dlg.showModelCaption();
     dlg.Show(ui::vbModeless);
     dlg.setStatus(LoadResString(all ? 1421 : 1423));
     if (all)
-        for (int r = 1; r <= n; ++r) KRPDataDetail->setTextMatrix(r, 0, QStringLiteral("X"));
-    serial::CommPort* port = comms::openLinkPort();
-    if (port) port->setInBufferCount(0);
+        for (int r = 1; r <= n; ++r)
+            KRPDataDetail->setTextMatrix(r, 0, QStringLiteral("X"));
+    serial::CommPort *port = comms::openLinkPort();
+    if (port)
+        port->setInBufferCount(0);
     carrierHeld_ = carrierHeld_ || (port && port->cdHolding());
     std::vector<MissedEvent> missed;
     int requested = 0;
     for (int r = 1; r <= n; ++r) {
-        if (!all && !isMarked(r)) continue;
+        if (!all && !isMarked(r))
+            continue;
         ++requested;
         const QString name = KRPDataDetail->TextMatrix(r, 1);
-        const QString line = all ? LoadResString(1182) + QStringLiteral(" #") + QString::number(r)
-                                       + QStringLiteral(" of ") + QString::number(n)
+        const QString line = all ? LoadResString(1182) + QStringLiteral(" #") + QString::number(r) +
+                                       QStringLiteral(" of ") + QString::number(n)
                                  : LoadResString(1182) + QStringLiteral(": ") + name;
         showStatus(line);
-        dlg.setRunLine(line);  // the dialogue's attempts follow it
+        dlg.setRunLine(line); // the dialogue's attempts follow it
         const vx200::EventOutcome outcome = downloadRow(r);
         if (outcome == vx200::EventOutcome::Received) {
             unstoredRows_.remove(r);
@@ -144,19 +164,24 @@ void KRPPresentVX200Data::runDownload(bool all, int n)
         unstoredRows_.insert(r);
         missed.push_back({name, outcome});
     }
-    if (auto* d = ui::formIfLoaded<KRPDialog>()) {
+    if (auto *d = ui::formIfLoaded<KRPDialog>()) {
         d->setRunLine(QString());
         d->Hide();
     }
-    const bool saveFailed = std::any_of(missed.begin(), missed.end(), [](const MissedEvent& m) {
+    const bool saveFailed = std::any_of(missed.begin(), missed.end(), [](const MissedEvent &m) {
         return m.outcome == vx200::EventOutcome::NotSaved;
     });
     if (saveFailed)
-        platform::dialogs::MsgBox(lstfolders->Path() + QLatin1Char(' ') + LoadResString(1331), platform::dialogs::vbOKOnly | platform::dialogs::vbExclamation);
-    if (!missed.empty()) platform::dialogs::MsgBox(notDownloadedText(missed), platform::dialogs::vbOKOnly | platform::dialogs::vbExclamation, LoadResString(1556));
+        platform::dialogs::MsgBox(lstfolders->Path() + QLatin1Char(' ') + LoadResString(1331),
+                                  platform::dialogs::vbOKOnly | platform::dialogs::vbExclamation);
+    if (!missed.empty())
+        platform::dialogs::MsgBox(notDownloadedText(missed),
+                                  platform::dialogs::vbOKOnly | platform::dialogs::vbExclamation,
+                                  LoadResString(1556));
     else if (requested > 0)
-        platform::dialogs::MsgBox(LoadResString(EventsDownloaded).arg(requested).arg(lstfolders->Path()), platform::dialogs::vbOKOnly,
-                   LoadResString(1347));
+        platform::dialogs::MsgBox(
+            LoadResString(EventsDownloaded).arg(requested).arg(lstfolders->Path()),
+            platform::dialogs::vbOKOnly, LoadResString(1347));
 }
 
 // One event: its command, and its file once the instrument answered it with
@@ -166,20 +191,24 @@ void KRPPresentVX200Data::runDownload(bool all, int n)
 vx200::EventOutcome KRPPresentVX200Data::downloadRow(int row)
 {
     auto line = [this] {
-        serial::CommPort* port = comms::openLinkPort();
-        return vx200::lineState(port && !isUnloadPending(), carrierHeld_, port && port->cdHolding());
+        serial::CommPort *port = comms::openLinkPort();
+        return vx200::lineState(port && !isUnloadPending(), carrierHeld_,
+                                port && port->cdHolding());
     };
-    if (line() != vx200::LineState::Up) return vx200::dialogueOutcome(line(), false, QString());
+    if (line() != vx200::LineState::Up)
+        return vx200::dialogueOutcome(line(), false, QString());
     KRPDataDetail->setRow(row);
-    KRPDataDetail->setCol(1);  // the dialogue's status line names the current cell
+    KRPDataDetail->setCol(1); // the dialogue's status line names the current cell
     const QString name = KRPDataDetail->Text();
     common::Command_Buffer = vx200::downloadCommand(name);
     wakeInstrument();
-    if (line() != vx200::LineState::Up) return vx200::dialogueOutcome(line(), false, QString());
+    if (line() != vx200::LineState::Up)
+        return vx200::dialogueOutcome(line(), false, QString());
     Forms::KRPDialog().InstructVX200();
     const vx200::EventOutcome outcome =
         vx200::dialogueOutcome(line(), Abort_Flag == QLatin1String("No"), common::Receive_Buffer);
-    if (outcome != vx200::EventOutcome::Received) return outcome;
+    if (outcome != vx200::EventOutcome::Received)
+        return outcome;
     if (common::Save_VXB_Unique(lstfolders->Path(), vx200::eventFileName(name)).isEmpty())
         return vx200::EventOutcome::NotSaved;
     KRPDataDetail->setTextMatrix(row, 0, QString());

@@ -5,8 +5,8 @@
 // clock commands.
 
 #include "platform/ui/FlexGrid.h"
-#include "platform/ui/Form.h"
 #include "platform/ui/FolderLists.h"
+#include "platform/ui/Form.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -18,7 +18,7 @@
 namespace vxlink {
 struct Summary;
 struct SummaryRow;
-}
+} // namespace vxlink
 
 class KRPPresentVX300Data : public ui::Form {
     Q_OBJECT
@@ -38,7 +38,7 @@ public:
     void Connect_Graph();
     void UnlockandSummary();
     void MakeColumnWidthFitText(long col, long row);
-    void Download_VX300_Event(const QString& EventNumber);
+    void Download_VX300_Event(const QString &EventNumber);
     void Get_Date_Time();
     // The clock box's text while the instrument's clock is not shown.
     static QString clockNotShown();
@@ -57,7 +57,7 @@ public:
     void OutFolders_Change();
     void OutDrives_Change();
     // Pointer hints: the pointer moved over a control (or the window).
-    void MouseMove(QWidget* over);
+    void MouseMove(QWidget *over);
     void Form_Activate() override;
     void Form_Deactivate() override;
 
@@ -70,14 +70,14 @@ public:
 protected:
     void buildControls() override;
     void Form_Load() override;
-    void Form_Unload(int& cancel) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void Form_Unload(int &cancel) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    class SummaryWindowView;  // the unlock and summary's view (KRPPresentVX300Data_Link.cpp)
+    class SummaryWindowView; // the unlock and summary's view (KRPPresentVX300Data_Link.cpp)
     void setCaptions();
-    void showSummary(const vxlink::Summary& summary);
-    void showSummaryRow(int r, const vxlink::SummaryRow& row);
+    void showSummary(const vxlink::Summary &summary);
+    void showSummaryRow(int r, const vxlink::SummaryRow &row);
     int textWidth(int row, int col) const;
     void fitColumnToWidestText(int col, int least);
     // Ends this window's connection: hangs up and closes the port, unless the
@@ -86,15 +86,18 @@ private:
     bool linkReady();
     bool destinationAllowed();
     void downloadRows(bool all);
-    void watchPointer(QWidget* w);
-    void placeFolderList();              // the folder list over its place, at its width
+    void watchPointer(QWidget *w);
+    void placeFolderList(); // the folder list over its place, at its width
     // The folder list's place in the destination frame, and that frame (plain
     // pointers: the event filter compares them).
-    QWidget* folderPlace_ = nullptr;
-    QWidget* folderFrame_ = nullptr;
-    bool settingDestination_ = false;  // the load or a handler moves the lists
+    QWidget *folderPlace_ = nullptr;
+    QWidget *folderFrame_ = nullptr;
+    bool settingDestination_ = false; // the load or a handler moves the lists
 };
 
 namespace Forms {
-inline KRPPresentVX300Data& KRPPresentVX300Data() { return ui::form<::KRPPresentVX300Data>(); }
+inline KRPPresentVX300Data &KRPPresentVX300Data()
+{
+    return ui::form<::KRPPresentVX300Data>();
+}
 } // namespace Forms

@@ -3,16 +3,16 @@
 
 #include "quillon/comms/KRPPresentVX300Data.h"
 
-#include "quillon/browse/KRPPresentVX300.h"
-#include "quillon/comms/KRPAddressBook.h"
-#include "quillon/comms/KRPComms.h"
-#include "quillon/comms/DownloadRun.h"
-#include "quillon/comms/UnlockRuns.h"
-#include "quillon/comms/KRPDialog.h"
+#include "common/Texts.h"
 #include "link/Requests.h"
 #include "link/VxFrames.h"
+#include "quillon/browse/KRPPresentVX300.h"
+#include "quillon/comms/DownloadRun.h"
+#include "quillon/comms/KRPAddressBook.h"
+#include "quillon/comms/KRPComms.h"
+#include "quillon/comms/KRPDialog.h"
+#include "quillon/comms/UnlockRuns.h"
 #include "quillon/printing/KRPExportSL.h"
-#include "common/Texts.h"
 
 #include "common/DownloadLog.h"
 #include "common/Downloads.h"
@@ -20,10 +20,10 @@
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
 #include "platform/clock/Clock.h"
+#include "platform/dialogs/Dialogs.h"
 #include "platform/fs/Files.h"
 #include "platform/fs/Paths.h"
 #include "platform/settings/Settings.h"
-#include "platform/dialogs/Dialogs.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/VbColor.h"
 #include "platform/vb/Convert.h"
@@ -35,8 +35,8 @@
 #include <optional>
 
 using common::Abort_Flag;
-using common::Receive_Buffer;
 using common::LoadResString;
+using common::Receive_Buffer;
 
 namespace {
 
@@ -51,14 +51,15 @@ bool abortNotCleared()
 
 QString replyMode()
 {
-    auto& box = Forms::KRPPresentVX300().BinCompText;
+    auto &box = Forms::KRPPresentVX300().BinCompText;
     return box ? box->text() : common::Reply_Mode;
 }
 
-void writeScratch(const char* name, const QString& text)
+void writeScratch(const char *name, const QString &text)
 {
-    platform::fs::writeFileOwnerOnly(platform::fs::Paths::join(platform::fs::Paths::workFolder(), QString::fromLatin1(name)),
-                                     text.toLatin1() + "\r\n");
+    platform::fs::writeFileOwnerOnly(
+        platform::fs::Paths::join(platform::fs::Paths::workFolder(), QString::fromLatin1(name)),
+        text.toLatin1() + "\r\n");
 }
 
 // The download run's view of the window: the grid's marks (column 0) and
@@ -66,21 +67,28 @@ void writeScratch(const char* name, const QString& text)
 // event, the dialogue box's status line and the destination controls.
 class WindowDownloadView : public comms::DownloadView {
 public:
-    explicit WindowDownloadView(KRPPresentVX300Data& w) : w_(w), grid_(w.KRPDataDetail) {}
+    explicit WindowDownloadView(KRPPresentVX300Data &w) : w_(w), grid_(w.KRPDataDetail) {}
 
     int eventCount() const override { return comms::Instrument_Event_Count; }
     bool listGone() const override { return !grid_; }
     QString eventNumber(int row) const override { return grid_->TextMatrix(row, 2); }
-    bool incomplete(int row) const override { return grid_->TextMatrix(row, 3) == QLatin1String("INC"); }
+    bool incomplete(int row) const override
+    {
+        return grid_->TextMatrix(row, 3) == QLatin1String("INC");
+    }
     bool marked(int row) const override { return grid_->TextMatrix(row, 0) == QLatin1String("X"); }
     void mark(int row) override { grid_->setTextMatrix(row, 0, QStringLiteral("X")); }
     void showRow(int row) override { grid_->setRow(row); }
-    void showProgress(const QString& text) override
+    void showProgress(const QString &text) override
     {
-        if (auto* d = ui::formIfLoaded<KRPDialog>()) d->setStatus(text);
+        if (auto *d = ui::formIfLoaded<KRPDialog>())
+            d->setStatus(text);
     }
-    void logSkipped(const QString& eventNo, const QString& why) override { common::appendDownloadSkipped(why, eventNo); }
-    common::DownloadTarget target(const QString& eventNo) const override
+    void logSkipped(const QString &eventNo, const QString &why) override
+    {
+        common::appendDownloadSkipped(why, eventNo);
+    }
+    common::DownloadTarget target(const QString &eventNo) const override
     {
         common::DownloadTarget t;
         t.fileCode = w_.Text1->text();
@@ -90,12 +98,12 @@ public:
         t.gridEventNumber = eventNo;
         return t;
     }
-    void requestEvent(const QString& eventNo) override { w_.Download_VX300_Event(eventNo); }
+    void requestEvent(const QString &eventNo) override { w_.Download_VX300_Event(eventNo); }
     QString replyMode() const override { return ::replyMode(); }
     bool aborted() const override { return abortNotCleared(); }
 
 private:
-    KRPPresentVX300Data& w_;
+    KRPPresentVX300Data &w_;
     QPointer<ui::FlexGrid> grid_;
 };
 
@@ -129,21 +137,26 @@ void KRPPresentVX300Data::fitColumnToWidestText(int col, int least)
 // summary request, the event grid and the window's status box.
 class KRPPresentVX300Data::SummaryWindowView : public comms::SummaryView {
 public:
-    explicit SummaryWindowView(KRPPresentVX300Data& w) : w_(w) {}
+    explicit SummaryWindowView(KRPPresentVX300Data &w) : w_(w) {}
 
     bool unlock() override { return Forms::KRPDialog().Unlock_VX300() == UnlockResult::Unlocked; }
     bool aborted() const override { return abortNotCleared(); }
-    void setAborted(bool stopped) override { Abort_Flag = stopped ? QStringLiteral("Yes") : QStringLiteral("No"); }
-    void showFailure(const QString& text, const QString& title) override
+    void setAborted(bool stopped) override
     {
-        platform::dialogs::MsgBox(text, platform::dialogs::vbOKOnly | platform::dialogs::vbExclamation, title);
+        Abort_Flag = stopped ? QStringLiteral("Yes") : QStringLiteral("No");
+    }
+    void showFailure(const QString &text, const QString &title) override
+    {
+        platform::dialogs::MsgBox(
+            text, platform::dialogs::vbOKOnly | platform::dialogs::vbExclamation, title);
     }
     void hideLinkWindow() override
     {
-        if (auto* d = ui::formIfLoaded<KRPDialog>()) d->Hide();
+        if (auto *d = ui::formIfLoaded<KRPDialog>())
+            d->Hide();
     }
     void requestSummary() override { Forms::KRPDialog().KRPGetVX300Summary(); }
-    void showSummary(const vxlink::Summary& summary) override { w_.showSummary(summary); }
+    void showSummary(const vxlink::Summary &summary) override { w_.showSummary(summary); }
     void readClock() override { w_.Get_Date_Time(); }
     void showClockNotShown() override { w_.Text2->setText(clockNotShown()); }
     void showNotConnected() override
@@ -153,7 +166,7 @@ public:
     }
 
 private:
-    KRPPresentVX300Data& w_;
+    KRPPresentVX300Data &w_;
 };
 
 void KRPPresentVX300Data::UnlockandSummary()
@@ -165,12 +178,12 @@ void KRPPresentVX300Data::UnlockandSummary()
 }
 
 // A new summary replaces the list: marks and colours of the last one go.
-void KRPPresentVX300Data::showSummary(const vxlink::Summary& summary)
+void KRPPresentVX300Data::showSummary(const vxlink::Summary &summary)
 {
     OutFolders->setPath(Forms::KRPPresentVX300().lstfolders->Path());
     checkDestination();
     KRPDataDetail->setRow(0);
-    const char* const heads[] = {"XX", "T"};
+    const char *const heads[] = {"XX", "T"};
     for (int c = 0; c < 5; ++c) {
         KRPDataDetail->setColAlignment(c, ui::flexAlignCenterCenter);
         if (c < 2) {
@@ -180,12 +193,15 @@ void KRPPresentVX300Data::showSummary(const vxlink::Summary& summary)
         }
         KRPDataDetail->setTextMatrix(0, c, LoadResString(1040 + c));
         MakeColumnWidthFitText(c, 0);
-        if (KRPDataDetail->ColWidth(c) < leastColumnWidth[c]) KRPDataDetail->setColWidth(c, leastColumnWidth[c]);
+        if (KRPDataDetail->ColWidth(c) < leastColumnWidth[c])
+            KRPDataDetail->setColWidth(c, leastColumnWidth[c]);
     }
     const int n = int(summary.rows.size());
     KRPDataDetail->setRows(n + 1);
-    for (int r = 1; r <= n; ++r) showSummaryRow(r, summary.rows[size_t(r - 1)]);
-    for (int c = 3; c <= 4; ++c) fitColumnToWidestText(c, leastColumnWidth[c]);
+    for (int r = 1; r <= n; ++r)
+        showSummaryRow(r, summary.rows[size_t(r - 1)]);
+    for (int c = 3; c <= 4; ++c)
+        fitColumnToWidestText(c, leastColumnWidth[c]);
     VXText->setText(summary.model);
     comms::Instrument_Event_Count = n;
     text5->setText(LoadResString(1616) + QStringLiteral(" = ") + QString::number(n));
@@ -193,10 +209,11 @@ void KRPPresentVX300Data::showSummary(const vxlink::Summary& summary)
     cmdSS->setText(LoadResString(1107));
 }
 
-void KRPPresentVX300Data::showSummaryRow(int r, const vxlink::SummaryRow& row)
+void KRPPresentVX300Data::showSummaryRow(int r, const vxlink::SummaryRow &row)
 {
     KRPDataDetail->setTextMatrix(r, 0, QString());
-    if (!row.type.isEmpty()) KRPDataDetail->setTextMatrix(r, 1, row.type);
+    if (!row.type.isEmpty())
+        KRPDataDetail->setTextMatrix(r, 1, row.type);
     KRPDataDetail->setTextMatrix(r, 2, row.number);
     KRPDataDetail->setTextMatrix(r, 3, row.date);
     KRPDataDetail->setTextMatrix(r, 4, row.time);
@@ -209,17 +226,21 @@ void KRPPresentVX300Data::showSummaryRow(int r, const vxlink::SummaryRow& row)
 
 bool KRPPresentVX300Data::linkReady()
 {
-    if (ui::backColor(text5) == ui::vbGreen) return true;
+    if (ui::backColor(text5) == ui::vbGreen)
+        return true;
     const QString type = common::Settings_Cache.comType;
     if (type == QLatin1String("Serial")) {
-        platform::dialogs::MsgBox(QStringLiteral("Your graph is not connected. Click OK then turn it on or re-connect it."),
-                   platform::dialogs::vbOKOnly, LoadResString(1071));
+        platform::dialogs::MsgBox(
+            QStringLiteral(
+                "Your graph is not connected. Click OK then turn it on or re-connect it."),
+            platform::dialogs::vbOKOnly, LoadResString(1071));
         return false;
     }
     if (type == QLatin1String("Modem")) {
-        KRPDialog& dlg = Forms::KRPDialog();
-        if (dlg.VXInstrument->portOpen()) dlg.VXInstrument->setPortOpen(false);
-        comms::handToAddressBook(QStringLiteral("DL"));  // it dials and reads the summary again
+        KRPDialog &dlg = Forms::KRPDialog();
+        if (dlg.VXInstrument->portOpen())
+            dlg.VXInstrument->setPortOpen(false);
+        comms::handToAddressBook(QStringLiteral("DL")); // it dials and reads the summary again
         return false;
     }
     return true;
@@ -227,9 +248,11 @@ bool KRPPresentVX300Data::linkReady()
 
 bool KRPPresentVX300Data::destinationAllowed()
 {
-    if (!platform::fs::Paths::isSystemDriveRoot(OutFolders->Path())) return true;
-    platform::dialogs::MsgBox(QStringLiteral("You cannot save event files to the root system drive."), platform::dialogs::vbOKOnly,
-               LoadResString(1262));
+    if (!platform::fs::Paths::isSystemDriveRoot(OutFolders->Path()))
+        return true;
+    platform::dialogs::MsgBox(
+        QStringLiteral("You cannot save event files to the root system drive."),
+        platform::dialogs::vbOKOnly, LoadResString(1262));
     return false;
 }
 
@@ -245,46 +268,54 @@ void KRPPresentVX300Data::DLSelected_Click()
 
 void KRPPresentVX300Data::downloadRows(bool all)
 {
-    if (isBusy() || !linkReady() || !destinationAllowed()) return;
+    if (isBusy() || !linkReady() || !destinationAllowed())
+        return;
     std::optional<comms::Dialogue> guard(std::in_place, *this);
     Abort_Flag = QStringLiteral("No");
     QFile::remove(common::downloadLogPath());
-    KRPDialog& dlg = Forms::KRPDialog();
+    KRPDialog &dlg = Forms::KRPDialog();
     dlg.setStatus(LoadResString(1356) + QStringLiteral("....."));
     dlg.Show();
     WindowDownloadView view(*this);
     const comms::DownloadTally tally = comms::downloadEvents(view, all);
-    if (auto* d = ui::formIfLoaded<KRPDialog>()) d->Hide();
+    if (auto *d = ui::formIfLoaded<KRPDialog>())
+        d->Hide();
     QString shown = QStringLiteral("N");
     comms::Show_Download_Log(shown);
     if (shown == QLatin1String("N") && tally.requested == 0)
-        platform::dialogs::MsgBox(QStringLiteral("No event was downloaded."), platform::dialogs::vbOKOnly, LoadResString(1378));
-    guard.reset();  // the run is over: this unload closes the window, it aborts nothing
-    if (shown == QLatin1String("N") && cmdSS && cmdSS->text() == LoadResString(1107)) Unload();
+        platform::dialogs::MsgBox(QStringLiteral("No event was downloaded."),
+                                  platform::dialogs::vbOKOnly, LoadResString(1378));
+    guard.reset(); // the run is over: this unload closes the window, it aborts nothing
+    if (shown == QLatin1String("N") && cmdSS && cmdSS->text() == LoadResString(1107))
+        Unload();
 }
 
-void KRPPresentVX300Data::Download_VX300_Event(const QString& EventNumber)
+void KRPPresentVX300Data::Download_VX300_Event(const QString &EventNumber)
 {
-    KRPDialog& dlg = Forms::KRPDialog();
-    if (!dlg.VXInstrument->portOpen()) dlg.VXInstrument->setPortOpen(true);
+    KRPDialog &dlg = Forms::KRPDialog();
+    if (!dlg.VXInstrument->portOpen())
+        dlg.VXInstrument->setPortOpen(true);
     comms::requestEventReply(comms::dialogLine(replyMode()), EventNumber);
     writeScratch("event", Receive_Buffer);
-    if (auto* d = ui::formIfLoaded<KRPDialog>()) d->Timer1->setEnabled(false);
+    if (auto *d = ui::formIfLoaded<KRPDialog>())
+        d->Timer1->setEnabled(false);
 }
 
 void KRPPresentVX300Data::DLLog_Click()
 {
-    if (isBusy() || !linkReady()) return;
+    if (isBusy() || !linkReady())
+        return;
     comms::Dialogue guard(*this);
-    KRPDialog& dlg = Forms::KRPDialog();
+    KRPDialog &dlg = Forms::KRPDialog();
     dlg.setStatus(QStringLiteral("Attempting retrieval of log ....."));
     dlg.Show();
     const double tdelay = vb::Val(common::Settings_Cache.TDelay);
     vxlink::Hooks hooks;
     hooks.beforeTry = [tdelay](int) {
         Receive_Buffer.clear();
-        auto* d = ui::formIfLoaded<KRPDialog>();
-        if (!d) return;
+        auto *d = ui::formIfLoaded<KRPDialog>();
+        if (!d)
+            return;
         // Each try has TDelay seconds before the reply timer aborts it.
         d->Timer1->setEnabled(false);
         Abort_Flag = QStringLiteral("No");
@@ -292,32 +323,39 @@ void KRPPresentVX300Data::DLLog_Click()
         d->Timer1->setEnabled(true);
         ui::DoEvents();
     };
-    hooks.collected = [](const QString& raw) {
-        if (auto* d = ui::formIfLoaded<KRPDialog>()) d->Timer1->setEnabled(false);
+    hooks.collected = [](const QString &raw) {
+        if (auto *d = ui::formIfLoaded<KRPDialog>())
+            d->Timer1->setEnabled(false);
         writeScratch("e.txt", raw);
         writeScratch("e.txt", vxlink::replyAsHex(raw, replyMode()));
     };
-    hooks.tried = [](const vxlink::TryReport& t) {
-        if (!t.crcPassed) return;
-        if (auto* d = ui::formIfLoaded<KRPDialog>()) d->setStatus(d->vxmessages->text() + QLatin1Char('X'));
+    hooks.tried = [](const vxlink::TryReport &t) {
+        if (!t.crcPassed)
+            return;
+        if (auto *d = ui::formIfLoaded<KRPDialog>())
+            d->setStatus(d->vxmessages->text() + QLatin1Char('X'));
     };
     Abort_Flag = QStringLiteral("No");
-    const vxlink::Outcome reply = ui::formIfLoaded<KRPDialog>()
-        ? vxlink::exchange(comms::dialogLine(replyMode()), vxlink::logRequest(), hooks)
-        : vxlink::Outcome{};
+    const vxlink::Outcome reply =
+        ui::formIfLoaded<KRPDialog>()
+            ? vxlink::exchange(comms::dialogLine(replyMode()), vxlink::logRequest(), hooks)
+            : vxlink::Outcome{};
     const bool passed = reply.status == vxlink::Status::Ok;
     if (!passed && !abortNotCleared())
-        platform::dialogs::MsgBox(QStringLiteral("Three (3) successive failures - LOG not received"), platform::dialogs::vbOKOnly,
-                   LoadResString(1396));
+        platform::dialogs::MsgBox(
+            QStringLiteral("Three (3) successive failures - LOG not received"),
+            platform::dialogs::vbOKOnly, LoadResString(1396));
     if (!passed || abortNotCleared()) {
-        if (auto* d = ui::formIfLoaded<KRPDialog>()) d->Hide();
+        if (auto *d = ui::formIfLoaded<KRPDialog>())
+            d->Hide();
         return;
     }
-    const QString& hex = reply.reply;
+    const QString &hex = reply.reply;
     vxlink::LogOptions o;
     o.inches = common::Settings_Cache.Units == QLatin1String("IN");
     o.psiMb = platform::settings::GetSetting(QStringLiteral("Quillon"), QStringLiteral("Startup"),
-                                             QStringLiteral("psimb"), QStringLiteral("0")) == QLatin1String("1");
+                                             QStringLiteral("psimb"),
+                                             QStringLiteral("0")) == QLatin1String("1");
     o.instrumentCode = common::Instrument_Code;
     o.texts.start = LoadResString(1106);
     o.texts.end = LoadResString(1222);
@@ -326,72 +364,89 @@ void KRPPresentVX300Data::DLLog_Click()
     o.texts.airTrigger = LoadResString(1052);
     o.texts.sensorType = LoadResString(1115);
     const QDateTime now = platform::clock::Now();
-    KRPExportSL& sl = Forms::KRPExportSL();
+    KRPExportSL &sl = Forms::KRPExportSL();
     sl.setMode(QStringLiteral("L"));
-    sl.SLText->setPlainText(QStringLiteral("** ") + LoadResString(1458) + QStringLiteral(" ** ")
-                            + now.date().toString(QStringLiteral("MM/dd/yyyy")) + QStringLiteral(" @ ")
-                            + now.time().toString(QStringLiteral("hh:mm:ss")) + QStringLiteral("\r\n\r\n")
-                            + vxlink::formatLogEntries(hex, o) + QStringLiteral("** ") + LoadResString(1230)
-                            + QStringLiteral(" **"));
+    sl.SLText->setPlainText(QStringLiteral("** ") + LoadResString(1458) + QStringLiteral(" ** ") +
+                            now.date().toString(QStringLiteral("MM/dd/yyyy")) +
+                            QStringLiteral(" @ ") +
+                            now.time().toString(QStringLiteral("hh:mm:ss")) +
+                            QStringLiteral("\r\n\r\n") + vxlink::formatLogEntries(hex, o) +
+                            QStringLiteral("** ") + LoadResString(1230) + QStringLiteral(" **"));
     sl.Show();
-    if (auto* d = ui::formIfLoaded<KRPDialog>()) d->Hide();
+    if (auto *d = ui::formIfLoaded<KRPDialog>())
+        d->Hide();
 }
 
 void KRPPresentVX300Data::cmdSS_Click()
 {
-    if (isBusy()) return;
+    if (isBusy())
+        return;
     comms::Dialogue guard(*this);
-    KRPDialog& dlg = Forms::KRPDialog();
+    KRPDialog &dlg = Forms::KRPDialog();
     const QString caption = cmdSS->text();
     if (caption == LoadResString(1107)) {
         dlg.Timer1->setInterval(30000);
         dlg.Timer1->setEnabled(true);
-        if (dlg.VXInstrument->portOpen()) dlg.VXInstrument->setInBufferCount(0);
+        if (dlg.VXInstrument->portOpen())
+            dlg.VXInstrument->setInBufferCount(0);
         cmdSS->setText(QStringLiteral(" .........."));
         Abort_Flag = QStringLiteral("No");
         // Repeated until confirmed, the port closes, the carrier drops or
         // the reply timer or the user aborts.
         vxlink::Hooks hooks;
         hooks.beforeTry = [](int) { ui::DoEvents(); };
-        const bool confirmed = ui::formIfLoaded<KRPDialog>()
-            && vxlink::exchange(comms::dialogLine(replyMode()), vxlink::haltRequest(), hooks).status
-                   == vxlink::Status::Ok;
-        if (cmdSS) cmdSS->setText(confirmed ? LoadResString(1106) : LoadResString(1107));
-        if (!confirmed && !abortNotCleared()) platform::dialogs::MsgBox(LoadResString(1263), platform::dialogs::vbOKOnly, LoadResString(1262));
+        const bool confirmed =
+            ui::formIfLoaded<KRPDialog>() &&
+            vxlink::exchange(comms::dialogLine(replyMode()), vxlink::haltRequest(), hooks).status ==
+                vxlink::Status::Ok;
+        if (cmdSS)
+            cmdSS->setText(confirmed ? LoadResString(1106) : LoadResString(1107));
+        if (!confirmed && !abortNotCleared())
+            platform::dialogs::MsgBox(LoadResString(1263), platform::dialogs::vbOKOnly,
+                                      LoadResString(1262));
     } else if (caption == LoadResString(1106)) {
         dlg.Timer1->setInterval(60000);
         dlg.Timer1->setEnabled(true);
-        if (dlg.VXInstrument->portOpen()) dlg.VXInstrument->setInBufferCount(0);
+        if (dlg.VXInstrument->portOpen())
+            dlg.VXInstrument->setInBufferCount(0);
         cmdSS->setText(QStringLiteral(" .........."));
-        if (vxlink::exchange(comms::dialogLine(replyMode()), vxlink::startRequest()).status == vxlink::Status::Ok) {
+        if (vxlink::exchange(comms::dialogLine(replyMode()), vxlink::startRequest()).status ==
+            vxlink::Status::Ok) {
             cmdSS->setText(LoadResString(1107));
         } else {
             // A start that was not confirmed leaves the button able to try again.
             cmdSS->setText(LoadResString(1106));
-            platform::dialogs::MsgBox(LoadResString(1263), platform::dialogs::vbOKOnly, LoadResString(1262));
+            platform::dialogs::MsgBox(LoadResString(1263), platform::dialogs::vbOKOnly,
+                                      LoadResString(1262));
         }
     }
-    if (auto* d = ui::formIfLoaded<KRPDialog>()) d->Timer1->setEnabled(false);
+    if (auto *d = ui::formIfLoaded<KRPDialog>())
+        d->Timer1->setEnabled(false);
 }
 
 void KRPPresentVX300Data::Get_Date_Time()
 {
-    KRPDialog& dlg = Forms::KRPDialog();
-    if (dlg.VXInstrument->portOpen()) dlg.VXInstrument->output(QByteArrayLiteral("\r\n"));
+    KRPDialog &dlg = Forms::KRPDialog();
+    if (dlg.VXInstrument->portOpen())
+        dlg.VXInstrument->output(QByteArrayLiteral("\r\n"));
     dlg.setStatus(LoadResString(1170));
     Receive_Buffer.clear();
     vxlink::Hooks hooks;
-    hooks.tried = [this](const vxlink::TryReport& t) {
+    hooks.tried = [this](const vxlink::TryReport &t) {
         if (!t.headerFound) {
             Text2->setText(QStringLiteral("CRC count = ") + QString::number(t.index + 1));
         } else if (t.crcChecked && !t.crcPassed) {
-            if (auto* d = ui::formIfLoaded<KRPDialog>())
-                d->setStatus(QStringLiteral("CRC failure count ") + QString::number(t.index) + QStringLiteral(" of 3"));
+            if (auto *d = ui::formIfLoaded<KRPDialog>())
+                d->setStatus(QStringLiteral("CRC failure count ") + QString::number(t.index) +
+                             QStringLiteral(" of 3"));
         }
     };
-    const vxlink::Outcome o = vxlink::exchange(comms::dialogLine(replyMode()), vxlink::clockRequest(), hooks);
-    if (o.status == vxlink::Status::Ok) Receive_Buffer = o.reply;
-    const auto accepted = o.status == vxlink::Status::Ok ? vxlink::parseClock(o.reply) : std::nullopt;
+    const vxlink::Outcome o =
+        vxlink::exchange(comms::dialogLine(replyMode()), vxlink::clockRequest(), hooks);
+    if (o.status == vxlink::Status::Ok)
+        Receive_Buffer = o.reply;
+    const auto accepted =
+        o.status == vxlink::Status::Ok ? vxlink::parseClock(o.reply) : std::nullopt;
     if (accepted) {
         Text2->setText(accepted->text);
     } else {

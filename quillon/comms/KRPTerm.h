@@ -33,10 +33,10 @@ public:
     // keeps what was received.
     void InputMode();
     // Appends received text to the terminal box by the terminal's text rules.
-    void Show_Terminal_Text(const QString& received);
+    void Show_Terminal_Text(const QString &received);
     // The terminal box's text, line breaks as CR LF.
-    const QString& terminalText() const { return text_; }
-    void setTerminalText(const QString& text);
+    const QString &terminalText() const { return text_; }
+    void setTerminalText(const QString &text);
     // DC and DL as the link is: connected (picture 200, tool tip text 1428,
     // DL enabled) or not (picture 201, DL disabled).
     void showLinkState(bool connected);
@@ -48,28 +48,31 @@ public:
     void DL_Click();
     // A key typed in the terminal box; true when it was taken (sent to the
     // instrument) rather than typed into the box.
-    bool txtTerm_KeyPress(const QString& typed);
+    bool txtTerm_KeyPress(const QString &typed);
     void txtTerm_GotFocus();
 
 protected:
     void buildControls() override;
     void Form_Load() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void connectPort();
     void disconnectPort();
     void pumpOnce();
     void showWholeText();
-    void appendToBox(const QString& text);
+    void appendToBox(const QString &text);
 
     QPointer<ui::VbTimer> receivePump_;
-    QString text_;             // the box's text with CR LF line breaks
-    bool writingBox_ = false;  // the box changes from code, not by typing
+    QString text_;            // the box's text with CR LF line breaks
+    bool writingBox_ = false; // the box changes from code, not by typing
     int dcPicture_ = DisconnectedPicture;
-    const QObject* termBox_ = nullptr;  // the box the filter watches
+    const QObject *termBox_ = nullptr; // the box the filter watches
 };
 
 namespace Forms {
-inline KRPTerm& KRPTerm() { return ui::form<::KRPTerm>(); }
+inline KRPTerm &KRPTerm()
+{
+    return ui::form<::KRPTerm>();
+}
 } // namespace Forms

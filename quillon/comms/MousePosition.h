@@ -12,14 +12,20 @@ inline constexpr double AbsoluteScale = 65535;
 // A screen size below 1 gives 0.
 int pixelToAbsolute(int pixel, int screenSize);
 
-inline int Pixel_To_Absolute_X(int x, int screenWidth) { return pixelToAbsolute(x, screenWidth); }
-inline int Pixel_To_Absolute_Y(int y, int screenHeight) { return pixelToAbsolute(y, screenHeight); }
+inline int Pixel_To_Absolute_X(int x, int screenWidth)
+{
+    return pixelToAbsolute(x, screenWidth);
+}
+inline int Pixel_To_Absolute_Y(int y, int screenHeight)
+{
+    return pixelToAbsolute(y, screenHeight);
+}
 
 // The screen side, in the window library (ui/MousePosition_Screen.cpp):
 // the primary screen's size in pixels, and one synthetic absolute pointer
 // move to pixel (x, y) of it. The move does nothing where the window system
 // refuses it.
-void Get_Screen_Resolution(int& width, int& height);
+void Get_Screen_Resolution(int &width, int &height);
 void Set_Mouse_Position(int x, int y);
 
 } // namespace comms::MousePosition

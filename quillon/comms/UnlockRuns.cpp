@@ -27,7 +27,8 @@ bool unlockAndSummary(SummaryView &view)
         view.requestSummary();
     std::optional<vxlink::Summary> summary;
     if (!view.aborted())
-        summary = vxlink::parseSummary(common::Receive_Buffer, LoadResString(1354), LoadResString(1355));
+        summary =
+            vxlink::parseSummary(common::Receive_Buffer, LoadResString(1354), LoadResString(1355));
     const bool shown = !view.aborted() && summary;
     if (shown) {
         view.showSummary(*summary);

@@ -59,9 +59,9 @@ public:
 
 // The language table's texts the updater's roads share.
 namespace updatertext {
-inline constexpr int ReadyToSearch = 1375, PowerOnQuestion = 1376, Searching = 1377, Important = 1378,
-                     ReadyQuestion = 1379, PointOfNoReturn = 1380, SendingCommand = 1383,
-                     Uploading = 1384;
+inline constexpr int ReadyToSearch = 1375, PowerOnQuestion = 1376, Searching = 1377,
+                     Important = 1378, ReadyQuestion = 1379, PointOfNoReturn = 1380,
+                     SendingCommand = 1383, Uploading = 1384;
 }
 
 // The status while a port is searched: "Searching COM 3".

@@ -14,18 +14,20 @@ bool abortRequested()
 
 namespace {
 
-vxlink::EventReply convertEventReply(const QString& request, qsizetype demPosition)
+vxlink::EventReply convertEventReply(const QString &request, qsizetype demPosition)
 {
     bool done = false;
     common::Process_Raw_Reply(done, demPosition);
-    if (!done) return vxlink::EventReply::NotTaken;
-    return common::convertedEventNumber() == vxlink::demRequestEventNumber(request) ? vxlink::EventReply::Taken
-                                                                            : vxlink::EventReply::OtherEvent;
+    if (!done)
+        return vxlink::EventReply::NotTaken;
+    return common::convertedEventNumber() == vxlink::demRequestEventNumber(request)
+               ? vxlink::EventReply::Taken
+               : vxlink::EventReply::OtherEvent;
 }
 
 } // namespace
 
-void bindWorkbenchState(vxlink::Line& line)
+void bindWorkbenchState(vxlink::Line &line)
 {
     line.reply = &common::Receive_Buffer;
     line.command = &common::Command_Buffer;

@@ -14,6 +14,6 @@ bool abortRequested();
 // it to common::Command_Buffer, the abort test to common::Abort_Flag, and
 // the event-complete action to the event converter (common::Process_Raw_Reply,
 // with the event number of the conversion checked against the request's).
-void bindWorkbenchState(vxlink::Line& line);
+void bindWorkbenchState(vxlink::Line &line);
 
 } // namespace comms

@@ -26,54 +26,55 @@ enum class RecordKind { Main, Modem, Flash };
 
 struct RecordRead {
     RecordKind kind;
-    const char* request;     // handed to the transport, which appends CR
-    const char* searchKey;   // hex text of the reply's first six characters
-    const char* mnemonic;    // the CRC check's
+    const char *request;   // handed to the transport, which appends CR
+    const char *searchKey; // hex text of the reply's first six characters
+    const char *mnemonic;  // the CRC check's
     qsizetype frameBytes;
-    const char* scratchName; // in the work folder
+    const char *scratchName; // in the work folder
 };
-const RecordRead& recordRead(RecordKind kind);
+const RecordRead &recordRead(RecordKind kind);
 
 // The exchange of one record: 3 tries, hex text, the CRC rule. A main
 // reply's firmware major digits go to *firmwareMajor ("01" without header).
-vxlink::Request configRequest(RecordKind kind, QString* firmwareMajor = nullptr);
+vxlink::Request configRequest(RecordKind kind, QString *firmwareMajor = nullptr);
 
 // The status line while the record is read.
 QString readingText(RecordKind kind);
 // The notice after a failed try: "CRC failure count n of 3".
 QString failureNotice(int failures);
-inline const QString CrcFailureMessage = QStringLiteral("CRC failure retrieving remote configuration.");
+inline const QString CrcFailureMessage =
+    QStringLiteral("CRC failure retrieving remote configuration.");
 
 // The hex text from its header on, ending where the header's length says
 // (a shorter text is kept whole).
-QString cutToFrame(const QString& hexFromHeader, RecordKind kind);
+QString cutToFrame(const QString &hexFromHeader, RecordKind kind);
 
 // Writes the reply as one line ended by CR LF to the record's scratch file.
-bool writeScratch(RecordKind kind, const QString& reply);
+bool writeScratch(RecordKind kind, const QString &reply);
 
 enum class ReadOutcome { Accepted, Failed, Aborted, TimedOut };
 
 struct ReadHooks {
-    std::function<void(const QString&)> status;  // the status line's text
-    std::function<void()> armTimer;               // the reply time-out, for the first request only
+    std::function<void(const QString &)> status; // the status line's text
+    std::function<void()> armTimer;              // the reply time-out, for the first request only
     std::function<void()> stopTimer;
-    std::function<void(int failures)> failedTry;  // after each failed request
-    std::function<bool()> timerFired;             // the time-out ended the read
-    double timeoutSeconds = 30;                   // TDelay: bounds the flash read's discard
+    std::function<void(int failures)> failedTry; // after each failed request
+    std::function<bool()> timerFired;            // the time-out ended the read
+    double timeoutSeconds = 30;                  // TDelay: bounds the flash read's discard
 };
 
 struct ReadResult {
     ReadOutcome outcome = ReadOutcome::Failed;
     int failures = 0;
-    QString firmwareMajor;  // main record: frame byte 50's digits, "01" without header
+    QString firmwareMajor; // main record: frame byte 50's digits, "01" without header
 };
 
 // Reads one record. Afterwards common::Receive_Buffer holds the reply from
 // its header on (cut at the frame's end when accepted); the main record
 // also leaves it in common::Reply_Copy after success and after failure.
-ReadResult readRecord(const vxlink::Line& line, RecordKind kind, const ReadHooks& hooks);
+ReadResult readRecord(const vxlink::Line &line, RecordKind kind, const ReadHooks &hooks);
 
 // The line's port when it is open, else null.
-serial::CommPort* openPort(const vxlink::Line& line);
+serial::CommPort *openPort(const vxlink::Line &line);
 
 } // namespace instrument

@@ -20,16 +20,20 @@ constexpr std::array<char16_t, 32> Cp1252High{
 
 char16_t charOf(std::uint8_t b)
 {
-    if (b >= 0x80 && b <= 0x9F && Cp1252High[b - 0x80] != 0) return Cp1252High[b - 0x80];
+    if (b >= 0x80 && b <= 0x9F && Cp1252High[b - 0x80] != 0)
+        return Cp1252High[b - 0x80];
     return char16_t(b);
 }
 
 std::uint8_t byteOf(char16_t c)
 {
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return std::uint8_t(c);
-    const auto* at = std::find(Cp1252High.begin(), Cp1252High.end(), c);
-    if (c != 0 && at != Cp1252High.end()) return std::uint8_t(0x80 + (at - Cp1252High.begin()));
-    if (c >= 0x80 && c <= 0x9F) return std::uint8_t(c);  // the code page's unused bytes
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return std::uint8_t(c);
+    const auto *at = std::find(Cp1252High.begin(), Cp1252High.end(), c);
+    if (c != 0 && at != Cp1252High.end())
+        return std::uint8_t(0x80 + (at - Cp1252High.begin()));
+    if (c >= 0x80 && c <= 0x9F)
+        return std::uint8_t(c); // the code page's unused bytes
     return std::uint8_t('?');
 }
 
@@ -39,29 +43,34 @@ public:
     FieldReader(QStringView hex, Model model) : view_(hex), model_(model), ok_(view_.anchored()) {}
     bool ok() const { return ok_; }
 
-    template <class T>
-    void number(Field f, T& out)
+    template <class T> void number(Field f, T &out)
     {
-        const FieldSpec* s = fieldSpec(f, model_);
-        if (!s || !ok_) return;
+        const FieldSpec *s = fieldSpec(f, model_);
+        if (!s || !ok_)
+            return;
         const auto v = view_.number(s->offset, s->width);
-        if (!v) ok_ = false;
-        else out = T(*v);
+        if (!v)
+            ok_ = false;
+        else
+            out = T(*v);
     }
 
-    void text(Field f, QString& out)
+    void text(Field f, QString &out)
     {
         const auto b = bytesOf(f);
-        if (!b) return;
+        if (!b)
+            return;
         const auto end = std::find(b->begin(), b->end(), std::uint8_t(0));
-        out = textFromCp1252(std::span<const std::uint8_t>(b->data(), std::size_t(end - b->begin())));
+        out =
+            textFromCp1252(std::span<const std::uint8_t>(b->data(), std::size_t(end - b->begin())));
     }
 
-    void clock(Field f, ClockGroup& out)
+    void clock(Field f, ClockGroup &out)
     {
-        const FieldSpec* s = fieldSpec(f, model_);
+        const FieldSpec *s = fieldSpec(f, model_);
         const auto b = bytesOf(f);
-        if (!b || !s) return;
+        if (!b || !s)
+            return;
         out.year = (*b)[0];
         out.month = (*b)[1];
         out.day = (*b)[2];
@@ -73,10 +82,12 @@ public:
 
     std::optional<std::vector<std::uint8_t>> bytesOf(Field f)
     {
-        const FieldSpec* s = fieldSpec(f, model_);
-        if (!s || !ok_) return std::nullopt;
+        const FieldSpec *s = fieldSpec(f, model_);
+        if (!s || !ok_)
+            return std::nullopt;
         auto b = view_.bytes(s->offset, s->width);
-        if (!b) ok_ = false;
+        if (!b)
+            ok_ = false;
         return b;
     }
 
@@ -88,10 +99,12 @@ private:
 
 } // namespace
 
-Model modelOf(const QString& instrumentCode)
+Model modelOf(const QString &instrumentCode)
 {
-    if (instrumentCode == QLatin1String("VX3")) return Model::Vx300;
-    if (instrumentCode == QLatin1String("VX4")) return Model::Vx400;
+    if (instrumentCode == QLatin1String("VX3"))
+        return Model::Vx300;
+    if (instrumentCode == QLatin1String("VX4"))
+        return Model::Vx400;
     return Model::Other;
 }
 
@@ -104,47 +117,56 @@ QString textFromCp1252(std::span<const std::uint8_t> bytes)
 {
     QString out;
     out.reserve(qsizetype(bytes.size()));
-    for (std::uint8_t b : bytes) out += QChar(charOf(b));
+    for (std::uint8_t b : bytes)
+        out += QChar(charOf(b));
     return out;
 }
 
-std::vector<std::uint8_t> cp1252FromText(const QString& text)
+std::vector<std::uint8_t> cp1252FromText(const QString &text)
 {
     std::vector<std::uint8_t> out;
     out.reserve(std::size_t(text.size()));
-    for (QChar c : text) out.push_back(byteOf(c.unicode()));
+    for (QChar c : text)
+        out.push_back(byteOf(c.unicode()));
     return out;
 }
 
 FrameView::FrameView(QStringView hex) : hex_(hex), anchor_(hex.indexOf(u"4646")) {}
 
-std::optional<std::vector<std::uint8_t>> FrameView::bytes(std::size_t offset, std::size_t width) const
+std::optional<std::vector<std::uint8_t>> FrameView::bytes(std::size_t offset,
+                                                          std::size_t width) const
 {
-    if (!anchored() || offset < AnchorByte) return std::nullopt;
+    if (!anchored() || offset < AnchorByte)
+        return std::nullopt;
     auto r = platform::bytes::hexReader(hex_.mid(anchor_)).at(offset - AnchorByte);
     auto b = r.bytes(width);
-    if (!r.ok()) return std::nullopt;
+    if (!r.ok())
+        return std::nullopt;
     return b;
 }
 
 std::optional<std::uint64_t> FrameView::number(std::size_t offset, std::size_t width) const
 {
     const auto b = bytes(offset, width);
-    if (!b || width > 8) return std::nullopt;
+    if (!b || width > 8)
+        return std::nullopt;
     std::uint64_t v = 0;
-    for (std::uint8_t x : *b) v = v << 8 | x;
+    for (std::uint8_t x : *b)
+        v = v << 8 | x;
     return v;
 }
 
 std::optional<QString> FrameView::digits(std::size_t offset, std::size_t width) const
 {
-    if (!bytes(offset, width)) return std::nullopt;
+    if (!bytes(offset, width))
+        return std::nullopt;
     return hex_.mid(anchor_ + 2 * qsizetype(offset - AnchorByte), 2 * qsizetype(width)).toString();
 }
 
 bool ClockGroup::allZero() const
 {
-    return !digits.isEmpty() && std::all_of(digits.begin(), digits.end(), [](QChar c) { return c == u'0'; });
+    return !digits.isEmpty() &&
+           std::all_of(digits.begin(), digits.end(), [](QChar c) { return c == u'0'; });
 }
 
 bool ClockGroup::unset() const
@@ -174,7 +196,7 @@ std::optional<MainRecord> decodeMain(QStringView hex, Model model)
     r.number(Field::FirmwareMinor, m.firmwareMinor);
     if (const auto table = r.bytesOf(Field::ChannelTable)) {
         for (std::size_t i = 0; i < ChannelRows; ++i) {
-            const std::uint8_t* e = table->data() + i * ChannelEntryBytes;
+            const std::uint8_t *e = table->data() + i * ChannelEntryBytes;
             m.channelTable[i] = {e[0], e[1], e[2]};
         }
     }
@@ -216,7 +238,8 @@ std::optional<MainRecord> decodeMain(QStringView hex, Model model)
     r.clock(Field::TimerStop, m.timerStop);
     r.number(Field::FlashWrapping, m.flashWrapping);
     r.number(Field::BuildLetter, m.buildLetter);
-    if (!r.ok()) return std::nullopt;
+    if (!r.ok())
+        return std::nullopt;
     return m;
 }
 
@@ -231,7 +254,8 @@ std::optional<ModemRecord> decodeModem(QStringView hex)
     r.text(Field::ModemReset, m.reset);
     r.number(Field::DialAttempts, m.attempts);
     r.number(Field::DialMinutes, m.minutes);
-    if (!r.ok()) return std::nullopt;
+    if (!r.ok())
+        return std::nullopt;
     return m;
 }
 
@@ -246,7 +270,8 @@ std::optional<FlashRecord> decodeFlash(QStringView hex)
     r.number(Field::CalibrationsLeft, f.calibrationsLeft);
     r.number(Field::UsedPercent, f.usedPercent);
     r.number(Field::FreePercent, f.freePercent);
-    if (!r.ok()) return std::nullopt;
+    if (!r.ok())
+        return std::nullopt;
     return f;
 }
 

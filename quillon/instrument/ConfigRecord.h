@@ -31,28 +31,87 @@ namespace instrument {
 enum class Model : std::uint8_t { Vx300 = 1, Vx400 = 2, Other = 4 };
 // "VX3" and "VX4" of the unlock; anything else is Other, which reads the
 // VX300 positions.
-Model modelOf(const QString& instrumentCode);
+Model modelOf(const QString &instrumentCode);
 
 enum class Field : std::uint8_t {
     // main record
-    Mode, Status, Clock, Distance, Weight, SampleRate, SensorCode, AirSensorType, Bits, AirWeighting,
-    Channels, BarChannels, FirmwareMajor, FirmwareMinor, ChannelTable, SeismicTrigger, AirTrigger,
-    RecordTime, Sensitivity, BarScale, BarInterval, SummaryInterval, Company, Operator, Location, Notes,
-    TemperatureDrift, PreTrigger, AutoMonitor, AutoCalibration, ExternalTrigger, Rs232Power, Printer,
-    PrintLanguage, FrequencyPlot, PrintedUnits, VectorSum, PlotStandard, Alarm1Type, Alarm2Type,
-    Alarm1Seismic, Alarm1Air, Alarm2Seismic, Alarm2Air, Alarm1Duration, Alarm2Duration, TimerMode,
-    TimerFrequency, TimerActive, TimerStart, TimerStop, FlashWrapping, BuildLetter,
+    Mode,
+    Status,
+    Clock,
+    Distance,
+    Weight,
+    SampleRate,
+    SensorCode,
+    AirSensorType,
+    Bits,
+    AirWeighting,
+    Channels,
+    BarChannels,
+    FirmwareMajor,
+    FirmwareMinor,
+    ChannelTable,
+    SeismicTrigger,
+    AirTrigger,
+    RecordTime,
+    Sensitivity,
+    BarScale,
+    BarInterval,
+    SummaryInterval,
+    Company,
+    Operator,
+    Location,
+    Notes,
+    TemperatureDrift,
+    PreTrigger,
+    AutoMonitor,
+    AutoCalibration,
+    ExternalTrigger,
+    Rs232Power,
+    Printer,
+    PrintLanguage,
+    FrequencyPlot,
+    PrintedUnits,
+    VectorSum,
+    PlotStandard,
+    Alarm1Type,
+    Alarm2Type,
+    Alarm1Seismic,
+    Alarm1Air,
+    Alarm2Seismic,
+    Alarm2Air,
+    Alarm1Duration,
+    Alarm2Duration,
+    TimerMode,
+    TimerFrequency,
+    TimerActive,
+    TimerStart,
+    TimerStop,
+    FlashWrapping,
+    BuildLetter,
     // modem record
-    ModemOn, ModemUnlockCode, ModemInit, ModemDial, ModemReset, DialAttempts, DialMinutes,
+    ModemOn,
+    ModemUnlockCode,
+    ModemInit,
+    ModemDial,
+    ModemReset,
+    DialAttempts,
+    DialMinutes,
     // flash record
-    BytesUsed, BytesFree, WaveEventsLeft, BarHoursLeft, CalibrationsLeft, UsedPercent, FreePercent, FlashSpare,
+    BytesUsed,
+    BytesFree,
+    WaveEventsLeft,
+    BarHoursLeft,
+    CalibrationsLeft,
+    UsedPercent,
+    FreePercent,
+    FlashSpare,
 };
 
 struct FieldSpec {
     Field field;
-    std::uint16_t offset;  // frame byte
-    std::uint8_t width;    // bytes
-    std::uint8_t models;   // Model bits
+    std::uint16_t offset; // frame byte
+    std::uint8_t width;   // bytes
+    std::uint8_t models;  // Model bits
 };
 
 inline constexpr std::uint8_t Both = std::uint8_t(Model::Vx300) | std::uint8_t(Model::Vx400);
@@ -117,13 +176,14 @@ inline constexpr std::array<FieldSpec, 8> FlashLayout{{
 
 // The field's place for a model (Other reads the VX300 places); nullptr
 // when the model does not carry it.
-constexpr const FieldSpec* fieldSpec(Field field, Model model)
+constexpr const FieldSpec *fieldSpec(Field field, Model model)
 {
     const std::uint8_t placed = std::uint8_t(model == Model::Other ? Model::Vx300 : model);
     using Table = std::span<const FieldSpec>;
     for (Table table : {Table(MainLayout), Table(ModemLayout), Table(FlashLayout)})
-        for (const FieldSpec& s : table)
-            if (s.field == field && (s.models & placed)) return &s;
+        for (const FieldSpec &s : table)
+            if (s.field == field && (s.models & placed))
+                return &s;
     return nullptr;
 }
 
@@ -134,7 +194,7 @@ QString rawToHex(QStringView raw);
 // Windows-1252 bytes of the record texts, both ways. A character the code
 // page lacks is written as "?".
 QString textFromCp1252(std::span<const std::uint8_t> bytes);
-std::vector<std::uint8_t> cp1252FromText(const QString& text);
+std::vector<std::uint8_t> cp1252FromText(const QString &text);
 
 // A frame held as hex text, anchored by its first "4646".
 class FrameView {
@@ -154,21 +214,21 @@ public:
 
 private:
     QStringView hex_;
-    qsizetype anchor_ = -1;  // 0-based index of "4646"
+    qsizetype anchor_ = -1; // 0-based index of "4646"
 };
 
 // A clock group: +0 year in the century, +1 month, +2 day, +5 hour,
 // +6 minute, +7 second.
 struct ClockGroup {
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-    QString digits;  // its 18 hex digits
+    QString digits; // its 18 hex digits
     bool allZero() const;
     // The timer's "not set" forms: the first four digits "FFFF" or "0000".
     bool unset() const;
 };
 
 struct ChannelEntry {
-    std::uint8_t type = 0, number = 0, options = 0;  // entry bytes 0, 1, 2
+    std::uint8_t type = 0, number = 0, options = 0; // entry bytes 0, 1, 2
 };
 
 // The main record as numbers and texts, with the model it was read for.
@@ -176,20 +236,23 @@ struct MainRecord {
     Model model = Model::Vx300;
     std::uint8_t mode = 0, status = 0;
     ClockGroup clock;
-    std::uint32_t distance = 0, weight = 0;  // × 100, feet and pounds
+    std::uint32_t distance = 0, weight = 0; // × 100, feet and pounds
     std::uint32_t sampleRate = 0, sensorCode = 0, airSensorType = 0;
     std::uint8_t bits = 0, airWeighting = 0, channels = 0, barChannels = 0;
     std::uint8_t firmwareMajor = 0, firmwareMinor = 0;
     std::array<ChannelEntry, ChannelRows> channelTable{};
     std::uint32_t seismicTrigger = 0, airTrigger = 0;
-    std::uint32_t recordTime = 0, sensitivity = 0, barScale = 0, barInterval = 0, summaryInterval = 0;
+    std::uint32_t recordTime = 0, sensitivity = 0, barScale = 0, barInterval = 0,
+                  summaryInterval = 0;
     QString company, operatorName, location, notes;
     std::uint8_t temperatureDrift = 0, preTrigger = 0;
-    std::uint8_t autoMonitor = 0, autoCalibration = 0, externalTrigger = 0, rs232Power = 0, printer = 0;
-    std::uint8_t printLanguage = 0, frequencyPlot = 0, printedUnits = 0, vectorSum = 0, plotStandard = 0;
+    std::uint8_t autoMonitor = 0, autoCalibration = 0, externalTrigger = 0, rs232Power = 0,
+                 printer = 0;
+    std::uint8_t printLanguage = 0, frequencyPlot = 0, printedUnits = 0, vectorSum = 0,
+                 plotStandard = 0;
     std::uint8_t alarm1Type = 0, alarm2Type = 0;
     std::uint32_t alarm1Seismic = 0, alarm1Air = 0, alarm2Seismic = 0, alarm2Air = 0;
-    std::uint32_t alarm1Duration = 0, alarm2Duration = 0;  // × 100, seconds
+    std::uint32_t alarm1Duration = 0, alarm2Duration = 0; // × 100, seconds
     std::uint8_t timerMode = 0, timerFrequency = 0;
     std::uint32_t timerActive = 0;
     ClockGroup timerStart, timerStop;
@@ -198,7 +261,7 @@ struct MainRecord {
 };
 
 struct ModemRecord {
-    std::uint32_t onOff = 0;  // 1 = on
+    std::uint32_t onOff = 0; // 1 = on
     std::uint32_t unlockCode = 0;
     QString init, dial, reset;
     std::uint8_t attempts = 0, minutes = 0;
@@ -219,6 +282,9 @@ std::optional<FlashRecord> decodeFlash(QStringView hex);
 
 // The level fields' off codes, "00001FFF" and "0000EFFF".
 inline constexpr std::uint32_t OffCodeVx300 = 0x1FFF, OffCodeVx400 = 0xEFFF;
-inline bool isOffCode(std::uint32_t level) { return level == OffCodeVx300 || level == OffCodeVx400; }
+inline bool isOffCode(std::uint32_t level)
+{
+    return level == OffCodeVx300 || level == OffCodeVx400;
+}
 
 } // namespace instrument

@@ -29,28 +29,31 @@ bool aborted()
     return common::Abort_Flag == QLatin1String("Yes");
 }
 
-void pump(const vxlink::Line& line)
+void pump(const vxlink::Line &line)
 {
-    if (line.pump) line.pump();
+    if (line.pump)
+        line.pump();
 }
 
-int waiting(const vxlink::Line& line)
+int waiting(const vxlink::Line &line)
 {
-    serial::CommPort* port = openPort(line);
+    serial::CommPort *port = openPort(line);
     return port ? port->inBufferCount() : 0;
 }
 
-void discardInput(const vxlink::Line& line)
+void discardInput(const vxlink::Line &line)
 {
-    if (serial::CommPort* port = openPort(line)) port->setInBufferCount(0);
+    if (serial::CommPort *port = openPort(line))
+        port->setInBufferCount(0);
 }
 
-void show(const WriteHooks& h, const QString& text)
+void show(const WriteHooks &h, const QString &text)
 {
-    if (h.caption) h.caption(text);
+    if (h.caption)
+        h.caption(text);
 }
 
-QString current(const WriteHooks& h)
+QString current(const WriteHooks &h)
 {
     return h.currentCaption ? h.currentCaption() : QString();
 }
@@ -61,17 +64,20 @@ struct Attempt {
 };
 
 // CR LF, the quiet line, and for the main record the halt.
-QString prelude(const vxlink::Line& line, WriteTarget target, const WriteHooks& hooks)
+QString prelude(const vxlink::Line &line, WriteTarget target, const WriteHooks &hooks)
 {
     show(hooks, common::LoadResString(WritingText));
     common::Abort_Flag = QStringLiteral("No");
     discardInput(line);
-    if (hooks.showLink) hooks.showLink();
-    if (serial::CommPort* port = openPort(line); port && port->cdHolding()) port->output(LineEnd);
+    if (hooks.showLink)
+        hooks.showLink();
+    if (serial::CommPort *port = openPort(line); port && port->cdHolding())
+        port->output(LineEnd);
     vxlink::discardPendingInput(line, hooks.timeoutSeconds);
-    if (serial::CommPort* port = openPort(line)) port->setOutBufferCount(0);
+    if (serial::CommPort *port = openPort(line))
+        port->setOutBufferCount(0);
     if (target == WriteTarget::Main) {
-        if (serial::CommPort* port = openPort(line); port && port->cdHolding())
+        if (serial::CommPort *port = openPort(line); port && port->cdHolding())
             port->output(haltCommand().toLatin1());
         waitSeconds(HaltPauseSeconds, line.pump);
     }
@@ -80,29 +86,35 @@ QString prelude(const vxlink::Line& line, WriteTarget target, const WriteHooks& 
     return saved;
 }
 
-void sendCharacters(const vxlink::Line& line, WriteTarget target, const QString& record, const QString& saved,
-                    const WriteHooks& hooks)
+void sendCharacters(const vxlink::Line &line, WriteTarget target, const QString &record,
+                    const QString &saved, const WriteHooks &hooks)
 {
     const bool secret = target == WriteTarget::Modem;
     auto progress = [&](qsizetype i) {
-        if (i % 10 == 0) show(hooks, progressCaption(current(hooks), saved, i));
+        if (i % 10 == 0)
+            show(hooks, progressCaption(current(hooks), saved, i));
     };
     for (qsizetype i = 1; i <= record.size(); ++i) {
-        if (target == WriteTarget::Main) progress(i);
-        if (serial::CommPort* port = openPort(line); port && port->cdHolding()) {
+        if (target == WriteTarget::Main)
+            progress(i);
+        if (serial::CommPort *port = openPort(line); port && port->cdHolding()) {
             const QByteArray c(1, char(record[i - 1].toLatin1()));
-            if (secret) port->outputSecret(c);
-            else port->output(c);
+            if (secret)
+                port->outputSecret(c);
+            else
+                port->output(c);
         }
-        if (target == WriteTarget::Modem) progress(i);
+        if (target == WriteTarget::Modem)
+            progress(i);
         pump(line);
     }
-    if (target == WriteTarget::Main) show(hooks, saved);
+    if (target == WriteTarget::Main)
+        show(hooks, saved);
 }
 
 // The answer: the first character within the time-out, then pieces until
 // no input waits after a 3 s pause.
-Attempt collectAnswer(const vxlink::Line& line, WriteTarget target, const WriteHooks& hooks)
+Attempt collectAnswer(const vxlink::Line &line, WriteTarget target, const WriteHooks &hooks)
 {
     const Deadline limit = Deadline::afterSeconds(hooks.timeoutSeconds);
     auto timedOut = [] {
@@ -110,38 +122,48 @@ Attempt collectAnswer(const vxlink::Line& line, WriteTarget target, const WriteH
         return Attempt{WriteEnd::TimedOut, {}};
     };
     while (waiting(line) == 0) {
-        if (aborted()) return {WriteEnd::Aborted, {}};
-        if (limit.expired()) return timedOut();
+        if (aborted())
+            return {WriteEnd::Aborted, {}};
+        if (limit.expired())
+            return timedOut();
         waitSeconds(PollSeconds, line.pump);
     }
     if (target == WriteTarget::Modem)
-        show(hooks, common::LoadResString(DoneText) + QStringLiteral(" - ") + common::LoadResString(ReceivingText));
+        show(hooks, common::LoadResString(DoneText) + QStringLiteral(" - ") +
+                        common::LoadResString(ReceivingText));
     QString collected;
     while (waiting(line) > 0) {
         pump(line);
-        if (aborted()) return {WriteEnd::Aborted, {}};
-        if (serial::CommPort* port = openPort(line)) collected += QString::fromLatin1(port->input());
-        if (limit.expired()) return timedOut();
+        if (aborted())
+            return {WriteEnd::Aborted, {}};
+        if (serial::CommPort *port = openPort(line))
+            collected += QString::fromLatin1(port->input());
+        if (limit.expired())
+            return timedOut();
         waitSeconds(AnswerPauseSeconds, line.pump);
     }
-    if (aborted()) return {WriteEnd::Aborted, {}};
+    if (aborted())
+        return {WriteEnd::Aborted, {}};
     const QString decoded = decodeWriteAnswer(collected);
     return {writeAccepted(decoded) ? WriteEnd::Accepted : WriteEnd::Refused, decoded};
 }
 
 } // namespace
 
-QString progressCaption(const QString& caption, const QString& saved, qsizetype i)
+QString progressCaption(const QString &caption, const QString &saved, qsizetype i)
 {
-    if (i % 10 != 0) return caption;
+    if (i % 10 != 0)
+        return caption;
     const QString grown = caption + Star;
     return grown.endsWith(TenStars) ? saved : grown;
 }
 
-std::optional<QString> barGraphRate(const QString& instrumentCode, const QString& modeText, const QString& rateText)
+std::optional<QString> barGraphRate(const QString &instrumentCode, const QString &modeText,
+                                    const QString &rateText)
 {
     const QString only = QStringLiteral("1024");
-    if (instrumentCode == u"VX3" && modeText == u"BarGraph" && rateText != only) return only;
+    if (instrumentCode == u"VX3" && modeText == u"BarGraph" && rateText != only)
+        return only;
     return std::nullopt;
 }
 
@@ -155,15 +177,15 @@ QString haltCommand()
     return QStringLiteral("\r\n") + HaltRequest + QStringLiteral("\r\n");
 }
 
-QString startCommand(const QString& modeText)
+QString startCommand(const QString &modeText)
 {
     const QString code = modeText == u"BarGraph" ? QStringLiteral("0B")
-                       : modeText == u"Combo"    ? QStringLiteral("0C")
+                         : modeText == u"Combo"  ? QStringLiteral("0C")
                                                  : QStringLiteral("0A");
     return QStringLiteral("\r\nGMNx0000000018FF") + code + QStringLiteral("\r\n");
 }
 
-bool acknowledged(const QString& collected, const QString& ackHex)
+bool acknowledged(const QString &collected, const QString &ackHex)
 {
     QString text = collected;
     text.remove(u'\r');
@@ -171,8 +193,8 @@ bool acknowledged(const QString& collected, const QString& ackHex)
     return text.contains(ackHex) || rawToHex(collected).contains(ackHex);
 }
 
-WriteOutcome writeRecord(const vxlink::Line& line, WriteTarget target, const QString& recordText,
-                         const WriteHooks& hooks)
+WriteOutcome writeRecord(const vxlink::Line &line, WriteTarget target, const QString &recordText,
+                         const WriteHooks &hooks)
 {
     WriteOutcome out;
     while (out.attempts < WriteAttempts) {
@@ -182,13 +204,15 @@ WriteOutcome writeRecord(const vxlink::Line& line, WriteTarget target, const QSt
         const Attempt a = collectAnswer(line, target, hooks);
         out.end = a.end;
         out.decoded = a.decoded;
-        if (a.end != WriteEnd::Refused) return out;
-        if (hooks.refused) hooks.refused(out.attempts);
+        if (a.end != WriteEnd::Refused)
+            return out;
+        if (hooks.refused)
+            hooks.refused(out.attempts);
     }
     return out;
 }
 
-MonitorEnd startMonitoring(const vxlink::Line& line, const QString& modeText)
+MonitorEnd startMonitoring(const vxlink::Line &line, const QString &modeText)
 {
     discardInput(line);
     common::Command_Buffer = startCommand(modeText);
@@ -196,10 +220,11 @@ MonitorEnd startMonitoring(const vxlink::Line& line, const QString& modeText)
     common::Receive_Buffer.clear();
     if (vxlink::sendAndCollect(line, common::Command_Buffer, done, false) == vxlink::Ended::NotOpen)
         return MonitorEnd::Failed;
-    return acknowledged(common::Receive_Buffer, StartAckHex) ? MonitorEnd::Acknowledged : MonitorEnd::Failed;
+    return acknowledged(common::Receive_Buffer, StartAckHex) ? MonitorEnd::Acknowledged
+                                                             : MonitorEnd::Failed;
 }
 
-MonitorEnd haltMonitoring(const vxlink::Line& line, double timeoutSeconds)
+MonitorEnd haltMonitoring(const vxlink::Line &line, double timeoutSeconds)
 {
     const Deadline limit = Deadline::afterSeconds(timeoutSeconds);
     discardInput(line);
@@ -207,11 +232,15 @@ MonitorEnd haltMonitoring(const vxlink::Line& line, double timeoutSeconds)
     QString collected;
     while (!aborted()) {
         pump(line);
-        if (serial::CommPort* port = openPort(line)) port->output((common::Command_Buffer + u'\r').toLatin1());
+        if (serial::CommPort *port = openPort(line))
+            port->output((common::Command_Buffer + u'\r').toLatin1());
         waitSeconds(HaltCycleSeconds, line.pump);
-        if (serial::CommPort* port = openPort(line)) collected += QString::fromLatin1(port->input());
-        if (aborted()) break;
-        if (acknowledged(collected, HaltAckHex)) return MonitorEnd::Acknowledged;
+        if (serial::CommPort *port = openPort(line))
+            collected += QString::fromLatin1(port->input());
+        if (aborted())
+            break;
+        if (acknowledged(collected, HaltAckHex))
+            return MonitorEnd::Acknowledged;
         if (limit.expired()) {
             common::Abort_Flag = QStringLiteral("Yes");
             return MonitorEnd::TimedOut;

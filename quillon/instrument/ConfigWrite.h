@@ -38,24 +38,27 @@ inline constexpr double StartTimeoutSeconds = 60;
 inline constexpr double HaltTimeoutSeconds = 45;
 
 inline const QString HaltRequest = QStringLiteral("HLTx0000000016FF");
-inline const QString StartAckHex = QStringLiteral("474D4E78303130303030303032304646");  // GMNx0100000020FF
-inline const QString HaltAckHex = QStringLiteral("484C5478303130303030303032304646");   // HLTx0100000020FF
+inline const QString StartAckHex =
+    QStringLiteral("474D4E78303130303030303032304646"); // GMNx0100000020FF
+inline const QString HaltAckHex =
+    QStringLiteral("484C5478303130303030303032304646"); // HLTx0100000020FF
 
 // The status label after character i (from 1) of a record went out: a "*"
 // every 10 characters, and the saved caption back after ten stars.
-QString progressCaption(const QString& caption, const QString& saved, qsizetype i);
+QString progressCaption(const QString &caption, const QString &saved, qsizetype i);
 
 // The halt as it is written: CR LF, the request, CR LF.
 QString haltCommand();
 // The start request of a mode text ("Waveform" 0A, "BarGraph" 0B, "Combo"
 // 0C, any other 0A), framed by CR LF; the transport appends CR.
-QString startCommand(const QString& modeText);
+QString startCommand(const QString &modeText);
 // The acknowledgement's hex text anywhere in a collected text.
-bool acknowledged(const QString& collected, const QString& ackHex);
+bool acknowledged(const QString &collected, const QString &ackHex);
 
 // A VX300 in bar-graph mode records at 1024 samples per second only: the
 // rate the write must set first, if the shown one differs.
-std::optional<QString> barGraphRate(const QString& instrumentCode, const QString& modeText, const QString& rateText);
+std::optional<QString> barGraphRate(const QString &instrumentCode, const QString &modeText,
+                                    const QString &rateText);
 
 // Whether the write may reset the change marks: only when the instrument
 // took the main record and, when it was sent, the modem record too;
@@ -63,11 +66,12 @@ std::optional<QString> barGraphRate(const QString& instrumentCode, const QString
 bool writeTookEdits(bool mainAccepted, bool modemSent, bool modemAccepted);
 
 struct WriteHooks {
-    std::function<void(const QString&)> caption;  // the link window's status label
+    std::function<void(const QString &)> caption; // the link window's status label
     std::function<QString()> currentCaption;
-    std::function<void()> showLink;               // the link window shown, modeless
-    std::function<void(int failures)> refused;    // after a refused attempt: "CRC failure count k of 3"
-    double timeoutSeconds = 30;                   // the reply time-out (TDelay)
+    std::function<void()> showLink; // the link window shown, modeless
+    std::function<void(int failures)>
+        refused;                // after a refused attempt: "CRC failure count k of 3"
+    double timeoutSeconds = 30; // the reply time-out (TDelay)
 };
 
 enum class WriteEnd { Accepted, Refused, Aborted, TimedOut };
@@ -75,22 +79,22 @@ enum class WriteEnd { Accepted, Refused, Aborted, TimedOut };
 struct WriteOutcome {
     WriteEnd end = WriteEnd::Refused;
     int attempts = 0;
-    QString decoded;  // the last attempt's decoded answer
+    QString decoded; // the last attempt's decoded answer
 };
 
 // One record, up to three attempts. Aborted: common::Abort_Flag became
 // "Yes"; TimedOut: no (whole) answer within the reply time-out; the flag
 // is then "Yes" too.
-WriteOutcome writeRecord(const vxlink::Line& line, WriteTarget target, const QString& recordText,
-                         const WriteHooks& hooks);
+WriteOutcome writeRecord(const vxlink::Line &line, WriteTarget target, const QString &recordText,
+                         const WriteHooks &hooks);
 
 enum class MonitorEnd { Acknowledged, Failed, Aborted, TimedOut };
 
 // The start of monitoring in the mode shown; Failed when no acknowledgement
 // came (also with the port closed).
-MonitorEnd startMonitoring(const vxlink::Line& line, const QString& modeText);
+MonitorEnd startMonitoring(const vxlink::Line &line, const QString &modeText);
 // The halt cycles until the acknowledgement, the abort flag or the 45 s
 // time-out (which sets the abort flag).
-MonitorEnd haltMonitoring(const vxlink::Line& line, double timeoutSeconds = HaltTimeoutSeconds);
+MonitorEnd haltMonitoring(const vxlink::Line &line, double timeoutSeconds = HaltTimeoutSeconds);
 
 } // namespace instrument

@@ -16,8 +16,8 @@ namespace instrument {
 
 namespace {
 
-constexpr qsizetype AddressFrom = 4, AddressLength = 8;  // characters 5 to 12
-constexpr qsizetype CountAt = 2;                          // characters 3 and 4
+constexpr qsizetype AddressFrom = 4, AddressLength = 8; // characters 5 to 12
+constexpr qsizetype CountAt = 2;                        // characters 3 and 4
 constexpr qsizetype ChecksumLength = 2;
 
 bool isRecordStart(const QByteArray &line)
@@ -27,21 +27,24 @@ bool isRecordStart(const QByteArray &line)
 
 bool isEndRecord(const QByteArray &line)
 {
-    return line.size() >= 2 && line[0] == 'S' && (line[1] == '7' || line[1] == '8' || line[1] == '9');
+    return line.size() >= 2 && line[0] == 'S' &&
+           (line[1] == '7' || line[1] == '8' || line[1] == '9');
 }
 
 int nonHexFromThird(const QByteArray &line)
 {
     int n = 0;
     for (qsizetype i = 2; i < line.size(); ++i)
-        if (platform::bytes::hexDigit(static_cast<unsigned char>(line[i])) < 0) ++n;
+        if (platform::bytes::hexDigit(static_cast<unsigned char>(line[i])) < 0)
+            ++n;
     return n;
 }
 
 // The byte count field names the bytes after it: address, data and checksum.
 bool byteCountMatches(const QByteArray &line)
 {
-    const std::string_view digits(line.constData() + CountAt, static_cast<std::size_t>(line.size() - CountAt));
+    const std::string_view digits(line.constData() + CountAt,
+                                  static_cast<std::size_t>(line.size() - CountAt));
     auto r = platform::bytes::hexReader(digits);
     const std::uint8_t count = r.u8();
     const qsizetype rest = line.size() - CountAt - 2;
@@ -53,22 +56,27 @@ bool endsWith(const QString &name, const char *ending)
     return name.endsWith(QLatin1String(ending), Qt::CaseInsensitive);
 }
 
-}  // namespace
+} // namespace
 
 ImageKind classifyImage(const QString &fileName)
 {
-    if (endsWith(fileName, ".S")) return ImageKind::SRecord;
+    if (endsWith(fileName, ".S"))
+        return ImageKind::SRecord;
     for (const char *ending : {".BIN", ".AUTO", ".BINARY"})
-        if (endsWith(fileName, ending)) return ImageKind::Binary;
+        if (endsWith(fileName, ending))
+            return ImageKind::Binary;
     return ImageKind::None;
 }
 
 QString imageTypeOfAddress(const QByteArray &record)
 {
     const QByteArray address = record.mid(AddressFrom, AddressLength).toUpper();
-    if (address == "00001100") return QString::fromLatin1(Type430);
-    if (address == "0000A000" || address == "80010000") return QString::fromLatin1(TypeMcore);
-    if (address == "80000000") return QString::fromLatin1(TypeVx400S);
+    if (address == "00001100")
+        return QString::fromLatin1(Type430);
+    if (address == "0000A000" || address == "80010000")
+        return QString::fromLatin1(TypeMcore);
+    if (address == "80000000")
+        return QString::fromLatin1(TypeVx400S);
     return {};
 }
 
@@ -96,7 +104,7 @@ QString reason::byteCount(int record)
 
 QString reason::tooLarge()
 {
-    constexpr int TooLargeText = 1570;  // "larger than %1 MB - no firmware image is this large"
+    constexpr int TooLargeText = 1570; // "larger than %1 MB - no firmware image is this large"
     return common::LoadResString(TooLargeText).arg(MaxImageFileBytes / (1024 * 1024));
 }
 
@@ -110,10 +118,11 @@ LineVerdict SRecordCheck::line(const QByteArray &text)
     ++records_;
     const QByteArray upper = text.toUpper();
     if (isRecordStart(upper)) {
-        if (records_ == 2) type_ = imageTypeOfAddress(upper);
+        if (records_ == 2)
+            type_ = imageTypeOfAddress(upper);
         v.nonHexCharacters = nonHexFromThird(upper);
     } else {
-        v.nonHexCharacters = 1;  // a line that is no record
+        v.nonHexCharacters = 1; // a line that is no record
     }
     v.checksumOk = checksumPasses(upper);
     v.byteCountOk = v.nonHexCharacters > 0 || !v.checksumOk || byteCountMatches(upper);
@@ -124,8 +133,10 @@ LineVerdict SRecordCheck::line(const QByteArray &text)
 
 std::optional<QString> SRecordCheck::finish() const
 {
-    if (!lastIsEnd_) return QString::fromLatin1(reason::NoEndRecord);
-    if (type_.isEmpty()) return QString::fromLatin1(reason::UnknownFirmwareType);
+    if (!lastIsEnd_)
+        return QString::fromLatin1(reason::NoEndRecord);
+    if (type_.isEmpty())
+        return QString::fromLatin1(reason::UnknownFirmwareType);
     return {};
 }
 
@@ -134,12 +145,15 @@ QList<QByteArray> imageLines(const QByteArray &text)
     QList<QByteArray> lines;
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] != '\r' && text[i] != '\n') continue;
+        if (text[i] != '\r' && text[i] != '\n')
+            continue;
         lines.append(text.mid(start, i - start));
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            ++i;
         start = i + 1;
     }
-    if (start < text.size()) lines.append(text.mid(start));
+    if (start < text.size())
+        lines.append(text.mid(start));
     return lines;
 }
 
@@ -149,17 +163,20 @@ constexpr qsizetype TrailerSize = 4;
 
 std::optional<std::uint32_t> storedCrc(const QByteArray &image)
 {
-    if (image.size() <= TrailerSize) return {};
-    auto r = platform::bytes::byteReader(image.constData() + image.size() - TrailerSize, TrailerSize);
+    if (image.size() <= TrailerSize)
+        return {};
+    auto r =
+        platform::bytes::byteReader(image.constData() + image.size() - TrailerSize, TrailerSize);
     return r.be32();
 }
 
-}  // namespace
+} // namespace
 
 bool Compare_CRC_BIN(const QByteArray &image)
 {
     const auto stored = storedCrc(image);
-    if (!stored) return false;
+    if (!stored)
+        return false;
     const auto *data = reinterpret_cast<const std::uint8_t *>(image.constData());
     return common::frameCrc(data, static_cast<std::size_t>(image.size() - TrailerSize)) == *stored;
 }
@@ -167,13 +184,15 @@ bool Compare_CRC_BIN(const QByteArray &image)
 bool Compare_CRC_BIN2(const QByteArray &image)
 {
     const auto stored = storedCrc(image);
-    if (!stored) return false;
+    if (!stored)
+        return false;
     common::Init_CRC_Table();
     QString crc = QStringLiteral("FFFFFFFF");
     for (qsizetype i = 0; i < image.size() - TrailerSize; ++i) {
         const auto running = static_cast<std::uint32_t>(common::Hex_To_Dec(crc));
         const auto index = (static_cast<std::uint32_t>(common::Hex_To_Dec(crc.right(2))) ^
-                            static_cast<std::uint8_t>(image[i])) & 0xFF;
+                            static_cast<std::uint8_t>(image[i])) &
+                           0xFF;
         crc = common::crcText(common::CRC_Table[index] ^ (running >> 8));
     }
     return static_cast<std::uint32_t>(common::Hex_To_Dec(crc)) == *stored;
@@ -192,7 +211,8 @@ double HEX2DEC_BIN(const std::array<double, 4> &bytes)
 
 std::optional<double> SignedToLong(double value)
 {
-    if (value < -2147483648.0 || value > 2147483647.0) return {};
+    if (value < -2147483648.0 || value > 2147483647.0)
+        return {};
     return value < 0 ? value + 4294967296.0 : value;
 }
 
@@ -228,7 +248,8 @@ ImageCheck checkSRecordImage(const QByteArray &text, const CheckProgress &progre
             return c;
         }
         const LineVerdict v = check.line(line);
-        if (!v.refused()) continue;
+        if (!v.refused())
+            continue;
         c.recordNumber = check.recordNumber();
         c.type = check.type();
         c.nonHexCharacters = v.nonHexCharacters;
@@ -281,7 +302,8 @@ ImageCheck checkImageFile(const QString &path, const CheckProgress &progress)
         refused.reason = reason::tooLarge();
         return refused;
     }
-    return refused.kind == ImageKind::SRecord ? checkSRecordImage(bytes, progress) : checkBinaryImage(bytes);
+    return refused.kind == ImageKind::SRecord ? checkSRecordImage(bytes, progress)
+                                              : checkBinaryImage(bytes);
 }
 
-}  // namespace instrument
+} // namespace instrument

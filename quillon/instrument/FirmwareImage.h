@@ -55,16 +55,17 @@ inline constexpr const char *CannotBeRead = "cannot be read";
 inline constexpr const char *NoEndRecord = "no end record";
 inline constexpr const char *UnknownFirmwareType = "unknown firmware type";
 inline constexpr const char *ImageCrc = "image CRC does not match";
-QString byteCount(int record);  // "record # n byte count does not match its length"
-QString tooLarge();             // in the user's language: larger than MaxImageFileBytes
-}  // namespace reason
+QString byteCount(int record); // "record # n byte count does not match its length"
+QString tooLarge();            // in the user's language: larger than MaxImageFileBytes
+} // namespace reason
 
 // What one S-record line gave.
 struct LineVerdict {
-    bool empty = false;        // skipped: not counted, not tested
-    int nonHexCharacters = 0;  // each one shows "InvalidHexFile"; a line that is no record counts one
-    bool checksumOk = true;    // false shows "InvalidCRCFile" in their place
-    bool byteCountOk = true;   // false refuses the image with reason::byteCount
+    bool empty = false; // skipped: not counted, not tested
+    int nonHexCharacters =
+        0;                   // each one shows "InvalidHexFile"; a line that is no record counts one
+    bool checksumOk = true;  // false shows "InvalidCRCFile" in their place
+    bool byteCountOk = true; // false refuses the image with reason::byteCount
     bool refused() const { return nonHexCharacters > 0 || !checksumOk || !byteCountOk; }
 };
 
@@ -72,13 +73,13 @@ struct LineVerdict {
 // the window can show progress and take an abort between lines.
 class SRecordCheck {
 public:
-    LineVerdict line(const QByteArray &text);  // without its line end
+    LineVerdict line(const QByteArray &text); // without its line end
     // After the last line: empty when the image is whole, else the reason.
     std::optional<QString> finish() const;
 
-    int recordNumber() const { return records_; }  // non-empty lines so far
+    int recordNumber() const { return records_; } // non-empty lines so far
     const QString &type() const { return type_; }
-    const QList<QByteArray> &records() const { return lines_; }  // the lines to send, as read
+    const QList<QByteArray> &records() const { return lines_; } // the lines to send, as read
 
 private:
     int records_ = 0;
@@ -108,11 +109,11 @@ struct ImageCheck {
     enum class Outcome { Accepted, InvalidHex, InvalidCrc, Invalid, Aborted };
     Outcome outcome = Outcome::Invalid;
     ImageKind kind = ImageKind::None;
-    QString type;           // RECType
-    int recordNumber = 0;   // the failing record after a refusal
-    int nonHexCharacters = 0;  // of the failing record
-    QString reason;         // for Invalid
-    QByteArray bytes;       // the file as read
+    QString type;             // RECType
+    int recordNumber = 0;     // the failing record after a refusal
+    int nonHexCharacters = 0; // of the failing record
+    QString reason;           // for Invalid
+    QByteArray bytes;         // the file as read
     QList<QByteArray> lines;  // S-record lines to send (empty ones dropped)
     bool accepted() const { return outcome == Outcome::Accepted; }
 };
@@ -133,4 +134,4 @@ ImageCheck checkSRecordImage(const QByteArray &text, const CheckProgress &progre
 // file larger than MaxImageFileBytes is refused before it is read.
 ImageCheck checkImageFile(const QString &path, const CheckProgress &progress = {});
 
-}  // namespace instrument
+} // namespace instrument

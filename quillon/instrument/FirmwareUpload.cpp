@@ -25,7 +25,8 @@ bool abortHolds(const Session &s)
     return s.aborted ? s.aborted() : common::Abort_Flag == QLatin1String("Yes");
 }
 
-vxlink::AnyOf waitFor(const Session &s, std::vector<QByteArray> marks, double seconds, bool pumped = true)
+vxlink::AnyOf waitFor(const Session &s, std::vector<QByteArray> marks, double seconds,
+                      bool pumped = true)
 {
     vxlink::AnyOf w;
     w.marks = std::move(marks);
@@ -38,18 +39,24 @@ vxlink::AnyOf waitFor(const Session &s, std::vector<QByteArray> marks, double se
 Step stepOf(vxlink::Awaited how)
 {
     switch (how) {
-    case vxlink::Awaited::Found: return Step::Done;
-    case vxlink::Awaited::Deadline: return Step::TimedOut;
-    case vxlink::Awaited::Aborted: return Step::Aborted;
-    case vxlink::Awaited::PortGone: return Step::PortGone;
+    case vxlink::Awaited::Found:
+        return Step::Done;
+    case vxlink::Awaited::Deadline:
+        return Step::TimedOut;
+    case vxlink::Awaited::Aborted:
+        return Step::Aborted;
+    case vxlink::Awaited::PortGone:
+        return Step::PortGone;
     }
     return Step::PortGone;
 }
 
 void pumpedDelay(const Session &s, double seconds)
 {
-    if (s.delay) s.delay(seconds);
-    else platform::clock::waitSeconds(seconds, s.line.pump);
+    if (s.delay)
+        s.delay(seconds);
+    else
+        platform::clock::waitSeconds(seconds, s.line.pump);
 }
 
 // The upload time-out; none when it is 0 (a timer of interval 0 never ticks).
@@ -60,45 +67,89 @@ bool timedOut(const Session &s, const platform::clock::Deadline &limit)
 
 void report(const Session &s, double fraction)
 {
-    if (s.progress) s.progress(fraction);
+    if (s.progress)
+        s.progress(fraction);
 }
 
-}  // namespace
+} // namespace
 
-QByteArray vx300Wake() { return QByteArray(1, Stx) + CrLf; }
-QByteArray vx400Wake() { return QByteArray(1, Stx); }
+QByteArray vx300Wake()
+{
+    return QByteArray(1, Stx) + CrLf;
+}
+QByteArray vx400Wake()
+{
+    return QByteArray(1, Stx);
+}
 QByteArray vx300MenuChoice(const QString &recType)
 {
     return recType == QLatin1String(Type430) ? QByteArrayLiteral("2") : QByteArrayLiteral("1");
 }
-QByteArray vx400MenuChoice() { return QByteArrayLiteral("1"); }
-QByteArray vx300UploadCommand() { return QByteArrayLiteral("DAI00000") + CrLf; }
-QByteArray vx400UploadCommand() { return QByteArrayLiteral("DAI0000") + CrLf; }
-QByteArray vx400StartFirmware() { return QByteArrayLiteral("6"); }
-QByteArray lineToSend(const QByteArray &line) { return line + CrLf; }
+QByteArray vx400MenuChoice()
+{
+    return QByteArrayLiteral("1");
+}
+QByteArray vx300UploadCommand()
+{
+    return QByteArrayLiteral("DAI00000") + CrLf;
+}
+QByteArray vx400UploadCommand()
+{
+    return QByteArrayLiteral("DAI0000") + CrLf;
+}
+QByteArray vx400StartFirmware()
+{
+    return QByteArrayLiteral("6");
+}
+QByteArray lineToSend(const QByteArray &line)
+{
+    return line + CrLf;
+}
 
-QByteArray menuMark() { return QByteArrayLiteral("choice"); }
-QByteArray filePromptMark() { return QByteArrayLiteral("file..."); }
-QByteArray vx400BannerMark() { return QByteArrayLiteral("VX400 Fresh boot"); }
+QByteArray menuMark()
+{
+    return QByteArrayLiteral("choice");
+}
+QByteArray filePromptMark()
+{
+    return QByteArrayLiteral("file...");
+}
+QByteArray vx400BannerMark()
+{
+    return QByteArrayLiteral("VX400 Fresh boot");
+}
 std::vector<QByteArray> vx300EndReports()
 {
-    return {QByteArrayLiteral("Program=ok"), QByteArrayLiteral("Failed"), QByteArrayLiteral("430 update")};
+    return {QByteArrayLiteral("Program=ok"), QByteArrayLiteral("Failed"),
+            QByteArrayLiteral("430 update")};
 }
-QByteArray vx400Received() { return QByteArrayLiteral("Done receiving remote file (Received"); }
-QByteArray vx400Validated() { return QByteArrayLiteral("mage validated"); }
-QByteArray vx400CodeSpace() { return QByteArrayLiteral("Code space left:"); }
+QByteArray vx400Received()
+{
+    return QByteArrayLiteral("Done receiving remote file (Received");
+}
+QByteArray vx400Validated()
+{
+    return QByteArrayLiteral("mage validated");
+}
+QByteArray vx400CodeSpace()
+{
+    return QByteArrayLiteral("Code space left:");
+}
 
 LineReply lineReply(const QByteArray &reply)
 {
-    if (reply.contains(Nak)) return LineReply::Refused;
-    if (reply.contains(Ack)) return LineReply::Accepted;
+    if (reply.contains(Nak))
+        return LineReply::Refused;
+    if (reply.contains(Ack))
+        return LineReply::Accepted;
     return LineReply::Pending;
 }
 
 QString vx400Report(const QString &text)
 {
     const qsizetype at = text.indexOf(QString::fromLatin1(vx400CodeSpace()));
-    if (at < 0) return text;
+    if (at < 0)
+        return text;
     return text.left(at + 1 + CodeSpaceReportChars);
 }
 
@@ -107,7 +158,10 @@ QString resultText(const QString &report, int nakCount)
     return report + QStringLiteral("\r\n\r\nNAK count = ") + QString::number(nakCount);
 }
 
-bool reportFailed(const QString &report) { return report.contains(QLatin1String("Failed")); }
+bool reportFailed(const QString &report)
+{
+    return report.contains(QLatin1String("Failed"));
+}
 
 double textFraction(qint64 sent, qint64 total)
 {
@@ -131,8 +185,10 @@ bool isVx400Image(const QString &recType)
 
 QString instrumentCodeFor(const QString &recType)
 {
-    if (isVx300Image(recType)) return QStringLiteral("VX3");
-    if (isVx400Image(recType)) return QStringLiteral("VX4");
+    if (isVx300Image(recType))
+        return QStringLiteral("VX3");
+    if (isVx400Image(recType))
+        return QStringLiteral("VX4");
     return {};
 }
 
@@ -142,41 +198,56 @@ serial::CommPort *Session::port() const
     return p && p->portOpen() ? p : nullptr;
 }
 
-void busyWait(double seconds) { platform::clock::waitSeconds(seconds); }
+void busyWait(double seconds)
+{
+    platform::clock::waitSeconds(seconds);
+}
 
 Probe probeVx300(serial::CommPort &port)
 {
     port.setInBufferCount(0);
-    if (!port.output(vx300Wake())) return Probe::WriteFailed;
+    if (!port.output(vx300Wake()))
+        return Probe::WriteFailed;
     busyWait(ProbeSeconds);
     const QByteArray read = port.input();
-    if (read.contains(vx400BannerMark())) return Probe::Vx400Banner;
+    if (read.contains(vx400BannerMark()))
+        return Probe::Vx400Banner;
     return read.contains(menuMark()) ? Probe::Menu : Probe::Nothing;
 }
 
-Step repeatUntil(const Session &s, const QByteArray &command, const QByteArray &mark, QByteArray *arrivedOut)
+Step repeatUntil(const Session &s, const QByteArray &command, const QByteArray &mark,
+                 QByteArray *arrivedOut)
 {
     QByteArray arrived;
     const auto limit = platform::clock::Deadline::afterSeconds(s.timeoutSeconds);
     for (;;) {
         serial::CommPort *port = s.port();
-        if (!port) return Step::PortGone;
-        if (!port->output(command)) return Step::WriteFailed;
-        const double pass = s.timeoutSeconds > 0
-                                ? std::min<double>(RepeatSeconds, std::max<qint64>(limit.remainingMs(), 1) / 1000.0)
-                                : RepeatSeconds;
+        if (!port)
+            return Step::PortGone;
+        if (!port->output(command))
+            return Step::WriteFailed;
+        const double pass =
+            s.timeoutSeconds > 0
+                ? std::min<double>(RepeatSeconds, std::max<qint64>(limit.remainingMs(), 1) / 1000.0)
+                : RepeatSeconds;
         const vxlink::AwaitResult r = vxlink::awaitAny(s.line, arrived, waitFor(s, {mark}, pass));
-        if (arrivedOut) *arrivedOut = arrived;
-        if (r.how != vxlink::Awaited::Deadline) return stepOf(r.how);
-        if (timedOut(s, limit)) return Step::TimedOut;
+        if (arrivedOut)
+            *arrivedOut = arrived;
+        if (r.how != vxlink::Awaited::Deadline)
+            return stepOf(r.how);
+        if (timedOut(s, limit))
+            return Step::TimedOut;
     }
 }
 
-Step sendAndAwait(const Session &s, const QByteArray &command, const QByteArray &mark, double seconds)
+Step sendAndAwait(const Session &s, const QByteArray &command, const QByteArray &mark,
+                  double seconds)
 {
     serial::CommPort *port = s.port();
-    if (!port) return Step::PortGone;
-    if (!port->output(command)) return Step::WriteFailed;
+    if (!port)
+        return Step::PortGone;
+    if (!port->output(command))
+        return Step::WriteFailed;
     QByteArray arrived;
     return stepOf(vxlink::awaitAny(s.line, arrived, waitFor(s, {mark}, seconds)).how);
 }
@@ -185,7 +256,7 @@ Step awaitBusily(const Session &s, const QByteArray &mark, double seconds)
 {
     QByteArray arrived;
     vxlink::AnyOf w = waitFor(s, {mark}, seconds, false);
-    w.aborted = [] { return false; };  // seen after the wait
+    w.aborted = [] { return false; }; // seen after the wait
     return stepOf(vxlink::awaitAny(s.line, arrived, w).how);
 }
 
@@ -198,16 +269,23 @@ Vx300Transfer sendVx300Lines(const Session &s, const QList<QByteArray> &lines, q
         const QByteArray out = lineToSend(lines[i]);
         for (int sends = 1;; ++sends) {
             serial::CommPort *port = s.port();
-            if (!port) return t.step = Step::PortGone, t;
+            if (!port)
+                return t.step = Step::PortGone, t;
             port->setInBufferCount(0);
-            if (!port->output(out)) return t.step = Step::WriteFailed, t;
+            if (!port->output(out))
+                return t.step = Step::WriteFailed, t;
             QByteArray reply;
-            const vxlink::AwaitResult r =
-                vxlink::awaitAny(s.line, reply, waitFor(s, {QByteArray(1, Ack), QByteArray(1, Nak)}, s.timeoutSeconds));
-            if (r.how != vxlink::Awaited::Found) return t.step = stepOf(r.how), t;
-            if (s.replied) s.replied();
-            if (lineReply(reply) == LineReply::Accepted) break;
-            if (sends == MaxSendsPerLine) return t.step = Step::Refused, t;
+            const vxlink::AwaitResult r = vxlink::awaitAny(
+                s.line, reply,
+                waitFor(s, {QByteArray(1, Ack), QByteArray(1, Nak)}, s.timeoutSeconds));
+            if (r.how != vxlink::Awaited::Found)
+                return t.step = stepOf(r.how), t;
+            if (s.replied)
+                s.replied();
+            if (lineReply(reply) == LineReply::Accepted)
+                break;
+            if (sends == MaxSendsPerLine)
+                return t.step = Step::Refused, t;
             ++t.nakCount;
         }
         sent += out.size();
@@ -221,7 +299,8 @@ Vx300Transfer sendVx300Lines(const Session &s, const QList<QByteArray> &lines, q
 Step awaitVx300Report(const Session &s, QString &reportText)
 {
     QByteArray arrived;
-    const vxlink::AwaitResult r = vxlink::awaitAny(s.line, arrived, waitFor(s, vx300EndReports(), s.timeoutSeconds));
+    const vxlink::AwaitResult r =
+        vxlink::awaitAny(s.line, arrived, waitFor(s, vx300EndReports(), s.timeoutSeconds));
     reportText = QString::fromLatin1(arrived);
     return stepOf(r.how);
 }
@@ -230,17 +309,21 @@ Step sendVx400Lines(const Session &s, const QList<QByteArray> &lines, qint64 tot
 {
     qint64 sent = 0;
     for (const QByteArray &line : lines) {
-        if (abortHolds(s)) return Step::Aborted;
+        if (abortHolds(s))
+            return Step::Aborted;
         serial::CommPort *port = s.port();
-        if (!port || !port->cdHolding()) return Step::PortGone;
+        if (!port || !port->cdHolding())
+            return Step::PortGone;
         port->setDtr(true);
         port->setInBufferCount(0);
         port->setInputMode(serial::InputMode::Text);
         const QByteArray out = lineToSend(line);
-        if (!port->output(out)) return Step::WriteFailed;
+        if (!port->output(out))
+            return Step::WriteFailed;
         sent += out.size();
         report(s, textFraction(sent, totalBytes));
-        if (s.line.pump) s.line.pump();
+        if (s.line.pump)
+            s.line.pump();
     }
     return Step::Done;
 }
@@ -248,7 +331,8 @@ Step sendVx400Lines(const Session &s, const QList<QByteArray> &lines, qint64 tot
 Step sendVx400Bytes(const Session &s, const QByteArray &image)
 {
     serial::CommPort *port = s.port();
-    if (!port) return Step::PortGone;
+    if (!port)
+        return Step::PortGone;
     port->setDtr(true);
     port->setInBufferCount(0);
     port->setOutBufferCount(0);
@@ -256,15 +340,26 @@ Step sendVx400Bytes(const Session &s, const QByteArray &image)
     const qint64 lastIndex = image.size() - 1;
     Step step = Step::Done;
     for (qsizetype at = 0; at < image.size(); at += BinaryBlockBytes) {
-        if (abortHolds(s)) { step = Step::Aborted; break; }
+        if (abortHolds(s)) {
+            step = Step::Aborted;
+            break;
+        }
         port = s.port();
-        if (!port || !port->cdHolding()) { step = Step::PortGone; break; }
+        if (!port || !port->cdHolding()) {
+            step = Step::PortGone;
+            break;
+        }
         const QByteArray block = image.mid(at, BinaryBlockBytes);
-        if (!port->output(block)) { step = Step::WriteFailed; break; }
+        if (!port->output(block)) {
+            step = Step::WriteFailed;
+            break;
+        }
         report(s, binaryFraction(at + block.size() - 1, lastIndex));
-        if (s.line.pump) s.line.pump();
+        if (s.line.pump)
+            s.line.pump();
     }
-    if ((port = s.port())) port->setInputMode(serial::InputMode::Text);
+    if ((port = s.port()))
+        port->setInputMode(serial::InputMode::Text);
     return step;
 }
 
@@ -272,25 +367,32 @@ Step awaitVx400Reports(const Session &s, QString &reportText)
 {
     QByteArray arrived;
     for (const QByteArray &mark : {vx400Received(), vx400Validated()}) {
-        const vxlink::AwaitResult r = vxlink::awaitAny(s.line, arrived, waitFor(s, {mark}, s.timeoutSeconds));
+        const vxlink::AwaitResult r =
+            vxlink::awaitAny(s.line, arrived, waitFor(s, {mark}, s.timeoutSeconds));
         reportText = QString::fromLatin1(arrived);
-        if (r.how != vxlink::Awaited::Found) return stepOf(r.how);
-        if (s.replied) s.replied();
+        if (r.how != vxlink::Awaited::Found)
+            return stepOf(r.how);
+        if (s.replied)
+            s.replied();
     }
     // The code-space report is read every 2 s between pumped pauses.
     const auto limit = platform::clock::Deadline::afterSeconds(s.timeoutSeconds);
     for (;;) {
-        if (abortHolds(s)) return Step::Aborted;
+        if (abortHolds(s))
+            return Step::Aborted;
         pumpedDelay(s, CodeSpacePassSeconds);
         serial::CommPort *port = s.port();
-        if (!port || !port->cdHolding()) return Step::PortGone;
+        if (!port || !port->cdHolding())
+            return Step::PortGone;
         arrived += port->input();
         reportText = QString::fromLatin1(arrived);
-        if (arrived.contains(vx400CodeSpace())) break;
-        if (timedOut(s, limit)) return Step::TimedOut;
+        if (arrived.contains(vx400CodeSpace()))
+            break;
+        if (timedOut(s, limit))
+            return Step::TimedOut;
     }
     reportText = vx400Report(reportText);
     return Step::Done;
 }
 
-}  // namespace instrument::upload
+} // namespace instrument::upload

@@ -29,22 +29,22 @@ namespace instrument::upload {
 
 // Protocol ------------------------------------------------------------------
 
-QByteArray vx300Wake();                       // STX CR LF
-QByteArray vx400Wake();                       // STX alone
-QByteArray vx300MenuChoice(const QString &recType);  // "1" MCORE, "2" 430
-QByteArray vx400MenuChoice();                 // "1"
-QByteArray vx300UploadCommand();              // "DAI00000" CR LF
-QByteArray vx400UploadCommand();              // "DAI0000" CR LF
-QByteArray vx400StartFirmware();              // "6"
-QByteArray lineToSend(const QByteArray &line);  // the line and CR LF
+QByteArray vx300Wake();                             // STX CR LF
+QByteArray vx400Wake();                             // STX alone
+QByteArray vx300MenuChoice(const QString &recType); // "1" MCORE, "2" 430
+QByteArray vx400MenuChoice();                       // "1"
+QByteArray vx300UploadCommand();                    // "DAI00000" CR LF
+QByteArray vx400UploadCommand();                    // "DAI0000" CR LF
+QByteArray vx400StartFirmware();                    // "6"
+QByteArray lineToSend(const QByteArray &line);      // the line and CR LF
 
-QByteArray menuMark();         // "choice"
-QByteArray filePromptMark();   // "file..."
-QByteArray vx400BannerMark();  // "VX400 Fresh boot"
-std::vector<QByteArray> vx300EndReports();  // "Program=ok", "Failed", "430 update"
-QByteArray vx400Received();    // "Done receiving remote file (Received"
-QByteArray vx400Validated();   // "mage validated"
-QByteArray vx400CodeSpace();   // "Code space left:"
+QByteArray menuMark();                     // "choice"
+QByteArray filePromptMark();               // "file..."
+QByteArray vx400BannerMark();              // "VX400 Fresh boot"
+std::vector<QByteArray> vx300EndReports(); // "Program=ok", "Failed", "430 update"
+QByteArray vx400Received();                // "Done receiving remote file (Received"
+QByteArray vx400Validated();               // "mage validated"
+QByteArray vx400CodeSpace();               // "Code space left:"
 
 enum class LineReply { Pending, Accepted, Refused };
 // A reply holding NAK is a refusal, also with an ACK.
@@ -86,15 +86,15 @@ enum class Step {
 
 // What the window lends to the steps.
 struct Session {
-    vxlink::Line line;                  // the port and the window's event pump
-    double timeoutSeconds = 30;         // the upload time-out (1000 x TDelay ms); 0: none
-    std::function<bool()> aborted;      // unset: common::Abort_Flag "Yes"
-    std::function<void(double fraction)> progress;  // after each line or block
-    std::function<void()> replied;      // a reply came: the window's time-out restarts
+    vxlink::Line line;             // the port and the window's event pump
+    double timeoutSeconds = 30;    // the upload time-out (1000 x TDelay ms); 0: none
+    std::function<bool()> aborted; // unset: common::Abort_Flag "Yes"
+    std::function<void(double fraction)> progress; // after each line or block
+    std::function<void()> replied;                 // a reply came: the window's time-out restarts
     // Pumped waits other than the steps' own (the window's DelayTimer);
     // unset: a pumped wait on the platform clock.
     std::function<void(double seconds)> delay;
-    serial::CommPort *port() const;     // open, or null
+    serial::CommPort *port() const; // open, or null
 };
 
 // A busy wait: the clock runs, no window events are processed.
@@ -107,9 +107,11 @@ Probe probeVx300(serial::CommPort &port);
 
 // Sends `command` and waits (pumped) for `mark`, sending it again at most
 // once a second; ended by the abort test, the time-out or the port.
-Step repeatUntil(const Session &s, const QByteArray &command, const QByteArray &mark, QByteArray *arrived = nullptr);
+Step repeatUntil(const Session &s, const QByteArray &command, const QByteArray &mark,
+                 QByteArray *arrived = nullptr);
 // Sends `command` once, then waits (pumped) for `mark`.
-Step sendAndAwait(const Session &s, const QByteArray &command, const QByteArray &mark, double seconds);
+Step sendAndAwait(const Session &s, const QByteArray &command, const QByteArray &mark,
+                  double seconds);
 // Waits for `mark` busily, reading the port (no events), for `seconds`.
 Step awaitBusily(const Session &s, const QByteArray &mark, double seconds);
 
@@ -117,8 +119,8 @@ Step awaitBusily(const Session &s, const QByteArray &mark, double seconds);
 // most MaxSendsPerLine times; the time-out restarts after every reply.
 struct Vx300Transfer {
     Step step = Step::Done;
-    int nakCount = 0;     // repeats over the whole image
-    int failedLine = 0;   // the line (from 1) that ended the transfer
+    int nakCount = 0;   // repeats over the whole image
+    int failedLine = 0; // the line (from 1) that ended the transfer
 };
 Vx300Transfer sendVx300Lines(const Session &s, const QList<QByteArray> &lines, qint64 totalBytes);
 // After the last line: all text until an end report, within the time-out.
@@ -134,4 +136,4 @@ Step sendVx400Bytes(const Session &s, const QByteArray &image);
 // The three reports, each within the time-out; `report` is the cut text.
 Step awaitVx400Reports(const Session &s, QString &report);
 
-}  // namespace instrument::upload
+} // namespace instrument::upload

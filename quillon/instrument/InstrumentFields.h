@@ -30,14 +30,15 @@ inline constexpr int PrintedLanguage = 23, PlotStandard = 24, PreTrigger = 25, S
 inline constexpr int StopMonth = 28, StopDay = 29, StopYear = 30;
 inline constexpr int StartHour = 31, StartMinute = 32, StopHour = 33, StopMinute = 34;
 inline constexpr int BarScale = 35;
-inline constexpr int ClockMonth = 40, ClockDay = 41, ClockYear = 42, ClockHour = 51, ClockMinute = 52;
+inline constexpr int ClockMonth = 40, ClockDay = 41, ClockYear = 42, ClockHour = 51,
+                     ClockMinute = 52;
 inline constexpr int Attempts = 53, AttemptMinutes = 54;
 // Step buttons 25 and 27 step the weight per delay and the distance boxes.
 inline constexpr int WeightStep = 25, DistanceStep = 27;
 } // namespace field
 
 // Every field number that has a list field on the window, ascending.
-const std::vector<int>& listFieldNumbers();
+const std::vector<int> &listFieldNumbers();
 // The fields that take only an entry of their list: a text given to one
 // selects that entry as a user's choice would.
 bool isListOnly(int field);
@@ -52,7 +53,7 @@ struct FieldChoices {
 std::vector<FieldChoices> fixedLists();
 // The lists filled once per load, in order; "OFF" heads field 17 only on a
 // "Serial" link (compared exactly).
-std::vector<FieldChoices> runTimeLists(const QString& comType);
+std::vector<FieldChoices> runTimeLists(const QString &comType);
 // The resolution list of cmbBits.
 QStringList bitAccuracies();
 
@@ -61,39 +62,44 @@ QStringList bitAccuracies();
 // they were.
 struct RateTimeLists {
     bool ratesRefilled = false;
-    QStringList rates;          // only when ratesRefilled
+    QStringList rates; // only when ratesRefilled
     QString rateText;
     QStringList recordTimes;
     QString recordTimeText;
 };
-RateTimeLists Fill_Rate_Time_Lists(bool refillRates, const QString& instrumentCode, const QString& modeText,
-                                   const QString& rateText, const QString& recordTimeText);
+RateTimeLists Fill_Rate_Time_Lists(bool refillRates, const QString &instrumentCode,
+                                   const QString &modeText, const QString &rateText,
+                                   const QString &recordTimeText);
 // Sample rates by model ("VX3", "VX4") and, on a VX400, by mode text.
-QStringList sampleRates(const QString& instrumentCode, const QString& modeText);
+QStringList sampleRates(const QString &instrumentCode, const QString &modeText);
 // The longest record time in seconds for a rate text, if a rule covers it.
-std::optional<int> longestRecordTime(const QString& instrumentCode, const QString& rateText);
+std::optional<int> longestRecordTime(const QString &instrumentCode, const QString &rateText);
 
 // The controls greyed by recording mode, by name and index (-1: no array).
 struct ControlRef {
-    const char* name;
+    const char *name;
     int index;
 };
-const std::vector<ControlRef>& barGraphGroup();
-const std::vector<ControlRef>& waveformGroup();
+const std::vector<ControlRef> &barGraphGroup();
+const std::vector<ControlRef> &waveformGroup();
 struct GroupStates {
     bool waveform = true;
     bool barGraph = true;
 };
-enum class Greying { Wave, Bar, Combo };  // GreyFor_Wave_Mode, GreyFor_Bar_Mode, NoGreyFor_Combo_Mode
+enum class Greying {
+    Wave,
+    Bar,
+    Combo
+}; // GreyFor_Wave_Mode, GreyFor_Bar_Mode, NoGreyFor_Combo_Mode
 GroupStates groupStates(Greying g);
 
 // The month number of a month text: the user's abbreviations or "JAN".."DEC",
 // letter case ignored; 0 for any other text.
-int monthOfText(const QString& text);
+int monthOfText(const QString &text);
 // The day pulled back into its month (February by the divisible-by-4 rule);
 // an empty or non-numeric day, an unknown month or a non-numeric February year
 // leaves the day as it is.
-QString Check_MonthDay(const QString& month, const QString& day, const QString& year);
+QString Check_MonthDay(const QString &month, const QString &day, const QString &year);
 
 // The texts of the timer's start and stop fields.
 struct TimerTexts {
@@ -102,7 +108,7 @@ struct TimerTexts {
 };
 // Whole minutes from start to stop (negative when the stop lies before);
 // none while either year is empty.
-std::optional<qint64> Set_TimerActive(const TimerTexts& t);
+std::optional<qint64> Set_TimerActive(const TimerTexts &t);
 
 struct UnitSuffixes {
     QString velocity, weight, distance;
@@ -114,11 +120,11 @@ UnitSuffixes Set_Unit_Denoters(double velFactor, double sampleKind);
 int stepListPosition(int selected, int count, int direction);
 // One step of the weight per delay or distance box ("N" is 0 and 0 shows
 // "N"), wrapping by the unit factor.
-QString stepNumberText(const QString& text, int direction, double factor);
+QString stepNumberText(const QString &text, int direction, double factor);
 // The summary-interval caption after a step: ">" writes text 1131 and
 // " (hr):"/" (min):", "<" text 1442 and " Int. (hr):"/" Int. (min):".
-bool summaryIntervalInHours(const QString& interval);
-QString summaryIntervalCaption(const QString& interval, int direction);
+bool summaryIntervalInHours(const QString &interval);
+QString summaryIntervalCaption(const QString &interval, int direction);
 
 // The change marks: txtChanges, txtChangeDT and FormDex.
 struct ChangeMarks {
@@ -128,28 +134,28 @@ struct ChangeMarks {
 };
 inline const QString Changed = QStringLiteral("CHANGED");
 inline const QString Unedited = QStringLiteral("NONE");
-void fieldGotFocus(ChangeMarks& m, int field, const QString& text);
-void fieldLostFocus(ChangeMarks& m, int field, const QString& text);
-void markChanged(ChangeMarks& m);
+void fieldGotFocus(ChangeMarks &m, int field, const QString &text);
+void fieldLostFocus(ChangeMarks &m, int field, const QString &text);
+void markChanged(ChangeMarks &m);
 
 // The running instrument clock: GraphDateSet ("m-d-yyyy") and GraphTimeSet
 // (a long time).
 struct InstrumentClock {
-    QString dateSet, timeSet;  // written back
-    QString shown;             // GraphTime: long date, " @ ", hours and minutes
+    QString dateSet, timeSet; // written back
+    QString shown;            // GraphTime: long date, " @ ", hours and minutes
 };
 // One 15 s tick: only on a "Modem" link with a green status, and only while
 // both texts hold a valid date and time.
-std::optional<InstrumentClock> tickInstrumentClock(const QString& dateSet, const QString& timeSet,
-                                                   const QString& comType, draw::Color statusColor);
-std::optional<QDate> readClockDate(const QString& text);  // "m-d-yyyy" or "m/d/yyyy"
-std::optional<QTime> readClockTime(const QString& text);  // "h:nn[:ss][ AM/PM]"
+std::optional<InstrumentClock> tickInstrumentClock(const QString &dateSet, const QString &timeSet,
+                                                   const QString &comType, draw::Color statusColor);
+std::optional<QDate> readClockDate(const QString &text); // "m-d-yyyy" or "m/d/yyyy"
+std::optional<QTime> readClockTime(const QString &text); // "h:nn[:ss][ AM/PM]"
 // The PC clock line: the short date, " @ ", the long time, in the user's
 // language.
-QString pcClockText(const QDateTime& now);
+QString pcClockText(const QDateTime &now);
 // GraphTime's text: the long date in the user's language, " @ ", hours and
 // minutes.
-QString shownClockText(const QDate& date, const QTime& time);
+QString shownClockText(const QDate &date, const QTime &time);
 
 struct EraseHint {
     QString text;
@@ -157,7 +163,7 @@ struct EraseHint {
     draw::Color fore = 0;
 };
 // The used bytes before " =" in the flash caption of Label7(11), if any.
-std::optional<double> usedBytesOfCaption(const QString& caption);
+std::optional<double> usedBytesOfCaption(const QString &caption);
 // The duration hint for U used bytes; without a figure the longest one.
 EraseHint eraseHint(std::optional<double> usedBytes);
 

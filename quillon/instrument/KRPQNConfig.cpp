@@ -3,12 +3,12 @@
 
 #include "quillon/instrument/KRPQNConfig.h"
 
-#include "quillon/instrument/InstrumentFields.h"
+#include "common/Texts.h"
 #include "quillon/comms/KRPAddressBook.h"
 #include "quillon/comms/KRPComms.h"
 #include "quillon/comms/KRPDialog.h"
 #include "quillon/comms/KRPPresentVX300Data.h"
-#include "common/Texts.h"
+#include "quillon/instrument/InstrumentFields.h"
 
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
@@ -36,11 +36,12 @@ void KRPQNConfig::Form_Load()
 {
     Set_Config_Captions();
     // A profile is saved only from what a read or a profile load showed.
-    for (QWidget* w : std::initializer_list<QWidget*>{cmdSS, cmdCM, Command1, Command2, Command3, cmdLoadConfig,
-                                                      cmdSaveProfile})
+    for (QWidget *w : std::initializer_list<QWidget *>{cmdSS, cmdCM, Command1, Command2, Command3,
+                                                       cmdLoadConfig, cmdSaveProfile})
         w->setEnabled(false);
-    for (int f : {instrument::cfg::field::ClockMonth, instrument::cfg::field::ClockDay, instrument::cfg::field::ClockYear,
-                  instrument::cfg::field::ClockHour, instrument::cfg::field::ClockMinute})
+    for (int f : {instrument::cfg::field::ClockMonth, instrument::cfg::field::ClockDay,
+                  instrument::cfg::field::ClockYear, instrument::cfg::field::ClockHour,
+                  instrument::cfg::field::ClockMinute})
         cmbFields[f]->setEnabled(false);
     TabStrip1->hide();
     // The frames share one grid cell: they are stacked where the first one is.
@@ -54,35 +55,44 @@ void KRPQNConfig::Form_Load()
 void KRPQNConfig::Form_Resize()
 {
     // The attention notice lies over the middle of the window.
-    if (!txtDing) return;
-    const QSize size(std::max(txtDing->sizeHint().width(), width() / 4), txtDing->sizeHint().height() * 2);
-    txtDing->setGeometry(QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size));
+    if (!txtDing)
+        return;
+    const QSize size(std::max(txtDing->sizeHint().width(), width() / 4),
+                     txtDing->sizeHint().height() * 2);
+    txtDing->setGeometry(
+        QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size));
     txtDing->raise();
 }
 
 void KRPQNConfig::Form_Activate()
 {
-    if (activating_) return;
+    if (activating_)
+        return;
     activating_ = true;
     Command4->setEnabled(false);
     double pause = 2;
     DelayTimer(pause);
     activating_ = false;
-    if (!isLoaded() || closing_) return;
+    if (!isLoaded() || closing_)
+        return;
     Command4->setEnabled(true);
-    KRPDialog& dlg = Forms::KRPDialog();
-    const auto* downloads = ui::formIfLoaded<KRPPresentVX300Data>();
-    if (dlg.Visible() || (downloads && downloads->Visible()) || isBusy()) return;
+    KRPDialog &dlg = Forms::KRPDialog();
+    const auto *downloads = ui::formIfLoaded<KRPPresentVX300Data>();
+    if (dlg.Visible() || (downloads && downloads->Visible()) || isBusy())
+        return;
     if (ui::backColor(text5) == ui::vbYellow && Abort_Flag != Yes) {
-        serial::CommPort* port = dlg.VXInstrument;
+        serial::CommPort *port = dlg.VXInstrument;
         if (!port->cdHolding() && !port->portOpen() && !dlg.openConfiguredPortSilently()) {
             ui::setBackColor(text5, ui::vbRed);
-            platform::dialogs::MsgBox(common::LoadResString(1303), platform::dialogs::vbOKOnly, common::LoadResString(1254));
+            platform::dialogs::MsgBox(common::LoadResString(1303), platform::dialogs::vbOKOnly,
+                                      common::LoadResString(1254));
             return;
         }
-        if ((common::linkTypeIs("Serial") && port->cdHolding()) || (common::linkTypeIs("Modem") && !port->cdHolding()))
+        if ((common::linkTypeIs("Serial") && port->cdHolding()) ||
+            (common::linkTypeIs("Modem") && !port->cdHolding()))
             Connect_Graph();
-        if (isLoaded() && port->cdHolding() && Abort_Flag != Yes) UnlockandConfig();
+        if (isLoaded() && port->cdHolding() && Abort_Flag != Yes)
+            UnlockandConfig();
     } else if (Abort_Flag == Yes) {
         Unload();
     }
@@ -94,7 +104,7 @@ void KRPQNConfig::Form_Deactivate()
     ui::setBackColor(text5, ui::vbYellow);
 }
 
-void KRPQNConfig::Form_Unload(int& cancel)
+void KRPQNConfig::Form_Unload(int &cancel)
 {
     // The downloads window unloads this one from its own unload.
     if (closing_) {
@@ -106,63 +116,76 @@ void KRPQNConfig::Form_Unload(int& cancel)
     text5->repaint();
     // From here on nothing stops the window from closing.
     try {
-        auto* downloads = ui::formIfLoaded<KRPPresentVX300Data>();
+        auto *downloads = ui::formIfLoaded<KRPPresentVX300Data>();
         if (downloads && downloads->text5 && downloads->text5->text() != QLatin1String("Unloading"))
             downloads->Unload();
-        if (auto* dlg = ui::formIfLoaded<KRPDialog>()) dlg->Hide();
+        if (auto *dlg = ui::formIfLoaded<KRPDialog>())
+            dlg->Hide();
         bool numeric = false;
         const int focused = FormDex->text().toInt(&numeric);
-        if (numeric && cmbFields.count(focused)) cmbFields_LostFocus(focused);
-        for (ui::VbTimer* t : {TimerTime.data(), ButtTimer.data()}) t->setEnabled(false);
+        if (numeric && cmbFields.count(focused))
+            cmbFields_LostFocus(focused);
+        for (ui::VbTimer *t : {TimerTime.data(), ButtTimer.data()})
+            t->setEnabled(false);
         // Closed while a request runs: that request ends on the abort, and
         // no second one is started on its port.
-        if (!isBusy()) offerWriteAndStart();
+        if (!isBusy())
+            offerWriteAndStart();
         releaseCall();
     } catch (...) {
     }
-    if (Timer1) Timer1->setEnabled(false);
+    if (Timer1)
+        Timer1->setEnabled(false);
     closing_ = false;
 }
 
 void KRPQNConfig::offerWriteAndStart()
 {
-    if (ui::backColor(text5) != ui::vbGreen) return;  // without a link the edits go unasked
+    if (ui::backColor(text5) != ui::vbGreen)
+        return; // without a link the edits go unasked
     const auto portOpen = [] {
-        auto* dlg = ui::formIfLoaded<KRPDialog>();
+        auto *dlg = ui::formIfLoaded<KRPDialog>();
         return dlg && dlg->VXInstrument && dlg->VXInstrument->portOpen();
     };
-    if (txtChanges->text() == instrument::cfg::Changed && portOpen()
-        && platform::dialogs::MsgBox(common::LoadResString(1368), platform::dialogs::vbYesNo, common::LoadResString(1257)) == platform::dialogs::vbYes)
+    if (txtChanges->text() == instrument::cfg::Changed && portOpen() &&
+        platform::dialogs::MsgBox(common::LoadResString(1368), platform::dialogs::vbYesNo,
+                                  common::LoadResString(1257)) == platform::dialogs::vbYes)
         Command1_Click();
     if (sys[2]->text() == common::LoadResString(1255) && portOpen()) {
         MainFrame[0]->show();
-        if (platform::dialogs::MsgBox(common::LoadResString(1253), platform::dialogs::vbYesNo, common::LoadResString(1257)) == platform::dialogs::vbYes)
+        if (platform::dialogs::MsgBox(common::LoadResString(1253), platform::dialogs::vbYesNo,
+                                      common::LoadResString(1257)) == platform::dialogs::vbYes)
             cmdSS_Click();
     }
 }
 
 void KRPQNConfig::releaseCall()
 {
-    if (ui::formIfLoaded<KRPDialog>()) comms::releaseCall();
+    if (ui::formIfLoaded<KRPDialog>())
+        comms::releaseCall();
 }
 
 void KRPQNConfig::MouseMove()
 {
-    if (txtDing) txtDing->hide();
+    if (txtDing)
+        txtDing->hide();
 }
 
 void KRPQNConfig::Connect_Graph()
 {
     if (common::linkTypeIs("Serial")) {
-        platform::dialogs::MsgBox(common::LoadResString(1167), platform::dialogs::vbOKOnly | platform::dialogs::vbExclamation, common::LoadResString(1168));
+        platform::dialogs::MsgBox(common::LoadResString(1167),
+                                  platform::dialogs::vbOKOnly | platform::dialogs::vbExclamation,
+                                  common::LoadResString(1168));
         ui::setBackColor(text5, ui::vbGreen);
     } else if (common::linkTypeIs("Modem")) {
         comms::handToAddressBook(QStringLiteral("RC"));
     }
 }
 
-bool KRPQNConfig::eventFilter(QObject* watched, QEvent* event)
+bool KRPQNConfig::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched->isWidgetType() && dispatchEvent(watched, event)) return true;
+    if (watched->isWidgetType() && dispatchEvent(watched, event))
+        return true;
     return Form::eventFilter(watched, event);
 }

@@ -33,13 +33,14 @@ namespace f = instrument::cfg::field;
 
 namespace {
 
-void choose(KRPQNConfig::Array<QRadioButton>& group, int index)
+void choose(KRPQNConfig::Array<QRadioButton> &group, int index)
 {
-    if (group.count(index) && group[index]) group[index]->setChecked(true);
+    if (group.count(index) && group[index])
+        group[index]->setChecked(true);
 }
 
 // Button (0) for 1, button (1) for anything else.
-void chooseOnOff(KRPQNConfig::Array<QRadioButton>& group, std::uint32_t value)
+void chooseOnOff(KRPQNConfig::Array<QRadioButton> &group, std::uint32_t value)
 {
     choose(group, value == 1 ? 0 : 1);
 }
@@ -48,9 +49,12 @@ void chooseOnOff(KRPQNConfig::Array<QRadioButton>& group, std::uint32_t value)
 
 void KRPQNConfig::SetFields()
 {
-    const std::optional<MainRecord> r = decodeMain(common::Receive_Buffer, modelOf(common::Instrument_Code));
-    if (!r) return;
-    if (!showingProfile_) instrument_ = *r;
+    const std::optional<MainRecord> r =
+        decodeMain(common::Receive_Buffer, modelOf(common::Instrument_Code));
+    if (!r)
+        return;
+    if (!showingProfile_)
+        instrument_ = *r;
     showMain(*r);
 }
 
@@ -67,15 +71,17 @@ MainDisplayContext KRPQNConfig::displayContext() const
     return c;
 }
 
-void KRPQNConfig::showMain(const MainRecord& r)
+void KRPQNConfig::showMain(const MainRecord &r)
 {
     const MainDisplay d = mainDisplay(r, displayContext());
     showSensor(d);
     showModelControls(d);
     // 6. Mode.
     sys[0]->setText(d.modeText);
-    if (d.greying == ModeGreying::Waveform) GreyFor_Wave_Mode();
-    if (d.greying == ModeGreying::BarGraph) GreyFor_Bar_Mode();
+    if (d.greying == ModeGreying::Waveform)
+        GreyFor_Wave_Mode();
+    if (d.greying == ModeGreying::BarGraph)
+        GreyFor_Bar_Mode();
     // 7. Status.
     showMonitoring(d.sampling);
     cmdSS->setEnabled(true);
@@ -90,7 +96,7 @@ void KRPQNConfig::showMain(const MainRecord& r)
     sys[5]->setText(QString::number(r.channels));
     for (std::size_t i = 0; i < d.channelRows.size(); ++i) {
         const int row = int(i + 1) * 100;
-        const auto& [type, number, options] = d.channelRows[i];
+        const auto &[type, number, options] = d.channelRows[i];
         sys[row + 2]->setText(type);
         sys[row + 1]->setText(number);
         sys[row + 3]->setText(options);
@@ -110,10 +116,12 @@ void KRPQNConfig::showMain(const MainRecord& r)
     showInField(f::BarScale, d.barScale);
     showTexts(r);
     // 20. Temperature drift.
-    if (d.vx400Drift) chooseOnOff(optDRIFT, *d.vx400Drift);
+    if (d.vx400Drift)
+        chooseOnOff(optDRIFT, *d.vx400Drift);
     // 21. Pre-trigger.
     if (d.preTriggerOffered)
-        for (QWidget* w : std::initializer_list<QWidget*>{cmbFields[f::PreTrigger], sys1[16]}) w->setEnabled(true);
+        for (QWidget *w : std::initializer_list<QWidget *>{cmbFields[f::PreTrigger], sys1[16]})
+            w->setEnabled(true);
     showInField(f::PreTrigger, d.preTrigger);
     showAutomatedAndPrinter(r, d);
     showAlarms(d);
@@ -130,9 +138,9 @@ void KRPQNConfig::showMain(const MainRecord& r)
 }
 
 // 1-3. Units, seismic sensor and sensitivity.
-void KRPQNConfig::showSensor(const MainDisplay& d)
+void KRPQNConfig::showSensor(const MainDisplay &d)
 {
-    auto& header = common::Event_Header;
+    auto &header = common::Event_Header;
     header.File_Units = QStringLiteral("IN");
     common::Unit_Factors = d.factors;
     header.Sample_Kind = d.sampleKind;
@@ -143,12 +151,14 @@ void KRPQNConfig::showSensor(const MainDisplay& d)
 }
 
 // 4-5. Availability by model, and the resolution with the air weighting.
-void KRPQNConfig::showModelControls(const MainDisplay& d)
+void KRPQNConfig::showModelControls(const MainDisplay &d)
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{sys1[6], sys1[16], cmbBits, cmbFields[f::PreTrigger]})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{sys1[6], sys1[16], cmbBits, cmbFields[f::PreTrigger]})
         w->setEnabled(d.vx400Controls);
-    for (QWidget* w : std::initializer_list<QWidget*>{Label2[18], Label2[19], Label2[20], optExtTrig[0], optExtTrig[1],
-                                                      optDRIFT[0], optDRIFT[1], optRS232[0], optRS232[1]})
+    for (QWidget *w : std::initializer_list<QWidget *>{Label2[18], Label2[19], Label2[20],
+                                                       optExtTrig[0], optExtTrig[1], optDRIFT[0],
+                                                       optDRIFT[1], optRS232[0], optRS232[1]})
         w->setEnabled(d.nonVx300Controls);
     lastVx300Bits_ = d.lastVx300Bits;
     sys[7]->setText(QString::number(d.bits));
@@ -159,13 +169,15 @@ void KRPQNConfig::showModelControls(const MainDisplay& d)
     }
     choose(optawayt, 0);
     if (d.enableAirWeighting)
-        for (QWidget* w : std::initializer_list<QWidget*>{sys1[5], optawayt[0], optawayt[1]}) w->setEnabled(true);
-    if (d.airWeighting != 0) choose(optawayt, d.airWeighting);
+        for (QWidget *w : std::initializer_list<QWidget *>{sys1[5], optawayt[0], optawayt[1]})
+            w->setEnabled(true);
+    if (d.airWeighting != 0)
+        choose(optawayt, d.airWeighting);
 }
 
 // 8-10. The instrument clock into the event header and its fields, the
 // sample rate with the lists around it, and the clock as set texts.
-void KRPQNConfig::showInstrumentClock(const MainDisplay& d, std::uint32_t sampleRate)
+void KRPQNConfig::showInstrumentClock(const MainDisplay &d, std::uint32_t sampleRate)
 {
     common::Event_Header.Event_Date = d.eventDate;
     common::Event_Header.Event_Time = d.eventTime;
@@ -174,17 +186,19 @@ void KRPQNConfig::showInstrumentClock(const MainDisplay& d, std::uint32_t sample
     showInField(f::SampleRate, QString::number(sampleRate));
     Fill_Rate_Time_Lists(true);
     const QString fieldText = cmbFields[f::ClockMonth]->currentText();
-    GraphDateSet->setText(QString::number(common::Month_Number(fieldText)) + QLatin1Char('-')
-                          + cmbFields[f::ClockDay]->currentText() + QLatin1Char('-') + cmbFields[f::ClockYear]->currentText());
+    GraphDateSet->setText(QString::number(common::Month_Number(fieldText)) + QLatin1Char('-') +
+                          cmbFields[f::ClockDay]->currentText() + QLatin1Char('-') +
+                          cmbFields[f::ClockYear]->currentText());
     const QTime setTime(int(vb::Val(cmbFields[f::ClockHour]->currentText())),
                         int(vb::Val(cmbFields[f::ClockMinute]->currentText())));
     GraphTimeSet->setText(vb::Format(setTime, QStringLiteral("Long Time")));
     const std::optional<QDate> setDate = instrument::cfg::readClockDate(GraphDateSet->text());
     GraphTime->setText(setDate ? instrument::cfg::shownClockText(*setDate, setTime)
-                               : GraphDateSet->text() + QStringLiteral(" @ ") + vb::Format(setTime, QStringLiteral("Short Time")));
+                               : GraphDateSet->text() + QStringLiteral(" @ ") +
+                                     vb::Format(setTime, QStringLiteral("Short Time")));
 }
 
-void KRPQNConfig::showClockTexts(const ClockTexts& t, int monthField, int hourField)
+void KRPQNConfig::showClockTexts(const ClockTexts &t, int monthField, int hourField)
 {
     showInField(monthField, t.month);
     showInField(monthField + 1, t.day);
@@ -194,7 +208,7 @@ void KRPQNConfig::showClockTexts(const ClockTexts& t, int monthField, int hourFi
 }
 
 // 14. Firmware; without a version the firmware page goes.
-void KRPQNConfig::showFirmware(const MainRecord& r, const MainDisplay& d)
+void KRPQNConfig::showFirmware(const MainRecord &r, const MainDisplay &d)
 {
     Firmware_Major = r.firmwareMajor;
     Firmware_Minor = r.firmwareMinor;
@@ -205,27 +219,34 @@ void KRPQNConfig::showFirmware(const MainRecord& r, const MainDisplay& d)
                 TabStrip1->removeTab(t);
                 break;
             }
-    for (QWidget* w : std::initializer_list<QWidget*>{Label2[3], Label2[4], optmb, optdBL}) w->setVisible(d.airUnitChoice);
+    for (QWidget *w : std::initializer_list<QWidget *>{Label2[3], Label2[4], optmb, optdBL})
+        w->setVisible(d.airUnitChoice);
 }
 
 // One slot's seismic and air levels, each shown over what the slot holds.
-void KRPQNConfig::showSlotLevels(const MainLevels& l, int slot)
+void KRPQNConfig::showSlotLevels(const MainLevels &l, int slot)
 {
     for (bool seismic : {true, false}) {
-        QLineEdit* box = (seismic ? txtEST : txtEAT)[slot];
-        const SlotLevel before{seismic ? Seismic_Counts[slot] : double(Air_Counts[slot]), box->text()};
-        const ShownLevel shown = showLevel((seismic ? l.seismic : l.air)[std::size_t(slot)], seismic, l.scale, before);
-        if (seismic) Seismic_Counts[slot] = shown.level.counts;
-        else Air_Counts[slot] = std::int32_t(shown.level.counts);
-        if (shown.textShown) box->setText(shown.level.text);
-        if (shown.converted) restSpins(slot);
+        QLineEdit *box = (seismic ? txtEST : txtEAT)[slot];
+        const SlotLevel before{seismic ? Seismic_Counts[slot] : double(Air_Counts[slot]),
+                               box->text()};
+        const ShownLevel shown =
+            showLevel((seismic ? l.seismic : l.air)[std::size_t(slot)], seismic, l.scale, before);
+        if (seismic)
+            Seismic_Counts[slot] = shown.level.counts;
+        else
+            Air_Counts[slot] = std::int32_t(shown.level.counts);
+        if (shown.textShown)
+            box->setText(shown.level.text);
+        if (shown.converted)
+            restSpins(slot);
     }
 }
 
 // 19. Texts.
-void KRPQNConfig::showTexts(const MainRecord& r)
+void KRPQNConfig::showTexts(const MainRecord &r)
 {
-    auto& details = common::Event_Details;
+    auto &details = common::Event_Details;
     details.Company = r.company;
     details.Operator = r.operatorName;
     details.Location = r.location;
@@ -237,7 +258,7 @@ void KRPQNConfig::showTexts(const MainRecord& r)
 }
 
 // 22. Automated and printer settings.
-void KRPQNConfig::showAutomatedAndPrinter(const MainRecord& r, const MainDisplay& d)
+void KRPQNConfig::showAutomatedAndPrinter(const MainRecord &r, const MainDisplay &d)
 {
     showInField(f::AutoMonitor, d.autoMonitor);
     showInField(f::AutoCalibration, d.autoCalibration);
@@ -252,26 +273,29 @@ void KRPQNConfig::showAutomatedAndPrinter(const MainRecord& r, const MainDisplay
 }
 
 // 23. Alarms: the types first, as they look at the slot 1 boxes.
-void KRPQNConfig::showAlarms(const MainDisplay& d)
+void KRPQNConfig::showAlarms(const MainDisplay &d)
 {
-    const MainLevels& l = d.levels;
+    const MainLevels &l = d.levels;
     const QString seismicTrigger = txtEST[1]->text(), airTrigger = txtEAT[1]->text();
     showInField(f::FirstAlarmMode, l.alarmType(1, seismicTrigger, airTrigger));
     showInField(f::SecondAlarmMode, l.alarmType(2, seismicTrigger, airTrigger));
-    for (int slot : {2, 3}) showSlotLevels(l, slot);
+    for (int slot : {2, 3})
+        showSlotLevels(l, slot);
     showInField(f::FirstAlarmTime, d.alarm1Time);
     showInField(f::SecondAlarmTime, d.alarm2Time);
 }
 
 // 24. Timer.
-void KRPQNConfig::showTimer(const MainRecord& r, const TimerDisplay& t, const QString& frequency)
+void KRPQNConfig::showTimer(const MainRecord &r, const TimerDisplay &t, const QString &frequency)
 {
     choose(Option2, t.modeButton);
     if (t.fieldsGreyed)
-        for (int fld : {19, 20, 21, 22, 28, 29, 30, 31, 32, 33, 34}) cmbFields[fld]->setEnabled(false);
+        for (int fld : {19, 20, 21, 22, 28, 29, 30, 31, 32, 33, 34})
+            cmbFields[fld]->setEnabled(false);
     showInField(f::TimerFrequency, frequency);
     if (t.stopDateGreyed)
-        for (int fld : {f::StopMonth, f::StopDay, f::StopYear}) cmbFields[fld]->setEnabled(false);
+        for (int fld : {f::StopMonth, f::StopDay, f::StopYear})
+            cmbFields[fld]->setEnabled(false);
     autoBox[3]->setText(QString::number(r.timerActive));
     showClockTexts(t.start, f::StartMonth, f::StartHour);
     showClockTexts(t.stop, f::StopMonth, f::StopHour);
@@ -279,10 +303,11 @@ void KRPQNConfig::showTimer(const MainRecord& r, const TimerDisplay& t, const QS
 
 void KRPQNConfig::SetModemFields()
 {
-    if (const std::optional<ModemRecord> r = decodeModem(common::Receive_Buffer)) showModem(*r);
+    if (const std::optional<ModemRecord> r = decodeModem(common::Receive_Buffer))
+        showModem(*r);
 }
 
-void KRPQNConfig::showModem(const ModemRecord& r)
+void KRPQNConfig::showModem(const ModemRecord &r)
 {
     choose(ModemOnOff, r.onOff == 1 ? 0 : 1);
     ModemUnlock->setText(QStringLiteral("%1").arg(r.unlockCode, 4, 10, QLatin1Char('0')).left(4));
@@ -295,10 +320,11 @@ void KRPQNConfig::showModem(const ModemRecord& r)
 
 void KRPQNConfig::SetFlashFields()
 {
-    if (const std::optional<FlashRecord> r = decodeFlash(common::Receive_Buffer)) showFlash(*r);
+    if (const std::optional<FlashRecord> r = decodeFlash(common::Receive_Buffer))
+        showFlash(*r);
 }
 
-void KRPQNConfig::showFlash(const FlashRecord& r)
+void KRPQNConfig::showFlash(const FlashRecord &r)
 {
     const QString bytes = QStringLiteral("##,###,##0");
     Label7[11]->setText(vb::FormatShown(r.bytesUsed, bytes));
@@ -306,6 +332,8 @@ void KRPQNConfig::showFlash(const FlashRecord& r)
     Label7[13]->setText(QString::number(r.waveEventsLeft));
     Label7[14]->setText(QString::number(r.barHoursLeft));
     Label7[15]->setText(QString::number(r.calibrationsLeft));
-    Label7[11]->setText(Label7[11]->text() + QStringLiteral(" = ") + QString::number(r.usedPercent) + QLatin1Char('%'));
-    Label7[12]->setText(Label7[12]->text() + QStringLiteral(" = ") + QString::number(r.freePercent) + QLatin1Char('%'));
+    Label7[11]->setText(Label7[11]->text() + QStringLiteral(" = ") +
+                        QString::number(r.usedPercent) + QLatin1Char('%'));
+    Label7[12]->setText(Label7[12]->text() + QStringLiteral(" = ") +
+                        QString::number(r.freePercent) + QLatin1Char('%'));
 }

@@ -4,9 +4,9 @@
 
 #include "quillon/instrument/KRPQNConfig.h"
 
-#include "quillon/instrument/InstrumentFields.h"
 #include "quillon/comms/KRPDialog.h"
 #include "quillon/comms/KRPPresentVX300Data.h"
+#include "quillon/instrument/InstrumentFields.h"
 
 #include "common/EventRecord.h"
 #include "common/LinkBuffers.h"
@@ -41,16 +41,17 @@ bool serialLink()
 }
 
 // Focus moved by a popup list or another window is no leaving of the box.
-bool movedByUser(QEvent* event)
+bool movedByUser(QEvent *event)
 {
-    const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
+    const Qt::FocusReason why = static_cast<QFocusEvent *>(event)->reason();
     return why != Qt::PopupFocusReason && why != Qt::ActiveWindowFocusReason;
 }
 
-bool isNamed(QObject* o, std::initializer_list<const char*> names)
+bool isNamed(QObject *o, std::initializer_list<const char *> names)
 {
-    for (const char* n : names)
-        if (o->objectName() == QLatin1String(n)) return true;
+    for (const char *n : names)
+        if (o->objectName() == QLatin1String(n))
+            return true;
     return false;
 }
 
@@ -59,27 +60,31 @@ bool isNamed(QObject* o, std::initializer_list<const char*> names)
 void KRPQNConfig::TabStrip1_Click()
 {
     const int frame = TabStrip1->tabData(TabStrip1->currentIndex()).toInt();
-    for (auto& f : MainFrame) f->hide();
+    for (auto &f : MainFrame)
+        f->hide();
     MainFrame[frame]->show();
-    if (frame == 6) FillProfiles();
+    if (frame == 6)
+        FillProfiles();
 }
 
 void KRPQNConfig::optdBL_Click()
 {
-    for (int slot = 1; slot <= 3; ++slot) Set_Trigger_Level(false, slot, -3, txtEAT[slot]);
+    for (int slot = 1; slot <= 3; ++slot)
+        Set_Trigger_Level(false, slot, -3, txtEAT[slot]);
     Set_Trigger_Steps();
 }
 
 void KRPQNConfig::optmb_Click()
 {
-    optdBL_Click();  // the same re-expression; the new unit is chosen already
+    optdBL_Click(); // the same re-expression; the new unit is chosen already
 }
 
 void KRPQNConfig::Option2_Click()
 {
     const bool enabled = !Option2[1]->isChecked();
-    for (int f : {19, 20, 21, 22, 28, 29, 30, 31, 32, 33, 34}) cmbFields[f]->setEnabled(enabled);
-    QComboBox* monitor = cmbFields[field::AutoMonitor];
+    for (int f : {19, 20, 21, 22, 28, 29, 30, 31, 32, 33, 34})
+        cmbFields[f]->setEnabled(enabled);
+    QComboBox *monitor = cmbFields[field::AutoMonitor];
     const bool offFirst = monitor->count() > 0 && monitor->itemText(0) == QLatin1String("OFF");
     if (!enabled && !offFirst && serialLink()) {
         filling_ = true;
@@ -96,10 +101,12 @@ void KRPQNConfig::Option2_Click()
         monitor->removeItem(0);
         monitor->setEditText(shown);
         filling_ = false;
-        if (wasOff) monitor->setCurrentIndex(monitor->findText(QStringLiteral("2")));
+        if (wasOff)
+            monitor->setCurrentIndex(monitor->findText(QStringLiteral("2")));
     }
     if (enabled && cmbFields[field::TimerFrequency]->currentText() == QLatin1String("One Time"))
-        for (int f : {field::StopMonth, field::StopDay, field::StopYear}) cmbFields[f]->setEnabled(false);
+        for (int f : {field::StopMonth, field::StopDay, field::StopYear})
+            cmbFields[f]->setEnabled(false);
 }
 
 void KRPQNConfig::ModemUnlock_KeyDown()
@@ -109,7 +116,8 @@ void KRPQNConfig::ModemUnlock_KeyDown()
 
 void KRPQNConfig::sys_Change(int index)
 {
-    if (index == 0 && !filling_) Fill_Rate_Time_Lists(false);
+    if (index == 0 && !filling_)
+        Fill_Rate_Time_Lists(false);
 }
 
 void KRPQNConfig::Mark_Changed()
@@ -121,7 +129,8 @@ void KRPQNConfig::optSAMP_MouseDown(int index)
 {
     Mark_Changed();
     common::Event_Header.Gain_Setting = index == 0 ? 4 : 2;
-    for (int slot = 1; slot <= 3; ++slot) Set_Trigger_Level(true, slot, 0, Seismic_Counts[slot]);
+    for (int slot = 1; slot <= 3; ++slot)
+        Set_Trigger_Level(true, slot, 0, Seismic_Counts[slot]);
 }
 
 ChangeMarks KRPQNConfig::changeMarks() const
@@ -129,7 +138,7 @@ ChangeMarks KRPQNConfig::changeMarks() const
     return {txtChanges->text(), txtChangeDT->text(), FormDex->text()};
 }
 
-void KRPQNConfig::setChangeMarks(const ChangeMarks& m)
+void KRPQNConfig::setChangeMarks(const ChangeMarks &m)
 {
     txtChanges->setText(m.changes);
     txtChangeDT->setText(m.changeDT);
@@ -155,9 +164,11 @@ void KRPQNConfig::Text1_Change()
     const QString text = Text1->toPlainText();
     QString flat = text;
     flat.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
-    flat.replace(QChar::ParagraphSeparator, QLatin1Char(' ')).replace(QChar::LineSeparator, QLatin1Char(' '));
+    flat.replace(QChar::ParagraphSeparator, QLatin1Char(' '))
+        .replace(QChar::LineSeparator, QLatin1Char(' '));
     flat.truncate(100);
-    if (flat == text) return;
+    if (flat == text)
+        return;
     const int at = std::min<int>(Text1->textCursor().position(), flat.size());
     Text1->setPlainText(flat);
     QTextCursor cursor = Text1->textCursor();
@@ -167,7 +178,8 @@ void KRPQNConfig::Text1_Change()
 
 void KRPQNConfig::txtChanges_Change()
 {
-    if (txtChanges->text() == Changed && txtActive) txtActive->setText(QStringLiteral("Modified"));
+    if (txtChanges->text() == Changed && txtActive)
+        txtActive->setText(QStringLiteral("Modified"));
 }
 
 void KRPQNConfig::txtEST_GotFocus(int index)
@@ -187,37 +199,46 @@ void KRPQNConfig::txtEAT_GotFocus(int index)
 {
     Saved_Air_Text = txtEAT[index]->text();
     txtEAT[index]->clear();
-    for (QWidget* w : std::initializer_list<QWidget*>{VScroll2[index], optmb, optdBL}) w->setEnabled(false);
+    for (QWidget *w : std::initializer_list<QWidget *>{VScroll2[index], optmb, optdBL})
+        w->setEnabled(false);
 }
 
 void KRPQNConfig::txtEAT_LostFocus(int index)
 {
     Set_Trigger_Level(false, index, -5, txtEAT[index]);
-    for (QWidget* w : std::initializer_list<QWidget*>{VScroll2[index], optmb, optdBL}) w->setEnabled(true);
+    for (QWidget *w : std::initializer_list<QWidget *>{VScroll2[index], optmb, optdBL})
+        w->setEnabled(true);
 }
 
 void KRPQNConfig::Timer1_Timer()
 {
     Timer1->setEnabled(false);
-    auto* dlg = ui::formIfLoaded<KRPDialog>();
-    if (dlg && dlg->VXInstrument && dlg->VXInstrument->portOpen()) dlg->VXInstrument->setPortOpen(false);
-    platform::dialogs::MsgBox(common::LoadResString(1302), platform::dialogs::vbOKOnly, common::LoadResString(1079));
-    if (!isLoaded()) return;
-    for (QWidget* w : std::initializer_list<QWidget*>{cmdSS, cmdCM, Command1, Command2, Command3}) w->setEnabled(false);
+    auto *dlg = ui::formIfLoaded<KRPDialog>();
+    if (dlg && dlg->VXInstrument && dlg->VXInstrument->portOpen())
+        dlg->VXInstrument->setPortOpen(false);
+    platform::dialogs::MsgBox(common::LoadResString(1302), platform::dialogs::vbOKOnly,
+                              common::LoadResString(1079));
+    if (!isLoaded())
+        return;
+    for (QWidget *w : std::initializer_list<QWidget *>{cmdSS, cmdCM, Command1, Command2, Command3})
+        w->setEnabled(false);
     TabStrip1->hide();
     ui::setBackColor(text5, ui::vbRed);
     text5->setText(QStringLiteral("Offline"));
     par[1]->clear();
     common::Abort_Flag = QStringLiteral("Yes");
-    if ((dlg = ui::formIfLoaded<KRPDialog>())) dlg->Hide();
+    if ((dlg = ui::formIfLoaded<KRPDialog>()))
+        dlg->Hide();
 }
 
 void KRPQNConfig::TimerTime_Timer()
 {
     par[1]->setText(pcClockText(platform::clock::Now()));
-    const std::optional<InstrumentClock> clock = tickInstrumentClock(
-        GraphDateSet->text(), GraphTimeSet->text(), common::Settings_Cache.comType, ui::backColor(text5));
-    if (!clock) return;
+    const std::optional<InstrumentClock> clock =
+        tickInstrumentClock(GraphDateSet->text(), GraphTimeSet->text(),
+                            common::Settings_Cache.comType, ui::backColor(text5));
+    if (!clock)
+        return;
     GraphDateSet->setText(clock->dateSet);
     GraphTimeSet->setText(clock->timeSet);
     GraphTime->setText(clock->shown);
@@ -225,35 +246,41 @@ void KRPQNConfig::TimerTime_Timer()
 
 void KRPQNConfig::Command4_Click()
 {
-    KRPPresentVX300Data& downloads = Forms::KRPPresentVX300Data();
+    KRPPresentVX300Data &downloads = Forms::KRPPresentVX300Data();
     ui::setBackColor(downloads.text5, ui::vbYellow);
     downloads.Show();
     Hide();
 }
 
-bool KRPQNConfig::dispatchEvent(QObject* watched, QEvent* event)
+bool KRPQNConfig::dispatchEvent(QObject *watched, QEvent *event)
 {
-    QObject* target = watched;
+    QObject *target = watched;
     // An editable list field's own line edit speaks for the field.
-    if (qobject_cast<QLineEdit*>(watched) && qobject_cast<QComboBox*>(watched->parent())) target = watched->parent();
+    if (qobject_cast<QLineEdit *>(watched) && qobject_cast<QComboBox *>(watched->parent()))
+        target = watched->parent();
     const int index = target->property("Index").isValid() ? target->property("Index").toInt() : -1;
     switch (event->type()) {
     case QEvent::MouseMove:
-        if (target == this || isNamed(target, {"TabStrip1", "text5", "Command1", "MainFrame", "par", "txtDing"}))
+        if (target == this ||
+            isNamed(target, {"TabStrip1", "text5", "Command1", "MainFrame", "par", "txtDing"}))
             MouseMove();
         break;
     case QEvent::MouseButtonPress:
         // Only a press of the mouse marks an option; the keyboard does not.
-        if (isNamed(target, {"Option1", "Option2", "Option3", "Option4", "Option5", "ModemOnOff"})) Mark_Changed();
-        else if (isNamed(target, {"optSAMP"})) optSAMP_MouseDown(index);
+        if (isNamed(target, {"Option1", "Option2", "Option3", "Option4", "Option5", "ModemOnOff"}))
+            Mark_Changed();
+        else if (isNamed(target, {"optSAMP"}))
+            optSAMP_MouseDown(index);
         break;
     case QEvent::KeyPress:
-        return keyPressed(target, static_cast<QKeyEvent*>(event)->key());
+        return keyPressed(target, static_cast<QKeyEvent *>(event)->key());
     case QEvent::FocusIn:
-        if (movedByUser(event)) focusEntered(target, index);
+        if (movedByUser(event))
+            focusEntered(target, index);
         break;
     case QEvent::FocusOut:
-        if (movedByUser(event)) focusLeft(target, index);
+        if (movedByUser(event))
+            focusLeft(target, index);
         break;
     default:
         break;
@@ -263,34 +290,41 @@ bool KRPQNConfig::dispatchEvent(QObject* watched, QEvent* event)
 
 // True when the key is taken: Return in the notes is a CR LF pair (the
 // change handler makes each a space).
-bool KRPQNConfig::keyPressed(QObject* target, int key)
+bool KRPQNConfig::keyPressed(QObject *target, int key)
 {
-    if (isNamed(target, {"ModemUnlock"})) ModemUnlock_KeyDown();
-    else if (isNamed(target, {"Text1", "Text2", "Text3", "Text4", "Text7"})) Mark_Changed();
-    if (!isNamed(target, {"Text1"}) || (key != Qt::Key_Return && key != Qt::Key_Enter)) return false;
-    for (const char* c : {"\r", "\n"}) Text1->textCursor().insertText(QString::fromLatin1(c));
+    if (isNamed(target, {"ModemUnlock"}))
+        ModemUnlock_KeyDown();
+    else if (isNamed(target, {"Text1", "Text2", "Text3", "Text4", "Text7"}))
+        Mark_Changed();
+    if (!isNamed(target, {"Text1"}) || (key != Qt::Key_Return && key != Qt::Key_Enter))
+        return false;
+    for (const char *c : {"\r", "\n"})
+        Text1->textCursor().insertText(QString::fromLatin1(c));
     return true;
 }
 
 // A box that refused its text gets its focus back unannounced.
-void KRPQNConfig::focusEntered(QObject* target, int index)
+void KRPQNConfig::focusEntered(QObject *target, int index)
 {
     if (target == keepFocus_) {
         keepFocus_.clear();
         return;
     }
-    if (isNamed(target, {"cmbFields"})) cmbFields_GotFocus(index);
-    else if (isNamed(target, {"txtEST"})) txtEST_GotFocus(index);
-    else if (isNamed(target, {"txtEAT"})) txtEAT_GotFocus(index);
+    if (isNamed(target, {"cmbFields"}))
+        cmbFields_GotFocus(index);
+    else if (isNamed(target, {"txtEST"}))
+        txtEST_GotFocus(index);
+    else if (isNamed(target, {"txtEAT"}))
+        txtEAT_GotFocus(index);
 }
 
-void KRPQNConfig::focusLeft(QObject* target, int index)
+void KRPQNConfig::focusLeft(QObject *target, int index)
 {
     if (isNamed(target, {"cmbFields"})) {
         cmbFields_Validate(index);
         cmbFields_LostFocus(index);
     } else if (isNamed(target, {"txtEST", "txtEAT"})) {
-        levelBoxLeft(static_cast<QWidget*>(target), isNamed(target, {"txtEST"}), index);
+        levelBoxLeft(static_cast<QWidget *>(target), isNamed(target, {"txtEST"}), index);
     } else if (isNamed(target, {"WPDField"})) {
         WPDField_LostFocus();
     } else if (isNamed(target, {"DistField"})) {
@@ -299,7 +333,7 @@ void KRPQNConfig::focusLeft(QObject* target, int index)
 }
 
 // A level box is checked as it is left; a refused text keeps the focus in it.
-void KRPQNConfig::levelBoxLeft(QWidget* box, bool seismic, int index)
+void KRPQNConfig::levelBoxLeft(QWidget *box, bool seismic, int index)
 {
     bool cancel = false;
     seismic ? txtEST_Validate(index, cancel) : txtEAT_Validate(index, cancel);

@@ -23,7 +23,9 @@ using namespace instrument;
 
 AirUnit KRPQNConfig::airUnit() const
 {
-    return optmb->isChecked() ? AirUnit::Millibar : optdBL->isChecked() ? AirUnit::Decibel : AirUnit::None;
+    return optmb->isChecked()    ? AirUnit::Millibar
+           : optdBL->isChecked() ? AirUnit::Decibel
+                                 : AirUnit::None;
 }
 
 LevelScale KRPQNConfig::levelScale() const
@@ -37,12 +39,15 @@ LevelScale KRPQNConfig::levelScale() const
     return s;
 }
 
-void KRPQNConfig::applyLevel(bool seismic, int index, int code, const QString& text, double source)
+void KRPQNConfig::applyLevel(bool seismic, int index, int code, const QString &text, double source)
 {
     const SlotLevel current{seismic ? Seismic_Counts[index] : double(Air_Counts[index]), text};
-    if (const std::optional<SlotLevel> out = convertedLevel(levelScale(), seismic, code, current, source)) {
-        if (seismic) Seismic_Counts[index] = out->counts;
-        else Air_Counts[index] = std::int32_t(out->counts);
+    if (const std::optional<SlotLevel> out =
+            convertedLevel(levelScale(), seismic, code, current, source)) {
+        if (seismic)
+            Seismic_Counts[index] = out->counts;
+        else
+            Air_Counts[index] = std::int32_t(out->counts);
         (seismic ? txtEST : txtEAT)[index]->setText(out->text);
     }
     restSpins(index);
@@ -51,26 +56,28 @@ void KRPQNConfig::applyLevel(bool seismic, int index, int code, const QString& t
 // The spins rest at 0; their reset is no step of its own.
 void KRPQNConfig::restSpins(int slot)
 {
-    for (QScrollBar* spin : {VScroll1[slot].data(), VScroll2[slot].data()}) {
+    for (QScrollBar *spin : {VScroll1[slot].data(), VScroll2[slot].data()}) {
         const QSignalBlocker quiet(spin);
         spin->setValue(0);
     }
 }
 
-void KRPQNConfig::Set_Trigger_Level(bool seismic, int index, int code, QLineEdit* source)
+void KRPQNConfig::Set_Trigger_Level(bool seismic, int index, int code, QLineEdit *source)
 {
     applyLevel(seismic, index, code, source ? source->text() : QString());
 }
 
-void KRPQNConfig::Set_Trigger_Level(bool seismic, int index, int code, double& counts)
+void KRPQNConfig::Set_Trigger_Level(bool seismic, int index, int code, double &counts)
 {
     const QString text = (seismic ? txtEST : txtEAT)[index]->text();
     if (code == ShowCounts) {
         applyLevel(seismic, index, code, text, counts);
         return;
     }
-    if (seismic) Seismic_Counts[index] = counts;
-    else Air_Counts[index] = std::int32_t(counts);
+    if (seismic)
+        Seismic_Counts[index] = counts;
+    else
+        Air_Counts[index] = std::int32_t(counts);
     applyLevel(seismic, index, code, text);
     counts = seismic ? Seismic_Counts[index] : double(Air_Counts[index]);
 }
@@ -81,36 +88,44 @@ void KRPQNConfig::Set_Trigger_Steps()
     const bool mb = s.air == AirUnit::Millibar;
     if (s.air != AirUnit::None) {
         const QString unit = mb ? QStringLiteral("mb") : QStringLiteral("dBL");
-        if (common::Instrument_Code == QLatin1String("VX3")) sys[4]->setText(QStringLiteral("Normal - ") + unit);
-        else if (common::Instrument_Code == QLatin1String("VX4")) sys[4]->setText(QStringLiteral("Microphone - ") + unit);
+        if (common::Instrument_Code == QLatin1String("VX3"))
+            sys[4]->setText(QStringLiteral("Normal - ") + unit);
+        else if (common::Instrument_Code == QLatin1String("VX4"))
+            sys[4]->setText(QStringLiteral("Microphone - ") + unit);
         showAirUnit(unit);
     }
-    if (s.bits <= 0) return;
+    if (s.bits <= 0)
+        return;
     for (int slot = 1; slot <= 3; ++slot) {
-        if (s.usable()) lblEST[slot]->setText(seismicStepText(s));
+        if (s.usable())
+            lblEST[slot]->setText(seismicStepText(s));
         lblEAT[slot]->setText(airStepText(s));
     }
 }
 
-void KRPQNConfig::txtEST_Validate(int index, bool& cancel)
+void KRPQNConfig::txtEST_Validate(int index, bool &cancel)
 {
     const LevelScale s = levelScale();
     const QString typed = txtEST[index]->text();
     // Without a range (nothing read yet) a number cannot be checked against it.
-    if (!s.usable() && !typed.isEmpty() && vb::IsNumericShown(typed)) return;
+    if (!s.usable() && !typed.isEmpty() && vb::IsNumericShown(typed))
+        return;
     const CheckResult r = checkSeismic(s, typed, Saved_Seismic_Text);
     txtEST[index]->setText(r.text);
-    if (r.result != Check::Rejected) return;
+    if (r.result != Check::Rejected)
+        return;
     cancel = true;
     platform::dialogs::MsgBox(r.message, platform::dialogs::vbCritical, ValidationTitle);
 }
 
-void KRPQNConfig::txtEAT_Validate(int index, bool& cancel)
+void KRPQNConfig::txtEAT_Validate(int index, bool &cancel)
 {
     const CheckResult r = checkAir(levelScale().air, txtEAT[index]->text(), Saved_Air_Text);
     txtEAT[index]->setText(r.text);
-    if (r.result == Check::Off) Air_Counts[index] = 0;
-    if (r.result != Check::Rejected) return;
+    if (r.result == Check::Off)
+        Air_Counts[index] = 0;
+    if (r.result != Check::Rejected)
+        return;
     cancel = true;
     platform::dialogs::MsgBox(r.message, platform::dialogs::vbCritical, ValidationTitle);
 }
@@ -127,7 +142,7 @@ void KRPQNConfig::DistField_LostFocus()
 
 void KRPQNConfig::VScroll1_Change(int index)
 {
-    double& counts = Seismic_Counts[index];
+    double &counts = Seismic_Counts[index];
     Set_Trigger_Level(true, index, -VScroll1[index]->value(), counts);
 }
 

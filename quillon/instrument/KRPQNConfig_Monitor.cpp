@@ -7,9 +7,9 @@
 #include "quillon/instrument/KRPQNConfig.h"
 
 #include "platform/ui/CommandHold.h"
+#include "quillon/comms/KRPComms.h"
 #include "quillon/instrument/ConfigWrite.h"
 #include "quillon/instrument/InstrumentFields.h"
-#include "quillon/comms/KRPComms.h"
 
 #include "common/LinkBuffers.h"
 #include "common/Texts.h"
@@ -37,7 +37,7 @@ QString pleaseWait()
     return LoadResString(PleaseWaitText) + QStringLiteral(" ..........");
 }
 
-void armTimeout(ui::VbTimer* timer, double seconds)
+void armTimeout(ui::VbTimer *timer, double seconds)
 {
     timer->setEnabled(false);
     timer->setInterval(int(seconds * 1000));
@@ -65,11 +65,13 @@ void KRPQNConfig::cmdCM_Click()
 void KRPQNConfig::cmdSS_Click()
 {
     const QString state = sys[2]->text();
-    if (state.contains(LoadResString(IdleText)) || state.contains(failedSampling())) startSampling();
-    else haltSampling();
+    if (state.contains(LoadResString(IdleText)) || state.contains(failedSampling()))
+        startSampling();
+    else
+        haltSampling();
 }
 
-std::vector<QWidget*> KRPQNConfig::requestCommands() const
+std::vector<QWidget *> KRPQNConfig::requestCommands() const
 {
     return {cmdSS, cmdCM, Command1, Command2, Command3, cmdLoadConfig, cmdSaveProfile};
 }
@@ -81,23 +83,27 @@ bool KRPQNConfig::wentOffline() const
 
 void KRPQNConfig::startSampling()
 {
-    if (txtChanges->text() == instrument::cfg::Changed
-        && platform::dialogs::MsgBox(LoadResString(1259), platform::dialogs::vbYesNo, LoadResString(1260)) == platform::dialogs::vbYes)
+    if (txtChanges->text() == instrument::cfg::Changed &&
+        platform::dialogs::MsgBox(LoadResString(1259), platform::dialogs::vbYesNo,
+                                  LoadResString(1260)) == platform::dialogs::vbYes)
         Command1_Click();
-    if (!isLoaded()) return;
+    if (!isLoaded())
+        return;
     comms::Dialogue dialogue(*this);
     armTimeout(Timer1, instrument::StartTimeoutSeconds);
     ui::CommandHold hold(requestCommands());
     sys[2]->setText(pleaseWait());
     const instrument::MonitorEnd end =
         instrument::startMonitoring(comms::dialogLine(common::Reply_Mode), sys[0]->text());
-    if (!isLoaded()) return;
+    if (!isLoaded())
+        return;
     Timer1->setEnabled(false);
     hold.release(!wentOffline());
     if (end == instrument::MonitorEnd::Acknowledged) {
         showMonitoring(true);
     } else {
-        platform::dialogs::MsgBox(LoadResString(1262), platform::dialogs::vbOKOnly, LoadResString(1263));
+        platform::dialogs::MsgBox(LoadResString(1262), platform::dialogs::vbOKOnly,
+                                  LoadResString(1263));
         sys[2]->setText(failedSampling());
     }
 }
@@ -108,13 +114,17 @@ void KRPQNConfig::haltSampling()
     armTimeout(Timer1, instrument::HaltTimeoutSeconds);
     ui::CommandHold hold(requestCommands());
     sys[2]->setText(pleaseWait());
-    const instrument::MonitorEnd end = instrument::haltMonitoring(comms::dialogLine(common::Reply_Mode));
-    if (!isLoaded()) return;
+    const instrument::MonitorEnd end =
+        instrument::haltMonitoring(comms::dialogLine(common::Reply_Mode));
+    if (!isLoaded())
+        return;
     // The cycles' own bound and Timer1 end together; the window goes offline either way.
-    if (end == instrument::MonitorEnd::TimedOut && Timer1->Enabled()) Timer1_Timer();
+    if (end == instrument::MonitorEnd::TimedOut && Timer1->Enabled())
+        Timer1_Timer();
     Timer1->setEnabled(false);
     hold.release(!wentOffline());
-    if (end == instrument::MonitorEnd::Acknowledged) showMonitoring(false);
+    if (end == instrument::MonitorEnd::Acknowledged)
+        showMonitoring(false);
 }
 
 void KRPQNConfig::showMonitoring(bool sampling)

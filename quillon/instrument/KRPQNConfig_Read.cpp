@@ -4,11 +4,11 @@
 
 #include "quillon/instrument/KRPQNConfig.h"
 
-#include "quillon/instrument/ConfigRead.h"
-#include "quillon/instrument/InstrumentFields.h"
 #include "quillon/comms/KRPComms.h"
 #include "quillon/comms/KRPDialog.h"
 #include "quillon/comms/UnlockRuns.h"
+#include "quillon/instrument/ConfigRead.h"
+#include "quillon/instrument/InstrumentFields.h"
 
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
@@ -23,8 +23,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTabBar>
 
 using common::Abort_Flag;
@@ -44,15 +44,16 @@ constexpr ui::ColorNumber FailureColor = draw::vbMagenta;
 
 } // namespace
 
-void KRPQNConfig::readConfigRecord(RecordKind kind, bool& ok)
+void KRPQNConfig::readConfigRecord(RecordKind kind, bool &ok)
 {
     ok = false;
     const QString shownBefore = sys[0]->text();
-    KRPDialog& dlg = Forms::KRPDialog();
+    KRPDialog &dlg = Forms::KRPDialog();
     instrument::ReadHooks hooks;
-    hooks.status = [&dlg](const QString& text) {
+    hooks.status = [&dlg](const QString &text) {
         dlg.setStatus(text);
-        if (dlg.vxmessages) dlg.vxmessages->repaint();
+        if (dlg.vxmessages)
+            dlg.vxmessages->repaint();
     };
     const double timeout = vb::Val(common::Settings_Cache.TDelay);
     hooks.timeoutSeconds = timeout;
@@ -61,14 +62,18 @@ void KRPQNConfig::readConfigRecord(RecordKind kind, bool& ok)
         Timer1->setEnabled(true);
     };
     hooks.stopTimer = [this] {
-        if (Timer1) Timer1->setEnabled(false);
+        if (Timer1)
+            Timer1->setEnabled(false);
     };
     hooks.failedTry = [this](int failures) {
         ui::setBackColor(sys[0], FailureColor);
         sys[0]->setText(instrument::failureNotice(failures));
     };
-    const instrument::ReadResult r = instrument::readRecord(comms::dialogLine(common::Reply_Mode), kind, hooks);
-    if (r.outcome == instrument::ReadOutcome::Aborted || r.outcome == instrument::ReadOutcome::TimedOut) return;
+    const instrument::ReadResult r =
+        instrument::readRecord(comms::dialogLine(common::Reply_Mode), kind, hooks);
+    if (r.outcome == instrument::ReadOutcome::Aborted ||
+        r.outcome == instrument::ReadOutcome::TimedOut)
+        return;
 
     ok = r.outcome == instrument::ReadOutcome::Accepted;
     const bool main = kind == RecordKind::Main;
@@ -82,27 +87,30 @@ void KRPQNConfig::readConfigRecord(RecordKind kind, bool& ok)
     if (!ok) {
         if (!main) {
             TabStrip1->hide();
-            for (int f : {instrument::cfg::field::ClockMonth, instrument::cfg::field::ClockDay, instrument::cfg::field::ClockYear,
-                          instrument::cfg::field::ClockHour, instrument::cfg::field::ClockMinute})
+            for (int f : {instrument::cfg::field::ClockMonth, instrument::cfg::field::ClockDay,
+                          instrument::cfg::field::ClockYear, instrument::cfg::field::ClockHour,
+                          instrument::cfg::field::ClockMinute})
                 cmbFields[f]->setEnabled(false);
         }
-        platform::dialogs::MsgBox(instrument::CrcFailureMessage, platform::dialogs::vbOKOnly, LoadResString(1396));
+        platform::dialogs::MsgBox(instrument::CrcFailureMessage, platform::dialogs::vbOKOnly,
+                                  LoadResString(1396));
     }
     ui::setBackColor(sys[0], ui::vbWhite);
-    if (!main) sys[0]->setText(shownBefore);
+    if (!main)
+        sys[0]->setText(shownBefore);
 }
 
-void KRPQNConfig::Get_Remote_Config(bool& ok)
+void KRPQNConfig::Get_Remote_Config(bool &ok)
 {
     readConfigRecord(RecordKind::Main, ok);
 }
 
-void KRPQNConfig::Get_Modem_Config(bool& ok)
+void KRPQNConfig::Get_Modem_Config(bool &ok)
 {
     readConfigRecord(RecordKind::Modem, ok);
 }
 
-void KRPQNConfig::Get_Flash_Config(bool& ok)
+void KRPQNConfig::Get_Flash_Config(bool &ok)
 {
     readConfigRecord(RecordKind::Flash, ok);
 }
@@ -111,18 +119,23 @@ void KRPQNConfig::Get_Flash_Config(bool& ok)
 // records' reads into the fields, and the request commands held meanwhile.
 class KRPQNConfig::ReadWindowView : public comms::ConfigReadView {
 public:
-    explicit ReadWindowView(KRPQNConfig& w) : w_(w), hold_(std::in_place, w.requestCommands()) {}
+    explicit ReadWindowView(KRPQNConfig &w) : w_(w), hold_(std::in_place, w.requestCommands()) {}
 
     bool unlock() override { return Forms::KRPDialog().Unlock_VX300() == UnlockResult::Unlocked; }
     bool aborted() const override { return ::aborted(); }
-    void setAborted(bool stopped) override { Abort_Flag = stopped ? QStringLiteral("Yes") : QStringLiteral("No"); }
-    void showFailure(const QString& text, const QString& title) override
+    void setAborted(bool stopped) override
     {
-        platform::dialogs::MsgBox(text, platform::dialogs::vbOKOnly | platform::dialogs::vbExclamation, title);
+        Abort_Flag = stopped ? QStringLiteral("Yes") : QStringLiteral("No");
+    }
+    void showFailure(const QString &text, const QString &title) override
+    {
+        platform::dialogs::MsgBox(
+            text, platform::dialogs::vbOKOnly | platform::dialogs::vbExclamation, title);
     }
     void hideLinkWindow() override
     {
-        if (auto* link = ui::formIfLoaded<KRPDialog>()) link->Hide();
+        if (auto *link = ui::formIfLoaded<KRPDialog>())
+            link->Hide();
     }
     bool readRecord(comms::ConfigPart part) override
     {
@@ -139,8 +152,12 @@ public:
             w_.SetFields();
             hold_.emplace(w_.requestCommands());
             break;
-        case comms::ConfigPart::Modem: w_.SetModemFields(); break;
-        case comms::ConfigPart::Flash: w_.SetFlashFields(); break;
+        case comms::ConfigPart::Modem:
+            w_.SetModemFields();
+            break;
+        case comms::ConfigPart::Flash:
+            w_.SetFlashFields();
+            break;
         }
     }
     bool firmwareKnown() const override { return !w_.MainFrame[0]->title().isEmpty(); }
@@ -161,14 +178,17 @@ private:
     static RecordKind kindOf(comms::ConfigPart part)
     {
         switch (part) {
-        case comms::ConfigPart::Modem: return RecordKind::Modem;
-        case comms::ConfigPart::Flash: return RecordKind::Flash;
-        case comms::ConfigPart::Main: break;
+        case comms::ConfigPart::Modem:
+            return RecordKind::Modem;
+        case comms::ConfigPart::Flash:
+            return RecordKind::Flash;
+        case comms::ConfigPart::Main:
+            break;
         }
         return RecordKind::Main;
     }
 
-    KRPQNConfig& w_;
+    KRPQNConfig &w_;
     // One request on the port at a time: the request commands stay disabled
     // while the read runs; the state it ends in is applied after.
     std::optional<ui::CommandHold> hold_;
@@ -176,7 +196,7 @@ private:
 
 void KRPQNConfig::UnlockandConfig()
 {
-    comms::Dialogue dialogue(*this);  // closing the window aborts the read
+    comms::Dialogue dialogue(*this); // closing the window aborts the read
     ReadWindowView view(*this);
     comms::unlockAndConfig(view);
 }
@@ -185,15 +205,19 @@ void KRPQNConfig::UnlockandConfig()
 // to write, restart or erase.
 void KRPQNConfig::showReadEnd(bool read)
 {
-    for (QPushButton* b : {Command1.data(), Command2.data(), Command3.data()}) b->setEnabled(read);
-    if (!read) return;
+    for (QPushButton *b : {Command1.data(), Command2.data(), Command3.data()})
+        b->setEnabled(read);
+    if (!read)
+        return;
     TabStrip1->show();
-    for (int f : {instrument::cfg::field::ClockMonth, instrument::cfg::field::ClockDay, instrument::cfg::field::ClockYear,
-                  instrument::cfg::field::ClockHour, instrument::cfg::field::ClockMinute})
+    for (int f : {instrument::cfg::field::ClockMonth, instrument::cfg::field::ClockDay,
+                  instrument::cfg::field::ClockYear, instrument::cfg::field::ClockHour,
+                  instrument::cfg::field::ClockMinute})
         cmbFields[f]->setEnabled(true);
     txtActive->setText(QStringLiteral("Last Downloaded"));
     cmdLoadConfig->setEnabled(false);
     cmdSaveProfile->setEnabled(true);
-    if (List1) List1->clearSelection();
+    if (List1)
+        List1->clearSelection();
     Profile_Row = -1;
 }

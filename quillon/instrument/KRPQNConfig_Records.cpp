@@ -25,13 +25,13 @@ using namespace instrument;
 
 namespace {
 
-bool isChosen(const KRPQNConfig::Array<QRadioButton>& group, int index)
+bool isChosen(const KRPQNConfig::Array<QRadioButton> &group, int index)
 {
     const auto it = group.find(index);
     return it != group.end() && it->second && it->second->isChecked();
 }
 
-QString boxText(const KRPQNConfig::Array<QLineEdit>& boxes, int index)
+QString boxText(const KRPQNConfig::Array<QLineEdit> &boxes, int index)
 {
     const auto it = boxes.find(index);
     return it != boxes.end() && it->second ? it->second->text() : QString();
@@ -43,8 +43,9 @@ ConfigFields KRPQNConfig::buildFields() const
 {
     ConfigFields f;
     f.instrumentCode = common::Instrument_Code;
-    for (const auto& [i, c] : cmbFields)
-        if (c && i >= 0 && i < ComboFieldCount) f.combo[std::size_t(i)] = c->currentText();
+    for (const auto &[i, c] : cmbFields)
+        if (c && i >= 0 && i < ComboFieldCount)
+            f.combo[std::size_t(i)] = c->currentText();
     f.mode = boxText(sys, 0);
     f.status = boxText(sys, 2);
     f.channels = boxText(sys, 5);
@@ -62,7 +63,9 @@ ConfigFields KRPQNConfig::buildFields() const
     f.location = Text3->text();
     f.notes = Text1->toPlainText();
     f.barChannels = isChosen(Option5, 3) ? 1 : isChosen(Option5, 4) ? 2 : 0;
-    f.airUnit = optmb->isChecked() ? AirUnit::Millibar : optdBL->isChecked() ? AirUnit::Decibel : AirUnit::None;
+    f.airUnit = optmb->isChecked()    ? AirUnit::Millibar
+                : optdBL->isChecked() ? AirUnit::Decibel
+                                      : AirUnit::None;
     f.aWeighting = isChosen(optawayt, 1);
     f.sensitivityHigh = isChosen(optSAMP, 0);
     f.temperatureDrift = isChosen(optDRIFT, 0);
@@ -86,48 +89,59 @@ ConfigFields KRPQNConfig::buildFields() const
     f.replyCopy = common::Reply_Copy;
     f.modemOn = isChosen(ModemOnOff, 0);
     f.modemUnlock = ModemUnlock->text();
-    for (int i = 0; i < 3; ++i) f.modemStrings[std::size_t(i)] = boxText(Text7, i);
+    for (int i = 0; i < 3; ++i)
+        f.modemStrings[std::size_t(i)] = boxText(Text7, i);
     for (int i = 0; i < 5; ++i) {
         const auto it = Label7.find(11 + i);
-        if (it != Label7.end() && it->second) f.flashCaptions[std::size_t(i)] = it->second->text();
+        if (it != Label7.end() && it->second)
+            f.flashCaptions[std::size_t(i)] = it->second->text();
     }
     return f;
 }
 
-void KRPQNConfig::showCorrections(const BuildResult& r)
+void KRPQNConfig::showCorrections(const BuildResult &r)
 {
-    for (const Correction& c : r.corrections) {
+    for (const Correction &c : r.corrections) {
         const int i = c.field.index;
         switch (c.field.kind) {
-        case FieldRef::Combo: showInField(i, c.text); break;
+        case FieldRef::Combo:
+            showInField(i, c.text);
+            break;
         case FieldRef::Seismic:
             txtEST[i]->setText(c.text);
-            Seismic_Counts[std::size_t(i)] = Seismic_Counts[1];  // raised to the trigger
+            Seismic_Counts[std::size_t(i)] = Seismic_Counts[1]; // raised to the trigger
             break;
         case FieldRef::Air:
             txtEAT[i]->setText(c.text);
             Air_Counts[std::size_t(i)] = Air_Counts[1];
             break;
-        case FieldRef::Distance: DistField->setText(c.text); break;
-        case FieldRef::Weight: WPDField->setText(c.text); break;
-        default: break;
+        case FieldRef::Distance:
+            DistField->setText(c.text);
+            break;
+        case FieldRef::Weight:
+            WPDField->setText(c.text);
+            break;
+        default:
+            break;
         }
     }
 }
 
-bool KRPQNConfig::applyBuild(const BuildResult& r, const QString& workFile)
+bool KRPQNConfig::applyBuild(const BuildResult &r, const QString &workFile)
 {
     Record_Text = r.recordText;
     showCorrections(r);
     if (r.ok) {
         // The work file is a copy for the user; the record itself is in hand.
-        if (!workFile.isEmpty()) writeWorkFile(workFile, r.workText);
+        if (!workFile.isEmpty())
+            writeWorkFile(workFile, r.workText);
         return true;
     }
-    const Refusal& no = *r.refusal;
+    const Refusal &no = *r.refusal;
     if (no.tab > 0)
         for (int t = 0; t < TabStrip1->count(); ++t)
-            if (TabStrip1->tabData(t).toInt() == no.tab - 1) TabStrip1->setCurrentIndex(t);
+            if (TabStrip1->tabData(t).toInt() == no.tab - 1)
+                TabStrip1->setCurrentIndex(t);
     platform::dialogs::MsgBox(no.message, platform::dialogs::vbOKOnly, no.title);
     Command1->setEnabled(true);
     return false;

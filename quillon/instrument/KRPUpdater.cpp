@@ -5,9 +5,9 @@
 #include "quillon/instrument/KRPUpdater.h"
 
 #include "quillon/browse/BrowserCaptions.h"
-#include "quillon/instrument/UpdaterStates.h"
 #include "quillon/comms/KRPComms.h"
 #include "quillon/comms/KRPDialog.h"
+#include "quillon/instrument/UpdaterStates.h"
 
 #include "common/LinkBuffers.h"
 #include "common/Misc.h"
@@ -54,18 +54,19 @@ QRadioButton *option(QWidget *parent, const char *name, const QString &caption)
 {
     auto *o = ui::makeControl<QRadioButton>(parent, QString::fromLatin1(name));
     o->setText(caption);
-    o->setAutoExclusive(false);  // "cleared" must be possible
+    o->setAutoExclusive(false); // "cleared" must be possible
     return o;
 }
 
 bool isImageType(const QString &type, std::initializer_list<const char *> types)
 {
     for (const char *t : types)
-        if (type == QLatin1String(t)) return true;
+        if (type == QLatin1String(t))
+            return true;
     return false;
 }
 
-}  // namespace
+} // namespace
 
 void KRPUpdater::buildControls()
 {
@@ -141,7 +142,7 @@ void KRPUpdater::buildCommsFrame()
     auto *grid = new QGridLayout(FrameComms);
     grid->addWidget(OptLocal, 0, 0);
     grid->addWidget(OptRemote, 1, 0);
-    grid->addWidget(optOff, 0, 1);  // optDial stands at optOff's place: one of them shows
+    grid->addWidget(optOff, 0, 1); // optDial stands at optOff's place: one of them shows
     grid->addWidget(optDial, 0, 1);
     grid->addWidget(optRun, 1, 1);
 }
@@ -152,7 +153,8 @@ void KRPUpdater::buildStatus()
     txtFirmware = indicator(this, "txtFirmware", QStringLiteral("Firmware"), colour::Yellow);
     txtGraph = indicator(this, "txtGraph", QStringLiteral("Tremlog"), colour::Yellow);
     QStringList underscores;
-    for (int i = 0; i < 25; ++i) underscores << QStringLiteral("_");
+    for (int i = 0; i < 25; ++i)
+        underscores << QStringLiteral("_");
     txtConnected = indicator(this, "txtConnected", underscores.join(QLatin1Char(' ')), colour::Red);
     picProgress = ui::makeControl<ui::PictureBox>(this, QStringLiteral("picProgress"));
     picProgress->setMinimumHeight(24);
@@ -179,7 +181,8 @@ void KRPUpdater::connectHandlers()
 
 bool KRPUpdater::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == this && event->type() == QEvent::MouseMove) Form_MouseMove();
+    if (watched == this && event->type() == QEvent::MouseMove)
+        Form_MouseMove();
     return Form::eventFilter(watched, event);
 }
 
@@ -191,27 +194,36 @@ void KRPUpdater::Form_Load()
     const QString drive = stored("Drive", "C:");
     const QString folder = platform::fs::Paths::fromWindows(stored("Folder", "C:\\"));
     const bool driveShown = platform::fs::folderExists(ui::DriveListBox::driveFolder(drive));
-    if (driveShown) lstdrives->setDrive(drive);
-    if (!driveShown || !moveFolderList(folder)) common::Save_Folder_Setting(true);
+    if (driveShown)
+        lstdrives->setDrive(drive);
+    if (!driveShown || !moveFolderList(folder))
+        common::Save_Folder_Setting(true);
 }
 
 void KRPUpdater::Form_Unload(int &)
 {
     platform::settings::SaveSetting(SettingsApp, SettingsSection, QStringLiteral("Folder"),
                                     lstfolders->Path());
-    platform::settings::SaveSetting(SettingsApp, SettingsSection, QStringLiteral("Drive"), lstdrives->Drive().left(2));
+    platform::settings::SaveSetting(SettingsApp, SettingsSection, QStringLiteral("Drive"),
+                                    lstdrives->Drive().left(2));
     KRPDialog *link = ui::formIfLoaded<KRPDialog>();
-    if (link && link->VXInstrument && link->VXInstrument->portOpen()) comms::Disconnect_Graph();
+    if (link && link->VXInstrument && link->VXInstrument->portOpen())
+        comms::Disconnect_Graph();
     ui::unload<KRPDialog>();
 }
 
-void KRPUpdater::Form_MouseMove() { ui::setBackColor(txtStatus, colour::White); }
+void KRPUpdater::Form_MouseMove()
+{
+    ui::setBackColor(txtStatus, colour::White);
+}
 
 bool KRPUpdater::moveFolderList(const QString &path)
 {
     const QString before = lstfolders->Path();
-    if (!lstfolders->setPath(path)) return false;
-    if (lstfolders->Path() != before) lstfolders_Change();
+    if (!lstfolders->setPath(path))
+        return false;
+    if (lstfolders->Path() != before)
+        lstfolders_Change();
     return true;
 }
 
@@ -221,8 +233,9 @@ bool KRPUpdater::moveFolderList(const QString &path)
 static QString folderOfDrive(const QString &drive)
 {
     const QString current = QDir::currentPath();
-    return ui::DriveListBox::driveOf(current) == drive.left(2).toLower() ? current
-                                                                          : ui::DriveListBox::driveFolder(drive);
+    return ui::DriveListBox::driveOf(current) == drive.left(2).toLower()
+               ? current
+               : ui::DriveListBox::driveFolder(drive);
 }
 
 void KRPUpdater::lstdrives_Change()
@@ -230,17 +243,22 @@ void KRPUpdater::lstdrives_Change()
     Display_Functions(QStringLiteral("Start"));
     for (;;) {
         lstfiles->setPath(lstfolders->Path());
-        if (moveFolderList(folderOfDrive(lstdrives->Drive()))) return;
-        const QString text = lstdrives->Drive() + QLatin1Char(' ') + common::LoadResString(DriveNotAccessible) +
-                             QLatin1Char(' ');
-        if (platform::dialogs::MsgBox(text, platform::dialogs::vbRetryCancel | platform::dialogs::vbCritical) != platform::dialogs::vbRetry) return;
+        if (moveFolderList(folderOfDrive(lstdrives->Drive())))
+            return;
+        const QString text = lstdrives->Drive() + QLatin1Char(' ') +
+                             common::LoadResString(DriveNotAccessible) + QLatin1Char(' ');
+        if (platform::dialogs::MsgBox(text, platform::dialogs::vbRetryCancel |
+                                                platform::dialogs::vbCritical) !=
+            platform::dialogs::vbRetry)
+            return;
     }
 }
 
 void KRPUpdater::lstfolders_Change()
 {
     Display_Functions(QStringLiteral("Start"));
-    if (folderChangeRunning_) return;
+    if (folderChangeRunning_)
+        return;
     folderChangeRunning_ = true;
     const QString path = lstfolders->Path();
     if (QDir::setCurrent(path)) {
@@ -262,11 +280,15 @@ QString KRPUpdater::selectedFile() const
 void KRPUpdater::VFUAbort_Click()
 {
     Abort_Flag = QStringLiteral("Yes");
-    if (!FrameComms->isHidden()) Display_Functions(QStringLiteral("Start"));
-    if (FrameFirmware->isHidden() && FrameComms->isHidden()) Display_Functions(QStringLiteral("FirmConf"));
-    if (!FrameFirmware->isHidden()) Display_Functions(QStringLiteral("Start"));
+    if (!FrameComms->isHidden())
+        Display_Functions(QStringLiteral("Start"));
+    if (FrameFirmware->isHidden() && FrameComms->isHidden())
+        Display_Functions(QStringLiteral("FirmConf"));
+    if (!FrameFirmware->isHidden())
+        Display_Functions(QStringLiteral("Start"));
     KRPDialog *link = ui::formIfLoaded<KRPDialog>();
-    if (link && link->VXInstrument && link->VXInstrument->portOpen()) link->VXInstrument->setPortOpen(false);
+    if (link && link->VXInstrument && link->VXInstrument->portOpen())
+        link->VXInstrument->setPortOpen(false);
 }
 
 void KRPUpdater::OptLocal_Click()
@@ -280,8 +302,9 @@ void KRPUpdater::OptLocal_Click()
 void KRPUpdater::OptRemote_Click()
 {
     if (isImageType(RECType->text(), {instrument::TypeVx400S, instrument::TypeVx400B})) {
-        platform::dialogs::MsgBox(QStringLiteral("Remote Upgrade is not a feature of the VX400."), platform::dialogs::vbCritical,
-                   QStringLiteral("Try again! Click ABORT"));
+        platform::dialogs::MsgBox(QStringLiteral("Remote Upgrade is not a feature of the VX400."),
+                                  platform::dialogs::vbCritical,
+                                  QStringLiteral("Try again! Click ABORT"));
         return;
     }
     optOff->hide();
@@ -303,7 +326,8 @@ void KRPUpdater::optOff_Click()
 // picture, some 100 redraws for a whole image.
 void KRPUpdater::UpdateStatus(ui::PictureBox &box, float fraction)
 {
-    if (&box == picProgress.data() && !progressShown_.changes(box.width(), fraction)) return;
+    if (&box == picProgress.data() && !progressShown_.changes(box.width(), fraction))
+        return;
     instrument::drawProgress(box, fraction);
     box.update();
 }

@@ -13,13 +13,13 @@
 //   KRPUpdater_Start.cpp   the roads into the instrument's upload mode
 //   KRPUpdater_Transfer.cpp  the transfer, the end report and the time-out
 
+#include "quillon/comms/KRPDialog.h"
 #include "quillon/instrument/FirmwareImage.h"
 #include "quillon/instrument/FirmwareUpload.h"
 #include "quillon/instrument/UpdaterStates.h"
-#include "quillon/comms/KRPDialog.h"
 
-#include "platform/ui/Form.h"
 #include "platform/ui/FolderLists.h"
+#include "platform/ui/Form.h"
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/VbTimer.h"
 
@@ -34,7 +34,7 @@ class KRPUpdater : public ui::Form {
 public:
     KRPUpdater() : Form(QStringLiteral("KRPUpdater")) {}
 
-    static constexpr int EndOfUploadText = 1387;  // the title of the upload's failures
+    static constexpr int EndOfUploadText = 1387; // the title of the upload's failures
 
     // Controls ---------------------------------------------------------------
     QPointer<QGroupBox> FrameFirmware;
@@ -46,11 +46,11 @@ public:
     QPointer<QPushButton> VFUAbort;
     QPointer<QLineEdit> txtStatus, txtFirmware, txtGraph, txtConnected;
     QPointer<ui::PictureBox> picProgress;
-    QPointer<QLineEdit> RECType, RecordNumber;  // hidden: image type, record counter
-    QPointer<QLineEdit> text5;  // hidden link status box: its colour is the link's state
-    QPointer<QLineEdit> Text1;  // title line
+    QPointer<QLineEdit> RECType, RecordNumber; // hidden: image type, record counter
+    QPointer<QLineEdit> text5; // hidden link status box: its colour is the link's state
+    QPointer<QLineEdit> Text1; // title line
     QPointer<ui::PictureBox> Image1;
-    QPointer<ui::VbTimer> Timer1;  // upload time-out
+    QPointer<ui::VbTimer> Timer1; // upload time-out
 
     // Public operations ---------------------------------------------------------
     // Sets the window's state by its key (case-sensitive); an unknown key is
@@ -98,7 +98,7 @@ public:
     void optOff_Click();
     void optRun_Click();
     void optDial_Click();
-    void Timer1_Timer();  // the upload time-out
+    void Timer1_Timer(); // the upload time-out
     void Form_MouseMove();
 
     // The selected file: the folder list's path and the file list's name.
@@ -111,19 +111,19 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    class StartWindowView;  // the VX300 start's view (KRPUpdater_Start.cpp)
+    class StartWindowView; // the VX300 start's view (KRPUpdater_Start.cpp)
     void buildImageFrame();
     void buildCommsFrame();
     void buildStatus();
     void connectHandlers();
-    bool moveFolderList(const QString &path);  // runs lstfolders_Change when the list moved
+    bool moveFolderList(const QString &path); // runs lstfolders_Change when the list moved
     void showImageCheck(const instrument::ImageCheck &check);
     // Upload helpers (KRPUpdater_Start.cpp).
     instrument::upload::Session uploadSession();
-    void startTimeout();  // (re)starts Timer1 with 1000 x TDelay ms
+    void startTimeout(); // (re)starts Timer1 with 1000 x TDelay ms
     void stopTimeout();
     void incompatibleFile(bool vx400Road);
-    void portFailure();   // text 1303 titled 1254, the port closed, "FirmConf"
+    void portFailure(); // text 1303 titled 1254, the port closed, "FirmConf"
     void closeLinkPort();
     bool windowGone() const;
     // Ends the update after a step that did not reach its mark: its box,
@@ -135,10 +135,13 @@ private:
     QString acceptedType() const;
 
     bool folderChangeRunning_ = false;
-    instrument::ProgressShown progressShown_;  // what the progress box shows
+    instrument::ProgressShown progressShown_; // what the progress box shows
     instrument::ImageCheck image_;
 };
 
 namespace Forms {
-inline KRPUpdater &KRPUpdater() { return ui::form<::KRPUpdater>(); }
+inline KRPUpdater &KRPUpdater()
+{
+    return ui::form<::KRPUpdater>();
+}
 } // namespace Forms

@@ -14,7 +14,8 @@ using Outcome = instrument::ImageCheck::Outcome;
 void KRPUpdater::lstfiles_Click()
 {
     const QString path = selectedFile();
-    if (path.isEmpty()) return;
+    if (path.isEmpty())
+        return;
     image_ = {};
     const instrument::ImageKind kind = instrument::classifyImage(path);
     if (kind != instrument::ImageKind::None) {
@@ -26,13 +27,16 @@ void KRPUpdater::lstfiles_Click()
     }
     const auto progress = [this](double share) {
         ui::DoEvents();
-        if (Abort_Flag != QLatin1String("No")) return false;
+        if (Abort_Flag != QLatin1String("No"))
+            return false;
         UpdateStatus(*picProgress, static_cast<float>(share));
         return true;
     };
-    if (kind == instrument::ImageKind::Binary) UpdateStatus(*picProgress, 0);
+    if (kind == instrument::ImageKind::Binary)
+        UpdateStatus(*picProgress, 0);
     showImageCheck(instrument::checkImageFile(path, progress));
-    if (kind == instrument::ImageKind::Binary) common::Receive_Buffer.clear();
+    if (kind == instrument::ImageKind::Binary)
+        common::Receive_Buffer.clear();
     Timer1->setEnabled(false);
 }
 
@@ -40,25 +44,29 @@ void KRPUpdater::showImageCheck(const instrument::ImageCheck &check)
 {
     image_ = check;
     RECType->setText(check.type);
-    if (check.kind == instrument::ImageKind::SRecord) RecordNumber->setText(QString::number(check.recordNumber));
+    if (check.kind == instrument::ImageKind::SRecord)
+        RecordNumber->setText(QString::number(check.recordNumber));
     switch (check.outcome) {
     case Outcome::Accepted:
         Display_Functions(QStringLiteral("FirmConf"));
         return;
     case Outcome::Aborted:
-        return;  // the abort button set the window's state
+        return; // the abort button set the window's state
     case Outcome::InvalidHex:
         Abort_Flag = QStringLiteral("Yes");
-        for (int i = 0; i < check.nonHexCharacters; ++i) Display_Functions(QStringLiteral("InvalidHexFile"));
+        for (int i = 0; i < check.nonHexCharacters; ++i)
+            Display_Functions(QStringLiteral("InvalidHexFile"));
         return;
     case Outcome::InvalidCrc:
         Abort_Flag = QStringLiteral("Yes");
-        for (int i = 0; i < check.nonHexCharacters; ++i) Display_Functions(QStringLiteral("InvalidHexFile"));
+        for (int i = 0; i < check.nonHexCharacters; ++i)
+            Display_Functions(QStringLiteral("InvalidHexFile"));
         Display_Functions(QStringLiteral("InvalidCRCFile"));
         return;
     case Outcome::Invalid:
         Abort_Flag = QStringLiteral("Yes");
-        if (check.kind == instrument::ImageKind::None) RECType->clear();
+        if (check.kind == instrument::ImageKind::None)
+            RECType->clear();
         Display_Functions(QString::fromLatin1(instrument::InvalidImageKey));
         return;
     }

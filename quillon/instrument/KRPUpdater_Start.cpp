@@ -5,19 +5,19 @@
 
 #include "quillon/instrument/KRPUpdater.h"
 
-#include "quillon/instrument/FirmwareUpload.h"
-#include "quillon/instrument/UpdaterStates.h"
-#include "quillon/comms/WorkbenchLine.h"
 #include "quillon/comms/KRPAddressBook.h"
 #include "quillon/comms/KRPComms.h"
 #include "quillon/comms/KRPDialog.h"
 #include "quillon/comms/UpdaterStartRun.h"
+#include "quillon/comms/WorkbenchLine.h"
+#include "quillon/instrument/FirmwareUpload.h"
+#include "quillon/instrument/UpdaterStates.h"
 
-#include "link/Exchange.h"
 #include "common/EventRecord.h"
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
 #include "common/Texts.h"
+#include "link/Exchange.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/ui/VbColor.h"
 #include "platform/vb/Convert.h"
@@ -33,28 +33,38 @@ namespace {
 
 using namespace comms::updatertext;
 constexpr int UnlockingText = 1171, FailedText = 1211, PortInUse = 1303,
-              InvalidConfiguration = 1254, CommsFailed = 1302, UnlockingGraph = 1385, AddressBook = 1386;
-constexpr double AfterPromptSeconds = 5, AfterCommandSeconds = 2, BannerSeconds = 5, Vx400MenuReadSeconds = 20;
+              InvalidConfiguration = 1254, CommsFailed = 1302, UnlockingGraph = 1385,
+              AddressBook = 1386;
+constexpr double AfterPromptSeconds = 5, AfterCommandSeconds = 2, BannerSeconds = 5,
+                 Vx400MenuReadSeconds = 20;
 const QString IncompatibleFile = QStringLiteral("You have selected an incompatible upload file.");
 const QString Vx300Title = QStringLiteral("Try again! Click ABORT");
 const QString Vx400Title = QStringLiteral("Try again! Cilck ABORT");
 
-serial::CommPort &linkPort() { return *Forms::KRPDialog().VXInstrument; }
+serial::CommPort &linkPort()
+{
+    return *Forms::KRPDialog().VXInstrument;
+}
 
-double timeoutSeconds() { return vb::Val(common::Settings_Cache.TDelay); }
+double timeoutSeconds()
+{
+    return vb::Val(common::Settings_Cache.TDelay);
+}
 
 // Closes the port if open, then opens `number` with `settings`, DTR as asked
 // and no handshaking (the port layer has none).
 bool reopen(int number, const QString &settings, bool dtr)
 {
     serial::CommPort &port = linkPort();
-    if (port.portOpen()) port.setPortOpen(false);
-    if (!port.setCommPort(number) || !port.setSettings(settings) || !port.setPortOpen(true)) return false;
-    port.setDtr(dtr);  // a line without modem lines keeps none
+    if (port.portOpen())
+        port.setPortOpen(false);
+    if (!port.setCommPort(number) || !port.setSettings(settings) || !port.setPortOpen(true))
+        return false;
+    port.setDtr(dtr); // a line without modem lines keeps none
     return true;
 }
 
-}  // namespace
+} // namespace
 
 up::Session KRPUpdater::uploadSession()
 {
@@ -64,7 +74,8 @@ up::Session KRPUpdater::uploadSession()
     s.progress = [this](double f) { UpdateStatus(*picProgress, float(f)); };
     s.delay = [this](double seconds) { DelayTimer(seconds); };
     s.replied = [this] {
-        if (Timer1->Enabled()) startTimeout();
+        if (Timer1->Enabled())
+            startTimeout();
     };
     return s;
 }
@@ -76,16 +87,21 @@ void KRPUpdater::startTimeout()
     Timer1->setEnabled(true);
 }
 
-void KRPUpdater::stopTimeout() { Timer1->setEnabled(false); }
+void KRPUpdater::stopTimeout()
+{
+    Timer1->setEnabled(false);
+}
 
 void KRPUpdater::incompatibleFile(bool vx400Road)
 {
-    platform::dialogs::MsgBox(IncompatibleFile, platform::dialogs::vbCritical, vx400Road ? Vx400Title : Vx300Title);
+    platform::dialogs::MsgBox(IncompatibleFile, platform::dialogs::vbCritical,
+                              vx400Road ? Vx400Title : Vx300Title);
 }
 
 void KRPUpdater::portFailure()
 {
-    platform::dialogs::MsgBox(LoadResString(PortInUse), platform::dialogs::vbOKOnly, LoadResString(InvalidConfiguration));
+    platform::dialogs::MsgBox(LoadResString(PortInUse), platform::dialogs::vbOKOnly,
+                              LoadResString(InvalidConfiguration));
     closeLinkPort();
     stopTimeout();
     Display_Functions(QStringLiteral("FirmConf"));
@@ -93,32 +109,40 @@ void KRPUpdater::portFailure()
 
 void KRPUpdater::closeLinkPort()
 {
-    if (KRPDialog *link = ui::formIfLoaded<KRPDialog>(); link && link->VXInstrument && link->VXInstrument->portOpen())
+    if (KRPDialog *link = ui::formIfLoaded<KRPDialog>();
+        link && link->VXInstrument && link->VXInstrument->portOpen())
         link->VXInstrument->setPortOpen(false);
 }
 
-bool KRPUpdater::windowGone() const { return !isLoaded() || isUnloadPending(); }
+bool KRPUpdater::windowGone() const
+{
+    return !isLoaded() || isUnloadPending();
+}
 
 // A step that did not end with its mark ends the update: the time-out box,
 // the lost line's box or the port's error first, then the abort steps.
 void KRPUpdater::endUpdate(up::Step step)
 {
     stopTimeout();
-    if (windowGone()) return;
+    if (windowGone())
+        return;
     // The link window's Abort unloads it and its port: the flag stays "Yes".
     const bool linkWindowGone = !ui::formIfLoaded<KRPDialog>();
     switch (step) {
     case up::Step::TimedOut:
-        if (!comms::abortRequested()) Timer1_Timer();
+        if (!comms::abortRequested())
+            Timer1_Timer();
         break;
     case up::Step::PortGone:
         // On a modem call the link window reports the lost carrier itself.
         ui::DoEvents();
         if (!comms::abortRequested() && common::Settings_Cache.comType != QLatin1String("Modem"))
-            platform::dialogs::MsgBox(LoadResString(CommsFailed), platform::dialogs::vbOKOnly, LoadResString(KRPUpdater::EndOfUploadText));
+            platform::dialogs::MsgBox(LoadResString(CommsFailed), platform::dialogs::vbOKOnly,
+                                      LoadResString(KRPUpdater::EndOfUploadText));
         break;
     case up::Step::WriteFailed:
-        platform::dialogs::MsgBox(LoadResString(PortInUse), platform::dialogs::vbOKOnly, LoadResString(InvalidConfiguration));
+        platform::dialogs::MsgBox(LoadResString(PortInUse), platform::dialogs::vbOKOnly,
+                                  LoadResString(InvalidConfiguration));
         break;
     case up::Step::Refused:
     case up::Step::Aborted:
@@ -127,12 +151,16 @@ void KRPUpdater::endUpdate(up::Step step)
     }
     closeLinkPort();
     Display_Functions(QStringLiteral("FirmConf"));
-    if (!linkWindowGone) Abort_Flag = QStringLiteral("No");
+    if (!linkWindowGone)
+        Abort_Flag = QStringLiteral("No");
 }
 
 // The type of the image the check accepted; empty after a refusal, whatever
 // RECType still shows.
-QString KRPUpdater::acceptedType() const { return image_.accepted() ? RECType->text() : QString(); }
+QString KRPUpdater::acceptedType() const
+{
+    return image_.accepted() ? RECType->text() : QString();
+}
 
 // The VX300 start's view of the window: its status boxes and states, the
 // link window's port, and the dialogue held from the search on.
@@ -147,7 +175,8 @@ public:
     void pump() override { ui::DoEvents(); }
     bool confirm(const QString &text, const QString &title) override
     {
-        return platform::dialogs::MsgBox(text, platform::dialogs::vbOKCancel, title) == platform::dialogs::vbOK;
+        return platform::dialogs::MsgBox(text, platform::dialogs::vbOKCancel, title) ==
+               platform::dialogs::vbOK;
     }
     void showIncompatibleFile() override { w_.incompatibleFile(false); }
     void showStatus(const QString &text) override { w_.txtStatus->setText(text); }
@@ -193,20 +222,23 @@ void KRPUpdater::BeginVX300()
 void KRPUpdater::BeginVX400()
 {
     Abort_Flag = QStringLiteral("No");
-    if (!up::isVx400Image(acceptedType())) return incompatibleFile(true);
+    if (!up::isVx400Image(acceptedType()))
+        return incompatibleFile(true);
     txtStatus->setText(LoadResString(ReadyToSearch));
     FrameComms->hide();
     const auto &settings = common::Settings_Cache;
     const int number = int(vb::Val(settings.comPort));
     ui::setBackColor(txtStatus, colour::Yellow);
-    if (platform::dialogs::MsgBox(LoadResString(PowerOnQuestion), platform::dialogs::vbOKCancel, LoadResString(Important)) != platform::dialogs::vbOK)
+    if (platform::dialogs::MsgBox(LoadResString(PowerOnQuestion), platform::dialogs::vbOKCancel,
+                                  LoadResString(Important)) != platform::dialogs::vbOK)
         return Display_Functions(QStringLiteral("NoGraph"));
     comms::Dialogue dialogue(*this);
     txtStatus->setText(comms::searchingText(number));
     txtGraph->setText(settings.comSpeed);
     ui::setBackColor(txtGraph, colour::Red);
     if (!reopen(number, settings.comSpeed + QStringLiteral(",N,8,1"), true)) {
-        platform::dialogs::MsgBox(LoadResString(PortInUse), platform::dialogs::vbOKOnly, LoadResString(InvalidConfiguration));
+        platform::dialogs::MsgBox(LoadResString(PortInUse), platform::dialogs::vbOKOnly,
+                                  LoadResString(InvalidConfiguration));
         return;
     }
     up::Session session = uploadSession();
@@ -215,15 +247,19 @@ void KRPUpdater::BeginVX400()
     banner.marks = {up::vx400BannerMark()};
     banner.seconds = BannerSeconds;
     if (vxlink::awaitAny(session.line, arrived, banner).how != vxlink::Awaited::Found) {
-        if (!windowGone()) Display_Functions(QStringLiteral("NoGraph"));  // the port stays open
+        if (!windowGone())
+            Display_Functions(QStringLiteral("NoGraph")); // the port stays open
         return;
     }
     serial::CommPort &port = linkPort();
     port.setInBufferCount(0);
     // The menu: asked for once, then read every 2 s for TDelay seconds.
-    const up::Step step = up::sendAndAwait(session, up::vx400Wake(), up::menuMark(), session.timeoutSeconds);
-    if (windowGone()) return;
-    if (step == up::Step::WriteFailed) return portFailure();
+    const up::Step step =
+        up::sendAndAwait(session, up::vx400Wake(), up::menuMark(), session.timeoutSeconds);
+    if (windowGone())
+        return;
+    if (step == up::Step::WriteFailed)
+        return portFailure();
     if (step != up::Step::Done) {
         txtGraph->setText(settings.comSpeed);
         ui::setBackColor(txtGraph, colour::Red);
@@ -236,22 +272,29 @@ void KRPUpdater::BeginVX400()
 
 void KRPUpdater::Found_VX400()
 {
-    if (platform::dialogs::MsgBox(LoadResString(ReadyQuestion), platform::dialogs::vbOKCancel, LoadResString(PointOfNoReturn)) != platform::dialogs::vbOK) return;
+    if (platform::dialogs::MsgBox(LoadResString(ReadyQuestion), platform::dialogs::vbOKCancel,
+                                  LoadResString(PointOfNoReturn)) != platform::dialogs::vbOK)
+        return;
     comms::Dialogue dialogue(*this);
     Abort_Flag = QStringLiteral("No");
     serial::CommPort *port = comms::openLinkPort();
-    if (!port) return portFailure();
+    if (!port)
+        return portFailure();
     port->setDtr(true);
     port->setInBufferCount(0);
     startTimeout();
     // The choice goes again about once a second until the prompt.
-    const up::Step step = up::repeatUntil(uploadSession(), up::vx400MenuChoice(), up::filePromptMark());
+    const up::Step step =
+        up::repeatUntil(uploadSession(), up::vx400MenuChoice(), up::filePromptMark());
     stopTimeout();
-    if (windowGone()) return;
+    if (windowGone())
+        return;
     // The abort button closes the port: an abort, not a port failure.
-    if (!comms::abortRequested() && (step == up::Step::WriteFailed || step == up::Step::PortGone)) return portFailure();
+    if (!comms::abortRequested() && (step == up::Step::WriteFailed || step == up::Step::PortGone))
+        return portFailure();
     if (step != up::Step::Done) {
-        if (step == up::Step::TimedOut && !comms::abortRequested()) Timer1_Timer();
+        if (step == up::Step::TimedOut && !comms::abortRequested())
+            Timer1_Timer();
         return Display_Functions(QStringLiteral("NoGraph"));
     }
     up::busyWait(AfterPromptSeconds);
@@ -266,8 +309,9 @@ void KRPUpdater::Found_VX400()
 bool KRPUpdater::unlockedForImage(UnlockResult unlock, bool vx400Road)
 {
     if (unlock != UnlockResult::Unlocked) {
-        platform::dialogs::MsgBox(LoadResString(UnlockingText) + QStringLiteral(": ") + LoadResString(FailedText), platform::dialogs::vbOKOnly,
-                   LoadResString(CommsFailed));
+        platform::dialogs::MsgBox(LoadResString(UnlockingText) + QStringLiteral(": ") +
+                                      LoadResString(FailedText),
+                                  platform::dialogs::vbOKOnly, LoadResString(CommsFailed));
         closeLinkPort();
         Display_Functions(QStringLiteral("FirmConf"));
         return false;
@@ -283,11 +327,13 @@ bool KRPUpdater::unlockedForImage(UnlockResult unlock, bool vx400Road)
 
 void KRPUpdater::optRun_Click()
 {
-    if (acceptedType().isEmpty()) return incompatibleFile(false);
+    if (acceptedType().isEmpty())
+        return incompatibleFile(false);
     FrameComms->hide();
     KRPDialog &link = Forms::KRPDialog();
     if (!reopenConfigured(link)) {
-        platform::dialogs::MsgBox(LoadResString(PortInUse), platform::dialogs::vbOKOnly, LoadResString(InvalidConfiguration));
+        platform::dialogs::MsgBox(LoadResString(PortInUse), platform::dialogs::vbOKOnly,
+                                  LoadResString(InvalidConfiguration));
         return;
     }
     comms::Dialogue dialogue(*this);
@@ -298,26 +344,33 @@ void KRPUpdater::optRun_Click()
     const QString comType = settings.comType;
     settings.comType = QStringLiteral("Serial");
     const UnlockResult unlock = link.Unlock_VX300();
-    if (KRPDialog *shown = ui::formIfLoaded<KRPDialog>()) shown->Hide();
+    if (KRPDialog *shown = ui::formIfLoaded<KRPDialog>())
+        shown->Hide();
     settings.comType = comType;
-    if (comms::abortRequested() || windowGone()) return;
+    if (comms::abortRequested() || windowGone())
+        return;
     const bool vx400 = up::isVx400Image(RECType->text());
-    if (!unlockedForImage(unlock, vx400)) return;
+    if (!unlockedForImage(unlock, vx400))
+        return;
     Display_Functions(QStringLiteral("GraphUnlocked"));
-    if (vx400) InstructULVX400();
-    else InstructULVX300();
+    if (vx400)
+        InstructULVX400();
+    else
+        InstructULVX300();
 }
 
 bool KRPUpdater::reopenConfigured(KRPDialog &link)
 {
     link.Load();
-    if (link.VXInstrument->portOpen()) link.VXInstrument->setPortOpen(false);
+    if (link.VXInstrument->portOpen())
+        link.VXInstrument->setPortOpen(false);
     return link.openConfiguredPortSilently();
 }
 
 void KRPUpdater::optDial_Click()
 {
-    if (!up::isVx300Image(acceptedType())) return incompatibleFile(false);
+    if (!up::isVx300Image(acceptedType()))
+        return incompatibleFile(false);
     FrameComms->hide();
     txtStatus->setText(LoadResString(AddressBook));
     KRPAddressBook &book = Forms::KRPAddressBook();
@@ -343,15 +396,18 @@ void KRPUpdater::InstructULVX300()
         stopTimeout();
         return;
     }
-    const up::Step step = up::repeatUntil(uploadSession(), up::vx300UploadCommand(), up::filePromptMark());
+    const up::Step step =
+        up::repeatUntil(uploadSession(), up::vx300UploadCommand(), up::filePromptMark());
     stopTimeout();
     if (step != up::Step::Done) {
         endUpdate(step);
-        if (step == up::Step::PortGone) Abort_Flag = QStringLiteral("Yes");
+        if (step == up::Step::PortGone)
+            Abort_Flag = QStringLiteral("Yes");
         return;
     }
     up::busyWait(AfterCommandSeconds);
-    if (KRPDialog *link = ui::formIfLoaded<KRPDialog>()) link->Hide();
+    if (KRPDialog *link = ui::formIfLoaded<KRPDialog>())
+        link->Hide();
     VFUAbort->setEnabled(true);
     txtStatus->setText(LoadResString(Uploading));
     Send_VX300_File();
@@ -365,21 +421,27 @@ void KRPUpdater::InstructULVX400()
     startTimeout();
     const up::Session session = uploadSession();
     serial::CommPort *port = session.port();
-    if (!port) return endUpdate(up::Step::PortGone);
-    if (!port->output(up::vx400UploadCommand())) return endUpdate(up::Step::WriteFailed);
+    if (!port)
+        return endUpdate(up::Step::PortGone);
+    if (!port->output(up::vx400UploadCommand()))
+        return endUpdate(up::Step::WriteFailed);
     ui::DoEvents();
-    if (comms::abortRequested()) return endUpdate(up::Step::Aborted);
+    if (comms::abortRequested())
+        return endUpdate(up::Step::Aborted);
     // The menu is read busily for up to 20 s: nothing else runs meanwhile.
     const up::Step step = up::awaitBusily(session, up::menuMark(), Vx400MenuReadSeconds);
     stopTimeout();
-    if (windowGone()) return;
-    if (step == up::Step::PortGone) return endUpdate(step);
+    if (windowGone())
+        return;
+    if (step == up::Step::PortGone)
+        return endUpdate(step);
     if (step != up::Step::Done || comms::abortRequested()) {
         Abort_Flag = QStringLiteral("Yes");
         return Display_Functions(QStringLiteral("NoGraph"));
     }
     up::busyWait(AfterCommandSeconds);
-    if (KRPDialog *link = ui::formIfLoaded<KRPDialog>()) link->Hide();
+    if (KRPDialog *link = ui::formIfLoaded<KRPDialog>())
+        link->Hide();
     VFUAbort->setEnabled(true);
     txtStatus->setText(LoadResString(SendingCommand));
     txtStatus->repaint();

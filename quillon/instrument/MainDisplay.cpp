@@ -19,14 +19,16 @@ namespace {
 constexpr std::uint32_t AccelerometerCode = 51200;
 constexpr int DefaultVx300Bits = 16;
 
-const QString OffEntry = QStringLiteral("OFF");  // the lists' entry for none
+const QString OffEntry = QStringLiteral("OFF"); // the lists' entry for none
 
 // The text of a list field for a code, with the row for any other value.
-QString codeText(std::uint32_t code, std::initializer_list<std::pair<std::uint32_t, const char*>> rows,
-                 const char* otherwise)
+QString codeText(std::uint32_t code,
+                 std::initializer_list<std::pair<std::uint32_t, const char *>> rows,
+                 const char *otherwise)
 {
-    for (const auto& [c, text] : rows)
-        if (c == code) return QString::fromLatin1(text);
+    for (const auto &[c, text] : rows)
+        if (c == code)
+            return QString::fromLatin1(text);
     return QString::fromLatin1(otherwise);
 }
 
@@ -36,40 +38,53 @@ QString singleText(double v)
 }
 
 // The factors and the unit text of the sensitivity.
-std::pair<common::UnitFactors, QString> unitsFor(const MainRecord& r, const MainDisplayContext& c)
+std::pair<common::UnitFactors, QString> unitsFor(const MainRecord &r, const MainDisplayContext &c)
 {
     std::pair<common::UnitFactors, QString> u{c.factors, QString()};
     if (c.units == QLatin1String("IN")) {
         u = {common::UnitFactors{}, QStringLiteral(" in")};
     } else if (c.units == QLatin1String("MM")) {
-        u = {common::unitFactorsFor(QStringLiteral("IN"), QStringLiteral("MM"), c.factors), QStringLiteral(" mm")};
+        u = {common::unitFactorsFor(QStringLiteral("IN"), QStringLiteral("MM"), c.factors),
+             QStringLiteral(" mm")};
     }
-    if (r.sensorCode == AccelerometerCode) u = {common::UnitFactors{}, QStringLiteral(" mg")};
+    if (r.sensorCode == AccelerometerCode)
+        u = {common::UnitFactors{}, QStringLiteral(" mg")};
     return u;
 }
 
 // A VX300 record written back holds 0 bits: the resolution read last stays,
 // 16 bits before any read.
-void decideResolution(const MainRecord& r, const MainDisplayContext& c, MainDisplay& d)
+void decideResolution(const MainRecord &r, const MainDisplayContext &c, MainDisplay &d)
 {
     const bool vx300 = r.model == Model::Vx300;
     d.bits = r.bits;
-    if (vx300 && d.bits == 0) d.bits = c.lastVx300Bits > 0 ? c.lastVx300Bits : DefaultVx300Bits;
+    if (vx300 && d.bits == 0)
+        d.bits = c.lastVx300Bits > 0 ? c.lastVx300Bits : DefaultVx300Bits;
     d.lastVx300Bits = vx300 && r.bits != 0 && !c.showingProfile ? r.bits : c.lastVx300Bits;
 }
 
-void decideMode(const MainRecord& r, MainDisplay& d)
+void decideMode(const MainRecord &r, MainDisplay &d)
 {
     switch (r.mode) {
-    case 0x0A: d.modeText = QStringLiteral("Waveform"); d.greying = ModeGreying::Waveform; break;
-    case 0x0B: d.modeText = QStringLiteral("BarGraph"); d.greying = ModeGreying::BarGraph; break;
-    case 0x0C: d.modeText = QStringLiteral("Combo"); break;
-    default: d.modeText = QStringLiteral("WaveForm"); break;
+    case 0x0A:
+        d.modeText = QStringLiteral("Waveform");
+        d.greying = ModeGreying::Waveform;
+        break;
+    case 0x0B:
+        d.modeText = QStringLiteral("BarGraph");
+        d.greying = ModeGreying::BarGraph;
+        break;
+    case 0x0C:
+        d.modeText = QStringLiteral("Combo");
+        break;
+    default:
+        d.modeText = QStringLiteral("WaveForm");
+        break;
     }
     d.sampling = r.status != 0x00 && r.status != 0x10;
 }
 
-void decideClock(const MainRecord& r, const QDateTime& now, MainDisplay& d)
+void decideClock(const MainRecord &r, const QDateTime &now, MainDisplay &d)
 {
     d.clock = r.clock;
     if (d.clock.allZero()) {
@@ -81,19 +96,25 @@ void decideClock(const MainRecord& r, const QDateTime& now, MainDisplay& d)
         d.clock.second = 0;
     }
     const auto two = [](int v) { return vb::Format(v, QStringLiteral("00")); };
-    const ClockGroup& k = d.clock;
-    d.eventDate = two(k.day) + QLatin1Char('-') + common::Month_Name(k.month) + QLatin1Char('-') + two(k.year);
+    const ClockGroup &k = d.clock;
+    d.eventDate = two(k.day) + QLatin1Char('-') + common::Month_Name(k.month) + QLatin1Char('-') +
+                  two(k.year);
     d.eventTime = two(k.hour) + QLatin1Char(':') + two(k.minute) + QLatin1Char(':') + two(k.second);
 }
 
-std::optional<AirSensorDisplay> airSensorFor(const MainRecord& r)
+std::optional<AirSensorDisplay> airSensorFor(const MainRecord &r)
 {
-    const QString sensor = r.model == Model::Vx400 ? QStringLiteral("Microphone") : QStringLiteral("Normal");
+    const QString sensor =
+        r.model == Model::Vx400 ? QStringLiteral("Microphone") : QStringLiteral("Normal");
     switch (r.airSensorType) {
-    case 0: return AirSensorDisplay{QStringLiteral("Normal - legacy firmware dBL"), false};
-    case 1: return AirSensorDisplay{sensor + QStringLiteral(" - dBL"), false};
-    case 2: return AirSensorDisplay{sensor + QStringLiteral(" - mb"), true};
-    default: return std::nullopt;
+    case 0:
+        return AirSensorDisplay{QStringLiteral("Normal - legacy firmware dBL"), false};
+    case 1:
+        return AirSensorDisplay{sensor + QStringLiteral(" - dBL"), false};
+    case 2:
+        return AirSensorDisplay{sensor + QStringLiteral(" - mb"), true};
+    default:
+        return std::nullopt;
     }
 }
 
@@ -102,21 +123,23 @@ QString twoHexDigits(std::uint8_t b)
     return QStringLiteral("%1").arg(b, 2, 16, QLatin1Char('0')).toUpper();
 }
 
-void decideChannels(const MainRecord& r, MainDisplay& d)
+void decideChannels(const MainRecord &r, MainDisplay &d)
 {
     for (std::size_t i = 0; i < std::min<std::size_t>(r.channels, ChannelRows); ++i) {
-        const ChannelEntry& e = r.channelTable[i];
-        d.channelRows.push_back({twoHexDigits(e.type), twoHexDigits(e.number), twoHexDigits(e.options)});
+        const ChannelEntry &e = r.channelTable[i];
+        d.channelRows.push_back(
+            {twoHexDigits(e.type), twoHexDigits(e.number), twoHexDigits(e.options)});
     }
     d.barChannelsButton = r.barChannels == 1 ? 3 : r.barChannels == 2 ? 4 : 2;
 }
 
-void decideFirmware(const MainRecord& r, MainDisplay& d)
+void decideFirmware(const MainRecord &r, MainDisplay &d)
 {
     d.firmware = vb::Val(QStringLiteral("%1.%2").arg(r.firmwareMajor).arg(r.firmwareMinor));
     d.firmwarePage = r.firmwareMajor != 0;
     if (d.firmwarePage)
-        d.firmwareTitle = QStringLiteral("Firmware Version: %1.%2").arg(r.firmwareMajor).arg(r.firmwareMinor);
+        d.firmwareTitle =
+            QStringLiteral("Firmware Version: %1.%2").arg(r.firmwareMajor).arg(r.firmwareMinor);
     d.airUnitChoice = d.firmware > 1.54;
     d.preTriggerOffered = d.firmware >= 1.64;
 }
@@ -124,7 +147,7 @@ void decideFirmware(const MainRecord& r, MainDisplay& d)
 // The scale the levels are shown in, once the display's sensor, gain,
 // resolution and air sensor are applied; without an air sensor type the
 // chosen unit stays.
-LevelScale displayScale(const MainDisplay& d, AirUnit before)
+LevelScale displayScale(const MainDisplay &d, AirUnit before)
 {
     LevelScale s;
     s.bits = d.bits;
@@ -157,21 +180,23 @@ LevelShowing convertedCounts(std::optional<double> counts)
 
 // The trigger (slot 1): an off level is converted from 0 counts; an unknown
 // model's air level is converted from the counts the slot holds.
-void decideTrigger(const MainRecord& r, bool mbRecord, MainLevels& l)
+void decideTrigger(const MainRecord &r, bool mbRecord, MainLevels &l)
 {
     const DecodedLevel s = decodeLevel(1, true, r.model, r.seismicTrigger, l.scale, mbRecord);
     l.seismic[1] = convertedCounts(s.off ? 0 : s.counts);
     const DecodedLevel a = decodeLevel(1, false, r.model, r.airTrigger, l.scale, mbRecord);
     std::optional<double> air;
-    if (a.off) air = 0;
-    else if (r.model != Model::Other) air = wholeAirCounts(a.counts);
+    if (a.off)
+        air = 0;
+    else if (r.model != Model::Other)
+        air = wholeAirCounts(a.counts);
     l.air[1] = convertedCounts(air);
 }
 
 // An alarm slot: an off level shows "N" as it is; a VX400 air level its own
 // text; an unknown model's air level stays.
-void decideAlarm(int slot, const MainRecord& r, std::uint32_t seismic, std::uint32_t air, bool mbRecord,
-                 MainLevels& l)
+void decideAlarm(int slot, const MainRecord &r, std::uint32_t seismic, std::uint32_t air,
+                 bool mbRecord, MainLevels &l)
 {
     const DecodedLevel s = decodeLevel(slot, true, r.model, seismic, l.scale, mbRecord);
     l.seismic[slot] = s.off ? offText() : convertedCounts(s.counts);
@@ -180,21 +205,23 @@ void decideAlarm(int slot, const MainRecord& r, std::uint32_t seismic, std::uint
         l.air[slot] = offText();
     } else if (a.text) {
         l.air[slot].text = a.text;
-        if (!a.keepCounts) l.air[slot].counts = wholeAirCounts(a.counts);
+        if (!a.keepCounts)
+            l.air[slot].counts = wholeAirCounts(a.counts);
     } else if (r.model != Model::Other) {
         l.air[slot] = convertedCounts(wholeAirCounts(a.counts));
     }
 }
 
 // A VX300 record above firmware 1.54 shown in mb holds its air levels in mb.
-void decideLevels(const MainRecord& r, const MainDisplayContext& c, MainDisplay& d)
+void decideLevels(const MainRecord &r, const MainDisplayContext &c, MainDisplay &d)
 {
-    MainLevels& l = d.levels;
+    MainLevels &l = d.levels;
     l.scale = displayScale(d, c.airUnit);
     l.model = r.model;
     l.alarm1Type = r.alarm1Type;
     l.alarm2Type = r.alarm2Type;
-    const bool mbRecord = r.model == Model::Vx300 && d.firmware > 1.54 && l.scale.air == AirUnit::Millibar;
+    const bool mbRecord =
+        r.model == Model::Vx300 && d.firmware > 1.54 && l.scale.air == AirUnit::Millibar;
     decideTrigger(r, mbRecord, l);
     decideAlarm(2, r, r.alarm1Seismic, r.alarm1Air, mbRecord, l);
     decideAlarm(3, r, r.alarm2Seismic, r.alarm2Air, mbRecord, l);
@@ -207,25 +234,25 @@ QString dayOrHourText(int v)
     return vb::Format(v, QStringLiteral("#0"));
 }
 
-ClockTexts clockTexts(const ClockGroup& k)
+ClockTexts clockTexts(const ClockGroup &k)
 {
-    return {common::Month_Name(k.month), dayOrHourText(k.day), yearText(k.year), dayOrHourText(k.hour),
-            vb::Format(k.minute, QStringLiteral("00"))};
+    return {common::Month_Name(k.month), dayOrHourText(k.day), yearText(k.year),
+            dayOrHourText(k.hour), vb::Format(k.minute, QStringLiteral("00"))};
 }
 
-ClockTexts timerTexts(const ClockGroup& g)
+ClockTexts timerTexts(const ClockGroup &g)
 {
     if (g.unset())
-        return {common::Month_Name(1), QStringLiteral("1"), QStringLiteral("2000"), QStringLiteral("12"),
-                QStringLiteral("1")};
-    return {common::Month_Name(g.month), dayOrHourText(g.day), yearText(g.year), dayOrHourText(g.hour),
-            dayOrHourText(g.minute)};
+        return {common::Month_Name(1), QStringLiteral("1"), QStringLiteral("2000"),
+                QStringLiteral("12"), QStringLiteral("1")};
+    return {common::Month_Name(g.month), dayOrHourText(g.day), yearText(g.year),
+            dayOrHourText(g.hour), dayOrHourText(g.minute)};
 }
 
 // A timer that is off greys its fields; a one-time timer its stop date.
-void decideTimer(const MainRecord& r, MainDisplay& d)
+void decideTimer(const MainRecord &r, MainDisplay &d)
 {
-    TimerDisplay& t = d.timer;
+    TimerDisplay &t = d.timer;
     t.modeButton = r.timerMode == 1 ? 0 : 1;
     t.fieldsGreyed = r.timerMode != 1;
     t.stopDateGreyed = r.timerFrequency == 1;
@@ -240,27 +267,36 @@ QString blastText(double v)
     return vb::Val(shown) == 0 ? QStringLiteral("N") : shown;
 }
 
-void decideIntervals(const MainRecord& r, MainDisplay& d)
+void decideIntervals(const MainRecord &r, MainDisplay &d)
 {
     const double summary = double(float(r.summaryInterval) / 60.0f);
     d.summaryInterval = singleText(summary);
     const double evenTest = vb::Round(summary);
     const bool hours = summary == 1 || (std::fmod(evenTest, 2) == 0 && summary < 30);
-    d.summaryLabel = common::LoadResString(1131) + (hours ? QStringLiteral(" (hr):") : QStringLiteral(" (min):"));
+    d.summaryLabel = common::LoadResString(1131) +
+                     (hours ? QStringLiteral(" (hr):") : QStringLiteral(" (min):"));
 }
 
-void decideListTexts(const MainRecord& r, const MainDisplayContext& c, MainDisplay& d)
+void decideListTexts(const MainRecord &r, const MainDisplayContext &c, MainDisplay &d)
 {
-    d.barScale = vb::shownNumberText(codeText(r.barScale, {{1, "100"}, {2, "50"}, {4, "25"}, {8, "12.5"}}, "100"));
-    d.preTrigger = vb::shownNumberText(codeText(r.preTrigger & 0x0F, {{1, "1.0s"}, {2, ".50s"}, {4, ".25s"}}, ".25s"));
-    d.autoMonitor = r.autoMonitor == 0 ? (c.serialLink ? OffEntry : QStringLiteral("2")) : QString::number(r.autoMonitor);
+    d.barScale = vb::shownNumberText(
+        codeText(r.barScale, {{1, "100"}, {2, "50"}, {4, "25"}, {8, "12.5"}}, "100"));
+    d.preTrigger = vb::shownNumberText(
+        codeText(r.preTrigger & 0x0F, {{1, "1.0s"}, {2, ".50s"}, {4, ".25s"}}, ".25s"));
+    d.autoMonitor = r.autoMonitor == 0 ? (c.serialLink ? OffEntry : QStringLiteral("2"))
+                                       : QString::number(r.autoMonitor);
     d.autoCalibration = r.autoCalibration == 0 ? OffEntry : QString::number(r.autoCalibration);
-    d.printLanguage = codeText(r.printLanguage, {{1, "English"}, {2, "French"}, {3, "Spanish"}, {4, "Italian"},
-                                                  {5, "German"}}, "English");
-    d.plotStandard = codeText(r.plotStandard, {{1, "USBM RI 8507"}, {2, "French"}, {3, "DIN 4150 - Table 3"},
-                                                {4, "British 7385"}}, "USBM RI 8507");
-    d.timerFrequency = codeText(r.timerFrequency, {{1, "One Time"}, {2, "Daily"}, {3, "Weekdays"}, {4, "Weekly"},
-                                                    {5, "Monthly"}}, "One Time");
+    d.printLanguage = codeText(
+        r.printLanguage,
+        {{1, "English"}, {2, "French"}, {3, "Spanish"}, {4, "Italian"}, {5, "German"}}, "English");
+    d.plotStandard = codeText(
+        r.plotStandard,
+        {{1, "USBM RI 8507"}, {2, "French"}, {3, "DIN 4150 - Table 3"}, {4, "British 7385"}},
+        "USBM RI 8507");
+    d.timerFrequency =
+        codeText(r.timerFrequency,
+                 {{1, "One Time"}, {2, "Daily"}, {3, "Weekdays"}, {4, "Weekly"}, {5, "Monthly"}},
+                 "One Time");
 }
 
 } // namespace
@@ -270,12 +306,14 @@ QString yearText(int year)
     return QStringLiteral("2") + vb::Format(year, QStringLiteral("000"));
 }
 
-std::optional<SlotLevel> convertedLevel(const LevelScale& s, bool seismic, int code, const SlotLevel& current,
-                                        double source)
+std::optional<SlotLevel> convertedLevel(const LevelScale &s, bool seismic, int code,
+                                        const SlotLevel &current, double source)
 {
-    if (s.bits <= 0) return std::nullopt;
+    if (s.bits <= 0)
+        return std::nullopt;
     if (seismic) {
-        if (!s.usable()) return std::nullopt;
+        if (!s.usable())
+            return std::nullopt;
         return setSeismicLevel(s, code, current, source);
     }
     SlotLevel out = setAirLevel(s, code, current, source);
@@ -283,34 +321,43 @@ std::optional<SlotLevel> convertedLevel(const LevelScale& s, bool seismic, int c
     return out;
 }
 
-ShownLevel showLevel(const LevelShowing& how, bool seismic, const LevelScale& s, const SlotLevel& before)
+ShownLevel showLevel(const LevelShowing &how, bool seismic, const LevelScale &s,
+                     const SlotLevel &before)
 {
-    if (how.offText) return {{0, OffText}, true, false};
+    if (how.offText)
+        return {{0, OffText}, true, false};
     ShownLevel shown{before, how.text.has_value(), how.convert};
-    if (how.counts) shown.level.counts = *how.counts;
-    if (how.text) shown.level.text = *how.text;
-    if (!how.convert) return shown;
-    if (const std::optional<SlotLevel> c = convertedLevel(s, seismic, ShowCounts, shown.level, shown.level.counts)) {
+    if (how.counts)
+        shown.level.counts = *how.counts;
+    if (how.text)
+        shown.level.text = *how.text;
+    if (!how.convert)
+        return shown;
+    if (const std::optional<SlotLevel> c =
+            convertedLevel(s, seismic, ShowCounts, shown.level, shown.level.counts)) {
         shown.level = *c;
         shown.textShown = true;
     }
     return shown;
 }
 
-QString MainLevels::alarmType(int alarm, const QString& seismicTrigger, const QString& airTrigger) const
+QString MainLevels::alarmType(int alarm, const QString &seismicTrigger,
+                              const QString &airTrigger) const
 {
     return alarmTypeText(model, alarm == 1 ? alarm1Type : alarm2Type, seismicTrigger == OffText,
                          airTrigger == OffText);
 }
 
-MainDisplay mainDisplay(const MainRecord& r, const MainDisplayContext& c)
+MainDisplay mainDisplay(const MainRecord &r, const MainDisplayContext &c)
 {
     MainDisplay d;
     const bool vx300 = r.model == Model::Vx300, vx400 = r.model == Model::Vx400;
     QString unit;
     std::tie(d.factors, unit) = unitsFor(r, c);
     d.sampleKind = int(r.sensorCode);
-    d.sensitivity = vb::FormatShown(d.factors.Vel_Factor * r.sensorCode / 100 / 2, QStringLiteral("###.00##")) + unit;
+    d.sensitivity =
+        vb::FormatShown(d.factors.Vel_Factor * r.sensorCode / 100 / 2, QStringLiteral("###.00##")) +
+        unit;
     d.highSensitivity = r.sensitivity == 1;
     d.gainSetting = d.highSensitivity ? 4 : 2;
 
@@ -332,7 +379,8 @@ MainDisplay mainDisplay(const MainRecord& r, const MainDisplayContext& c)
     d.weight = blastText(r.weight * 0.01 * d.factors.Weight_Factor);
     decideIntervals(r, d);
     decideListTexts(r, c, d);
-    if (vx400) d.vx400Drift = r.temperatureDrift;
+    if (vx400)
+        d.vx400Drift = r.temperatureDrift;
     decideTimer(r, d);
 
     d.wrapChoiceEnabled = !vx400;

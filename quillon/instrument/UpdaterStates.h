@@ -12,7 +12,9 @@
 #include <QRectF>
 #include <QString>
 
-namespace draw { class Surface; }
+namespace draw {
+class Surface;
+}
 
 #include <cstdint>
 #include <optional>
@@ -22,16 +24,33 @@ namespace instrument {
 
 // The controls a key sets.
 enum class UpdaterControl {
-    VFUAbort, txtStatus, txtFirmware, txtGraph, txtConnected, FrameFirmware, FrameComms,
-    lstdrives, lstfolders, lstfiles, OptLocal, OptRemote, optOff, optRun, optDial, picProgress,
+    VFUAbort,
+    txtStatus,
+    txtFirmware,
+    txtGraph,
+    txtConnected,
+    FrameFirmware,
+    FrameComms,
+    lstdrives,
+    lstfolders,
+    lstfiles,
+    OptLocal,
+    OptRemote,
+    optOff,
+    optRun,
+    optDial,
+    picProgress,
 };
 
 enum class UpdaterAction {
-    Enable, Disable, Show, Hide,
-    BackColor,      // colour: a colour number (&HBBGGRR)
-    Text,           // text
-    Deselect,       // an option button cleared
-    ClearProgress,  // cleared on its grey background
+    Enable,
+    Disable,
+    Show,
+    Hide,
+    BackColor,     // colour: a colour number (&HBBGGRR)
+    Text,          // text
+    Deselect,      // an option button cleared
+    ClearProgress, // cleared on its grey background
 };
 
 struct UpdaterSetting {
@@ -49,8 +68,8 @@ inline constexpr std::uint32_t White = draw::vbWhite, Yellow = draw::vbYellow, R
 
 // The settings of `key`, in order, with the image type (RECType) and the
 // failing record (RecordNumber) filled in; empty for a key not in the table.
-std::optional<std::vector<UpdaterSetting>> displaySettings(const QString &key, const QString &recType,
-                                                           const QString &recordNumber);
+std::optional<std::vector<UpdaterSetting>>
+displaySettings(const QString &key, const QString &recType, const QString &recordNumber);
 
 // The key for a refused image outside the two record checks: the status
 // line red with the file name, " - " and the reason.
@@ -86,4 +105,4 @@ private:
 // text it covers turns white.
 void drawProgress(draw::Surface &box, double fraction);
 
-}  // namespace instrument
+} // namespace instrument

@@ -16,8 +16,8 @@ constexpr int NoInformationText = 1301, ErrorTitle = 1263, SamplingTitle = 1291;
 // One row of the status table: a language text or a fixed English text.
 struct StatusRow {
     int from, to;
-    int text;           // 0: `fixed`
-    const char* fixed;
+    int text; // 0: `fixed`
+    const char *fixed;
     int title;
 };
 
@@ -46,22 +46,26 @@ constexpr StatusRow StatusRows[] = {
 };
 // clang-format on
 
-bool isHexText(const QString& text)
+bool isHexText(const QString &text)
 {
     for (QChar c : text)
-        if (platform::bytes::hexDigit(c.unicode()) < 0) return false;
+        if (platform::bytes::hexDigit(c.unicode()) < 0)
+            return false;
     return true;
 }
 
 // The status field as a number; nothing when it holds no digit.
-std::optional<int> statusField(const QString& decoded)
+std::optional<int> statusField(const QString &decoded)
 {
-    if (decoded.size() < 5) return std::nullopt;
+    if (decoded.size() < 5)
+        return std::nullopt;
     const QString field = decoded.mid(4, 2);
-    if (field.isEmpty() || !field[0].isDigit()) return std::nullopt;
+    if (field.isEmpty() || !field[0].isDigit())
+        return std::nullopt;
     int v = 0;
     for (QChar c : field) {
-        if (!c.isDigit()) break;
+        if (!c.isDigit())
+            break;
         v = v * 10 + c.digitValue();
     }
     return v;
@@ -69,12 +73,13 @@ std::optional<int> statusField(const QString& decoded)
 
 } // namespace
 
-QString decodeWriteAnswer(const QString& collected)
+QString decodeWriteAnswer(const QString &collected)
 {
     QString text = collected;
     text.remove(u'\r');
     text.remove(u'\n');
-    if (!isHexText(text)) text = rawToHex(text);
+    if (!isHexText(text))
+        text = rawToHex(text);
     text.replace(QStringLiteral("000330"), QStringLiteral("3033"));
     QString out;
     out.reserve(text.size() / 2 + 1);
@@ -83,39 +88,46 @@ QString decodeWriteAnswer(const QString& collected)
     return out;
 }
 
-int writeStatusCode(const QString& decoded)
+int writeStatusCode(const QString &decoded)
 {
     return statusField(decoded).value_or(0);
 }
 
 WriteMessage noInformation()
 {
-    return {WriteVerdict::Refused, common::LoadResString(NoInformationText), common::LoadResString(ErrorTitle)};
+    return {WriteVerdict::Refused, common::LoadResString(NoInformationText),
+            common::LoadResString(ErrorTitle)};
 }
 
-WriteMessage writeMessage(const QString& decoded)
+WriteMessage writeMessage(const QString &decoded)
 {
     const std::optional<int> code = statusField(decoded);
-    if (!code) return noInformation();
-    if (*code == 0) return {WriteVerdict::Request, common::LoadResString(1286), decoded};
-    if (*code == 1) return {WriteVerdict::Success, common::LoadResString(1287), common::LoadResString(1232)};
-    for (const StatusRow& r : StatusRows)
+    if (!code)
+        return noInformation();
+    if (*code == 0)
+        return {WriteVerdict::Request, common::LoadResString(1286), decoded};
+    if (*code == 1)
+        return {WriteVerdict::Success, common::LoadResString(1287), common::LoadResString(1232)};
+    for (const StatusRow &r : StatusRows)
         if (*code >= r.from && *code <= r.to)
-            return {WriteVerdict::Refused, r.text ? common::LoadResString(r.text) : QString::fromLatin1(r.fixed),
+            return {WriteVerdict::Refused,
+                    r.text ? common::LoadResString(r.text) : QString::fromLatin1(r.fixed),
                     common::LoadResString(r.title)};
     return noInformation();
 }
 
-std::optional<instrument::cfg::InstrumentClock> clockAfterWrite(const QString& month, const QString& day,
-                                                              const QString& year, const QString& hour,
-                                                              const QString& minute)
+std::optional<instrument::cfg::InstrumentClock>
+clockAfterWrite(const QString &month, const QString &day, const QString &year, const QString &hour,
+                const QString &minute)
 {
-    const QString dateSet = QStringLiteral("%1-%2-%3").arg(instrument::cfg::monthOfText(month)).arg(day, year);
+    const QString dateSet =
+        QStringLiteral("%1-%2-%3").arg(instrument::cfg::monthOfText(month)).arg(day, year);
     const auto time = instrument::cfg::readClockTime(hour + QLatin1Char(':') + minute);
     const auto date = instrument::cfg::readClockDate(dateSet);
-    if (!date || !time) return std::nullopt;
+    if (!date || !time)
+        return std::nullopt;
     return instrument::cfg::InstrumentClock{dateSet, vb::Format(*time, QStringLiteral("Long Time")),
-                                          instrument::cfg::shownClockText(*date, *time)};
+                                            instrument::cfg::shownClockText(*date, *time)};
 }
 
 } // namespace instrument

@@ -18,11 +18,14 @@
 
 namespace instrument {
 
-QString decodeWriteAnswer(const QString& collected);
+QString decodeWriteAnswer(const QString &collected);
 
 // Characters 5 and 6 of the decoded answer read as leading digits (none: 0).
-int writeStatusCode(const QString& decoded);
-inline bool writeAccepted(const QString& decoded) { return writeStatusCode(decoded) == 1; }
+int writeStatusCode(const QString &decoded);
+inline bool writeAccepted(const QString &decoded)
+{
+    return writeStatusCode(decoded) == 1;
+}
 
 // What Report_Any_Errors shows for an answer.
 enum class WriteVerdict { Request, Success, Refused };
@@ -33,13 +36,13 @@ struct WriteMessage {
 };
 // The "No information available" message, also for any failure on the way.
 WriteMessage noInformation();
-WriteMessage writeMessage(const QString& decoded);
+WriteMessage writeMessage(const QString &decoded);
 
 // After a successful write that carried an edited clock: the running
 // instrument clock from the clock fields (month, day, year, hour, minute);
 // nothing when they form no date or time.
-std::optional<instrument::cfg::InstrumentClock> clockAfterWrite(const QString& month, const QString& day,
-                                                              const QString& year, const QString& hour,
-                                                              const QString& minute);
+std::optional<instrument::cfg::InstrumentClock>
+clockAfterWrite(const QString &month, const QString &day, const QString &year, const QString &hour,
+                const QString &minute);
 
 } // namespace instrument

@@ -46,8 +46,9 @@ const QString At = QStringLiteral(" @ ");
 
 bool settingIsOne(const char *key)
 {
-    return vb::Val(platform::settings::GetSetting(QStringLiteral("Quillon"), QStringLiteral("Startup"),
-                                                  QString::fromLatin1(key), QStringLiteral("0"))) == 1;
+    return vb::Val(
+               platform::settings::GetSetting(QStringLiteral("Quillon"), QStringLiteral("Startup"),
+                                              QString::fromLatin1(key), QStringLiteral("0"))) == 1;
 }
 
 // The event's scales: H half the converter's full scale, S the velocity of
@@ -61,7 +62,8 @@ struct Scales {
 Scales scalesOfEvent()
 {
     const common::EventHeader &h = common::Event_Header;
-    return {h.ADC_Counts / 2.0, h.Sample_Kind / h.Gain_Setting / 100, common::Unit_Factors.Vel_Factor, h.Sample_Rate};
+    return {h.ADC_Counts / 2.0, h.Sample_Kind / h.Gain_Setting / 100,
+            common::Unit_Factors.Vel_Factor, h.Sample_Rate};
 }
 
 // Seconds of the day of an "hh:mm:ss" time (0 for a part that is no number).
@@ -74,7 +76,10 @@ int secondsOfDay(const QString &time)
     return s;
 }
 
-int wrappedDay(long long seconds) { return int(((seconds % SecondsPerDay) + SecondsPerDay) % SecondsPerDay); }
+int wrappedDay(long long seconds)
+{
+    return int(((seconds % SecondsPerDay) + SecondsPerDay) % SecondsPerDay);
+}
 
 // The end date as the platform's short date ("5/17/2006"); the text as held
 // when it is no date.
@@ -104,19 +109,23 @@ void headerBlock(CsvLines &out, const QString &choice, const QString &u)
     }
     QString air = p.Air_dB, airUnit;
     common::Convert_Air_Units(true, air, airUnit);
-    out.textLine(LoadResString(1086) + LabelEnd + vb::shownNumberText(air) + airUnit + At + vb::CStrShown(p.Air_Freq) +
-                 QStringLiteral(" Hz"));
+    out.textLine(LoadResString(1086) + LabelEnd + vb::shownNumberText(air) + airUnit + At +
+                 vb::CStrShown(p.Air_Freq) + QStringLiteral(" Hz"));
     const auto peakLine = [&](int label, double peak, double freq, const QString &time) {
-        out.textLine(LoadResString(label) + LabelEnd + vb::CStrShown(peak * vf) + u + At + vb::CStrShown(freq) + QStringLiteral(" Hz") +
-                     At + time);
+        out.textLine(LoadResString(label) + LabelEnd + vb::CStrShown(peak * vf) + u + At +
+                     vb::CStrShown(freq) + QStringLiteral(" Hz") + At + time);
     };
     peakLine(1192, p.Peak_R, p.Freq_R, p.Peak_Time_R);
     peakLine(1193, p.Peak_T, p.Freq_T, p.Peak_Time_T);
     peakLine(1194, p.Peak_V, p.Freq_V, p.Peak_Time_V);
-    out.textLine(LoadResString(1061) + LabelEnd + FormatShown(p.Vector_Sum * vf, QStringLiteral("####.#0")) + u);
-    out.textLine(LoadResString(1050) + QLatin1Char(':') + vb::CStrShown(h.Sample_Rate) + QStringLiteral("/sec"));
-    const double hours = common::recordHours(h.Event_Date, h.Event_Time, h.End_Date, h.End_Time).value_or(0);
-    out.textLine(LoadResString(1059) + LabelEnd + FormatShown(hours, QStringLiteral("00.00")) + QStringLiteral(" hr"));
+    out.textLine(LoadResString(1061) + LabelEnd +
+                 FormatShown(p.Vector_Sum * vf, QStringLiteral("####.#0")) + u);
+    out.textLine(LoadResString(1050) + QLatin1Char(':') + vb::CStrShown(h.Sample_Rate) +
+                 QStringLiteral("/sec"));
+    const double hours =
+        common::recordHours(h.Event_Date, h.Event_Time, h.End_Date, h.End_Time).value_or(0);
+    out.textLine(LoadResString(1059) + LabelEnd + FormatShown(hours, QStringLiteral("00.00")) +
+                 QStringLiteral(" hr"));
     out.textLine(LoadResString(1221) + LabelEnd + vb::CStrShown(h.Battery_Level));
     out.textLine(QStringLiteral(" ")).textLine(QStringLiteral(" "));
 }
@@ -127,8 +136,9 @@ SummaryLayout summaryLayout()
 {
     if (settingIsOne("ReportDA"))
         return SummaryLayout::DisplacementAcceleration;
-    const QString aWeighting = platform::settings::GetSetting(QStringLiteral("Quillon"), QStringLiteral("Startup"),
-                                                              QStringLiteral("aWeighting"), QStringLiteral("0"));
+    const QString aWeighting =
+        platform::settings::GetSetting(QStringLiteral("Quillon"), QStringLiteral("Startup"),
+                                       QStringLiteral("aWeighting"), QStringLiteral("0"));
     common::AWeighting_Setting = vb::CSng(vb::Val(aWeighting));
     return common::AWeighting_Setting == 1 ? SummaryLayout::AWeighted : SummaryLayout::Plain;
 }
@@ -182,7 +192,8 @@ QByteArray readWhole(const QString &path)
 // refuses the file.
 QByteArray imageThroughLibrary(const QString &eventFile)
 {
-    const QString tmp = platform::fs::Paths::join(platform::fs::Paths::workFolder(), QString::fromLatin1(ImageFileName));
+    const QString tmp = platform::fs::Paths::join(platform::fs::Paths::workFolder(),
+                                                  QString::fromLatin1(ImageFileName));
     QFile::remove(tmp);
     const QByteArray in = platform::fs::nativeName(platform::fs::Paths::fromWindows(eventFile));
     const int result = vexal_ReadVexalCreateTmp(in.constData(), QFile::encodeName(tmp).constData());
@@ -208,7 +219,9 @@ QByteArray flatImageOf(const QString &eventFile)
 // One interval summary of the image, the 200 bytes before a closing marker.
 class IntervalSummary {
 public:
-    IntervalSummary(const QByteArray &image, qsizetype marker) : b_(image), at_(marker - IntervalBytes) {}
+    IntervalSummary(const QByteArray &image, qsizetype marker)
+        : b_(image), at_(marker - IntervalBytes)
+    {}
     double u16(std::size_t o) const { return double((byte(o) << 8) | byte(o + 1)); }
     double u32(std::size_t o) const { return u16(o) * 65536 + u16(o + 2); }
     // "hh:mm:ss" of the three time bytes.
@@ -244,9 +257,11 @@ void summaryLine(CsvLines &out, const IntervalSummary &s, int k, int startSecond
     std::optional<double> level;
     if (airCount > 0) {
         const double millibar = airCount * common::AirFullScaleMb / sc.half;
-        level = vb::Val(vb::Format(20 * std::log10(millibar / common::AirReferenceMb), QStringLiteral("###")));
+        level = vb::Val(
+            vb::Format(20 * std::log10(millibar / common::AirReferenceMb), QStringLiteral("###")));
         out.text(FormatShown(*level, QStringLiteral("###")));
-        out.text(FormatShown(std::pow(10.0, *level / 20) * common::AirReferenceMb, QStringLiteral("0.0000000")));
+        out.text(FormatShown(std::pow(10.0, *level / 20) * common::AirReferenceMb,
+                             QStringLiteral("0.0000000")));
     } else {
         out.text(QString()).text(QString());
     }
@@ -260,19 +275,23 @@ void summaryLine(CsvLines &out, const IntervalSummary &s, int k, int startSecond
         intervalFrequencyCell(out, sc.rate, s.u16(freq[c]));
         out.text(s.time(time[c]));
     }
-    const QString vectorSum = FormatShown(sc.velocity(std::sqrt(s.u32(ev::IntervalVector))), QStringLiteral("##0.0##"));
+    const QString vectorSum =
+        FormatShown(sc.velocity(std::sqrt(s.u32(ev::IntervalVector))), QStringLiteral("##0.0##"));
     if (layout == SummaryLayout::DisplacementAcceleration) {
-        const double disp = std::max({s.u32(ev::IntervalDispR), s.u32(ev::IntervalDispT), s.u32(ev::IntervalDispV)});
-        const double accel =
-            std::max({s.u32(ev::IntervalAccelR), s.u32(ev::IntervalAccelT), s.u32(ev::IntervalAccelV)});
+        const double disp = std::max(
+            {s.u32(ev::IntervalDispR), s.u32(ev::IntervalDispT), s.u32(ev::IntervalDispV)});
+        const double accel = std::max(
+            {s.u32(ev::IntervalAccelR), s.u32(ev::IntervalAccelT), s.u32(ev::IntervalAccelV)});
         out.text(FormatShown(sc.velocity(disp / 1000000), QStringLiteral("0.0000")));
-        out.text(FormatShown(sc.velocity(accel / 1000) / (common::GravityInPerS2 * sc.vf), QStringLiteral("0.0000")));
+        out.text(FormatShown(sc.velocity(accel / 1000) / (common::GravityInPerS2 * sc.vf),
+                             QStringLiteral("0.0000")));
         out.text(vectorSum);
     } else {
         out.text(vectorSum);
         if (layout == SummaryLayout::AWeighted) {
             const double n = s.u16(ev::IntervalFreqAir);
-            out.text(level ? Format_Bar_Value(*level, n == 0 ? 0 : sc.rate / (2 * n - 1)) : QString());
+            out.text(level ? Format_Bar_Value(*level, n == 0 ? 0 : sc.rate / (2 * n - 1))
+                           : QString());
         }
     }
     out.end();
@@ -283,18 +302,20 @@ void summaryLine(CsvLines &out, const IntervalSummary &s, int k, int startSecond
 void summaryLines(CsvLines &out, const QByteArray &image, SummaryLayout layout)
 {
     const common::EventHeader &h = common::Event_Header;
-    const qsizetype blockEnd = std::min<qsizetype>(image.size(), EventStart + qsizetype(h.Event_Hex_Length / 2));
+    const qsizetype blockEnd =
+        std::min<qsizetype>(image.size(), EventStart + qsizetype(h.Event_Hex_Length / 2));
     // From where the reader starts its search (no marker lies between there
     // and the event block).
-    const std::vector<qsizetype> markers = common::barMarkers(image, qsizetype(ev::BarSearchFrom), blockEnd);
+    const std::vector<qsizetype> markers =
+        common::barMarkers(image, qsizetype(ev::BarSearchFrom), blockEnd);
     const Scales sc = scalesOfEvent();
     const int start = secondsOfDay(h.Event_Time);
     const long long step = std::llround(h.Summary_Interval * 60);
     for (std::size_t k = 1; k < markers.size(); ++k) {
         if (markers[k] - IntervalBytes < markers[k - 1] + MarkerSize)
             return;
-        summaryLine(out, IntervalSummary(image, markers[k]), int(k), wrappedDay(start + (long long)(k - 1) * step), sc,
-                    layout);
+        summaryLine(out, IntervalSummary(image, markers[k]), int(k),
+                    wrappedDay(start + (long long)(k - 1) * step), sc, layout);
     }
 }
 
@@ -316,7 +337,8 @@ void detailLines(CsvLines &out)
     for (int i = 1; i <= count; ++i) {
         out.number(i).text(clockWithoutZeros(wrappedDay(start + (i - 1) * step)));
         const float p = float(c.Channel_A[i] * common::AirFullScaleMb / sc.half);
-        out.text(p > 0 ? FormatShown(20 * std::log10(p / float(common::AirReferenceMb)), QStringLiteral("###"))
+        out.text(p > 0 ? FormatShown(20 * std::log10(p / float(common::AirReferenceMb)),
+                                     QStringLiteral("###"))
                        : QString());
         out.text(FormatShown(p, QStringLiteral(".0####")));
         out.text(FormatShown(sc.velocity(c.Channel_R[i]), value));
@@ -324,11 +346,12 @@ void detailLines(CsvLines &out)
     }
 }
 
-}  // namespace
+} // namespace
 
 bool writeBarCsv(QIODevice &out, const QString &choice)
 {
-    const QString u = common::Unit_Factors.Vel_Factor == 1 ? QStringLiteral(" (in/s)") : QStringLiteral(" (mm/s)");
+    const QString u = common::Unit_Factors.Vel_Factor == 1 ? QStringLiteral(" (in/s)")
+                                                           : QStringLiteral(" (mm/s)");
     CsvLines lines;
     headerBlock(lines, choice, u);
     bool exported = true;
@@ -358,4 +381,4 @@ QString Format_Bar_Value(double level, double frequency)
     return FormatShown(r, QStringLiteral("###.0"));
 }
 
-}  // namespace printing
+} // namespace printing

@@ -43,4 +43,4 @@ bool writeBarCsv(QIODevice &out, const QString &choice);
 // separator; 0 when the weighting changes the level's sign.
 QString Format_Bar_Value(double level, double frequency);
 
-}  // namespace printing
+} // namespace printing

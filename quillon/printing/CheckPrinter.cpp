@@ -12,7 +12,8 @@ void Check_Printer(QString &Answer)
         Answer = QStringLiteral("On");
         return;
     }
-    platform::dialogs::MsgBox(common::LoadResString(1322), platform::dialogs::vbOKOnly, common::LoadResString(1324));
+    platform::dialogs::MsgBox(common::LoadResString(1322), platform::dialogs::vbOKOnly,
+                              common::LoadResString(1324));
     Answer = QStringLiteral("Off");
 }
 
@@ -23,4 +24,4 @@ QString Check_Printer()
     return answer;
 }
 
-}  // namespace printing
+} // namespace printing

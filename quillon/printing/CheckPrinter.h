@@ -12,4 +12,4 @@ namespace printing {
 void Check_Printer(QString &Answer);
 QString Check_Printer();
 
-}  // namespace printing
+} // namespace printing

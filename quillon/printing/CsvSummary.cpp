@@ -6,8 +6,8 @@
 
 #include "common/CsvLines.h"
 #include "common/EventRecord.h"
-#include "common/TextNumbers.h"
 #include "common/RecordSpan.h"
+#include "common/TextNumbers.h"
 #include "common/Texts.h"
 #include "common/Units.h"
 #include "platform/fs/Files.h"
@@ -34,7 +34,8 @@ using common::texts::TextNotWritten;
 QString headingUnit()
 {
     const QString unit = eventVelocityUnit();
-    return unit == QLatin1String("mg") ? QStringLiteral(" mg") : QStringLiteral(" (") + unit + QLatin1Char(')');
+    return unit == QLatin1String("mg") ? QStringLiteral(" mg")
+                                       : QStringLiteral(" (") + unit + QLatin1Char(')');
 }
 
 // The air peak in millibar: "N" when there is none.
@@ -52,7 +53,8 @@ QString airTriggerMb()
     const double level = vb::Val(common::Event_Header.Air_Trigger);
     if (level == 0)
         return QStringLiteral("N");
-    return vb::FormatShown(std::pow(10.0, level / 20) * common::AirReferenceMb, QStringLiteral("0.0000000"));
+    return vb::FormatShown(std::pow(10.0, level / 20) * common::AirReferenceMb,
+                           QStringLiteral("0.0000000"));
 }
 
 // The event number as held: a number, or a text when it is none ("123-A").
@@ -100,7 +102,7 @@ QString lastFailure()
     return errno != 0 ? QString::fromLocal8Bit(std::strerror(errno)) : LoadResString(1285);
 }
 
-}  // namespace
+} // namespace
 
 void writeSummaryHeading(QIODevice &out, bool vx200, const QString &units)
 {
@@ -166,12 +168,13 @@ SummaryCsvOutcome writeSummaryCsv(const SummaryCsvJob &job)
             writeSummaryHeading(heading, job.vx200, job.units);
         Export_Event_Line(body, name, job.vx200);
     }
-    if (heading.size() == 0)  // no event read: the one in memory names the units
+    if (heading.size() == 0) // no event read: the one in memory names the units
         writeSummaryHeading(heading, job.vx200, job.units);
     errno = 0;
-    if (!platform::fs::writeFileAtomic(outcome.path, heading.data() + body.data() + browse::csvClosingLines()))
+    if (!platform::fs::writeFileAtomic(outcome.path,
+                                       heading.data() + body.data() + browse::csvClosingLines()))
         outcome.failure = LoadResString(TextNotWritten).arg(outcome.path, lastFailure());
     return outcome;
 }
 
-}  // namespace printing
+} // namespace printing

@@ -37,19 +37,19 @@ void writeSummaryHeading(QIODevice &out, bool vx200, const QString &units);
 void Export_Event_Line(QIODevice &out, const QString &fileName, bool vx200);
 
 struct SummaryCsvJob {
-    QString folder;          // the browsed folder
-    QStringList fileNames;   // the marked rows' file names, in grid order
-    bool vx200 = false;      // the VX200 column set
-    QString units;           // the Units setting
+    QString folder;        // the browsed folder
+    QStringList fileNames; // the marked rows' file names, in grid order
+    bool vx200 = false;    // the VX200 column set
+    QString units;         // the Units setting
     // Reads Current_File in full into the event in memory; false when the
     // file cannot be read.
     std::function<bool()> readEvent;
 };
 
 struct SummaryCsvOutcome {
-    QString path;            // the file written (or not)
-    QStringList unreadable;  // the marked files that got no line, unread
-    QString failure;         // why the file could not be written; empty when it was
+    QString path;           // the file written (or not)
+    QStringList unreadable; // the marked files that got no line, unread
+    QString failure;        // why the file could not be written; empty when it was
     bool written() const { return failure.isEmpty(); }
 };
 
@@ -58,4 +58,4 @@ struct SummaryCsvOutcome {
 // plain file name is never joined to the folder: it counts as unreadable.
 SummaryCsvOutcome writeSummaryCsv(const SummaryCsvJob &job);
 
-}  // namespace printing
+} // namespace printing

@@ -26,10 +26,16 @@ constexpr int BarTimeColumn = 24;
 
 const QString CrLf = QStringLiteral("\r\n");
 
-QString spaces(int count) { return QString(std::max(count, 0), QLatin1Char(' ')); }
+QString spaces(int count)
+{
+    return QString(std::max(count, 0), QLatin1Char(' '));
+}
 
 // " in/s", " mm/s" or " mg": the unit after a velocity-type value.
-QString unitSuffix() { return QLatin1Char(' ') + eventVelocityUnit(); }
+QString unitSuffix()
+{
+    return QLatin1Char(' ') + eventVelocityUnit();
+}
 
 // A frequency "##0.0", or the text the instrument recorded in its place.
 QString frequencyText(double hz, const QString &recorded)
@@ -41,17 +47,19 @@ QString frequencyText(double hz, const QString &recorded)
 QString eventLine(const QString &label)
 {
     const common::EventHeader &h = common::Event_Header;
-    return label + h.Event_Number + QStringLiteral(" / ") + h.Event_Date + LoadResString(1216) + h.Event_Time +
-           QLatin1Char(' ') + LoadResString(1070) + QStringLiteral(": ") + h.Serial_Text + CrLf;
+    return label + h.Event_Number + QStringLiteral(" / ") + h.Event_Date + LoadResString(1216) +
+           h.Event_Time + QLatin1Char(' ') + LoadResString(1070) + QStringLiteral(": ") +
+           h.Serial_Text + CrLf;
 }
 
 QString velocity(double value)
 {
-    return FormatShown(value * common::Unit_Factors.Vel_Factor, QStringLiteral("###0.0000")) + unitSuffix();
+    return FormatShown(value * common::Unit_Factors.Vel_Factor, QStringLiteral("###0.0000")) +
+           unitSuffix();
 }
 
 struct Channel {
-    const char *label;  // "R :      "
+    const char *label; // "R :      "
     double peak, freq;
     const QString &recordedFreq;
     const QString &peakTime;
@@ -74,9 +82,9 @@ QString columnHeading()
 QString airLine()
 {
     const common::EventPeaks &p = common::Event_Peaks;
-    return LoadResString(1086) + QStringLiteral(": ") + airValueText(false, vb::CStr(p.Air_Peak)) + QStringLiteral(" / ") +
-           p.Air_dB + QStringLiteral(" dBL @ ") + FormatShown(p.Air_Freq, QStringLiteral("#0.00")) +
-           QStringLiteral(" Hz");
+    return LoadResString(1086) + QStringLiteral(": ") + airValueText(false, vb::CStr(p.Air_Peak)) +
+           QStringLiteral(" / ") + p.Air_dB + QStringLiteral(" dBL @ ") +
+           FormatShown(p.Air_Freq, QStringLiteral("#0.00")) + QStringLiteral(" Hz");
 }
 
 // The column heading and the channel lines of a waveform or calibration event.
@@ -84,9 +92,11 @@ void appendPeaks(QString &out, const TextReportOptions &o)
 {
     out += columnHeading() + CrLf;
     for (const Channel &c : channels())
-        out += QLatin1String(c.label) + velocity(c.peak) + spaces(15) + frequencyText(c.freq, c.recordedFreq) + CrLf;
+        out += QLatin1String(c.label) + velocity(c.peak) + spaces(15) +
+               frequencyText(c.freq, c.recordedFreq) + CrLf;
     if (o.printVectorSum)
-        out += QStringLiteral("VS :     ") + velocity(common::Event_Peaks.Vector_Sum) + spaces(15) + CrLf;
+        out += QStringLiteral("VS :     ") + velocity(common::Event_Peaks.Vector_Sum) + spaces(15) +
+               CrLf;
     if (o.airLine)
         out += airLine() + CrLf + CrLf;
 }
@@ -95,13 +105,14 @@ void appendWaveform(QString &out, const TextReportOptions &o)
 {
     const common::EventHeader &h = common::Event_Header;
     out += eventLine(LoadResString(1042));
-    out += QStringLiteral("Seismic Trigger :  ") +
-           FormatShown(h.Seismic_Trigger * common::Unit_Factors.Vel_Factor, QStringLiteral("#0.000")) + unitSuffix() +
-           CrLf;
+    out +=
+        QStringLiteral("Seismic Trigger :  ") +
+        FormatShown(h.Seismic_Trigger * common::Unit_Factors.Vel_Factor, QStringLiteral("#0.000")) +
+        unitSuffix() + CrLf;
     // The figure after " / " is the trigger's own level in dB.
     const QString triggerDb = vb::Val(h.Air_Trigger) == 0 ? QStringLiteral("N") : h.Air_Trigger;
-    out += QStringLiteral("Air Trigger :      ") + airValueText(true, h.Air_Trigger) + QStringLiteral(" / ") + triggerDb +
-           QStringLiteral("dB") + CrLf;
+    out += QStringLiteral("Air Trigger :      ") + airValueText(true, h.Air_Trigger) +
+           QStringLiteral(" / ") + triggerDb + QStringLiteral("dB") + CrLf;
     out += QStringLiteral("Battery Level :    ") + vb::CStrShown(h.Battery_Level) + CrLf + CrLf;
     appendPeaks(out, o);
 }
@@ -117,15 +128,19 @@ void appendBarGraph(QString &out, const TextReportOptions &o)
     out += eventLine(LoadResString(1441));
     out += columnHeading() + spaces(18) + LoadResString(1044) + CrLf;
     for (const Channel &c : channels())
-        out += QLatin1String(c.label) + velocity(c.peak) + spaces(15) + frequencyText(c.freq, c.recordedFreq) +
+        out += QLatin1String(c.label) + velocity(c.peak) + spaces(15) +
+               frequencyText(c.freq, c.recordedFreq) +
                spaces(BarTimeColumn - int(vb::CStr(c.freq).size())) + c.peakTime + CrLf;
     if (o.airLine)
         out += airLine() + spaces(12) + common::Event_Peaks.Peak_Time_A + CrLf + CrLf;
 }
 
-void appendSeparator(QString &out) { out += QString(SeparatorLength, QLatin1Char('-')) + CrLf; }
+void appendSeparator(QString &out)
+{
+    out += QString(SeparatorLength, QLatin1Char('-')) + CrLf;
+}
 
-}  // namespace
+} // namespace
 
 QString airValueText(bool isDb, const QString &value)
 {
@@ -153,7 +168,8 @@ TextReportOptions TextReportOptions::current()
     return o;
 }
 
-void appendEventTextBlock(QString &listing, const TextReportOptions &options, const QString &fileName)
+void appendEventTextBlock(QString &listing, const TextReportOptions &options,
+                          const QString &fileName)
 {
     const QString &type = common::Event_Header.Event_Type;
     if (!options.vx200 && type.isEmpty()) {
@@ -172,7 +188,8 @@ void appendEventTextBlock(QString &listing, const TextReportOptions &options, co
 void appendUnreadableBlock(QString &listing, const QString &fileName)
 {
     appendSeparator(listing);
-    listing += QFileInfo(fileName).fileName() + QStringLiteral(": ") + LoadResString(TextFileUnreadable) + CrLf;
+    listing += QFileInfo(fileName).fileName() + QStringLiteral(": ") +
+               LoadResString(TextFileUnreadable) + CrLf;
 }
 
-}  // namespace printing
+} // namespace printing

@@ -37,18 +37,19 @@ QString airValueText(bool isDb, const QString &value);
 
 // What a block depends on besides the event in memory.
 struct TextReportOptions {
-    bool vx200 = false;           // VXType "VX200": every event takes the waveform block
-    bool printVectorSum = false;  // Print_VS "Y"
-    bool airLine = false;         // the second Graphs flag "S"
+    bool vx200 = false;          // VXType "VX200": every event takes the waveform block
+    bool printVectorSum = false; // Print_VS "Y"
+    bool airLine = false;        // the second Graphs flag "S"
     // The options of the settings cache now.
     static TextReportOptions current();
 };
 
 // Appends the block of the event in memory, read from the file `fileName`.
-void appendEventTextBlock(QString &listing, const TextReportOptions &options, const QString &fileName);
+void appendEventTextBlock(QString &listing, const TextReportOptions &options,
+                          const QString &fileName);
 
 // Appends the block of an event file that could not be read: the separator
 // and "<file name>: File could not be read".
 void appendUnreadableBlock(QString &listing, const QString &fileName);
 
-}  // namespace printing
+} // namespace printing

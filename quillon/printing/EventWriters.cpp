@@ -8,13 +8,19 @@
 
 namespace printing {
 
-void Build_Event_Text_Report(QString& listing)
+void Build_Event_Text_Report(QString &listing)
 {
     appendEventTextBlock(listing, TextReportOptions::current(), common::Current_File);
 }
 
-void Write_Waveform_CSV(QIODevice& out) { writeWaveformCsv(out); }
+void Write_Waveform_CSV(QIODevice &out)
+{
+    writeWaveformCsv(out);
+}
 
-bool Write_Bar_CSV(QIODevice& out, const QString& choice) { return writeBarCsv(out, choice); }
+bool Write_Bar_CSV(QIODevice &out, const QString &choice)
+{
+    return writeBarCsv(out, choice);
+}
 
-}  // namespace printing
+} // namespace printing

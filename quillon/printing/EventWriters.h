@@ -20,8 +20,8 @@ class QIODevice;
 
 namespace printing {
 
-void Build_Event_Text_Report(QString& listing);
-void Write_Waveform_CSV(QIODevice& out);
-[[nodiscard]] bool Write_Bar_CSV(QIODevice& out, const QString& choice);
+void Build_Event_Text_Report(QString &listing);
+void Write_Waveform_CSV(QIODevice &out);
+[[nodiscard]] bool Write_Bar_CSV(QIODevice &out, const QString &choice);
 
-}  // namespace printing
+} // namespace printing

@@ -25,26 +25,26 @@ struct FileFailure {
 
 // The names of the list: every piece before a line end (CR LF as written,
 // LF as the text box gives it back).
-QStringList namesOfList(const QString& listText);
+QStringList namesOfList(const QString &listText);
 
 // The full path of a name in a folder, one separator between them.
-QString pathInFolder(const QString& folder, const QString& name);
+QString pathInFolder(const QString &folder, const QString &name);
 
 // Copies (replacing what the destination holds) or moves (never replacing)
 // each name from the source folder to the destination folder, in list order;
 // a failure is listed and the next name handled.
-std::vector<FileFailure> runFileJob(FileJob job, const QStringList& names, const QString& sourceFolder,
-                                    const QString& destinationFolder);
+std::vector<FileFailure> runFileJob(FileJob job, const QStringList &names,
+                                    const QString &sourceFolder, const QString &destinationFolder);
 
 // The error list: description, " ----> ", name and CR LF for each failure.
-QString failureList(const std::vector<FileFailure>& failures);
+QString failureList(const std::vector<FileFailure> &failures);
 
 // The word after a job that failed for no file: how many files were copied
 // or moved, and where to.
-QString fileJobDone(FileJob job, qsizetype count, const QString& destinationFolder);
+QString fileJobDone(FileJob job, qsizetype count, const QString &destinationFolder);
 
 // A new folder named by the user under `parent`: its path, or "" when the
 // name is not one component, the folder exists or it cannot be made.
-QString makeFolderIn(const QString& parent, const QString& name);
+QString makeFolderIn(const QString &parent, const QString &name);
 
 } // namespace printing

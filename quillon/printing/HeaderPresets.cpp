@@ -11,21 +11,24 @@ constexpr int CodeRefusedText = 1589, DeleteQuestionText = 1588;
 
 QStringList presetColumns()
 {
-    return {QStringLiteral("HCode"),  QStringLiteral("HCompany"), QStringLiteral("HLocation"),
-            QStringLiteral("HOperator"), QStringLiteral("HNotes"), QStringLiteral("HDistBL"),
+    return {QStringLiteral("HCode"),     QStringLiteral("HCompany"), QStringLiteral("HLocation"),
+            QStringLiteral("HOperator"), QStringLiteral("HNotes"),   QStringLiteral("HDistBL"),
             QStringLiteral("HMCharge")};
 }
 
-QString mirroredText(int column, const QString& cellText)
+QString mirroredText(int column, const QString &cellText)
 {
     if (column < 0 || column >= MirroredColumns)
         return {};
     return cellText.left(column == NotesColumn ? NotesCut : BoxCut);
 }
 
-bool isChooserMode(const QString& mode) { return mode.startsWith(QLatin1String("Headers")); }
+bool isChooserMode(const QString &mode)
+{
+    return mode.startsWith(QLatin1String("Headers"));
+}
 
-PresetReceiver receiverOf(const QString& mode)
+PresetReceiver receiverOf(const QString &mode)
 {
     if (mode == QLatin1String("HeadersDL"))
         return PresetReceiver::Download;
@@ -38,13 +41,16 @@ PresetReceiver receiverOf(const QString& mode)
     return PresetReceiver::None;
 }
 
-QString codeRefusal(const QString& code, const QStringList& otherCodes)
+QString codeRefusal(const QString &code, const QStringList &otherCodes)
 {
     if (code.trimmed().isEmpty() || otherCodes.contains(code))
         return common::LoadResString(CodeRefusedText);
     return {};
 }
 
-QString deletePresetQuestion() { return common::LoadResString(DeleteQuestionText); }
+QString deletePresetQuestion()
+{
+    return common::LoadResString(DeleteQuestionText);
+}
 
 } // namespace printing

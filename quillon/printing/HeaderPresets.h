@@ -19,18 +19,18 @@ inline constexpr int NotesColumn = 4;
 
 // What a box receives of a cell: its first 30 characters, of the notes the
 // first 100; nothing of columns 5 and 6.
-QString mirroredText(int column, const QString& cellText);
+QString mirroredText(int column, const QString &cellText);
 
 // Any mode word beginning "Headers" gives the chooser.
-bool isChooserMode(const QString& mode);
+bool isChooserMode(const QString &mode);
 
 // The window a chooser mode hands the preset to when it closes.
 enum class PresetReceiver { None, Download, DetailsEditor, Analysis, Transcription };
-PresetReceiver receiverOf(const QString& mode);
+PresetReceiver receiverOf(const QString &mode);
 
 // The message for a row whose code is empty or used by another row, "" when
 // the code may be stored.
-QString codeRefusal(const QString& code, const QStringList& otherCodes);
+QString codeRefusal(const QString &code, const QStringList &otherCodes);
 
 // The question before a preset is deleted.
 QString deletePresetQuestion();

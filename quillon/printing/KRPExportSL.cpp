@@ -12,9 +12,9 @@
 #include "quillon/printing/ui/ReportWindows.h"
 #include "quillon/startup/KRPProgressBar.h"
 
+#include "analysiscore/FourierCsv.h"
 #include "common/EventRecord.h"
 #include "common/SettingsCache.h"
-#include "analysiscore/FourierCsv.h"
 #include "common/Texts.h"
 #include "common/Vx200Reader.h"
 #include "common/Vx300Reader.h"
@@ -74,8 +74,10 @@ QIcon listingPicture(Picture kind)
         p.setBrush(Qt::white);
         p.drawRect(2, 3, 20, 18);
         p.setPen(QPen(QColor(0, 128, 0), 1));
-        for (int y = 8; y < 21; y += 4) p.drawLine(2, y, 22, y);
-        for (int x = 8; x < 22; x += 6) p.drawLine(x, 3, x, 21);
+        for (int y = 8; y < 21; y += 4)
+            p.drawLine(2, y, 22, y);
+        for (int x = 8; x < 22; x += 6)
+            p.drawLine(x, 3, x, 21);
         break;
     case Picture::Preview:
         p.setBrush(Qt::white);
@@ -97,16 +99,16 @@ QIcon listingPicture(Picture kind)
     return QIcon(pixmap);
 }
 
-QPushButton* listingButton(QWidget* parent, const char* name, const Twips& place, Picture kind)
+QPushButton *listingButton(QWidget *parent, const char *name, const Twips &place, Picture kind)
 {
-    auto* b = ui::design::control<QPushButton>(parent, name, place);
+    auto *b = ui::design::control<QPushButton>(parent, name, place);
     b->setIcon(listingPicture(kind));
     b->setIconSize(QSize(24, 24));
     return b;
 }
 
 // A folder that is a drive's root: "/", or the folder a drive letter stands for.
-bool isDriveRoot(const QString& folder)
+bool isDriveRoot(const QString &folder)
 {
     const QString clean = QDir::cleanPath(folder);
     return platform::fs::Paths::isSystemDriveRoot(folder) ||
@@ -116,7 +118,7 @@ bool isDriveRoot(const QString& folder)
 // The log file of the download window's destination and instrument.
 QString logFilePath()
 {
-    const auto* download = ui::formIfLoaded<KRPPresentVX300Data>();
+    const auto *download = ui::formIfLoaded<KRPPresentVX300Data>();
     const QString folder = download ? download->OutFolders->Path() : QString();
     const QString name = download ? download->VXText->text() : QString();
     return printing::logFilePath(folder, folder.isEmpty() || isDriveRoot(folder), name);
@@ -126,11 +128,12 @@ QString logFilePath()
 browse::GridFiles markedEventFiles(bool vx200)
 {
     if (vx200) {
-        if (auto* w = ui::formIfLoaded<KRPPresentVX200>())
-            return browse::gridFiles(*w->KRPDataDetail, KRPPresentVX200::ColFile, w->lstfolders->Path(),
-                                     common::Event_List_Count);
-    } else if (auto* w = ui::formIfLoaded<KRPPresentVX300>()) {
-        return browse::gridFiles(*w->KRPDataDetail, browse::ColFile, w->lstfolders->Path(), common::Event_List_Count);
+        if (auto *w = ui::formIfLoaded<KRPPresentVX200>())
+            return browse::gridFiles(*w->KRPDataDetail, KRPPresentVX200::ColFile,
+                                     w->lstfolders->Path(), common::Event_List_Count);
+    } else if (auto *w = ui::formIfLoaded<KRPPresentVX300>()) {
+        return browse::gridFiles(*w->KRPDataDetail, browse::ColFile, w->lstfolders->Path(),
+                                 common::Event_List_Count);
     }
     return {};
 }
@@ -146,7 +149,7 @@ printing::SummaryModel summaryModel()
     return printing::SummaryModel::None;
 }
 
-}  // namespace
+} // namespace
 
 void KRPExportSL::buildControls()
 {
@@ -171,14 +174,15 @@ void KRPExportSL::buildControls()
     cmdPreviewSL = listingButton(this, "cmdPreviewSL", cmdPreviewSLPlace, Picture::Preview);
     Command1 = listingButton(this, "Command1", Command1Place, Picture::Printer);
 
-    for (QLineEdit* box : {Text1.data(), Text2.data()})
+    for (QLineEdit *box : {Text1.data(), Text2.data()})
         box->setMaxLength(MaxHeaderChars);
-    for (QWidget* w : std::initializer_list<QWidget*>{Label1, Label2, Label3, Text1, Text2, Text3, Command2})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{Label1, Label2, Label3, Text1, Text2, Text3, Command2})
         w->setFont(listingFont(true));
     SLText->setFont(listingFont(false));
 
     // The tab order: the print button first, so it has the focus at opening.
-    QWidget* order[] = {Command1, SLText, Text1, Text2, Text3, Command2, cmdExcel, cmdPreviewSL};
+    QWidget *order[] = {Command1, SLText, Text1, Text2, Text3, Command2, cmdExcel, cmdPreviewSL};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -189,9 +193,12 @@ void KRPExportSL::buildControls()
     ui::onMouseEvent(Text3, QEvent::MouseMove, [this] { Text3_MouseMove(); });
 }
 
-void KRPExportSL::Form_Load() { ChangeLanguage(PassVar); }
+void KRPExportSL::Form_Load()
+{
+    ChangeLanguage(PassVar);
+}
 
-void KRPExportSL::showEvent(QShowEvent* e)
+void KRPExportSL::showEvent(QShowEvent *e)
 {
     Form::showEvent(e);
     Command1->setFocus();
@@ -200,21 +207,21 @@ void KRPExportSL::showEvent(QShowEvent* e)
 void KRPExportSL::Form_Deactivate()
 {
     // The progress window of its own print does not count as another window.
-    const Form* now = ui::Forms::ActiveForm();
+    const Form *now = ui::Forms::ActiveForm();
     if (now && now == ui::formIfLoaded<KRPProgressBar>())
         return;
     UnloadWhenInactive();
 }
 
-void KRPExportSL::setMode(const QString& mode)
+void KRPExportSL::setMode(const QString &mode)
 {
     if (isLoaded())
-        Unload();  // a fresh load: the layout of another mode does not stay
+        Unload(); // a fresh load: the layout of another mode does not stay
     PassVar = mode;
     Load();
 }
 
-void KRPExportSL::ChangeLanguage(const QString& mode)
+void KRPExportSL::ChangeLanguage(const QString &mode)
 {
     if (mode == QLatin1String("S")) {
         setCaption(LoadResString(1236));
@@ -223,30 +230,37 @@ void KRPExportSL::ChangeLanguage(const QString& mode)
         Label3->setText(LoadResString(1139));
     } else if (mode == QLatin1String("L")) {
         setCaption(LoadResString(1458));
-        for (QWidget* w : std::initializer_list<QWidget*>{Label1, Label2, Text1, Text2, cmdExcel})
+        for (QWidget *w : std::initializer_list<QWidget *>{Label1, Label2, Text1, Text2, cmdExcel})
             w->setVisible(false);
         SLText->document()->setDefaultTextOption(QTextOption(Qt::AlignHCenter));
         const int middle = ScaleWidth() / 2;
-        ui::design::place(Command1, {double(middle), Command1Place.Top, Command1Place.Width, Command1Place.Height});
+        ui::design::place(Command1, {double(middle), Command1Place.Top, Command1Place.Width,
+                                     Command1Place.Height});
         ui::design::place(cmdPreviewSL, {middle - cmdPreviewSLPlace.Width, cmdPreviewSLPlace.Top,
                                          cmdPreviewSLPlace.Width, cmdPreviewSLPlace.Height});
         Command2->setText(LoadResString(1185));
         Command2->setVisible(true);
-        Command2->raise();  // it covers Label3
+        Command2->raise(); // it covers Label3
         Text3->setText(logFilePath());
     }
 }
 
-void KRPExportSL::Text3_MouseMove() { Text3->setFocus(); }
+void KRPExportSL::Text3_MouseMove()
+{
+    Text3->setFocus();
+}
 
 void KRPExportSL::Command2_Click()
 {
     const QString path = Text3->text();
-    if (path.trimmed().isEmpty() || !platform::fs::writeFileAtomic(path, printing::listingFileBytes(SLText->toPlainText()))) {
-        platform::dialogs::MsgBox(LoadResString(1285), platform::dialogs::vbOKOnly, LoadResString(1212));
+    if (path.trimmed().isEmpty() ||
+        !platform::fs::writeFileAtomic(path, printing::listingFileBytes(SLText->toPlainText()))) {
+        platform::dialogs::MsgBox(LoadResString(1285), platform::dialogs::vbOKOnly,
+                                  LoadResString(1212));
         return;
     }
-    platform::dialogs::MsgBox(LoadResString(1245), platform::dialogs::vbOKOnly, LoadResString(1347));
+    platform::dialogs::MsgBox(LoadResString(1245), platform::dialogs::vbOKOnly,
+                              LoadResString(1347));
 }
 
 printing::SummaryHeaderTexts KRPExportSL::summaryHeaderTexts() const
@@ -259,7 +273,7 @@ printing::SummaryHeaderTexts KRPExportSL::summaryHeaderTexts() const
     t.versionLine = program.versionLine;
     t.fileDescription = program.fileDescription;
     t.makerLine = program.makerLine;
-    if (const auto* browser = ui::formIfLoaded<KRPPresentVX300>())
+    if (const auto *browser = ui::formIfLoaded<KRPPresentVX300>())
         t.icon = browser->windowIcon();
     return t;
 }
@@ -267,9 +281,9 @@ printing::SummaryHeaderTexts KRPExportSL::summaryHeaderTexts() const
 void KRPExportSL::Print_This_Summary(bool preview)
 {
     Summary_Document = std::make_unique<print::PrintPreview5>(printing::programDestinations());
-    Summary_Document->AddFirstPage(QStringLiteral("0.5 cm"), QStringLiteral("1 cm"), QStringLiteral("1 cm"),
-                                   QStringLiteral("1 cm"));
-    KRPProgressBar& progress = Forms::KRPProgressBar();
+    Summary_Document->AddFirstPage(QStringLiteral("0.5 cm"), QStringLiteral("1 cm"),
+                                   QStringLiteral("1 cm"), QStringLiteral("1 cm"));
+    KRPProgressBar &progress = Forms::KRPProgressBar();
     progress.Show();
     progress.setProgress(LoadResString(preview ? 1480 : 1074) + QStringLiteral("....."), 0);
     if (PassVar == QLatin1String("S")) {
@@ -280,29 +294,35 @@ void KRPExportSL::Print_This_Summary(bool preview)
     }
     progress.pb->setValue(100);
     PrintOrScreen(preview);
-    Summary_Document.reset();  // finished or dropped; a preview keeps its own copy
+    Summary_Document.reset(); // finished or dropped; a preview keeps its own copy
     ui::unload<KRPProgressBar>();
     Unload();
 }
 
 void KRPExportSL::PrintOrScreen(bool preview)
 {
-    KRPProgressBar& progress = Forms::KRPProgressBar();
+    KRPProgressBar &progress = Forms::KRPProgressBar();
     progress.Hide();
     if (progress.abortRequested()) {
         Summary_Document->CloseDocument();
         return;
     }
-    const print::Result r = Summary_Document->EndDocument(preview ? print::DestinationPreview : print::DestinationPrinter);
+    const print::Result r = Summary_Document->EndDocument(preview ? print::DestinationPreview
+                                                                  : print::DestinationPrinter);
     if (!r.ok)
-        platform::dialogs::MsgBox(LoadResString(1504).arg(r.error), platform::dialogs::vbOKOnly | platform::dialogs::vbCritical, LoadResString(1212));
+        platform::dialogs::MsgBox(LoadResString(1504).arg(r.error),
+                                  platform::dialogs::vbOKOnly | platform::dialogs::vbCritical,
+                                  LoadResString(1212));
 }
 
-void KRPExportSL::NewSummaryPage() { printing::NewSummaryPage(*Summary_Document, summaryHeaderTexts()); }
+void KRPExportSL::NewSummaryPage()
+{
+    printing::NewSummaryPage(*Summary_Document, summaryHeaderTexts());
+}
 
 void KRPExportSL::NewSummaryPage2()
 {
-    print::Printer& printer = print::printer();
+    print::Printer &printer = print::printer();
     printing::NewSummaryPage2(printer, summaryHeaderTexts(), printer.Page());
 }
 
@@ -317,7 +337,7 @@ void KRPExportSL::BuildSummaryReport()
     else
         job.readEvent = [] { return common::Read_VX300_Event() == common::ReadOk; };
     job.progress = [](int percent) {
-        if (auto* progress = ui::formIfLoaded<KRPProgressBar>())
+        if (auto *progress = ui::formIfLoaded<KRPProgressBar>())
             progress->pb->setValue(percent);
     };
     job.header = summaryHeaderTexts();
@@ -332,11 +352,16 @@ void KRPExportSL::cmdExcel_Click()
         exportSummary(false);
 }
 
-void KRPExportSL::Excel_Summary_VX200() { exportSummary(true); }
+void KRPExportSL::Excel_Summary_VX200()
+{
+    exportSummary(true);
+}
 
 void KRPExportSL::exportSummary(bool vx200)
 {
-    if (platform::dialogs::MsgBox(analysiscore::exportQuestion(LoadResString(1231)), platform::dialogs::vbYesNo, LoadResString(1224)) != platform::dialogs::vbYes)
+    if (platform::dialogs::MsgBox(analysiscore::exportQuestion(LoadResString(1231)),
+                                  platform::dialogs::vbYesNo,
+                                  LoadResString(1224)) != platform::dialogs::vbYes)
         return;
     const browse::GridFiles grid = markedEventFiles(vx200);
     printing::SummaryCsvJob job;
@@ -349,15 +374,19 @@ void KRPExportSL::exportSummary(bool vx200)
     else
         job.readEvent = [] { return common::Read_VX300_Event() == common::ReadOk; };
     const printing::SummaryCsvOutcome outcome = printing::writeSummaryCsv(job);
-    if (auto* progress = ui::formIfLoaded<KRPProgressBar>())
+    if (auto *progress = ui::formIfLoaded<KRPProgressBar>())
         progress->Hide();
     if (!outcome.unreadable.isEmpty())
-        platform::dialogs::MsgBox(browse::skippedFilesMessage(outcome.unreadable), platform::dialogs::vbOKOnly, LoadResString(1263));
+        platform::dialogs::MsgBox(browse::skippedFilesMessage(outcome.unreadable),
+                                  platform::dialogs::vbOKOnly, LoadResString(1263));
     if (!outcome.written()) {
-        platform::dialogs::MsgBox(outcome.failure, platform::dialogs::vbOKOnly | platform::dialogs::vbCritical, LoadResString(1212));
+        platform::dialogs::MsgBox(outcome.failure,
+                                  platform::dialogs::vbOKOnly | platform::dialogs::vbCritical,
+                                  LoadResString(1212));
         return;
     }
-    platform::dialogs::MsgBox(LoadResString(1233) + QStringLiteral(": ") + job.folder + QStringLiteral(" (") +
-                   QString::fromLatin1(printing::SummaryCsvName) + QLatin1Char(')'),
-               platform::dialogs::vbOKOnly, LoadResString(1232));
+    platform::dialogs::MsgBox(LoadResString(1233) + QStringLiteral(": ") + job.folder +
+                                  QStringLiteral(" (") +
+                                  QString::fromLatin1(printing::SummaryCsvName) + QLatin1Char(')'),
+                              platform::dialogs::vbOKOnly, LoadResString(1232));
 }

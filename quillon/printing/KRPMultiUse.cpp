@@ -35,9 +35,9 @@ constexpr int BannerHeight = 600;
 // Window captions of the modes, text numbers.
 constexpr int ChooserCaption = 1178, ReportCaption = 1084, TranscribeCaption = 1485;
 
-QPushButton* button(QWidget* parent, const QString& name, int index, const QString& caption)
+QPushButton *button(QWidget *parent, const QString &name, int index, const QString &caption)
 {
-    auto* b = ui::makeControl<QPushButton>(parent, name);
+    auto *b = ui::makeControl<QPushButton>(parent, name);
     b->setProperty("Index", index);
     b->setText(caption);
     return b;
@@ -47,20 +47,20 @@ QPushButton* button(QWidget* parent, const QString& name, int index, const QStri
 
 QString KRPMultiUse::headText(int index) const
 {
-    QWidget* box = txtNewHead[std::size_t(index)];
-    if (auto* line = qobject_cast<QLineEdit*>(box))
+    QWidget *box = txtNewHead[std::size_t(index)];
+    if (auto *line = qobject_cast<QLineEdit *>(box))
         return line->text();
-    if (auto* notes = qobject_cast<QPlainTextEdit*>(box))
+    if (auto *notes = qobject_cast<QPlainTextEdit *>(box))
         return notes->toPlainText();
     return {};
 }
 
-void KRPMultiUse::setHeadText(int index, const QString& text)
+void KRPMultiUse::setHeadText(int index, const QString &text)
 {
-    QWidget* box = txtNewHead[std::size_t(index)];
-    if (auto* line = qobject_cast<QLineEdit*>(box))
+    QWidget *box = txtNewHead[std::size_t(index)];
+    if (auto *line = qobject_cast<QLineEdit *>(box))
         line->setText(text);
-    else if (auto* notes = qobject_cast<QPlainTextEdit*>(box))
+    else if (auto *notes = qobject_cast<QPlainTextEdit *>(box))
         notes->setPlainText(text);
 }
 
@@ -68,40 +68,46 @@ void KRPMultiUse::buildControls()
 {
     setCaption(LoadResString(1617));
     resize(ui::toPixelsX(WindowDesignWidth), ui::toPixelsY(WindowDesignHeight));
-    auto* layout = new QVBoxLayout(this);
+    auto *layout = new QVBoxLayout(this);
     MUPic = ui::makeControl<QLabel>(this, QStringLiteral("MUPic"));
     MUPic->setFixedHeight(ui::toPixelsY(BannerHeight));
     MUPic->setScaledContents(true);
     MUPic->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    MUPic->setPixmap(printing::multiUseBanner(ui::toPixelsX(WindowDesignWidth), ui::toPixelsY(BannerHeight)));
+    MUPic->setPixmap(
+        printing::multiUseBanner(ui::toPixelsX(WindowDesignWidth), ui::toPixelsY(BannerHeight)));
     layout->addWidget(MUPic);
     Frame1 = buildFileFrame();
     Frame2 = buildChooserFrame();
     Frame3 = buildReportFrame();
     Frame4 = buildTranscriptionFrame();
-    for (QGroupBox* frame : {Frame1.data(), Frame2.data(), Frame3.data(), Frame4.data()})
+    for (QGroupBox *frame : {Frame1.data(), Frame2.data(), Frame3.data(), Frame4.data()})
         layout->addWidget(frame, 1);
 }
 
-QGroupBox* KRPMultiUse::buildReportFrame()
+QGroupBox *KRPMultiUse::buildReportFrame()
 {
-    auto* frame = ui::makeControl<QGroupBox>(this, QStringLiteral("Frame3"));
+    auto *frame = ui::makeControl<QGroupBox>(this, QStringLiteral("Frame3"));
     frame->setTitle(LoadResString(1620) + QLatin1Char(':'));
-    auto* row = new QHBoxLayout(frame);
-    const char* design[] = {"Summary", "Detail", "Cancel"};
+    auto *row = new QHBoxLayout(frame);
+    const char *design[] = {"Summary", "Detail", "Cancel"};
     for (int i = 0; i < 3; ++i) {
-        Command2[std::size_t(i)] = button(frame, QStringLiteral("Command2"), i, QString::fromLatin1(design[i]));
+        Command2[std::size_t(i)] =
+            button(frame, QStringLiteral("Command2"), i, QString::fromLatin1(design[i]));
         row->addWidget(Command2[std::size_t(i)]);
-        connect(Command2[std::size_t(i)], &QPushButton::clicked, this, [this, i] { Command2_Click(i); });
+        connect(Command2[std::size_t(i)], &QPushButton::clicked, this,
+                [this, i] { Command2_Click(i); });
     }
     txtPicked = ui::makeControl<QLineEdit>(frame, QStringLiteral("txtPicked"));
     txtPicked->hide();
     return frame;
 }
 
-void KRPMultiUse::Form_Load() { laidOutFor_.reset(); }
+void KRPMultiUse::Form_Load()
+{
+    laidOutFor_.reset();
+}
 
-void KRPMultiUse::showEvent(QShowEvent* event)
+void KRPMultiUse::showEvent(QShowEvent *event)
 {
     if (laidOutFor_ != PassVar)
         layOutMode();
@@ -113,7 +119,8 @@ void KRPMultiUse::layOutMode()
 {
     laidOutFor_ = PassVar;
     const bool chooser = printing::isChooserMode(PassVar);
-    const bool known = chooser || PassVar == FileMaint || PassVar == Transcribe || PassVar == SelectReport;
+    const bool known =
+        chooser || PassVar == FileMaint || PassVar == Transcribe || PassVar == SelectReport;
     if (known) {
         Frame1->setVisible(PassVar == FileMaint);
         Frame2->setVisible(chooser);
@@ -134,7 +141,8 @@ void KRPMultiUse::layOutMode()
         setHeight(TranscribeHeight);
         setCaption(LoadResString(TranscribeCaption));
         setUpScale();
-        for (std::size_t i = 0; i < typedHeads_.size(); ++i) setHeadText(FirstScribeBox + int(i), typedHeads_[i]);
+        for (std::size_t i = 0; i < typedHeads_.size(); ++i)
+            setHeadText(FirstScribeBox + int(i), typedHeads_[i]);
     }
     openHeaders();
     if (PassVar == FileMaint)
@@ -151,15 +159,16 @@ void KRPMultiUse::ChangeLanguage()
         Command2[i]->setText(LoadResString(reportTexts[i]));
     }
     const QString colon = QStringLiteral(":");
-    const std::pair<int, int> labels[] = {{0, 1136}, {8, 1136}, {1, 1137}, {7, 1137}, {2, 1138}, {6, 1138}};
-    for (const auto& [label, text] : labels)
+    const std::pair<int, int> labels[] = {{0, 1136}, {8, 1136}, {1, 1137},
+                                          {7, 1137}, {2, 1138}, {6, 1138}};
+    for (const auto &[label, text] : labels)
         lblFields[std::size_t(label)]->setText(LoadResString(text) + colon);
     lblFields[3]->setText(LoadResString(1139));
 }
 
 // ---- The report choice -----------------------------------------------------
 
-void KRPMultiUse::showInMode(const QString& mode, int style)
+void KRPMultiUse::showInMode(const QString &mode, int style)
 {
     if (isLoaded() && isVisible() && PassVar != mode)
         Unload();
@@ -175,14 +184,14 @@ QString KRPMultiUse::askReportKind()
 
 void KRPMultiUse::Command2_Click(int index)
 {
-    const char* answers[] = {"Summary", "Detail", "Cancel"};
+    const char *answers[] = {"Summary", "Detail", "Cancel"};
     txtPicked->setText(QString::fromLatin1(answers[index]));
     Unload();
 }
 
 // ---- Unload ----------------------------------------------------------------
 
-void KRPMultiUse::Form_Unload(int&)
+void KRPMultiUse::Form_Unload(int &)
 {
     if (printing::isChooserMode(PassVar))
         handPresetBack();
@@ -193,13 +202,14 @@ void KRPMultiUse::Form_Unload(int&)
     }
     if (PassVar == FileMaint)
         closeFileMaintenance();
-    if (PassVar == Transcribe)  // the header typed stays for the next transcription
-        for (std::size_t i = 0; i < typedHeads_.size(); ++i) typedHeads_[i] = headText(FirstScribeBox + int(i));
+    if (PassVar == Transcribe) // the header typed stays for the next transcription
+        for (std::size_t i = 0; i < typedHeads_.size(); ++i)
+            typedHeads_[i] = headText(FirstScribeBox + int(i));
     if (Data1)
         Data1->Close();
 }
 
-bool KRPMultiUse::eventFilter(QObject* watched, QEvent* event)
+bool KRPMultiUse::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == amplitudeBox_ && event->type() == QEvent::FocusOut)
         Text3_LostFocus();

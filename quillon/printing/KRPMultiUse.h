@@ -59,7 +59,7 @@ public:
 
     QString PassVar;
 
-    QPointer<QLabel> MUPic;  // the banner
+    QPointer<QLabel> MUPic; // the banner
     QPointer<QGroupBox> Frame1, Frame2, Frame3, Frame4, Frame5;
 
     // Frame1: file maintenance. Index 1 is the source side, 2 the destination's
@@ -93,11 +93,11 @@ public:
 
     // The texts of txtNewHead, plain text whichever box holds them.
     QString headText(int index) const;
-    void setHeadText(int index, const QString& text);
+    void setHeadText(int index, const QString &text);
 
     // FileMaint: shows the window modeless and appends each name, ended by
     // CR LF, to Text1(0).
-    void listForFileMaintenance(const QStringList& names);
+    void listForFileMaintenance(const QStringList &names);
 
     // SelectReport: shows the window modal and gives the answer ("Summary",
     // "Detail" or "Cancel"), which is also left in PassVar.
@@ -119,7 +119,7 @@ public:
 
     // Writes the mode into PassVar and shows the window; a window shown in
     // another mode unloads first (handing back what that mode hands back).
-    void showInMode(const QString& mode, int style = ui::vbModeless);
+    void showInMode(const QString &mode, int style = ui::vbModeless);
 
     // Handlers.
     void Command1_Click(int index);
@@ -130,45 +130,49 @@ public:
     void VScroll1_Change();
     void Text3_LostFocus();
     void Data1_RowColChange(int row);
-    void Data1_CellTextChanged(int row, int col, const QString& text);
+    void Data1_CellTextChanged(int row, int col, const QString &text);
     void lstdrives_Change(int index);
     void lstfolders_Change(int index);
-    void lstfolders_Click(int index, const QString& folder);
+    void lstfolders_Click(int index, const QString &folder);
 
 protected:
     void buildControls() override;
     void Form_Load() override;
-    void Form_Unload(int& cancel) override;
+    void Form_Unload(int &cancel) override;
     // The caller sets PassVar after the accessor has loaded the window, so the
     // mode's layout is made as the window shows.
-    void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QGroupBox* buildFileFrame();
-    QGroupBox* buildChooserFrame();
-    QGroupBox* buildReportFrame();
-    QGroupBox* buildTranscriptionFrame();
-    QGroupBox* buildScaleFrame();
+    QGroupBox *buildFileFrame();
+    QGroupBox *buildChooserFrame();
+    QGroupBox *buildReportFrame();
+    QGroupBox *buildTranscriptionFrame();
+    QGroupBox *buildScaleFrame();
     void layOutMode();
     void openHeaders();
     void startFileLists();
     void setUpScale();
     void handPresetBack();
-    void finishFileJob(const QString& failures);
+    void finishFileJob(const QString &failures);
     void closeFileMaintenance();
 
     void cancelTranscription();
-    bool transcribing_ = false;  // a run is in its click handler
+    bool transcribing_ = false; // a run is in its click handler
 
-    std::optional<QString> laidOutFor_;  // the mode the controls show, once laid out
-    QObject* amplitudeBox_ = nullptr;  // Text3, for the focus filter
+    std::optional<QString> laidOutFor_; // the mode the controls show, once laid out
+    QObject *amplitudeBox_ = nullptr;   // Text3, for the focus filter
     // The transcription's header texts kept while a chooser fills them.
-    static constexpr int FirstScribeBox = 7;  // the transcription's first header box
+    static constexpr int FirstScribeBox = 7; // the transcription's first header box
     std::array<QString, 4> keptHeads_;
-    std::array<QString, 4> typedHeads_;  // the transcription's header as the window last closed with it
+    std::array<QString, 4>
+        typedHeads_; // the transcription's header as the window last closed with it
 };
 
 namespace Forms {
-inline KRPMultiUse& KRPMultiUse() { return ui::form<::KRPMultiUse>(); }
+inline KRPMultiUse &KRPMultiUse()
+{
+    return ui::form<::KRPMultiUse>();
+}
 } // namespace Forms

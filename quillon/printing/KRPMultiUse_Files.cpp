@@ -24,16 +24,17 @@
 using common::LoadResString;
 
 namespace {
-constexpr int CopyQuestion = 1472, MoveText = 1470, ConfirmTitle = 1224, ErrorTitle = 1263, SuccessTitle = 1347;
+constexpr int CopyQuestion = 1472, MoveText = 1470, ConfirmTitle = 1224, ErrorTitle = 1263,
+              SuccessTitle = 1347;
 constexpr int FolderPrompt = 1341, CreateText = 1342, InvalidRequest = 1340;
 const QString ErrorSeparator = QStringLiteral(" : ");
 } // namespace
 
-QGroupBox* KRPMultiUse::buildFileFrame()
+QGroupBox *KRPMultiUse::buildFileFrame()
 {
-    auto* frame = ui::makeControl<QGroupBox>(this, QStringLiteral("Frame1"));
-    auto* layout = new QVBoxLayout(frame);
-    auto* sides = new QGridLayout;
+    auto *frame = ui::makeControl<QGroupBox>(this, QStringLiteral("Frame1"));
+    auto *layout = new QVBoxLayout(frame);
+    auto *sides = new QGridLayout;
     const int captions[] = {1618, 1619};
     for (int side = 0; side < 2; ++side) {
         const auto s = std::size_t(side);
@@ -51,11 +52,14 @@ QGroupBox* KRPMultiUse::buildFileFrame()
         sides->addWidget(Text2[s + 1], 0, side);
         sides->addWidget(lstdrives[s], 1, side);
         sides->addWidget(lstfolders[s], 2, side);
-        connect(lstdrives[s], &ui::DriveListBox::Change, this, [this, side] { lstdrives_Change(side); });
-        connect(lstfolders[s], &ui::FolderListBox::Change, this, [this, side] { lstfolders_Change(side); });
-        connect(lstfolders[s], &QListWidget::itemClicked, this, [this, side](QListWidgetItem* item) {
-            lstfolders_Click(side, item->data(Qt::UserRole).toString());
-        });
+        connect(lstdrives[s], &ui::DriveListBox::Change, this,
+                [this, side] { lstdrives_Change(side); });
+        connect(lstfolders[s], &ui::FolderListBox::Change, this,
+                [this, side] { lstfolders_Change(side); });
+        connect(lstfolders[s], &QListWidget::itemClicked, this,
+                [this, side](QListWidgetItem *item) {
+                    lstfolders_Click(side, item->data(Qt::UserRole).toString());
+                });
     }
     sides->setRowStretch(2, 1);
     layout->addLayout(sides, 3);
@@ -63,22 +67,23 @@ QGroupBox* KRPMultiUse::buildFileFrame()
     Text1[0]->setProperty("Index", 0);
     Text1[0]->setEnabled(false);
     layout->addWidget(Text1[0], 1);
-    auto* buttons = new QHBoxLayout;
+    auto *buttons = new QHBoxLayout;
     for (int i = 0; i < 3; ++i) {
         Command1[std::size_t(i)] = ui::makeControl<QPushButton>(frame, QStringLiteral("Command1"));
         Command1[std::size_t(i)]->setProperty("Index", i);
         buttons->addWidget(Command1[std::size_t(i)]);
-        connect(Command1[std::size_t(i)], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
+        connect(Command1[std::size_t(i)], &QPushButton::clicked, this,
+                [this, i] { Command1_Click(i); });
     }
     layout->addLayout(buttons);
     return frame;
 }
 
-void KRPMultiUse::listForFileMaintenance(const QStringList& names)
+void KRPMultiUse::listForFileMaintenance(const QStringList &names)
 {
     showInMode(QStringLiteral("FileMaint"), ui::vbModeless);
     QString lines;
-    for (const QString& name : names)
+    for (const QString &name : names)
         lines += name + QStringLiteral("\r\n");
     QTextCursor end(Text1[0]->document());
     end.movePosition(QTextCursor::End);
@@ -92,7 +97,7 @@ void KRPMultiUse::startFileLists()
     const QString current = QDir::currentPath();
     lstfolders[1]->setPath(current);
     comms::followFolder(*lstfolders[1], *lstdrives[1]);
-    auto* browser = ui::formIfLoaded<KRPPresentVX300>();
+    auto *browser = ui::formIfLoaded<KRPPresentVX300>();
     if (browser && lstfolders[0]->setPath(browser->lstfolders->Path()))
         lstfolders_Change(0);
     else if (lstfolders[0]->setPath(current))
@@ -101,7 +106,8 @@ void KRPMultiUse::startFileLists()
 
 void KRPMultiUse::lstdrives_Change(int index)
 {
-    if (comms::changeDrive(*lstdrives[std::size_t(index)], *lstfolders[std::size_t(index)], ErrorSeparator))
+    if (comms::changeDrive(*lstdrives[std::size_t(index)], *lstfolders[std::size_t(index)],
+                           ErrorSeparator))
         lstfolders_Change(index);
 }
 
@@ -111,9 +117,10 @@ void KRPMultiUse::lstfolders_Change(int index)
 }
 
 // A single click opens the folder.
-void KRPMultiUse::lstfolders_Click(int index, const QString& folder)
+void KRPMultiUse::lstfolders_Click(int index, const QString &folder)
 {
-    if (folder != lstfolders[std::size_t(index)]->Path() && lstfolders[std::size_t(index)]->setPath(folder))
+    if (folder != lstfolders[std::size_t(index)]->Path() &&
+        lstfolders[std::size_t(index)]->setPath(folder))
         lstfolders_Change(index);
 }
 
@@ -126,8 +133,10 @@ void KRPMultiUse::Command1_Click(int index)
         if (name.isEmpty())
             return;
         const QString path = printing::pathInFolder(lstfolders[1]->Path(), name);
-        if (platform::dialogs::MsgBox(LoadResString(CreateText) + QLatin1Char(' ') + path + QLatin1Char('?'), platform::dialogs::vbYesNo,
-                       LoadResString(ConfirmTitle)) != platform::dialogs::vbYes)
+        if (platform::dialogs::MsgBox(LoadResString(CreateText) + QLatin1Char(' ') + path +
+                                          QLatin1Char('?'),
+                                      platform::dialogs::vbYesNo,
+                                      LoadResString(ConfirmTitle)) != platform::dialogs::vbYes)
             return;
         const QString made = printing::makeFolderIn(lstfolders[1]->Path(), name);
         if (made.isEmpty() || !lstfolders[1]->setPath(made)) {
@@ -138,22 +147,26 @@ void KRPMultiUse::Command1_Click(int index)
         return;
     }
     const printing::FileJob job = index == 0 ? printing::FileJob::Copy : printing::FileJob::Move;
-    const QString question =
-        job == printing::FileJob::Copy ? LoadResString(CopyQuestion) : LoadResString(MoveText) + QLatin1Char('?');
+    const QString question = job == printing::FileJob::Copy
+                                 ? LoadResString(CopyQuestion)
+                                 : LoadResString(MoveText) + QLatin1Char('?');
     QString failures;
-    if (platform::dialogs::MsgBox(question, platform::dialogs::vbYesNo, LoadResString(ConfirmTitle)) == platform::dialogs::vbYes) {
+    if (platform::dialogs::MsgBox(question, platform::dialogs::vbYesNo,
+                                  LoadResString(ConfirmTitle)) == platform::dialogs::vbYes) {
         const QStringList names = printing::namesOfList(Text1[0]->toPlainText());
-        const auto failed = printing::runFileJob(job, names, lstfolders[0]->Path(), lstfolders[1]->Path());
+        const auto failed =
+            printing::runFileJob(job, names, lstfolders[0]->Path(), lstfolders[1]->Path());
         failures = printing::failureList(failed);
         if (failed.empty() && !names.isEmpty())
-            platform::dialogs::MsgBox(printing::fileJobDone(job, names.size(), lstfolders[1]->Path()), platform::dialogs::vbOKOnly,
-                       LoadResString(SuccessTitle));
+            platform::dialogs::MsgBox(
+                printing::fileJobDone(job, names.size(), lstfolders[1]->Path()),
+                platform::dialogs::vbOKOnly, LoadResString(SuccessTitle));
     }
     finishFileJob(failures);
 }
 
 // The failures, if any, in one message; then the window closes.
-void KRPMultiUse::finishFileJob(const QString& failures)
+void KRPMultiUse::finishFileJob(const QString &failures)
 {
     if (!failures.isEmpty())
         platform::dialogs::MsgBox(failures, platform::dialogs::vbOKOnly, LoadResString(ErrorTitle));
@@ -164,7 +177,7 @@ void KRPMultiUse::finishFileJob(const QString& failures)
 void KRPMultiUse::closeFileMaintenance()
 {
     common::Receive_Buffer.clear();
-    auto* browser = ui::formIfLoaded<KRPPresentVX300>();
+    auto *browser = ui::formIfLoaded<KRPPresentVX300>();
     if (browser && common::Settings_Cache.VXType == QLatin1String("VX300")) {
         browser->lstfiles->Refresh();
         browser->lstfolders_Change();

@@ -28,15 +28,17 @@ struct HeadBox {
 };
 constexpr HeadBox ChooserBoxes[] = {{0, 4}, {1, 0}, {2, 1}, {3, 2}, {4, 3}};
 constexpr HeadBox ScribeBoxes[] = {{7, 8}, {8, 7}, {9, 6}, {10, -1}};
-constexpr int LabelAboveSpacing = 1;  // pixels between the rows of labels above their boxes
+constexpr int LabelAboveSpacing = 1; // pixels between the rows of labels above their boxes
 constexpr int ChooserNotesLines = 3;
-constexpr int ScribeNotesLines = 2;  // the transcription's page prints its notes on two lines at most
+constexpr int ScribeNotesLines =
+    2; // the transcription's page prints its notes on two lines at most
 
 // A header box; a notes box (notesLines > 0) shows that many lines.
-QWidget* headBox(QWidget* parent, int index, int notesLines = 0)
+QWidget *headBox(QWidget *parent, int index, int notesLines = 0)
 {
     const bool notes = notesLines > 0;
-    QWidget* box = notes ? static_cast<QWidget*>(ui::makeControl<QPlainTextEdit>(parent, QStringLiteral("txtNewHead")))
+    QWidget *box = notes ? static_cast<QWidget *>(ui::makeControl<QPlainTextEdit>(
+                               parent, QStringLiteral("txtNewHead")))
                          : ui::makeControl<QLineEdit>(parent, QStringLiteral("txtNewHead"));
     box->setProperty("Index", index);
     if (notes)
@@ -44,9 +46,9 @@ QWidget* headBox(QWidget* parent, int index, int notesLines = 0)
     return box;
 }
 
-QLabel* fieldLabel(QWidget* parent, int index, const QString& design)
+QLabel *fieldLabel(QWidget *parent, int index, const QString &design)
 {
-    auto* label = ui::makeControl<QLabel>(parent, QStringLiteral("lblFields"));
+    auto *label = ui::makeControl<QLabel>(parent, QStringLiteral("lblFields"));
     label->setProperty("Index", index);
     label->setText(design);
     return label;
@@ -61,24 +63,27 @@ enum class LabelPlace { Beside, Above };
 
 // The boxes of `boxes` with their labels in a grid of rows: each label beside
 // its box, or above it so that the box takes the column's whole width.
-static QGridLayout* headRows(KRPMultiUse& w, QWidget* frame, std::initializer_list<HeadBox> boxes,
+static QGridLayout *headRows(KRPMultiUse &w, QWidget *frame, std::initializer_list<HeadBox> boxes,
                              LabelPlace place = LabelPlace::Beside)
 {
-    auto* rows = new QGridLayout;
+    auto *rows = new QGridLayout;
     const bool above = place == LabelPlace::Above;
-    if (above) rows->setVerticalSpacing(LabelAboveSpacing);  // the frame keeps its height
+    if (above)
+        rows->setVerticalSpacing(LabelAboveSpacing); // the frame keeps its height
     int row = 0;
-    for (const HeadBox& b : boxes) {
+    for (const HeadBox &b : boxes) {
         const int notesLines = b.box == 4 ? ChooserNotesLines : b.box == 10 ? ScribeNotesLines : 0;
         const bool notes = notesLines > 0;
         w.txtNewHead[std::size_t(b.box)] = headBox(frame, b.box, notesLines);
         const bool beside = b.label >= 0 && !above;
         if (b.label >= 0) {
-            w.lblFields[std::size_t(b.label)] =
-                fieldLabel(frame, b.label, b.label == 4 ? common::LoadResString(1648) + QLatin1Char(':') : QString());
+            w.lblFields[std::size_t(b.label)] = fieldLabel(
+                frame, b.label,
+                b.label == 4 ? common::LoadResString(1648) + QLatin1Char(':') : QString());
             rows->addWidget(w.lblFields[std::size_t(b.label)], row, 0, 1, above ? 2 : 1,
                             notes ? Qt::AlignTop : Qt::Alignment());
-            if (above) ++row;
+            if (above)
+                ++row;
         }
         rows->addWidget(w.txtNewHead[std::size_t(b.box)], row, beside ? 1 : 0, 1, beside ? 1 : 2);
         ++row;
@@ -86,16 +91,17 @@ static QGridLayout* headRows(KRPMultiUse& w, QWidget* frame, std::initializer_li
     return rows;
 }
 
-QGroupBox* KRPMultiUse::buildChooserFrame()
+QGroupBox *KRPMultiUse::buildChooserFrame()
 {
-    auto* frame = ui::makeControl<QGroupBox>(this, QStringLiteral("Frame2"));
-    auto* layout = new QVBoxLayout(frame);
+    auto *frame = ui::makeControl<QGroupBox>(this, QStringLiteral("Frame2"));
+    auto *layout = new QVBoxLayout(frame);
     Data1 = ui::makeControl<ui::DataGrid>(frame, QStringLiteral("Data1"));
     Data1->setAllowAddNew(true);
     Data1->setAllowDelete(true);
     layout->addWidget(Data1, 1);
-    layout->addLayout(headRows(*this, frame, {ChooserBoxes[0], ChooserBoxes[1], ChooserBoxes[2], ChooserBoxes[3],
-                                              ChooserBoxes[4]}));
+    layout->addLayout(headRows(
+        *this, frame,
+        {ChooserBoxes[0], ChooserBoxes[1], ChooserBoxes[2], ChooserBoxes[3], ChooserBoxes[4]}));
     for (int hidden : {5, 6}) {
         txtNewHead[std::size_t(hidden)] = headBox(frame, hidden);
         txtNewHead[std::size_t(hidden)]->hide();
@@ -104,18 +110,20 @@ QGroupBox* KRPMultiUse::buildChooserFrame()
     layout->addWidget(cmdOK, 0, Qt::AlignRight);
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(Data1, &ui::DataGrid::RowColChange, this, [this](int row) { Data1_RowColChange(row); });
-    connect(Data1, &ui::DataGrid::cellTextChanged, this,
-            [this](int row, int col, const QString& text) { Data1_CellTextChanged(row, col, text); });
+    connect(
+        Data1, &ui::DataGrid::cellTextChanged, this,
+        [this](int row, int col, const QString &text) { Data1_CellTextChanged(row, col, text); });
     return frame;
 }
 
-QGroupBox* KRPMultiUse::buildTranscriptionFrame()
+QGroupBox *KRPMultiUse::buildTranscriptionFrame()
 {
-    auto* frame = ui::makeControl<QGroupBox>(this, QStringLiteral("Frame4"));
-    auto* layout = new QVBoxLayout(frame);
-    auto* buttons = new QHBoxLayout;
-    const printing::ScribePicture pictures[] = {printing::ScribePicture::Stop, printing::ScribePicture::Preview,
-                                              printing::ScribePicture::Printer, printing::ScribePicture::Pdf};
+    auto *frame = ui::makeControl<QGroupBox>(this, QStringLiteral("Frame4"));
+    auto *layout = new QVBoxLayout(frame);
+    auto *buttons = new QHBoxLayout;
+    const printing::ScribePicture pictures[] = {
+        printing::ScribePicture::Stop, printing::ScribePicture::Preview,
+        printing::ScribePicture::Printer, printing::ScribePicture::Pdf};
     for (std::size_t i = 0; i < Command3.size(); ++i) {
         Command3[i] = ui::makeControl<QPushButton>(frame, QStringLiteral("Command3"));
         Command3[i]->setProperty("Index", int(i));
@@ -129,13 +137,14 @@ QGroupBox* KRPMultiUse::buildTranscriptionFrame()
     MUPB->setTextVisible(false);
     MUPB->setMaximumHeight(12);
     layout->addWidget(MUPB);
-    auto* body = new QHBoxLayout;
-    auto* heads = new QVBoxLayout;
+    auto *body = new QHBoxLayout;
+    auto *heads = new QVBoxLayout;
     Check1 = ui::makeCaptioned<QCheckBox>(frame, "Check1", common::LoadResString(1614));
     heads->addWidget(Check1);
     // Beside the scale frame the column is narrow: the labels stand above
     // their boxes, so a company name shows whole in every language.
-    heads->addLayout(headRows(*this, frame, {ScribeBoxes[0], ScribeBoxes[1], ScribeBoxes[2], ScribeBoxes[3]},
+    heads->addLayout(headRows(*this, frame,
+                              {ScribeBoxes[0], ScribeBoxes[1], ScribeBoxes[2], ScribeBoxes[3]},
                               LabelPlace::Above));
     body->addLayout(heads, 3);
     Frame5 = buildScaleFrame();
@@ -145,17 +154,19 @@ QGroupBox* KRPMultiUse::buildTranscriptionFrame()
     return frame;
 }
 
-QGroupBox* KRPMultiUse::buildScaleFrame()
+QGroupBox *KRPMultiUse::buildScaleFrame()
 {
-    auto* frame = ui::makeControl<QGroupBox>(this, QStringLiteral("Frame5"));
+    auto *frame = ui::makeControl<QGroupBox>(this, QStringLiteral("Frame5"));
     frame->setTitle(common::LoadResString(1644));
-    auto* grid = new QGridLayout(frame);
-    constexpr int captions[] = {1660, 1661};  // fixed, variable amplitude
+    auto *grid = new QGridLayout(frame);
+    constexpr int captions[] = {1660, 1661}; // fixed, variable amplitude
     for (int i = 0; i < 2; ++i) {
-        Option1[std::size_t(i)] = ui::makeCaptioned<QRadioButton>(frame, "Option1", common::LoadResString(captions[i]));
+        Option1[std::size_t(i)] =
+            ui::makeCaptioned<QRadioButton>(frame, "Option1", common::LoadResString(captions[i]));
         Option1[std::size_t(i)]->setProperty("Index", i);
         grid->addWidget(Option1[std::size_t(i)], i, 0, 1, 2);
-        connect(Option1[std::size_t(i)], &QRadioButton::clicked, this, [this, i] { Option1_Click(i); });
+        connect(Option1[std::size_t(i)], &QRadioButton::clicked, this,
+                [this, i] { Option1_Click(i); });
     }
     Option1[1]->setChecked(true);
     Text3 = ui::makeControl<QLineEdit>(frame, QStringLiteral("Text3"));
@@ -186,7 +197,7 @@ void KRPMultiUse::openHeaders()
     for (int col = 0; col < printing::MirroredColumns; ++col)
         Data1->setColumnSize(col, printing::PresetFieldSize);
     Data1->setDeleteQuestion(printing::deletePresetQuestion(), common::LoadResString(1224));
-    Data1->setRefusalCheck([this, code = columns.first()](int row, const QVariantMap& values) {
+    Data1->setRefusalCheck([this, code = columns.first()](int row, const QVariantMap &values) {
         QStringList others;
         for (int r = 0; r < Data1->RowCount(); ++r)
             if (r != row)
@@ -207,13 +218,16 @@ void KRPMultiUse::Data1_RowColChange(int row)
         setHeadText(col, printing::mirroredText(col, Data1->cellText(row, col)));
 }
 
-void KRPMultiUse::Data1_CellTextChanged(int, int col, const QString& text)
+void KRPMultiUse::Data1_CellTextChanged(int, int col, const QString &text)
 {
     if (col >= 0 && col < printing::MirroredColumns)
         setHeadText(col, printing::mirroredText(col, text));
 }
 
-void KRPMultiUse::cmdOK_Click() { Unload(); }
+void KRPMultiUse::cmdOK_Click()
+{
+    Unload();
+}
 
 // The boxes' texts into the window the mode names; a window that has closed
 // meanwhile gets nothing.
@@ -223,7 +237,7 @@ void KRPMultiUse::handPresetBack()
     const std::array<QString, 4> texts{headText(1), headText(2), headText(3), headText(4)};
     switch (printing::receiverOf(PassVar)) {
     case printing::PresetReceiver::Download:
-        if (auto* download = ui::formIfLoaded<KRPPresentVX300Data>())
+        if (auto *download = ui::formIfLoaded<KRPPresentVX300Data>())
             download->Check1->setToolTip(code);
         common::Event_Details.Company = texts[0];
         common::Event_Details.Location = texts[1];
@@ -231,7 +245,7 @@ void KRPMultiUse::handPresetBack()
         common::Event_Details.Notes = texts[3];
         break;
     case printing::PresetReceiver::DetailsEditor:
-        if (auto* editor = ui::formIfLoaded<KRPModDetails>()) {
+        if (auto *editor = ui::formIfLoaded<KRPModDetails>()) {
             editor->Check1->setToolTip(code);
             editor->txtCompany->setText(texts[0]);
             editor->txtLocation->setText(texts[1]);
@@ -240,20 +254,22 @@ void KRPMultiUse::handPresetBack()
         }
         break;
     case printing::PresetReceiver::Analysis:
-        if (auto* analysis = ui::formIfLoaded<KRPAnalyzeVX300>()) {
+        if (auto *analysis = ui::formIfLoaded<KRPAnalyzeVX300>()) {
             analysis->Check1->setToolTip(code);
             for (std::size_t i = 0; i < texts.size(); ++i)
                 analysis->Comments[i]->setText(texts[i]);
         }
         break;
     case printing::PresetReceiver::Transcription:
-        if (auto* transcription = ui::formIfLoaded<KRPMultiUse>(); transcription && transcription != this) {
+        if (auto *transcription = ui::formIfLoaded<KRPMultiUse>();
+            transcription && transcription != this) {
             transcription->Check1->setToolTip(code);
             for (std::size_t i = 0; i < texts.size(); ++i)
                 transcription->setHeadText(FirstScribeBox + int(i), texts[i]);
         }
         break;
-    case printing::PresetReceiver::None: break;
+    case printing::PresetReceiver::None:
+        break;
     }
 }
 
@@ -264,7 +280,7 @@ void KRPMultiUse::handPresetBack()
 void KRPMultiUse::Check1_Click()
 {
     if (Check1->isChecked()) {
-        auto* chooser = new KRPMultiUse;
+        auto *chooser = new KRPMultiUse;
         chooser->deleteAtUnload();
         chooser->PassVar = QStringLiteral("HeadersScribe");
         chooser->Show(ui::vbModeless);
@@ -320,7 +336,8 @@ void KRPMultiUse::Text3_LostFocus()
 // event read it stays disabled.
 void KRPMultiUse::Option1_Click(int index)
 {
-    const bool fixed = index == 0 && printing::SeismicScale(printing::scaleEventInMemory()).usable();
+    const bool fixed =
+        index == 0 && printing::SeismicScale(printing::scaleEventInMemory()).usable();
     Text3->setEnabled(fixed);
     VScroll1->setEnabled(fixed);
     Label1->setEnabled(fixed);

@@ -23,25 +23,25 @@ using common::LoadResString;
 namespace {
 
 constexpr int CancelButton = 0, PreviewButton = 1, PrintButton = 2, PdfButton = 3;
-constexpr int TranscriptionFailed = 1590;  // "The transcription could not be finished: %1"
+constexpr int TranscriptionFailed = 1590; // "The transcription could not be finished: %1"
 
 QString browsedFolder()
 {
-    const auto* browser = ui::formIfLoaded<KRPPresentVX300>();
+    const auto *browser = ui::formIfLoaded<KRPPresentVX300>();
     return browser ? browser->lstfolders->Path() : QString();
 }
 
 browse::GridFiles browserGrid()
 {
-    if (auto* browser = ui::formIfLoaded<KRPPresentVX300>())
-        return browse::gridFiles(*browser->KRPDataDetail, browse::ColFile, browser->lstfolders->Path(),
-                                 common::Event_List_Count);
+    if (auto *browser = ui::formIfLoaded<KRPPresentVX300>())
+        return browse::gridFiles(*browser->KRPDataDetail, browse::ColFile,
+                                 browser->lstfolders->Path(), common::Event_List_Count);
     return {};
 }
 
 void clearMark(int row)
 {
-    if (auto* browser = ui::formIfLoaded<KRPPresentVX300>())
+    if (auto *browser = ui::formIfLoaded<KRPPresentVX300>())
         browser->KRPDataDetail->setTextMatrix(row, browse::ColMark, QString());
 }
 
@@ -50,14 +50,21 @@ void clearMark(int row)
 void KRPMultiUse::Command3_Click(int index)
 {
     switch (index) {
-    case CancelButton: cancelTranscription(); break;
-    case PreviewButton: Transcribe_Selected_Events(true); break;
-    case PrintButton: Transcribe_Selected_Events(false); break;
+    case CancelButton:
+        cancelTranscription();
+        break;
+    case PreviewButton:
+        Transcribe_Selected_Events(true);
+        break;
+    case PrintButton:
+        Transcribe_Selected_Events(false);
+        break;
     case PdfButton:
         Get_PDFScribe_Name();
         Transcribe_Selected_Events(true);
         break;
-    default: return;
+    default:
+        return;
     }
     // A cancel pressed during a run leaves the closing to the run's own click.
     if (!transcribing_)
@@ -77,11 +84,13 @@ void KRPMultiUse::cancelTranscription()
 void KRPMultiUse::Get_PDFScribe_Name()
 {
     const QString folder = browsedFolder();
-    const QString answer = platform::dialogs::InputBox(LoadResString(1409) + QStringLiteral(": ") + folder,
-                                        LoadResString(1041) + QLatin1Char('?'));
+    const QString answer =
+        platform::dialogs::InputBox(LoadResString(1409) + QStringLiteral(": ") + folder,
+                                    LoadResString(1041) + QLatin1Char('?'));
     const printing::ScribePdfName name = printing::scribePdfName(folder, answer);
     if (name.invalid)
-        platform::dialogs::MsgBox(LoadResString(1285), platform::dialogs::vbOKOnly, LoadResString(1263));
+        platform::dialogs::MsgBox(LoadResString(1285), platform::dialogs::vbOKOnly,
+                                  LoadResString(1263));
     Scribe_PDF_Name = name.path;
 }
 
@@ -91,24 +100,32 @@ void KRPMultiUse::Transcribe_Selected_Events(bool preview)
     job.grid = browserGrid();
     job.clearMark = clearMark;
     job.readEvent = [] { return common::Read_VX300_Event() == common::ReadOk; };
-    job.newDocument = [] { return std::make_unique<print::PrintPreview5>(printing::programDestinations()); };
+    job.newDocument = [] {
+        return std::make_unique<print::PrintPreview5>(printing::programDestinations());
+    };
     job.preview = preview;
     job.pdfPath = preview ? Scribe_PDF_Name : QString();
     const reports::ProgramLines program = printing::programLines();
-    job.head = {headText(7), headText(8), headText(9), headText(10), program.versionLine, program.fileDescription,
-                program.makerLine, {}};
-    if (const auto* browser = ui::formIfLoaded<KRPPresentVX300>())
+    job.head = {headText(7),         headText(8),
+                headText(9),         headText(10),
+                program.versionLine, program.fileDescription,
+                program.makerLine,   {}};
+    if (const auto *browser = ui::formIfLoaded<KRPPresentVX300>())
         job.head.icon = browser->windowIcon();
     job.scale = {Option1[0]->isChecked(), Text3->text(), printing::shownNumberValue(Text3->text())};
     QPointer<QProgressBar> bar = MUPB;
     job.hooks.yield = [] { ui::DoEvents(); };
     job.hooks.aborted = [this] { return Scribe_Abort; };
     job.hooks.progress = [bar](int percent) {
-        if (!bar) return;
+        if (!bar)
+            return;
         bar->setValue(percent);
         bar->setVisible(true);
     };
-    job.hooks.hideProgress = [bar] { if (bar) bar->setVisible(false); };
+    job.hooks.hideProgress = [bar] {
+        if (bar)
+            bar->setVisible(false);
+    };
 
     Scribe_Abort = false;
     transcribing_ = true;
@@ -116,5 +133,7 @@ void KRPMultiUse::Transcribe_Selected_Events(bool preview)
     transcribing_ = false;
     Scribe_PDF_Name.clear();
     if (!out.result.ok)
-        platform::dialogs::MsgBox(LoadResString(TranscriptionFailed).arg(out.result.error), platform::dialogs::vbOKOnly | platform::dialogs::vbCritical, LoadResString(1212));
+        platform::dialogs::MsgBox(LoadResString(TranscriptionFailed).arg(out.result.error),
+                                  platform::dialogs::vbOKOnly | platform::dialogs::vbCritical,
+                                  LoadResString(1212));
 }

@@ -9,11 +9,11 @@ namespace {
 
 bool keptInName(QChar c)
 {
-    return c.isLetterOrNumber() || c == QLatin1Char(' ') || c == QLatin1Char('-') || c == QLatin1Char('_') ||
-           c == QLatin1Char('.');
+    return c.isLetterOrNumber() || c == QLatin1Char(' ') || c == QLatin1Char('-') ||
+           c == QLatin1Char('_') || c == QLatin1Char('.');
 }
 
-}  // namespace
+} // namespace
 
 QString logFileName(const QString &instrumentName)
 {
@@ -26,7 +26,8 @@ QString logFileName(const QString &instrumentName)
     return name + QStringLiteral("LOG.TXT");
 }
 
-QString logFilePath(const QString &destinationFolder, bool destinationIsDriveRoot, const QString &instrumentName)
+QString logFilePath(const QString &destinationFolder, bool destinationIsDriveRoot,
+                    const QString &instrumentName)
 {
     using platform::fs::Paths;
     const QString folder = destinationIsDriveRoot ? Paths::programFolder() : destinationFolder;
@@ -42,4 +43,4 @@ QByteArray listingFileBytes(const QString &listing)
     return common::latin1Bytes(text + QStringLiteral("\r\n"));
 }
 
-}  // namespace printing
+} // namespace printing

@@ -14,10 +14,11 @@ QString logFileName(const QString &instrumentName);
 
 // The log file's path: the download destination folder, or the program
 // folder when that is a drive root, joined with logFileName.
-QString logFilePath(const QString &destinationFolder, bool destinationIsDriveRoot, const QString &instrumentName);
+QString logFilePath(const QString &destinationFolder, bool destinationIsDriveRoot,
+                    const QString &instrumentName);
 
 // The listing as its text file holds it: every line ended by CR LF, the
 // text followed by one CR LF, 8-bit Latin-1.
 QByteArray listingFileBytes(const QString &listing);
 
-}  // namespace printing
+} // namespace printing

@@ -8,14 +8,15 @@
 void PPLandscape::buildControls()
 {
     printing::buildPreview(*this, Picture1,
-                         {common::LoadResString(1689), 14340, 9585, {120, 120, 14055, 9375}});
+                           {common::LoadResString(1689), 14340, 9585, {120, 120, 14055, 9375}});
 }
 
 // The progress window the page shows starts with an unpressed Abort button.
 void PPLandscape::Form_Load()
 {
-    reports::ReportModule& module = printing::Report_Module();
+    reports::ReportModule &module = printing::Report_Module();
     module.inputs().progress->resetAbort();
-    printing::drawPreviewPage(*Picture1, reports::landscapePreviewPage(common::Settings_Cache.VXType,
-                                                                     module.event().header().Event_Type));
+    printing::drawPreviewPage(*Picture1,
+                              reports::landscapePreviewPage(common::Settings_Cache.VXType,
+                                                            module.event().header().Event_Type));
 }

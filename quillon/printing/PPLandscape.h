@@ -26,5 +26,8 @@ protected:
 };
 
 namespace Forms {
-inline PPLandscape& PPLandscape() { return ui::form<::PPLandscape>(); }
-}  // namespace Forms
+inline PPLandscape &PPLandscape()
+{
+    return ui::form<::PPLandscape>();
+}
+} // namespace Forms

@@ -24,5 +24,8 @@ protected:
 };
 
 namespace Forms {
-inline PPPortrait& PPPortrait() { return ui::form<::PPPortrait>(); }
-}  // namespace Forms
+inline PPPortrait &PPPortrait()
+{
+    return ui::form<::PPPortrait>();
+}
+} // namespace Forms

@@ -7,7 +7,7 @@
 
 namespace printing {
 
-inline constexpr draw::Color TitleBlue = 9109504;  // a title's dark blue: blue 139
+inline constexpr draw::Color TitleBlue = 9109504; // a title's dark blue: blue 139
 
 inline void setPageFont(print::PageDoc &doc, double points, bool bold, bool italic)
 {
@@ -23,4 +23,4 @@ inline double measuredWidth(const print::PageDoc &doc, const QString &text)
     return doc.TextWidth(QLatin1Char('(') + text + QLatin1Char(')'));
 }
 
-}  // namespace printing
+} // namespace printing

@@ -24,9 +24,15 @@ bool isWaveform(const QString &type)
     return type == QLatin1String("0A") || type == QLatin1String("0D");
 }
 
-bool isBarGraph(const QString &type) { return type == QLatin1String("0B"); }
+bool isBarGraph(const QString &type)
+{
+    return type == QLatin1String("0B");
+}
 
-bool portraitMode() { return common::Settings_Cache.Print_Mode == QLatin1String("Portrait"); }
+bool portraitMode()
+{
+    return common::Settings_Cache.Print_Mode == QLatin1String("Portrait");
+}
 
 // A grid name is a file of the browsed folder: no separator, no "." or "..".
 bool isPlainName(const QString &name)
@@ -42,7 +48,7 @@ reports::SilentProgress &noProgress()
     return silent;
 }
 
-}  // namespace
+} // namespace
 
 void tellStandardUnreadable(const reports::PageInputs &in, const chart::StandardLookup &)
 {
@@ -51,7 +57,7 @@ void tellStandardUnreadable(const reports::PageInputs &in, const chart::Standard
 
 struct PrintDriver::Run {
     RunResult result;
-    QString failedPdf;  // the PDF that could not be written; empty when the printer failed
+    QString failedPdf; // the PDF that could not be written; empty when the printer failed
 };
 
 PrintDriver::PrintDriver(reports::ReportModule &module, EventSource &source, PageRoutines pages)
@@ -92,11 +98,10 @@ RunResult PrintDriver::Print_Selected_VX300(bool Preview)
     return printRows(Preview, [this](int row) { return source_.mark(row) == QLatin1String("X"); });
 }
 
-template <class RowFilter>
-RunResult PrintDriver::printRows(bool Preview, RowFilter wanted)
+template <class RowFilter> RunResult PrintDriver::printRows(bool Preview, RowFilter wanted)
 {
     Run run;
-    module_.dropDocument();  // whatever an earlier run left is never finished by this one
+    module_.dropDocument(); // whatever an earlier run left is never finished by this one
     beginRun();
     const int rows = source_.rowCount();
     int Remaining = 0;
@@ -130,7 +135,7 @@ bool PrintDriver::printRow(Run &run, int row, bool Preview, int &Remaining)
     if (aborted()) {
         run.result.aborted = true;
         progressOf(module_).hide();
-        module_.dropDocument();  // an aborted run writes and shows nothing
+        module_.dropDocument(); // an aborted run writes and shows nothing
         return false;
     }
     return true;
@@ -144,7 +149,7 @@ RunResult PrintDriver::Print_This_VX300(bool Preview, bool First_Page, int Remai
         beginRun();
     }
     printEvent(run, Preview, First_Page || Report_Doc() == nullptr, Remaining, Air_Only);
-    if (!Report_Doc())  // finished, or nothing drawn: the run is over
+    if (!Report_Doc()) // finished, or nothing drawn: the run is over
         endRun(run);
     return run.result;
 }
@@ -197,7 +202,8 @@ void PrintDriver::finish(Run &run, bool Preview)
         doc->PdfFileName(pdf);
         done = doc->CloseDocument();
     } else {
-        done = doc->EndDocument(Preview ? print::DestinationPreview : print::DestinationPrinter, true);
+        done =
+            doc->EndDocument(Preview ? print::DestinationPreview : print::DestinationPrinter, true);
     }
     if (!done.ok) {
         run.result.failed = true;
@@ -221,11 +227,13 @@ void PrintDriver::endRun(Run &run)
 void tellRunProblems(const reports::PageInputs &in, const RunResult &r, const QString &failedPdf)
 {
     if (r.failed)
-        platform::dialogs::MsgBox(failedPdf.isEmpty() ? in.caption(TextPrinterFailed).arg(r.error)
-                                       : in.caption(TextPdfFailed).arg(failedPdf, r.error),
-                   platform::dialogs::vbCritical);
+        platform::dialogs::MsgBox(failedPdf.isEmpty()
+                                      ? in.caption(TextPrinterFailed).arg(r.error)
+                                      : in.caption(TextPdfFailed).arg(failedPdf, r.error),
+                                  platform::dialogs::vbCritical);
     if (r.unreadable > 0)
-        platform::dialogs::MsgBox(in.caption(TextUnreadable).arg(r.unreadable), platform::dialogs::vbExclamation);
+        platform::dialogs::MsgBox(in.caption(TextUnreadable).arg(r.unreadable),
+                                  platform::dialogs::vbExclamation);
 }
 
-}  // namespace printing
+} // namespace printing

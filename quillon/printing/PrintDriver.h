@@ -42,12 +42,12 @@ namespace printing {
 class EventSource {
 public:
     virtual ~EventSource() = default;
-    virtual int rowCount() const = 0;              // Event_List_Count
-    virtual QString mark(int row) const = 0;       // column 0; "X" on a marked row
-    virtual QString fileName(int row) const = 0;   // column 2
-    virtual QString folder() const = 0;            // the folder list's path
-    virtual QString pdfName() const = 0;           // PDFName; empty for printer and preview
-    virtual QIcon windowIcon() const { return {}; }  // handed to the preview window
+    virtual int rowCount() const = 0;               // Event_List_Count
+    virtual QString mark(int row) const = 0;        // column 0; "X" on a marked row
+    virtual QString fileName(int row) const = 0;    // column 2
+    virtual QString folder() const = 0;             // the folder list's path
+    virtual QString pdfName() const = 0;            // PDFName; empty for printer and preview
+    virtual QIcon windowIcon() const { return {}; } // handed to the preview window
 };
 
 // What a run did.
@@ -56,12 +56,16 @@ using RunResult = reports::RunResult;
 // The text that says a run drew no page; a run ended so that the user is
 // told (neither aborted nor refused, no page drawn).
 using common::texts::TextNothingPrinted;
-inline bool printedNothing(const RunResult &r) { return r.pages == 0 && !r.aborted && !r.failed; }
+inline bool printedNothing(const RunResult &r)
+{
+    return r.pages == 0 && !r.aborted && !r.failed;
+}
 
 // The messages of a run's problems: a failure with its reason (text 1504 for
 // the printer, 1572 with the PDF's name when `failedPdf` is given), then the
 // events not read (text 1501), each once.
-void tellRunProblems(const reports::PageInputs &in, const RunResult &r, const QString &failedPdf = {});
+void tellRunProblems(const reports::PageInputs &in, const RunResult &r,
+                     const QString &failedPdf = {});
 
 // The page routines by event type and orientation; the report pages by
 // default.
@@ -104,8 +108,7 @@ public:
 
 private:
     struct Run;
-    template <class RowFilter>
-    RunResult printRows(bool Preview, RowFilter wanted);
+    template <class RowFilter> RunResult printRows(bool Preview, RowFilter wanted);
     bool printRow(Run &run, int row, bool Preview, int &Remaining);
     void printEvent(Run &run, bool Preview, bool First_Page, int Remaining, bool Air_Only);
     void finish(Run &run, bool Preview);
@@ -117,4 +120,4 @@ private:
     PageRoutines pages_;
 };
 
-}  // namespace printing
+} // namespace printing

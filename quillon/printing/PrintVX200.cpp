@@ -11,7 +11,10 @@ namespace printing {
 
 namespace {
 
-reports::ProgressSink &progress() { return *Report_Module().inputs().progress; }
+reports::ProgressSink &progress()
+{
+    return *Report_Module().inputs().progress;
+}
 
 // The event in memory on its page, the progress window hidden after it.
 RunResult printEvent()
@@ -19,7 +22,8 @@ RunResult printEvent()
     reports::ReportModule &module = Report_Module();
     progress().resetAbort();
     const bool portrait = module.inputs().settings->Print_Mode == QLatin1String("Portrait");
-    const RunResult result = portrait ? reports::Print_Portrait_VX200(module) : reports::Print_Landscape_VX200(module);
+    const RunResult result =
+        portrait ? reports::Print_Portrait_VX200(module) : reports::Print_Landscape_VX200(module);
     progress().hide();
     return result;
 }
@@ -68,7 +72,7 @@ RunResult printRows(bool markedOnly)
     return total;
 }
 
-}  // namespace
+} // namespace
 
 RunResult Print_This_VX200()
 {
@@ -77,8 +81,14 @@ RunResult Print_This_VX200()
     return result;
 }
 
-RunResult Print_Selected_VX200() { return printRows(true); }
+RunResult Print_Selected_VX200()
+{
+    return printRows(true);
+}
 
-RunResult Print_All_VX200() { return printRows(false); }
+RunResult Print_All_VX200()
+{
+    return printRows(false);
+}
 
-}  // namespace printing
+} // namespace printing

@@ -27,4 +27,4 @@ RunResult Print_Selected_VX200();
 // The same walk over every row, marked or not.
 RunResult Print_All_VX200();
 
-}  // namespace printing
+} // namespace printing

@@ -11,4 +11,4 @@ PageRoutines PageRoutines::reportPages()
             reports::Print_BarPortrait_VX300, reports::Print_BarLandscape_VX300};
 }
 
-}  // namespace printing
+} // namespace printing

@@ -25,14 +25,14 @@ ScaleEvent scaleEventInMemory();
 
 class SeismicScale {
 public:
-    explicit SeismicScale(const ScaleEvent& event);
+    explicit SeismicScale(const ScaleEvent &event);
 
     bool usable() const;
     int maximum() const { return maximum_; }
     // The bar at the event's largest peak: M x Peak_Max x Gain_Setting x 100
     // / Sample_Kind, kept inside 0..M.
     int startValue() const;
-    QString unit() const;  // "in/s" when Vel_Factor is 1, else "mm/s"
+    QString unit() const; // "in/s" when Vel_Factor is 1, else "mm/s"
 
     // The amplitude text of a bar value ("##.00") and its tooltip ("A->-D = " and M - value).
     QString amplitudeText(int value) const;
@@ -42,7 +42,7 @@ public:
     // divided by k (both rounded, halves to even, the quotient truncated;
     // exact k where it rounds to 0). outside is set when the value lay below
     // 0 or above M and was brought inside.
-    int barOfText(const QString& text, bool& outside) const;
+    int barOfText(const QString &text, bool &outside) const;
 
     // The amplitude text left by the user, with the bar at currentBar: the
     // bar moves to the typed value; the text is the bar's again when the bar
@@ -51,7 +51,7 @@ public:
         int bar;
         QString text;
     };
-    Left leaveText(const QString& typed, int currentBar) const;
+    Left leaveText(const QString &typed, int currentBar) const;
 
 private:
     ScaleEvent event_;
@@ -61,9 +61,9 @@ private:
 
 // The amplitude text as it is left: "1" for a text that is not a non-zero
 // number, then its number formatted "###.000".
-QString finishedAmplitudeText(const QString& text);
+QString finishedAmplitudeText(const QString &text);
 
 // A number shown with the user's decimal separator, read back.
-double shownNumberValue(const QString& text);
+double shownNumberValue(const QString &text);
 
 } // namespace printing

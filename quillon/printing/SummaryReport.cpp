@@ -35,7 +35,9 @@ const QString Title = QStringLiteral("Events Summary");
 // The page's usable width and height (landscape factors on every page).
 struct Geometry {
     double W, H;
-    explicit Geometry(const print::PageDoc &doc) : W(0.9 * doc.PrintWidth()), H(0.95 * doc.PrintHeight()) {}
+    explicit Geometry(const print::PageDoc &doc)
+        : W(0.9 * doc.PrintWidth()), H(0.95 * doc.PrintHeight())
+    {}
 };
 
 void centred(print::PageDoc &doc, const Geometry &g, const QString &text, double yFraction)
@@ -52,7 +54,8 @@ void placeAt(print::PageDoc &doc, double x, double y)
 }
 
 // The table line with its cells' tops at y.
-void tableAt(print::PageDoc &doc, double x, double y, const QStringList &cells, const QStringList &formats)
+void tableAt(print::PageDoc &doc, double x, double y, const QStringList &cells,
+             const QStringList &formats)
 {
     placeAt(doc, x, y);
     doc.AddTable(cells, formats);
@@ -70,13 +73,14 @@ bool colourPrinting()
 QString airHeading()
 {
     QString heading = LoadResString(1048);
-    return common::airInMillibar() ? heading.replace(QStringLiteral("dBL"), QStringLiteral("mb")) : heading;
+    return common::airInMillibar() ? heading.replace(QStringLiteral("dBL"), QStringLiteral("mb"))
+                                   : heading;
 }
 
 // Rows in hundredths of the page height: an event's main line, with its
 // info line two steps above and its frequency line two below.
 constexpr int FirstRowPosition = 15, RowStep = 6, LastRowPosition = 93, NewPageRowPosition = 21;
-constexpr double SeparatorAbove = 2.1;  // an event's separator, steps above its main line
+constexpr double SeparatorAbove = 2.1; // an event's separator, steps above its main line
 constexpr double FrequencyRowPoints = 9.5;
 
 // The rule under the headings, below their "Hz" line, so it strikes
@@ -86,8 +90,9 @@ constexpr double HeaderRuleY = (NewPageRowPosition - SeparatorAbove) / 100;
 // The columns of the headings and of each event's main line: the event
 // number with its type mark has room before the date, the unit number after
 // it, and the vector sum stands inside the frame, clear of the air heading.
-const QStringList MainFormats = {"l 900;0",    "c 1900;0",   "c 1000;300", "c 1700;300", "c 1000;500",
-                                 "c 1000;500", "c 1000;500", "c 1000;250", "c 1000;500"};
+const QStringList MainFormats = {"l 900;0",    "c 1900;0",   "c 1000;300",
+                                 "c 1700;300", "c 1000;500", "c 1000;500",
+                                 "c 1000;500", "c 1000;250", "c 1000;500"};
 
 // The frequency lines, the headings' "Hz" and each event's, from the page's
 // left edge: R, T, V, and the air in `last`.
@@ -115,25 +120,28 @@ void drawFrame(print::PageDoc &doc, const Geometry &g)
 void drawHeadings(print::PageDoc &doc, const Geometry &g)
 {
     tableAt(doc, 0.02 * g.W, 0.13 * g.H,
-            {QStringLiteral(" "), QStringLiteral("(W)s-trg/time(B)"), QStringLiteral("(W)cal/time(B)"),
-             QStringLiteral("(W)batt./time(B)"), QStringLiteral("(W)a-trg/time(B)")},
+            {QStringLiteral(" "), QStringLiteral("(W)s-trg/time(B)"),
+             QStringLiteral("(W)cal/time(B)"), QStringLiteral("(W)batt./time(B)"),
+             QStringLiteral("(W)a-trg/time(B)")},
             {"l 0;5800", "c 800;700", "c 800;700", "c 800;700", "c 1200;700"});
     setPageFont(doc, 10, true, false);
     const bool acceleration = chart::isAcceleration(common::Event_Header.Sample_Kind);
     const QString unit = acceleration ? QStringLiteral(" mg")
-                                      : QLatin1Char(' ') + common::Settings_Cache.Units.toLower() + QStringLiteral("/s");
+                                      : QLatin1Char(' ') + common::Settings_Cache.Units.toLower() +
+                                            QStringLiteral("/s");
     tableAt(doc, 0.02 * g.W, 0.143 * g.H,
-            {LoadResString(1042), LoadResString(1043) + QLatin1Char('/') + LoadResString(1044), LoadResString(1204),
-             LoadResString(1041), QLatin1Char('R') + unit, QLatin1Char('T') + unit, QLatin1Char('V') + unit,
-             airHeading(), LoadResString(1061)},
+            {LoadResString(1042), LoadResString(1043) + QLatin1Char('/') + LoadResString(1044),
+             LoadResString(1204), LoadResString(1041), QLatin1Char('R') + unit,
+             QLatin1Char('T') + unit, QLatin1Char('V') + unit, airHeading(), LoadResString(1061)},
             MainFormats);
     setPageFont(doc, 10, false, true);
     const QString hz = QStringLiteral("Hz");
     // at 0.16 H (0.158 H): clear of the air heading's brackets
-    tableAt(doc, 0, 0.16 * g.H, {QStringLiteral(" "), hz, hz, hz, hz}, FrequencyFormats(FrequencyLast));
+    tableAt(doc, 0, 0.16 * g.H, {QStringLiteral(" "), hz, hz, hz, hz},
+            FrequencyFormats(FrequencyLast));
 }
 
-}  // namespace
+} // namespace
 
 void NewSummaryPage(print::PageDoc &doc, const SummaryHeaderTexts &texts)
 {
@@ -160,7 +168,8 @@ void NewSummaryPage(print::PageDoc &doc, const SummaryHeaderTexts &texts)
     setPageFont(doc, 8, false, true);
     doc.AddTextAt(texts.versionLine, 0.01 * g.W, 0.01 * g.H);
     doc.AddTextAt(texts.fileDescription, 0.01 * g.W, 0.023 * g.H);
-    centred(doc, g, vb::Format(texts.today, QStringLiteral("Long Date")), 0.058);  // under the title's descenders
+    centred(doc, g, vb::Format(texts.today, QStringLiteral("Long Date")),
+            0.058); // under the title's descenders
     doc.setForeColor(0);
     doc.AddTextAt(texts.makerLine, g.W - 1.1 * measuredWidth(doc, texts.makerLine), 0.01 * g.H);
 
@@ -193,7 +202,8 @@ void printAt(draw::Surface &s, double x, double y, const QString &text)
 }
 
 // One line with its pieces at tab stops counted in characters of the font.
-void printTabbed(draw::Surface &s, double x, double y, const QStringList &pieces, const std::vector<int> &stops)
+void printTabbed(draw::Surface &s, double x, double y, const QStringList &pieces,
+                 const std::vector<int> &stops)
 {
     const double character = s.TextWidth(QStringLiteral("0"));
     for (qsizetype i = 0; i < pieces.size(); ++i) {
@@ -204,7 +214,7 @@ void printTabbed(draw::Surface &s, double x, double y, const QStringList &pieces
     }
 }
 
-}  // namespace
+} // namespace
 
 void NewSummaryPage2(draw::Surface &s, const SummaryHeaderTexts &texts, int pageNumber)
 {
@@ -243,11 +253,13 @@ void NewSummaryPage2(draw::Surface &s, const SummaryHeaderTexts &texts, int page
     printAt(s, 2, 12, LoadResString(1139) + colon + texts.notes);
 
     s.setFontSize(10);
-    const QString unit = QLatin1Char(' ') + common::Settings_Cache.Units.toLower() + QStringLiteral("/s");
+    const QString unit =
+        QLatin1Char(' ') + common::Settings_Cache.Units.toLower() + QStringLiteral("/s");
     printTabbed(s, 2, 17,
-                {LoadResString(1042), LoadResString(1043) + QLatin1Char('/') + LoadResString(1044), LoadResString(1204),
-                 LoadResString(1041), QLatin1Char('R') + unit, QLatin1Char('T') + unit, QLatin1Char('V') + unit,
-                 LoadResString(1048), LoadResString(1061)},
+                {LoadResString(1042), LoadResString(1043) + QLatin1Char('/') + LoadResString(1044),
+                 LoadResString(1204), LoadResString(1041), QLatin1Char('R') + unit,
+                 QLatin1Char('T') + unit, QLatin1Char('V') + unit, LoadResString(1048),
+                 LoadResString(1061)},
                 {25, 50, 75, 100, 115, 130, 148, 162});
     s.setFontBold(false);
     s.setFontItalic(true);
@@ -261,9 +273,14 @@ void NewSummaryPage2(draw::Surface &s, const SummaryHeaderTexts &texts, int page
 
 namespace {
 
-
-QString threeDecimals(double v) { return FormatShown(v, QStringLiteral("###.##0")); }
-QString oneDecimal(double v) { return FormatShown(v, QStringLiteral("###.0")); }
+QString threeDecimals(double v)
+{
+    return FormatShown(v, QStringLiteral("###.##0"));
+}
+QString oneDecimal(double v)
+{
+    return FormatShown(v, QStringLiteral("###.0"));
+}
 
 QString typeMark(const QString &type)
 {
@@ -273,7 +290,7 @@ QString typeMark(const QString &type)
         return QStringLiteral(" (B)");
     if (type == QLatin1String("0D"))
         return QStringLiteral(" (P)");
-    return {};  // no mark, never the previous event's
+    return {}; // no mark, never the previous event's
 }
 
 // The leading number of a text, if it has one.
@@ -305,7 +322,6 @@ QString airTriggerText()
     common::Convert_Air_Units(false, value, unit, millibar, units);
     return value;
 }
-
 
 class RowWriter {
 public:
@@ -343,8 +359,8 @@ private:
         if (position_ <= LastRowPosition)
             return;
         if (job_.model == SummaryModel::VX200)
-            doc_.AddNewPage(QStringLiteral("0.5 cm"), QStringLiteral("1 cm"), QStringLiteral("1 cm"),
-                            QStringLiteral("1 cm"));
+            doc_.AddNewPage(QStringLiteral("0.5 cm"), QStringLiteral("1 cm"),
+                            QStringLiteral("1 cm"), QStringLiteral("1 cm"));
         else
             doc_.AddPageTemplate();
         NewSummaryPage(doc_, job_.header);
@@ -361,11 +377,13 @@ private:
 
     void unreadableRow(const QString &name)
     {
-        tableAt(doc_, 0.02 * g_.W, y(0), {QString(), QString(), QString(), name, LoadResString(TextFileUnreadable)},
+        tableAt(doc_, 0.02 * g_.W, y(0),
+                {QString(), QString(), QString(), name, LoadResString(TextFileUnreadable)},
                 {MainFormats[0], MainFormats[1], MainFormats[2], MainFormats[3], "l 4000;0"});
     }
 
-    QStringList mainCells(const QString &number, const QString &name, const QString &air, bool vectorSumShown) const
+    QStringList mainCells(const QString &number, const QString &name, const QString &air,
+                          bool vectorSumShown) const
     {
         const common::EventHeader &h = common::Event_Header;
         const common::EventPeaks &p = common::Event_Peaks;
@@ -389,8 +407,8 @@ private:
         doc_.setFontSize(FrequencyRowPoints);
         doc_.setFontItalic(true);
         tableAt(doc_, 0, y(2),
-                {QStringLiteral(" "), oneDecimal(p.Freq_R), oneDecimal(p.Freq_T), oneDecimal(p.Freq_V),
-                 airShown ? oneDecimal(p.Air_Freq) : Hidden},
+                {QStringLiteral(" "), oneDecimal(p.Freq_R), oneDecimal(p.Freq_T),
+                 oneDecimal(p.Freq_V), airShown ? oneDecimal(p.Air_Freq) : Hidden},
                 FrequencyFormats(lastFormat));
         doc_.setFontItalic(false);
         doc_.setFontSize(size);
@@ -401,15 +419,19 @@ private:
         const common::EventHeader &h = common::Event_Header;
         const common::EventPeaks &p = common::Event_Peaks;
         const bool vectorSumShown = common::Settings_Cache.Print_VS == QLatin1String("Y");
-        const bool airShown = common::graphsFlag(2) == QLatin1String("S") || h.Event_Type != QLatin1String("0B");
+        const bool airShown =
+            common::graphsFlag(2) == QLatin1String("S") || h.Event_Type != QLatin1String("0B");
         if (h.Event_Type == QLatin1String("0B")) {
-            tableAt(doc_, 0.02 * g_.W, y(-2), {QStringLiteral(" "), p.Peak_Time_R, p.Peak_Time_T, p.Peak_Time_V, p.Peak_Time_A},
-                    {"l 0;6000", "c 1000;600", "c 1000;600", "c 1000;600", "c 1000;600"});
+            tableAt(
+                doc_, 0.02 * g_.W, y(-2),
+                {QStringLiteral(" "), p.Peak_Time_R, p.Peak_Time_T, p.Peak_Time_V, p.Peak_Time_A},
+                {"l 0;6000", "c 1000;600", "c 1000;600", "c 1000;600", "c 1000;600"});
         } else if (h.Event_Type == QLatin1String("0A")) {
             const QString airTrigger = airTriggerText();
             setPageFont(doc_, 8, false, false);
             tableAt(doc_, 0.02 * g_.W, y(-2),
-                    {QStringLiteral(" "), vb::CStr(h.Seismic_Trigger), h.Cal_Date, vb::CStr(h.Battery_Level), airTrigger},
+                    {QStringLiteral(" "), vb::CStr(h.Seismic_Trigger), h.Cal_Date,
+                     vb::CStr(h.Battery_Level), airTrigger},
                     {"l 0;6300", "c 800;700", "c 800;700", "c 800;700", "c 1200;700"});
         }
         doc_.setFontSize(10);
@@ -419,7 +441,8 @@ private:
             QString unit;
             common::Convert_Air_Units(true, air, unit, true, common::Settings_Cache.Units);
         }
-        tableAt(doc_, 0.02 * g_.W, y(0), mainCells(h.Event_Number + typeMark(h.Event_Type), name, air, vectorSumShown),
+        tableAt(doc_, 0.02 * g_.W, y(0),
+                mainCells(h.Event_Number + typeMark(h.Event_Type), name, air, vectorSumShown),
                 MainFormats);
         frequencyRow(airShown, FrequencyLast);
     }
@@ -428,7 +451,8 @@ private:
     {
         const bool airShown = common::graphsFlag(2) == QLatin1String("S");
         const QString air = airShown ? common::Event_Peaks.Air_dB : Hidden;
-        tableAt(doc_, 0.02 * g_.W, y(0), mainCells(common::Event_Header.Event_Number, name, air, false), MainFormats);
+        tableAt(doc_, 0.02 * g_.W, y(0),
+                mainCells(common::Event_Header.Event_Number, name, air, false), MainFormats);
         frequencyRow(airShown, "c 1000;500");
     }
 
@@ -438,13 +462,16 @@ private:
     int position_ = FirstRowPosition;
 };
 
-bool isMarked(const browse::GridFiles &grid, int row) { return grid.mark(row) == QLatin1String("X"); }
+bool isMarked(const browse::GridFiles &grid, int row)
+{
+    return grid.mark(row) == QLatin1String("X");
+}
 
-}  // namespace
+} // namespace
 
 void BuildSummaryReport(print::PageDoc &doc, const SummaryRowsJob &job)
 {
-    const bool walked = job.model != SummaryModel::None;  // another model reads no row
+    const bool walked = job.model != SummaryModel::None; // another model reads no row
     int marked = 0, done = 0;
     if (walked)
         for (int row = 1; row <= job.grid.rows; ++row)
@@ -464,10 +491,11 @@ void BuildSummaryReport(print::PageDoc &doc, const SummaryRowsJob &job)
 
 QStringList logEntries(const QString &listing)
 {
-    static const QRegularExpression entryStart(QStringLiteral("(?:^|(?<=\\r\\n|\\r|\\n))(?=ID = )"));
+    static const QRegularExpression entryStart(
+        QStringLiteral("(?:^|(?<=\\r\\n|\\r|\\n))(?=ID = )"));
     QStringList pieces = listing.split(entryStart);
     if (!listing.startsWith(QLatin1String("ID = ")))
-        pieces.removeFirst();  // the heading before the first entry
+        pieces.removeFirst(); // the heading before the first entry
     else if (!pieces.isEmpty() && pieces.first().isEmpty())
         pieces.removeFirst();
     return pieces;
@@ -479,15 +507,17 @@ constexpr int EntriesPerPage = 7;
 
 void logCaption(print::PageDoc &doc, const QDateTime &now)
 {
-    doc.AddTextAt(QStringLiteral("** ") + LoadResString(1458) + QStringLiteral(" ** Page: ") + doc.PageNumberText() +
-                      QStringLiteral(" @ ") + vb::Format(now.date(), QStringLiteral("Short Date")) + QLatin1Char(' ') +
+    doc.AddTextAt(QStringLiteral("** ") + LoadResString(1458) + QStringLiteral(" ** Page: ") +
+                      doc.PageNumberText() + QStringLiteral(" @ ") +
+                      vb::Format(now.date(), QStringLiteral("Short Date")) + QLatin1Char(' ') +
                       vb::Format(now.time(), QStringLiteral("Long Time")),
                   0, 0);
 }
 
-}  // namespace
+} // namespace
 
-void printLogListing(print::PageDoc &doc, const QString &listing, const std::function<QDateTime()> &now)
+void printLogListing(print::PageDoc &doc, const QString &listing,
+                     const std::function<QDateTime()> &now)
 {
     const QStringList entries = logEntries(listing);
     int onPage = EntriesPerPage + 1;
@@ -512,4 +542,4 @@ void printLogListing(print::PageDoc &doc, const QString &listing, const std::fun
     logCaption(doc, now());
 }
 
-}  // namespace printing
+} // namespace printing

@@ -48,11 +48,11 @@ namespace printing {
 
 // What the page header prints besides the settings and the event in memory.
 struct SummaryHeaderTexts {
-    QString company, location, notes;  // the window's boxes Text1, Text2, Text3
-    QString versionLine;                // text 1319, the version and its comments
+    QString company, location, notes; // the window's boxes Text1, Text2, Text3
+    QString versionLine;              // text 1319, the version and its comments
     QString fileDescription;
     QString makerLine;
-    QIcon icon;                         // the preview window's icon
+    QIcon icon; // the preview window's icon
     QDate today = QDate::currentDate();
 };
 
@@ -71,10 +71,10 @@ enum class SummaryModel { None, VX300, VX200 };
 
 struct SummaryRowsJob {
     SummaryModel model = SummaryModel::None;
-    browse::GridFiles grid;                // marks and names of the browser's grid
-    std::function<bool()> readEvent;       // reads Current_File; false when unreadable
-    std::function<void(int percent)> progress;  // after every grid row
-    SummaryHeaderTexts header;             // for the header of each further page
+    browse::GridFiles grid;                    // marks and names of the browser's grid
+    std::function<bool()> readEvent;           // reads Current_File; false when unreadable
+    std::function<void(int percent)> progress; // after every grid row
+    SummaryHeaderTexts header;                 // for the header of each further page
 };
 
 // One row block per marked event, in grid order; further pages with their
@@ -88,4 +88,4 @@ QStringList logEntries(const QString &listing);
 void printLogListing(print::PageDoc &doc, const QString &listing,
                      const std::function<QDateTime()> &now = &QDateTime::currentDateTime);
 
-}  // namespace printing
+} // namespace printing

@@ -28,7 +28,10 @@ constexpr int NotesLineLength = 70;
 constexpr int BarsAcross = 175;
 const QString LabelColon = QStringLiteral(": ");
 
-bool landscapeMode() { return common::Settings_Cache.Print_Mode == QLatin1String("Landscape"); }
+bool landscapeMode()
+{
+    return common::Settings_Cache.Print_Mode == QLatin1String("Landscape");
+}
 
 struct Colours {
     bool on = false;
@@ -78,8 +81,8 @@ void setPreviewOptions(print::PageDoc &doc, bool preview, const QIcon &icon)
     p.Caption = LoadResString(preview ? ScribePreviewCaption : ScribePrintCaption);
 }
 
-void drawHead(print::PageDoc &doc, const ScribeArea &a, const ScribeHeadTexts &t, const QString &scaleNote,
-              bool colour)
+void drawHead(print::PageDoc &doc, const ScribeArea &a, const ScribeHeadTexts &t,
+              const QString &scaleNote, bool colour)
 {
     doc.setFontName(QStringLiteral("Times New Roman"));
     setPageFont(doc, 20, true, false);
@@ -109,13 +112,17 @@ void drawHead(print::PageDoc &doc, const ScribeArea &a, const ScribeHeadTexts &t
 
 // ---- Strips ------------------------------------------------------------------
 
-bool accelerationEvent() { return chart::isAcceleration(common::Event_Header.Sample_Kind); }
+bool accelerationEvent()
+{
+    return chart::isAcceleration(common::Event_Header.Sample_Kind);
+}
 
 // The event file's own name: the last component of Current_File.
 QString eventFileName()
 {
     const QString &path = common::Current_File;
-    const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    const qsizetype cut =
+        std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
     return path.mid(cut + 1);
 }
 
@@ -131,8 +138,8 @@ void rightAligned(print::PageDoc &doc, const ScribeSlot &s, const QString &text,
     doc.AddTextAt(text, s.x1 - measuredWidth(doc, text), y);
 }
 
-void drawLabels(print::PageDoc &doc, const ScribeSlot &s, const ScribeArea &a, const ScribeScale &scale,
-                bool waveform)
+void drawLabels(print::PageDoc &doc, const ScribeSlot &s, const ScribeArea &a,
+                const ScribeScale &scale, bool waveform)
 {
     const common::EventHeader &h = common::Event_Header;
     doc.setFontBold(false);
@@ -140,7 +147,8 @@ void drawLabels(print::PageDoc &doc, const ScribeSlot &s, const ScribeArea &a, c
     doc.AddTextAt(eventFileName(), s.x0, s.y0);
     doc.setFontSize(8);
     const double peak = common::Event_Peaks.Peak_Max * common::Unit_Factors.Vel_Factor;
-    doc.AddTextAt(vb::Format(peak, QStringLiteral("###0.00")) + peakUnit(scale, waveform), s.x0, s.y0 + 0.02 * a.H);
+    doc.AddTextAt(vb::Format(peak, QStringLiteral("###0.00")) + peakUnit(scale, waveform), s.x0,
+                  s.y0 + 0.02 * a.H);
     doc.AddTextAt(common::Event_Peaks.Air_dB + QStringLiteral(" dB"), s.x0, s.y0 + 0.04 * a.H);
     rightAligned(doc, s, LoadResString(1043) + LabelColon + h.Event_Date, s.y0);
     rightAligned(doc, s, LoadResString(1044) + LabelColon + h.Event_Time, s.y0 + 0.02 * a.H);
@@ -154,7 +162,8 @@ void applyFixedAmplitude(const ScribeScale &scale)
 {
     common::EventHeader &h = common::Event_Header;
     const double velFactor = common::Unit_Factors.Vel_Factor;
-    if (!scale.fixed || accelerationEvent() || scale.amplitude == 0 || h.Gain_Setting == 0 || velFactor == 0)
+    if (!scale.fixed || accelerationEvent() || scale.amplitude == 0 || h.Gain_Setting == 0 ||
+        velFactor == 0)
         return;
     h.Seismic_Plot_Scale = (h.Sample_Kind / 100.0 / h.Gain_Setting) / (scale.amplitude / velFactor);
 }
@@ -167,7 +176,11 @@ public:
     void hide() override {}
     void setLabel(const QString &) override {}
     void setBar(double) override {}
-    void pumpEvents() override { if (hooks_.yield) hooks_.yield(); }
+    void pumpEvents() override
+    {
+        if (hooks_.yield)
+            hooks_.yield();
+    }
     bool abortRequested() const override { return hooks_.aborted && hooks_.aborted(); }
     void resetAbort() override {}
 
@@ -201,17 +214,20 @@ void drawTimeTicks(print::PageDoc &doc, const ScribeSlot &s, const ScribeArea &a
     }
 }
 
-StripOutcome drawWaveStrip(print::PageDoc &doc, const ScribeSlot &s, const ScribeArea &a, const Colours &colours,
-                           const ScribeHooks &hooks)
+StripOutcome drawWaveStrip(print::PageDoc &doc, const ScribeSlot &s, const ScribeArea &a,
+                           const Colours &colours, const ScribeHooks &hooks)
 {
     const common::EventHeader &h = common::Event_Header;
     drawTimeTicks(doc, s, a);
-    const bool vx300 = common::Instrument_Code == QLatin1String("VX3") || common::Instrument_Code == QLatin1String("VX4");
+    const bool vx300 = common::Instrument_Code == QLatin1String("VX3") ||
+                       common::Instrument_Code == QLatin1String("VX4");
     reports::TraceInput in;
     const common::ChannelData &d = common::Channel_Data;
     in.channel = {&d.Channel_R, &d.Channel_T, &d.Channel_V, &d.Channel_A};
-    in.amplification = {h.Seismic_Plot_Scale, h.Seismic_Plot_Scale, h.Seismic_Plot_Scale, h.Air_Plot_Scale};
-    in.colour = {draw::Color(colours.blue), draw::Color(colours.red), draw::Color(colours.green), 0};
+    in.amplification = {h.Seismic_Plot_Scale, h.Seismic_Plot_Scale, h.Seismic_Plot_Scale,
+                        h.Air_Plot_Scale};
+    in.colour = {draw::Color(colours.blue), draw::Color(colours.red), draw::Color(colours.green),
+                 0};
     in.useColour = colours.on;
     in.fullScaleCount = vx300 ? h.ADC_Counts / 2.0 : 1024;
     in.printStart = 1;
@@ -219,7 +235,10 @@ StripOutcome drawWaveStrip(print::PageDoc &doc, const ScribeSlot &s, const Scrib
     in.extraSamples = h.Extra_Samples;
     in.sampleKind = h.Sample_Kind;
     in.gainSetting = h.Gain_Setting;
-    in.afterChannel = [&hooks](int c) { if (hooks.progress) hooks.progress(20 + 20 * (c + 1)); };
+    in.afterChannel = [&hooks](int c) {
+        if (hooks.progress)
+            hooks.progress(20 + 20 * (c + 1));
+    };
     in.stopRequested = hooks.aborted;
     YieldPump sink(hooks);
     reports::TracePump pump(&sink);
@@ -252,14 +271,15 @@ void drawBarStrip(print::PageDoc &doc, const ScribeSlot &s, const ScribeArea &a)
     const common::ChannelData &d = common::Channel_Data;
     for (int j = 1; j <= bars; j += group) {
         const double x = s.x0 + j * width / bars;
-        const double seismic = 0.03 * a.H * largestOf(d.Channel_R, j, group) / half * h.Seismic_Plot_Scale;
+        const double seismic =
+            0.03 * a.H * largestOf(d.Channel_R, j, group) / half * h.Seismic_Plot_Scale;
         const double air = 0.03 * a.H * largestOf(d.Channel_A, j, group) / half * h.Air_Plot_Scale;
         doc.DrawLine(x + 0.005 * a.W, seismicBase, x + 0.0055 * a.W, seismicBase - seismic, 2);
         doc.DrawLine(x + 0.005 * a.W, airBase, x + 0.0055 * a.W, airBase - air, 2);
     }
 }
 
-}  // namespace
+} // namespace
 
 ScribeSlot scribeSlot(int counter, const ScribeArea &a)
 {
@@ -276,19 +296,25 @@ std::pair<QString, QString> splitScribeNotes(const QString &notes)
 {
     if (notes.size() <= NotesLineLength)
         return {notes, {}};
-    const qsizetype blank = notes.lastIndexOf(QLatin1Char(' '), NotesLineLength);  // at or before character 71
+    const qsizetype blank =
+        notes.lastIndexOf(QLatin1Char(' '), NotesLineLength); // at or before character 71
     if (blank < 0)
         return {notes, {}};
     return {notes.left(blank + 1), notes.mid(blank + 1)};
 }
 
-QString scribeUnitText(double velFactor) { return velFactor == 1 ? QStringLiteral("in/s") : QStringLiteral("mm/s"); }
+QString scribeUnitText(double velFactor)
+{
+    return velFactor == 1 ? QStringLiteral("in/s") : QStringLiteral("mm/s");
+}
 
 QString scribeScaleNote(const ScribeScale &scale, const QString &unitText)
 {
-    const QString scaleText = scale.fixed ? QStringLiteral(" (fixed): ") + scale.amplitudeText + unitText
-                                          : QStringLiteral(" (variable) ");
-    return LoadResString(1308) + scaleText + QStringLiteral(" Time Lines @ trigger = 0, 1 sec. Intervals");
+    const QString scaleText = scale.fixed
+                                  ? QStringLiteral(" (fixed): ") + scale.amplitudeText + unitText
+                                  : QStringLiteral(" (variable) ");
+    return LoadResString(1308) + scaleText +
+           QStringLiteral(" Time Lines @ trigger = 0, 1 sec. Intervals");
 }
 
 std::optional<ScribeArea> startScribePage(print::PageDoc &doc, bool newDocument, bool preview,
@@ -305,7 +331,8 @@ std::optional<ScribeArea> startScribePage(print::PageDoc &doc, bool newDocument,
         return std::nullopt;
     if (hooks.progress)
         hooks.progress(0);
-    drawHead(doc, area, texts, scribeScaleNote(scale, scribeUnitText(common::Unit_Factors.Vel_Factor)), colour);
+    drawHead(doc, area, texts,
+             scribeScaleNote(scale, scribeUnitText(common::Unit_Factors.Vel_Factor)), colour);
     if (hooks.progress)
         hooks.progress(10);
     return area;
@@ -313,11 +340,12 @@ std::optional<ScribeArea> startScribePage(print::PageDoc &doc, bool newDocument,
 
 bool hasStrip(const QString &eventType)
 {
-    return eventType == QLatin1String("0A") || eventType == QLatin1String("0B") || eventType == QLatin1String("0D");
+    return eventType == QLatin1String("0A") || eventType == QLatin1String("0B") ||
+           eventType == QLatin1String("0D");
 }
 
-StripOutcome drawScribeStrip(print::PageDoc &doc, int counter, const ScribeArea &area, const ScribeScale &scale,
-                             const ScribeHooks &hooks)
+StripOutcome drawScribeStrip(print::PageDoc &doc, int counter, const ScribeArea &area,
+                             const ScribeScale &scale, const ScribeHooks &hooks)
 {
     const QString &type = common::Event_Header.Event_Type;
     if (!hasStrip(type))
@@ -354,7 +382,7 @@ bool readMarkedRow(const ScribeJob &job, int row)
     const QString name = job.grid.name(row);
     common::Clear_Event_Data();
     if (!browse::isSingleNameComponent(name))
-        return false;  // a grid name is only ever one entry of the browsed folder
+        return false; // a grid name is only ever one entry of the browsed folder
     common::Current_File = platform::fs::Paths::join(job.grid.folder, name);
     common::Summary_Only = QStringLiteral("No");
     return job.readEvent();
@@ -380,10 +408,11 @@ print::Result finish(const ScribeJob &job, print::PageDoc &doc)
 {
     if (!job.pdfPath.isEmpty())
         return doc.CloseDocument();
-    return doc.EndDocument(job.preview ? print::DestinationPreview : print::DestinationPrinter, true);
+    return doc.EndDocument(job.preview ? print::DestinationPreview : print::DestinationPrinter,
+                           true);
 }
 
-}  // namespace
+} // namespace
 
 void dropScribeDocument(print::PageDoc &doc)
 {
@@ -395,7 +424,7 @@ ScribeOutcome transcribeMarked(const ScribeJob &job, std::unique_ptr<print::Page
 {
     ScribeOutcome out;
     const auto aborted = [&job] { return job.hooks.aborted && job.hooks.aborted(); };
-    bool unsent = false;  // strips drawn since the document started or was sent
+    bool unsent = false; // strips drawn since the document started or was sent
     ScribeArea area;
     for (int row = 1; row <= job.grid.rows; ++row) {
         if (aborted()) {
@@ -411,8 +440,8 @@ ScribeOutcome transcribeMarked(const ScribeJob &job, std::unique_ptr<print::Page
                 document = job.newDocument();
                 startPdf(job, *document);
             }
-            const std::optional<ScribeArea> started =
-                startScribePage(*document, newDocument, job.preview, job.head, job.scale, job.hooks);
+            const std::optional<ScribeArea> started = startScribePage(
+                *document, newDocument, job.preview, job.head, job.scale, job.hooks);
             if (!started) {
                 out.cancelled = true;
                 break;
@@ -420,7 +449,8 @@ ScribeOutcome transcribeMarked(const ScribeJob &job, std::unique_ptr<print::Page
             area = *started;
         }
         if (strip) {
-            if (drawScribeStrip(*document, out.strips, area, job.scale, job.hooks) == StripOutcome::Stopped) {
+            if (drawScribeStrip(*document, out.strips, area, job.scale, job.hooks) ==
+                StripOutcome::Stopped) {
                 out.cancelled = true;
                 break;
             }
@@ -443,7 +473,7 @@ ScribeOutcome transcribeMarked(const ScribeJob &job, std::unique_ptr<print::Page
     }
     if (unsent) {
         out.result = finish(job, *document);
-        if (aborted()) {  // cancelled while the PDF was written: nothing was output
+        if (aborted()) { // cancelled while the PDF was written: nothing was output
             out.cancelled = true;
             out.result = print::Result::success();
             return out;
@@ -453,4 +483,4 @@ ScribeOutcome transcribeMarked(const ScribeJob &job, std::unique_ptr<print::Page
     return out;
 }
 
-}  // namespace printing
+} // namespace printing

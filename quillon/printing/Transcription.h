@@ -54,24 +54,24 @@ inline constexpr int StripsPerPage = 12;
 
 // What the page head prints besides the settings.
 struct ScribeHeadTexts {
-    QString company, location, operatorName, notes;  // txtNewHead 7 to 10
+    QString company, location, operatorName, notes; // txtNewHead 7 to 10
     QString versionLine, fileDescription, makerLine;
-    QIcon icon;                                      // the preview window's icon
+    QIcon icon; // the preview window's icon
 };
 
 // The seismic scale choice: fixed amplitude (Option1 0) with Text3's value
 // in the unit beside it, or variable amplitude.
 struct ScribeScale {
     bool fixed = false;
-    QString amplitudeText;   // as shown, e.g. "1.000"
-    double amplitude = 0;    // its value
+    QString amplitudeText; // as shown, e.g. "1.000"
+    double amplitude = 0;  // its value
 };
 
 // The window's progress bar, cancel flag and the yield to window events.
 struct ScribeHooks {
     std::function<void()> yield;
     std::function<bool()> aborted;
-    std::function<void(int percent)> progress;   // MUPB, shown
+    std::function<void(int percent)> progress; // MUPB, shown
     std::function<void()> hideProgress;
 };
 
@@ -107,15 +107,15 @@ std::optional<ScribeArea> startScribePage(print::PageDoc &doc, bool newDocument,
 // on the cancel flag. `browsedFolder` is cut from Current_File's name.
 enum class StripOutcome { None, Drawn, Stopped };
 bool hasStrip(const QString &eventType);
-StripOutcome drawScribeStrip(print::PageDoc &doc, int counter, const ScribeArea &area, const ScribeScale &scale,
-                             const ScribeHooks &hooks);
+StripOutcome drawScribeStrip(print::PageDoc &doc, int counter, const ScribeArea &area,
+                             const ScribeScale &scale, const ScribeHooks &hooks);
 
 // The PDF file of the PDF button: the browsed folder joined with the answer
 // and ".PDF" (always appended). Empty answer: a preview. An answer that is
 // not one plain name, or a folder that cannot be written: invalid (the
 // window says "Invalid file!" and the run is a preview).
 struct ScribePdfName {
-    QString path;          // empty: a preview
+    QString path; // empty: a preview
     bool invalid = false;
 };
 ScribePdfName scribePdfName(const QString &folder, const QString &answer);
@@ -124,10 +124,10 @@ ScribePdfName scribePdfName(const QString &folder, const QString &answer);
 struct ScribeJob {
     browse::GridFiles grid;
     std::function<void(int row)> clearMark;
-    std::function<bool()> readEvent;                            // Current_File, full read; false when unreadable
+    std::function<bool()> readEvent; // Current_File, full read; false when unreadable
     std::function<std::unique_ptr<print::PageDoc>()> newDocument;
-    bool preview = true;                                        // false: the printer route
-    QString pdfPath;                                            // with preview: the PDF instead of the window
+    bool preview = true; // false: the printer route
+    QString pdfPath;     // with preview: the PDF instead of the window
     ScribeHeadTexts head;
     ScribeScale scale;
     ScribeHooks hooks;
@@ -136,8 +136,8 @@ struct ScribeJob {
 struct ScribeOutcome {
     int strips = 0;
     bool cancelled = false;
-    int documentsSent = 0;       // printer jobs, preview windows or PDF files
-    print::Result result;        // the last finishing call's
+    int documentsSent = 0; // printer jobs, preview windows or PDF files
+    print::Result result;  // the last finishing call's
 };
 
 // The run. `document` is the window's Scribe_Document: replaced at each
@@ -148,4 +148,4 @@ ScribeOutcome transcribeMarked(const ScribeJob &job, std::unique_ptr<print::Page
 // written is removed (an older file of that name stays).
 void dropScribeDocument(print::PageDoc &doc);
 
-}  // namespace printing
+} // namespace printing

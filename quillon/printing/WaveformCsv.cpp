@@ -38,13 +38,15 @@ QString peakLine(double peak, double frequency, const WaveUnits &units)
     const double vf = common::Unit_Factors.Vel_Factor;
     const double shownPeak = peak * vf;
     const double twoPiF = 2 * std::numbers::pi * frequency;
-    const QString d = frequency == 0 ? vb::CStrShown(0) : FormatShown(shownPeak / twoPiF, QStringLiteral("0.0000"));
+    const QString d = frequency == 0 ? vb::CStrShown(0)
+                                     : FormatShown(shownPeak / twoPiF, QStringLiteral("0.0000"));
     // The shown velocity in in/s over g in in/s^2.
     const double inchesPerSecond = units.millimetres ? shownPeak / common::MmPerInch : shownPeak;
     const double g = inchesPerSecond * twoPiF / common::GravityInPerS2;
-    return FormatShown(shownPeak, QStringLiteral("0.000")) + units.u + QStringLiteral(" @ ") + vb::CStrShown(frequency) +
-           QStringLiteral(" Hz (Disp. ") + d + units.du + QStringLiteral(") (Accel. ") +
-           FormatShown(g, QStringLiteral("0.000")) + QStringLiteral(" g's)");
+    return FormatShown(shownPeak, QStringLiteral("0.000")) + units.u + QStringLiteral(" @ ") +
+           vb::CStrShown(frequency) + QStringLiteral(" Hz (Disp. ") + d + units.du +
+           QStringLiteral(") (Accel. ") + FormatShown(g, QStringLiteral("0.000")) +
+           QStringLiteral(" g's)");
 }
 
 void detailsBlock(CsvLines &out, const WaveUnits &units)
@@ -60,18 +62,21 @@ void detailsBlock(CsvLines &out, const WaveUnits &units)
     out.textLine(LoadResString(1044) + Colon + h.Event_Time);
     QString air = p.Air_dB, airUnit;
     common::Convert_Air_Units(true, air, airUnit);
-    out.textLine(LoadResString(1086) + Colon + vb::shownNumberText(air) + airUnit + QStringLiteral(" @ ") +
-                 vb::CStrShown(p.Air_Freq) + QStringLiteral(" Hz"));
+    out.textLine(LoadResString(1086) + Colon + vb::shownNumberText(air) + airUnit +
+                 QStringLiteral(" @ ") + vb::CStrShown(p.Air_Freq) + QStringLiteral(" Hz"));
     out.textLine(LoadResString(1192) + Colon + peakLine(p.Peak_R, p.Freq_R, units));
     out.textLine(LoadResString(1193) + Colon + peakLine(p.Peak_T, p.Freq_T, units));
     out.textLine(LoadResString(1194) + Colon + peakLine(p.Peak_V, p.Freq_V, units));
-    out.textLine(LoadResString(1061) + Colon + FormatShown(p.Vector_Sum * vf, QStringLiteral("##0.0#")) + units.u);
-    out.textLine(LoadResString(1050) + QLatin1Char(':') + vb::CStrShown(h.Sample_Rate) + QStringLiteral("/sec"));
-    out.textLine(LoadResString(1059) + Colon + vb::CStrShown(h.Record_Time) + QLatin1Char(' ') + LoadResString(1223));
+    out.textLine(LoadResString(1061) + Colon +
+                 FormatShown(p.Vector_Sum * vf, QStringLiteral("##0.0#")) + units.u);
+    out.textLine(LoadResString(1050) + QLatin1Char(':') + vb::CStrShown(h.Sample_Rate) +
+                 QStringLiteral("/sec"));
+    out.textLine(LoadResString(1059) + Colon + vb::CStrShown(h.Record_Time) + QLatin1Char(' ') +
+                 LoadResString(1223));
     out.textLine(LoadResString(1052) + Colon + airValueText(true, h.Air_Trigger));
     if (h.Event_Type != QLatin1String("0D"))
-        out.textLine(LoadResString(1051) + Colon + FormatShown(h.Seismic_Trigger * vf, QStringLiteral("0.000")) +
-                     units.u);
+        out.textLine(LoadResString(1051) + Colon +
+                     FormatShown(h.Seismic_Trigger * vf, QStringLiteral("0.000")) + units.u);
     out.textLine(LoadResString(1221) + Colon + vb::CStrShown(h.Battery_Level));
     out.textLine(QStringLiteral(" ")).textLine(QStringLiteral(" "));
 }
@@ -94,7 +99,10 @@ void headings(CsvLines &out, const QString &u, bool withFrequencies)
 }
 
 // The air level's pattern, read once for a file's samples.
-vb::ShownFormat decibelFormat() { return vb::ShownFormat(QStringLiteral("###")); }
+vb::ShownFormat decibelFormat()
+{
+    return vb::ShownFormat(QStringLiteral("###"));
+}
 
 // The air columns of a sample: its level in dB (the number 0 for no
 // pressure) and the pressure in millibar.
@@ -130,11 +138,14 @@ void writeVx200Samples(CsvLines &out)
     for (int i = 1; i <= n; ++i) {
         out.number((i - 1) / h.Sample_Rate);
         airCells(out, decibels, std::abs(c.Channel_A[i]) * 2 / half);
-        out.number(-c.Channel_R[i] * k).number(-c.Channel_T[i] * k).number(-c.Channel_V[i] * k).end();
+        out.number(-c.Channel_R[i] * k)
+            .number(-c.Channel_T[i] * k)
+            .number(-c.Channel_V[i] * k)
+            .end();
     }
 }
 
-}  // namespace
+} // namespace
 
 WaveUnits waveUnitsOfEvent()
 {
@@ -208,4 +219,4 @@ void Write_Wave_Samples(CsvLines &out)
     }
 }
 
-}  // namespace printing
+} // namespace printing

@@ -51,4 +51,4 @@ void writeWaveformCsv(QIODevice &out);
 // The VX300/VX400 sample lines, with the half-cycle frequency texts.
 void Write_Wave_Samples(common::CsvLines &out);
 
-}  // namespace printing
+} // namespace printing

@@ -17,16 +17,20 @@ using platform::db::Transaction;
 
 namespace {
 
-constexpr int DefaultTextSize = 255;  // added text columns without a size of their own
+constexpr int DefaultTextSize = 255; // added text columns without a size of their own
 
-QString tr(const char *text) { return QString::fromUtf8(text); }
+QString tr(const char *text)
+{
+    return QString::fromUtf8(text);
+}
 
 bool needTable(Database &db, const char *table, QString *error)
 {
     if (db.tableExists(QString::fromUtf8(table)))
         return true;
-    return failWith(error, configDatabaseMessage(
-                           QStringLiteral("The configuration database has no table %1").arg(tr(table))));
+    return failWith(
+        error, configDatabaseMessage(
+                   QStringLiteral("The configuration database has no table %1").arg(tr(table))));
 }
 
 // One column that a check adds to Configuration, with the value it writes
@@ -51,7 +55,7 @@ FieldDef boolField(const char *name)
     f.name = QString::fromUtf8(name);
     f.type = FieldType::Boolean;
     f.size = 0;
-    f.defaultValue = false;  // every existing row reads False
+    f.defaultValue = false; // every existing row reads False
     return f;
 }
 
@@ -64,16 +68,46 @@ FieldDef longField(const char *name)
     return f;
 }
 
-AddedColumn customerName() { return {textField("Customer Name"), QStringLiteral("Vexal Dizudivizede")}; }
-AddedColumn customerPhone() { return {textField("Customer Phone"), QString::fromUtf8(DefaultCustomerPhone)}; }
-AddedColumn printMode() { return {textField("Print Mode", 50), QStringLiteral("Portrait")}; }
-AddedColumn freqPlot() { return {textField("FreqPlot", 50), QStringLiteral("USBM RI 8507")}; }
-AddedColumn colorPrint() { return {textField("Color", 50), QStringLiteral("Y")}; }
-AddedColumn printVS() { return {textField("Print_VS", 50), QStringLiteral("Y")}; }
-AddedColumn redialNum() { return {textField("RedialNum", 50), QStringLiteral("3")}; }
-AddedColumn redialMin() { return {textField("RedialMin", 50), QStringLiteral("5")}; }
-AddedColumn filePath() { return {textField("FilePath", 50), QStringLiteral("YY")}; }
-AddedColumn displayTime() { return {boolField("DisplayTime"), false}; }
+AddedColumn customerName()
+{
+    return {textField("Customer Name"), QStringLiteral("Vexal Dizudivizede")};
+}
+AddedColumn customerPhone()
+{
+    return {textField("Customer Phone"), QString::fromUtf8(DefaultCustomerPhone)};
+}
+AddedColumn printMode()
+{
+    return {textField("Print Mode", 50), QStringLiteral("Portrait")};
+}
+AddedColumn freqPlot()
+{
+    return {textField("FreqPlot", 50), QStringLiteral("USBM RI 8507")};
+}
+AddedColumn colorPrint()
+{
+    return {textField("Color", 50), QStringLiteral("Y")};
+}
+AddedColumn printVS()
+{
+    return {textField("Print_VS", 50), QStringLiteral("Y")};
+}
+AddedColumn redialNum()
+{
+    return {textField("RedialNum", 50), QStringLiteral("3")};
+}
+AddedColumn redialMin()
+{
+    return {textField("RedialMin", 50), QStringLiteral("5")};
+}
+AddedColumn filePath()
+{
+    return {textField("FilePath", 50), QStringLiteral("YY")};
+}
+AddedColumn displayTime()
+{
+    return {boolField("DisplayTime"), false};
+}
 
 // Adds one column to Configuration when it is missing and writes its value
 // into the first row. An existing column keeps its values; an empty table
@@ -99,14 +133,14 @@ bool addConfigurationColumn(Database &db, const AddedColumn &column, QString *er
 std::vector<FieldDef> configurationFields()
 {
     std::vector<FieldDef> fields = {
-        textField("comType", 50), textField("comPort", 50), textField("comSpeed", 50),
-        longField("optionEV"),    textField("Units", 50),   textField("Graphs", 50),
+        textField("comType", 50), textField("comPort", 50),  textField("comSpeed", 50),
+        longField("optionEV"),    textField("Units", 50),    textField("Graphs", 50),
         textField("VXType", 50),  textField("Terminal", 50), textField("DLang", 50),
-        textField("TDelay", 50),  textField("CDelay", 50),  textField("DDD"),
+        textField("TDelay", 50),  textField("CDelay", 50),   textField("DDD"),
     };
-    for (const AddedColumn &c : {customerName(), customerPhone(), printMode(), freqPlot(),
-                                 colorPrint(), printVS(), redialNum(), redialMin(), filePath(),
-                                 displayTime()})
+    for (const AddedColumn &c :
+         {customerName(), customerPhone(), printMode(), freqPlot(), colorPrint(), printVS(),
+          redialNum(), redialMin(), filePath(), displayTime()})
         fields.push_back(c.field);
     return fields;
 }
@@ -116,18 +150,27 @@ std::vector<FieldDef> configurationFields()
 std::vector<std::pair<const char *, QVariant>> configurationSeed()
 {
     return {
-        {"comType", QStringLiteral("Serial")}, {"comPort", QStringLiteral("1")},
-        {"comSpeed", QStringLiteral("38400")}, {"optionEV", 1},
-        {"Units", QStringLiteral("IN")},       {"Graphs", QStringLiteral("NNN")},
-        {"VXType", QStringLiteral("VX300")},   {"Terminal", QStringLiteral("OFF")},
-        {"TDelay", QStringLiteral("10")},      {"CDelay", QStringLiteral("1")},
+        {"comType", QStringLiteral("Serial")},
+        {"comPort", QStringLiteral("1")},
+        {"comSpeed", QStringLiteral("38400")},
+        {"optionEV", 1},
+        {"Units", QStringLiteral("IN")},
+        {"Graphs", QStringLiteral("NNN")},
+        {"VXType", QStringLiteral("VX300")},
+        {"Terminal", QStringLiteral("OFF")},
+        {"TDelay", QStringLiteral("10")},
+        {"CDelay", QStringLiteral("1")},
         {"DDD", QString()},
         {"Customer Name", customerName().firstRowValue},
         {"Customer Phone", customerPhone().firstRowValue},
-        {"Print Mode", printMode().firstRowValue}, {"FreqPlot", freqPlot().firstRowValue},
-        {"Color", colorPrint().firstRowValue},     {"Print_VS", printVS().firstRowValue},
-        {"RedialNum", redialNum().firstRowValue},  {"RedialMin", redialMin().firstRowValue},
-        {"FilePath", filePath().firstRowValue},    {"DisplayTime", false},
+        {"Print Mode", printMode().firstRowValue},
+        {"FreqPlot", freqPlot().firstRowValue},
+        {"Color", colorPrint().firstRowValue},
+        {"Print_VS", printVS().firstRowValue},
+        {"RedialNum", redialNum().firstRowValue},
+        {"RedialMin", redialMin().firstRowValue},
+        {"FilePath", filePath().firstRowValue},
+        {"DisplayTime", false},
     };
 }
 
@@ -146,9 +189,9 @@ std::vector<FieldDef> headersFields()
 
 std::vector<FieldDef> networkFields()
 {
-    return {textField("NKeyPhone", 100),    textField("NSerial", 100),   textField("NLocation", 100),
-            textField("NCallAddress", 100), textField("NUnlock", 25),    textField("NEscape", 25),
-            textField("NSubnet1", 100),     textField("NSubnet2", 100),  textField("NSubnet3", 100),
+    return {textField("NKeyPhone", 100),    textField("NSerial", 100),  textField("NLocation", 100),
+            textField("NCallAddress", 100), textField("NUnlock", 25),   textField("NEscape", 25),
+            textField("NSubnet1", 100),     textField("NSubnet2", 100), textField("NSubnet3", 100),
             textField("NSubnet4", 100),     textField("NSubnet5", 100)};
 }
 
@@ -157,10 +200,12 @@ bool createHeaders(Database &db)
 {
     QStringList columns;
     for (const FieldDef &f : headersFields())
-        columns << platform::db::quoteIdentifier(f.name) + QLatin1Char(' ') + platform::db::sqlType(f);
+        columns << platform::db::quoteIdentifier(f.name) + QLatin1Char(' ') +
+                       platform::db::sqlType(f);
     columns[0] += QStringLiteral(" NOT NULL PRIMARY KEY");
     return db.execute(QStringLiteral("CREATE TABLE %1 (%2)")
-                          .arg(platform::db::quoteIdentifier(QString::fromUtf8(HeadersTable)), columns.join(QStringLiteral(", "))));
+                          .arg(platform::db::quoteIdentifier(QString::fromUtf8(HeadersTable)),
+                               columns.join(QStringLiteral(", "))));
 }
 
 // The network table with its one seed row; the row comes only with the
@@ -171,8 +216,9 @@ bool createNetwork(Database &db)
     if (!db.createTable(table, networkFields()))
         return false;
     Recordset rs = db.openTable(table);
-    return rs.isOpen() && rs.AddNew() && rs.setValue(QStringLiteral("NKeyPhone"), QStringLiteral("NONE"))
-        && rs.setValue(QStringLiteral("NSerial"), QStringLiteral("NONE")) && rs.Update();
+    return rs.isOpen() && rs.AddNew() &&
+           rs.setValue(QStringLiteral("NKeyPhone"), QStringLiteral("NONE")) &&
+           rs.setValue(QStringLiteral("NSerial"), QStringLiteral("NONE")) && rs.Update();
 }
 
 bool buildSchema(Database &db)
@@ -186,15 +232,17 @@ bool buildSchema(Database &db)
     for (const auto &[name, value] : configurationSeed())
         if (!rs.setValue(QString::fromUtf8(name), value))
             return false;
-    return rs.Update() && db.createTable(QString::fromUtf8(AddressBookTable), addressBookFields())
-        && createHeaders(db) && createNetwork(db);
+    return rs.Update() &&
+           db.createTable(QString::fromUtf8(AddressBookTable), addressBookFields()) &&
+           createHeaders(db) && createNetwork(db);
 }
 
 } // namespace
 
 QString configDatabasePath()
 {
-    return platform::fs::Paths::join(platform::fs::Paths::programFolder(), QStringLiteral("KRPCONFIG.mdb"));
+    return platform::fs::Paths::join(platform::fs::Paths::programFolder(),
+                                     QStringLiteral("KRPCONFIG.mdb"));
 }
 
 QString configDatabaseMessage(const QString &what, const QString &reason)
@@ -209,15 +257,19 @@ bool openConfigDatabase(Database &db, QString *error)
 {
     const QString path = configDatabasePath();
     if (!platform::fs::fileExists(path))
-        return failWith(error, configDatabaseMessage(QStringLiteral("The configuration database does not exist")));
+        return failWith(error, configDatabaseMessage(
+                                   QStringLiteral("The configuration database does not exist")));
     if (!db.open(path, false))
-        return failWith(error, configDatabaseMessage(QStringLiteral("The configuration database cannot be opened"),
-                                                 db.lastError()));
+        return failWith(error, configDatabaseMessage(
+                                   QStringLiteral("The configuration database cannot be opened"),
+                                   db.lastError()));
     // A file that is not a database opens, then fails its first read.
     if (db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master")).isNull()) {
         const QString reason = db.lastError();
         db.close();
-        return failWith(error, configDatabaseMessage(QStringLiteral("The configuration database cannot be read"), reason));
+        return failWith(error,
+                        configDatabaseMessage(
+                            QStringLiteral("The configuration database cannot be read"), reason));
     }
     return true;
 }
@@ -226,7 +278,8 @@ bool createConfigDatabase(const QString &path, QString *error)
 {
     const QString folder = path.left(path.lastIndexOf(QLatin1Char('/')));
     if (!folder.isEmpty() && !platform::fs::createFolder(folder))
-        return failWith(error, QStringLiteral("The program folder cannot be created: %1").arg(folder));
+        return failWith(error,
+                        QStringLiteral("The program folder cannot be created: %1").arg(folder));
     const QString partial = path + QStringLiteral(".new");
     QFile::remove(partial);
     QString reason;
@@ -237,7 +290,8 @@ bool createConfigDatabase(const QString &path, QString *error)
         } else {
             Transaction t(db);
             if (!buildSchema(db) || !t.commit())
-                reason = db.lastError().isEmpty() ? QStringLiteral("the tables cannot be written") : db.lastError();
+                reason = db.lastError().isEmpty() ? QStringLiteral("the tables cannot be written")
+                                                  : db.lastError();
             db.close();
         }
     }
@@ -245,21 +299,53 @@ bool createConfigDatabase(const QString &path, QString *error)
         reason = QStringLiteral("the new file cannot be put in place");
     if (!reason.isEmpty()) {
         QFile::remove(partial);
-        return failWith(error, QStringLiteral("The configuration database cannot be created: %1 (%2)").arg(path, reason));
+        return failWith(error,
+                        QStringLiteral("The configuration database cannot be created: %1 (%2)")
+                            .arg(path, reason));
     }
     return true;
 }
 
-bool Check_Customer_Name(Database &db, QString *error) { return addConfigurationColumn(db, customerName(), error); }
-bool Check_Customer_Phone(Database &db, QString *error) { return addConfigurationColumn(db, customerPhone(), error); }
-bool Check_Print_Mode(Database &db, QString *error) { return addConfigurationColumn(db, printMode(), error); }
-bool Check_Freq_Plot(Database &db, QString *error) { return addConfigurationColumn(db, freqPlot(), error); }
-bool Check_Color_Print(Database &db, QString *error) { return addConfigurationColumn(db, colorPrint(), error); }
-bool Check_Print_VS(Database &db, QString *error) { return addConfigurationColumn(db, printVS(), error); }
-bool Check_RedialNum(Database &db, QString *error) { return addConfigurationColumn(db, redialNum(), error); }
-bool Check_RedialMin(Database &db, QString *error) { return addConfigurationColumn(db, redialMin(), error); }
-bool Check_FilePath(Database &db, QString *error) { return addConfigurationColumn(db, filePath(), error); }
-bool Check_DisplayTime(Database &db, QString *error) { return addConfigurationColumn(db, displayTime(), error); }
+bool Check_Customer_Name(Database &db, QString *error)
+{
+    return addConfigurationColumn(db, customerName(), error);
+}
+bool Check_Customer_Phone(Database &db, QString *error)
+{
+    return addConfigurationColumn(db, customerPhone(), error);
+}
+bool Check_Print_Mode(Database &db, QString *error)
+{
+    return addConfigurationColumn(db, printMode(), error);
+}
+bool Check_Freq_Plot(Database &db, QString *error)
+{
+    return addConfigurationColumn(db, freqPlot(), error);
+}
+bool Check_Color_Print(Database &db, QString *error)
+{
+    return addConfigurationColumn(db, colorPrint(), error);
+}
+bool Check_Print_VS(Database &db, QString *error)
+{
+    return addConfigurationColumn(db, printVS(), error);
+}
+bool Check_RedialNum(Database &db, QString *error)
+{
+    return addConfigurationColumn(db, redialNum(), error);
+}
+bool Check_RedialMin(Database &db, QString *error)
+{
+    return addConfigurationColumn(db, redialMin(), error);
+}
+bool Check_FilePath(Database &db, QString *error)
+{
+    return addConfigurationColumn(db, filePath(), error);
+}
+bool Check_DisplayTime(Database &db, QString *error)
+{
+    return addConfigurationColumn(db, displayTime(), error);
+}
 
 // Adds PhoneNumber to the address book and fills it from the old Phone
 // column of every entry, once: at the next start the column exists and
@@ -275,10 +361,10 @@ bool Check_Phone_Number(Database &db, QString *error)
     Transaction t(db);
     if (!db.addField(table, textField("PhoneNumber")))
         return true;
-    if (db.fieldExists(table, QStringLiteral("Phone"))
-        && !db.execute(QStringLiteral("UPDATE %1 SET `PhoneNumber` = `Phone`")
-                           .arg(platform::db::quoteIdentifier(table))))
-        return true;  // rolled back: tried again at the next start
+    if (db.fieldExists(table, QStringLiteral("Phone")) &&
+        !db.execute(QStringLiteral("UPDATE %1 SET `PhoneNumber` = `Phone`")
+                        .arg(platform::db::quoteIdentifier(table))))
+        return true; // rolled back: tried again at the next start
     t.commit();
     return true;
 }
@@ -298,7 +384,9 @@ bool Check_Headers(Database &db, QString *error)
     if (db.tableExists(QString::fromUtf8(HeadersTable)))
         return true;
     if (!createHeaders(db))
-        return failWith(error, configDatabaseMessage(QStringLiteral("The table Headers cannot be created"), db.lastError()));
+        return failWith(error,
+                        configDatabaseMessage(QStringLiteral("The table Headers cannot be created"),
+                                              db.lastError()));
     return true;
 }
 
@@ -308,7 +396,9 @@ bool Check_Network(Database &db, QString *error)
         return true;
     Transaction t(db);
     if (!createNetwork(db) || !t.commit())
-        return failWith(error, configDatabaseMessage(QStringLiteral("The table Network cannot be created"), db.lastError()));
+        return failWith(error,
+                        configDatabaseMessage(QStringLiteral("The table Network cannot be created"),
+                                              db.lastError()));
     return true;
 }
 
@@ -322,13 +412,18 @@ bool Check_HideAir(Database &db, QString *error)
         return false;
     Recordset rs = db.openTable(QString::fromUtf8(ConfigurationTable));
     if (!rs.isOpen())
-        return failWith(error, configDatabaseMessage(QStringLiteral("The table Configuration cannot be read"), rs.lastError()));
+        return failWith(
+            error, configDatabaseMessage(QStringLiteral("The table Configuration cannot be read"),
+                                         rs.lastError()));
     for (const char *field : {"optionEV", "Graphs"})
         if (!rs.hasField(QString::fromUtf8(field)))
-            return failWith(error, configDatabaseMessage(
-                                   QStringLiteral("The table Configuration has no field %1").arg(tr(field))));
+            return failWith(
+                error,
+                configDatabaseMessage(
+                    QStringLiteral("The table Configuration has no field %1").arg(tr(field))));
     if (rs.Eof())
-        return failWith(error, configDatabaseMessage(QStringLiteral("The table Configuration holds no row")));
+        return failWith(
+            error, configDatabaseMessage(QStringLiteral("The table Configuration holds no row")));
     rs.MoveFirst();
     const QVariant option = rs.value(QStringLiteral("optionEV"));
     if (option.isNull())
@@ -337,17 +432,20 @@ bool Check_HideAir(Database &db, QString *error)
     if (!number || *number != 0)
         return true;
     const QString graphs = QStringLiteral("N") + rs.text(QStringLiteral("Graphs")).mid(1, 2);
-    if (!rs.Edit() || !rs.setValue(QStringLiteral("Graphs"), graphs) || !rs.setValue(QStringLiteral("optionEV"), 1)
-        || !rs.Update())
-        return failWith(error, configDatabaseMessage(QStringLiteral("The configuration row cannot be saved"), rs.lastError()));
+    if (!rs.Edit() || !rs.setValue(QStringLiteral("Graphs"), graphs) ||
+        !rs.setValue(QStringLiteral("optionEV"), 1) || !rs.Update())
+        return failWith(
+            error, configDatabaseMessage(QStringLiteral("The configuration row cannot be saved"),
+                                         rs.lastError()));
     return true;
 }
 
 bool Check_DB(QString *error)
 {
-    if (!platform::fs::fileExists(configDatabasePath()) && !createConfigDatabase(configDatabasePath(), error))
+    if (!platform::fs::fileExists(configDatabasePath()) &&
+        !createConfigDatabase(configDatabasePath(), error))
         return false;
-    Database db;  // one open serves every check
+    Database db; // one open serves every check
     if (!openConfigDatabase(db, error))
         return false;
     using Check = bool (*)(Database &, QString *);
@@ -371,17 +469,22 @@ bool writeConfiguration(const std::vector<std::pair<QString, QVariant>> &values,
     Transaction t(db);
     Recordset rs = db.openTable(QString::fromUtf8(ConfigurationTable));
     if (!rs.isOpen() || rs.Eof())
-        return failWith(error, configDatabaseMessage(QStringLiteral("The table Configuration holds no row")));
+        return failWith(
+            error, configDatabaseMessage(QStringLiteral("The table Configuration holds no row")));
     rs.MoveFirst();
     if (!rs.Edit())
-        return failWith(error, configDatabaseMessage(QStringLiteral("The configuration row cannot be edited"), rs.lastError()));
+        return failWith(
+            error, configDatabaseMessage(QStringLiteral("The configuration row cannot be edited"),
+                                         rs.lastError()));
     for (const auto &[field, value] : values)
         if (!rs.setValue(field, value))
-            return failWith(error, configDatabaseMessage(
-                                   QStringLiteral("The table Configuration has no field %1").arg(field)));
+            return failWith(
+                error, configDatabaseMessage(
+                           QStringLiteral("The table Configuration has no field %1").arg(field)));
     if (!rs.Update() || !t.commit())
-        return failWith(error, configDatabaseMessage(QStringLiteral("The configuration row cannot be saved"),
-                                                 rs.lastError().isEmpty() ? db.lastError() : rs.lastError()));
+        return failWith(error, configDatabaseMessage(
+                                   QStringLiteral("The configuration row cannot be saved"),
+                                   rs.lastError().isEmpty() ? db.lastError() : rs.lastError()));
     return true;
 }
 

@@ -46,10 +46,8 @@ const std::vector<FieldRef> &textFieldsBeforeDisplayTime()
 const std::vector<FieldRef> &textFieldsAfterDisplayTime()
 {
     static const std::vector<FieldRef> list = {
-        {"VXType", &ConfigRow::VXType},
-        {"Terminal", &ConfigRow::Terminal},
-        {"DLang", &ConfigRow::DLang},
-        {"FreqPlot", &ConfigRow::FreqPlot},
+        {"VXType", &ConfigRow::VXType}, {"Terminal", &ConfigRow::Terminal},
+        {"DLang", &ConfigRow::DLang},   {"FreqPlot", &ConfigRow::FreqPlot},
         {"DDD", &ConfigRow::DDD},
     };
     return list;
@@ -70,8 +68,9 @@ bool readConfigRow(ConfigRow &row, QString *error)
         return false;
     Recordset rs = db.openTable(QString::fromUtf8(ConfigurationTable));
     if (!rs.isOpen() || rs.Eof())
-        return failWith(error, configDatabaseMessage(QStringLiteral("The table Configuration holds no row"),
-                                                 rs.lastError()));
+        return failWith(
+            error, configDatabaseMessage(QStringLiteral("The table Configuration holds no row"),
+                                         rs.lastError()));
     rs.MoveFirst();
     for (const auto *list : {&textFieldsBeforeDisplayTime(), &textFieldsAfterDisplayTime()})
         for (const FieldRef &f : *list)

@@ -9,7 +9,10 @@ namespace startup {
 namespace {
 
 // The whole text reads as a number; spaces around it are allowed.
-bool isNumber(const QString &text) { return vb::IsNumeric(text); }
+bool isNumber(const QString &text)
+{
+    return vb::IsNumeric(text);
+}
 
 bool isWholeAtLeast(const QString &text, int least)
 {

@@ -7,18 +7,18 @@ namespace startup {
 
 // The link and timing values as the settings window's lists show them.
 struct LinkValues {
-    QString comPort;    // text of the port list
-    QString comSpeed;   // text of the speed list
-    bool autoSelected = false;  // the "Auto" link option
-    QString TDelay;     // reply time-out, seconds
-    QString CDelay;     // silence that ends a reply, seconds (".25" allowed)
-    QString RedialNum;  // redials of a modem call
-    QString RedialMin;  // minutes between redials
+    QString comPort;           // text of the port list
+    QString comSpeed;          // text of the speed list
+    bool autoSelected = false; // the "Auto" link option
+    QString TDelay;            // reply time-out, seconds
+    QString CDelay;            // silence that ends a reply, seconds (".25" allowed)
+    QString RedialNum;         // redials of a modem call
+    QString RedialMin;         // minutes between redials
 };
 
 enum class ConfigProblem {
     None,
-    PortOrSpeed,  // port or speed not a number (without Auto), or exactly "0"
+    PortOrSpeed, // port or speed not a number (without Auto), or exactly "0"
     TDelay,
     CDelay,
     RedialNum,

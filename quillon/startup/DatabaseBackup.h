@@ -13,7 +13,7 @@ namespace startup {
 
 struct BackupOutcome {
     bool ok = false;
-    QString failedFile;  // the file (name only) that could not be read or written
+    QString failedFile; // the file (name only) that could not be read or written
     QString reason;
 };
 

@@ -14,7 +14,7 @@ namespace {
 QString defaultOf(const QString &key)
 {
     return key.compare(QLatin1String("FilterO"), Qt::CaseInsensitive) == 0 ? QStringLiteral("1")
-                                                                          : QStringLiteral("0");
+                                                                           : QStringLiteral("0");
 }
 
 // Nearest whole number, halves to even; values beyond the 32-bit range are
@@ -53,8 +53,8 @@ FilterSubmit submitFilter(const FilterChoice &c)
     r.text3 = c.text3;
     const bool zero1 = wholeOf(c.text1) == 0;
     const bool zero3 = wholeOf(c.text3) == 0;
-    if ((c.type == LowPass && zero1) || (c.type == HighPass && zero3)
-        || (c.type == BandPass && (zero1 || zero3))) {
+    if ((c.type == LowPass && zero1) || (c.type == HighPass && zero3) ||
+        (c.type == BandPass && (zero1 || zero3))) {
         r.refused = true;
         return r;
     }

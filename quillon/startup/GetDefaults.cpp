@@ -15,13 +15,15 @@ using platform::db::Recordset;
 
 QString startupSetting(const char *key, const QString &defaultValue)
 {
-    return platform::settings::GetSetting(QString::fromUtf8(SettingsApp), QString::fromUtf8(SettingsSection),
+    return platform::settings::GetSetting(QString::fromUtf8(SettingsApp),
+                                          QString::fromUtf8(SettingsSection),
                                           QString::fromUtf8(key), defaultValue);
 }
 
 bool saveStartupSetting(const char *key, const QString &value)
 {
-    return platform::settings::SaveSetting(QString::fromUtf8(SettingsApp), QString::fromUtf8(SettingsSection),
+    return platform::settings::SaveSetting(QString::fromUtf8(SettingsApp),
+                                           QString::fromUtf8(SettingsSection),
                                            QString::fromUtf8(key), value);
 }
 
@@ -71,19 +73,24 @@ bool readSettingsCache(QString *error, bool *dlangNull)
         return false;
     const QString table = QString::fromUtf8(ConfigurationTable);
     if (!db.tableExists(table))
-        return failWith(error, configDatabaseMessage(QStringLiteral("The configuration database has no table Configuration")));
+        return failWith(error, configDatabaseMessage(QStringLiteral(
+                                   "The configuration database has no table Configuration")));
     Recordset rs = db.openTable(table);
     if (!rs.isOpen())
-        return failWith(error, configDatabaseMessage(QStringLiteral("The table Configuration cannot be read"), rs.lastError()));
+        return failWith(
+            error, configDatabaseMessage(QStringLiteral("The table Configuration cannot be read"),
+                                         rs.lastError()));
     if (rs.Eof())
-        return failWith(error, configDatabaseMessage(QStringLiteral("The table Configuration holds no row")));
+        return failWith(
+            error, configDatabaseMessage(QStringLiteral("The table Configuration holds no row")));
     rs.MoveFirst();
 
     // Every configuration row has these; without one the program cannot run.
     for (const char *field : {"comType", "comPort", "comSpeed", "optionEV", "Units", "Graphs"})
         if (!rs.hasField(QString::fromUtf8(field)))
             return failWith(error, configDatabaseMessage(
-                                   QStringLiteral("The table Configuration has no field %1").arg(QString::fromUtf8(field))));
+                                       QStringLiteral("The table Configuration has no field %1")
+                                           .arg(QString::fromUtf8(field))));
 
     common::SettingsCache &c = Settings_Cache;
     c.comType = fieldText(rs, "comType");

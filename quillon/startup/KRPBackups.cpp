@@ -1,8 +1,8 @@
 #include "quillon/startup/KRPBackups.h"
 
 #include "chart/StandardsDb.h"
-#include "quillon/startup/DatabaseBackup.h"
 #include "common/Texts.h"
+#include "quillon/startup/DatabaseBackup.h"
 
 #include "platform/dialogs/Dialogs.h"
 
@@ -41,16 +41,18 @@ namespace {
 // A failed copy names its file; both targets are then as they were.
 void reportFailure(const startup::BackupOutcome &outcome)
 {
-    platform::dialogs::MsgBox(QStringLiteral("%1: %2\n\nNothing was changed.").arg(outcome.failedFile, outcome.reason),
-               platform::dialogs::vbCritical, LoadResString(1263));
+    platform::dialogs::MsgBox(
+        QStringLiteral("%1: %2\n\nNothing was changed.").arg(outcome.failedFile, outcome.reason),
+        platform::dialogs::vbCritical, LoadResString(1263));
 }
 
 } // namespace
 
 void KRPBackups::Command1_Click()
 {
-    if (platform::dialogs::MsgBox(LoadResString(1435), platform::dialogs::vbYesNo, LoadResString(1224)) == platform::dialogs::vbYes) {
-        chart::ensureStandardsDb();  // a standards database not used yet is made first
+    if (platform::dialogs::MsgBox(LoadResString(1435), platform::dialogs::vbYesNo,
+                                  LoadResString(1224)) == platform::dialogs::vbYes) {
+        chart::ensureStandardsDb(); // a standards database not used yet is made first
         const startup::BackupOutcome outcome = startup::backupDatabases();
         if (!outcome.ok)
             reportFailure(outcome);
@@ -60,7 +62,8 @@ void KRPBackups::Command1_Click()
 
 void KRPBackups::Command2_Click()
 {
-    if (platform::dialogs::MsgBox(LoadResString(1436), platform::dialogs::vbYesNo, LoadResString(1224)) == platform::dialogs::vbYes) {
+    if (platform::dialogs::MsgBox(LoadResString(1436), platform::dialogs::vbYesNo,
+                                  LoadResString(1224)) == platform::dialogs::vbYes) {
         const startup::BackupOutcome outcome = startup::restoreDatabases();
         if (!outcome.ok)
             reportFailure(outcome);

@@ -14,8 +14,8 @@ class KRPBackups : public ui::Form {
 public:
     KRPBackups() : Form(QStringLiteral("KRPBackups")) {}
 
-    QPointer<QPushButton> Command1;  // backup
-    QPointer<QPushButton> Command2;  // restore
+    QPointer<QPushButton> Command1; // backup
+    QPointer<QPushButton> Command2; // restore
     QPointer<QLabel> Picture1;
 
     void Command1_Click();
@@ -27,5 +27,8 @@ protected:
 };
 
 namespace Forms {
-inline KRPBackups &KRPBackups() { return ui::form<::KRPBackups>(); }
+inline KRPBackups &KRPBackups()
+{
+    return ui::form<::KRPBackups>();
+}
 } // namespace Forms

@@ -2,10 +2,10 @@
 
 #include "quillon/startup/KRPCONFIG.h"
 
-#include "quillon/startup/StandardsPage.h"
-#include "quillon/startup/PortChoice.h"
-#include "platform/ui/FolderLists.h"
 #include "common/Texts.h"
+#include "platform/ui/FolderLists.h"
+#include "quillon/startup/PortChoice.h"
+#include "quillon/startup/StandardsPage.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -28,12 +28,11 @@ using common::LoadResString;
 
 namespace {
 
-template <class T>
-T *control(QWidget *parent, const char *name, const QString &text = QString())
+template <class T> T *control(QWidget *parent, const char *name, const QString &text = QString())
 {
     T *w = ui::makeControl<T>(parent, QString::fromUtf8(name));
-    if constexpr (!std::is_same_v<T, QComboBox> && !std::is_same_v<T, QLineEdit>
-                  && !std::is_same_v<T, QGroupBox>)
+    if constexpr (!std::is_same_v<T, QComboBox> && !std::is_same_v<T, QLineEdit> &&
+                  !std::is_same_v<T, QGroupBox>)
         w->setText(text);
     return w;
 }
@@ -82,7 +81,7 @@ void KRPCONFIG::buildControls()
     for (int i = 0; i < 4; ++i) {
         MainFrame[i] = ui::makeControl<QFrame>(this, QStringLiteral("MainFrame"));
         MainFrame[i]->setProperty("Index", i);
-        pages->addWidget(MainFrame[i], 0, 0);  // every page in the same place
+        pages->addWidget(MainFrame[i], 0, 0); // every page in the same place
         MainFrame[i]->setVisible(i == 0);
     }
     buildGeneralPage(MainFrame[0]);
@@ -174,8 +173,9 @@ void KRPCONFIG::buildGeneralPage(QFrame *page)
     comport->setItemDelegate(new startup::PortDeviceDelegate(comport));
     comspeed = list(Frame1, "comspeed", {"9600", "19200", "38400", "57600", "115200"});
     TDelayE = list(Frame1, "TDelayE", {"5", "10", "20", "30", "60"});
-    CDelayE = list(Frame1, "CDelayE", QStringList{".25", ".50"} + numbers(1, 10)
-                                          + QStringList{"15", "20", "25", "30"});
+    CDelayE =
+        list(Frame1, "CDelayE",
+             QStringList{".25", ".50"} + numbers(1, 10) + QStringList{"15", "20", "25", "30"});
     RedialNum = list(Frame1, "RedialNum", numbers(0, 20));
     RedialMin = list(Frame1, "RedialMin", numbers(1, 15));
     ComL = control<QLabel>(Frame1, "ComL", QStringLiteral("COM:"));
@@ -188,7 +188,7 @@ void KRPCONFIG::buildGeneralPage(QFrame *page)
     comms->addWidget(comModem, 0, 1);
     comms->addWidget(comAuto, 0, 2);
     const std::pair<QLabel *, QComboBox *> rows[] = {
-        {ComL, comport}, {BaudL, comspeed}, {ToutL, TDelayE},
+        {ComL, comport},   {BaudL, comspeed},       {ToutL, TDelayE},
         {DelayL, CDelayE}, {RedialNumL, RedialNum}, {RedialMinL, RedialMin}};
     row = 1;
     for (const auto &[label, box] : rows) {
@@ -216,7 +216,8 @@ void KRPCONFIG::buildDisplayPage(QFrame *page)
     Check7 = control<QCheckBox>(Frame3, "Check7");
     Check9 = control<QCheckBox>(Frame3, "Check9");
     Check10 = control<QCheckBox>(Frame3, "Check10");
-    for (QWidget *w : std::initializer_list<QWidget *>{Check4, Check5, Check6, Check7, Check9, Check10})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{Check4, Check5, Check6, Check7, Check9, Check10})
         report->addWidget(w);
     Check4->setChecked(true);
     Check5->setChecked(true);
@@ -362,7 +363,8 @@ void KRPCONFIG::Set_Captions()
     Check7->setText(LoadResString(1637));
     Check9->setText(LoadResString(1638));
     Check10->setText(LoadResString(1487));
-    Check11->setText(LoadResString(1407) + QStringLiteral(" (") + LoadResString(1086) + QStringLiteral(")"));
+    Check11->setText(LoadResString(1407) + QStringLiteral(" (") + LoadResString(1086) +
+                     QStringLiteral(")"));
     Inches->setText(LoadResString(1088));
     MM->setText(LoadResString(1089));
     Label1->setText(LoadResString(1136));
@@ -370,7 +372,8 @@ void KRPCONFIG::Set_Captions()
     KRPSL->setTitle(LoadResString(1092));
     Frame2->setTitle(LoadResString(1093));
     Label5->setText(LoadResString(1474));
-    Check8->setText(LoadResString(1118) + QStringLiteral(" (") + LoadResString(1152) + QStringLiteral(")"));
+    Check8->setText(LoadResString(1118) + QStringLiteral(" (") + LoadResString(1152) +
+                    QStringLiteral(")"));
     StandardsPage->setCaptions(LoadResString(1094), LoadResString(1095), LoadResString(1096),
                                LoadResString(1097));
 }

@@ -27,7 +27,7 @@ class QTabBar;
 namespace ui {
 class DriveListBox;
 class FolderListBox;
-}
+} // namespace ui
 
 namespace startup {
 struct ConfigRow;
@@ -36,7 +36,7 @@ class StandardsPage;
 // The serial ports that can be opened, by number, ascending. The settings
 // window's port list is filled from it; tests and the link may replace it.
 using PortScanner = std::function<std::vector<int>()>;
-void setPortScanner(PortScanner scanner);  // empty: the built-in scan
+void setPortScanner(PortScanner scanner); // empty: the built-in scan
 std::vector<int> scanCommPorts();
 } // namespace startup
 
@@ -85,7 +85,7 @@ public:
     void FillGrid();
     // The standards page's small chart (KRPCONFIG_Chart.cpp).
     void DrawFRQAMP();
-    void DrawSpec(double& index);
+    void DrawSpec(double &index);
 
     // Handlers.
     void TabStrip1_Click();
@@ -128,10 +128,13 @@ private:
 
     QButtonGroup *linkGroup_ = nullptr, *typeGroup_ = nullptr, *printGroup_ = nullptr;
     QButtonGroup *unitsGroup_ = nullptr, *terminalGroup_ = nullptr, *languageGroup_ = nullptr;
-    bool loading_ = false;  // SetFields runs: the option handlers store nothing
-    bool closing_ = false;  // OK or a launch button is closing the window
+    bool loading_ = false; // SetFields runs: the option handlers store nothing
+    bool closing_ = false; // OK or a launch button is closing the window
 };
 
 namespace Forms {
-inline KRPCONFIG &KRPCONFIG() { return ui::form<::KRPCONFIG>(); }
+inline KRPCONFIG &KRPCONFIG()
+{
+    return ui::form<::KRPCONFIG>();
+}
 } // namespace Forms

@@ -3,6 +3,12 @@
 
 #include "quillon/startup/StandardsPage.h"
 
-void KRPCONFIG::DrawFRQAMP() { StandardsPage->DrawFRQAMP(); }
+void KRPCONFIG::DrawFRQAMP()
+{
+    StandardsPage->DrawFRQAMP();
+}
 
-void KRPCONFIG::DrawSpec(double& index) { StandardsPage->DrawSpec(index); }
+void KRPCONFIG::DrawSpec(double &index)
+{
+    StandardsPage->DrawSpec(index);
+}

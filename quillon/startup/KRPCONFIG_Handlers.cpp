@@ -3,18 +3,18 @@
 
 #include "quillon/startup/KRPCONFIG.h"
 
+#include "common/Texts.h"
+#include "platform/ui/FolderLists.h"
 #include "quillon/browse/KRPDeCompress.h"
 #include "quillon/instrument/KRPQNConfig.h"
 #include "quillon/instrument/KRPUpdater.h"
 #include "quillon/startup/ConfigFields.h"
-#include "platform/ui/FolderLists.h"
 #include "quillon/startup/KRPBackups.h"
 #include "quillon/startup/KRPCONFIG_Browsers.h"
-#include "common/Texts.h"
 
 #include "common/SettingsCache.h"
-#include "platform/fs/Files.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/fs/Files.h"
 #include "platform/ui/VbColor.h"
 
 #include <QCheckBox>
@@ -23,11 +23,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-using common::Settings_Cache;
 using common::LoadResString;
+using common::Settings_Cache;
 
 namespace {
-int state(const QCheckBox *box) { return box->isChecked() ? 1 : 0; }
+int state(const QCheckBox *box)
+{
+    return box->isChecked() ? 1 : 0;
+}
 } // namespace
 
 void KRPCONFIG::Check10_Click()
@@ -83,9 +86,15 @@ void KRPCONFIG::unitsClicked(const QString &units)
     Settings_Cache.Units = units;
 }
 
-void KRPCONFIG::Inches_Click() { unitsClicked(QStringLiteral("IN")); }
+void KRPCONFIG::Inches_Click()
+{
+    unitsClicked(QStringLiteral("IN"));
+}
 
-void KRPCONFIG::MM_Click() { unitsClicked(QStringLiteral("MM")); }
+void KRPCONFIG::MM_Click()
+{
+    unitsClicked(QStringLiteral("MM"));
+}
 
 void KRPCONFIG::VX200_Click()
 {
@@ -112,12 +121,13 @@ void KRPCONFIG::lstdrives_Change()
         if (lstfolders->setPath(ui::DriveListBox::driveFolder(drive)))
             return;
         // The drive's folder is not there: the device is not available.
-        const int answer = platform::dialogs::MsgBox(drive + QLatin1Char(' ') + LoadResString(1331) + QLatin1Char(' '),
-                                      platform::dialogs::vbRetryCancel | platform::dialogs::vbCritical);
+        const int answer = platform::dialogs::MsgBox(
+            drive + QLatin1Char(' ') + LoadResString(1331) + QLatin1Char(' '),
+            platform::dialogs::vbRetryCancel | platform::dialogs::vbCritical);
         if (answer != platform::dialogs::vbRetry) {
             lstdrives->setDrive(drive);
             lstdrives->Refresh();
-            return;  // the folder list keeps its folder
+            return; // the folder list keeps its folder
         }
     }
 }
@@ -154,6 +164,7 @@ void KRPCONFIG::Command9_Click()
     if (Settings_Cache.VXType == QLatin1String("VX200"))
         Forms::KRPDeCompress().Show(ui::vbModeless);
     else if (Settings_Cache.VXType == QLatin1String("VX300"))
-        platform::dialogs::MsgBox(LoadResString(1210) + QStringLiteral(" VX200."), platform::dialogs::vbOKCancel,
-                   LoadResString(1209) + QStringLiteral("!"));
+        platform::dialogs::MsgBox(LoadResString(1210) + QStringLiteral(" VX200."),
+                                  platform::dialogs::vbOKCancel,
+                                  LoadResString(1209) + QStringLiteral("!"));
 }

@@ -9,21 +9,20 @@
 
 #include "quillon/startup/KRPCONFIG.h"
 
-#include "quillon/startup/StandardsPage.h"
+#include "common/Texts.h"
+#include "quillon/comms/KRPComms.h"
 #include "quillon/startup/ConfigFields.h"
 #include "quillon/startup/KRPSLang.h"
 #include "quillon/startup/PortChoice.h"
-#include "common/Texts.h"
-#include "quillon/comms/KRPComms.h"
+#include "quillon/startup/StandardsPage.h"
 
 #include "common/SettingsCache.h"
+#include "platform/dialogs/Dialogs.h"
 #include "platform/serial/CommPort.h"
 #include "platform/settings/Settings.h"
-#include "platform/dialogs/Dialogs.h"
 
 #include <QButtonGroup>
 
-#include <array>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -31,9 +30,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
+#include <array>
 
-using common::Settings_Cache;
 using common::LoadResString;
+using common::Settings_Cache;
 
 namespace startup {
 
@@ -79,7 +79,7 @@ void selectOnly(QButtonGroup *group, QAbstractButton *button)
     group->setExclusive(true);
 }
 
-QChar letter(const QString &text, int position)  // 1-based; blank when missing
+QChar letter(const QString &text, int position) // 1-based; blank when missing
 {
     return position <= text.size() ? text.at(position - 1) : QLatin1Char(' ');
 }
@@ -94,7 +94,7 @@ void KRPCONFIG::Form_Load()
 
 void KRPCONFIG::fillPortList()
 {
-    comport->clear();  // rebuilt from empty at every load
+    comport->clear(); // rebuilt from empty at every load
     for (int n : startup::scanCommPorts())
         startup::addPortChoice(comport, n, serial::CommPort::devicePathFor(n));
 }
@@ -102,7 +102,7 @@ void KRPCONFIG::fillPortList()
 void KRPCONFIG::showTypeOption(const QString &vxType)
 {
     const std::pair<const char *, QRadioButton *> types[] = {
-        {"VX120", VX120}, {"VX150", VX150}, {"VX200", VX200}, {"VX230", VX230},
+        {"VX120", VX120}, {"VX150", VX150}, {"VX200", VX200},        {"VX230", VX230},
         {"VX270", VX270}, {"VX300", VX300}, {"Instantel", Instantel}};
     QRadioButton *chosen = nullptr;
     for (const auto &[name, button] : types)
@@ -119,9 +119,11 @@ void KRPCONFIG::showTypeOption(const QString &vxType)
 
 void KRPCONFIG::showLanguageOption(const QString &dlang)
 {
-    const std::pair<const char *, QRadioButton *> languages[] = {
-        {"English", KRPEnglish}, {"Spanish", KRPSpanish}, {"Italian", KRPItalian},
-        {"German", KRPGerman}, {"French", KRPFrench}};
+    const std::pair<const char *, QRadioButton *> languages[] = {{"English", KRPEnglish},
+                                                                 {"Spanish", KRPSpanish},
+                                                                 {"Italian", KRPItalian},
+                                                                 {"German", KRPGerman},
+                                                                 {"French", KRPFrench}};
     for (const auto &[name, button] : languages)
         if (dlang == QLatin1String(name))
             selectOnly(languageGroup_, button);
@@ -150,7 +152,8 @@ void KRPCONFIG::showRow(const startup::ConfigRow &row)
 
     showTypeOption(row.VXType);
     selectOnly(unitsGroup_, row.Units == QLatin1String("IN") ? Inches.data() : MM.data());
-    selectOnly(terminalGroup_, row.Terminal == QLatin1String("ON") ? OptionTON.data() : OptionTOFF.data());
+    selectOnly(terminalGroup_,
+               row.Terminal == QLatin1String("ON") ? OptionTON.data() : OptionTOFF.data());
 
     TDelayE->setCurrentText(row.TDelay);
     CDelayE->setCurrentText(row.CDelay);
@@ -218,7 +221,7 @@ void KRPCONFIG::SetFields()
 
 void KRPCONFIG::TabStrip1_Click()
 {
-    const int selected = TabStrip1->currentIndex();  // tab i shows page i - 1
+    const int selected = TabStrip1->currentIndex(); // tab i shows page i - 1
     for (int i = 0; i < 4; ++i)
         MainFrame[i]->setVisible(false);
     if (selected >= 0 && selected < 4)

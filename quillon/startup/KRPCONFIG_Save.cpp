@@ -7,11 +7,11 @@
 
 #include "quillon/startup/KRPCONFIG.h"
 
+#include "common/Texts.h"
+#include "platform/ui/FolderLists.h"
 #include "quillon/startup/ConfigFields.h"
 #include "quillon/startup/ConfigValidation.h"
-#include "platform/ui/FolderLists.h"
 #include "quillon/startup/KRPCONFIG_Browsers.h"
-#include "common/Texts.h"
 
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
@@ -24,8 +24,8 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-using common::Settings_Cache;
 using common::LoadResString;
+using common::Settings_Cache;
 
 namespace {
 
@@ -35,7 +35,10 @@ QString flag(const QCheckBox *box, const char *on, const char *off)
 }
 
 // A timing typed with the user's decimal separator ("0,25") is stored with the period.
-QString typedNumber(const QComboBox &box) { return vb::periodNumberText(box.currentText()); }
+QString typedNumber(const QComboBox &box)
+{
+    return vb::periodNumberText(box.currentText());
+}
 
 } // namespace
 
@@ -65,19 +68,22 @@ bool KRPCONFIG::collectRow(startup::ConfigRow &row) const
     row.Print_VS = flag(OptionVS, "Y", "N");
     row.Graphs = flag(Check11, "S", "N") + flag(Check2, "S", "N") + flag(Check3, "S", "N");
     row.Units = Inches->isChecked() ? QStringLiteral("IN") : QStringLiteral("MM");
-    row.FilePath = !Check4->isChecked() ? QStringLiteral("NN")
-                                        : (Check5->isChecked() ? QStringLiteral("YY") : QStringLiteral("YN"));
+    row.FilePath = !Check4->isChecked()
+                       ? QStringLiteral("NN")
+                       : (Check5->isChecked() ? QStringLiteral("YY") : QStringLiteral("YN"));
     row.DisplayTime = Check6->isChecked();
     const std::pair<QRadioButton *, const char *> types[] = {
-        {VX120, "VX120"}, {VX150, "VX150"}, {VX200, "VX200"}, {VX230, "VX230"},
+        {VX120, "VX120"}, {VX150, "VX150"}, {VX200, "VX200"},        {VX230, "VX230"},
         {VX270, "VX270"}, {VX300, "VX300"}, {Instantel, "Instantel"}};
     for (const auto &[button, name] : types)
         if (button->isChecked())
             row.VXType = QString::fromUtf8(name);
     row.Terminal = OptionTON->isChecked() ? QStringLiteral("ON") : QStringLiteral("OFF");
-    const std::pair<QRadioButton *, const char *> languages[] = {
-        {KRPEnglish, "English"}, {KRPSpanish, "Spanish"}, {KRPItalian, "Italian"},
-        {KRPGerman, "German"}, {KRPFrench, "French"}};
+    const std::pair<QRadioButton *, const char *> languages[] = {{KRPEnglish, "English"},
+                                                                 {KRPSpanish, "Spanish"},
+                                                                 {KRPItalian, "Italian"},
+                                                                 {KRPGerman, "German"},
+                                                                 {KRPFrench, "French"}};
     for (const auto &[button, name] : languages)
         if (button->isChecked())
             row.DLang = QString::fromUtf8(name);
@@ -125,7 +131,7 @@ bool KRPCONFIG::checkValues()
 void KRPCONFIG::Command1_Click()
 {
     if (!checkValues())
-        return;  // the window stays open with the user's edits
+        return; // the window stays open with the user's edits
     startup::ConfigRow row;
     collectRow(row);
     QString error;
@@ -144,7 +150,7 @@ void KRPCONFIG::Command1_Click()
 
 void KRPCONFIG::cmdCancel_Click()
 {
-    closing_ = true;  // hiding and showing again is not a change of window
+    closing_ = true; // hiding and showing again is not a change of window
     Hide();
     SetFields();
     Show(ui::vbModeless);

@@ -14,9 +14,9 @@ void KRPChangeAmp::buildControls()
 {
     auto *layout = new QGridLayout(this);
     int col = 0;
-    for (auto [button, box, name, boxName] :
-         {std::tuple{&Command1, &Text1, "Command1", "Text1"}, std::tuple{&Command2, &Text2, "Command2", "Text2"},
-          std::tuple{&Command3, &Text3, "Command3", "Text3"}}) {
+    for (auto [button, box, name, boxName] : {std::tuple{&Command1, &Text1, "Command1", "Text1"},
+                                              std::tuple{&Command2, &Text2, "Command2", "Text2"},
+                                              std::tuple{&Command3, &Text3, "Command3", "Text3"}}) {
         *button = ui::makeControl<QPushButton>(this, QString::fromUtf8(name));
         *box = ui::makeControl<QLineEdit>(this, QString::fromUtf8(boxName));
         (*box)->setReadOnly(true);
@@ -52,7 +52,7 @@ void KRPChangeAmp::Form_Load()
         Command2->setVisible(false);
         Text2->setVisible(false);
     } else {
-        return;  // the buttons stay usable
+        return; // the buttons stay usable
     }
     for (QPushButton *b : {Command1.data(), Command2.data(), Command3.data()})
         b->setEnabled(false);
@@ -65,11 +65,20 @@ void KRPChangeAmp::choose(double gain, const char *changed)
     Unload();
 }
 
-void KRPChangeAmp::Command1_Click() { choose(0.5, "Yes"); }
+void KRPChangeAmp::Command1_Click()
+{
+    choose(0.5, "Yes");
+}
 
-void KRPChangeAmp::Command2_Click() { choose(1, "No"); }
+void KRPChangeAmp::Command2_Click()
+{
+    choose(1, "No");
+}
 
-void KRPChangeAmp::Command3_Click() { choose(2, "Yes"); }
+void KRPChangeAmp::Command3_Click()
+{
+    choose(2, "Yes");
+}
 
 void KRPChangeAmp::Form_Deactivate()
 {

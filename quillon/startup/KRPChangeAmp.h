@@ -15,8 +15,8 @@ class KRPChangeAmp : public ui::Form {
 public:
     KRPChangeAmp() : Form(QStringLiteral("KRPChangeAmp")) {}
 
-    QPointer<QPushButton> Command1, Command2, Command3;  // Low, Normal, High
-    QPointer<QLineEdit> Text1, Text2, Text3;             // their indicators
+    QPointer<QPushButton> Command1, Command2, Command3; // Low, Normal, High
+    QPointer<QLineEdit> Text1, Text2, Text3;            // their indicators
 
     void Command1_Click();
     void Command2_Click();
@@ -32,5 +32,8 @@ private:
 };
 
 namespace Forms {
-inline KRPChangeAmp &KRPChangeAmp() { return ui::form<::KRPChangeAmp>(); }
+inline KRPChangeAmp &KRPChangeAmp()
+{
+    return ui::form<::KRPChangeAmp>();
+}
 } // namespace Forms

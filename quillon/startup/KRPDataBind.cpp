@@ -3,8 +3,8 @@
 #include "chart/StandardsDb.h"
 #include "common/Texts.h"
 
-#include "platform/ui/DataGrid.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/ui/DataGrid.h"
 
 #include <QVBoxLayout>
 
@@ -22,7 +22,8 @@ void KRPDataBind::Form_Load()
 {
     QString error;
     if (!chart::ensureStandardsDb(&error))
-        platform::dialogs::MsgBox(error, platform::dialogs::vbExclamation, common::LoadResString(1263));
+        platform::dialogs::MsgBox(error, platform::dialogs::vbExclamation,
+                                  common::LoadResString(1263));
     DBGrid1->setDatabaseName(chart::standardsDbPath());
     setLineSource(chart::lineTableName(1), 0);
 }
@@ -32,7 +33,8 @@ bool KRPDataBind::setLineSource(const QString &lineTable, double index)
     if (!chart::isLineTableName(lineTable))
         return false;
     DBGrid1->setRecordSource(lineTable, {QStringLiteral("FRQ"), QStringLiteral("AMP")},
-                             QStringLiteral("`Index` = ?"), {index}, QStringLiteral("`FRQ`, rowid"));
+                             QStringLiteral("`Index` = ?"), {index},
+                             QStringLiteral("`FRQ`, rowid"));
     return true;
 }
 
@@ -40,7 +42,8 @@ bool KRPDataBind::BOMData1_Refresh()
 {
     if (DBGrid1->Refresh())
         return true;
-    platform::dialogs::MsgBox(DBGrid1->lastError(), platform::dialogs::vbExclamation, common::LoadResString(1263));
+    platform::dialogs::MsgBox(DBGrid1->lastError(), platform::dialogs::vbExclamation,
+                              common::LoadResString(1263));
     return false;
 }
 

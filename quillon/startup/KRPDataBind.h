@@ -37,5 +37,8 @@ protected:
 };
 
 namespace Forms {
-inline KRPDataBind &KRPDataBind() { return ui::form<::KRPDataBind>(); }
+inline KRPDataBind &KRPDataBind()
+{
+    return ui::form<::KRPDataBind>();
+}
 } // namespace Forms

@@ -1,9 +1,9 @@
 #include "quillon/startup/KRPFilter.h"
 
+#include "common/Texts.h"
 #include "quillon/analysis/KRPAnalyzeVX300.h"
 #include "quillon/browse/KRPAnalyzeVX200.h"
 #include "quillon/startup/FilterSettings.h"
-#include "common/Texts.h"
 
 #include "common/SettingsCache.h"
 #include "platform/dialogs/Dialogs.h"
@@ -188,7 +188,8 @@ void KRPFilter::Arrange_Filter_Fields(int index)
             Combo1->setVisible(true);
         }
     } else {
-        for (QWidget *w : std::initializer_list<QWidget *>{Text1, KRPValues, Text3, Check1, Combo1, Label3})
+        for (QWidget *w :
+             std::initializer_list<QWidget *>{Text1, KRPValues, Text3, Check1, Combo1, Label3})
             w->setVisible(false);
     }
     update();
@@ -201,7 +202,8 @@ void KRPFilter::Check1_Click()
     if (on) {
         FilterO->setText(storedFilterValue("FilterO"));
         Combo1->setCurrentText(FilterO->text());
-        if (!Option1[startup::FrenchWeighting]->isChecked() && !Option1[startup::AWeighting]->isChecked()) {
+        if (!Option1[startup::FrenchWeighting]->isChecked() &&
+            !Option1[startup::AWeighting]->isChecked()) {
             Label3->setVisible(true);
             Combo1->setVisible(true);
         }
@@ -258,8 +260,9 @@ void KRPFilter::KRPSubmit_Click()
     choice.orderText = Combo1->currentText();
     const startup::FilterSubmit r = startup::submitFilter(choice);
     if (r.refused) {
-        platform::dialogs::MsgBox(QStringLiteral("Zero (0) not allowed."), platform::dialogs::vbCritical | platform::dialogs::vbOKOnly,
-                   LoadResString(1340));
+        platform::dialogs::MsgBox(QStringLiteral("Zero (0) not allowed."),
+                                  platform::dialogs::vbCritical | platform::dialogs::vbOKOnly,
+                                  LoadResString(1340));
         return;
     }
     Text1->setText(r.text1);
@@ -270,13 +273,13 @@ void KRPFilter::KRPSubmit_Click()
 
     int advanced = Check1->isChecked() ? 1 : 0;
     int airOnly = Check2->isChecked() ? 1 : 0;
-    closing_ = true;  // the analysis window takes the activation
+    closing_ = true; // the analysis window takes the activation
     if (common::Settings_Cache.VXType == QLatin1String("VX300")) {
         KRPAnalyzeVX300 &w = Forms::KRPAnalyzeVX300();
         w.Show(ui::vbModeless);
         if (w.ZoomPrint->isChecked())
             for (QWidget *c : std::initializer_list<QWidget *>{w.ZoomLeft, w.ZoomRight, w.LWave,
-                                                                w.TWave, w.VWave, w.AWave})
+                                                               w.TWave, w.VWave, w.AWave})
                 c->setEnabled(false);
         if (choice.type <= startup::BandPass)
             w.FilterWave(advanced, airOnly);

@@ -27,8 +27,8 @@ public:
     std::array<QPointer<QRadioButton>, 5> Option1;
     QPointer<QLabel> Label6, Label8, Label1, Label9, Label2, Label3;
     QPointer<QLineEdit> Text3, Text1, Text2, Text4;
-    QPointer<QCheckBox> Check1, Check2;  // "Advanced", "AIR ONLY"
-    QPointer<QComboBox> Combo1;          // order
+    QPointer<QCheckBox> Check1, Check2; // "Advanced", "AIR ONLY"
+    QPointer<QComboBox> Combo1;         // order
     QPointer<QLineEdit> FilterA, FilterO;
     QPointer<QPushButton> KRPCancel, KRPSubmit;
 
@@ -52,10 +52,13 @@ private:
     void Arrange_Filter_Fields(int index);
     int selectedType() const;
     bool closing_ = false;
-    const QObject* text1Box_ = nullptr;  // the boxes the filter watches
-    const QObject* text3Box_ = nullptr;
+    const QObject *text1Box_ = nullptr; // the boxes the filter watches
+    const QObject *text3Box_ = nullptr;
 };
 
 namespace Forms {
-inline KRPFilter &KRPFilter() { return ui::form<::KRPFilter>(); }
+inline KRPFilter &KRPFilter()
+{
+    return ui::form<::KRPFilter>();
+}
 } // namespace Forms

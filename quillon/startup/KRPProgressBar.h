@@ -39,5 +39,8 @@ protected:
 };
 
 namespace Forms {
-inline KRPProgressBar &KRPProgressBar() { return ui::form<::KRPProgressBar>(); }
+inline KRPProgressBar &KRPProgressBar()
+{
+    return ui::form<::KRPProgressBar>();
+}
 } // namespace Forms

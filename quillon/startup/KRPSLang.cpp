@@ -1,7 +1,7 @@
 #include "quillon/startup/KRPSLang.h"
 
-#include "quillon/startup/ConfigDatabase.h"
 #include "common/Texts.h"
+#include "quillon/startup/ConfigDatabase.h"
 
 #include "common/SettingsCache.h"
 #include "platform/dialogs/Dialogs.h"
@@ -25,7 +25,7 @@ void KRPSLang::buildControls()
     setCaption(common::LoadResString(1092));
     auto *layout = new QVBoxLayout(this);
     Question = ui::makeControl<QLabel>(this, QStringLiteral("Question"));
-    Question->setText(common::LoadResString(1408));  // "Please Choose"
+    Question->setText(common::LoadResString(1408)); // "Please Choose"
     layout->addWidget(Question);
     auto *group = new QButtonGroup(this);
     auto option = [&](const char *name, const QString &caption) {
@@ -52,7 +52,8 @@ void KRPSLang::buildControls()
     // Wide enough for its title beside the frame's icon and buttons.
     QFont titleFont = font();
     titleFont.setBold(true);
-    setMinimumWidth(QFontMetrics(titleFont).horizontalAdvance(windowTitle()) + TitleFrameAllowancePx);
+    setMinimumWidth(QFontMetrics(titleFont).horizontalAdvance(windowTitle()) +
+                    TitleFrameAllowancePx);
 }
 
 // Enter confirms, as on the default button of a dialog, whichever option
@@ -89,7 +90,9 @@ void KRPSLang::Command1_Click()
     // The choice is kept for this run even when the row cannot be written;
     // the question then comes again at the next start.
     QString error;
-    if (!startup::writeConfiguration({{QStringLiteral("DLang"), common::Settings_Cache.DLang}}, &error))
-        platform::dialogs::MsgBox(error, platform::dialogs::vbExclamation, common::LoadResString(1212));
+    if (!startup::writeConfiguration({{QStringLiteral("DLang"), common::Settings_Cache.DLang}},
+                                     &error))
+        platform::dialogs::MsgBox(error, platform::dialogs::vbExclamation,
+                                  common::LoadResString(1212));
     Hide();
 }

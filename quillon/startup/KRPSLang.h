@@ -19,8 +19,8 @@ public:
     KRPSLang() : Form(QStringLiteral("KRPSLang")) {}
 
     QPointer<QRadioButton> KRPEnglish, KRPSpanish, KRPGerman, KRPItalian, KRPFrench;
-    QPointer<QLabel> Question;       // "Please Choose"
-    QPointer<QPushButton> Command1;  // confirm (a picture, no text); Enter confirms too
+    QPointer<QLabel> Question;      // "Please Choose"
+    QPointer<QPushButton> Command1; // confirm (a picture, no text); Enter confirms too
 
     void Command1_Click();
 
@@ -31,5 +31,8 @@ protected:
 };
 
 namespace Forms {
-inline KRPSLang &KRPSLang() { return ui::form<::KRPSLang>(); }
+inline KRPSLang &KRPSLang()
+{
+    return ui::form<::KRPSLang>();
+}
 } // namespace Forms

@@ -1,22 +1,22 @@
 #include "quillon/startup/KRPSplash.h"
 
+#include "common/Texts.h"
+#include "quillon/browse/KRPPresentVX200.h"
+#include "quillon/browse/KRPPresentVX300.h"
 #include "quillon/startup/ConfigDatabase.h"
 #include "quillon/startup/GetDefaults.h"
 #include "quillon/startup/KRPSLang.h"
-#include "common/Texts.h"
 #include "quillon/startup/StartupValues.h"
 #include "quillon/startup/WindowPlacement.h"
-#include "quillon/browse/KRPPresentVX200.h"
-#include "quillon/browse/KRPPresentVX300.h"
 
 #include "chart/StandardsDb.h"
 #include "common/Crc.h"
 #include "common/DownloadLog.h"
 #include "common/SettingsCache.h"
 #include "platform/app/SingleInstance.h"
+#include "platform/dialogs/Dialogs.h"
 #include "platform/fs/Files.h"
 #include "platform/fs/Paths.h"
-#include "platform/dialogs/Dialogs.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/VbTimer.h"
 #include "vxfile/vexal.h"
@@ -188,7 +188,8 @@ void KRPSplash::stop(const QString &message)
     failure_ = message;
     if (Timer1)
         Timer1->setInterval(0);
-    platform::dialogs::MsgBox(QStringLiteral("Quillon cannot start.\n\n") + message, platform::dialogs::vbCritical, LoadResString(1270));
+    platform::dialogs::MsgBox(QStringLiteral("Quillon cannot start.\n\n") + message,
+                              platform::dialogs::vbCritical, LoadResString(1270));
 }
 
 void KRPSplash::Form_Load()
@@ -206,8 +207,8 @@ void KRPSplash::Form_Load()
         if (instance_->PrevInstance())
             state_ = StartState::SecondCopy;
         else
-            stop(QStringLiteral("The single-copy lock cannot be taken in the work folder: ")
-                 + platform::fs::Paths::workFolder());
+            stop(QStringLiteral("The single-copy lock cannot be taken in the work folder: ") +
+                 platform::fs::Paths::workFolder());
         return;
     }
 
@@ -237,7 +238,8 @@ void KRPSplash::Form_Load()
 
     // 7. Work folder.
     if (!platform::fs::Paths::makeWorkFolder()) {
-        stop(QStringLiteral("The work folder cannot be created: ") + platform::fs::Paths::workFolder());
+        stop(QStringLiteral("The work folder cannot be created: ") +
+             platform::fs::Paths::workFolder());
         return;
     }
 
@@ -248,7 +250,8 @@ void KRPSplash::Form_Load()
     // yet: the background service only reads it. Without it the charts say so.
     QString standardsError;
     if (!chart::ensureStandardsDb(&standardsError))
-        platform::dialogs::MsgBox(standardsError, platform::dialogs::vbExclamation, LoadResString(1263));
+        platform::dialogs::MsgBox(standardsError, platform::dialogs::vbExclamation,
+                                  LoadResString(1263));
 
     // 9-13. Library log.
     libraryLogSteps();
@@ -318,7 +321,10 @@ void KRPSplash::mouseMoveEvent(QMouseEvent *e)
     Form::mouseMoveEvent(e);
 }
 
-void KRPSplash::Form_QueryUnload(int &, int unloadMode) { unloadMode_ = unloadMode; }
+void KRPSplash::Form_QueryUnload(int &, int unloadMode)
+{
+    unloadMode_ = unloadMode;
+}
 
 void KRPSplash::Form_Unload(int &)
 {
@@ -348,9 +354,9 @@ void KRPSplash::handOver()
     } else {
         // No main window for this model: say so, then end with a failure code.
         const QString value = type.isNull() ? QStringLiteral("VXType holds no value")
-                                             : QStringLiteral("VXType is \"%1\"").arg(type);
-        stop(startup::configDatabaseMessage(QStringLiteral("The configuration database names no known instrument model"),
-                                            value));
+                                            : QStringLiteral("VXType is \"%1\"").arg(type);
+        stop(startup::configDatabaseMessage(
+            QStringLiteral("The configuration database names no known instrument model"), value));
         if (onProgramEnd)
             onProgramEnd();
         return;

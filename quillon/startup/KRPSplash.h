@@ -33,22 +33,22 @@ public:
     // Where the start sequence stands.
     enum class StartState {
         NotStarted,
-        Running,     // inside the start sequence (a language question may be open)
-        Ready,       // finished; counting down
-        HandedOver,  // closed and the main window opened
-        SecondCopy,  // another copy of the program runs: this one ends at once
-        Failed,      // stopped with a message
+        Running,    // inside the start sequence (a language question may be open)
+        Ready,      // finished; counting down
+        HandedOver, // closed and the main window opened
+        SecondCopy, // another copy of the program runs: this one ends at once
+        Failed,     // stopped with a message
     };
 
     KRPSplash();
     ~KRPSplash() override;
 
-    QPointer<QLabel> Label2;          // version text
-    QPointer<QGroupBox> Frame1;       // "Licensed by:", the maker's name and address
+    QPointer<QLabel> Label2;    // version text
+    QPointer<QGroupBox> Frame1; // "Licensed by:", the maker's name and address
     QPointer<QLineEdit> Text4, Text2, Text3;
-    QPointer<QLabel> Label1;          // support contacts
-    QPointer<QGroupBox> Frame2;       // "Important!", heading the legal notice
-    QPointer<QPlainTextEdit> Text10;  // the legal notice
+    QPointer<QLabel> Label1;         // support contacts
+    QPointer<QGroupBox> Frame2;      // "Important!", heading the legal notice
+    QPointer<QPlainTextEdit> Text10; // the legal notice
     QPointer<QProgressBar> ProgressBar1;
     QPointer<ui::VbTimer> Timer1;
     QPointer<QLabel> Picture1, Image1, Image2;
@@ -90,5 +90,8 @@ private:
 };
 
 namespace Forms {
-inline KRPSplash &KRPSplash() { return ui::form<::KRPSplash>(); }
+inline KRPSplash &KRPSplash()
+{
+    return ui::form<::KRPSplash>();
+}
 } // namespace Forms

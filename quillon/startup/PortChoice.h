@@ -15,13 +15,13 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
     // What a row of the list shows: "3   /dev/ttyUSB0", or the number alone.
-    static QString shownText(const QModelIndex& index);
+    static QString shownText(const QModelIndex &index);
 
 protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
 };
 
 // Adds port number `port` with its device to `list`.
-void addPortChoice(QComboBox* list, int port, const QString& device);
+void addPortChoice(QComboBox *list, int port, const QString &device);
 
 } // namespace startup

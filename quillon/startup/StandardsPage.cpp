@@ -2,9 +2,9 @@
 
 #include "chart/StandardsChart.h"
 #include "chart/StandardsDb.h"
+#include "common/Texts.h"
 #include "quillon/browse/ui/ChartControls.h"
 #include "quillon/startup/KRPDataBind.h"
-#include "common/Texts.h"
 
 #include "common/SettingsCache.h"
 #include "platform/db/Database.h"
@@ -30,7 +30,7 @@ constexpr long SelectedColor = draw::LightBlue;
 constexpr long PlainColor = ui::vbWhite;
 constexpr int Columns = 5;
 constexpr int DatabaseFailureText = 1520;
-constexpr int UnreadableDatabaseText = 1571;  // "The standards database %1 cannot be read:"
+constexpr int UnreadableDatabaseText = 1571; // "The standards database %1 cannot be read:"
 const QString NewLine = QStringLiteral("\r\n");
 
 // Answers the editor takes: frequencies within 0 < f <= 1000 Hz (a larger
@@ -88,16 +88,20 @@ StandardsPage::StandardsPage(QWidget *parent) : QWidget(parent)
 void StandardsPage::buildChartFrame()
 {
     BOMFrame = browse::makeFrame(this, QStringLiteral("BOMFrame"), {2160, 1200, 5055, 3495});
-    BOMLabel = browse::makeLabel(BOMFrame, QStringLiteral("BOMLabel"), {240, 240, 4095, 255}, QString());
+    BOMLabel =
+        browse::makeLabel(BOMFrame, QStringLiteral("BOMLabel"), {240, 240, 4095, 255}, QString());
     BOMPIC = browse::makeChartPicture(BOMFrame, QStringLiteral("BOMPIC"), {360, 600, 4335, 2535},
                                       chart::SettingsChartHeight);
-    PictureH = browse::makeStripPicture(BOMFrame, QStringLiteral("PictureH"), {360, 3120, 4455, 255});
+    PictureH =
+        browse::makeStripPicture(BOMFrame, QStringLiteral("PictureH"), {360, 3120, 4455, 255});
     PictureV = browse::makeStripPicture(BOMFrame, QStringLiteral("PictureV"), {0, 480, 375, 2775});
-    for (QWidget *w : {static_cast<QWidget *>(BOMFrame.data()), static_cast<QWidget *>(BOMLabel.data()),
-                       static_cast<QWidget *>(BOMPIC.data()), static_cast<QWidget *>(PictureH.data()),
-                       static_cast<QWidget *>(PictureV.data())})
+    for (QWidget *w :
+         {static_cast<QWidget *>(BOMFrame.data()), static_cast<QWidget *>(BOMLabel.data()),
+          static_cast<QWidget *>(BOMPIC.data()), static_cast<QWidget *>(PictureH.data()),
+          static_cast<QWidget *>(PictureV.data())})
         w->setFont(browse::sansFont(8.25));
-    for (draw::Surface *strip : {static_cast<draw::Surface *>(PictureH.data()), static_cast<draw::Surface *>(PictureV.data())})
+    for (draw::Surface *strip : {static_cast<draw::Surface *>(PictureH.data()),
+                                 static_cast<draw::Surface *>(PictureV.data())})
         strip->setFontName(QStringLiteral("Liberation Sans"));
     BOMFrame->setVisible(false);
     BOMFrame->raise();
@@ -155,8 +159,8 @@ void StandardsPage::FillGrid()
     KRPBOMGrid->setRows(int(rows.size()) + 1);
     for (int row = 1; row <= int(rows.size()); ++row) {
         const chart::StandardRow &r = rows[std::size_t(row - 1)];
-        const QString cells[Columns] = {vb::CStr(double(r.bomdex)), r.key, r.title, vb::CStr(r.sfrq),
-                                        vb::CStr(r.efrq)};
+        const QString cells[Columns] = {vb::CStr(double(r.bomdex)), r.key, r.title,
+                                        vb::CStr(r.sfrq), vb::CStr(r.efrq)};
         for (int c = 0; c < Columns; ++c)
             KRPBOMGrid->setTextMatrix(row, c, cells[c]);
         if (r.key == common::Settings_Cache.FreqPlot)
@@ -192,8 +196,8 @@ void StandardsPage::BOMSet_Click(int line)
 void StandardsPage::GetGridData(const QString &lineTable, double index)
 {
     KRPDataBind &w = Forms::KRPDataBind();
-    w.setCaption(QStringLiteral("Line ") + lineTable.right(1) + QStringLiteral(" Data - ")
-                 + KRPBOMGrid->TextMatrix(KRPBOMGrid->Row(), 1));
+    w.setCaption(QStringLiteral("Line ") + lineTable.right(1) + QStringLiteral(" Data - ") +
+                 KRPBOMGrid->TextMatrix(KRPBOMGrid->Row(), 1));
     if (!w.setLineSource(lineTable, index))
         return;
     w.BOMData1_Refresh();
@@ -251,21 +255,23 @@ void StandardsPage::hideChart()
 
 // Adding and deleting ---------------------------------------------------------------
 
-QString StandardsPage::askUntil(const QString &prompt, const QString &title, const QString &defaultText,
+QString StandardsPage::askUntil(const QString &prompt, const QString &title,
+                                const QString &defaultText,
                                 const std::function<bool(const QString &)> &acceptable)
 {
     for (;;) {
         const QString answer = platform::dialogs::InputBox(prompt, title, defaultText);
         if (acceptable(answer))
             return answer;
-        platform::dialogs::MsgBox(common::LoadResString(1410), platform::dialogs::vbOKOnly, common::LoadResString(1263));
+        platform::dialogs::MsgBox(common::LoadResString(1410), platform::dialogs::vbOKOnly,
+                                  common::LoadResString(1263));
     }
 }
 
 void StandardsPage::reportDatabaseFailure(const QString &reason)
 {
-    platform::dialogs::MsgBox(common::LoadResString(DatabaseFailureText) + NewLine + reason, platform::dialogs::vbOKOnly,
-               common::LoadResString(1263));
+    platform::dialogs::MsgBox(common::LoadResString(DatabaseFailureText) + NewLine + reason,
+                              platform::dialogs::vbOKOnly, common::LoadResString(1263));
 }
 
 void StandardsPage::reportUnreadable(const QString &reason)
@@ -273,14 +279,15 @@ void StandardsPage::reportUnreadable(const QString &reason)
     if (unreadableReported_)
         return;
     unreadableReported_ = true;
-    platform::dialogs::MsgBox(common::LoadResString(UnreadableDatabaseText).arg(chart::standardsDbPath()) + NewLine
-                   + reason,
-               platform::dialogs::vbOKOnly, common::LoadResString(1263));
+    platform::dialogs::MsgBox(
+        common::LoadResString(UnreadableDatabaseText).arg(chart::standardsDbPath()) + NewLine +
+            reason,
+        platform::dialogs::vbOKOnly, common::LoadResString(1263));
 }
 
 void StandardsPage::showEvent(QShowEvent *event)
 {
-    unreadableReported_ = false;  // a new showing says it again
+    unreadableReported_ = false; // a new showing says it again
     QWidget::showEvent(event);
 }
 
@@ -294,7 +301,7 @@ void StandardsPage::AddBOM_Click()
     }
     const std::vector<chart::StandardRow> existing = chart::readStandardRows(db, &error);
     if (!error.isEmpty()) {
-        reportDatabaseFailure(error);  // nothing asked that could not be stored
+        reportDatabaseFailure(error); // nothing asked that could not be stored
         return;
     }
     std::vector<int> indices;
@@ -311,17 +318,22 @@ void StandardsPage::AddBOM_Click()
         return std::find(keys.begin(), keys.end(), key) == keys.end();
     });
     row.title = platform::dialogs::InputBox(common::LoadResString(1403), title, QString());
-    row.sfrq = float(vb::ValShown(askUntil(common::LoadResString(1373) + QStringLiteral(" frequency?"), title,
-                                      QStringLiteral("1"), isFrequency)));
-    row.efrq = float(vb::ValShown(askUntil(QStringLiteral("End frequency?"), title, QStringLiteral("100"), isFrequency)));
-    const int lines = int(vb::ValShown(askUntil(QStringLiteral("How many lines?"), title, QStringLiteral("1"), isLineCount)));
-    const QString confirmation = common::LoadResString(1206) + QStringLiteral("? ") + NewLine + NewLine
-                                 + common::LoadResString(1207) + QStringLiteral(": ") + row.key + NewLine
-                                 + common::LoadResString(1404) + QStringLiteral(": ") + row.title + NewLine
-                                 + common::LoadResString(1106) + QStringLiteral(": ") + vb::CStrShown(row.sfrq)
-                                 + QStringLiteral(" ") + common::LoadResString(1222) + QStringLiteral(" ")
-                                 + vb::CStrShown(row.efrq);
-    if (platform::dialogs::MsgBox(confirmation, platform::dialogs::vbOKCancel, common::LoadResString(1224)) != platform::dialogs::vbOK)
+    row.sfrq =
+        float(vb::ValShown(askUntil(common::LoadResString(1373) + QStringLiteral(" frequency?"),
+                                    title, QStringLiteral("1"), isFrequency)));
+    row.efrq = float(vb::ValShown(
+        askUntil(QStringLiteral("End frequency?"), title, QStringLiteral("100"), isFrequency)));
+    const int lines = int(vb::ValShown(
+        askUntil(QStringLiteral("How many lines?"), title, QStringLiteral("1"), isLineCount)));
+    const QString confirmation =
+        common::LoadResString(1206) + QStringLiteral("? ") + NewLine + NewLine +
+        common::LoadResString(1207) + QStringLiteral(": ") + row.key + NewLine +
+        common::LoadResString(1404) + QStringLiteral(": ") + row.title + NewLine +
+        common::LoadResString(1106) + QStringLiteral(": ") + vb::CStrShown(row.sfrq) +
+        QStringLiteral(" ") + common::LoadResString(1222) + QStringLiteral(" ") +
+        vb::CStrShown(row.efrq);
+    if (platform::dialogs::MsgBox(confirmation, platform::dialogs::vbOKCancel,
+                                  common::LoadResString(1224)) != platform::dialogs::vbOK)
         return;
     if (!chart::addStandard(db, row, lines, &error))
         reportDatabaseFailure(error);
@@ -342,9 +354,10 @@ void StandardsPage::DelBOM_Click()
     }
     const std::optional<chart::StandardRow> row = chart::findStandardByIndex(db, index);
     const QString key = row ? row->key : KRPBOMGrid->TextMatrix(Selected_Standard_Row, 1);
-    const QString question = common::LoadResString(1097) + QStringLiteral(": ") + key + QStringLiteral(" ")
-                             + common::LoadResString(1405);
-    if (platform::dialogs::MsgBox(question, platform::dialogs::vbOKCancel, common::LoadResString(1224)) != platform::dialogs::vbOK)
+    const QString question = common::LoadResString(1097) + QStringLiteral(": ") + key +
+                             QStringLiteral(" ") + common::LoadResString(1405);
+    if (platform::dialogs::MsgBox(question, platform::dialogs::vbOKCancel,
+                                  common::LoadResString(1224)) != platform::dialogs::vbOK)
         return;
     if (!chart::deleteStandard(db, index, &error))
         reportDatabaseFailure(error);

@@ -19,7 +19,7 @@ class QPushButton;
 namespace ui {
 class FlexGrid;
 class PictureBox;
-}
+} // namespace ui
 
 namespace startup {
 
@@ -57,12 +57,12 @@ public:
     void AddBOM_Click();
     void DelBOM_Click();
     void BOMView_Click();
-    void hideChart();  // a click on BOMFrame or BOMPIC
+    void hideChart(); // a click on BOMFrame or BOMPIC
 
 private:
     void paintRow(int row, long color);
     void buildChartFrame();
-    void redrawChart();  // DrawFRQAMP and DrawSpec of the selected row
+    void redrawChart(); // DrawFRQAMP and DrawSpec of the selected row
     // Asks one question until the answer is acceptable (1410 otherwise).
     QString askUntil(const QString &prompt, const QString &title, const QString &defaultText,
                      const std::function<bool(const QString &)> &acceptable);

@@ -9,9 +9,15 @@
 namespace startup {
 namespace {
 
-QString read(const char *key, int defaultValue) { return startupSetting(key, QString::number(defaultValue)); }
+QString read(const char *key, int defaultValue)
+{
+    return startupSetting(key, QString::number(defaultValue));
+}
 
-bool save(const char *key, int value) { return saveStartupSetting(key, QString::number(value)); }
+bool save(const char *key, int value)
+{
+    return saveStartupSetting(key, QString::number(value));
+}
 
 // A stored number of twips; the default when the text is no number or out
 // of the range a window can take.

@@ -17,19 +17,24 @@ const QString NotGiven = QStringLiteral("N/A");
 // A text that reads as a number, or none.
 std::optional<double> numberIn(const QString &text)
 {
-    if (!vb::IsNumeric(text)) return std::nullopt;
+    if (!vb::IsNumeric(text))
+        return std::nullopt;
     return vb::Val(text.trimmed());
 }
 
 bool chargeNotGiven(const std::optional<double> &charge, const NotGivenRules &rules)
 {
-    if (!charge || *charge == 0) return rules.zeroCharge || !charge;
+    if (!charge || *charge == 0)
+        return rules.zeroCharge || !charge;
     return *charge < 0 && rules.negativeCharge;
 }
 
-}  // namespace
+} // namespace
 
-QString patternNumber(double value, const QString &pattern) { return vb::FormatShown(value, pattern); }
+QString patternNumber(double value, const QString &pattern)
+{
+    return vb::FormatShown(value, pattern);
+}
 
 QString computedNumber(double value, const QString &pattern)
 {
@@ -39,13 +44,15 @@ QString computedNumber(double value, const QString &pattern)
 QString shortestNumber(double value, bool single)
 {
     // A single-precision number shows its 7 significant digits.
-    if (single) value = QString::number(vb::CSng(value), 'g', 7).toDouble();
+    if (single)
+        value = QString::number(vb::CSng(value), 'g', 7).toDouble();
     return vb::CStrShown(value);
 }
 
 QString heldFrequency(double hz, const QString &recorded, const QString &pattern)
 {
-    if (!recorded.isEmpty()) return recorded;
+    if (!recorded.isEmpty())
+        return recorded;
     return pattern.isEmpty() ? shortestNumber(hz, true) : computedNumber(hz, pattern);
 }
 
@@ -69,10 +76,14 @@ std::optional<QString> airScaleText(AirScaleStyle style, double airPlotScale, bo
                                               {2, ".01843", ".12708"},
                                               {1, ".03686", ".25417"}}};
     for (const Row &r : rows) {
-        if (airPlotScale != r.scale) continue;
+        if (airPlotScale != r.scale)
+            continue;
         QString figure = QString::fromLatin1(inches ? r.psi : r.kpa);
-        const double zeroedKpaRow = style == AirScaleStyle::Colon ? 16 : style == AirScaleStyle::Preview ? 8 : 0;
-        if (!inches && r.scale == zeroedKpaRow) figure.prepend(QLatin1Char('0'));
+        const double zeroedKpaRow = style == AirScaleStyle::Colon     ? 16
+                                    : style == AirScaleStyle::Preview ? 8
+                                                                      : 0;
+        if (!inches && r.scale == zeroedKpaRow)
+            figure.prepend(QLatin1Char('0'));
         const bool colon = style == AirScaleStyle::Colon || style == AirScaleStyle::ColonSpaced ||
                            (style == AirScaleStyle::Preview && inches);
         const bool spaced = style == AirScaleStyle::Preview || style == AirScaleStyle::ColonSpaced;
@@ -83,18 +94,22 @@ std::optional<QString> airScaleText(AirScaleStyle style, double airPlotScale, bo
     return std::nullopt;
 }
 
-QString chargeText(const QString &chargeWeight, double weightFactor, bool metric, const NotGivenRules &rules)
+QString chargeText(const QString &chargeWeight, double weightFactor, bool metric,
+                   const NotGivenRules &rules)
 {
     const std::optional<double> charge = numberIn(chargeWeight);
-    if (chargeNotGiven(charge, rules)) return NotGiven;
+    if (chargeNotGiven(charge, rules))
+        return NotGiven;
     return patternNumber(weightFactor * *charge, QStringLiteral("#####.0#")) +
            (metric ? QStringLiteral(" kg") : QStringLiteral(" lb"));
 }
 
-QString distanceText(const QString &blastDistance, double distFactor, bool metric, const NotGivenRules &rules)
+QString distanceText(const QString &blastDistance, double distFactor, bool metric,
+                     const NotGivenRules &rules)
 {
     const std::optional<double> distance = numberIn(blastDistance);
-    if (!distance || (*distance == 0 && rules.zeroDistance)) return NotGiven;
+    if (!distance || (*distance == 0 && rules.zeroDistance))
+        return NotGiven;
     return patternNumber(distFactor * *distance, QStringLiteral("#####.#0")) +
            (metric ? QStringLiteral(" m") : QStringLiteral(" ft"));
 }
@@ -104,11 +119,13 @@ std::optional<QString> scaledDistanceText(const QString &blastDistance, double d
                                           const NotGivenRules &rules)
 {
     const std::optional<double> charge = numberIn(chargeWeight);
-    if (chargeNotGiven(charge, rules)) return std::nullopt;
+    if (chargeNotGiven(charge, rules))
+        return std::nullopt;
     const double root = std::sqrt(weightFactor * *charge);
-    if (!(root > 0)) return std::nullopt;
+    if (!(root > 0))
+        return std::nullopt;
     const double distance = numberIn(blastDistance).value_or(0);
     return patternNumber(distFactor * distance / root, QStringLiteral("#####.#0"));
 }
 
-}  // namespace reports
+} // namespace reports

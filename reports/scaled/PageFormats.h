@@ -46,9 +46,9 @@ std::optional<QString> airScaleText(AirScaleStyle style, double airPlotScale, bo
 
 // When a charge, distance or scaled distance is "N/A".
 struct NotGivenRules {
-    bool zeroCharge = true;      // a charge of 0 (or no number)
-    bool negativeCharge = true;  // a negative charge, which has no square root
-    bool zeroDistance = true;    // a distance of 0 (or no number)
+    bool zeroCharge = true;     // a charge of 0 (or no number)
+    bool negativeCharge = true; // a negative charge, which has no square root
+    bool zeroDistance = true;   // a distance of 0 (or no number)
 };
 
 // Weight_Factor x Charge_Weight "#####.0#" and " kg" (metric) or " lb"; "N/A".
@@ -64,4 +64,4 @@ std::optional<QString> scaledDistanceText(const QString &blastDistance, double d
                                           const QString &chargeWeight, double weightFactor,
                                           const NotGivenRules &rules = {});
 
-}  // namespace reports
+} // namespace reports

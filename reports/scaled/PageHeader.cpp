@@ -13,9 +13,9 @@ namespace reports {
 
 namespace {
 
-using namespace common::texts;  // the text numbers (common/TextNumbers.h)
+using namespace common::texts; // the text numbers (common/TextNumbers.h)
 
-}  // namespace
+} // namespace
 
 QString reportTitle(const ReportModule &module)
 {
@@ -27,22 +27,23 @@ QString eventLineText(const ReportModule &module, const QString &date)
 {
     const PageInputs &in = module.inputs();
     const common::EventHeader &h = module.event().header();
-    return date + in.caption(TextAt) + h.Event_Time + QLatin1Char(' ') + in.caption(TextEventNumber) +
-           QLatin1Char(' ') + QString::number(eventNumber(h.Event_Number));
+    return date + in.caption(TextAt) + h.Event_Time + QLatin1Char(' ') +
+           in.caption(TextEventNumber) + QLatin1Char(' ') +
+           QString::number(eventNumber(h.Event_Number));
 }
 
 void drawMakerLine(ScaledPage &page, const ShellLayout &layout)
 {
-    drawRows(page, {{false, layout.makerX, layout.makerY, RowCentring::None, layout.makerFont, RowColour::Current,
-                     [] { return MakerText; }}});
+    drawRows(page, {{false, layout.makerX, layout.makerY, RowCentring::None, layout.makerFont,
+                     RowColour::Current, [] { return MakerText; }}});
 }
 
 void drawTitleAndFrame(ScaledPage &page, const ShellLayout &layout)
 {
     const QString title = reportTitle(page.module());
-    drawRows(page, {{false, 0, layout.titleY, RowCentring::OnPage, layout.titleFont, RowColour::DarkBlue,
-                     [&title] { return title; }}});
-    const double w = page.textWidth(title);  // the title font is still in force
+    drawRows(page, {{false, 0, layout.titleY, RowCentring::OnPage, layout.titleFont,
+                     RowColour::DarkBlue, [&title] { return title; }}});
+    const double w = page.textWidth(title); // the title font is still in force
     const double centre = page.scaleWidth() / 2;
     page.chooseColour(0);
     page.setPen(layout.frameWidth);
@@ -55,4 +56,4 @@ void drawTitleAndFrame(ScaledPage &page, const ShellLayout &layout)
     page.line(right, top, right, bottom);
 }
 
-}  // namespace reports
+} // namespace reports

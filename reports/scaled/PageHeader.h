@@ -14,7 +14,7 @@ struct ShellLayout {
     double titleY = 3;
     PageFont titleFont{20, true, false};
     double frameLeft = 1, frameTop = 5, frameRight = 99, frameBottom = 99;
-    double titleGap = 1;  // the top edge stops this far from each end of the title
+    double titleGap = 1; // the top edge stops this far from each end of the title
     int frameWidth = 3;
 };
 
@@ -31,4 +31,4 @@ QString reportTitle(const ReportModule &module);
 // (eventNumber: "012-A" gives 12).
 QString eventLineText(const ReportModule &module, const QString &date);
 
-}  // namespace reports
+} // namespace reports

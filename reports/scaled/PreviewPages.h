@@ -33,8 +33,9 @@ struct PreviewPageSet {
 // A preview window's page for the instrument model (VXType) and the event
 // type, compared exactly: "VX200" whatever the type; "VX300" with "0A" or
 // "0D" the waveform page, with "0B" the bar-graph page; null for anything else.
-PreviewPage previewPageFor(const PreviewPageSet &pages, const QString &vxType, const QString &eventType);
+PreviewPage previewPageFor(const PreviewPageSet &pages, const QString &vxType,
+                           const QString &eventType);
 PreviewPage portraitPreviewPage(const QString &vxType, const QString &eventType);
 PreviewPage landscapePreviewPage(const QString &vxType, const QString &eventType);
 
-}  // namespace reports
+} // namespace reports

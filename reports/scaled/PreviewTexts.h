@@ -22,4 +22,4 @@ PreviewUnits vx300PreviewUnits(double velFactor, const QString &velocityUnit);
 QString portraitPreviewLabel(const ReportModule &module);
 QString landscapePreviewLabel(const ReportModule &module);
 
-}  // namespace reports
+} // namespace reports

@@ -6,22 +6,22 @@
 #include "common/Misc.h"
 #include "common/TextNumbers.h"
 
-
 namespace reports {
 
 namespace {
 
-using namespace common::texts;  // the text numbers (common/TextNumbers.h)
+using namespace common::texts; // the text numbers (common/TextNumbers.h)
 constexpr qint64 PumpIntervalMs = 50;
 
-}  // namespace
+} // namespace
 
 PageValues pageValues(const common::SettingsCache &settings, PageVariant variant)
 {
     PageValues v;
-    v.velocityUnit = settings.Units == QLatin1String("IN") ? QStringLiteral(" in/s") : QStringLiteral(" mm/s");
+    v.velocityUnit =
+        settings.Units == QLatin1String("IN") ? QStringLiteral(" in/s") : QStringLiteral(" mm/s");
     if (variant == PageVariant::Main) {
-        long blue = 0, red = 0, green = 0;  // unset: black
+        long blue = 0, red = 0, green = 0; // unset: black
         common::Get_Print_Colors(settings, v.colourOn, blue, red, green);
         v.blue = draw::Color(blue);
         v.red = draw::Color(red);
@@ -38,8 +38,7 @@ QString printingLabel(const ReportModule &module)
 ScaledPage::ScaledPage(print::PageDoc &doc, ReportModule &module, ScaledPageOptions options)
     : doc_(doc), module_(module), options_(options),
       values_(pageValues(*module.inputs().settings, options.variant))
-{
-}
+{}
 
 // Progress and end --------------------------------------------------------
 
@@ -56,8 +55,10 @@ void ScaledPage::progressStep(double percent, bool force)
 {
     ProgressSink &progress = *module_.inputs().progress;
     progress.setBar(percent);
-    if (!printer()) return;
-    if (!force && sincePump_.isValid() && sincePump_.elapsed() < PumpIntervalMs) return;
+    if (!printer())
+        return;
+    if (!force && sincePump_.isValid() && sincePump_.elapsed() < PumpIntervalMs)
+        return;
     progress.pumpEvents();
     sincePump_.start();
 }
@@ -77,15 +78,18 @@ RunResult ScaledPage::end()
         return r;
     }
     const print::Result done = doc_.EndDocument(print::DestinationPrinter);
-    if (!done.ok) return fail(done.error);  // the caller shows it under text 1504
+    if (!done.ok)
+        return fail(done.error); // the caller shows it under text 1504
     r.pages = 1;
     return r;
 }
 
 RunResult ScaledPage::fail(const QString &why)
 {
-    if (printer()) doc_.CloseDocument();
-    else module_.inputs().progress->hide();
+    if (printer())
+        doc_.CloseDocument();
+    else
+        module_.inputs().progress->hide();
     RunResult r;
     r.failed = true;
     r.error = why;
@@ -100,10 +104,22 @@ void ScaledPage::setScale(double width, double height)
     scaleH_ = height;
 }
 
-double ScaledPage::twipsX(double x) const { return x * doc_.PrintWidth() / scaleW_; }
-double ScaledPage::twipsY(double y) const { return y * doc_.PrintHeight() / scaleH_; }
-double ScaledPage::unitsX(double twips) const { return twips * scaleW_ / doc_.PrintWidth(); }
-double ScaledPage::unitsY(double twips) const { return twips * scaleH_ / doc_.PrintHeight(); }
+double ScaledPage::twipsX(double x) const
+{
+    return x * doc_.PrintWidth() / scaleW_;
+}
+double ScaledPage::twipsY(double y) const
+{
+    return y * doc_.PrintHeight() / scaleH_;
+}
+double ScaledPage::unitsX(double twips) const
+{
+    return twips * scaleW_ / doc_.PrintWidth();
+}
+double ScaledPage::unitsY(double twips) const
+{
+    return twips * scaleH_ / doc_.PrintHeight();
+}
 
 // Text ---------------------------------------------------------------------
 
@@ -115,7 +131,10 @@ void ScaledPage::setFont(const PageFont &font)
     doc_.setFontItalic(font.italic);
 }
 
-PageFont ScaledPage::font() const { return {doc_.FontSize(), doc_.FontBold(), doc_.FontItalic()}; }
+PageFont ScaledPage::font() const
+{
+    return {doc_.FontSize(), doc_.FontBold(), doc_.FontItalic()};
+}
 
 void ScaledPage::moveTo(double x, double y)
 {
@@ -130,15 +149,22 @@ void ScaledPage::print(const QString &text)
     y_ += lineHeight();
 }
 
-double ScaledPage::textWidth(const QString &text) const { return unitsX(doc_.TextWidth(text)); }
+double ScaledPage::textWidth(const QString &text) const
+{
+    return unitsX(doc_.TextWidth(text));
+}
 
-double ScaledPage::lineHeight() const { return unitsY(doc_.TextHeight(QStringLiteral("X"))); }
+double ScaledPage::lineHeight() const
+{
+    return unitsY(doc_.TextHeight(QStringLiteral("X")));
+}
 
 // Colour and lines -----------------------------------------------------------
 
 void ScaledPage::chooseColour(draw::Color colour)
 {
-    if (options_.variant == PageVariant::SpectrumWindow) return;
+    if (options_.variant == PageVariant::SpectrumWindow)
+        return;
     doc_.setForeColor(colour);
     doc_.setLineColor(colour);
 }
@@ -156,7 +182,10 @@ void ScaledPage::line(double x1, double y1, double x2, double y2)
     y_ = y2;
 }
 
-void ScaledPage::lineTo(double x2, double y2) { line(x_, y_, x2, y2); }
+void ScaledPage::lineTo(double x2, double y2)
+{
+    line(x_, y_, x2, y2);
+}
 
 void ScaledPage::box(double left, double top, double right, double bottom)
 {
@@ -171,4 +200,4 @@ void ScaledPage::circle(double x, double y, double radius)
     doc_.DrawMark(twipsX(x), twipsY(y), twipsX(radius));
 }
 
-}  // namespace reports
+} // namespace reports

@@ -29,8 +29,8 @@
 
 namespace reports {
 
-enum class PageOrientation { Portrait, Landscape };  // 100 x 100 or 200 x 100 units
-enum class PageDevice { Printer, Preview };          // the module's new document, or the caller's
+enum class PageOrientation { Portrait, Landscape }; // 100 x 100 or 200 x 100 units
+enum class PageDevice { Printer, Preview };         // the module's new document, or the caller's
 enum class PageVariant { Main, SpectrumWindow };
 
 struct ScaledPageOptions {
@@ -44,9 +44,9 @@ struct ScaledPageOptions {
 
 // The values a page fixes at its start and its blocks read.
 struct PageValues {
-    QString velocityUnit;      // Print_Velocity_Unit: " in/s" for Units exactly "IN", else " mm/s"
-    bool colourOn = false;     // Print_Color_On
-    draw::Color blue = 0, red = 0, green = 0;  // Print_Blue, Print_Red, Print_Green
+    QString velocityUnit;  // Print_Velocity_Unit: " in/s" for Units exactly "IN", else " mm/s"
+    bool colourOn = false; // Print_Color_On
+    draw::Color blue = 0, red = 0, green = 0; // Print_Blue, Print_Red, Print_Green
 };
 
 // The page values of the settings; the spectrum-window variant takes no
@@ -88,13 +88,13 @@ public:
     void setScale(double width, double height);
     double scaleWidth() const { return scaleW_; }
     double scaleHeight() const { return scaleH_; }
-    double twipsX(double x) const;  // user units across to twips
+    double twipsX(double x) const; // user units across to twips
     double twipsY(double y) const;
-    double unitsX(double twips) const;  // twips to user units across
+    double unitsX(double twips) const; // twips to user units across
     double unitsY(double twips) const;
 
     // Text ------------------------------------------------------------------
-    void setFont(const PageFont &font);  // the whole font state, name included
+    void setFont(const PageFont &font); // the whole font state, name included
     PageFont font() const;
     void moveTo(double x, double y);
     double x() const { return x_; }
@@ -102,8 +102,8 @@ public:
     // The text with its top-left corner at the current position; afterwards
     // the position is at x 0, one line of the current font lower.
     void print(const QString &text);
-    double textWidth(const QString &text) const;  // units across
-    double lineHeight() const;                     // units down
+    double textWidth(const QString &text) const; // units across
+    double lineHeight() const;                   // units down
 
     // Colour and lines --------------------------------------------------------
     // The drawing colour of texts and lines; nothing in the spectrum-window variant.
@@ -111,8 +111,8 @@ public:
     // Pen width in DrawWidth steps (n x 5 twips); a width above 1 is solid
     // whatever `style` (0 solid, 1 dashed, 2 dotted).
     void setPen(int width, int style = 0);
-    void line(double x1, double y1, double x2, double y2);  // position left at (x2, y2)
-    void lineTo(double x2, double y2);                       // from the current position
+    void line(double x1, double y1, double x2, double y2); // position left at (x2, y2)
+    void lineTo(double x2, double y2);                     // from the current position
     // An outline box between two opposite corners: its top edge, then on
     // round from the top-right corner.
     void box(double left, double top, double right, double bottom);
@@ -132,4 +132,4 @@ private:
 // The progress label of a printed page: text 1074, " ---> " and Current_File.
 QString printingLabel(const ReportModule &module);
 
-}  // namespace reports
+} // namespace reports

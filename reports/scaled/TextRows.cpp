@@ -6,15 +6,23 @@ namespace reports {
 
 draw::Color rowColour(const PageValues &values, RowColour role)
 {
-    if (!values.colourOn) return 0;
+    if (!values.colourOn)
+        return 0;
     switch (role) {
-    case RowColour::Longitudinal: return values.blue;
-    case RowColour::Transverse: return values.red;
-    case RowColour::Vertical: return values.green;
-    case RowColour::DarkBlue: return draw::DarkBlue;
-    case RowColour::DarkRed: return draw::DarkRed;
-    case RowColour::LimeGreen: return draw::LimeGreen;
-    default: return 0;
+    case RowColour::Longitudinal:
+        return values.blue;
+    case RowColour::Transverse:
+        return values.red;
+    case RowColour::Vertical:
+        return values.green;
+    case RowColour::DarkBlue:
+        return draw::DarkBlue;
+    case RowColour::DarkRed:
+        return draw::DarkRed;
+    case RowColour::LimeGreen:
+        return draw::LimeGreen;
+    default:
+        return 0;
     }
 }
 
@@ -22,15 +30,20 @@ void drawRows(ScaledPage &page, const std::vector<TextRow> &rows)
 {
     for (const TextRow &row : rows) {
         const QString text = row.text ? row.text() : QString();
-        if (text.isEmpty()) continue;
+        if (text.isEmpty())
+            continue;
         page.setFont(row.font);
         if (row.endsBefore > 0)
-            shrinkToFit(page.doc(), text, page.twipsX(row.endsBefore - row.x - LineClearance * page.scaleWidth()));
-        if (row.colour != RowColour::Current) page.chooseColour(rowColour(page.values(), row.colour));
+            shrinkToFit(page.doc(), text,
+                        page.twipsX(row.endsBefore - row.x - LineClearance * page.scaleWidth()));
+        if (row.colour != RowColour::Current)
+            page.chooseColour(rowColour(page.values(), row.colour));
         double x = row.x;
         const double y = row.nextLine ? page.y() : row.y;
-        if (row.centring == RowCentring::OnPage) x = page.scaleWidth() / 2 - page.textWidth(text) / 2;
-        else if (row.centring == RowCentring::OnX) x -= page.textWidth(text) / 2;
+        if (row.centring == RowCentring::OnPage)
+            x = page.scaleWidth() / 2 - page.textWidth(text) / 2;
+        else if (row.centring == RowCentring::OnX)
+            x -= page.textWidth(text) / 2;
         page.moveTo(x, y);
         page.print(text);
     }
@@ -54,4 +67,4 @@ TextRow textCentred(double y, const PageFont &font, const QString &text)
     return {false, 0, y, RowCentring::OnPage, font, RowColour::Black, [text] { return text; }};
 }
 
-}  // namespace reports
+} // namespace reports

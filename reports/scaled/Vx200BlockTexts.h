@@ -19,11 +19,11 @@ namespace reports {
 QStringList detailsPieces(const QString &detailsText);
 
 struct Vx200InfoTexts {
-    QString telephone;          // 1091 ": " Customer Phone
+    QString telephone; // 1091 ": " Customer Phone
     // 1366 "Customer", 1137 "Location" (untrimmed), 1138 "Operator",
     // 1090 "Company", 1139 "Notes" (trimmed); empty for a missing piece.
     QString details[5];
-    QString eventLine;          // date 1216 time " " 1042 " " number
+    QString eventLine; // date 1216 time " " 1042 " " number
     QString graph, lastCalibration, sampleRate, recordDuration;
 };
 
@@ -32,7 +32,7 @@ struct Vx200PeakTexts {
 };
 
 struct Vx200ScaleTexts {
-    QString airScale;           // empty for an Air_Plot_Scale outside the six values
+    QString airScale; // empty for an Air_Plot_Scale outside the six values
     QString seismicScale, airTrigger, seismicTrigger;
     QString charge, distance, scaledDistance;
 };
@@ -42,9 +42,10 @@ Vx200InfoTexts vx200InfoTexts(const ReportModule &module);
 Vx200PeakTexts vx200PeakTexts(const ReportModule &module, PageVariant variant);
 // The spectrum-window variant prints its air scale with a blank and its
 // seismic scale without the file's factor and gain.
-Vx200ScaleTexts vx200ScaleTexts(const ReportModule &module, const PageValues &values, const ScaledPageOptions &options);
+Vx200ScaleTexts vx200ScaleTexts(const ReportModule &module, const PageValues &values,
+                                const ScaledPageOptions &options);
 
 // 1085 " / " 1086 " " 1019; the spectrum-window variant joins with blanks.
 QString vx200WaveformTitle(const ReportModule &module, PageVariant variant);
 
-}  // namespace reports
+} // namespace reports

@@ -50,7 +50,7 @@ namespace {
 
 constexpr double LandscapeUnitsW = 200, LandscapeUnitsH = 100;
 
-using namespace common::texts;  // the text numbers (common/TextNumbers.h)
+using namespace common::texts; // the text numbers (common/TextNumbers.h)
 
 using C = RowColour;
 
@@ -61,7 +61,8 @@ void drawTablesAndLegends(ScaledPage &page, const LandscapeVx200Options &o)
     const PageInputs &in = page.module().inputs();
     const bool psi = in.settings->Units == QLatin1String("IN");
     drawRows(page, landscapeTableHeadings(in, {in.caption(TextLongitudinal),
-                                               psi ? QStringLiteral("psi") : QStringLiteral("kPa"), true, true}));
+                                               psi ? QStringLiteral("psi") : QStringLiteral("kPa"),
+                                               true, true}));
     drawLandscapeAirTable(page);
     page.box(5, 55, 115, 95);
 
@@ -71,9 +72,10 @@ void drawTablesAndLegends(ScaledPage &page, const LandscapeVx200Options &o)
     // Half a unit above the VX300's legends, so that they end above the
     // vector-sum mark's top (54.5) over the first band.
     constexpr double LegendTop = 52.5;
-    drawRows(page, landscapeScaleLegends(t.seismicScale,
-                                         air ? in.caption(TextAirScale) + *air + in.caption(TextDivision) : QString(),
-                                         LegendTop));
+    drawRows(page, landscapeScaleLegends(
+                       t.seismicScale,
+                       air ? in.caption(TextAirScale) + *air + in.caption(TextDivision) : QString(),
+                       LegendTop));
 }
 
 // The stored date ddMMMyy as dd-MMM-yy; a shorter date cut as far as it reaches.
@@ -97,31 +99,36 @@ void drawInformation(ScaledPage &page, const LandscapeVx200Options &o)
     // A distance of 0 gives a scaled distance of 0 here.
     NotGivenRules anyDistance;
     anyDistance.zeroDistance = false;
-    const std::optional<QString> scaled =
-        scaledDistanceText(d.Blast_Distance, f.Dist_Factor, d.Charge_Weight, f.Weight_Factor, anyDistance);
+    const std::optional<QString> scaled = scaledDistanceText(
+        d.Blast_Distance, f.Dist_Factor, d.Charge_Weight, f.Weight_Factor, anyDistance);
     const QString dateLine = eventLineText(module, cutDate(h.Event_Date));
 
     const PageFont telephone{8, false, true}, large{14, true, true}, detail{10, true, true};
     const PageFont unit{10, true, false}, date{14, true, false}, facts{10, false, true};
-    drawRows(page, {
-        textCentred(7, telephone, info.telephone),
-        textAt(2, 7, large, info.details[0]),
-        textAt(2, 12.2, large, info.details[1]),
-        textAt(93, 12.5, detail, info.details[2]),
-        textAt(140, 12.5, detail, info.details[3]),
-        textAt(2, 16, detail, info.details[4]),
-        textCentred(9.7, unit, in.caption(TextUnitNumber) + colon + h.Serial_Text),
-        textAt(o.dateLineX, 9, date, dateLine, C::DarkRed),
-        textAt(o.factsX, 16, facts,
-           in.caption(TextRecordDuration) + colon + patternNumber(h.Record_Time, QStringLiteral("#0.0")) +
-               QStringLiteral(" sec")),
-        textAt(o.factsX, 18, facts, in.caption(TextSampleRate) + colon + shortestNumber(h.Sample_Rate) + QStringLiteral("/sec")),
-        textAt(o.factsX, 20, facts, in.caption(TextLastCalibration) + colon + h.Cal_Date),
-        textAt(o.chargeX, 20, facts, blast.charge),
-        textAt(58, 20, facts, blast.distance),
-        textAt(o.scaledDistanceX, 20, facts,
-               in.caption(TextScaledDistance) + (scaled ? colon + *scaled : o.scaledNotGiven)),
-    });
+    drawRows(
+        page,
+        {
+            textCentred(7, telephone, info.telephone),
+            textAt(2, 7, large, info.details[0]),
+            textAt(2, 12.2, large, info.details[1]),
+            textAt(93, 12.5, detail, info.details[2]),
+            textAt(140, 12.5, detail, info.details[3]),
+            textAt(2, 16, detail, info.details[4]),
+            textCentred(9.7, unit, in.caption(TextUnitNumber) + colon + h.Serial_Text),
+            textAt(o.dateLineX, 9, date, dateLine, C::DarkRed),
+            textAt(o.factsX, 16, facts,
+                   in.caption(TextRecordDuration) + colon +
+                       patternNumber(h.Record_Time, QStringLiteral("#0.0")) +
+                       QStringLiteral(" sec")),
+            textAt(o.factsX, 18, facts,
+                   in.caption(TextSampleRate) + colon + shortestNumber(h.Sample_Rate) +
+                       QStringLiteral("/sec")),
+            textAt(o.factsX, 20, facts, in.caption(TextLastCalibration) + colon + h.Cal_Date),
+            textAt(o.chargeX, 20, facts, blast.charge),
+            textAt(58, 20, facts, blast.distance),
+            textAt(o.scaledDistanceX, 20, facts,
+                   in.caption(TextScaledDistance) + (scaled ? colon + *scaled : o.scaledNotGiven)),
+        });
     page.chooseColour(0);
 }
 
@@ -138,14 +145,16 @@ double timeAxisX(double t, double recordTime)
 
 void drawSecondsTicks(ScaledPage &page, double recordTime, const LandscapeVx200Options &o)
 {
-    if (!(recordTime > 0)) return;
+    if (!(recordTime > 0))
+        return;
     page.setScale(FineUnitsW, LandscapeUnitsH);
     const PageFont label{9, false, false};
     for (int t = 0; t <= recordTime; ++t) {
         const double x = timeAxisX(t, recordTime);
         page.line(x, 94, x, 95);
         if (t != 0)
-            drawRows(page, {textAt(x - 200, 95.1, label, patternNumber(t - 1, QStringLiteral("##.00")) + QLatin1Char('s'),
+            drawRows(page, {textAt(x - 200, 95.1, label,
+                                   patternNumber(t - 1, QStringLiteral("##.00")) + QLatin1Char('s'),
                                    C::Current)});
     }
     page.setPen(1, o.triggerLineStyle);
@@ -164,16 +173,18 @@ void drawTimeAxisAndHeadings(ScaledPage &page, const LandscapeVx200Options &o)
     drawLandscapeBandTicks(page);
     drawSecondsTicks(page, page.module().event().header().Record_Time, o);
     const PageFont plain9{9, false, false}, heading{14, true, false};
-    drawRows(page, {textAt(5.3, 58, plain9, QStringLiteral("L")), textAt(5.3, 68, plain9, QStringLiteral("T")),
-                    textAt(5.3, 78, plain9, QStringLiteral("V")), textAt(5.3, 88, plain9, QStringLiteral("A"))});
+    drawRows(page, {textAt(5.3, 58, plain9, QStringLiteral("L")),
+                    textAt(5.3, 68, plain9, QStringLiteral("T")),
+                    textAt(5.3, 78, plain9, QStringLiteral("V")),
+                    textAt(5.3, 88, plain9, QStringLiteral("A"))});
     page.box(125, 55, 195, 95);
     const QString pageHeading =
         in.caption(TextWaveformAnalysis) + QStringLiteral(" / ") + in.caption(TextFrequencyPlot);
     drawRows(page, {
-        textAt(o.seismicHeadingX, 23, heading, in.caption(TextSeismic)),
-        textAt(o.airHeadingX, 23, heading, in.caption(TextAir)),
-        textCentred(48, heading, pageHeading),
-    });
+                       textAt(o.seismicHeadingX, 23, heading, in.caption(TextSeismic)),
+                       textAt(o.airHeadingX, 23, heading, in.caption(TextAir)),
+                       textCentred(48, heading, pageHeading),
+                   });
     const double w = page.textWidth(pageHeading), c = page.scaleWidth() / 2;
     page.line(c - w / 2 + 1, 51, c + w / 2, 51);
 }
@@ -199,9 +210,12 @@ void drawPeakTables(ScaledPage &page, const LandscapeVx200Options &o)
     const QString unit = page.values().velocityUnit;
     const QString colon = QStringLiteral(": ");
     const PageFont bold{10, true, false}, plain{10, false, false};
-    const QString velocity = o.fixedTableLabels ? QStringLiteral("Velocity") : in.caption(TextVelocity);
-    const QString frequency = o.fixedTableLabels ? QStringLiteral("Frequency") : in.caption(TextFrequency);
-    drawRows(page, {textAt(14, 31.5, bold, velocity + QStringLiteral(" (") + unit.trimmed() + QLatin1Char(')'))});
+    const QString velocity =
+        o.fixedTableLabels ? QStringLiteral("Velocity") : in.caption(TextVelocity);
+    const QString frequency =
+        o.fixedTableLabels ? QStringLiteral("Frequency") : in.caption(TextFrequency);
+    drawRows(page, {textAt(14, 31.5, bold,
+                           velocity + QStringLiteral(" (") + unit.trimmed() + QLatin1Char(')'))});
     page.setPen(o.markPen);
     page.circle(11, 32.5, 0.5);
     page.setPen(o.linePen);
@@ -213,40 +227,55 @@ void drawPeakTables(ScaledPage &page, const LandscapeVx200Options &o)
         const QString &recordedHz;
         double disp, accel;
     };
-    const Channel channels[] = {{50, C::Longitudinal, p.Peak_R, p.Freq_R, p.Freq_Text_R, p.Disp_R, p.Accel_R},
-                                {74, C::Transverse, p.Peak_T, p.Freq_T, p.Freq_Text_T, p.Disp_T, p.Accel_T},
-                                {98, C::Vertical, p.Peak_V, p.Freq_V, p.Freq_Text_V, p.Disp_V, p.Accel_V}};
+    const Channel channels[] = {
+        {50, C::Longitudinal, p.Peak_R, p.Freq_R, p.Freq_Text_R, p.Disp_R, p.Accel_R},
+        {74, C::Transverse, p.Peak_T, p.Freq_T, p.Freq_Text_T, p.Disp_T, p.Accel_T},
+        {98, C::Vertical, p.Peak_V, p.Freq_V, p.Freq_Text_V, p.Disp_V, p.Accel_V}};
     std::vector<TextRow> rows;
     for (const Channel &c : channels)
-        rows.push_back(textAt(c.x, 31.5, bold, computedNumber(c.peak * velFactor, QStringLiteral("0.00")), c.colour));
+        rows.push_back(textAt(
+            c.x, 31.5, bold, computedNumber(c.peak * velFactor, QStringLiteral("0.00")), c.colour));
     rows.push_back(textAt(14, 34.5, bold, frequency + QStringLiteral(" (Hz)")));
     for (const Channel &c : channels)
-        rows.push_back(textAt(c.x, 34.5, bold, heldFrequency(c.hz, c.recordedHz, QStringLiteral("0.00"))));
+        rows.push_back(
+            textAt(c.x, 34.5, bold, heldFrequency(c.hz, c.recordedHz, QStringLiteral("0.00"))));
     if (o.displacementRows) {
         QString displacementUnit = unit;
         // the unit keeps its leading blank: "( in)"
-        rows.push_back(textAt(14, 37.5, plain, in.caption(TextDisplacement) + QStringLiteral(" (") +
-                                                   displacementUnit.replace(QStringLiteral("/s"), QStringLiteral(")"))));
-        for (const Channel &c : channels)  // the file's length unit in the display unit
-            rows.push_back(textAt(c.x, 37.5, plain, computedNumber(c.disp * velFactor, QStringLiteral("#0.#000"))));
-        rows.push_back(textAt(14, 40.5, plain, in.caption(TextAcceleration) + QStringLiteral(" (g)")));
+        rows.push_back(
+            textAt(14, 37.5, plain,
+                   in.caption(TextDisplacement) + QStringLiteral(" (") +
+                       displacementUnit.replace(QStringLiteral("/s"), QStringLiteral(")"))));
+        for (const Channel &c : channels) // the file's length unit in the display unit
+            rows.push_back(textAt(c.x, 37.5, plain,
+                                  computedNumber(c.disp * velFactor, QStringLiteral("#0.#000"))));
+        rows.push_back(
+            textAt(14, 40.5, plain, in.caption(TextAcceleration) + QStringLiteral(" (g)")));
         for (const Channel &c : channels)
-            rows.push_back(textAt(c.x, 40.5, plain, computedNumber(c.accel, QStringLiteral("#0.#00"))));
+            rows.push_back(
+                textAt(c.x, 40.5, plain, computedNumber(c.accel, QStringLiteral("#0.#00"))));
     }
     const QString gain = in.caption(TextGain) + colon + shortestNumber(h.Gain_Setting);
-    rows.insert(rows.end(), {
-        textAt(8, 43.5, plain, in.caption(TextTriggerToPeak)),
-        textAt(8, 26, plain, gain),
-        textAt(47, 26, plain,
-               in.caption(TextTrigger) + colon +
-                   computedNumber(h.Seismic_Trigger * velFactor, o.seismicTriggerPattern) + QLatin1Char(' ') + unit),
-        textAt(135, 26, plain, gain),
-        textAt(165, 26, plain, in.caption(TextTrigger) + colon + h.Air_Trigger + QStringLiteral(" dBL")),
-        textAt(153, 37.5, plain, heldFrequency(p.Air_Freq, p.Air_Freq_Text, QStringLiteral("###.0")) + QStringLiteral(" Hz")),
-        textAt(153, 31.5, plain,
-               computedNumber(p.Air_Peak * module.event().units().Air_Factor, QStringLiteral("##.#####"))),
-        textAt(154, 34.5, bold, storedNumber(p.Air_dB, QStringLiteral("###.0"))),
-    });
+    rows.insert(
+        rows.end(),
+        {
+            textAt(8, 43.5, plain, in.caption(TextTriggerToPeak)),
+            textAt(8, 26, plain, gain),
+            textAt(47, 26, plain,
+                   in.caption(TextTrigger) + colon +
+                       computedNumber(h.Seismic_Trigger * velFactor, o.seismicTriggerPattern) +
+                       QLatin1Char(' ') + unit),
+            textAt(135, 26, plain, gain),
+            textAt(165, 26, plain,
+                   in.caption(TextTrigger) + colon + h.Air_Trigger + QStringLiteral(" dBL")),
+            textAt(153, 37.5, plain,
+                   heldFrequency(p.Air_Freq, p.Air_Freq_Text, QStringLiteral("###.0")) +
+                       QStringLiteral(" Hz")),
+            textAt(153, 31.5, plain,
+                   computedNumber(p.Air_Peak * module.event().units().Air_Factor,
+                                  QStringLiteral("##.#####"))),
+            textAt(154, 34.5, bold, storedNumber(p.Air_dB, QStringLiteral("###.0"))),
+        });
     drawRows(page, rows);
     page.chooseColour(0);
 }
@@ -278,7 +307,7 @@ void drawTracesAndPulses(ScaledPage &page, const LandscapeVx200Options &o)
     in.printStart = 0;
     const int n = model.recordSamples();
     in.printEnd = n;
-    in.vectorSumPerCount = 1;  // counts; Vx200Model converts the largest
+    in.vectorSumPerCount = 1; // counts; Vx200Model converts the largest
     in.afterChannel = [&page](int c) { page.progressStep(70.0 * (c + 1) / TraceChannels); };
     TracePump pump(page.printer() ? module.inputs().progress : nullptr);
     const TraceResult r = drawTraces(doc, W, H, l, in, pump);
@@ -290,7 +319,8 @@ void drawTracesAndPulses(ScaledPage &page, const LandscapeVx200Options &o)
     drawVectorSumMarks(doc, W, H, l, r.vsSample, n);
     page.chooseColour(0);
     page.setPen(o.linePen);
-    if (n > 0) page.line(100, 55, 100, 95);
+    if (n > 0)
+        page.line(100, 55, 100, 95);
 
     const PageFont plain{10, false, false};
     auto time = [&model, &o](int sample) {
@@ -301,16 +331,17 @@ void drawTracesAndPulses(ScaledPage &page, const LandscapeVx200Options &o)
     const bool vectorSumLine =
         !o.vectorSumOnlyWithPrintVs || texts.settings->Print_VS == QLatin1String("Y");
     drawRows(page, {
-        textAt(177, 31.5, plain, time(r.peak[AirChannel].sample)),
-        textAt(50, 43.5, plain, time(r.peak[0].sample)),
-        textAt(74, 43.5, plain, time(r.peak[1].sample)),
-        textAt(98, 43.5, plain, time(r.peak[2].sample)),
-        textAt(88, 26, plain,
-               vectorSumLine ? texts.caption(TextVectorSum) + QStringLiteral(": ") +
-                                   computedNumber(model.vectorSum(r.vsMax), QStringLiteral("##0.0#")) +
-                                   QLatin1Char(' ') + v.velocityUnit
-                             : QString()),
-    });
+                       textAt(177, 31.5, plain, time(r.peak[AirChannel].sample)),
+                       textAt(50, 43.5, plain, time(r.peak[0].sample)),
+                       textAt(74, 43.5, plain, time(r.peak[1].sample)),
+                       textAt(98, 43.5, plain, time(r.peak[2].sample)),
+                       textAt(88, 26, plain,
+                              vectorSumLine ? texts.caption(TextVectorSum) + QStringLiteral(": ") +
+                                                  computedNumber(model.vectorSum(r.vsMax),
+                                                                 QStringLiteral("##0.0#")) +
+                                                  QLatin1Char(' ') + v.velocityUnit
+                                            : QString()),
+                   });
     page.setPen(2);
     PulseRules allFour;
     allFour.airFollowsGraphs = false;
@@ -340,7 +371,7 @@ void drawChart(ScaledPage &page, const LandscapeVx200Options &o)
         chart.drawRest();
 }
 
-}  // namespace
+} // namespace
 
 ShellLayout landscapeShell(const LandscapeVx200Options &o)
 {
@@ -356,7 +387,8 @@ void setUpLandscapePage(ScaledPage &page, const LandscapeVx200Options &o)
     print::PageDoc &doc = page.doc();
     const QString margin = o.previewSheet ? QStringLiteral("0 in") : Vx200PageMargin;
     doc.AddFirstPage(margin, margin, margin, margin);
-    if (!o.previewSheet) doc.setOrientation(print::OrientationLandscape);
+    if (!o.previewSheet)
+        doc.setOrientation(print::OrientationLandscape);
     page.setScale(LandscapeUnitsW, LandscapeUnitsH);
     page.setPen(o.linePen);
 }
@@ -365,7 +397,8 @@ void drawLandscapeHeaderAndFrame(ScaledPage &page, const ShellLayout &shell)
 {
     drawMakerLine(page, shell);
     drawTitleAndFrame(page, shell);
-    for (double y : {12.0, 15.0, 22.0}) page.line(1, y, 199, y);
+    for (double y : {12.0, 15.0, 22.0})
+        page.line(1, y, 199, y);
     page.box(55, 19, 145, 22);
     page.box(5, 28, 115, 46);
     page.box(5, 30.7, 115, 31);
@@ -384,17 +417,19 @@ std::vector<TextRow> landscapeTableHeadings(const PageInputs &in, const Landscap
         textAt(70, 28.5, bold, in.caption(TextTransverse)),
         textAt(97, 28.5, bold, in.caption(TextVertical)),
     };
-    if (!h.airShown) return rows;
+    if (!h.airShown)
+        return rows;
     rows.insert(rows.end(), {
-        textAt(129, 28.5, bold, in.caption(TextMeasurement)),
-        textAt(154, 28.5, bold, in.caption(TextValue)),
-        textAt(135, 34.5, bold, QStringLiteral("dBL")),
-    });
-    if (h.triggerColumn) rows.push_back(textAt(166, 28.5, plain, in.caption(TextTriggerToPeak)));
+                                textAt(129, 28.5, bold, in.caption(TextMeasurement)),
+                                textAt(154, 28.5, bold, in.caption(TextValue)),
+                                textAt(135, 34.5, bold, QStringLiteral("dBL")),
+                            });
+    if (h.triggerColumn)
+        rows.push_back(textAt(166, 28.5, plain, in.caption(TextTriggerToPeak)));
     rows.insert(rows.end(), {
-        textAt(135, 31.5, plain, h.airUnit),
-        textAt(135, 37.5, plain, QStringLiteral("Hz")),
-    });
+                                textAt(135, 31.5, plain, h.airUnit),
+                                textAt(135, 37.5, plain, QStringLiteral("Hz")),
+                            });
     return rows;
 }
 
@@ -417,7 +452,8 @@ std::vector<TextRow> landscapeScaleLegends(const QString &seismic, const QString
 
 void drawLandscapeBandTicks(ScaledPage &page)
 {
-    for (double y : {65.0, 75.0, 85.0}) page.line(5, y, 6, y);
+    for (double y : {65.0, 75.0, 85.0})
+        page.line(5, y, 6, y);
 }
 
 RunResult drawVx200Landscape(print::PageDoc &doc, ReportModule &module, ScaledPageOptions options,
@@ -442,4 +478,4 @@ RunResult drawVx200Landscape(print::PageDoc &doc, ReportModule &module, ScaledPa
     return page.end();
 }
 
-}  // namespace reports
+} // namespace reports

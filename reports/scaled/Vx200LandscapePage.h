@@ -44,21 +44,21 @@ struct LandscapeVx200Options {
     // peak circles, the vector-sum marks, the limit curve and the chart's
     // letter marks. The traces, pulses and chart ticks are 2 on every page.
     int linePen = 2, markPen = 5;
-    int triggerLineStyle = 3;  // dash-dot; the preview's dash-dot-dot is 4
+    int triggerLineStyle = 3; // dash-dot; the preview's dash-dot-dot is 4
     double makerX = 177;
     double seismicHeadingX = 45, airHeadingX = 155;
     AirScaleStyle airScale = AirScaleStyle::Blank;
-    double dateLineX = 128;         // the date line's left edge
-    double factsX = 165;            // record duration, sample rate, last calibration
-    double chargeX = 82;            // the weight per delay
+    double dateLineX = 128; // the date line's left edge
+    double factsX = 165;    // record duration, sample rate, last calibration
+    double chargeX = 82;    // the weight per delay
     double scaledDistanceX = 114;
-    QString scaledNotGiven = QStringLiteral(": N/A");  // after text 1189
+    QString scaledNotGiven = QStringLiteral(": N/A"); // after text 1189
     // "Velocity (" and "Frequency (Hz)" as fixed texts, not texts 1203 and 1199.
     bool fixedTableLabels = false;
-    bool displacementRows = true;   // the displacement and acceleration rows
+    bool displacementRows = true; // the displacement and acceleration rows
     QString seismicTriggerPattern = QStringLiteral("###.#0");
-    bool verticalStrokes = false;   // traces and pulses as upright strokes at each sample's x
-    bool vectorSumOnlyWithPrintVs = false;  // the "Vector Sum" line only when Print_VS is "Y"
+    bool verticalStrokes = false; // traces and pulses as upright strokes at each sample's x
+    bool vectorSumOnlyWithPrintVs = false; // the "Vector Sum" line only when Print_VS is "Y"
 };
 
 LandscapeVx200Options landscapeVx200Options(const ScaledPageOptions &options);
@@ -87,15 +87,16 @@ ShellLayout landscapeShell(const LandscapeVx200Options &o);
 void setUpLandscapePage(ScaledPage &page, const LandscapeVx200Options &o);
 void drawLandscapeHeaderAndFrame(ScaledPage &page, const ShellLayout &shell);
 struct LandscapeHeadings {
-    QString radial;        // the heading of the radial column
-    QString airUnit;       // the air table's unit row
-    bool airShown = true;  // the air table's headings
-    bool triggerColumn = true;  // text 1191 over the air table's last column
+    QString radial;            // the heading of the radial column
+    QString airUnit;           // the air table's unit row
+    bool airShown = true;      // the air table's headings
+    bool triggerColumn = true; // text 1191 over the air table's last column
 };
-std::vector<TextRow> landscapeTableHeadings(const PageInputs &in, const LandscapeHeadings &headings);
+std::vector<TextRow> landscapeTableHeadings(const PageInputs &in,
+                                            const LandscapeHeadings &headings);
 void drawLandscapeAirTable(ScaledPage &page);
 // The seismic and air scale legends, their tops at `top` page units.
 std::vector<TextRow> landscapeScaleLegends(const QString &seismic, const QString &air, double top);
 void drawLandscapeBandTicks(ScaledPage &page);
 
-}  // namespace reports
+} // namespace reports

@@ -18,27 +18,36 @@ Vx200Model::Vx200Model(const PageEvent &event) : event_(event)
         return;
     }
     using chart::EventChannel;
-    const long long largest = common::largestMagnitude(
-        {event.samples(EventChannel::R), event.samples(EventChannel::T), event.samples(EventChannel::V)},
-        recordSamples());
+    const long long largest =
+        common::largestMagnitude({event.samples(EventChannel::R), event.samples(EventChannel::T),
+                                  event.samples(EventChannel::V)},
+                                 recordSamples());
     plotScale_ = common::effectiveSeismicPlotScale(stored, largest);
 }
 
-double Vx200Model::countInPerS(double counts) const { return counts * InPerSPerCount * event_.header().Gain_Setting; }
+double Vx200Model::countInPerS(double counts) const
+{
+    return counts * InPerSPerCount * event_.header().Gain_Setting;
+}
 
-int Vx200Model::preTriggerSamples() const { return static_cast<int>(event_.header().Sample_Rate); }
+int Vx200Model::preTriggerSamples() const
+{
+    return static_cast<int>(event_.header().Sample_Rate);
+}
 
 std::optional<double> Vx200Model::msAfterTrigger(int sample) const
 {
     const double rate = event_.header().Sample_Rate;
-    if (!(rate > 0) || sample < 1) return std::nullopt;
+    if (!(rate > 0) || sample < 1)
+        return std::nullopt;
     return 1000 * (sample - rate) / rate;
 }
 
 int Vx200Model::recordSamples() const
 {
     const auto &h = event_.header();
-    if (!(h.Sample_Rate > 0) || !(h.Record_Time > 0)) return 0;
+    if (!(h.Sample_Rate > 0) || !(h.Record_Time > 0))
+        return 0;
     const double n = std::round(h.Sample_Rate * h.Record_Time);
     return n < common::MaxSamples ? static_cast<int>(n) : common::MaxSamples;
 }
@@ -56,7 +65,8 @@ double Vx200Model::vectorSum(double counts) const
 
 double Vx200Model::seismicScale() const
 {
-    return event_.units().Vel_Factor * 4 / plotScale_ * fileUnitFactor() * event_.header().Gain_Setting;
+    return event_.units().Vel_Factor * 4 / plotScale_ * fileUnitFactor() *
+           event_.header().Gain_Setting;
 }
 
-}  // namespace reports
+} // namespace reports

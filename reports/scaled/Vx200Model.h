@@ -15,8 +15,8 @@ class Vx200Model {
 public:
     explicit Vx200Model(const PageEvent &event);
 
-    static constexpr double InPerSPerCount = 4.0 / 512;  // at gain 1
-    static constexpr int TraceCountRange = 1024;         // a trace strip spans 1024 counts
+    static constexpr double InPerSPerCount = 4.0 / 512; // at gain 1
+    static constexpr int TraceCountRange = 1024;        // a trace strip spans 1024 counts
     static constexpr double VectorCountsPerUnit = 128;
 
     // A seismic count in the file's inches per second: 4/512 x Gain_Setting.
@@ -47,4 +47,4 @@ private:
     double plotScale_ = 1;
 };
 
-}  // namespace reports
+} // namespace reports

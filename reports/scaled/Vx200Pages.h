@@ -29,4 +29,4 @@ RunResult Preview_Portrait_VX200(ReportModule &module, print::PageDoc &doc);
 // label (LandscapeVx200Options).
 RunResult Preview_Landscape_VX200(ReportModule &module, print::PageDoc &doc);
 
-}  // namespace reports
+} // namespace reports

@@ -35,7 +35,7 @@ ShellLayout portraitShell(const ScaledPage &page)
 
 constexpr double PortraitUnits = 100;
 
-}  // namespace
+} // namespace
 
 void setUpPortraitSheet(ScaledPage &page)
 {
@@ -62,15 +62,15 @@ const PageFont Large{12, true, false};
 const PageFont Plain10{10, false, false};
 const PageFont Bold10{10, true, false};
 const PageFont Plain11{11, false, false};
-const PageFont Plain9{9, false, false};  // the preview's event block
+const PageFont Plain9{9, false, false}; // the preview's event block
 const PageFont Title12{12, true, false};
 
-using namespace common::texts;  // the text numbers (common/TextNumbers.h)
+using namespace common::texts; // the text numbers (common/TextNumbers.h)
 
 using C = RowColour;
 using R = RowCentring;
 
-}  // namespace
+} // namespace
 
 // The column borders of the information band and the frame's right line,
 // which its texts end before.
@@ -93,20 +93,20 @@ void drawEventInformation(ScaledPage &page)
     const PageInputs &in = page.module().inputs();
     const PageFont &eventFont = page.options().previewLook ? Plain9 : Plain11;
     drawRows(page, {
-        {false, 0, 6, R::OnPage, Telephone, C::Black, [&t] { return t.telephone; }},
-        textAt(2, 7, Large, t.details[0]),
-        textAt(2, 9, Large, t.details[1]),
-        textAt(2, 11, Plain10, t.details[2]),
-        textAt(32, 11, Plain10, t.details[3]),
-        textAt(2, 13, Plain10, t.details[4]),
-        textAt(62, 7, Large, t.eventLine, C::DarkRed),
-        textAt(62, 9, eventFont, t.graph),
-        below(62, eventFont, t.lastCalibration),
-        below(62, eventFont, t.sampleRate),
-        below(62, eventFont, t.recordDuration),
-    });
+                       {false, 0, 6, R::OnPage, Telephone, C::Black, [&t] { return t.telephone; }},
+                       textAt(2, 7, Large, t.details[0]),
+                       textAt(2, 9, Large, t.details[1]),
+                       textAt(2, 11, Plain10, t.details[2]),
+                       textAt(32, 11, Plain10, t.details[3]),
+                       textAt(2, 13, Plain10, t.details[4]),
+                       textAt(62, 7, Large, t.eventLine, C::DarkRed),
+                       textAt(62, 9, eventFont, t.graph),
+                       below(62, eventFont, t.lastCalibration),
+                       below(62, eventFont, t.sampleRate),
+                       below(62, eventFont, t.recordDuration),
+                   });
     page.chooseColour(0);
-    page.line(1, 16, 99, 16);  // the frame's pen
+    page.line(1, 16, 99, 16); // the frame's pen
     drawRows(page, {textWithin(8, 17, Bold10, in.caption(TextAmplitudes), AmplitudesRight),
                     textWithin(36, 17, Bold10, in.caption(TextTriggerToPeak), ScalesLeft)});
 }
@@ -141,34 +141,37 @@ void drawScalesAndCharge(ScaledPage &page)
     const Vx200ScaleTexts t = vx200ScaleTexts(page.module(), page.values(), page.options());
     const PageInputs &in = page.module().inputs();
     drawRows(page, {
-        textWithin(57, 17, Bold10, in.caption(TextScalesTriggers), ChargeLeft),
-        textWithin(82, 17, Bold10, in.caption(TextChargeDistance), FrameRightLine),
-        textWithin(51, 20, Plain10, t.airScale, ChargeLeft),
-        textWithin(79, 20, Plain10, t.charge, FrameRightLine),
-        textWithin(79, 22, Plain10, t.distance, FrameRightLine),
-        textWithin(79, 24, Plain10, t.scaledDistance, FrameRightLine),
-        textWithin(51, 22, Plain10, t.seismicScale, ChargeLeft),
-        textWithin(51, 24, Plain10, t.airTrigger, ChargeLeft),
-        textWithin(51, 26, Plain10, t.seismicTrigger, ChargeLeft),
-    });
+                       textWithin(57, 17, Bold10, in.caption(TextScalesTriggers), ChargeLeft),
+                       textWithin(82, 17, Bold10, in.caption(TextChargeDistance), FrameRightLine),
+                       textWithin(51, 20, Plain10, t.airScale, ChargeLeft),
+                       textWithin(79, 20, Plain10, t.charge, FrameRightLine),
+                       textWithin(79, 22, Plain10, t.distance, FrameRightLine),
+                       textWithin(79, 24, Plain10, t.scaledDistance, FrameRightLine),
+                       textWithin(51, 22, Plain10, t.seismicScale, ChargeLeft),
+                       textWithin(51, 24, Plain10, t.airTrigger, ChargeLeft),
+                       textWithin(51, 26, Plain10, t.seismicTrigger, ChargeLeft),
+                   });
 }
 
-}  // namespace
+} // namespace
 
 void drawPortraitRulesAndTitles(ScaledPage &page)
 {
     page.chooseColour(0);
-    for (double x : {ScalesLeft, AmplitudesRight, ChargeLeft}) page.line(x, 16, x, 30);
+    for (double x : {ScalesLeft, AmplitudesRight, ChargeLeft})
+        page.line(x, 16, x, 30);
     page.line(1, 30, 99, 30);
     page.line(1, 70, 99, 70);
-    for (double left : {10.0, 40.0, 70.0}) page.box(left, 75, left + 20, 95);
+    for (double left : {10.0, 40.0, 70.0})
+        page.box(left, 75, left + 20, 95);
     const QString waveform = vx200WaveformTitle(page.module(), page.options().variant);
     // The preview's calibration title keeps a trailing blank.
-    const QString calibration =
-        page.module().inputs().caption(TextCalibration) + (page.options().previewLook ? QStringLiteral(" ") : QString());
+    const QString calibration = page.module().inputs().caption(TextCalibration) +
+                                (page.options().previewLook ? QStringLiteral(" ") : QString());
     // At 30.2 (31 before), just under the rule: a calibration pulse reaches up
     // into the line of 31.
-    drawRows(page, {textAt(32, TitlesY, Title12, waveform), textWithin(87, TitlesY, Title12, calibration, FrameRightLine)});
+    drawRows(page, {textAt(32, TitlesY, Title12, waveform),
+                    textWithin(87, TitlesY, Title12, calibration, FrameRightLine)});
 }
 
 namespace {
@@ -182,7 +185,8 @@ void drawCharts(ScaledPage &page)
     page.setPen(3);
     print::PageDoc &doc = page.doc();
     const bool window = page.options().variant == PageVariant::SpectrumWindow;
-    const ChartLayout &layout = page.options().previewLook ? vx200PreviewChartLayout() : vx200PortraitChartLayout(window);
+    const ChartLayout &layout =
+        page.options().previewLook ? vx200PreviewChartLayout() : vx200PortraitChartLayout(window);
     StandardsChart chart(page.module(), doc, doc.PrintWidth(), doc.PrintHeight(), layout);
     chart.setUnitText(page.values().velocityUnit);
     chart.setProgressStep([&page](double percent) { page.progressStep(percent, true); });
@@ -193,14 +197,15 @@ void drawCharts(ScaledPage &page)
 // The waveform band and the page end on their own scale.
 constexpr double TraceUnitsW = 12000, TraceUnitsH = 14190;
 constexpr double PeakTimeX = 4700;
-constexpr double PeakTimeY[5] = {2800, 3100, 3400, 3700, 4000};  // L, T, V, A, vector sum
+constexpr double PeakTimeY[5] = {2800, 3100, 3400, 3700, 4000}; // L, T, V, A, vector sum
 
 // The time of a peak after the trigger, negative before it; "N/A" without
 // a sample rate or a peak.
 QString peakTimeText(const Vx200Model &model, int sample)
 {
     const std::optional<double> ms = model.msAfterTrigger(sample);
-    if (!ms) return QStringLiteral("N/A");
+    if (!ms)
+        return QStringLiteral("N/A");
     return vb::Format(*ms, QStringLiteral("####0.0")) + QStringLiteral(" ms");
 }
 
@@ -233,7 +238,7 @@ TraceResult drawTraceBand(ScaledPage &page, const Vx200Model &model, const Trace
     in.fullScaleCount = Vx200Model::TraceCountRange;
     in.printStart = 0;
     in.printEnd = model.recordSamples();
-    in.vectorSumPerCount = 1;  // counts; Vx200Model converts the largest
+    in.vectorSumPerCount = 1; // counts; Vx200Model converts the largest
     in.afterChannel = [&page](int c) { page.progressStep(30 + 70.0 * (c + 1) / TraceChannels); };
     TracePump pump(page.printer() ? page.module().inputs().progress : nullptr);
     return drawTraces(doc, W, H, l, in, pump);
@@ -241,7 +246,8 @@ TraceResult drawTraceBand(ScaledPage &page, const Vx200Model &model, const Trace
 
 // The black peak circles, the vector-sum marker and its line with the
 // legend, and the five trigger-to-peak times.
-void drawPeaksAndTimes(ScaledPage &page, const Vx200Model &model, const TraceLayout &l, const TraceResult &r)
+void drawPeaksAndTimes(ScaledPage &page, const Vx200Model &model, const TraceLayout &l,
+                       const TraceResult &r)
 {
     print::PageDoc &doc = page.doc();
     const double W = doc.PrintWidth(), H = doc.PrintHeight();
@@ -263,11 +269,13 @@ void drawPeaksAndTimes(ScaledPage &page, const Vx200Model &model, const TraceLay
     }
     page.chooseColour(0);
     const PageInputs &in = page.module().inputs();
-    const QString sum = in.caption(TextVectorSum) + QStringLiteral(": ")
-                        + vb::Format(model.vectorSum(r.vsMax), QStringLiteral("##0.0#")) + page.values().velocityUnit;
+    const QString sum = in.caption(TextVectorSum) + QStringLiteral(": ") +
+                        vb::Format(model.vectorSum(r.vsMax), QStringLiteral("##0.0#")) +
+                        page.values().velocityUnit;
     if (!preview || in.settings->Print_VS == QLatin1String("Y"))
         drawRows(page, {textAt(725, 3950, Plain10, sum)});
-    const int samples[5] = {r.peak[0].sample, r.peak[1].sample, r.peak[2].sample, r.peak[3].sample, r.vsSample};
+    const int samples[5] = {r.peak[0].sample, r.peak[1].sample, r.peak[2].sample, r.peak[3].sample,
+                            r.vsSample};
     for (int k = 0; k < 5; ++k)
         drawRows(page, {textAt(PeakTimeX, PeakTimeY[k], Plain10, peakTimeText(model, samples[k]))});
 }
@@ -275,9 +283,10 @@ void drawPeaksAndTimes(ScaledPage &page, const Vx200Model &model, const TraceLay
 void drawWaveformsAndEnd(ScaledPage &page)
 {
     const Vx200Model model(page.module().event());
-    const TraceLayout &l = page.options().previewLook
-                               ? vx200PreviewTraceLayout()
-                               : vx200PortraitTraceLayout(page.options().variant == PageVariant::SpectrumWindow);
+    const TraceLayout &l =
+        page.options().previewLook
+            ? vx200PreviewTraceLayout()
+            : vx200PortraitTraceLayout(page.options().variant == PageVariant::SpectrumWindow);
     const TraceResult r = drawTraceBand(page, model, l);
     drawPeaksAndTimes(page, model, l, r);
     print::PageDoc &doc = page.doc();
@@ -288,7 +297,7 @@ void drawWaveformsAndEnd(ScaledPage &page)
     drawCalPulses(page.module(), doc, doc.PrintHeight(), placement, allFour);
 }
 
-}  // namespace
+} // namespace
 
 RunResult drawVx200Portrait(print::PageDoc &doc, ReportModule &module, ScaledPageOptions options,
                             const QString &progressLabel)
@@ -312,4 +321,4 @@ RunResult drawVx200Portrait(print::PageDoc &doc, ReportModule &module, ScaledPag
     return page.end();
 }
 
-}  // namespace reports
+} // namespace reports

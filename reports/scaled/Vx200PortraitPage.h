@@ -40,4 +40,4 @@ void setUpPortraitSheet(ScaledPage &page);
 void drawPortraitHeader(ScaledPage &page);
 void drawPortraitRulesAndTitles(ScaledPage &page);
 
-}  // namespace reports
+} // namespace reports

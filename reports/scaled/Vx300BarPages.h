@@ -17,4 +17,4 @@ namespace reports {
 RunResult drawVx300BarPortrait(print::PageDoc &doc, ReportModule &module);
 RunResult drawVx300BarLandscape(print::PageDoc &doc, ReportModule &module);
 
-}  // namespace reports
+} // namespace reports

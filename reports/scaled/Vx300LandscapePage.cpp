@@ -1,7 +1,7 @@
 #include "reports/scaled/Vx300LandscapePage.h"
 
-#include "reports/Pages.h"
 #include "reports/PageGeometry.h"
+#include "reports/Pages.h"
 #include "reports/StandardsChart.h"
 #include "reports/TraceEngine.h"
 #include "reports/scaled/PageFormats.h"
@@ -21,7 +21,7 @@ namespace reports {
 // The page's own names (a named namespace: the library builds as one unit).
 namespace vx300landscape {
 
-using namespace common::texts;  // the text numbers (common/TextNumbers.h)
+using namespace common::texts; // the text numbers (common/TextNumbers.h)
 
 using C = RowColour;
 
@@ -32,7 +32,8 @@ const PageFont Italic10{10, false, true};
 
 LandscapeVx200Options shellOptions()
 {
-    return landscapeVx200Options({PageOrientation::Landscape, PageDevice::Preview, PageVariant::Main, true});
+    return landscapeVx200Options(
+        {PageOrientation::Landscape, PageDevice::Preview, PageVariant::Main, true});
 }
 
 // Block A.
@@ -43,7 +44,8 @@ void drawFrameAndTables(Vx300Page &p, const LandscapeVx200Options &o)
     ShellLayout shell = landscapeShell(o);
     shell.makerY = 3;
     drawLandscapeHeaderAndFrame(page, shell);
-    drawRows(page, landscapeTableHeadings(page.module().inputs(), {p.caption(TextRadial), p.units.air, true, true}));
+    drawRows(page, landscapeTableHeadings(page.module().inputs(),
+                                          {p.caption(TextRadial), p.units.air, true, true}));
     drawLandscapeAirTable(page);
     page.box(5, 55, 115, 95);
     constexpr double ScaleLegendTop = 53;
@@ -60,7 +62,8 @@ void drawTimeMarks(Vx300Page &p, const TraceLayout &l)
     page.setFont({9, false, false});
     page.chooseColour(0);
     if (const std::optional<double> pre = p.model.preTriggerSeconds())
-        drawTriggerTimeAxis(doc, doc.PrintWidth(), doc.PrintHeight(), l, p.event.header().Record_Time, *pre);
+        drawTriggerTimeAxis(doc, doc.PrintWidth(), doc.PrintHeight(), l,
+                            p.event.header().Record_Time, *pre);
     drawChannelLetters(doc, doc.PrintWidth(), doc.PrintHeight(), l);
 }
 
@@ -71,8 +74,10 @@ std::vector<TextRow> summaryRows(const Vx300Page &p)
     const std::optional<double> duration = p.model.recordDuration();
     const QString durationText = modelValue(duration, QStringLiteral("#0.0"));
     return {
-        textAt(165, 16, Italic10, p.labelled(TextRecordDuration, durationText + QStringLiteral(" sec"))),
-        textAt(165, 18, Italic10, p.labelled(TextSampleRate, shortestNumber(h.Sample_Rate) + QStringLiteral("/sec"))),
+        textAt(165, 16, Italic10,
+               p.labelled(TextRecordDuration, durationText + QStringLiteral(" sec"))),
+        textAt(165, 18, Italic10,
+               p.labelled(TextSampleRate, shortestNumber(h.Sample_Rate) + QStringLiteral("/sec"))),
         textAt(165, 20, Italic10, p.labelled(TextLastCalibration, h.Cal_Date)),
         textAt(58, 20, Italic10, p.distance(QStringLiteral(" N"))),
         textAt(84, 20, Italic10, p.weight()),
@@ -97,10 +102,13 @@ std::vector<TextRow> tableValueRows(const Vx300Page &p)
         textAt(8, 43.5, Plain10, p.caption(TextTriggerToPeak)),
         textAt(8, 26, Plain10, p.gain()),
         textAt(47, 26, Plain10,
-               p.labelled(TextTrigger, computedNumber(p.velFactor() * h.Seismic_Trigger, QStringLiteral("###.###"))) +
+               p.labelled(TextTrigger, computedNumber(p.velFactor() * h.Seismic_Trigger,
+                                                      QStringLiteral("###.###"))) +
                    QLatin1Char(' ') + p.units.velocity),
         textAt(135, 26, Plain10, p.labelled(TextGain, QStringLiteral("1"))),
-        textAt(165, 26, Plain10, p.labelled(TextTrigger, h.Air_Trigger + (airOff ? QString() : QStringLiteral(" dBL")))),
+        textAt(
+            165, 26, Plain10,
+            p.labelled(TextTrigger, h.Air_Trigger + (airOff ? QString() : QStringLiteral(" dBL")))),
         textAt(153, 37.5, Plain10, shortestNumber(pk.Air_Freq)),
         textAt(153, 31.5, Plain10, p.airPeak()),
         textAt(154, 34.5, Bold10, pk.Air_dB),
@@ -110,21 +118,25 @@ std::vector<TextRow> tableValueRows(const Vx300Page &p)
 void drawSecondTextBlock(Vx300Page &p)
 {
     ScaledPage &page = p.page;
-    const QString subTitle = p.caption(TextWaveformAnalysis) + QStringLiteral(" / ") + p.caption(TextFrequencyPlot);
-    drawRows(page, {textAt(54, 23, Heading, p.caption(TextSeismic)), textAt(159, 23, Heading, p.caption(TextAir)),
-                    textCentred(48, Heading, subTitle)});
+    const QString subTitle =
+        p.caption(TextWaveformAnalysis) + QStringLiteral(" / ") + p.caption(TextFrequencyPlot);
+    drawRows(page,
+             {textAt(54, 23, Heading, p.caption(TextSeismic)),
+              textAt(159, 23, Heading, p.caption(TextAir)), textCentred(48, Heading, subTitle)});
     const double w = page.textWidth(subTitle), c = page.scaleWidth() / 2;
     page.chooseColour(0);
     page.line(c - w / 2, 51, c + w / 2, 51);
     drawRows(page, {textCentred(7, {8, false, true}, p.telephone())});
     drawRows(page, landscapeDetailRows(p));
     const double size = landscapeDetailSize(p);
-    drawRows(page, {textCentred(9.7, {size, true, false}, p.labelled(TextUnitNumber, p.event.header().Serial_Text)),
+    drawRows(page, {textCentred(9.7, {size, true, false},
+                                p.labelled(TextUnitNumber, p.event.header().Serial_Text)),
                     textAt(130, 9, {14, true, false}, p.eventLine(), C::DarkRed)});
     page.chooseColour(0);
     drawRows(page, summaryRows(p));
     drawRows(page, {textAt(14, 31.5, Bold10,
-                           p.caption(TextVelocity) + QStringLiteral(" (") + p.units.velocity.mid(1) + QLatin1Char(')'))});
+                           p.caption(TextVelocity) + QStringLiteral(" (") +
+                               p.units.velocity.mid(1) + QLatin1Char(')'))});
     page.setPen(2);
     page.circle(11, 32.5, 0.5);
     page.setPen(1);
@@ -154,7 +166,8 @@ void drawWaveforms(Vx300Page &p, const TraceLayout &l)
     drawPeakMarks(doc, W, H, l, r, n, false);
     const draw::Color lime = rowColour(v, C::LimeGreen);
     page.chooseColour(lime);
-    if (r.vsValid && n > 0) drawMarkTriangle(doc, W, H, l.vectorSumMarks[0], vectorSumX(l, W, r.vsSample, n), false);
+    if (r.vsValid && n > 0)
+        drawMarkTriangle(doc, W, H, l.vectorSumMarks[0], vectorSumX(l, W, r.vsSample, n), false);
     page.chooseColour(0);
     page.setPen(1);
     if (n > 0) {
@@ -162,14 +175,18 @@ void drawWaveforms(Vx300Page &p, const TraceLayout &l)
         page.line(end, 55, end, 95);
     }
 
-    auto time = [&h](int sample) { return triggerToSampleText(sample, h.Extra_Samples, h.Sample_Rate, false); };
-    drawRows(page, {
-        textAt(177, 31.5, Plain10, time(r.peak[AirChannel].sample)),
-        textAt(50, 43.5, Plain10, time(r.peak[0].sample)),
-        textAt(74, 43.5, Plain10, time(r.peak[1].sample)),
-        textAt(98, 43.5, Plain10, time(r.peak[2].sample)),
-        textAt(88, 26, Plain10, p.vectorSumShown() ? p.vectorSum(QStringLiteral("##0.0#")) : QString()),
-    });
+    auto time = [&h](int sample) {
+        return triggerToSampleText(sample, h.Extra_Samples, h.Sample_Rate, false);
+    };
+    drawRows(page,
+             {
+                 textAt(177, 31.5, Plain10, time(r.peak[AirChannel].sample)),
+                 textAt(50, 43.5, Plain10, time(r.peak[0].sample)),
+                 textAt(74, 43.5, Plain10, time(r.peak[1].sample)),
+                 textAt(98, 43.5, Plain10, time(r.peak[2].sample)),
+                 textAt(88, 26, Plain10,
+                        p.vectorSumShown() ? p.vectorSum(QStringLiteral("##0.0#")) : QString()),
+             });
     page.chooseColour(lime);
     drawMarkTriangle(doc, W, H, l.vectorSumMarks[1], 0, false);
     page.chooseColour(0);
@@ -181,12 +198,13 @@ void drawWaveforms(Vx300Page &p, const TraceLayout &l)
     drawCalPulses(page.module(), doc, H, vx300LandscapePulsePlacement(W), rules);
 }
 
-}  // namespace vx300landscape
+} // namespace vx300landscape
 
 RunResult drawVx300Landscape(print::PageDoc &doc, ReportModule &module)
 {
     using namespace vx300landscape;
-    ScaledPage page(doc, module, {PageOrientation::Landscape, PageDevice::Preview, PageVariant::Main, true});
+    ScaledPage page(doc, module,
+                    {PageOrientation::Landscape, PageDevice::Preview, PageVariant::Main, true});
     Vx300Page p(page);
     const LandscapeVx200Options o = shellOptions();
     const TraceLayout &traces = vx300LandscapeTraceLayout();
@@ -196,14 +214,17 @@ RunResult drawVx300Landscape(print::PageDoc &doc, ReportModule &module)
         drawTimeMarks(p, traces);
 
         page.chooseColour(0);
-        StandardsChart chart(module, doc, doc.PrintWidth(), doc.PrintHeight(), vx300LandscapeChartLayout());
+        StandardsChart chart(module, doc, doc.PrintWidth(), doc.PrintHeight(),
+                             vx300LandscapeChartLayout());
         const Vx300Model &model = p.model;
-        chart.setMarkPoints([&model](chart::EventChannel channel) { return model.chartPoints(channel); });
+        chart.setMarkPoints(
+            [&model](chart::EventChannel channel) { return model.chartPoints(channel); });
         std::vector<QString> labels;
         const std::array<double, 4> values = model.chartLabelValues();
         for (std::size_t k = 0; k < values.size(); ++k)
-            labels.push_back(labelField(vb::Format(values[k], k + 1 < values.size() ? QStringLiteral("####0.00")
-                                                                                      : QStringLiteral("####0.000"))));
+            labels.push_back(labelField(vb::Format(values[k], k + 1 < values.size()
+                                                                  ? QStringLiteral("####0.00")
+                                                                  : QStringLiteral("####0.000"))));
         chart.setValueLabels(std::move(labels));
         const bool standard = chart.drawFramesAndTitle(QString());
 
@@ -213,11 +234,12 @@ RunResult drawVx300Landscape(print::PageDoc &doc, ReportModule &module)
         page.setFont({10, false, false});
         page.chooseColour(0);
         page.setPen(1);
-        if (standard) chart.drawRest();
+        if (standard)
+            chart.drawRest();
     } catch (const std::exception &e) {
         return page.fail(QString::fromLocal8Bit(e.what()));
     }
     return page.end();
 }
 
-}  // namespace reports
+} // namespace reports

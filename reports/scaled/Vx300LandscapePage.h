@@ -25,4 +25,4 @@ namespace reports {
 
 RunResult drawVx300Landscape(print::PageDoc &doc, ReportModule &module);
 
-}  // namespace reports
+} // namespace reports

@@ -21,8 +21,8 @@ class Vx300Model {
 public:
     explicit Vx300Model(const PageEvent &event);
 
-    static constexpr int TraceCountRange = 4096;  // 2048 / m counts reach a band's edge
-    static constexpr double ChartOffset = 0.01;   // added to every chart amplitude
+    static constexpr int TraceCountRange = 4096; // 2048 / m counts reach a band's edge
+    static constexpr double ChartOffset = 0.01;  // added to every chart amplitude
     static constexpr int AccelerationKind = 51200;
 
     // A count in the file's velocity unit (or mg): Sample_Kind /
@@ -75,4 +75,4 @@ private:
     const PageEvent &event_;
 };
 
-}  // namespace reports
+} // namespace reports

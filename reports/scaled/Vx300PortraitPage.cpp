@@ -28,7 +28,7 @@ namespace reports {
 // The page's own names (a named namespace: the library builds as one unit).
 namespace vx300portrait {
 
-using namespace common::texts;  // the text numbers (common/TextNumbers.h)
+using namespace common::texts; // the text numbers (common/TextNumbers.h)
 
 const QString Colon = QStringLiteral(": ");
 
@@ -49,15 +49,19 @@ std::vector<TextRow> eventRows(const Vx300Page &p)
         textAt(62, 7, Large, eventLine, C::DarkRed),
         textAt(62, 9, Plain10, p.labelled(TextGraph, h.Serial_Text)),
         nextLineAt(62, Plain10, p.labelled(TextLastCalibration, h.Cal_Date)),
-        nextLineAt(62, Plain10, p.labelled(TextRecordDuration, durationText + QStringLiteral(" sec"))),
-        nextLineAt(62, Plain10, p.caption(TextSampleRate) + QLatin1Char(':') + shortestNumber(h.Sample_Rate) + QStringLiteral("/sec")),
+        nextLineAt(62, Plain10,
+                   p.labelled(TextRecordDuration, durationText + QStringLiteral(" sec"))),
+        nextLineAt(62, Plain10,
+                   p.caption(TextSampleRate) + QLatin1Char(':') + shortestNumber(h.Sample_Rate) +
+                       QStringLiteral("/sec")),
     };
 }
 
 // The charge, distance and scaled distance at x 79.
 std::vector<TextRow> chargeRows(const Vx300Page &p)
 {
-    return {textAt(79, 20, Plain10, p.weight()), textAt(79, 22, Plain10, p.distance(QStringLiteral(" N"))),
+    return {textAt(79, 20, Plain10, p.weight()),
+            textAt(79, 22, Plain10, p.distance(QStringLiteral(" N"))),
             textAt(79, 24, Plain10, p.scaledDistance())};
 }
 
@@ -91,8 +95,12 @@ std::vector<TextRow> scaleRows(const Vx300Page &p)
     return {
         textAt(51, 20, Plain10, p.airScale()),
         textAt(51, 22, Plain10, p.seismicScale()),
-        textAt(51, 24, Plain10, p.labelled(TextAirTrigger, h.Air_Trigger + (airOff ? QString() : QStringLiteral(" dBL")))),
-        textAt(51, 26, Plain10, p.labelled(TextSeismicTrigger, shortestNumber(p.velFactor() * h.Seismic_Trigger) + p.units.velocity)),
+        textAt(51, 24, Plain10,
+               p.labelled(TextAirTrigger,
+                          h.Air_Trigger + (airOff ? QString() : QStringLiteral(" dBL")))),
+        textAt(51, 26, Plain10,
+               p.labelled(TextSeismicTrigger,
+                          shortestNumber(p.velFactor() * h.Seismic_Trigger) + p.units.velocity)),
     };
 }
 
@@ -108,8 +116,9 @@ void drawTextBlocks(Vx300Page &p)
     drawRows(page, chargeRows(p));
     const AnalysisView *analysis = page.module().inputs().analysis;
     const bool filtered = analysis && analysis->filterModeShown();
-    drawRows(page, {textAt(8, 17, Bold10, p.caption(filtered ? TextFilteredAmplitudes : TextAmplitudes)),
-                    textAt(36, 17, Bold10, p.caption(TextTriggerToPeak))});
+    drawRows(page,
+             {textAt(8, 17, Bold10, p.caption(filtered ? TextFilteredAmplitudes : TextAmplitudes)),
+              textAt(36, 17, Bold10, p.caption(TextTriggerToPeak))});
     drawPeakRows(p);
     drawRows(page, {textAt(57, 17, Bold10, p.caption(TextScalesTriggers)),
                     textAt(83, 17, Bold10, p.caption(TextChargeDistance))});
@@ -123,18 +132,22 @@ void drawCharts(Vx300Page &p)
     page.chooseColour(0);
     page.setPen(1);
     print::PageDoc &doc = page.doc();
-    StandardsChart chart(page.module(), doc, doc.PrintWidth(), doc.PrintHeight(), vx300PortraitChartLayout());
+    StandardsChart chart(page.module(), doc, doc.PrintWidth(), doc.PrintHeight(),
+                         vx300PortraitChartLayout());
     const Vx300Model &model = p.model;
-    chart.setMarkPoints([&model](chart::EventChannel channel) { return model.chartPoints(channel); });
+    chart.setMarkPoints(
+        [&model](chart::EventChannel channel) { return model.chartPoints(channel); });
     std::vector<QString> labels;
-    for (double v : model.chartLabelValues()) labels.push_back(labelField(vb::Format(v, QStringLiteral("####0.00"))));
+    for (double v : model.chartLabelValues())
+        labels.push_back(labelField(vb::Format(v, QStringLiteral("####0.00"))));
     chart.setValueLabels(std::move(labels));
-    if (chart.drawFramesAndTitle(QString())) chart.drawRest();
+    if (chart.drawFramesAndTitle(QString()))
+        chart.drawRest();
 }
 
 constexpr double TraceUnitsW = 12000, TraceUnitsH = 14190;
 constexpr double PeakTimeX = 4700;
-constexpr double PeakTimeY[5] = {2800, 3100, 3400, 3700, 4000};  // R, T, V, A, vector sum
+constexpr double PeakTimeY[5] = {2800, 3100, 3400, 3700, 4000}; // R, T, V, A, vector sum
 
 TraceResult drawTraceBand(Vx300Page &p, const TraceLayout &l, int n)
 {
@@ -167,16 +180,19 @@ void drawPeaksAndTimes(Vx300Page &p, const TraceLayout &l, const TraceResult &r,
     page.chooseColour(0);
     drawPeakMarks(doc, W, H, l, r, n, false);
     page.chooseColour(page.values().colourOn ? draw::Color(draw::LimeGreen) : 0);
-    if (r.vsValid) drawVectorSumMarks(doc, W, H, l, r.vsSample, n);
+    if (r.vsValid)
+        drawVectorSumMarks(doc, W, H, l, r.vsSample, n);
     page.chooseColour(0);
     if (p.settings().Print_VS == QLatin1String("Y")) {
         const QString sum = p.vectorSum(QStringLiteral("##0.0#"));
         drawRows(page, {textAt(725, 4000, Plain10, sum)});
     }
-    const int samples[5] = {r.peak[0].sample, r.peak[1].sample, r.peak[2].sample, r.peak[3].sample, r.vsSample};
+    const int samples[5] = {r.peak[0].sample, r.peak[1].sample, r.peak[2].sample, r.peak[3].sample,
+                            r.vsSample};
     for (int k = 0; k < 5; ++k) {
         const QString ms = triggerToSampleText(samples[k], h.Extra_Samples, h.Sample_Rate, false);
-        if (!ms.isEmpty()) drawRows(page, {textAt(PeakTimeX, PeakTimeY[k], Plain10, ms + QStringLiteral(" ms"))});
+        if (!ms.isEmpty())
+            drawRows(page, {textAt(PeakTimeX, PeakTimeY[k], Plain10, ms + QStringLiteral(" ms"))});
     }
     if (n > 0) {
         const double end = page.unitsX(r.traceEndX);
@@ -192,7 +208,8 @@ void drawCalibration(Vx300Page &p)
     rules.roundedGain = false;
     rules.airFollowsGraphs = false;
     rules.spans = PulseRules::Spans{p.model.calSeismicSpan(), Vx300Model::calAirSpan()};
-    drawCalPulses(p.page.module(), doc, doc.PrintHeight(), vx300PortraitPulsePlacement(doc.PrintWidth()), rules);
+    drawCalPulses(p.page.module(), doc, doc.PrintHeight(),
+                  vx300PortraitPulsePlacement(doc.PrintWidth()), rules);
 }
 
 void drawWaveforms(Vx300Page &p)
@@ -204,12 +221,13 @@ void drawWaveforms(Vx300Page &p)
     drawCalibration(p);
 }
 
-}  // namespace vx300portrait
+} // namespace vx300portrait
 
 RunResult drawVx300Portrait(print::PageDoc &doc, ReportModule &module)
 {
     using namespace vx300portrait;
-    ScaledPage page(doc, module, {PageOrientation::Portrait, PageDevice::Preview, PageVariant::Main, true});
+    ScaledPage page(doc, module,
+                    {PageOrientation::Portrait, PageDevice::Preview, PageVariant::Main, true});
     Vx300Page p(page);
     page.begin(portraitPreviewLabel(module));
     try {
@@ -225,4 +243,4 @@ RunResult drawVx300Portrait(print::PageDoc &doc, ReportModule &module)
     return page.end();
 }
 
-}  // namespace reports
+} // namespace reports

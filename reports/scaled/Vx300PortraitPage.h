@@ -18,4 +18,4 @@ namespace reports {
 
 RunResult drawVx300Portrait(print::PageDoc &doc, ReportModule &module);
 
-}  // namespace reports
+} // namespace reports

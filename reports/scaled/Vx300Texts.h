@@ -103,4 +103,4 @@ std::vector<TextRow> landscapeDetailRows(const Vx300Page &p);
 // The size the landscape details leave: 10 with an Operator line, else 13.
 double landscapeDetailSize(const Vx300Page &p);
 
-}  // namespace reports
+} // namespace reports

@@ -27,7 +27,8 @@ cplx directBin(const std::vector<cplx> &x, int k)
     const long long N = static_cast<long long>(x.size());
     cplx sum = 0;
     for (long long n = 0; n < N; ++n)
-        sum += x[std::size_t(n)] * std::polar(1.0, -2 * std::numbers::pi * double((k * n) % N) / double(N));
+        sum += x[std::size_t(n)] *
+               std::polar(1.0, -2 * std::numbers::pi * double((k * n) % N) / double(N));
     return sum;
 }
 
@@ -36,30 +37,34 @@ std::vector<cplx> randomBlock(int N, unsigned seed)
     std::mt19937 gen(seed);
     std::uniform_real_distribution<double> d(-1000, 1000);
     std::vector<cplx> x(static_cast<std::size_t>(N));
-    for (auto &v : x) v = {d(gen), d(gen)};
+    for (auto &v : x)
+        v = {d(gen), d(gen)};
     return x;
 }
 
 std::vector<double> interleaved(const std::vector<cplx> &x)
 {
     std::vector<double> data;
-    for (const cplx &v : x) data.push_back(v.real()), data.push_back(v.imag());
+    for (const cplx &v : x)
+        data.push_back(v.real()), data.push_back(v.imag());
     return data;
 }
 
 // The largest error of the bins checked, relative to the largest magnitude.
-double relativeError(const std::vector<double> &data, const std::vector<cplx> &x, const std::vector<int> &bins)
+double relativeError(const std::vector<double> &data, const std::vector<cplx> &x,
+                     const std::vector<int> &bins)
 {
     double largest = 0, error = 0;
     for (int k : bins) {
         const cplx ref = directBin(x, k);
         largest = std::max(largest, std::abs(ref));
-        error = std::max(error, std::abs(cplx(data[2 * std::size_t(k)], data[2 * std::size_t(k) + 1]) - ref));
+        error = std::max(
+            error, std::abs(cplx(data[2 * std::size_t(k)], data[2 * std::size_t(k) + 1]) - ref));
     }
     return error / largest;
 }
 
-}  // namespace
+} // namespace
 
 TEST(FftInterleaved, MatchesTheDirectDftForEverySizeUpTo1024)
 {
@@ -69,7 +74,8 @@ TEST(FftInterleaved, MatchesTheDirectDftForEverySizeUpTo1024)
         auto data = interleaved(x);
         ASSERT_TRUE(fftx.FFT_Interleaved(data.data(), N));
         std::vector<int> bins(static_cast<std::size_t>(N));
-        for (int k = 0; k < N; ++k) bins[std::size_t(k)] = k;
+        for (int k = 0; k < N; ++k)
+            bins[std::size_t(k)] = k;
         EXPECT_LE(relativeError(data, x, bins), 1e-10) << N;
     }
 }
@@ -82,7 +88,8 @@ TEST(FftInterleaved, MatchesTheDirectDftAtTwentyBinsOfTheLargestBlock)
     auto data = interleaved(x);
     ASSERT_TRUE(fftx.FFT_Interleaved(data.data(), N));
     std::vector<int> bins;
-    for (int j = 0; j < 20; ++j) bins.push_back(int((j * 52429LL + j * j * 977) % N));
+    for (int j = 0; j < 20; ++j)
+        bins.push_back(int((j * 52429LL + j * j * 977) % N));
     EXPECT_LE(relativeError(data, x, bins), 1e-10);
 }
 
@@ -100,17 +107,18 @@ TEST(FftInterleaved, AmplitudesAgreeWithTheNumpyTable)
 {
     QFile f(QStringLiteral(SPECTRUM_DATA_DIR "/fourier_ref.csv"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text));
-    f.readLine();  // header
+    f.readLine(); // header
     std::vector<double> samples, expected;
     while (!f.atEnd()) {
         const QStringList cells = QString::fromLatin1(f.readLine()).trimmed().split(u',');
         ASSERT_EQ(cells.size(), 3);
         samples.push_back(cells[1].toDouble());
-        if (!cells[2].isEmpty()) expected.push_back(cells[2].toDouble());
+        if (!cells[2].isEmpty())
+            expected.push_back(cells[2].toDouble());
     }
     ASSERT_EQ(samples.size(), 1024u);
     ASSERT_EQ(expected.size(), 513u);
-    samples.resize(1000);  // the rest is the padding
+    samples.resize(1000); // the rest is the padding
     fft::FFTX fftx;
     const auto amplitudes = amplitudeSpectrum(fftx, samples, 1024, Weighting::Rectangular);
     ASSERT_EQ(amplitudes.size(), 513u);
@@ -133,7 +141,8 @@ struct SpectrumFixture {
         const std::vector<std::int32_t> *channels[4] = {&e.r, &e.t, &e.v, &e.a};
         for (int c = 0; c < 4; ++c) {
             arrays[std::size_t(c)].assign(1, 0);
-            arrays[std::size_t(c)].insert(arrays[std::size_t(c)].end(), channels[c]->begin(), channels[c]->end());
+            arrays[std::size_t(c)].insert(arrays[std::size_t(c)].end(), channels[c]->begin(),
+                                          channels[c]->end());
             event.channels[std::size_t(c)] = arrays[std::size_t(c)].data();
         }
         event.sampleRate = spec.sampleRate;
@@ -157,9 +166,12 @@ vxfile::fixture::WaveformSpec sineSpec()
 constexpr BandLimits WideBand{1, 256};
 
 // Amplitude of bin k (band from bin 0 up).
-double binAmplitude(const Spectrum &s, int k) { return s.channels[0].magnitudes[std::size_t(k - s.L)]; }
+double binAmplitude(const Spectrum &s, int k)
+{
+    return s.channels[0].magnitudes[std::size_t(k - s.L)];
+}
 
-}  // namespace
+} // namespace
 
 TEST(SpectrumClosedForms, SineOnABinReadsItsAmplitudeAndItsNeighboursNothing)
 {
@@ -172,7 +184,8 @@ TEST(SpectrumClosedForms, SineOnABinReadsItsAmplitudeAndItsNeighboursNothing)
     EXPECT_LT(binAmplitude(s, 159), 1e-6);
     EXPECT_LT(binAmplitude(s, 161), 1e-6);
     EXPECT_DOUBLE_EQ(s.peakFrequency(0), 20.0);
-    for (int c = 1; c < 4; ++c) EXPECT_EQ(s.channels[std::size_t(c)].peak(), 0) << c;
+    for (int c = 1; c < 4; ++c)
+        EXPECT_EQ(s.channels[std::size_t(c)].peak(), 0) << c;
 }
 
 TEST(SpectrumClosedForms, SixSecondsPaddedToEightReadThreeQuarters)
@@ -198,7 +211,8 @@ TEST(SpectrumClosedForms, HannKeepsTheAmplitudeAndHalvesItOnTheNeighbours)
 
 TEST(SpectrumSelection, BlockLengthIsTheNextPowerOfTwo)
 {
-    for (auto [n, N] : {std::pair{1024, 1024}, {1025, 2048}, {6144, 8192}, {920000, 1048576}, {2, 2}, {3, 4}})
+    for (auto [n, N] :
+         {std::pair{1024, 1024}, {1025, 2048}, {6144, 8192}, {920000, 1048576}, {2, 2}, {3, 4}})
         EXPECT_EQ(blockLength(n), N) << n;
 }
 
@@ -219,12 +233,21 @@ TEST(SpectrumSelection, TheAnalysisStateChoosesTheSamples)
         {"cut, not filtered", false, {true, false, 0, zl, zr}, SampleRange{1001, 1000}},
         {"filtered cut held from index 1", false, {true, true, 1, zl, zr}, SampleRange{1, 1000}},
         {"zoom print ticked", false, {false, false, 1, zl, zr}, SampleRange{1001, 1000}},
-        {"VX200 whole record whatever the state", true, {true, false, 1, zl, zr}, SampleRange{1, 4096}},
+        {"VX200 whole record whatever the state",
+         true,
+         {true, false, 1, zl, zr},
+         SampleRange{1, 4096}},
         {"zoom print grey", false, {false, false, 2, zl, zr}, std::nullopt},
         {"ZL above ZR", false, {true, false, 0, zr, zl}, std::nullopt},
         {"equal ends", false, {true, false, 0, zl, zl}, std::nullopt},
-        {"no number reads as 1", false, {true, false, 0, QStringLiteral("abc"), QStringLiteral("500")}, SampleRange{1, 500}},
-        {"beyond the samples held", false, {true, false, 0, zl, QStringLiteral("999999")}, SampleRange{1001, 4000}},
+        {"no number reads as 1",
+         false,
+         {true, false, 0, QStringLiteral("abc"), QStringLiteral("500")},
+         SampleRange{1, 500}},
+        {"beyond the samples held",
+         false,
+         {true, false, 0, zl, QStringLiteral("999999")},
+         SampleRange{1001, 4000}},
     };
     for (const Case &c : cases) {
         event.vx200 = c.vx200;
@@ -248,9 +271,10 @@ TEST(SpectrumSelection, TheCutTakesExactlyItsSamples)
     spec.radial = {0, 0, 0, 0};
     spec.recordSeconds = 4;
     SpectrumFixture fx(spec, 4);
-    fx.arrays[0][2001] = 512;  // just after the cut: must not appear
-    fx.arrays[1][1001] = 512;  // the cut's first sample: a flat spectrum of 1
-    fx.event.channels = {fx.arrays[0].data(), fx.arrays[1].data(), fx.arrays[2].data(), fx.arrays[3].data()};
+    fx.arrays[0][2001] = 512; // just after the cut: must not appear
+    fx.arrays[1][1001] = 512; // the cut's first sample: a flat spectrum of 1
+    fx.event.channels = {fx.arrays[0].data(), fx.arrays[1].data(), fx.arrays[2].data(),
+                         fx.arrays[3].data()};
     fft::FFTX fftx;
     const AnalysisSelection cut{true, false, 0, QStringLiteral("1001"), QStringLiteral("2000")};
     const Spectrum s = computeSpectrum(fftx, fx.event, cut, WideBand, Weighting::Rectangular);
@@ -258,7 +282,8 @@ TEST(SpectrumSelection, TheCutTakesExactlyItsSamples)
     ASSERT_EQ(s.N, 1024);
     EXPECT_DOUBLE_EQ(s.binWidth, 1.0);
     EXPECT_EQ(s.channels[0].peak(), 0);
-    for (double m : s.channels[1].magnitudes) EXPECT_NEAR(m, 1.0, 1e-12);
+    for (double m : s.channels[1].magnitudes)
+        EXPECT_NEAR(m, 1.0, 1e-12);
 }
 
 TEST(SpectrumBand, BandsAndLabels)
@@ -270,10 +295,10 @@ TEST(SpectrumBand, BandsAndLabels)
         int L, M;
         double top;
     } cases[] = {
-        {8192, 1024, {1, 256}, 8, 2040, 256},   // points 8 to 2048: 2041 rows
+        {8192, 1024, {1, 256}, 8, 2040, 256}, // points 8 to 2048: 2041 rows
         {8192, 1024, {25, 50}, 200, 200, 50},
-        {1024, 256, {1, 256}, 4, 508, 128},     // ends at N/2, 128 Hz
-        {1024, 1000, {1, 256}, 1, 261, 256},    // 1000/1024 Hz a bin
+        {1024, 256, {1, 256}, 4, 508, 128},  // ends at N/2, 128 Hz
+        {1024, 1000, {1, 256}, 1, 261, 256}, // 1000/1024 Hz a bin
     };
     for (const Case &c : cases) {
         const BinBand b = bandBins(c.N, c.rate / c.N, c.limits);
@@ -282,7 +307,8 @@ TEST(SpectrumBand, BandsAndLabels)
     }
     const auto labels = bandLabels(1, 256);
     const double expected[6] = {1, 52, 103, 154, 205, 256};
-    for (int j = 0; j < 6; ++j) EXPECT_DOUBLE_EQ(labels[std::size_t(j)], expected[j]) << j;
+    for (int j = 0; j < 6; ++j)
+        EXPECT_DOUBLE_EQ(labels[std::size_t(j)], expected[j]) << j;
 }
 
 TEST(SpectrumBand, ARecordAt256PerSecondEndsAt128Hz)

@@ -25,7 +25,8 @@ struct FixtureSpectrum {
     std::array<std::vector<std::int32_t>, 4> arrays;
     Spectrum spectrum;
 
-    FixtureSpectrum(const vxfile::fixture::WaveformSpec &spec, double recordTime, BandLimits band, Weighting w)
+    FixtureSpectrum(const vxfile::fixture::WaveformSpec &spec, double recordTime, BandLimits band,
+                    Weighting w)
     {
         const auto e = vxfile::fixture::makeWaveform(spec).expected;
         const std::vector<std::int32_t> *channels[4] = {&e.r, &e.t, &e.v, &e.a};
@@ -146,23 +147,26 @@ protected:
     QString work, result;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(SpectrumCsvTest, WritesTheExpectedFileByteForByteAndPythonReadsIt)
 {
     const FixtureSpectrum fx = smallSpectrum();
     ASSERT_EQ(fx.spectrum.M, 7);
     std::vector<int> progress;
-    const auto outcome = writeSpectrumCsv(result, work, spectrumCsvHeader(knownEvent(QStringLiteral("0A"))),
-                                          fx.spectrum, [&](int v) { progress.push_back(v); });
+    const auto outcome =
+        writeSpectrumCsv(result, work, spectrumCsvHeader(knownEvent(QStringLiteral("0A"))),
+                         fx.spectrum, [&](int v) { progress.push_back(v); });
     ASSERT_TRUE(outcome.written) << outcome.failedPath.toStdString();
     EXPECT_EQ(readAll(result).toStdString(), std::string(ExpectedEnglish0A));
     EXPECT_EQ(progress, (std::vector<int>{25, 50, 75, 100}));
 
-    const auto csv = testsupport::readWithPython(result, {QStringLiteral("0:0"), QStringLiteral("15:0"),
-                                                          QStringLiteral("20:4"), QStringLiteral("25:2")});
+    const auto csv =
+        testsupport::readWithPython(result, {QStringLiteral("0:0"), QStringLiteral("15:0"),
+                                             QStringLiteral("20:4"), QStringLiteral("25:2")});
     EXPECT_EQ(csv.rows, 30);
-    for (int row = 22; row < 30; ++row) EXPECT_EQ(csv.fields[std::size_t(row)], 5) << row;
+    for (int row = 22; row < 30; ++row)
+        EXPECT_EQ(csv.fields[std::size_t(row)], 5) << row;
     EXPECT_EQ(csv.fields[20], 5);
     EXPECT_EQ(csv.cells.at(QStringLiteral("0:0")), QStringLiteral("Quarry \"North\" Ltd"));
     EXPECT_EQ(csv.cells.at(QStringLiteral("15:0")), QStringLiteral("Air Trigger: 120 dBL"));
@@ -175,7 +179,7 @@ TEST_F(SpectrumCsvTest, ZeroDHasNoSeismicTriggerLineAndAnOffAirTriggerReadsN)
     SpectrumCsvEvent e = knownEvent(QStringLiteral("0D"));
     e.header.Air_Trigger = QStringLiteral("N");
     const QStringList header = spectrumCsvHeader(e);
-    ASSERT_EQ(header.size(), 19);  // the column names and a blank follow: 21 lines
+    ASSERT_EQ(header.size(), 19); // the column names and a blank follow: 21 lines
     EXPECT_EQ(header[15], QStringLiteral("Air Trigger: N"));
     EXPECT_EQ(header[16], QStringLiteral("Battery Level: 6.75"));
     EXPECT_EQ(spectrumCsvHeader(knownEvent(QStringLiteral("0A"))).size(), 20);
@@ -195,11 +199,14 @@ TEST_F(SpectrumCsvTest, GermanGivesCommaDecimalsInsideQuotesAndStillParses)
     common::setTableLanguage(common::Language::German);
     vb::setShownNumberLocale(QLocale(QLocale::German, QLocale::Germany));
     const FixtureSpectrum fx = smallSpectrum();
-    ASSERT_TRUE(writeSpectrumCsv(result, work, spectrumCsvHeader(knownEvent(QStringLiteral("0A"))), fx.spectrum)
+    ASSERT_TRUE(writeSpectrumCsv(result, work, spectrumCsvHeader(knownEvent(QStringLiteral("0A"))),
+                                 fx.spectrum)
                     .written);
     const QByteArray bytes = readAll(result);
-    EXPECT_TRUE(bytes.contains("\"3,00\",\",5000\",\",5000\",\",0000\",\",0000\"\r\n")) << bytes.toStdString();
-    const auto csv = testsupport::readWithPython(result, {QStringLiteral("24:2"), QStringLiteral("20:0")});
+    EXPECT_TRUE(bytes.contains("\"3,00\",\",5000\",\",5000\",\",0000\",\",0000\"\r\n"))
+        << bytes.toStdString();
+    const auto csv =
+        testsupport::readWithPython(result, {QStringLiteral("24:2"), QStringLiteral("20:0")});
     EXPECT_EQ(csv.rows, 30);
     EXPECT_EQ(csv.fields[24], 5);
     EXPECT_EQ(csv.cells.at(QStringLiteral("24:2")), QStringLiteral(",5000"));
@@ -216,11 +223,13 @@ TEST_F(SpectrumCsvTest, TemporaryFilesHoldTheColumnsTheResultRowsShow)
     for (int c = 0; c < 3; ++c) {
         const QString temp = QDir(work).filePath(QStringLiteral("FFT%1.csv").arg(c + 1));
         QStringList cells;
-        for (int k = 0; k <= fx.spectrum.M; ++k) cells << QStringLiteral("%1:0").arg(k);
+        for (int k = 0; k <= fx.spectrum.M; ++k)
+            cells << QStringLiteral("%1:0").arg(k);
         const auto t = testsupport::readWithPython(temp, cells);
         ASSERT_EQ(t.rows, fx.spectrum.M + 1) << c;
         QStringList resultCells;
-        for (int k = 0; k <= fx.spectrum.M; ++k) resultCells << QStringLiteral("%1:%2").arg(k + 2).arg(columnOf[c]);
+        for (int k = 0; k <= fx.spectrum.M; ++k)
+            resultCells << QStringLiteral("%1:%2").arg(k + 2).arg(columnOf[c]);
         const auto r = testsupport::readWithPython(result, resultCells);
         for (int k = 0; k <= fx.spectrum.M; ++k)
             EXPECT_EQ(t.cells.at(cells[k]), r.cells.at(resultCells[k])) << c << ' ' << k;
@@ -234,9 +243,11 @@ TEST_F(SpectrumCsvTest, SixSecondsAt1024PerSecondGive2041RowsFrom1To256Hz)
     spec.recordSeconds = 6;
     spec.extraSamples = 0;
     const FixtureSpectrum fx(spec, 6, {1, 256}, Weighting::Rectangular);
-    ASSERT_TRUE(writeSpectrumCsv(result, work, spectrumCsvHeader(knownEvent(QStringLiteral("0A"))), fx.spectrum)
+    ASSERT_TRUE(writeSpectrumCsv(result, work, spectrumCsvHeader(knownEvent(QStringLiteral("0A"))),
+                                 fx.spectrum)
                     .written);
-    const auto csv = testsupport::readWithPython(result, {QStringLiteral("22:0"), QStringLiteral("2062:0")});
+    const auto csv =
+        testsupport::readWithPython(result, {QStringLiteral("22:0"), QStringLiteral("2062:0")});
     EXPECT_EQ(csv.rows, 22 + 2041);
     EXPECT_EQ(csv.cells.at(QStringLiteral("22:0")), QStringLiteral("1.00"));
     EXPECT_EQ(csv.cells.at(QStringLiteral("2062:0")), QStringLiteral("256.00"));
@@ -258,5 +269,6 @@ TEST_F(SpectrumCsvTest, AMissingWorkFolderOrAnUncreatableResultNamesThePathAndLe
     outcome = writeSpectrumCsv(lockedResult, work, {}, fx.spectrum);
     EXPECT_FALSE(outcome.written);
     EXPECT_EQ(outcome.failedPath, lockedResult);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("plain")});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("plain")});
 }

@@ -19,17 +19,20 @@ constexpr double Rate = 1024;
 constexpr int Points = 4096;
 constexpr double Amplitude = 1e6;
 
-std::vector<double> sine(double hz, double amplitude = Amplitude, int n = Points, double rate = Rate)
+std::vector<double> sine(double hz, double amplitude = Amplitude, int n = Points,
+                         double rate = Rate)
 {
     std::vector<double> x(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) x[std::size_t(i)] = std::round(amplitude * std::sin(2 * std::numbers::pi * hz * i / rate));
+    for (int i = 0; i < n; ++i)
+        x[std::size_t(i)] = std::round(amplitude * std::sin(2 * std::numbers::pi * hz * i / rate));
     return x;
 }
 
 double peakOf(const std::vector<double> &v, std::size_t from = 0, std::size_t to = 0)
 {
     double p = 0;
-    for (std::size_t i = from; i < (to ? to : v.size()); ++i) p = std::max(p, std::abs(v[i]));
+    for (std::size_t i = from; i < (to ? to : v.size()); ++i)
+        p = std::max(p, std::abs(v[i]));
     return p;
 }
 
@@ -39,7 +42,7 @@ fft::FFTX &fftx()
     return instance;
 }
 
-}  // namespace
+} // namespace
 
 TEST(MotionDerivation, DisplacementOfASineIsTheTrapezoidIntegral)
 {
@@ -58,26 +61,29 @@ TEST(MotionDerivation, AccelerationOfASineIsTheBackwardDifference)
     const double difference = 2 * Rate * std::sin(std::numbers::pi * 10 / Rate) * Amplitude;
     EXPECT_NEAR(difference, 6.282200e7, 100);
     EXPECT_NEAR(peakOf(a, Points / 4, 3 * Points / 4) / difference, 1, 1e-4);
-    EXPECT_NEAR(peakOf(a, Points / 4, 3 * Points / 4) / (2 * std::numbers::pi * 10 * Amplitude), 1, 1e-3);
+    EXPECT_NEAR(peakOf(a, Points / 4, 3 * Points / 4) / (2 * std::numbers::pi * 10 * Amplitude), 1,
+                1e-3);
 }
 
 TEST(MotionDerivation, OutOfBandSinesAreRemoved)
 {
     const double atTen = peakOf(displacementSeries(fftx(), sine(10), Rate, 1, Points));
-    const double accelTen = peakOf(accelerationSeries(fftx(), sine(10), Rate), Points / 4, 3 * Points / 4);
+    const double accelTen =
+        peakOf(accelerationSeries(fftx(), sine(10), Rate), Points / 4, 3 * Points / 4);
     for (double hz : {1.0, 300.0}) {
         SCOPED_TRACE(hz);
         EXPECT_LT(peakOf(displacementSeries(fftx(), sine(hz), Rate, 1, Points)), 0.01 * atTen);
-        EXPECT_LT(peakOf(accelerationSeries(fftx(), sine(hz), Rate), Points / 4, 3 * Points / 4), 0.01 * accelTen);
+        EXPECT_LT(peakOf(accelerationSeries(fftx(), sine(hz), Rate), Points / 4, 3 * Points / 4),
+                  0.01 * accelTen);
     }
 }
 
 TEST(MotionDerivation, FlatAndDeadBandChannelsGiveZero)
 {
     const std::vector<double> constant(Points, 500.0);
-    EXPECT_LT(peakOf(accelerationSeries(fftx(), constant, Rate)), 1e-6);  // no step from zero
+    EXPECT_LT(peakOf(accelerationSeries(fftx(), constant, Rate)), 1e-6); // no step from zero
     EXPECT_LT(peakOf(displacementSeries(fftx(), constant, Rate, 1, Points)), 1e-6);
-    const std::vector<double> small = sine(10, 2.4);  // counts within +-2
+    const std::vector<double> small = sine(10, 2.4); // counts within +-2
     EXPECT_EQ(peakOf(displacementSeries(fftx(), small, Rate, 1, Points)), 0);
     EXPECT_TRUE(displacementSeries(fftx(), {5.0}, Rate, 1, 1).empty());
     EXPECT_TRUE(accelerationSeries(fftx(), sine(10), 0).empty());
@@ -119,21 +125,55 @@ TEST(MotionDerivation, WorkingLengthRules)
         DrawnRange drawn;
     } cases[] = {
         {"whole record", false, false, false, 0, "", "", MotionRange{3072, 1, 3072}, {1, 3072}},
-        {"zoom box ticked", false, false, false, 1, "2001", "3000", MotionRange{3072, 2001, 3000}, {2001, 3000}},
-        {"cut, box clear", false, true, false, 0, "2001", "3000", MotionRange{3072, 2001, 3000}, {1, 3072}},
-        {"filtered cut", false, true, true, 1, "2001", "3000", MotionRange{1000, 1, 1000}, {1, 1000}},
+        {"zoom box ticked",
+         false,
+         false,
+         false,
+         1,
+         "2001",
+         "3000",
+         MotionRange{3072, 2001, 3000},
+         {2001, 3000}},
+        {"cut, box clear",
+         false,
+         true,
+         false,
+         0,
+         "2001",
+         "3000",
+         MotionRange{3072, 2001, 3000},
+         {1, 3072}},
+        {"filtered cut",
+         false,
+         true,
+         true,
+         1,
+         "2001",
+         "3000",
+         MotionRange{1000, 1, 1000},
+         {1, 1000}},
         {"grey box", false, false, false, 2, "2001", "3000", MotionRange{3072, 1, 3072}, {1, 3072}},
         {"backwards", false, false, false, 1, "3000", "2001", std::nullopt, {}},
         {"not numbers", false, false, false, 1, "abc", "x", MotionRange{3072, 1, 1}, {1, 1}},
-        {"VX200 ignores the view", true, true, true, 1, "5", "9", MotionRange{3072, 1, 3072}, {1, 3072}},
+        {"VX200 ignores the view",
+         true,
+         true,
+         true,
+         1,
+         "5",
+         "9",
+         MotionRange{3072, 1, 3072},
+         {1, 3072}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         e.vx200 = c.vx200;
-        const AnalysisSelection view{c.zoomed, c.filtered, c.zoomPrint, QString::fromLatin1(c.zl), QString::fromLatin1(c.zr)};
+        const AnalysisSelection view{c.zoomed, c.filtered, c.zoomPrint, QString::fromLatin1(c.zl),
+                                     QString::fromLatin1(c.zr)};
         const auto r = motionRange(e, view);
         ASSERT_EQ(r.has_value(), c.range.has_value());
-        if (!r) continue;
+        if (!r)
+            continue;
         EXPECT_EQ(r->n, c.range->n);
         EXPECT_EQ(r->start, c.range->start);
         EXPECT_EQ(r->end, c.range->end);
@@ -146,7 +186,7 @@ TEST(MotionDerivation, WorkingLengthRules)
     EXPECT_FALSE(motionRange(e, {}).has_value());
     EXPECT_FALSE(deriveMotion(fftx(), Motion::Acceleration, e, {}).valid());
     e.sampleRate = 1024;
-    e.validSamples = 1000;  // fewer than the record claims: held to the arrays
+    e.validSamples = 1000; // fewer than the record claims: held to the arrays
     EXPECT_EQ(motionRange(e, {})->n, 1000);
 }
 
@@ -165,16 +205,18 @@ TEST(MotionDerivation, AccelerationScaleInFourCountsPerSample)
     // The Part's series is four times the count difference: physical x 4 / rate.
     std::vector<std::int32_t> ch(Points + 1, 0);
     const auto x = sine(10, 1000);
-    for (int i = 0; i < Points; ++i) ch[std::size_t(i) + 1] = std::int32_t(x[std::size_t(i)]);
+    for (int i = 0; i < Points; ++i)
+        ch[std::size_t(i) + 1] = std::int32_t(x[std::size_t(i)]);
     MotionEvent e{false, Rate, 4, 32768, Points, {ch.data(), ch.data(), ch.data()}};
     const MotionResult r = deriveMotion(fftx(), Motion::Acceleration, e, {});
     ASSERT_TRUE(r.valid());
     const MotionTrace &t = r.traces[0];
-    const double partPeak = t.peak * 4 / Rate;  // about 4 x 2 pi x 10 x 1000 / 1024 = 245
+    const double partPeak = t.peak * 4 / Rate; // about 4 x 2 pi x 10 x 1000 / 1024 = 245
     EXPECT_EQ(t.scale, traceScale(partPeak, 32768));
     EXPECT_GT(t.scale, 60);
     double largest = 0;
-    for (int i = 1; i <= Points; ++i) largest = std::max(largest, std::abs(t.offset(i, r.counts)));
+    for (int i = 1; i <= Points; ++i)
+        largest = std::max(largest, std::abs(t.offset(i, r.counts)));
     EXPECT_GE(largest, 0.5);
     EXPECT_LT(largest, 0.51);
 }
@@ -198,7 +240,8 @@ TEST(MotionDerivation, Labels)
         {storedDisplacementLabel(common::NotHeld, 1, QStringLiteral("IN")), QStringLiteral("N/A")},
         {storedAccelerationLabel(common::NotHeld), QStringLiteral("N/A")},
     };
-    for (const Case &c : cases) EXPECT_EQ(c.text, c.expected);
+    for (const Case &c : cases)
+        EXPECT_EQ(c.text, c.expected);
     // 1 g is 386.0886 in/s^2: 2 pi f v / g with f v = 386.0886 / (2 pi).
     EXPECT_NEAR(accelerationG(386.0886 / (2 * std::numbers::pi), 1, QStringLiteral("IN")), 1, 1e-7);
 }

@@ -13,9 +13,9 @@
 
 namespace {
 
-const chart::LogLogMapping Box{100, 200, 300, 600};  // left, top, width, height
+const chart::LogLogMapping Box{100, 200, 300, 600}; // left, top, width, height
 
-}  // namespace
+} // namespace
 
 TEST(ChartMapping, DecadesLieOnTheEdgesAndThirds)
 {
@@ -27,9 +27,9 @@ TEST(ChartMapping, DecadesLieOnTheEdgesAndThirds)
     EXPECT_DOUBLE_EQ(Box.y(1), 400);
     EXPECT_DOUBLE_EQ(Box.y(10), 200);
 
-    EXPECT_FALSE(Box.point(0, 1));   // no logarithm of 0
+    EXPECT_FALSE(Box.point(0, 1)); // no logarithm of 0
     EXPECT_FALSE(Box.point(10, -1));
-    EXPECT_TRUE(Box.contains(*Box.point(100, 0.01)));  // the corner counts as inside
+    EXPECT_TRUE(Box.contains(*Box.point(100, 0.01))); // the corner counts as inside
     EXPECT_FALSE(Box.contains(*Box.point(101, 1)));
     EXPECT_FALSE(Box.contains(*Box.point(10, 10.5)));
 }
@@ -58,7 +58,7 @@ TEST(ChartMapping, AccelerationIsPlottedAtMgOver25Point6InEitherUnit)
     const auto acc = chart::eventScale("MM", 51200);
     EXPECT_DOUBLE_EQ(Box.y(acc.value(256)), Box.y(10));
     EXPECT_NEAR(Box.y(acc.value(0.256)), Box.y(0.01), 1e-9);
-    EXPECT_DOUBLE_EQ(chart::curveScale("IN", 0.01).value(1), 1.01);  // the screen charts' offset
+    EXPECT_DOUBLE_EQ(chart::curveScale("IN", 0.01).value(1), 1.01); // the screen charts' offset
 }
 
 namespace {
@@ -67,7 +67,7 @@ namespace {
 // peaks[i] and `length` samples, at 1024 samples per second.
 void loadHalfCycles(const std::vector<int> &peaks, int length)
 {
-    const int samples = int(peaks.size()) * length + 1;  // and a closing 0
+    const int samples = int(peaks.size()) * length + 1; // and a closing 0
     testevent::blank()
         .type(QStringLiteral("0A"))
         .sampleRate(1024)
@@ -86,13 +86,13 @@ void loadHalfCycles(const std::vector<int> &peaks, int length)
     common::Channel_Data.touch(n);
 }
 
-}  // namespace
+} // namespace
 
 TEST(EventPoints, KeepsTheSixtyLargestHalfCyclesLargestFirst)
 {
     std::vector<int> peaks;
     for (int i = 0; i < 150; ++i)
-        peaks.push_back(100 + (i * 37) % 150);  // 100..249, each once
+        peaks.push_back(100 + (i * 37) % 150); // 100..249, each once
     loadHalfCycles(peaks, 8);
 
     const auto points = chart::eventPoints(chart::EventChannel::R);
@@ -108,14 +108,14 @@ TEST(EventPoints, KeepsTheSixtyLargestHalfCyclesLargestFirst)
 
 TEST(EventPoints, RepeatedHalfCyclesAndUnusableScalesGiveNoExtraPoints)
 {
-    loadHalfCycles({50, 300, 300, 300, 120}, 6);  // the first half cycle counts one sample less
+    loadHalfCycles({50, 300, 300, 300, 120}, 6); // the first half cycle counts one sample less
     const auto points = chart::eventPoints(chart::EventChannel::R);
-    ASSERT_EQ(points.size(), 3u);  // equal pairs once, the selection's fillers dropped
+    ASSERT_EQ(points.size(), 3u); // equal pairs once, the selection's fillers dropped
     EXPECT_EQ(points[0].peak, 300);
     EXPECT_EQ(points[1].peak, 120);
     EXPECT_EQ(points[2].peak, 50);
 
-    EXPECT_TRUE(chart::eventPoints(chart::EventChannel::T).empty());  // a silent channel
+    EXPECT_TRUE(chart::eventPoints(chart::EventChannel::T).empty()); // a silent channel
     common::Event_Header.Gain_Setting = 0;
     EXPECT_TRUE(chart::eventPoints(chart::EventChannel::R).empty());
 }

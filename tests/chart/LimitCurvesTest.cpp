@@ -22,7 +22,8 @@ namespace {
 constexpr int Ours = 7;
 constexpr int Other = 3;
 
-std::vector<PointRow> rowsOf(std::initializer_list<std::pair<double, double>> points, int index = Ours)
+std::vector<PointRow> rowsOf(std::initializer_list<std::pair<double, double>> points,
+                             int index = Ours)
 {
     std::vector<PointRow> rows;
     for (const auto &[f, a] : points)
@@ -39,12 +40,12 @@ std::string describe(const std::vector<CurveSegment> &s)
 {
     std::string out;
     for (const CurveSegment &c : s)
-        out += "(" + std::to_string(c.from.frq) + "," + std::to_string(c.from.amp) + ")-("
-               + std::to_string(c.to.frq) + "," + std::to_string(c.to.amp) + ") ";
+        out += "(" + std::to_string(c.from.frq) + "," + std::to_string(c.from.amp) + ")-(" +
+               std::to_string(c.to.frq) + "," + std::to_string(c.to.amp) + ") ";
     return out;
 }
 
-}  // namespace
+} // namespace
 
 TEST(ClassWalk, MergesRunsAndDrawsTheVerticalSteps)
 {
@@ -74,7 +75,8 @@ TEST(ClassWalk, MergesRunsAndDrawsTheVerticalSteps)
 TEST(OrdinaryCurve, JoinsConsecutiveRowsOfTheStandardUpTo100Hz)
 {
     std::vector<PointRow> rows = rowsOf({{1, 1}, {50, 2}, {100, 3}, {120, 4}, {150, 5}});
-    EXPECT_EQ(chart::ordinarySegments(rows, Ours), (std::vector{seg(1, 1, 50, 2), seg(50, 2, 100, 3)}));
+    EXPECT_EQ(chart::ordinarySegments(rows, Ours),
+              (std::vector{seg(1, 1, 50, 2), seg(50, 2, 100, 3)}));
 
     // A row of another standard breaks the polyline; it is not cut short.
     rows.insert(rows.begin() + 1, PointRow{Other, {30, 9}});
@@ -98,7 +100,7 @@ TEST(LimitCurves, IndianStandardInAnyLetterCaseTakesTheClassWalk)
     ASSERT_EQ(indian.size(), 2u);
     ASSERT_EQ(plain.size(), 2u);
     EXPECT_EQ(indian[0].segments.size(), 3u);
-    EXPECT_EQ(plain[0].segments.size(), 4u);  // (1..100 Hz), the one ending at 120 Hz left out
+    EXPECT_EQ(plain[0].segments.size(), 4u); // (1..100 Hz), the one ending at 120 Hz left out
     EXPECT_TRUE(indian[1].segments.empty());
 }
 
@@ -123,9 +125,10 @@ protected:
 
     void insert(const QString &table, QVariant index, QVariant frq, QVariant amp)
     {
-        ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO %1 (\"Index\", \"FRQ\", \"AMP\") VALUES (?, ?, ?)")
-                                   .arg(platform::db::quoteIdentifier(table)),
-                               {index, frq, amp}))
+        ASSERT_TRUE(db.execute(
+            QStringLiteral("INSERT INTO %1 (\"Index\", \"FRQ\", \"AMP\") VALUES (?, ?, ?)")
+                .arg(platform::db::quoteIdentifier(table)),
+            {index, frq, amp}))
             << db.lastError().toStdString();
     }
 
@@ -135,23 +138,24 @@ protected:
                                                  {"BOMSTAND", FieldType::Text, 50, {}},
                                                  {"BOMTITLE", FieldType::Text, 255, {}}}));
         for (const auto &[dex, key, title] : rows)
-            ASSERT_TRUE(db.execute("INSERT INTO \"BOMTITLES\" VALUES (?, ?, ?)", {dex, key, title}));
+            ASSERT_TRUE(
+                db.execute("INSERT INTO \"BOMTITLES\" VALUES (?, ?, ?)", {dex, key, title}));
     }
 
     QTemporaryDir dir;
     Database db;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(StandardsFile, WalksTheTableDefinitionsInCollectionOrderAndRowsInStoredOrder)
 {
     titles({{Ours, "USBM", "USBM RI 8507"}});
     pointTable("BOMSET 2", rowsOf({{50, 2}, {4, 1}}));
-    pointTable("  BOMSET 9", rowsOf({{1, 1}, {2, 2}}));  // leading blanks: still a point table
-    pointTable("bomset 3", rowsOf({{1, 1}, {2, 2}}));    // letter case counts: not one
+    pointTable("  BOMSET 9", rowsOf({{1, 1}, {2, 2}})); // leading blanks: still a point table
+    pointTable("bomset 3", rowsOf({{1, 1}, {2, 2}}));   // letter case counts: not one
     pointTable("BOMSET 1", rowsOf({{10, 1}, {1, 5}}));
-    insert("BOMSET 1", Ours, QVariant(), 3);  // an empty FRQ is passed over
+    insert("BOMSET 1", Ours, QVariant(), 3); // an empty FRQ is passed over
     insert("BOMSET 1", Ours, 100, 7);
 
     const auto tables = chart::readTables(db);
@@ -159,10 +163,10 @@ TEST_F(StandardsFile, WalksTheTableDefinitionsInCollectionOrderAndRowsInStoredOr
     for (const auto &t : tables)
         names.emplace_back(t.name, t.pointTable);
     EXPECT_EQ(names, (std::vector<std::pair<QString, bool>>{{"  BOMSET 9", true},
-                                                             {"BOMSET 1", true},
-                                                             {"BOMSET 2", true},
-                                                             {"BOMTITLES", false},
-                                                             {"bomset 3", false}}));
+                                                            {"BOMSET 1", true},
+                                                            {"BOMSET 2", true},
+                                                            {"BOMTITLES", false},
+                                                            {"bomset 3", false}}));
 
     const auto curves = chart::limitCurves(tables, {Ours, "USBM", ""});
     ASSERT_EQ(curves.size(), 5u);

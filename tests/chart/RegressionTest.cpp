@@ -2,8 +2,8 @@
 // (data/gen_regression.py), its failures and their step texts, the legend,
 // and the chart's grid, points and lines on recording surfaces.
 
-#include "chart/ChartMapping.h"
 #include "chart/Regression.h"
+#include "chart/ChartMapping.h"
 #include "chart/RegressionChart.h"
 
 #include "platform/draw/RecordingSurface.h"
@@ -30,12 +30,14 @@ std::vector<ReferenceCase> referenceCases()
     QFile file(QStringLiteral(REGRESSION_CASES));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << REGRESSION_CASES;
     std::vector<ReferenceCase> cases;
-    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList lines =
+        QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QStringList f = lines[i].split(QLatin1Char(','));
         const auto list = [](const QString &s) { return s.split(QLatin1Char(' ')); };
         cases.push_back({f[0], list(f[1]), list(f[2]), list(f[3]), f[4].toDouble(), f[5].toDouble(),
-                         f[6].toDouble(), f[7].toDouble(), f[8].toDouble(), f[9].toDouble(), f[10].toDouble()});
+                         f[6].toDouble(), f[7].toDouble(), f[8].toDouble(), f[9].toDouble(),
+                         f[10].toDouble()});
     }
     return cases;
 }
@@ -137,7 +139,8 @@ TEST_F(Regression, FailuresNameTheirStage)
         r.resize(25);
         return r;
     };
-    const Rows example = rows({{"100", "100", "1.0"}, {"100", "200", "0.5"}, {"100", "400", "0.2"}});
+    const Rows example =
+        rows({{"100", "100", "1.0"}, {"100", "200", "0.5"}, {"100", "400", "0.2"}});
     struct Case {
         const char *what;
         QString count;
@@ -154,14 +157,21 @@ TEST_F(Regression, FailuresNameTheirStage)
         {"one event", "1", example,
          "Calculating sum of standard deviation = Sqr (((1*0) - (0)) / (1* (0)))"},
         {"two events", "2", example, "10"},
-        {"one scaled distance", "3", rows({{"100", "100", "1"}, {"100", "100", "0.5"}, {"100", "100", "0.25"}}),
-         "Calculating the slope =  ((3*-0.903089986991943) - (3*-0.903089986991943)) / ((3*3) - 9)"},
-        {"every velocity 1", "3", rows({{"100", "100", "1"}, {"100", "200", "1"}, {"100", "400", "1"}}),
+        {"one scaled distance", "3",
+         rows({{"100", "100", "1"}, {"100", "100", "0.5"}, {"100", "100", "0.25"}}),
+         "Calculating the slope =  ((3*-0.903089986991943) - (3*-0.903089986991943)) / ((3*3) - "
+         "9)"},
+        {"every velocity 1", "3",
+         rows({{"100", "100", "1"}, {"100", "200", "1"}, {"100", "400", "1"}}),
          "Calculating Coefficient of Correlation = ((0) / Sqr ((0.181238116578913) * (0)))"},
-        {"a distance of 0", "3", rows({{"100", "0", "1"}, {"100", "200", "0.5"}, {"100", "400", "0.2"}}), invalid},
-        {"a weight of 0", "3", rows({{"0", "100", "1"}, {"100", "200", "0.5"}, {"100", "400", "0.2"}}), invalid},
-        {"a negative weight", "3", rows({{"-4", "100", "1"}, {"100", "200", "0.5"}, {"100", "400", "0.2"}}), invalid},
-        {"an empty velocity", "3", rows({{"100", "100", ""}, {"100", "200", "0.5"}, {"100", "400", "0.2"}}), invalid},
+        {"a distance of 0", "3",
+         rows({{"100", "0", "1"}, {"100", "200", "0.5"}, {"100", "400", "0.2"}}), invalid},
+        {"a weight of 0", "3",
+         rows({{"0", "100", "1"}, {"100", "200", "0.5"}, {"100", "400", "0.2"}}), invalid},
+        {"a negative weight", "3",
+         rows({{"-4", "100", "1"}, {"100", "200", "0.5"}, {"100", "400", "0.2"}}), invalid},
+        {"an empty velocity", "3",
+         rows({{"100", "100", ""}, {"100", "200", "0.5"}, {"100", "400", "0.2"}}), invalid},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -169,12 +179,14 @@ TEST_F(Regression, FailuresNameTheirStage)
         EXPECT_FALSE(result.fit);
         EXPECT_EQ(result.failedStep.toStdString(), c.step.toStdString());
     }
-    EXPECT_EQ(chart::regressionErrorText(QStringLiteral("10")), QStringLiteral("There are errors in the data at step # 10"));
+    EXPECT_EQ(chart::regressionErrorText(QStringLiteral("10")),
+              QStringLiteral("There are errors in the data at step # 10"));
 
     // The formula texts take the user's separator.
     german();
     EXPECT_EQ(chart::fitRegression(QStringLiteral("3"), cases[6].rows, 1).failedStep.toStdString(),
-              std::string("Calculating the slope =  ((3*-0,903089986991943) - (3*-0,903089986991943)) / ((3*3) - 9)"));
+              std::string("Calculating the slope =  ((3*-0,903089986991943) - "
+                          "(3*-0,903089986991943)) / ((3*3) - 9)"));
 }
 
 TEST_F(Regression, APerfectFitHasNoSpread)
@@ -197,14 +209,15 @@ TEST_F(Regression, LegendTexts)
 {
     const ReferenceCase example = referenceCases().front();
     const auto fit = *chart::fitRegression(QStringLiteral("3"), gridOf(example), 1).fit;
-    const std::vector<QString> expected{"97.5% Confidence = 17.97", "95% Confidence = 17.47", "50% Intercept = 15.04",
-                                        "Standard Formula", "Slope = -1.161", "Correlation Coefficient = 99.7%"};
+    const std::vector<QString> expected{
+        "97.5% Confidence = 17.97", "95% Confidence = 17.47", "50% Intercept = 15.04",
+        "Standard Formula",         "Slope = -1.161",         "Correlation Coefficient = 99.7%"};
     EXPECT_EQ(chart::regressionLegendTexts(fit), expected);
 
     chart::RegressionFit edge = fit;
-    edge.K = 0.5;   // no leading zero
-    edge.b = -2;    // the separator stays
-    edge.K95 = 174.001;  // so it does for a value that rounds to a whole number
+    edge.K = 0.5;       // no leading zero
+    edge.b = -2;        // the separator stays
+    edge.K95 = 174.001; // so it does for a value that rounds to a whole number
     EXPECT_EQ(chart::regressionLegendTexts(edge)[1], QStringLiteral("95% Confidence = 174."));
     german();
     const std::vector<QString> texts = chart::regressionLegendTexts(edge);
@@ -261,8 +274,10 @@ TEST(RegressionChart, GridAndAxisNumbers)
         int ticks = 0;
         for (const draw::LineOp &l : chart.lines()) {
             if (l.color == chart::RegressionGridGrey) {
-                if (l.x1 == l.x2) xs.insert(l.x1);
-                else ys.insert(l.y1);
+                if (l.x1 == l.x2)
+                    xs.insert(l.x1);
+                else
+                    ys.insert(l.y1);
             } else {
                 EXPECT_EQ(l.color, draw::vbBlack);
                 ++ticks;
@@ -272,13 +287,15 @@ TEST(RegressionChart, GridAndAxisNumbers)
         EXPECT_EQ(ys.size(), 36u);
         EXPECT_EQ(ticks, 27 + 36);
         EXPECT_EQ(xs.count(m.x(10)), 1u);
-        EXPECT_NEAR(*xs.rbegin(), ChartWidth, 1e-9);           // S = 1000 on the right edge
-        EXPECT_NEAR(*ys.begin(), m.y(90), 1e-9);               // nothing at 100, the top edge
-        EXPECT_NEAR(*ys.rbegin(), ChartHeight, 1e-9);          // 0.01 on the bottom edge
+        EXPECT_NEAR(*xs.rbegin(), ChartWidth, 1e-9);  // S = 1000 on the right edge
+        EXPECT_NEAR(*ys.begin(), m.y(90), 1e-9);      // nothing at 100, the top edge
+        EXPECT_NEAR(*ys.rbegin(), ChartHeight, 1e-9); // 0.01 on the bottom edge
 
         std::vector<QString> distances, velocities;
-        for (const draw::TextOp &t : under.texts()) distances.push_back(t.text);
-        for (const draw::TextOp &t : left.texts()) velocities.push_back(t.text);
+        for (const draw::TextOp &t : under.texts())
+            distances.push_back(t.text);
+        for (const draw::TextOp &t : left.texts())
+            velocities.push_back(t.text);
         EXPECT_EQ(distances, (std::vector<QString>{"1", "10", "100", "1000"}));
         EXPECT_EQ(velocities, c.velocityTexts);
         const auto strip = under.texts();
@@ -292,7 +309,7 @@ TEST(RegressionChart, GridAndAxisNumbers)
 TEST(RegressionChart, PointsLinesAndLegendOfTheExample)
 {
     const auto fit = *chart::fitRegression({100, 100, 100}, {100, 200, 400}, {1.0, 0.5, 0.2}).fit;
-    draw::RecordingSurface chart = chartSurface(10000, 5000);  // twice as wide as high
+    draw::RecordingSurface chart = chartSurface(10000, 5000); // twice as wide as high
     chart::drawRegressionFit(chart, fit);
     const chart::RegressionMapping m{ChartWidth, ChartHeight};
 
@@ -300,9 +317,9 @@ TEST(RegressionChart, PointsLinesAndLegendOfTheExample)
     ASSERT_EQ(circles.size(), 3u);
     EXPECT_NEAR(circles[0].x, m.x(10), 1e-9);
     EXPECT_NEAR(circles[0].y, m.y(1), 1e-9);
-    EXPECT_NEAR(circles[0].x, ChartWidth / 3, 1e-9);  // S = 10, V = 1: a third across, half way up
+    EXPECT_NEAR(circles[0].x, ChartWidth / 3, 1e-9); // S = 10, V = 1: a third across, half way up
     EXPECT_NEAR(circles[0].y, ChartHeight / 2, 1e-9);
-    for (const draw::CircleOp &c : circles)  // a small ring: at most a tenth of a decade wide
+    for (const draw::CircleOp &c : circles) // a small ring: at most a tenth of a decade wide
         EXPECT_LE(2 * c.radius, ChartWidth / 3 / 10 * (1 + 1e-9));
     EXPECT_EQ(circles[0].color, draw::vbBlack);
 
@@ -312,8 +329,10 @@ TEST(RegressionChart, PointsLinesAndLegendOfTheExample)
         draw::Color colour;
         double K, slope;
     };
-    const Expected expected[] = {{draw::vbGreen, 160, -1.6}, {draw::vbRed, fit.K95, fit.b},
-                                 {draw::vbBlue, fit.K975, fit.b}, {draw::vbBlack, fit.K, fit.b}};
+    const Expected expected[] = {{draw::vbGreen, 160, -1.6},
+                                 {draw::vbRed, fit.K95, fit.b},
+                                 {draw::vbBlue, fit.K975, fit.b},
+                                 {draw::vbBlack, fit.K, fit.b}};
     for (std::size_t i = 0; i < lines.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(lines[i].color, expected[i].colour);
@@ -359,4 +378,4 @@ TEST(RegressionChart, PointsLinesAndLegendOfTheExample)
     EXPECT_LE(lowTexts[5].y + low.TextHeight(QString()), ChartHeight);
 }
 
-}  // namespace
+} // namespace

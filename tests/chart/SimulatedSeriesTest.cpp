@@ -23,7 +23,7 @@ namespace {
 
 namespace fx = vxfile::fixture;
 
-void readSeriesEvent(const QTemporaryDir& dir, int n, fx::Model model = fx::Model::VX300)
+void readSeriesEvent(const QTemporaryDir &dir, int n, fx::Model model = fx::Model::VX300)
 {
     const QString file = dir.filePath(QStringLiteral("%1.VXZ").arg(n, 5, 10, QLatin1Char('0')));
     fx::writeFile(file.toStdString(), fx::encode(vxsim::seriesEvent(model, n), fx::Kind::Vxz));
@@ -35,7 +35,7 @@ void readSeriesEvent(const QTemporaryDir& dir, int n, fx::Model model = fx::Mode
 TEST(SimulatedSeries, TheBlastsMakeARegressionAndTheBarGraphsEndAfterTheyStart)
 {
     QTemporaryDir dir;
-    qputenv("QUILLON_ROOT", dir.path().toLocal8Bit());  // the reader's work folder
+    qputenv("QUILLON_ROOT", dir.path().toLocal8Bit()); // the reader's work folder
     QDir().mkpath(dir.path() + QStringLiteral("/QUILLON.TMP"));
     common::Settings_Cache.Units = QStringLiteral("IN");
     common::Settings_Cache.Graphs = QStringLiteral("NNN");
@@ -44,15 +44,17 @@ TEST(SimulatedSeries, TheBlastsMakeARegressionAndTheBarGraphsEndAfterTheyStart)
     for (int n = 1; n <= 9; ++n) {
         SCOPED_TRACE(n);
         readSeriesEvent(dir, n);
-        const auto& h = common::Event_Header;
+        const auto &h = common::Event_Header;
         if (n % 3 == 0) {
             ASSERT_EQ(h.Event_Type, QStringLiteral("0B"));
-            const auto at = [](const QString& d, const QString& t) {
-                return QDateTime::fromString(d + QLatin1Char(' ') + t, QStringLiteral("dd-MMM-yy HH:mm:ss"));
+            const auto at = [](const QString &d, const QString &t) {
+                return QDateTime::fromString(d + QLatin1Char(' ') + t,
+                                             QStringLiteral("dd-MMM-yy HH:mm:ss"));
             };
-            const QDateTime start = at(h.Event_Date, h.Event_Time), end = at(h.End_Date, h.End_Time);
+            const QDateTime start = at(h.Event_Date, h.Event_Time),
+                            end = at(h.End_Date, h.End_Time);
             ASSERT_TRUE(start.isValid() && end.isValid()) << h.End_Date.toStdString();
-            EXPECT_EQ(start.secsTo(end), 17 * 5);  // bars x interval
+            EXPECT_EQ(start.secsTo(end), 17 * 5); // bars x interval
             continue;
         }
         ASSERT_EQ(h.Event_Type, QStringLiteral("0A"));
@@ -84,7 +86,7 @@ TEST(SimulatedSeries, TheVx400BarGraphReadsTheMotionItWasMadeWith)
     const common::EventPeaks vx300 = common::Event_Peaks;
     readSeriesEvent(dir, 3, fx::Model::VX400);
     ASSERT_EQ(common::Event_Header.Event_Type, QStringLiteral("0B"));
-    const common::EventPeaks& vx400 = common::Event_Peaks;
+    const common::EventPeaks &vx400 = common::Event_Peaks;
     ASSERT_GT(vx300.Peak_Max, 0.5);
     EXPECT_NEAR(vx400.Peak_R, vx300.Peak_R, 1e-3 * vx300.Peak_R);
     EXPECT_NEAR(vx400.Peak_Max, vx300.Peak_Max, 1e-3 * vx300.Peak_Max);

@@ -3,8 +3,8 @@
 // published criteria, crafted databases for the walks, the standards'
 // reading and writing, and the VX200 window's own half-cycle scan.
 
-#include "chart/ShippedStandards.h"
 #include "chart/StandardsChart.h"
+#include "chart/ShippedStandards.h"
 #include "chart/StandardsDb.h"
 
 #include "common/Texts.h"
@@ -41,10 +41,16 @@ struct Chart : draw::RecordingSurface {
 };
 
 // The (f, v) a chart point stands for, v before the offset is taken off.
-double frequencyAt(double x, double width = W) { return std::pow(10, 2 * x / width); }
-double valueAt(double y, double height = H) { return std::pow(10, 3 * (height - y) / height - 2); }
+double frequencyAt(double x, double width = W)
+{
+    return std::pow(10, 2 * x / width);
+}
+double valueAt(double y, double height = H)
+{
+    return std::pow(10, 3 * (height - y) / height - 2);
+}
 
-}  // namespace
+} // namespace
 
 // Grid -----------------------------------------------------------------------------------
 
@@ -61,19 +67,20 @@ TEST(StandardsGrid, FortyFiveLinesEachWithItsTickOnAnySurface)
             EXPECT_EQ(tick.colour, chart::Black);
             if (grey.x1 == grey.x2) {
                 ++vertical;
-                EXPECT_GT(grey.x1, 1e-9);  // no line at 1 Hz
+                EXPECT_GT(grey.x1, 1e-9); // no line at 1 Hz
                 EXPECT_EQ(tick.x1, grey.x1);
                 EXPECT_NEAR(tick.y1, 0.98 * h, 1e-12);
                 EXPECT_EQ(tick.y2, h);
             } else {
                 ++horizontal;
-                EXPECT_GT(grey.y1, 1e-9);  // no line at 10
+                EXPECT_GT(grey.y1, 1e-9); // no line at 10
                 EXPECT_NEAR(tick.x2, 0.02 * w, 1e-12);
             }
         }
         EXPECT_EQ(vertical, 18);
         EXPECT_EQ(horizontal, 27);
-        // 10 Hz in the middle, 100 Hz on the right edge; 1 a third down, 0.1 two thirds, 0.01 the bottom.
+        // 10 Hz in the middle, 100 Hz on the right edge; 1 a third down, 0.1 two thirds, 0.01 the
+        // bottom.
         EXPECT_NEAR(lines[16].x1, w / 2, 1e-5);
         EXPECT_NEAR(lines[34].x1, w, 1e-5);
         EXPECT_NEAR(lines[36].y1, h, 1e-5);
@@ -105,22 +112,48 @@ TEST(StandardsLabels, ValueTextsOfEachWindowUnitAndLocale)
     const Case cases[] = {
         {V::Browser, "IN", 1000, 1, "", false, {"   10.00", "    1.00", "    0.10", "    0.01"}},
         {V::Browser, "MM", 1000, 25.4, "", false, {" 1000.00", "  100.00", "   10.00", "    1.00"}},
-        {V::Browser, "MM", 51200, 25.4, "", false, {"  256.00", "   25.60", "    2.56", "    0.26"}},
+        {V::Browser,
+         "MM",
+         51200,
+         25.4,
+         "",
+         false,
+         {"  256.00", "   25.60", "    2.56", "    0.26"}},
         {V::Browser, "IN", 51200, 1, "", true, {"  256,00", "   25,60", "    2,56", "    0,26"}},
-        {V::Vx300Window, "MM", 1000, 25.4, "", false, {" 1000.00", "  100.00", "   10.00", "    1.00"}},
-        {V::Vx300Window, "IN", 1000, 1, "", false, {"   10.00", "    1.00", "    0.10", "    0.01"}},
+        {V::Vx300Window,
+         "MM",
+         1000,
+         25.4,
+         "",
+         false,
+         {" 1000.00", "  100.00", "   10.00", "    1.00"}},
+        {V::Vx300Window,
+         "IN",
+         1000,
+         1,
+         "",
+         false,
+         {"   10.00", "    1.00", "    0.10", "    0.01"}},
         {V::Vx200Window, "IN", 0, 1, "MM", false, {"  254.00", "   25.40", "    2.54", "    0.25"}},
         {V::Vx200Window, "IN", 0, 1, "IN", false, {"   10.00", "    1.00", "    0.10", "    0.01"}},
-        {V::Vx200Window, "MM", 0, 25.4, "MM", false, {" 6451.60", "  645.16", "   64.52", "    6.45"}},
+        {V::Vx200Window,
+         "MM",
+         0,
+         25.4,
+         "MM",
+         false,
+         {" 6451.60", "  645.16", "   64.52", "    6.45"}},
         {V::SettingsPage, "IN", 0, 1, "", false, {" 10", " 1", " .1", " .01"}},
         {V::SettingsPage, "MM", 0, 1, "", false, {" 1000", " 100", " 10", " 1"}},
         {V::SettingsPage, "", 0, 1, "", false, {" 1000", " 100", " 10", " 1"}},
         {V::SettingsPage, "IN", 0, 1, "", true, {" 10", " 1", " ,1", " ,01"}},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(std::string(c.units) + " " + std::to_string(int(c.variant)) + " " + std::to_string(c.sampleKind));
+        SCOPED_TRACE(std::string(c.units) + " " + std::to_string(int(c.variant)) + " " +
+                     std::to_string(c.sampleKind));
         vb::setShownNumberLocale(c.comma ? QLocale(QLocale::German) : QLocale(QLocale::English));
-        const auto texts = chart::valueTexts(c.variant, {c.units, c.sampleKind, c.velFactor, c.fileUnits});
+        const auto texts =
+            chart::valueTexts(c.variant, {c.units, c.sampleKind, c.velFactor, c.fileUnits});
         for (std::size_t i = 0; i < 4; ++i)
             EXPECT_EQ(texts[i], QString::fromUtf8(c.texts[i])) << i;
     }
@@ -132,7 +165,7 @@ TEST(StandardsLabels, PlacesCaptionsAndUnits)
     using V = chart::ChartVariant;
     const chart::LabelInputs in{"IN", 1000, 1, {}};
     const auto browser = chart::valueLabels(V::Browser, in, 2522);
-    EXPECT_EQ(browser.front(), (chart::ChartText{1, 2322, "    0.01"}));  // bottom, lifted by 200
+    EXPECT_EQ(browser.front(), (chart::ChartText{1, 2322, "    0.01"})); // bottom, lifted by 200
     EXPECT_EQ(browser.back(), (chart::ChartText{1, 0, "   10.00"}));
     const auto page = chart::valueLabels(V::SettingsPage, in, 2775);
     EXPECT_EQ(page[0].y, 2775 - 250);
@@ -158,17 +191,16 @@ namespace {
 
 class ChartDatabase : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        QDir(platform::fs::Paths::programFolder()).removeRecursively();
-    }
+    void SetUp() override { QDir(platform::fs::Paths::programFolder()).removeRecursively(); }
 
     // The shipped database, as a new program folder gets it.
     void shipped() { ASSERT_TRUE(chart::ensureStandardsDb()); }
 
     // A database of our own: titles and point tables, in this order of creation.
-    void crafted(std::initializer_list<std::tuple<int, QString, QString>> titles,
-                 std::initializer_list<std::pair<QString, std::vector<std::tuple<int, double, double>>>> tables)
+    void
+    crafted(std::initializer_list<std::tuple<int, QString, QString>> titles,
+            std::initializer_list<std::pair<QString, std::vector<std::tuple<int, double, double>>>>
+                tables)
     {
         ASSERT_TRUE(QDir().mkpath(platform::fs::Paths::programFolder()));
         Database db;
@@ -179,7 +211,8 @@ protected:
                                                  {"SFRQ", FieldType::Double, 0, {}},
                                                  {"EFRQ", FieldType::Double, 0, {}}}));
         for (const auto &[dex, key, title] : titles)
-            ASSERT_TRUE(db.execute("INSERT INTO \"BOMTITLES\" VALUES (?, ?, ?, 1, 100)", {dex, key, title}));
+            ASSERT_TRUE(db.execute("INSERT INTO \"BOMTITLES\" VALUES (?, ?, ?, 1, 100)",
+                                   {dex, key, title}));
         for (const auto &[name, rows] : tables) {
             ASSERT_TRUE(db.createTable(name, {{"Index", FieldType::Long, 0, {}},
                                               {"FRQ", FieldType::Double, 0, {}},
@@ -192,11 +225,13 @@ protected:
     }
 
     // Lines drawn on a chart with the screen charts' scale, as (f, a) points.
-    static std::vector<std::pair<chart::CurvePoint, chart::CurvePoint>> drawn(const Chart &c, double offset = 0.01)
+    static std::vector<std::pair<chart::CurvePoint, chart::CurvePoint>> drawn(const Chart &c,
+                                                                              double offset = 0.01)
     {
         std::vector<std::pair<chart::CurvePoint, chart::CurvePoint>> out;
         for (const auto &l : c.lines())
-            out.push_back({{frequencyAt(l.x1), valueAt(l.y1) - offset}, {frequencyAt(l.x2), valueAt(l.y2) - offset}});
+            out.push_back({{frequencyAt(l.x1), valueAt(l.y1) - offset},
+                           {frequencyAt(l.x2), valueAt(l.y2) - offset}});
         return out;
     }
 };
@@ -207,13 +242,14 @@ double interpolatedLogLog(const chart::CurvePoint &a, const chart::CurvePoint &b
     return a.amp * std::pow(f / a.frq, slope);
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(ChartDatabase, ShippedCurvesFollowThePublishedCriteria)
 {
     shipped();
     const double pi = std::numbers::pi;
-    // USBM RI 8507 Appendix B: 0.030 in, the drywall or plaster plateau, 0.008 in, 2.0 in/s to 100 Hz.
+    // USBM RI 8507 Appendix B: 0.030 in, the drywall or plaster plateau, 0.008 in, 2.0 in/s to 100
+    // Hz.
     const auto usbm = [&](double plateau) {
         return std::vector<chart::CurvePoint>{{1, 2 * pi * 1 * 0.030},
                                               {plateau / (2 * pi * 0.030), plateau},
@@ -223,7 +259,8 @@ TEST_F(ChartDatabase, ShippedCurvesFollowThePublishedCriteria)
     };
     // DIN 4150-3 short-term, foundation, in in/s.
     const auto din = [](double to10, double at50, double at100) {
-        return std::vector<chart::CurvePoint>{{1, to10 / 25.4}, {10, to10 / 25.4}, {50, at50 / 25.4}, {100, at100 / 25.4}};
+        return std::vector<chart::CurvePoint>{
+            {1, to10 / 25.4}, {10, to10 / 25.4}, {50, at50 / 25.4}, {100, at100 / 25.4}};
     };
     struct Case {
         const char *key;
@@ -234,7 +271,8 @@ TEST_F(ChartDatabase, ShippedCurvesFollowThePublishedCriteria)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.key);
         Chart r, t, v;
-        ASSERT_TRUE(chart::drawStandardCurves({&r, &t, &v}, c.key, chart::CurveRule::Ordinary, chart::curveScale("IN", 0.01)));
+        ASSERT_TRUE(chart::drawStandardCurves({&r, &t, &v}, c.key, chart::CurveRule::Ordinary,
+                                              chart::curveScale("IN", 0.01)));
         const auto segments = drawn(r);
         ASSERT_EQ(v.lines().size(), segments.size());
         std::size_t at = 0;
@@ -250,7 +288,8 @@ TEST_F(ChartDatabase, ShippedCurvesFollowThePublishedCriteria)
                 for (double f : {2.0, 20.0, 30.0})
                     if (from.frq <= f && f <= to.frq && from.amp != to.amp && c.key[0] == 'U') {
                         const double d = f < 10 ? 0.030 : 0.008;
-                        EXPECT_NEAR(interpolatedLogLog(from, to, f) / (2 * pi * f * d), 1, 1e-6) << f;
+                        EXPECT_NEAR(interpolatedLogLog(from, to, f) / (2 * pi * f * d), 1, 1e-6)
+                            << f;
                     }
             }
         }
@@ -260,25 +299,28 @@ TEST_F(ChartDatabase, ShippedCurvesFollowThePublishedCriteria)
 
 TEST_F(ChartDatabase, OrdinaryCurvesOfCraftedTables)
 {
-    crafted({{1, "USBM", "Ours"}, {2, "OTHER", "Theirs"}},
-            {{"BOMSET 1", {{1, 1, 0.5}, {1, 10, 0.75}, {1, 40, 2.0}, {1, 150, 2.0}}},
-             {" BOMSET 7", {{1, 1, 1}, {2, 5, 5}, {1, 10, 1}, {1, 20, 1}}},  // blank prefix; interleaved
-             {"BomSet 2", {{1, 1, 1}, {1, 2, 2}}}});                          // mixed case: not a line table
+    crafted(
+        {{1, "USBM", "Ours"}, {2, "OTHER", "Theirs"}},
+        {{"BOMSET 1", {{1, 1, 0.5}, {1, 10, 0.75}, {1, 40, 2.0}, {1, 150, 2.0}}},
+         {" BOMSET 7", {{1, 1, 1}, {2, 5, 5}, {1, 10, 1}, {1, 20, 1}}}, // blank prefix; interleaved
+         {"BomSet 2", {{1, 1, 1}, {1, 2, 2}}}}); // mixed case: not a line table
     Chart c;
-    ASSERT_TRUE(chart::drawStandardCurves({&c, &c, &c}, "USBM", chart::CurveRule::Ordinary, chart::curveScale("IN", 0.01)));
+    ASSERT_TRUE(chart::drawStandardCurves({&c, &c, &c}, "USBM", chart::CurveRule::Ordinary,
+                                          chart::curveScale("IN", 0.01)));
     const auto segments = drawn(c);
-    ASSERT_EQ(segments.size(), 9u);  // three charts of three segments
+    ASSERT_EQ(segments.size(), 9u); // three charts of three segments
     // " BOMSET 7" sorts first; the other standard's row interrupts its line.
     EXPECT_NEAR(segments[0].first.frq, 10, 1e-4);
     EXPECT_NEAR(segments[0].second.frq, 20, 1e-4);
     EXPECT_NEAR(segments[1].second.amp, 0.75, 1e-6);
-    EXPECT_NEAR(segments[2].second.frq, 40, 1e-4);  // the segment to 150 Hz is left out
+    EXPECT_NEAR(segments[2].second.frq, 40, 1e-4); // the segment to 150 Hz is left out
     for (const auto &l : c.lines())
         EXPECT_EQ(l.color, chart::Red);
 
     // Millimetres: 2.0 in/s stands at 2.0 x 0.254 + 0.01 = 0.518.
     Chart mm;
-    chart::drawStandardCurves({&mm, &mm, &mm}, "USBM", chart::CurveRule::Ordinary, chart::curveScale("MM", 0.01));
+    chart::drawStandardCurves({&mm, &mm, &mm}, "USBM", chart::CurveRule::Ordinary,
+                              chart::curveScale("MM", 0.01));
     EXPECT_NEAR(valueAt(mm.lines()[2].y2), 0.518, 1e-9);
 }
 
@@ -286,12 +328,15 @@ TEST_F(ChartDatabase, ClassWalkDrawsStepsInTheStyleOfEachTable)
 {
     const std::vector<std::tuple<int, double, double>> steps = {
         {4, 1, 5}, {4, 8, 5}, {4, 8, 10}, {4, 25, 10}, {4, 25, 15}, {4, 100, 15}};
-    crafted({{4, "dgms india", "Classes"}}, {{"BOMSET 1", steps}, {"BOMSET 2", steps}, {"BOMSET 3", steps}});
+    crafted({{4, "dgms india", "Classes"}},
+            {{"BOMSET 1", steps}, {"BOMSET 2", steps}, {"BOMSET 3", steps}});
     Chart c;
-    ASSERT_TRUE(chart::drawStandardCurves({&c, &c, &c}, "dgms india", chart::CurveRule::Classes, chart::curveScale("IN", 0.01)));
+    ASSERT_TRUE(chart::drawStandardCurves({&c, &c, &c}, "dgms india", chart::CurveRule::Classes,
+                                          chart::curveScale("IN", 0.01)));
     const auto lines = c.lines();
     ASSERT_EQ(lines.size(), 3u * 3 * 5);
-    const std::vector<std::pair<double, double>> expected = {{1, 8}, {8, 8}, {8, 25}, {25, 25}, {25, 100}};
+    const std::vector<std::pair<double, double>> expected = {
+        {1, 8}, {8, 8}, {8, 25}, {25, 25}, {25, 100}};
     const std::array<std::pair<int, draw::Color>, 3> styles = {
         {{draw::vbSolid, chart::Red}, {draw::vbDash, chart::Blue}, {draw::vbDot, chart::Black}}};
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -301,9 +346,10 @@ TEST_F(ChartDatabase, ClassWalkDrawsStepsInTheStyleOfEachTable)
         EXPECT_EQ(lines[i].state.drawStyle, styles[table].first) << i;
         EXPECT_EQ(lines[i].color, styles[table].second) << i;
     }
-    EXPECT_EQ(c.DrawStyle(), draw::vbSolid);  // solid again afterwards
+    EXPECT_EQ(c.DrawStyle(), draw::vbSolid); // solid again afterwards
     EXPECT_TRUE(chart::classCaption("T").endsWith("\r\nc) Historic object, sensitive structures"));
-    EXPECT_EQ(chart::classLegendLines()[0], (chart::ChartLine{50, 100, 1000, 100, chart::Blue, draw::vbDash}));
+    EXPECT_EQ(chart::classLegendLines()[0],
+              (chart::ChartLine{50, 100, 1000, 100, chart::Blue, draw::vbDash}));
 }
 
 TEST_F(ChartDatabase, AKeyInOtherLetterCaseIsNotFoundAndSaysSoOnce)
@@ -311,7 +357,8 @@ TEST_F(ChartDatabase, AKeyInOtherLetterCaseIsNotFoundAndSaysSoOnce)
     shipped();
     Chart c;
     testsupport::answerButton(platform::dialogs::vbOK);
-    EXPECT_FALSE(chart::drawStandardCurves({&c, &c, &c}, "usbm ri 8507", chart::CurveRule::Ordinary, {}));
+    EXPECT_FALSE(
+        chart::drawStandardCurves({&c, &c, &c}, "usbm ri 8507", chart::CurveRule::Ordinary, {}));
     ASSERT_EQ(testsupport::messages().size(), 1u);
     EXPECT_EQ(testsupport::messages()[0].text, common::LoadResString(1327));
     EXPECT_TRUE(c.lines().empty());
@@ -321,8 +368,8 @@ TEST_F(ChartDatabase, AKeyInOtherLetterCaseIsNotFoundAndSaysSoOnce)
 
 TEST(StandardsIndex, AllocationAndNewLinePoints)
 {
-    const std::pair<std::vector<int>, int> cases[] = {
-        {{1, 2, 4}, 3}, {{2, 3}, 4}, {{1, 1, 2}, 3}, {{5}, 6}, {{}, 1}, {{5, 1, 2}, 3}};
+    const std::pair<std::vector<int>, int> cases[] = {{{1, 2, 4}, 3}, {{2, 3}, 4}, {{1, 1, 2}, 3},
+                                                      {{5}, 6},       {{}, 1},     {{5, 1, 2}, 3}};
     for (const auto &[indices, expected] : cases)
         EXPECT_EQ(chart::allocateIndex(indices), expected);
 
@@ -331,7 +378,7 @@ TEST(StandardsIndex, AllocationAndNewLinePoints)
     const auto hundred = chart::newLineFrequencies(1, 100);
     ASSERT_EQ(hundred.size(), 100u);
     EXPECT_EQ(hundred.back(), 100);
-    EXPECT_EQ(chart::newLineFrequencies(0.1, 1000).back(), float(999.1));  // counted, not summed
+    EXPECT_EQ(chart::newLineFrequencies(0.1, 1000).back(), float(999.1)); // counted, not summed
 }
 
 TEST_F(ChartDatabase, AddAndDeleteRunInOneTransaction)
@@ -348,7 +395,10 @@ TEST_F(ChartDatabase, AddAndDeleteRunInOneTransaction)
     const int index = chart::allocateIndex(db);
     EXPECT_EQ(index, 5);
     ASSERT_TRUE(chart::addStandard(db, {index, "NEW", "New one", 2.5, 5}, 2));
-    EXPECT_EQ(count("SELECT COUNT(*) FROM BOMTITLES WHERE BOMDEX = 5 AND BOMSTAND = 'NEW' AND SFRQ = 2.5"), 1);
+    EXPECT_EQ(
+        count(
+            "SELECT COUNT(*) FROM BOMTITLES WHERE BOMDEX = 5 AND BOMSTAND = 'NEW' AND SFRQ = 2.5"),
+        1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM \"BOMSET 1\" WHERE \"Index\" = 5 AND AMP = 0"), 3);
     EXPECT_EQ(count("SELECT COUNT(*) FROM \"BOMSET 2\" WHERE \"Index\" = 5"), 3);
     EXPECT_EQ(count("SELECT COUNT(*) FROM \"BOMSET 3\" WHERE \"Index\" = 5"), 0);
@@ -368,7 +418,9 @@ TEST_F(ChartDatabase, AddAndDeleteRunInOneTransaction)
     ASSERT_TRUE(chart::deleteStandard(db, 2));
     EXPECT_EQ(count("SELECT COUNT(*) FROM BOMTITLES WHERE BOMDEX = 2"), 0);
     for (const char *t : {"BOMSET 1", "BOMSET 2", "BOMSET 3", "BOMSET 4"})
-        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE \"Index\" = 2").arg(t)), 0) << t;
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE \"Index\" = 2").arg(t)),
+                  0)
+            << t;
     EXPECT_EQ(count("SELECT COUNT(*) FROM \"BOMSET 1\""), before);
     EXPECT_EQ(count("SELECT COUNT(*) FROM \"BOMSET 4\" WHERE \"Index\" = 3"), 1);
 }
@@ -379,13 +431,19 @@ TEST(Vx200Scan, StatesFromTheFirstZeroSample)
 {
     struct Case {
         const char *name;
-        std::vector<std::int32_t> samples;  // from index 1
+        std::vector<std::int32_t> samples; // from index 1
         int span;
-        std::vector<std::pair<double, double>> halfCycles;  // peak, length
+        std::vector<std::pair<double, double>> halfCycles; // peak, length
     };
     const Case cases[] = {
-        {"zeros from sample 1, the scan counts from sample 2", {0, 3, 7, 2, 0, 0, -4, -1, 0}, 8, {{7, 3}, {4, 2}}},
-        {"alternating: the crossing sample counts in the length only", {0, 5, -5, 5, -5}, 4, {{5, 1}, {0, 1}, {0, 1}}},
+        {"zeros from sample 1, the scan counts from sample 2",
+         {0, 3, 7, 2, 0, 0, -4, -1, 0},
+         8,
+         {{7, 3}, {4, 2}}},
+        {"alternating: the crossing sample counts in the length only",
+         {0, 5, -5, 5, -5},
+         4,
+         {{5, 1}, {0, 1}, {0, 1}}},
         {"starts at the first zero", {9, 9, 0, 2, 0}, 10, {{2, 1}}},
         {"an open half cycle is not listed", {0, 1, 2, 3}, 3, {}},
         {"no zero sample: no half cycle", {4, 5, 6}, 3, {}},
@@ -408,14 +466,14 @@ TEST(Vx200Scan, PointsAtRateOverTwiceTheLengthAndPeakTimesGain)
 {
     common::PointList list{{}, {128, 8}, {0, 4}, {64, 0}};
     const auto points = chart::vx200Points(list, 3, 1024, 1);
-    ASSERT_EQ(points.size(), 1u);  // peak 0 and length 0 are left out
+    ASSERT_EQ(points.size(), 1u); // peak 0 and length 0 are left out
     EXPECT_DOUBLE_EQ(points[0].frequency, 64);
     EXPECT_DOUBLE_EQ(points[0].amplitude, 1.0);
     EXPECT_TRUE(chart::vx200Points(list, 3, 0, 1).empty());
     Chart c(chart::Vx200ChartHeight);
     chart::drawPoints(c, points, {1, 0}, chart::Blue);
     ASSERT_EQ(c.circles().size(), 1u);
-    EXPECT_NEAR(c.circles()[0].y, chart::Vx200ChartHeight / 3, 1e-9);  // 1.0 a third down
+    EXPECT_NEAR(c.circles()[0].y, chart::Vx200ChartHeight / 3, 1e-9); // 1.0 a third down
     EXPECT_NEAR(c.circles()[0].x, W / 2 * std::log10(64.0), 1e-9);
     EXPECT_EQ(c.circles()[0].radius, chart::PointRadius);
 }
@@ -432,11 +490,11 @@ TEST(StandardsChartPoints, EachHalfCycleIsASmallRingAtItsPoint)
     const auto circles = chart::pointCircles(points, {}, W, H, chart::Red);
     ASSERT_EQ(circles.size(), 2u);
     const auto single = chart::pointCircles({{1, 0.5}}, {}, W, H, chart::Red);
-    const double decade = circles[0].x - single[0].x;  // 1 Hz to 10 Hz
+    const double decade = circles[0].x - single[0].x; // 1 Hz to 10 Hz
     for (const chart::ChartCircle &c : circles) {
         EXPECT_LT(2 * c.radius, decade / 10);
         EXPECT_GT(c.radius, 0);
     }
 }
 
-}  // namespace
+} // namespace

@@ -1,8 +1,8 @@
 // The standards database: creation on first use, the shipped curves, and the
 // line-table names the point window accepts.
 
-#include "chart/ShippedStandards.h"
 #include "chart/StandardsDb.h"
+#include "chart/ShippedStandards.h"
 
 #include "platform/db/Database.h"
 #include "platform/fs/Files.h"
@@ -67,10 +67,10 @@ TEST_F(StandardsDbTest, FirstUseCreatesTheSchemaAndTheShippedStandardsOnce)
         EXPECT_TRUE(db.tableExists(table)) << table;
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM \"BOMTITLES\"").toInt(),
               chart::shippedStandards().size());
-    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM \"BOMTITLES\" WHERE \"BOMSTAND\" = ?",
-                        {"USBM RI 8507"})
-                  .toInt(),
-              1);
+    EXPECT_EQ(
+        db.scalar("SELECT COUNT(*) FROM \"BOMTITLES\" WHERE \"BOMSTAND\" = ?", {"USBM RI 8507"})
+            .toInt(),
+        1);
     // BOMDEX values are unique, and every line ends at the chart's right edge.
     EXPECT_EQ(db.scalar("SELECT COUNT(DISTINCT \"BOMDEX\") FROM \"BOMTITLES\"").toInt(),
               chart::shippedStandards().size());
@@ -89,14 +89,14 @@ TEST_F(StandardsDbTest, UsbmCurvesHaveThePublishedPlateauAndDisplacementSegments
     ASSERT_TRUE(chart::ensureStandardsDb());
     Database db;
     ASSERT_TRUE(chart::openStandardsDb(db));
-    const int index = db.scalar("SELECT \"BOMDEX\" FROM \"BOMTITLES\" WHERE \"BOMSTAND\" = ?",
-                                {"USBM RI 8507"})
-                          .toInt();
+    const int index =
+        db.scalar("SELECT \"BOMDEX\" FROM \"BOMTITLES\" WHERE \"BOMSTAND\" = ?", {"USBM RI 8507"})
+            .toInt();
     struct Case {
         int line;
-        double plateau;       // in/s
-        double plateauStart;  // Hz, where 0.030 in meets the plateau
-        double plateauEnd;    // Hz, where 0.008 in leaves it
+        double plateau;      // in/s
+        double plateauStart; // Hz, where 0.030 in meets the plateau
+        double plateauEnd;   // Hz, where 0.008 in leaves it
     };
     for (Case c : {Case{1, 0.75, 3.979, 14.92}, Case{2, 0.50, 2.653, 9.947}}) {
         auto p = linePoints(db, c.line, index);
@@ -124,8 +124,8 @@ TEST_F(StandardsDbTest, BuildingClassStandardSteps)
     // The building-class standard (its key holds "INDIA") has three step lines
     // with vertical steps at 8 and 25 Hz; line 1 is the domestic class.
     const auto &all = chart::shippedStandards();
-    auto it = std::find_if(all.begin(), all.end(),
-                           [](const auto &s) { return s.key.contains("INDIA"); });
+    auto it =
+        std::find_if(all.begin(), all.end(), [](const auto &s) { return s.key.contains("INDIA"); });
     ASSERT_NE(it, all.end());
     ASSERT_EQ(it->lines.size(), 3);
     const auto &domestic = it->lines[0];
@@ -140,13 +140,14 @@ TEST_F(StandardsDbTest, ExistingDatabaseIsCompletedNotReseeded)
 {
     QDir().mkpath(platform::fs::Paths::programFolder());
     // A database someone already made, under a lower-case file name.
-    const QString path = platform::fs::Paths::join(platform::fs::Paths::programFolder(),
-                                                   "krpbomi.mdb");
+    const QString path =
+        platform::fs::Paths::join(platform::fs::Paths::programFolder(), "krpbomi.mdb");
     {
         Database db;
         ASSERT_TRUE(db.open(path));
-        ASSERT_TRUE(db.createTable("BOMTITLES", {{"BOMDEX", platform::db::FieldType::Long, 0, {}},
-                                                 {"BOMSTAND", platform::db::FieldType::Text, 50, {}}}));
+        ASSERT_TRUE(
+            db.createTable("BOMTITLES", {{"BOMDEX", platform::db::FieldType::Long, 0, {}},
+                                         {"BOMSTAND", platform::db::FieldType::Text, 50, {}}}));
         ASSERT_TRUE(db.execute("INSERT INTO \"BOMTITLES\" VALUES (7, 'Own')"));
     }
     EXPECT_EQ(chart::standardsDbPath(), path);
@@ -155,8 +156,8 @@ TEST_F(StandardsDbTest, ExistingDatabaseIsCompletedNotReseeded)
     ASSERT_TRUE(chart::openStandardsDb(db));
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM \"BOMTITLES\"").toInt(), 1);
     EXPECT_TRUE(db.tableExists("BOMSET 3"));
-    EXPECT_FALSE(platform::fs::fileExists(platform::fs::Paths::join(
-        platform::fs::Paths::programFolder(), "KRPBOMI.mdb")));
+    EXPECT_FALSE(platform::fs::fileExists(
+        platform::fs::Paths::join(platform::fs::Paths::programFolder(), "KRPBOMI.mdb")));
 }
 
 TEST(LineTableNames, OnlyBomsetBlankDigitsIsAccepted)
@@ -165,10 +166,10 @@ TEST(LineTableNames, OnlyBomsetBlankDigitsIsAccepted)
         const char *name;
         bool ok;
     };
-    for (Case c : {Case{"BOMSET 1", true}, Case{"BOMSET 12", true}, Case{"BOMSET1", false},
-                   Case{"bomset 1", false}, Case{" BOMSET 1", false}, Case{"BOMSET 1]", false},
-                   Case{"BOMSET 1; DROP TABLE x", false}, Case{"BOMSET ", false},
-                   Case{"BOMTITLES", false}})
+    for (Case c :
+         {Case{"BOMSET 1", true}, Case{"BOMSET 12", true}, Case{"BOMSET1", false},
+          Case{"bomset 1", false}, Case{" BOMSET 1", false}, Case{"BOMSET 1]", false},
+          Case{"BOMSET 1; DROP TABLE x", false}, Case{"BOMSET ", false}, Case{"BOMTITLES", false}})
         EXPECT_EQ(chart::isLineTableName(c.name), c.ok) << c.name;
 }
 

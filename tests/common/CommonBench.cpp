@@ -22,14 +22,15 @@ namespace fx = vxfile::fixture;
 
 namespace {
 
-double rawRead(const QStringList& files)
+double rawRead(const QStringList &files)
 {
     QElapsedTimer t;
     t.start();
     qint64 total = 0;
-    for (const QString& f : files) {
+    for (const QString &f : files) {
         QFile file(f);
-        if (file.open(QIODevice::ReadOnly)) total += file.readAll().size();
+        if (file.open(QIODevice::ReadOnly))
+            total += file.readAll().size();
     }
     const double s = t.nsecsElapsed() / 1e9;
     std::printf("  raw read: %lld bytes in %.4f s\n", static_cast<long long>(total), s);
@@ -38,12 +39,13 @@ double rawRead(const QStringList& files)
 
 } // namespace
 
-int main(int argc, char** argv)
+int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     platform::app::keepCNumericLocale();
     QTemporaryDir dir;
-    if (qEnvironmentVariableIsEmpty("QUILLON_ROOT")) qputenv("QUILLON_ROOT", dir.path().toLocal8Bit());
+    if (qEnvironmentVariableIsEmpty("QUILLON_ROOT"))
+        qputenv("QUILLON_ROOT", dir.path().toLocal8Bit());
     QDir().mkpath(platform::fs::Paths::workFolder());
     Settings_Cache.Units = QStringLiteral("IN");
 
@@ -62,16 +64,17 @@ int main(int argc, char** argv)
     QElapsedTimer t;
     t.start();
     int ok = 0;
-    for (const QString& f : files) {
+    for (const QString &f : files) {
         Current_File = f;
         ok += Read_VX300_Event() == ReadOk;
     }
     const double s = t.nsecsElapsed() / 1e9;
-    std::printf("  reader:   %d of %d read in %.4f s = %.0f events per second\n", ok, count, s, count / s);
+    std::printf("  reader:   %d of %d read in %.4f s = %.0f events per second\n", ok, count, s,
+                count / s);
     // the part of that time spent in the library's conversion to the flat file
     const QByteArray tmp = QFile::encodeName(flatTempPath());
     t.restart();
-    for (const QString& f : files) {
+    for (const QString &f : files) {
         QFile::remove(flatTempPath());
         vexal_ReadVexalCreateTmp(QFile::encodeName(f).constData(), tmp.constData());
         vexal_ClearStructures();

@@ -12,22 +12,28 @@ using namespace common;
 
 namespace {
 
-QString hexOf(const QByteArray& bytes) { return QString::fromLatin1(bytes.toHex().toUpper()); }
+QString hexOf(const QByteArray &bytes)
+{
+    return QString::fromLatin1(bytes.toHex().toUpper());
+}
 
 QByteArray beCrc(std::uint32_t c)
 {
     QByteArray b(4, 0);
-    for (int i = 0; i < 4; ++i) b[i] = char((c >> (24 - 8 * i)) & 0xFF);
+    for (int i = 0; i < 4; ++i)
+        b[i] = char((c >> (24 - 8 * i)) & 0xFF);
     return b;
 }
 
 // A reply frame: header "<mn>x<dir>", 8 length digits, 2 tail characters,
 // body, CRC of everything before it.
-QByteArray frame(const char* mnemonic, const char* dir, const QByteArray& body)
+QByteArray frame(const char *mnemonic, const char *dir, const QByteArray &body)
 {
     const int len = 16 + int(body.size()) + 4;
-    QByteArray f = QByteArray(mnemonic) + "x" + dir + QByteArray::number(len).rightJustified(8, '0') + "FF" + body;
-    const auto crc = frameCrc(reinterpret_cast<const std::uint8_t*>(f.constData()), std::size_t(f.size()));
+    QByteArray f = QByteArray(mnemonic) + "x" + dir +
+                   QByteArray::number(len).rightJustified(8, '0') + "FF" + body;
+    const auto crc =
+        frameCrc(reinterpret_cast<const std::uint8_t *>(f.constData()), std::size_t(f.size()));
     return f + beCrc(crc);
 }
 
@@ -40,15 +46,16 @@ TEST(Crc, TableAndCheckValue)
     EXPECT_EQ(CRC_Table[1], 0x77073096u);
     EXPECT_EQ(CRC_Table[255], 0x2D02EF8Du);
     const QByteArray check("123456789");
-    EXPECT_EQ(frameCrc(reinterpret_cast<const std::uint8_t*>(check.constData()), 9), 0x340BC6D9u);
+    EXPECT_EQ(frameCrc(reinterpret_cast<const std::uint8_t *>(check.constData()), 9), 0x340BC6D9u);
 }
 
 TEST(Crc, AgreesWithZlibWithoutFinalInversion)
 {
     QByteArray data;
-    for (int i = 0; i < 1000; ++i) data.append(char((i * 37 + 11) & 0xFF));
+    for (int i = 0; i < 1000; ++i)
+        data.append(char((i * 37 + 11) & 0xFF));
     for (int n : {0, 1, 7, 64, 999, 1000}) {
-        const auto* p = reinterpret_cast<const std::uint8_t*>(data.constData());
+        const auto *p = reinterpret_cast<const std::uint8_t *>(data.constData());
         const auto z = static_cast<std::uint32_t>(crc32(0L, p, uInt(n)));
         EXPECT_EQ(frameCrc(p, std::size_t(n)), z ^ 0xFFFFFFFFu) << n;
     }
@@ -57,9 +64,13 @@ TEST(Crc, AgreesWithZlibWithoutFinalInversion)
 TEST(Crc, DemRequestCrcOfTemplateAndEventNumber)
 {
     const QString tpl = QStringLiteral("DEMx000000004800000000SN123456132233XX");
-    struct Case { int event; const char* crc; } cases[] = {{1, "E8AEB826"}, {123, "6BDB4DCD"}, {7, "EC23C494"}};
-    for (const auto& c : cases) {
-        Receive_Buffer = hexOf(tpl.toLatin1()) + QStringLiteral("%1").arg(c.event, 6, 10, QLatin1Char('0')) +
+    struct Case {
+        int event;
+        const char *crc;
+    } cases[] = {{1, "E8AEB826"}, {123, "6BDB4DCD"}, {7, "EC23C494"}};
+    for (const auto &c : cases) {
+        Receive_Buffer = hexOf(tpl.toLatin1()) +
+                         QStringLiteral("%1").arg(c.event, 6, 10, QLatin1Char('0')) +
                          QStringLiteral("9999");
         bool done = true;
         QString crc;
@@ -71,12 +82,16 @@ TEST(Crc, DemRequestCrcOfTemplateAndEventNumber)
 
 TEST(Crc, ReplyFramesOfEveryMnemonic)
 {
-    struct Case { const char* mnemonic; const char* header; const char* dir; };
+    struct Case {
+        const char *mnemonic;
+        const char *header;
+        const char *dir;
+    };
     const Case cases[] = {{"DCM", "DCM", "01"}, {"DQS", "DQS", "01"}, {"DSM", "DSM", "01"},
                           {"VM5", "VML", "05"}, {"UCM", "UCM", "00"}, {"DMM", "DMM", "01"},
                           {"UMM", "UMM", "00"}, {"GFS", "GFS", "01"}};
     const QByteArray body("\x01\x02\xCC\x00payload", 11);
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         const QByteArray f = frame(c.header, c.dir, body);
         // leading noise and trailing line end must not matter
         Receive_Buffer = QStringLiteral("0D0A") + hexOf(f) + QStringLiteral("0D0A");
@@ -111,14 +126,15 @@ TEST(Crc, MissingHeaderLeavesCrcTextUnchanged)
 TEST(Crc, RecordBuilderGetsCrcOfFrameWithoutCrc)
 {
     // configuration record of 444 bytes: CRC of bytes 0..439
-    const QByteArray rec = QByteArray("UCMx00") + QByteArray("00000444") + "FF" + QByteArray(424, 'A');
+    const QByteArray rec =
+        QByteArray("UCMx00") + QByteArray("00000444") + "FF" + QByteArray(424, 'A');
     ASSERT_EQ(rec.size(), 440);
     Receive_Buffer = hexOf(rec) + QStringLiteral("00000000");
     bool done = true;
     QString crc;
     Check_Reply_CRC(done, QStringLiteral("UCM"), crc);
     EXPECT_FALSE(done);
-    const auto expect = frameCrc(reinterpret_cast<const std::uint8_t*>(rec.constData()), 440);
+    const auto expect = frameCrc(reinterpret_cast<const std::uint8_t *>(rec.constData()), 440);
     EXPECT_EQ(crc, crcText(expect));
 }
 
@@ -128,8 +144,9 @@ TEST(Crc, BasicLogCheckedUpToTheEndRecord)
     QByteArray f = QByteArray("VMLx01") + "00000000" + "FF";
     f += QByteArray("\x00\x01\x01\x0A", 4) + QByteArray(28, '\x3C'); // one entry ending in 3C bytes
     f += QByteArray(32, '\xCC');
-    const auto crc = frameCrc(reinterpret_cast<const std::uint8_t*>(f.constData()), std::size_t(f.size()));
-    for (const QString& lead : {QStringLiteral("0000"), QStringLiteral("0A0B0C0D0E")}) {
+    const auto crc =
+        frameCrc(reinterpret_cast<const std::uint8_t *>(f.constData()), std::size_t(f.size()));
+    for (const QString &lead : {QStringLiteral("0000"), QStringLiteral("0A0B0C0D0E")}) {
         Receive_Buffer = lead + hexOf(f) + hexOf(beCrc(crc)) + QStringLiteral("0D0A");
         bool done = false;
         QString text;

@@ -103,20 +103,23 @@ TEST(CsvLines, NumbersAgreeWithPrintfRoundingToFifteenDigits)
     std::uniform_real_distribution<double> unit(-1, 1);
     for (int i = 0; i < 100000; ++i) {
         const double u = unit(random);
-        for (double v : {u, u * 1e-3, u * 1e14, std::round(u * 2048) / 2048 * 0.1, std::round(u * 1e15) / 2})
+        for (double v :
+             {u, u * 1e-3, u * 1e14, std::round(u * 2048) / 2048 * 0.1, std::round(u * 1e15) / 2})
             values.push_back(v);
     }
     std::uniform_int_distribution<long long> fifteen(100000000000000, 999999999999999);
     std::uniform_int_distribution<int> decade(-20, 20);
     for (int i = 0; i < 20000; ++i) { // a 15-digit decimal and a half: the doubles about it
-        const std::string tie = std::to_string(fifteen(random)) + "5e" + std::to_string(decade(random));
+        const std::string tie =
+            std::to_string(fifteen(random)) + "5e" + std::to_string(decade(random));
         const double v = std::strtod(tie.c_str(), nullptr);
         for (double near : {v, std::nextafter(v, 0.0), std::nextafter(v, 2 * v)})
             values.push_back(near);
     }
     for (int e = -320; e <= 308; ++e) {
         const double p = std::pow(10.0, e);
-        for (double v : {p, std::nextafter(p, 0.0), std::nextafter(p, 2 * p), p * 9.99999999999999, p * 0.5})
+        for (double v :
+             {p, std::nextafter(p, 0.0), std::nextafter(p, 2 * p), p * 9.99999999999999, p * 0.5})
             values.push_back(v);
     }
     int mismatches = 0;

@@ -22,10 +22,14 @@ namespace fx = vxfile::fixture;
 
 namespace {
 
-QString asText(const fx::Bytes& b) { return QString::fromLatin1(reinterpret_cast<const char*>(b.data()), qsizetype(b.size())); }
+QString asText(const fx::Bytes &b)
+{
+    return QString::fromLatin1(reinterpret_cast<const char *>(b.data()), qsizetype(b.size()));
+}
 
 // The reply as the link leaves it: from its header on, less the final line feed.
-QString reply(std::uint16_t number, fx::Kind kind = fx::Kind::Vxc, fx::Model model = fx::Model::VX300)
+QString reply(std::uint16_t number, fx::Kind kind = fx::Kind::Vxc,
+              fx::Model model = fx::Model::VX300)
 {
     fx::WaveformSpec spec;
     spec.eventNumber = number;
@@ -39,7 +43,8 @@ QString reply(std::uint16_t number, fx::Kind kind = fx::Kind::Vxc, fx::Model mod
 QStringList logLines()
 {
     QFile f(downloadLogPath());
-    if (!f.open(QIODevice::ReadOnly)) return {};
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
     return QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
 }
 
@@ -81,7 +86,8 @@ TEST_F(Downloads, NamesEventFilesUniquelyAndLogsEachOne)
                            QStringLiteral("N00007.VX4"), QStringLiteral("N00012.VXZ")}));
     const QStringList lines = logLines();
     ASSERT_EQ(lines.size(), 4);
-    EXPECT_EQ(lines[0], QStringLiteral("Success -----> ") + out.filePath(QStringLiteral("00012.VXZ")));
+    EXPECT_EQ(lines[0],
+              QStringLiteral("Success -----> ") + out.filePath(QStringLiteral("00012.VXZ")));
     EXPECT_TRUE(lines[3].endsWith(QLatin1String("N00007.VX4")));
 
     Current_File = out.filePath(QStringLiteral("N00007.VX4"));
@@ -90,10 +96,12 @@ TEST_F(Downloads, NamesEventFilesUniquelyAndLogsEachOne)
     EXPECT_EQ(Instrument_Code, QLatin1String("VX4"));
 
     // The log and the scratch files of the work folder are owner-only.
-    const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser;
-    for (const QString& name : {QStringLiteral("VANTADL.LOG"), QStringLiteral("VANTAIN.TMP"),
+    const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                           QFileDevice::ReadUser | QFileDevice::WriteUser;
+    for (const QString &name : {QStringLiteral("VANTADL.LOG"), QStringLiteral("VANTAIN.TMP"),
                                 QStringLiteral("VANTAOUT.TMP"), QStringLiteral("VANTAFILE.TMP")})
-        EXPECT_EQ(QFileInfo(QDir(platform::fs::Paths::workFolder()).filePath(name)).permissions(), ownerOnly)
+        EXPECT_EQ(QFileInfo(QDir(platform::fs::Paths::workFolder()).filePath(name)).permissions(),
+                  ownerOnly)
             << name.toStdString();
 }
 
@@ -131,7 +139,7 @@ TEST_F(Downloads, ABadReplyLogsItsCodeAndWritesNoFile)
 
 TEST_F(Downloads, AReplyOfAnotherEventThanTheRowsIsNotStored)
 {
-    Receive_Buffer = reply(7);  // a late reply to the request of event 7; the row is event 12
+    Receive_Buffer = reply(7); // a late reply to the request of event 7; the row is event 12
     Process_Downloaded_Events(1, QStringLiteral("VX3"), target);
     EXPECT_EQ(logLines(), QStringList{QStringLiteral("Urgent warning! (18) ----->  Event # 12")});
     EXPECT_TRUE(QDir(target.folder).entryList(QDir::Files | QDir::Hidden).isEmpty());
@@ -148,21 +156,32 @@ TEST_F(Downloads, RawReplyCompletionTest)
     done = false;
     Process_Raw_Reply(done, 1);
     EXPECT_FALSE(done);
-    EXPECT_FALSE(QFile::exists(platform::fs::Paths::workFolder() + QStringLiteral("/VANTAOUT.TMP")));
+    EXPECT_FALSE(
+        QFile::exists(platform::fs::Paths::workFolder() + QStringLiteral("/VANTAOUT.TMP")));
 }
 
 TEST(DownloadLog, TextOfEveryCode)
 {
-    struct Case { int code; const char* text; };
-    const Case cases[] = {
-        {1, "VXH file Partially received (1) -----> "}, {2, "VXC file Partially received (2) -----> "},
-        {3, "CRC (3) -----> "}, {5, "CRC (5) -----> "}, {6, "RAM (6) -----> "},
-        {7, "Invalid file! (7) -----> "}, {11, "Incorrect data length (11) -----> "},
-        {17, "Invalid file! INIT (17) -----> "}, {100, "Urgent warning! (100) -----> "},
+    struct Case {
+        int code;
+        const char *text;
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(downloadLogLine(c.code, QStringLiteral("4")), QLatin1String(c.text) + QStringLiteral(" Event # 4"));
-    EXPECT_EQ(downloadLogLine(0, QStringLiteral("/x/00004.VXZ")), QLatin1String("Success -----> /x/00004.VXZ"));
+    const Case cases[] = {
+        {1, "VXH file Partially received (1) -----> "},
+        {2, "VXC file Partially received (2) -----> "},
+        {3, "CRC (3) -----> "},
+        {5, "CRC (5) -----> "},
+        {6, "RAM (6) -----> "},
+        {7, "Invalid file! (7) -----> "},
+        {11, "Incorrect data length (11) -----> "},
+        {17, "Invalid file! INIT (17) -----> "},
+        {100, "Urgent warning! (100) -----> "},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(downloadLogLine(c.code, QStringLiteral("4")),
+                  QLatin1String(c.text) + QStringLiteral(" Event # 4"));
+    EXPECT_EQ(downloadLogLine(0, QStringLiteral("/x/00004.VXZ")),
+              QLatin1String("Success -----> /x/00004.VXZ"));
 }
 
 TEST_F(Downloads, EditorDetailsInMetresAndKilogramsAreStoredInFeetAndPounds)
@@ -177,8 +196,8 @@ TEST_F(Downloads, EditorDetailsInMetresAndKilogramsAreStoredInFeetAndPounds)
     e.location = QStringLiteral("Pit 3");
     e.operatorName = QStringLiteral("B. Op");
     e.notes = QStringLiteral("n");
-    e.distance = QStringLiteral("100");  // m = 328.08 ft
-    e.weight = QStringLiteral("50");     // kg = 110.23 lb
+    e.distance = QStringLiteral("100"); // m = 328.08 ft
+    e.weight = QStringLiteral("50");    // kg = 110.23 lb
     ASSERT_EQ(Write_Event_Details(false, e), 0);
     ASSERT_EQ(Read_VX300_Event(), ReadOk);
     EXPECT_EQ(Event_Details.Company, QLatin1String("LineBreak Co"));
@@ -199,8 +218,8 @@ TEST_F(Downloads, NamePartsThatWouldLeaveTheFolderAreRefused)
     target.folder = dir.path() + QStringLiteral("/a/b");
     target.useFileCodes = true;
     Receive_Buffer = reply(12);
-    const char* codes[] = {"../../x-", "..", "sub/x", "sub\\x", "tab\tx", "nl\nx", "del\x7fx"};
-    for (const char* code : codes) {
+    const char *codes[] = {"../../x-", "..", "sub/x", "sub\\x", "tab\tx", "nl\nx", "del\x7fx"};
+    for (const char *code : codes) {
         target.fileCode = QString::fromLatin1(code);
         Process_Downloaded_Events(1, QStringLiteral("VX3"), target);
         EXPECT_EQ(Save_VXB_Unique(target.folder, target.fileCode), QString()) << code;
@@ -211,8 +230,13 @@ TEST_F(Downloads, NamePartsThatWouldLeaveTheFolderAreRefused)
     EXPECT_TRUE(QDir(target.folder).entryList(QDir::Files).isEmpty());
     const QStringList lines = logLines();
     ASSERT_EQ(lines.size(), int(std::size(codes)));
-    for (const QString& line : lines) EXPECT_FALSE(line.startsWith(QLatin1String("Success"))) << line.toStdString();
+    for (const QString &line : lines)
+        EXPECT_FALSE(line.startsWith(QLatin1String("Success"))) << line.toStdString();
 
     // A single dot, spaces and letters of any script stay allowed.
-    for (const char* ok : {"N.", "Site 4", "\xc3\x9c" "ber-", ""}) EXPECT_TRUE(isSafeNamePart(QString::fromUtf8(ok))) << ok;
+    for (const char *ok : {"N.", "Site 4",
+                           "\xc3\x9c"
+                           "ber-",
+                           ""})
+        EXPECT_TRUE(isSafeNamePart(QString::fromUtf8(ok))) << ok;
 }

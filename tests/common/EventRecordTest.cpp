@@ -24,7 +24,7 @@ void fillEvent()
         .record(3, 2816, 256)
         .gain(2)
         .plotScales(8, 0)
-        .header([](EventHeader& h) { h.GPS_Position_Text = QStringLiteral("GPS"); })
+        .header([](EventHeader &h) { h.GPS_Position_Text = QStringLiteral("GPS"); })
         .peakMax(1.5)
         .vectorSum(2)
         .air(0, QStringLiteral("130"), 0)
@@ -38,10 +38,12 @@ void fillEvent()
     Instrument_Code = QStringLiteral("VX4");
     Current_File = QStringLiteral("C:\\EVENTS\\E17.VXZ");
 
-    ChannelData& c = Channel_Data;
-    for (int i = 1; i <= 1000; ++i) c.Channel_R[i] = i;
+    ChannelData &c = Channel_Data;
+    for (int i = 1; i <= 1000; ++i)
+        c.Channel_R[i] = i;
     c.touch(1000);
-    for (int i = 1; i <= 3072; ++i) c.Channel_A[i] = -i; // the filter's output, no touch()
+    for (int i = 1; i <= 3072; ++i)
+        c.Channel_A[i] = -i; // the filter's output, no touch()
     c.Preview_V[MaxPulsePoints] = 9;
 }
 
@@ -49,12 +51,12 @@ void fillEvent()
 
 TEST(EventRecord, ClearEmptiesTheEventAndKeepsTheProgramsValues)
 {
-    for (const char* model : {"VX300", "VX200"}) {
+    for (const char *model : {"VX300", "VX200"}) {
         Settings_Cache.VXType = QString::fromLatin1(model);
         fillEvent();
         Clear_Event_Data();
         const bool vx200 = Settings_Cache.VXType == QLatin1String("VX200");
-        const EventHeader& h = Event_Header;
+        const EventHeader &h = Event_Header;
         EXPECT_TRUE(h.Event_Type.isEmpty() && h.Event_Number.isEmpty() && h.File_Units.isEmpty());
         EXPECT_TRUE(h.Air_Trigger.isEmpty() && h.GPS_Position_Text.isEmpty());
         EXPECT_EQ(h.Sample_Rate * h.Record_Time + h.Sample_Count + h.Extra_Samples, 0);
@@ -66,7 +68,8 @@ TEST(EventRecord, ClearEmptiesTheEventAndKeepsTheProgramsValues)
         EXPECT_TRUE(Velocity_Unit.isEmpty()) << model;
         EXPECT_TRUE(Receive_Buffer.isEmpty());
         for (int i : {1, 1000, 1001, 3072, 3073})
-            EXPECT_EQ(Channel_Data.Channel_R[i] | Channel_Data.Channel_A[i], 0) << model << " " << i;
+            EXPECT_EQ(Channel_Data.Channel_R[i] | Channel_Data.Channel_A[i], 0)
+                << model << " " << i;
         EXPECT_EQ(Channel_Data.Preview_V[MaxPulsePoints], 0);
         // not the event's: the display factors, the model and the browser's file
         EXPECT_EQ(Unit_Factors.Vel_Factor, 25.4);

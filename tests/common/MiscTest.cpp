@@ -27,8 +27,11 @@ TEST(Misc, CanOpenFileKeepsTheContentAndReportsALockedFile)
     const QString fresh = dir.path() + QStringLiteral("/new.LOG");
     const QString unreachable = dir.path() + QStringLiteral("/no folder/E2.VXZ");
 
-    struct Case { QString path; bool ok; };
-    for (const Case& c : {Case{existing, true}, Case{fresh, true}, Case{unreachable, false}}) {
+    struct Case {
+        QString path;
+        bool ok;
+    };
+    for (const Case &c : {Case{existing, true}, Case{fresh, true}, Case{unreachable, false}}) {
         testsupport::clearMessages();
         if (!c.ok) {
             testsupport::answerButton(platform::dialogs::vbOK);
@@ -45,8 +48,9 @@ TEST(Misc, CanOpenFileKeepsTheContentAndReportsALockedFile)
     EXPECT_EQ(f.readAll(), QByteArray("event"));
     EXPECT_EQ(QFile(fresh).size(), 0);
     ASSERT_EQ(testsupport::messages().size(), 2u);
-    EXPECT_EQ(testsupport::messages()[0].text, QStringLiteral("The file ---> ") + unreachable +
-                                                   QStringLiteral(" is locked out. PLEASE CONTACT SERVICE."));
+    EXPECT_EQ(testsupport::messages()[0].text,
+              QStringLiteral("The file ---> ") + unreachable +
+                  QStringLiteral(" is locked out. PLEASE CONTACT SERVICE."));
     EXPECT_EQ(testsupport::messages()[0].style, platform::dialogs::vbOKOnly);
 }
 
@@ -56,10 +60,15 @@ TEST(Misc, MessagesFollowTheLocale)
 {
     QTemporaryDir dir;
     const QString unreachable = dir.path() + QStringLiteral("/no folder/E2.VXZ");
-    struct Case { const char* locale; const char* version; };
-    const Case cases[] = {{"de_DE.UTF-8", "Version"}, {"fr_FR.UTF-8", "Version"},
-                          {"en_US.UTF-8", "Version"}, {"it_IT.UTF-8", "Versione"}};
-    for (const Case& c : cases) {
+    struct Case {
+        const char *locale;
+        const char *version;
+    };
+    const Case cases[] = {{"de_DE.UTF-8", "Version"},
+                          {"fr_FR.UTF-8", "Version"},
+                          {"en_US.UTF-8", "Version"},
+                          {"it_IT.UTF-8", "Versione"}};
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.locale);
         ::setenv("LANG", c.locale, 1);
         setTableLanguage(userLanguage());
@@ -69,8 +78,10 @@ TEST(Misc, MessagesFollowTheLocale)
         EXPECT_FALSE(Can_Open_File(unreachable));
         Show_About();
         ASSERT_EQ(testsupport::messages().size(), 2u);
-        EXPECT_TRUE(testsupport::messages()[0].text.endsWith(QStringLiteral(" is locked out. PLEASE CONTACT SERVICE.")));
-        EXPECT_TRUE(testsupport::messages()[1].text.startsWith(QString::fromUtf8(c.version) + QLatin1Char(' ')));
+        EXPECT_TRUE(testsupport::messages()[0].text.endsWith(
+            QStringLiteral(" is locked out. PLEASE CONTACT SERVICE.")));
+        EXPECT_TRUE(testsupport::messages()[1].text.startsWith(QString::fromUtf8(c.version) +
+                                                               QLatin1Char(' ')));
     }
     ::unsetenv("LANG");
     setTableLanguage(Language::English);

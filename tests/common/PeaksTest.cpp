@@ -1,6 +1,6 @@
 // Peak, half-cycle and top-point measures on signals whose answer is known.
-#include "common/EventRecord.h"
 #include "common/Peaks.h"
+#include "common/EventRecord.h"
 #include "tests/support/KnownEvent.h"
 
 #include <gtest/gtest.h>
@@ -12,17 +12,23 @@ using namespace common;
 namespace {
 
 // Loads a series into one channel of the event, samples 1..n, rate 1 per s.
-void load(ChannelArray& ch, const std::vector<int>& x, double rate = 1)
+void load(ChannelArray &ch, const std::vector<int> &x, double rate = 1)
 {
-    testevent::blank().sampleRate(rate).record(double(x.size()) / rate, 0, 0).type(QStringLiteral("0A")).apply();
-    for (std::size_t i = 0; i < x.size(); ++i) ch[int(i) + 1] = x[i];
+    testevent::blank()
+        .sampleRate(rate)
+        .record(double(x.size()) / rate, 0, 0)
+        .type(QStringLiteral("0A"))
+        .apply();
+    for (std::size_t i = 0; i < x.size(); ++i)
+        ch[int(i) + 1] = x[i];
     Channel_Data.touch(int(x.size()));
 }
 
-std::vector<std::pair<int, int>> points(const PointList& p, int n)
+std::vector<std::pair<int, int>> points(const PointList &p, int n)
 {
     std::vector<std::pair<int, int>> out;
-    for (int i = 1; i <= n; ++i) out.emplace_back(int(p[i].peak), int(p[i].length));
+    for (int i = 1; i <= n; ++i)
+        out.emplace_back(int(p[i].peak), int(p[i].length));
     return out;
 }
 
@@ -30,14 +36,17 @@ std::vector<std::pair<int, int>> points(const PointList& p, int n)
 
 TEST(Peaks, SingleChannelHalfCycle)
 {
-    struct Case { std::vector<int> x; int count; };
+    struct Case {
+        std::vector<int> x;
+        int count;
+    };
     const Case cases[] = {
         {{1, 3, 8, 5, 1, 0, -2}, 4},
         {{0, 3, 8, 5, 2, 1, -1, -4}, 5},
-        {{0, 0, 0, 0}, 0},              // a channel of zeros: no peak, no frequency
-        {{0, -2, -9, -9, -3, 4}, 4},    // first of equal peaks
+        {{0, 0, 0, 0}, 0},           // a channel of zeros: no peak, no frequency
+        {{0, -2, -9, -9, -3, 4}, 4}, // first of equal peaks
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         load(Channel_Data.Channel_T, c.x);
         int r = 9, t = 9, v = 9, a = 9, vs = 9;
         Peak_And_Frequency(r, t, v, a, vs, false, true, false, false, false);
@@ -51,7 +60,8 @@ TEST(Peaks, SineGivesItsFrequency)
 {
     const double rate = 1024, f = 32;
     std::vector<int> x;
-    for (int i = 0; i < 1024; ++i) x.push_back(int(std::lround(1000 * std::sin(2 * M_PI * f * (i + 0.5) / rate))));
+    for (int i = 0; i < 1024; ++i)
+        x.push_back(int(std::lround(1000 * std::sin(2 * M_PI * f * (i + 0.5) / rate))));
     load(Channel_Data.Channel_V, x, rate);
     int r, t, v, a, vs;
     Peak_And_Frequency(r, t, v, a, vs, false, false, true, false, true);
@@ -82,12 +92,15 @@ TEST(Peaks, VectorSumTiesGoToVerticalAndSkipsPretrigger)
 
 TEST(Peaks, HalfCyclePointsOfKnownSeries)
 {
-    struct Case { std::vector<int> x; std::vector<std::pair<int, int>> expected; };
+    struct Case {
+        std::vector<int> x;
+        std::vector<std::pair<int, int>> expected;
+    };
     const Case cases[] = {
         {{0, 5, 9, 5, 1, -6, -10, -6, -1, 0, 0, 0}, {{9, 4}, {10, 4}}},
         {{0, 5, 9, 5, 0, -6, -10, -6, 0, 3, 2, 0}, {{9, 3}, {5, 4}, {10, 3}, {6, 4}}},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         load(Channel_Data.Channel_R, c.x);
         PointList p(1);
         int n = -1;
@@ -120,10 +133,12 @@ TEST(Peaks, SelectTopPoints)
     int n = 6;
     Select_Top_Points(p, n);
     EXPECT_EQ(n, 6);
-    EXPECT_EQ(points(p, n), (std::vector<std::pair<int, int>>{{9, 3}, {9, 4}, {5, 2}, {0, 2}, {0, 2}, {0, 2}}));
+    EXPECT_EQ(points(p, n),
+              (std::vector<std::pair<int, int>>{{9, 3}, {9, 4}, {5, 2}, {0, 2}, {0, 2}, {0, 2}}));
 
     PointList many(101);
-    for (int i = 1; i <= 100; ++i) many[std::size_t(i)] = {double(i), double(i)};
+    for (int i = 1; i <= 100; ++i)
+        many[std::size_t(i)] = {double(i), double(i)};
     int m = 100;
     Select_Top_Points(many, m);
     EXPECT_EQ(m, 60);

@@ -14,11 +14,20 @@ namespace {
 TEST(LanguageTest, LocaleChoosesTheTable)
 {
     const std::pair<const char *, Language> cases[] = {
-        {"de_DE.UTF-8", Language::German}, {"de_AT", Language::German},   {"fr_CA.UTF-8", Language::French},
-        {"fr", Language::French},          {"it_IT", Language::Italian},  {"es_MX.UTF-8", Language::Spanish},
-        {"en_US.UTF-8", Language::English}, {"C", Language::English},     {"POSIX", Language::English},
-        {"C.UTF-8", Language::English},    {"", Language::English},       {"nl_NL.UTF-8", Language::English},
-        {"ast_ES", Language::English},     {"DE_de", Language::German},
+        {"de_DE.UTF-8", Language::German},
+        {"de_AT", Language::German},
+        {"fr_CA.UTF-8", Language::French},
+        {"fr", Language::French},
+        {"it_IT", Language::Italian},
+        {"es_MX.UTF-8", Language::Spanish},
+        {"en_US.UTF-8", Language::English},
+        {"C", Language::English},
+        {"POSIX", Language::English},
+        {"C.UTF-8", Language::English},
+        {"", Language::English},
+        {"nl_NL.UTF-8", Language::English},
+        {"ast_ES", Language::English},
+        {"DE_de", Language::German},
     };
     for (const auto &[locale, expected] : cases)
         EXPECT_EQ(common::languageOfLocale(QString::fromUtf8(locale)), expected) << locale;
@@ -41,15 +50,18 @@ TEST(LanguageTest, EnvironmentOrderIsAllThenMessagesThenLang)
 TEST(LanguageTest, TableNumbersAndStoredNames)
 {
     const std::tuple<Language, int, const char *, const char *> cases[] = {
-        {Language::German, 1031, "German", "Deutsch"},      {Language::English, 1033, "English", "English"},
-        {Language::French, 1036, "French", "Français"},     {Language::Italian, 1040, "Italian", "Italiano"},
+        {Language::German, 1031, "German", "Deutsch"},
+        {Language::English, 1033, "English", "English"},
+        {Language::French, 1036, "French", "Français"},
+        {Language::Italian, 1040, "Italian", "Italiano"},
         {Language::Spanish, 2058, "Spanish", "Español"},
     };
     for (const auto &[language, id, stored, ownName] : cases) {
         EXPECT_EQ(common::tableId(language), id);
         EXPECT_EQ(common::displayLanguageName(language), QString::fromUtf8(stored));
         // Text 1000 is the language's own name; a table not yet built in reads English.
-        const QString expected = common::hasTable(language) ? QString::fromUtf8(ownName) : QStringLiteral("English");
+        const QString expected =
+            common::hasTable(language) ? QString::fromUtf8(ownName) : QStringLiteral("English");
         EXPECT_EQ(common::tableText(language, 1000), expected) << stored;
     }
 }
@@ -60,9 +72,15 @@ TEST(LanguageTest, EnglishTableIsCompleteAndExact)
     for (int n = 1000; n <= 1492; ++n)
         EXPECT_FALSE(common::tableText(Language::English, n).isEmpty()) << n;
     const std::pair<int, const char *> exact[] = {
-        {1002, "Licensed by"}, {1214, "Abort"}, {1216, " at "}, {1234, "Important"},
-        {1325, "Aborting"}, {1326, "Aborted. Finishing last command."}, {1270, "Fatal Error!"},
-        {1168, "To initiate communications….."}, {1167, "Graph must be showing 'VEXAL MAIN MENU' - then click OK"},
+        {1002, "Licensed by"},
+        {1214, "Abort"},
+        {1216, " at "},
+        {1234, "Important"},
+        {1325, "Aborting"},
+        {1326, "Aborted. Finishing last command."},
+        {1270, "Fatal Error!"},
+        {1168, "To initiate communications….."},
+        {1167, "Graph must be showing 'VEXAL MAIN MENU' - then click OK"},
         {1492, "Display Location in Google Maps?"},
     };
     for (const auto &[n, text] : exact)
@@ -80,7 +98,8 @@ TEST(LanguageTest, EveryTableAnswersEveryNumber)
             if (l == Language::Italian && n == 1210)
                 EXPECT_TRUE(common::tableText(l, n).isEmpty());
             else
-                EXPECT_FALSE(common::tableText(l, n).isEmpty()) << common::languageCode(l).toStdString() << n;
+                EXPECT_FALSE(common::tableText(l, n).isEmpty())
+                    << common::languageCode(l).toStdString() << n;
         }
 }
 
@@ -97,11 +116,11 @@ TEST(LanguageTest, LookupFollowsTheChosenTable)
 TEST(LanguageTest, TableFileFormat)
 {
     const auto t = common::parseTable(QString::fromUtf8("1001\tA\\nB\\tC\\\\D\\x\r\n"
-                                                         "junk line\n"
-                                                         "\tno number\n"
-                                                         "1002\t\n"
-                                                         "1003\t  spaced  \n"
-                                                         "1004\tLast\\"));
+                                                        "junk line\n"
+                                                        "\tno number\n"
+                                                        "1002\t\n"
+                                                        "1003\t  spaced  \n"
+                                                        "1004\tLast\\"));
     EXPECT_EQ(t.value(1001), QString::fromUtf8("A\nB\tC\\D\\x"));
     EXPECT_TRUE(t.contains(1002));
     EXPECT_TRUE(t.value(1002).isEmpty());

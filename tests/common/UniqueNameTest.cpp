@@ -12,7 +12,7 @@ using namespace common;
 
 namespace {
 
-void touch(const QString& path)
+void touch(const QString &path)
 {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -24,10 +24,10 @@ void touch(const QString& path)
 TEST(UniqueName, TableOfCases)
 {
     struct Case {
-        const char* folderName;
-        std::vector<const char*> existing;
-        const char* name;
-        const char* expected;
+        const char *folderName;
+        std::vector<const char *> existing;
+        const char *name;
+        const char *expected;
     };
     const Case cases[] = {
         {"plain", {}, "00012.VXZ", "00012.VXZ"},
@@ -42,11 +42,12 @@ TEST(UniqueName, TableOfCases)
         {"a(b).c", {"E1.VXB"}, "E1.VXB", "E1(1).VXB"},
         {"plain", {"noext"}, "noext", "noext(1)"},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         QTemporaryDir tmp;
         const QString folder = tmp.path() + QLatin1Char('/') + QString::fromLatin1(c.folderName);
         ASSERT_TRUE(QDir().mkpath(folder));
-        for (const char* e : c.existing) touch(folder + QLatin1Char('/') + QString::fromLatin1(e));
+        for (const char *e : c.existing)
+            touch(folder + QLatin1Char('/') + QString::fromLatin1(e));
         EXPECT_EQ(uniqueFileName(folder, QString::fromLatin1(c.name)), QLatin1String(c.expected))
             << c.folderName << " / " << c.name;
     }
@@ -67,7 +68,8 @@ TEST(UniqueName, SaveVxbNeverOverwritesAndDropsTheEcho)
     EXPECT_TRUE(second.endsWith(QLatin1String("/E12(1).VXB")));
     EXPECT_TRUE(third.endsWith(QLatin1String("/E12(2).VXB")));
     QFile a(first), b(second), c(third);
-    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly) && c.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly) &&
+                c.open(QIODevice::ReadOnly));
     EXPECT_EQ(a.readAll(), QByteArray("FIRST\r\n"));
     EXPECT_EQ(b.readAll(), QByteArray("SECOND\r\n"));
     EXPECT_EQ(c.readAll(), QByteArray("\r\n"));

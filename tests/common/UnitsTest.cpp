@@ -1,9 +1,9 @@
 // Air-unit conversion and the display factors, against hand-computed values.
+#include "common/Units.h"
 #include "common/EventRecord.h"
 #include "common/Helpers.h"
 #include "common/Misc.h"
 #include "common/SettingsCache.h"
-#include "common/Units.h"
 #include "platform/settings/Settings.h"
 
 #include <gtest/gtest.h>
@@ -11,16 +11,23 @@
 using namespace common;
 
 namespace {
-void psimb(const char* v)
+void psimb(const char *v)
 {
-    platform::settings::SaveSetting(QStringLiteral("Quillon"), QStringLiteral("Startup"), QStringLiteral("psimb"),
-                                    QString::fromLatin1(v));
+    platform::settings::SaveSetting(QStringLiteral("Quillon"), QStringLiteral("Startup"),
+                                    QStringLiteral("psimb"), QString::fromLatin1(v));
 }
 } // namespace
 
 TEST(Units, AirConversions)
 {
-    struct Case { const char* psimb; const char* units; bool dB; const char* in; const char* out; const char* unit; };
+    struct Case {
+        const char *psimb;
+        const char *units;
+        bool dB;
+        const char *in;
+        const char *out;
+        const char *unit;
+    };
     const Case cases[] = {
         // 1 psi = 6.894757 kPa = 68.94757 mb
         {"0", "IN", false, "0.0145", ".01450", "psi"},
@@ -36,7 +43,7 @@ TEST(Units, AirConversions)
         {"1", "IN", true, "140", "2.00", "mb"},
         {"1", "IN", true, "<80", ".00", "mb"},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         psimb(c.psimb);
         Settings_Cache.Units = QString::fromLatin1(c.units);
         QString value = QString::fromLatin1(c.in), unit = QStringLiteral("x");
@@ -67,11 +74,15 @@ TEST(Units, DisplayFactorsAreExact)
 TEST(Units, DecibelsReferToTwentyMicropascal)
 {
     // p0 = 20 uPa = 2e-7 mb = 2.9007548e-9 psi
-    struct Case { double psi, dB; };
-    const Case cases[] = {
-        {2.9007547546e-9, 0}, {2.9007547546e-8, 20}, {0.0145, 133.977}, {0.03712, 142.142}, {1, 170.750},
+    struct Case {
+        double psi, dB;
     };
-    for (const auto& c : cases) EXPECT_NEAR(psiToDb(c.psi), c.dB, 0.001) << c.psi;
+    const Case cases[] = {
+        {2.9007547546e-9, 0}, {2.9007547546e-8, 20}, {0.0145, 133.977},
+        {0.03712, 142.142},   {1, 170.750},
+    };
+    for (const auto &c : cases)
+        EXPECT_NEAR(psiToDb(c.psi), c.dB, 0.001) << c.psi;
     EXPECT_EQ(psiToDb(-1), 0);
 }
 
@@ -97,11 +108,22 @@ TEST(Helpers, GpsLine)
     QString position = QStringLiteral("x");
     EXPECT_TRUE(GPS_Text(position).isEmpty());
     EXPECT_TRUE(position.isEmpty());
-    EventHeader& h = Event_Header;
+    EventHeader &h = Event_Header;
     h.GPS_Position_Text = QStringLiteral("fix");
-    h.GPS_Lat_Deg = 51; h.GPS_Lat_Min = 7; h.GPS_Lat_Frac = 0.25; h.GPS_Lat_Hemisphere = QStringLiteral("S");
-    h.GPS_Lon_Deg = 3; h.GPS_Lon_Min = 30; h.GPS_Lon_Frac = 0.5; h.GPS_Lon_Hemisphere = QStringLiteral("W");
-    h.GPS_Year = 2021; h.GPS_Month = 3; h.GPS_Day = 9; h.GPS_Hour = 8; h.GPS_Minute = 5; h.GPS_Second = 1;
+    h.GPS_Lat_Deg = 51;
+    h.GPS_Lat_Min = 7;
+    h.GPS_Lat_Frac = 0.25;
+    h.GPS_Lat_Hemisphere = QStringLiteral("S");
+    h.GPS_Lon_Deg = 3;
+    h.GPS_Lon_Min = 30;
+    h.GPS_Lon_Frac = 0.5;
+    h.GPS_Lon_Hemisphere = QStringLiteral("W");
+    h.GPS_Year = 2021;
+    h.GPS_Month = 3;
+    h.GPS_Day = 9;
+    h.GPS_Hour = 8;
+    h.GPS_Minute = 5;
+    h.GPS_Second = 1;
     const QString all = GPS_Text(position);
     EXPECT_EQ(position, QLatin1String("GPS Coordinates: -51 07.0.25, -03 30.0.5"));
     EXPECT_EQ(h.GPS_Line, position + QStringLiteral("@ UTC: 2021/03/09 08:05:01"));

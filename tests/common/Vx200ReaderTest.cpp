@@ -1,11 +1,11 @@
 // VX200 readers on small generated files of each kind.
+#include "common/Vx200Reader.h"
 #include "common/EventRecord.h"
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
-#include "common/Vx200Reader.h"
 #include "support/FifoWatch.h"
-#include "vxfile/fixture/Vx200Fixture.h"
 #include "tests/support/TestBytes.h"
+#include "vxfile/fixture/Vx200Fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -20,15 +20,19 @@ namespace fx = vxfile::fixture;
 
 namespace {
 
-int sampleValue(int i, bool runs) { return runs ? (i / 100) % 50 : i % 50; }
+int sampleValue(int i, bool runs)
+{
+    return runs ? (i / 100) % 50 : i % 50;
+}
 
 // The fixture's event with sample i of each channel = sampleValue(i) over
 // all 6400 characters and pulse point i of R = i % 7.
 fx::Vx200Event testEvent(bool runs)
 {
     fx::Vx200Event e;
-    for (auto& channel : e.samples)
-        channel = fx::vx200Series(fx::Vx200SampleChars, [runs](int i) { return sampleValue(i, runs); });
+    for (auto &channel : e.samples)
+        channel =
+            fx::vx200Series(fx::Vx200SampleChars, [runs](int i) { return sampleValue(i, runs); });
     e.pulse[0] = fx::vx200Series(fx::Vx200PulsePoints, [](int i) { return i % 7; });
     return e;
 }
@@ -40,13 +44,13 @@ QByteArray eventText(bool runs = false)
     return bytesOf(fx::vx200Text(testEvent(runs)));
 }
 
-QByteArray pack(const QByteArray& text)
+QByteArray pack(const QByteArray &text)
 {
     return bytesOf(fx::packVx200(text.toStdString()));
 }
 
 // Writes `bytes` as file `name` of `dir`; its path.
-QString placeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
+QString placeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
 {
     const QString path = dir.path() + QLatin1Char('/') + name;
     EXPECT_TRUE(testbytes::writeBytes(path, bytes));
@@ -82,7 +86,7 @@ TEST(Vx200, EventTextFullRead)
     Current_File = placeFile(dir, QStringLiteral("EVENT123.ETB"), eventText() + "\xFF\xAA\x1A\r\n");
     Summary_Only = QStringLiteral("No");
     ASSERT_EQ(Read_VX200_Event(), 0);
-    const EventHeader& h = Event_Header;
+    const EventHeader &h = Event_Header;
     EXPECT_EQ(h.Event_Number, QLatin1String("123-A"));
     EXPECT_EQ(h.Event_Date, QLatin1String("05Jan21"));
     EXPECT_EQ(h.Event_Time, QLatin1String("10:20:30"));
@@ -143,11 +147,11 @@ TEST(Vx200, PackedRecordNeverHoldsThePrompt)
 {
     fx::Vx200Event e;
     e.notes = "TQD> at the start";
-    auto value = [](char c) { return 128 - int(uchar(c)); };  // the sample stored as c
-    std::vector<int>& r = e.samples[0];
-    r = {value('T'), value('Q'), value('D'), value('>')};               // literal
-    r.insert(r.end(), 84, value('Q'));                                  // a run of 84 = "T" "Q" ...
-    r.insert(r.end(), {value('D'), value('>')});                       // ... then "D>"
+    auto value = [](char c) { return 128 - int(uchar(c)); }; // the sample stored as c
+    std::vector<int> &r = e.samples[0];
+    r = {value('T'), value('Q'), value('D'), value('>')}; // literal
+    r.insert(r.end(), 84, value('Q'));                    // a run of 84 = "T" "Q" ...
+    r.insert(r.end(), {value('D'), value('>')});          // ... then "D>"
     const QByteArray text = bytesOf(fx::vx200Text(e));
     ASSERT_TRUE(text.contains("TQD>"));
     const QByteArray record = pack(text);
@@ -168,7 +172,8 @@ TEST(Vx200, DownloadedRecordReadsAsTheFixtureSays)
     Gain_Changed = QStringLiteral("No");
     const fx::Vx200Event e = fx::numberedVx200Event(7);
     const fx::Vx200Reading want = fx::vx200Reading(e);
-    Current_File = placeFile(dir, QStringLiteral("EVENT007.VXB"), bytesOf(fx::vx200Record(e)) + "TQD>\r\n");
+    Current_File =
+        placeFile(dir, QStringLiteral("EVENT007.VXB"), bytesOf(fx::vx200Record(e)) + "TQD>\r\n");
     Summary_Only = QStringLiteral("No");
     ASSERT_EQ(Read_VX200_Event(), 0);
     EXPECT_EQ(Event_Header.Event_Number.toStdString(), want.eventNumber);
@@ -180,20 +185,28 @@ TEST(Vx200, DownloadedRecordReadsAsTheFixtureSays)
     EXPECT_GT(want.peakMax, 0);
     EXPECT_EQ(Event_Header.Sample_Rate, want.sampleRate);
     EXPECT_EQ(Event_Header.Sample_Count, want.sampleCount);
-    const ChannelArray* channels[] = {&Channel_Data.Channel_R, &Channel_Data.Channel_T,
+    const ChannelArray *channels[] = {&Channel_Data.Channel_R, &Channel_Data.Channel_T,
                                       &Channel_Data.Channel_V, &Channel_Data.Channel_A};
     for (std::size_t c = 0; c < 4; ++c)
         for (int i = 1; i <= want.sampleCount; ++i)
-            ASSERT_EQ((*channels[c])[i], want.samples[c][std::size_t(i - 1)]) << "channel " << c << " sample " << i;
+            ASSERT_EQ((*channels[c])[i], want.samples[c][std::size_t(i - 1)])
+                << "channel " << c << " sample " << i;
     for (int i = 1; i <= fx::Vx200PulsePoints; ++i)
-        ASSERT_EQ(Channel_Data.Preview_A[i], want.pulse[3][std::size_t(i - 1)]) << "pulse point " << i;
+        ASSERT_EQ(Channel_Data.Preview_A[i], want.pulse[3][std::size_t(i - 1)])
+            << "pulse point " << i;
 }
 
 TEST(Vx200, BinaryRecord)
 {
     QByteArray b(288, '\0');
-    auto be16 = [&](int off, quint16 v) { qToBigEndian(v, reinterpret_cast<uchar*>(b.data()) + off); };
-    auto f32 = [&](int off, float v) { quint32 w; std::memcpy(&w, &v, 4); qToBigEndian(w, reinterpret_cast<uchar*>(b.data()) + off); };
+    auto be16 = [&](int off, quint16 v) {
+        qToBigEndian(v, reinterpret_cast<uchar *>(b.data()) + off);
+    };
+    auto f32 = [&](int off, float v) {
+        quint32 w;
+        std::memcpy(&w, &v, 4);
+        qToBigEndian(w, reinterpret_cast<uchar *>(b.data()) + off);
+    };
     b.replace(0, 4, "ETC1");
     be16(4, 42);
     b.replace(6, 7, "07Feb22");
@@ -201,11 +214,17 @@ TEST(Vx200, BinaryRecord)
     b.replace(44, 2, "MM");
     be16(46, 1024);
     be16(48, 2);
-    f32(50, 3.5f); f32(54, 1.25f); f32(58, 2.0f); f32(66, 22.5f); f32(74, 0.5f); f32(90, -1);
+    f32(50, 3.5f);
+    f32(54, 1.25f);
+    f32(58, 2.0f);
+    f32(66, 22.5f);
+    f32(74, 0.5f);
+    f32(90, -1);
     b.replace(102, 9, "Company A");
-    qToBigEndian(quint32(3), reinterpret_cast<uchar*>(b.data()) + 282);
+    qToBigEndian(quint32(3), reinterpret_cast<uchar *>(b.data()) + 282);
     be16(286, 2);
-    for (int i = 0; i < 5 * 4; ++i) b.append(char(0)).append(char(i));
+    for (int i = 0; i < 5 * 4; ++i)
+        b.append(char(0)).append(char(i));
     QTemporaryDir dir;
     Settings_Cache.Units = QStringLiteral("IN");
     Current_File = placeFile(dir, QStringLiteral("x.ETC"), b);
@@ -232,7 +251,11 @@ TEST(Vx200, BadFilesLeaveTheEventCleared)
     Summary_Only = QStringLiteral("No");
     ASSERT_EQ(Read_VX200_Event(), 0);
     ASSERT_FALSE(Event_Details.Company.isEmpty());
-    struct Case { const char* name; QByteArray bytes; int result; };
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        int result;
+    };
     const Case cases[] = {
         {"a.ETC", QByteArray("ETC1short"), 9},
         {"b.ETC", QByteArray(400, 'x'), 9},
@@ -243,7 +266,7 @@ TEST(Vx200, BadFilesLeaveTheEventCleared)
         {"event", QByteArray("0100019\x02\x00Trem\x01\r\n", 16) + QByteArray(600, '\x11'), 9},
         {"EVENT3.ETB", eventText().replace(16, 1, "-"), 9},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         Current_File = placeFile(dir, QString::fromLatin1(c.name), c.bytes);
         EXPECT_EQ(Read_VX200_Event(), c.result) << c.name;
         EXPECT_TRUE(Event_Details.Company.isEmpty()) << c.name;
@@ -254,7 +277,8 @@ TEST(Vx200, BadFilesLeaveTheEventCleared)
     const QByteArray packed = pack(eventText(true));
     ASSERT_EQ(packed.size(), VxbRecordSize);
     const QByteArray dropped = packed.left(2000) + packed.mid(2016);
-    for (const QByteArray& file : {packed.left(1), packed.left(4000), packed.left(VxbRecordSize - 1), dropped}) {
+    for (const QByteArray &file :
+         {packed.left(1), packed.left(4000), packed.left(VxbRecordSize - 1), dropped}) {
         Current_File = placeFile(dir, QStringLiteral("cut.VXB"), file);
         EXPECT_EQ(Read_VX200_Event(), 9) << file.size();
         EXPECT_TRUE(Event_Details.Company.isEmpty()) << file.size();
@@ -281,7 +305,7 @@ QByteArray etcWithFloatWord(int at, quint32 word)
     QByteArray b(288, '\0');
     b.replace(0, 4, "ETC1");
     b.replace(102, 9, "Company A");
-    qToBigEndian(word, reinterpret_cast<uchar*>(b.data()) + at);
+    qToBigEndian(word, reinterpret_cast<uchar *>(b.data()) + at);
     return b;
 }
 
@@ -291,18 +315,20 @@ QByteArray etcWithFloatWord(int at, quint32 word)
 // nothing made up from it (the air level was once shown as "-2147483648").
 TEST(Vx200, BinaryRecordWithAnUnusableFloatIsRefused)
 {
-    struct Case { const char* what; int at; quint32 word; };
+    struct Case {
+        const char *what;
+        int at;
+        quint32 word;
+    };
     const Case cases[] = {
-        {"air level 1e30", 82, 0x7149F2CA},
-        {"air level NaN", 82, 0x7FC00000},
-        {"air level -inf", 82, 0xFF800000},
-        {"peak R inf", 50, 0x7F800000},
+        {"air level 1e30", 82, 0x7149F2CA},      {"air level NaN", 82, 0x7FC00000},
+        {"air level -inf", 82, 0xFF800000},      {"peak R inf", 50, 0x7F800000},
         {"charge weight -1e30", 98, 0xF149F2CA},
     };
     QTemporaryDir dir;
-    for (const char* summary : {"Yes", "No"}) {
+    for (const char *summary : {"Yes", "No"}) {
         Summary_Only = QLatin1String(summary);
-        for (const auto& c : cases) {
+        for (const auto &c : cases) {
             Current_File = placeFile(dir, QStringLiteral("x.ETC"), etcWithFloatWord(c.at, c.word));
             EXPECT_EQ(Read_VX200_Event(), 9) << c.what;
             EXPECT_TRUE(Event_Peaks.Air_dB.isEmpty()) << c.what;
@@ -310,7 +336,8 @@ TEST(Vx200, BinaryRecordWithAnUnusableFloatIsRefused)
         }
     }
     // an ordinary air level still reads, rounded
-    Current_File = placeFile(dir, QStringLiteral("x.ETC"), etcWithFloatWord(82, 0x42FB0000)); // 125.5
+    Current_File =
+        placeFile(dir, QStringLiteral("x.ETC"), etcWithFloatWord(82, 0x42FB0000)); // 125.5
     ASSERT_EQ(Read_VX200_Event(), 0);
     EXPECT_EQ(Event_Peaks.Air_dB, QLatin1String("126"));
 }
@@ -319,7 +346,7 @@ TEST(Vx200, BinaryRecordWithAnUnusableFloatIsRefused)
 TEST(Vx200, FifoWithAnEventNameIsRefusedWithoutBlocking)
 {
     QTemporaryDir dir;
-    for (const char* name : {"f.ETB", "f.VXB", "f.ETC"}) {
+    for (const char *name : {"f.ETB", "f.VXB", "f.ETC"}) {
         const QString path = dir.path() + QLatin1Char('/') + QLatin1String(name);
         fifotest::FifoWatch fifo(QFile::encodeName(path).toStdString());
         ASSERT_TRUE(fifo.made());

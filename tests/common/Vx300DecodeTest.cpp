@@ -56,7 +56,8 @@ TEST(Vx300Wholeness, EveryFirstPartOfEveryFormIsNotYetWholeAndTheWholeFileIs)
         const fx::Bytes file = fx::encode(c.event, c.kind, c.options);
         const std::size_t frameEnd = file.size() - lineEndOf(c.kind);
         for (std::size_t n = 0; n < frameEnd; ++n)
-            ASSERT_EQ(fileWholeness(bytesOf(file, n)), Wholeness::NotYetWhole) << n << " of " << file.size();
+            ASSERT_EQ(fileWholeness(bytesOf(file, n)), Wholeness::NotYetWhole)
+                << n << " of " << file.size();
         for (std::size_t n = frameEnd; n <= file.size(); ++n)
             EXPECT_EQ(fileWholeness(bytesOf(file, n)), Wholeness::Whole) << n;
     }
@@ -96,5 +97,6 @@ TEST(Vx300Wholeness, TheCrcMustHoldOrBeAbsentAndTheLengthsMustAgree)
     const fx::Bytes lyingFile = fx::encode(lying, fx::Kind::Vxc);
     EXPECT_EQ(fileWholeness(bytesOf(lyingFile, lyingFile.size())), Wholeness::NotAnEvent);
     EXPECT_EQ(fileWholeness(QByteArray("not an event, ").repeated(8)), Wholeness::NotAnEvent);
-    EXPECT_EQ(fileWholeness(QByteArray("not an event")), Wholeness::NotYetWhole) << "too few bytes to tell";
+    EXPECT_EQ(fileWholeness(QByteArray("not an event")), Wholeness::NotYetWhole)
+        << "too few bytes to tell";
 }

@@ -1,11 +1,11 @@
 // The VX300/VX400 reader on events built by the fixture builder: the values
 // that come out are the synthetic input.
+#include "common/Vx300Reader.h"
 #include "common/EventRecord.h"
 #include "common/Helpers.h"
 #include "common/LinkBuffers.h"
 #include "common/Peaks.h"
 #include "common/SettingsCache.h"
-#include "common/Vx300Reader.h"
 #include "platform/fs/Files.h"
 #include "vxfile/fixture/Fixture.h"
 
@@ -34,7 +34,7 @@ protected:
         Settings_Cache.Graphs = QStringLiteral("NNN");
         Summary_Only = QStringLiteral("No");
     }
-    QString write(const QString& name, const fx::Bytes& bytes)
+    QString write(const QString &name, const fx::Bytes &bytes)
     {
         const QString path = dir.path() + QLatin1Char('/') + name;
         EXPECT_TRUE(fx::writeFile(path.toStdString(), bytes));
@@ -43,7 +43,7 @@ protected:
     QTemporaryDir dir;
 };
 
-void expectSamples(const fx::Expected& e)
+void expectSamples(const fx::Expected &e)
 {
     ASSERT_FALSE(e.r.empty());
     for (std::size_t i = 0; i < e.r.size(); ++i) {
@@ -66,11 +66,15 @@ TEST_F(Vx300Reader, WaveformOfEveryKindReadsTheSyntheticInput)
     fx::WaveformSpec spec;
     const fx::Event ev = fx::makeWaveform(spec);
     const double s = spec.sampleKind / 4.0 / 100; // gain byte 0: gain 4
-    struct Case { const char* name; fx::Kind kind; };
-    for (const Case& c : {Case{"1.VXZ", fx::Kind::Vxz}, Case{"1.VXC", fx::Kind::Vxc}, Case{"1.VXH", fx::Kind::Vxh}}) {
+    struct Case {
+        const char *name;
+        fx::Kind kind;
+    };
+    for (const Case &c : {Case{"1.VXZ", fx::Kind::Vxz}, Case{"1.VXC", fx::Kind::Vxc},
+                          Case{"1.VXH", fx::Kind::Vxh}}) {
         Current_File = write(QString::fromLatin1(c.name), fx::encode(ev, c.kind));
         ASSERT_EQ(Read_VX300_Event(), ReadOk) << c.name << " library " << lastLibraryResult();
-        const EventHeader& h = Event_Header;
+        const EventHeader &h = Event_Header;
         EXPECT_EQ(h.Event_Type, QLatin1String("0A"));
         EXPECT_EQ(h.Event_Number, QLatin1String("1"));
         EXPECT_EQ(h.Event_Date, QStringLiteral("10-") + Month_Name(3) + QStringLiteral("-21"));
@@ -99,8 +103,8 @@ TEST_F(Vx300Reader, WaveformOfEveryKindReadsTheSyntheticInput)
         expectSamples(ev.expected);
         if (c.kind == fx::Kind::Vxh) {
             EXPECT_TRUE(Receive_Buffer.contains(QLatin1String("AABBBBAA")));
-        }
-        else EXPECT_EQ(Receive_Buffer.size(), 1468);
+        } else
+            EXPECT_EQ(Receive_Buffer.size(), 1468);
     }
     // the frequencies measured on the decoded samples are the bursts' own
     int r, t, v, a, vs;
@@ -117,12 +121,14 @@ TEST_F(Vx300Reader, SummaryOnlyLeavesTheArraysEmpty)
     Current_File = write(QStringLiteral("2.VXZ"), fx::encode(ev, fx::Kind::Vxz));
     Read_VX300_Event();
     int nonZero = 0;
-    for (int i = 1; i <= 3000; ++i) nonZero += Channel_Data.Channel_V[i] != 0;
+    for (int i = 1; i <= 3000; ++i)
+        nonZero += Channel_Data.Channel_V[i] != 0;
     ASSERT_GT(nonZero, 0);
     Summary_Only = QStringLiteral("Yes");
     ASSERT_EQ(Read_VX300_Event(), ReadOk);
     EXPECT_EQ(Event_Header.Sample_Count, 2048);
-    for (int i = 1; i <= 3000; ++i) ASSERT_EQ(Channel_Data.Channel_V[i], 0) << i;
+    for (int i = 1; i <= 3000; ++i)
+        ASSERT_EQ(Channel_Data.Channel_V[i], 0) << i;
     EXPECT_EQ(Event_Header.Bar_Count, 0);
 }
 
@@ -173,7 +179,7 @@ TEST_F(Vx300Reader, BarGraphBlocks)
     const fx::Event ev = fx::makeBarGraph(spec);
     Current_File = write(QStringLiteral("5.VXZ"), fx::encode(ev, fx::Kind::Vxz));
     ASSERT_EQ(Read_VX300_Event(), ReadOk) << lastLibraryResult();
-    const auto& e = ev.expected;
+    const auto &e = ev.expected;
     EXPECT_EQ(Event_Header.Event_Type, QLatin1String("0B"));
     EXPECT_EQ(Event_Header.Bar_Count, 17);
     EXPECT_EQ(Event_Header.Summary_Count, 2);
@@ -184,7 +190,9 @@ TEST_F(Vx300Reader, BarGraphBlocks)
     for (int i = 1; i <= 17; ++i) {
         EXPECT_EQ(Channel_Data.Channel_R[i], e.barSeismic[std::size_t(i - 1)]) << i;
         EXPECT_EQ(Channel_Data.Channel_A[i], e.barAir[std::size_t(i - 1)]) << i;
-        EXPECT_EQ(Channel_Data.Channel_V[i], std::lround(std::sqrt(double(e.barVectorSquared[std::size_t(i - 1)])))) << i;
+        EXPECT_EQ(Channel_Data.Channel_V[i],
+                  std::lround(std::sqrt(double(e.barVectorSquared[std::size_t(i - 1)]))))
+            << i;
         EXPECT_EQ(Channel_Data.Channel_T[i], 0);
     }
     EXPECT_EQ(Channel_Data.Channel_R[18], 0);
@@ -208,7 +216,7 @@ TEST_F(Vx300Reader, BadFilesGiveFailureAndLeaveTheEventCleared)
     fx::Bytes flipped = vxz;
     flipped[flipped.size() / 2] ^= 0xFF;
     bad.emplace_back(QStringLiteral("flipped.VXZ"), flipped);
-    for (const auto& [name, bytes] : bad) {
+    for (const auto &[name, bytes] : bad) {
         Current_File = good;
         ASSERT_EQ(Read_VX300_Event(), ReadOk);
         Current_File = write(name, bytes);
@@ -231,19 +239,21 @@ TEST_F(Vx300Reader, EventNamedInAnOlderEncodingIsListedAndRead)
     ASSERT_TRUE(fx::writeFile(folder + "/d\xe9p\xf4t.VXH", fx::encode(ev, fx::Kind::Vxh)));
     const QStringList listed = platform::fs::listFiles(dir.path(), QStringLiteral("*.VX?"));
     ASSERT_EQ(listed.size(), 2);
-    for (const QString& name : listed) {
+    for (const QString &name : listed) {
         Current_File = dir.path() + QLatin1Char('/') + name;
         ASSERT_EQ(Read_VX300_Event(), ReadOk) << platform::fs::nativeName(name).toHex().constData();
         EXPECT_EQ(Event_Header.Serial_Text, QLatin1String("VX3-10421"));
         expectSamples(ev.expected);
     }
-    EXPECT_TRUE(Receive_Buffer.contains(QLatin1String("AABBBBAA")));  // the VXH text line, read again by name
-    for (const QString& name : listed) EXPECT_TRUE(platform::fs::deleteFile(dir.path() + QLatin1Char('/') + name));
+    EXPECT_TRUE(Receive_Buffer.contains(
+        QLatin1String("AABBBBAA"))); // the VXH text line, read again by name
+    for (const QString &name : listed)
+        EXPECT_TRUE(platform::fs::deleteFile(dir.path() + QLatin1Char('/') + name));
 }
 
 TEST_F(Vx300Reader, FifoWithAnEventNameIsRefusedWithoutBlocking)
 {
-    for (const char* name : {"f.VXZ", "f.VX4", "f.VXH"}) {
+    for (const char *name : {"f.VXZ", "f.VX4", "f.VXH"}) {
         const QString path = dir.path() + QLatin1Char('/') + QLatin1String(name);
         fifotest::FifoWatch fifo(QFile::encodeName(path).toStdString());
         ASSERT_TRUE(fifo.made());
@@ -265,7 +275,8 @@ TEST_F(Vx300Reader, EveryTruncationOfABinaryEventIsSafe)
     // a file cut before the end of its event block is no event: nothing of it is read
     const std::size_t eventEnd = vxc.size() - 4 - 3; // less the CRC and the line end
     for (std::size_t n = 0; n < vxc.size(); n += 7) {
-        Current_File = write(QStringLiteral("t.VXC"), fx::Bytes(vxc.begin(), vxc.begin() + long(n)));
+        Current_File =
+            write(QStringLiteral("t.VXC"), fx::Bytes(vxc.begin(), vxc.begin() + long(n)));
         const int r = Read_VX300_Event();
         EXPECT_EQ(r, n < eventEnd ? ReadNoSummary : ReadOk) << n;
         if (r != ReadOk) {
@@ -278,11 +289,14 @@ TEST_F(Vx300Reader, FlatImageWithAbsurdCountsStaysInsideTheArrays)
 {
     QByteArray img(741, '\0');
     img.replace(38, 4, QByteArray("\xAA\xBB\xBB\xAA", 4));
-    auto be = [&img](int k, int n, quint32 v) { for (int i = 0; i < n; ++i) img[38 + k + i] = char(v >> (8 * (n - 1 - i))); };
+    auto be = [&img](int k, int n, quint32 v) {
+        for (int i = 0; i < n; ++i)
+            img[38 + k + i] = char(v >> (8 * (n - 1 - i)));
+    };
     be(690, 1, 0x0A);
-    be(116, 2, 65535); // rate
+    be(116, 2, 65535);   // rate
     be(168, 4, 4000000); // record time
-    be(176, 2, 65535); // pulse frames
+    be(176, 2, 65535);   // pulse frames
     be(24, 4, 0xFFFFFFFF);
     be(174, 2, 30000); // pre-trigger samples
     Clear_Event_Data();
@@ -301,14 +315,14 @@ TEST_F(Vx300Reader, FailureIsReportedAlikeForEveryKindAndOnlyAFullReadNamesTheEv
     const fx::Event ev = fx::makeWaveform({});
     const fx::Bytes vxz = fx::encode(ev, fx::Kind::Vxz);
     const fx::Bytes damaged(vxz.begin(), vxz.begin() + long(vxz.size() / 2));
-    for (const char* name : {"d.VXZ", "d.VX4", "d.vx4", "d.VXC"}) {
+    for (const char *name : {"d.VXZ", "d.VX4", "d.vx4", "d.VXC"}) {
         Event_File = QStringLiteral("before");
         Current_File = write(QString::fromLatin1(name), damaged);
         EXPECT_EQ(Read_VX300_Event(), ReadNoSummary) << name;
         EXPECT_TRUE(Event_Header.Event_Type.isEmpty()) << name;
         EXPECT_TRUE(Event_File.isEmpty()) << name;
     }
-    for (const char* name : {"e.VXZ", "e.VX4"}) {
+    for (const char *name : {"e.VXZ", "e.VX4"}) {
         Current_File = write(QString::fromLatin1(name), vxz);
         Summary_Only = QStringLiteral("Yes");
         EXPECT_EQ(Read_VX300_Event(), ReadOk) << name;

@@ -38,7 +38,7 @@ namespace fx = vxfile::fixture;
 
 constexpr const char *Number = "5551234";
 const QString Folder = QStringLiteral("C:\\Sites\\Bench");
-constexpr double ConnectSeconds = 1;  // the simulated modem's time from the dial to CONNECT
+constexpr double ConnectSeconds = 1; // the simulated modem's time from the dial to CONNECT
 
 // The pauses the call holds whatever the line does: AT and the modem init 1 s each,
 // the connect time with one 0.5 s poll of the dial loop, 3 s after CONNECT, at least
@@ -47,7 +47,11 @@ constexpr double CallWaitSeconds = 1 + 1 + ConnectSeconds + 0.5 + 3 + 0.5 + (2 +
 
 struct Counts {
     qint64 out = 0, in = 0;
-    static Counts now() { return {qint64(serial::CommPort::processBytesOut()), qint64(serial::CommPort::processBytesIn())}; }
+    static Counts now()
+    {
+        return {qint64(serial::CommPort::processBytesOut()),
+                qint64(serial::CommPort::processBytesIn())};
+    }
     Counts operator-(const Counts &o) const { return {out - o.out, in - o.in}; }
     double lineSeconds(int baud) const { return double(out + in) * 10 / baud; }
 };
@@ -61,15 +65,20 @@ struct Phase {
 
 bool prepareDatabase()
 {
-    if (!Paths::makeWorkFolder() || !QDir().mkpath(Paths::programFolder())) return false;
-    if (!calldb::Check_DB().ok) return false;
+    if (!Paths::makeWorkFolder() || !QDir().mkpath(Paths::programFolder()))
+        return false;
+    if (!calldb::Check_DB().ok)
+        return false;
     platform::db::Database db;
-    if (!db.open(calldb::databasePath(), false)) return false;
-    const bool ok = db.execute("UPDATE \"Remote Tremlogs\" SET GraphSerial = ?, GraphPhone = ?, GraphFolder = ?, "
-                               "CallFRQ = ?, UnlockCode = ?, CDelay = ?, TDelay = ?, ModemINIT = ?, DialRetry = ?, "
-                               "Firmware = ?, SendHangYN = ?",
-                               {"S1", Number, Folder, "Daily", "6194", "2", "30", "ATE0", "0", "No", "Yes"})
-        && db.execute("INSERT INTO Locations (LocPath, LastMod) VALUES (?, ?)", {Folder, "NONE"});
+    if (!db.open(calldb::databasePath(), false))
+        return false;
+    const bool ok =
+        db.execute(
+            "UPDATE \"Remote Tremlogs\" SET GraphSerial = ?, GraphPhone = ?, GraphFolder = ?, "
+            "CallFRQ = ?, UnlockCode = ?, CDelay = ?, TDelay = ?, ModemINIT = ?, DialRetry = ?, "
+            "Firmware = ?, SendHangYN = ?",
+            {"S1", Number, Folder, "Daily", "6194", "2", "30", "ATE0", "0", "No", "Yes"}) &&
+        db.execute("INSERT INTO Locations (LocPath, LastMod) VALUES (?, ?)", {Folder, "NONE"});
     db.close();
     return ok && QDir().mkpath(Paths::join(Paths::root(), QStringLiteral("Sites/Bench")));
 }
@@ -104,10 +113,12 @@ bool run(int baud, int events)
     }
 
     auto modem = std::make_unique<vxsim::HayesModem>();
-    modem->plan(Number, {{vxsim::DialResult::Connect, ConnectSeconds, std::to_string(baud)}}, instrumentWith(events));
+    modem->plan(Number, {{vxsim::DialResult::Connect, ConnectSeconds, std::to_string(baud)}},
+                instrumentWith(events));
     vxsim::PtyServer server(nullptr, baud, std::move(modem));
     server.paceInput(true);
-    if (!server.start()) return false;
+    if (!server.start())
+        return false;
     const QString device = QString::fromStdString(server.slavePath());
     serial::CommPort::setDeviceResolver([device](int) { return device; });
 
@@ -138,7 +149,7 @@ bool run(int baud, int events)
         return false;
     }
     cycle.BuildCallArray();
-    cycle.schedule.due = QStringList{QStringLiteral("S1")};  // due now, whatever the hour
+    cycle.schedule.due = QStringList{QStringLiteral("S1")}; // due now, whatever the hour
 
     const Counts base = Counts::now();
     clock.start();
@@ -148,21 +159,25 @@ bool run(int baud, int events)
     server.stop();
 
     if (phase.results != events || phase.firstRequestNs < 0) {
-        std::fprintf(stderr, "dunmere_call_bench: %d of %d events stored at %d baud\n", phase.results, events, baud);
+        std::fprintf(stderr, "dunmere_call_bench: %d of %d events stored at %d baud\n",
+                     phase.results, events, baud);
         return false;
     }
     const Counts ev = phase.atLastResult - phase.atFirstRequest;
     const double eventSeconds = (phase.lastResultNs - phase.firstRequestNs) / 1e9;
     const double activeSeconds = callSeconds - CallWaitSeconds;
     std::printf("%6d baud, %d events\n", baud, events);
-    std::printf("  whole call : %8lld bytes out, %8lld in; line %7.2f s; elapsed %7.2f s, less %.1f s of waits"
+    std::printf("  whole call : %8lld bytes out, %8lld in; line %7.2f s; elapsed %7.2f s, less "
+                "%.1f s of waits"
                 " %7.2f s; line / elapsed %.3f\n",
-                static_cast<long long>(call.out), static_cast<long long>(call.in), call.lineSeconds(baud), callSeconds,
-                CallWaitSeconds, activeSeconds, call.lineSeconds(baud) / activeSeconds);
-    std::printf("  event phase: %8lld bytes out, %8lld in; line %7.2f s; elapsed %7.2f s; line / elapsed %.3f"
+                static_cast<long long>(call.out), static_cast<long long>(call.in),
+                call.lineSeconds(baud), callSeconds, CallWaitSeconds, activeSeconds,
+                call.lineSeconds(baud) / activeSeconds);
+    std::printf("  event phase: %8lld bytes out, %8lld in; line %7.2f s; elapsed %7.2f s; line / "
+                "elapsed %.3f"
                 " (aim 0.9)\n",
-                static_cast<long long>(ev.out), static_cast<long long>(ev.in), ev.lineSeconds(baud), eventSeconds,
-                ev.lineSeconds(baud) / eventSeconds);
+                static_cast<long long>(ev.out), static_cast<long long>(ev.in), ev.lineSeconds(baud),
+                eventSeconds, ev.lineSeconds(baud) / eventSeconds);
     std::fflush(stdout);
     return true;
 }
@@ -172,12 +187,13 @@ bool run(int baud, int events)
 int main(int argc, char **argv)
 {
     int events = 20;
-    if (auto stop = benchsupport::countOption(argc, argv, {"dunmere_call_bench", "events", "events downloaded", 1, 200},
-                                              events))
+    if (auto stop = benchsupport::countOption(
+            argc, argv, {"dunmere_call_bench", "events", "events downloaded", 1, 200}, events))
         return *stop;
     QCoreApplication app(argc, argv);
     platform::app::keepCNumericLocale();
     for (int baud : {9600, 38400})
-        if (!run(baud, events)) return 1;
+        if (!run(baud, events))
+            return 1;
     return 0;
 }

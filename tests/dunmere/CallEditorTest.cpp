@@ -28,10 +28,10 @@ TEST(EditorFolder, CorrectionsFollowTheirOrder)
         {"", "C:\\QUILLON.TMP\\TMP"},
         {"DATA/SITE1", "C:\\DATA\\SITE1"},
         {"C:DATA", "C:\\DATA"},
-        {"Q:DATA", "C:\\QDATA"},            // no drive Q
+        {"Q:DATA", "C:\\QDATA"}, // no drive Q
         {"C:\\A:B\\\\C", "C:\\AB\\C"},
         {"\\\\SERVER\\SHARE", "C:\\SERVER\\SHARE"},
-        {"C:\\SITES\\NORTH", "C:\\SITES\\NORTH"},  // already correct
+        {"C:\\SITES\\NORTH", "C:\\SITES\\NORTH"}, // already correct
         {"C:", "C:\\"},
         {"X", "C:\\X"},
         {"C:\\A\\\\\\B//C", "C:\\A\\B\\C"},
@@ -63,7 +63,7 @@ TEST(EditorNotifications, RecordViewShowsTheCode)
         {"NONE", "ACME", "XX", false, false, false, false},
         {"", "ACME", "XX", false, false, false, false},
         {"WS", "ACME", "WS", true, true, false, true},
-        {"WS", "NONE", "WS", true, true, false, false},  // no customer: no path
+        {"WS", "NONE", "WS", true, true, false, false}, // no customer: no path
         {"NE", "ACME", "NE", false, false, true, false},
         {"WX", "ACME", "WX", true, false, false, false},
     };
@@ -91,7 +91,7 @@ TEST(EditorNotifications, ClickSequencesKeepAtMostOneOfThePair)
     QString code = "XX";
     const Step steps[] = {
         {0, true, false, "XS", true, false, true},
-        {1, true, true, "XE", false, true, false},   // Email ticked while SMS was: SMS cleared
+        {1, true, true, "XE", false, true, false}, // Email ticked while SMS was: SMS cleared
         {0, true, true, "XS", true, false, true},
         {0, false, false, "XX", false, false, false}, // SMS unticked
         {1, false, true, "XE", false, true, false},
@@ -126,8 +126,9 @@ protected:
     }
     void addRecord(const QString &serial, const QString &folder, const QString &cust)
     {
-        ASSERT_TRUE(db.execute("INSERT INTO \"Remote Tremlogs\" (GraphSerial, GraphFolder, CustCode) VALUES (?, ?, ?)",
-                               {serial, folder, cust}));
+        ASSERT_TRUE(db.execute(
+            "INSERT INTO \"Remote Tremlogs\" (GraphSerial, GraphFolder, CustCode) VALUES (?, ?, ?)",
+            {serial, folder, cust}));
     }
     platform::db::Database db;
 };
@@ -136,7 +137,7 @@ TEST_F(EditorRecords, PlaceholderSerialIsTheFirstFree)
 {
     // The first record of a new file is NONE.
     EXPECT_EQ(firstFreePlaceholderSerial(), "NONE0");
-    addRecord("none0", "C:\\A", "NONE");  // found without regard to letter case
+    addRecord("none0", "C:\\A", "NONE"); // found without regard to letter case
     addRecord("NONE1", "C:\\A", "NONE");
     addRecord("NONE3", "C:\\A", "NONE");
     EXPECT_EQ(firstFreePlaceholderSerial(), "NONE2");
@@ -149,13 +150,15 @@ TEST_F(EditorRecords, LocationsAndCustomersMatchUpperCased)
     ASSERT_TRUE(addLocation("c:\\sites\\north", "Second", "OTHER"));
     const auto loc = findLocation("c:\\Sites\\North");
     ASSERT_TRUE(loc);
-    EXPECT_EQ(loc->title, NoLocationTitle);  // the first in table order
+    EXPECT_EQ(loc->title, NoLocationTitle); // the first in table order
     EXPECT_EQ(loc->custCode, "ACME");
-    EXPECT_EQ(db.scalar("SELECT LocCode || LocPosition1 || LocPosition2 FROM Locations").toString(), "NONENONENONE");
+    EXPECT_EQ(db.scalar("SELECT LocCode || LocPosition1 || LocPosition2 FROM Locations").toString(),
+              "NONENONENONE");
     ASSERT_TRUE(setLocationTitle("C:\\SITES\\NORTH", "North pit"));
     ASSERT_TRUE(setLocationCustomer("C:\\SITES\\NORTH", "NEW"));
     EXPECT_EQ(findLocation("C:\\SITES\\NORTH")->title, "North pit");
-    EXPECT_EQ(db.scalar("SELECT CustCode FROM Locations WHERE LocTitle = 'Second'").toString(), "OTHER");
+    EXPECT_EQ(db.scalar("SELECT CustCode FROM Locations WHERE LocTitle = 'Second'").toString(),
+              "OTHER");
 
     EXPECT_FALSE(customerUnits("acme"));
     ASSERT_TRUE(addCustomer("acme"));
@@ -174,7 +177,7 @@ TEST_F(EditorRecords, FolderLinksOfACustomerChange)
     FolderLinks l = folderLinks("c:\\site", "A1", "NEW", "OLD");
     EXPECT_FALSE(l.alreadyLinked);
     EXPECT_TRUE(l.thisRow);
-    EXPECT_TRUE(l.otherInstruments);  // A2 stores there for OLD
+    EXPECT_TRUE(l.otherInstruments); // A2 stores there for OLD
     l = folderLinks("C:\\ELSEWHERE", "B1", "NEW", "OLD");
     EXPECT_TRUE(l.thisRow);
     EXPECT_FALSE(l.otherInstruments);
@@ -187,7 +190,7 @@ TEST_F(EditorRecords, RemovedRecordFreesItsLocationOnlyWhenNoneRemains)
     addLocation("C:\\SITE", "Site", "ACME");
     addRecord("A1", "C:\\SITE", "ACME");
     EXPECT_TRUE(freeLocationIfUnused("C:\\SITE"));
-    EXPECT_EQ(findLocation("C:\\SITE")->custCode, "ACME");  // A1 still stores there
+    EXPECT_EQ(findLocation("C:\\SITE")->custCode, "ACME"); // A1 still stores there
     db.execute("DELETE FROM \"Remote Tremlogs\" WHERE GraphSerial = 'A1'");
     EXPECT_TRUE(freeLocationIfUnused("C:\\SITE"));
     EXPECT_EQ(findLocation("C:\\SITE")->custCode, "NONE");
@@ -195,7 +198,8 @@ TEST_F(EditorRecords, RemovedRecordFreesItsLocationOnlyWhenNoneRemains)
 
 TEST_F(EditorRecords, StatusRowsInTableOrderWithTheFirstTitle)
 {
-    db.execute("UPDATE \"Remote Tremlogs\" SET GraphSerial = 'S1', GraphFolder = 'C:\\SITE', LastStored = '40', "
+    db.execute("UPDATE \"Remote Tremlogs\" SET GraphSerial = 'S1', GraphFolder = 'C:\\SITE', "
+               "LastStored = '40', "
                "LastDL = '37', LeftDL = '3', LastSuccess = '1/15/2024 @ 2:00:05 PM'");
     addRecord("S2", "C:\\NOWHERE", "NONE");
     addLocation("c:\\site", "First", "NONE");
@@ -211,7 +215,7 @@ TEST_F(EditorRecords, StatusRowsInTableOrderWithTheFirstTitle)
     EXPECT_EQ(s.rows[0].lastSuccess, "1/15/2024 @ 2:00:05 PM");
     EXPECT_EQ(s.rows[0].folder, "C:\\SITE");
     EXPECT_EQ(s.rows[1].title, "N/A");
-    EXPECT_EQ(s.rows[1].lastStored, "");  // no value: an empty cell
+    EXPECT_EQ(s.rows[1].lastStored, ""); // no value: an empty cell
 }
 
 } // namespace

@@ -26,23 +26,26 @@ protected:
     void SetUp() override
     {
         QDir().mkpath(platform::fs::Paths::programFolder());
-        ASSERT_TRUE(platform::fs::Paths::makeWorkFolder());  // as the start-up does
+        ASSERT_TRUE(platform::fs::Paths::makeWorkFolder()); // as the start-up does
         ASSERT_TRUE(calldb::Check_DB().ok);
         ASSERT_TRUE(db.open(calldb::databasePath(), false));
     }
 
-    void addRecord(const QString &serial, const QString &frq, const QString &date, const QString &hour,
-                   const QString &folder = "C:\\QUILLON.TMP\\TMP")
+    void addRecord(const QString &serial, const QString &frq, const QString &date,
+                   const QString &hour, const QString &folder = "C:\\QUILLON.TMP\\TMP")
     {
-        ASSERT_TRUE(db.execute("INSERT INTO \"Remote Tremlogs\" (GraphSerial, GraphFolder, CallFRQ, CallDate, CallHour) "
+        ASSERT_TRUE(db.execute("INSERT INTO \"Remote Tremlogs\" (GraphSerial, GraphFolder, "
+                               "CallFRQ, CallDate, CallHour) "
                                "VALUES (?, ?, ?, ?, ?)",
                                {serial, folder, frq, date, hour}));
     }
 
     QString stored(const QString &serial, const QString &field)
     {
-        return db.scalar(QStringLiteral("SELECT \"%1\" FROM \"Remote Tremlogs\" WHERE GraphSerial = ?").arg(field),
-                         {serial})
+        return db
+            .scalar(QStringLiteral("SELECT \"%1\" FROM \"Remote Tremlogs\" WHERE GraphSerial = ?")
+                        .arg(field),
+                    {serial})
             .toString();
     }
 
@@ -68,7 +71,7 @@ TEST_F(CallListTest, TheBuildLoadsMovesSortsAndLogsTheDueList)
     addRecord("LATE", "Daily", "20240310", "16");
     addRecord("OLD", "Daily", "20240307", "09", "D:\\Far\\Away");
     addRecord("GONE", "<Disabled>", "20240310", "14", "Q:\\Gone");
-    ASSERT_TRUE(QDir().mkpath(platform::fs::Paths::root() + "/D"));  // drive D is there, Q is not
+    ASSERT_TRUE(QDir().mkpath(platform::fs::Paths::root() + "/D")); // drive D is there, Q is not
     addRecord("NOW", "Daily", "20240310", "14");
     const BuildOutcome out = BuildCallArray(s, log, clock.now());
     EXPECT_TRUE(out.loaded);
@@ -99,7 +102,8 @@ TEST_F(CallListTest, TheBuildLoadsMovesSortsAndLogsTheDueList)
 
 TEST_F(CallListTest, ATableWithoutCallsOnlyAnswers)
 {
-    for (const char *sql : {"UPDATE \"Remote Tremlogs\" SET CallFRQ = '<Disabled>'", "DELETE FROM \"Remote Tremlogs\""}) {
+    for (const char *sql : {"UPDATE \"Remote Tremlogs\" SET CallFRQ = '<Disabled>'",
+                            "DELETE FROM \"Remote Tremlogs\""}) {
         SCOPED_TRACE(sql);
         ASSERT_TRUE(db.execute(sql));
         QFile::remove(logFilePath());
@@ -139,7 +143,7 @@ TEST_F(CallListTest, TheServedRecordIsFoundOrCreatedOnce)
     EXPECT_EQ(log.entryCount(), 1);
     EXPECT_EQ(log.text(), "Created missing DB entry for remote graph found - serial # EMPTY\r\n");
 
-    QString serial = "none";  // the first record, letter case ignored
+    QString serial = "none"; // the first record, letter case ignored
     EXPECT_FALSE(loadServedRecord(s, log, serial).created);
     EXPECT_EQ(s.served.GraphFolder, "C:\\QUILLON.TMP\\TMP");
     EXPECT_EQ(s.served.UnlockCode, "6194");

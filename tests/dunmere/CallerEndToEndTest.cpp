@@ -9,8 +9,8 @@
 #include "dunmere/EventSave.h"
 #include "tests/dunmere/RecordingView.h"
 
-#include "common/calldb/CallDb.h"
 #include "common/Texts.h"
+#include "common/calldb/CallDb.h"
 #include "platform/db/Database.h"
 #include "platform/fs/Paths.h"
 #include "platform/serial/CommPort.h"
@@ -19,9 +19,9 @@
 #include "sim/SimSession.h"
 #include "vxfile/fixture/Fixture.h"
 
+#include "platform/vb/ShownNumber.h"
 #include "support/CaseSandbox.h"
 #include "support/QtPrinters.h"
-#include "platform/vb/ShownNumber.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,7 +51,7 @@ struct Scenario {
     vxsim::Form form = vxsim::Form::Binary;
     bool rawCrc = true;
     std::vector<int> events{38, 39, 40};
-    std::set<int> recording;       // still being recorded
+    std::set<int> recording; // still being recorded
     int lastDownloaded = 37;
     std::vector<DialOutcome> dial{{DialResult::Connect, 5, "9600"}};
     std::string code = "6194";
@@ -64,18 +64,21 @@ class CallerE2E : public ::testing::Test {
 protected:
     void start(const Scenario &s = {})
     {
-        QDir(Paths::root()).removeRecursively();  // a case may start more than once
+        QDir(Paths::root()).removeRecursively(); // a case may start more than once
         rig = std::make_unique<Rig>();
         QDir().mkpath(Paths::programFolder());
         ASSERT_TRUE(Paths::makeWorkFolder());
         ASSERT_TRUE(calldb::Check_DB().ok);
         ASSERT_TRUE(rig->db.open(calldb::databasePath(), false));
-        ASSERT_TRUE(rig->db.execute("INSERT INTO \"Remote Tremlogs\" (GraphSerial, GraphPhone, GraphFolder, UnlockCode, "
-                               "CDelay, TDelay, ModemINIT, SendHangYN, LastSuccess) VALUES (?,?,?,?,?,?,?,?,?)",
-                               {"S1", Number, Folder, "6194", "2", "30", "ATE0", "Yes", "00/00/00 @ 00:00"}));
-        ASSERT_TRUE(rig->db.execute("INSERT INTO Locations (LocPath, LastMod) VALUES (?, ?)", {Folder, "NONE"}));
+        ASSERT_TRUE(rig->db.execute(
+            "INSERT INTO \"Remote Tremlogs\" (GraphSerial, GraphPhone, GraphFolder, UnlockCode, "
+            "CDelay, TDelay, ModemINIT, SendHangYN, LastSuccess) VALUES (?,?,?,?,?,?,?,?,?)",
+            {"S1", Number, Folder, "6194", "2", "30", "ATE0", "Yes", "00/00/00 @ 00:00"}));
+        ASSERT_TRUE(rig->db.execute("INSERT INTO Locations (LocPath, LastMod) VALUES (?, ?)",
+                                    {Folder, "NONE"}));
         siteFolder = Paths::join(Paths::root(), QStringLiteral("Sites/North"));
-        if (s.folderPresent) QDir().mkpath(siteFolder);
+        if (s.folderPresent)
+            QDir().mkpath(siteFolder);
 
         auto in = std::make_unique<Instrument>();
         in->config.model = s.model;
@@ -109,18 +112,25 @@ protected:
         r.ModemINIT = "ATE0";
         r.SendHangYN = "Yes";
         view().use_serial = s.useSerial;
-        view().timers[Timer::Watchdog].handler = [this] { caller().state.Abort_Flag = QStringLiteral("Yes"); };
+        view().timers[Timer::Watchdog].handler = [this] {
+            caller().state.Abort_Flag = QStringLiteral("Yes");
+        };
     }
 
     void TearDown() override
     {
-        if (rig && view().port().portOpen()) view().port().setPortOpen(false);
-        if (sim) sim->stop();
+        if (rig && view().port().portOpen())
+            view().port().setPortOpen(false);
+        if (sim)
+            sim->stop();
         sim.reset();
         rig.reset();
     }
 
-    template <class F> auto modem(F &&f) { return sim->server->with<HayesModem>(std::forward<F>(f)); }
+    template <class F> auto modem(F &&f)
+    {
+        return sim->server->with<HayesModem>(std::forward<F>(f));
+    }
     template <class F> auto instrument(F &&f)
     {
         return modem([&](HayesModem &m) { return f(m.device<Instrument>(Number)); });
@@ -129,7 +139,8 @@ protected:
     {
         return modem([](HayesModem &m) {
             std::vector<std::string> out;
-            for (const auto &c : m.commands()) out.push_back(c.line);
+            for (const auto &c : m.commands())
+                out.push_back(c.line);
             return out;
         });
     }
@@ -138,7 +149,8 @@ protected:
         return instrument([](Instrument &in) {
             std::vector<std::string> out;
             for (const auto &r : in.requests())
-                if (!r.mnemonic.empty()) out.push_back(r.raw.substr(r.raw.find_first_not_of('\n')));
+                if (!r.mnemonic.empty())
+                    out.push_back(r.raw.substr(r.raw.find_first_not_of('\n')));
             return out;
         });
     }
@@ -147,20 +159,29 @@ protected:
     static QStringList logLines()
     {
         QFile f(logFilePath());
-        if (!f.open(QIODevice::ReadOnly)) return {};
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
         QStringList lines = QString::fromLatin1(f.readAll()).split("\r\n");
         lines.removeLast();
         static const QRegularExpression time(QStringLiteral("\\d{1,2}:\\d\\d:\\d\\d [AP]M"));
         static const QRegularExpression date(QStringLiteral("\\d{1,2}/\\d{1,2}/\\d{4}"));
-        for (QString &l : lines) l.replace(time, "T").replace(date, "D");
+        for (QString &l : lines)
+            l.replace(time, "T").replace(date, "D");
         return lines;
     }
-    QString stored(const QString &table, const QString &keyField, const QString &key, const QString &field)
+    QString stored(const QString &table, const QString &keyField, const QString &key,
+                   const QString &field)
     {
-        return rig->db.scalar(QStringLiteral("SELECT \"%1\" FROM \"%2\" WHERE \"%3\" = ?").arg(field, table, keyField), {key})
+        return rig->db
+            .scalar(QStringLiteral("SELECT \"%1\" FROM \"%2\" WHERE \"%3\" = ?")
+                        .arg(field, table, keyField),
+                    {key})
             .toString();
     }
-    QStringList siteFiles() { return QDir(siteFolder).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+    QStringList siteFiles()
+    {
+        return QDir(siteFolder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
 
     // The modem test, and the time a call tick takes to come (the modem reads its init
     // before the dial discards unsent output).
@@ -204,7 +225,7 @@ TEST_F(CallerE2E, ModemFoundAtOnceLateOrNever)
         const char *name;
         double answerSeconds;
         bool found;
-        int atCommands;  // "AT" lines the modem saw
+        int atCommands; // "AT" lines the modem saw
     };
     const Case cases[] = {
         {"at once", 0.05, true, 4},
@@ -217,7 +238,7 @@ TEST_F(CallerE2E, ModemFoundAtOnceLateOrNever)
         start(s);
         QFile::remove(logFilePath());
         EXPECT_EQ(caller().Test_Modem(), c.found) << c.name;
-        caller().Wait_Seconds(0.1);  // the modem reads the last line
+        caller().Wait_Seconds(0.1); // the modem reads the last line
         const auto cmds = commands();
         EXPECT_EQ(std::count(cmds.begin(), cmds.end(), "AT"), c.atCommands) << c.name;
         if (c.found) {
@@ -228,10 +249,12 @@ TEST_F(CallerE2E, ModemFoundAtOnceLateOrNever)
             EXPECT_FALSE(view().isEnabled(Control::AutoCOM)) << "the settings stay locked";
         } else {
             EXPECT_EQ(logLines(), QStringList{"Modem NOT FOUND! T"}) << c.name;
-            EXPECT_EQ(view().text(Box::Next), "Reset parameters, connect modem - press 'Test Modem'");
+            EXPECT_EQ(view().text(Box::Next),
+                      "Reset parameters, connect modem - press 'Test Modem'");
             EXPECT_EQ(view().text(Box::Action), "Cancelled.");
             EXPECT_EQ(view().colours[Box::Next], colour::Red);
-            for (Control ctl : {Control::AutoCOM, Control::TestModem, Control::RetryMin, Control::ModemInInit})
+            for (Control ctl :
+                 {Control::AutoCOM, Control::TestModem, Control::RetryMin, Control::ModemInInit})
                 EXPECT_TRUE(view().isEnabled(ctl)) << "nothing stays disabled";
         }
         for (Control ctl : {Control::Config, Control::KillLog, Control::ViewLog, Control::Status})
@@ -246,7 +269,7 @@ TEST_F(CallerE2E, InvalidOptionsAndPortNotFound)
     view().speed_text.clear();
     EXPECT_FALSE(caller().Test_Modem());
     view().speed_text = "9600";
-    view().port_text = "7";  // no device behind port 7
+    view().port_text = "7"; // no device behind port 7
     EXPECT_FALSE(caller().Test_Modem());
     EXPECT_EQ(logLines(), (QStringList{"Invalid communications options! T",
                                        "The configured COM port is in use or not found!"}));
@@ -342,12 +365,14 @@ TEST_F(CallerE2E, UnlockInEitherFormOrNot)
         const auto reqs = requests();
         EXPECT_EQ(std::count(reqs.begin(), reqs.end(), "UNL6194B\r"), c.binaryRequests) << c.name;
         EXPECT_EQ(std::count(reqs.begin(), reqs.end(), "UNL6194\r"), c.hexRequests) << c.name;
-        EXPECT_EQ(logLines().last(), c.unlocked ? "Graph unlocked @ T" : "FAILED TO UNLOCK") << c.name;
+        EXPECT_EQ(logLines().last(), c.unlocked ? "Graph unlocked @ T" : "FAILED TO UNLOCK")
+            << c.name;
         if (c.unlocked) {
             EXPECT_EQ(view().colours[Box::Next], colour::Green);
         }
         EXPECT_FALSE(view().enabled(Timer::Watchdog));
-        for (const QString &line : logLines()) EXPECT_FALSE(line.contains("6194")) << "no code in the log";
+        for (const QString &line : logLines())
+            EXPECT_FALSE(line.contains("6194")) << "no code in the log";
         TearDown();
     }
 }
@@ -401,23 +426,20 @@ TEST_F(CallerE2E, IdentificationPathPullsTheCounterRange)
     EXPECT_EQ(caller().state.Abort_Flag, "No");
     const auto reqs = requests();
     const std::vector<std::string> dems(reqs.end() - 3, reqs.end());
-    EXPECT_EQ(dems, (std::vector<std::string>{"DEMx0000000048MODEL123SN123456112233XX0000389999\r",
-                                              "DEMx0000000048MODEL123SN123456112233XX0000399999\r",
-                                              "DEMx0000000048MODEL123SN123456112233XX0000409999\r"}));
+    EXPECT_EQ(dems,
+              (std::vector<std::string>{"DEMx0000000048MODEL123SN123456112233XX0000389999\r",
+                                        "DEMx0000000048MODEL123SN123456112233XX0000399999\r",
+                                        "DEMx0000000048MODEL123SN123456112233XX0000409999\r"}));
     EXPECT_EQ(siteFiles(), (QStringList{"38.VXZ", "39.VXZ", "40.VXZ"}));
     EXPECT_NE(stored("Locations", "LocPath", Folder, "LastMod"), "NONE");
     const QString ok = common::LoadResString(1347) + " -----> ";
-    EXPECT_EQ(logLines(), (QStringList{"CRC check passed on Graph Serial # S1",
-                                       "Connected to: S1 on D @ T",
-                                       "Last stored event #: 40",
-                                       "Last downloaded event #: 37",
-                                       "Downloading Event Number: 38 @ T",
-                                       ok + Folder + "\\38.VXZ",
-                                       "Downloading Event Number: 39 @ T",
-                                       ok + Folder + "\\39.VXZ",
-                                       "Downloading Event Number: 40 @ T",
-                                       ok + Folder + "\\40.VXZ",
-                                       "Event download completed @ T"}));
+    EXPECT_EQ(logLines(),
+              (QStringList{"CRC check passed on Graph Serial # S1", "Connected to: S1 on D @ T",
+                           "Last stored event #: 40", "Last downloaded event #: 37",
+                           "Downloading Event Number: 38 @ T", ok + Folder + "\\38.VXZ",
+                           "Downloading Event Number: 39 @ T", ok + Folder + "\\39.VXZ",
+                           "Downloading Event Number: 40 @ T", ok + Folder + "\\40.VXZ",
+                           "Event download completed @ T"}));
     EXPECT_EQ(instrument([](Instrument &in) { return int(in.config.lastDownloaded); }), 40);
 }
 
@@ -464,7 +486,8 @@ TEST_F(CallerE2E, SummaryPathInBothFormsWithAndWithoutSerial)
         start(s);
         const QString prefix = c.useSerial ? "S1-" : "";
         // Event 5 is there already (once in two files), so it is not asked for.
-        for (const char *ext : {".VXZ", ".vxh"}) QFile(siteFolder + "/" + prefix + "5" + ext).open(QIODevice::WriteOnly);
+        for (const char *ext : {".VXZ", ".vxh"})
+            QFile(siteFolder + "/" + prefix + "5" + ext).open(QIODevice::WriteOnly);
         connectAndUnlock();
         bool passed = false;
         caller().Get_Quick_Summary(passed);
@@ -484,7 +507,8 @@ TEST_F(CallerE2E, SummaryPathInBothFormsWithAndWithoutSerial)
         want.sort();
         EXPECT_EQ(siteFiles(), want);
         const auto reqs = requests();
-        EXPECT_EQ(std::count_if(reqs.begin(), reqs.end(), [](const std::string &r) { return r.rfind("DEM", 0) == 0; }),
+        EXPECT_EQ(std::count_if(reqs.begin(), reqs.end(),
+                                [](const std::string &r) { return r.rfind("DEM", 0) == 0; }),
                   2);
         TearDown();
     }
@@ -528,12 +552,15 @@ TEST_F(CallerE2E, ChatterAfterTheLoneLineEndIsDroppedAndBounded)
             in.config.chatterSeconds = chatter;
             return 0;
         });
-        caller().state.Inbound_Active = true;  // no identification first
+        caller().state.Inbound_Active = true; // no identification first
         const qint64 t0 = sim->clock.steadyMs();
         bool passed = false;
         caller().Get_Quick_Summary(passed);
-        if (chatter < 2) EXPECT_TRUE(passed) << "the chatter is gone before the request";
-        else EXPECT_LT(sim->clock.steadyMs() - t0, 40000) << "the call does not wait for the chatter to end";
+        if (chatter < 2)
+            EXPECT_TRUE(passed) << "the chatter is gone before the request";
+        else
+            EXPECT_LT(sim->clock.steadyMs() - t0, 40000)
+                << "the call does not wait for the chatter to end";
         TearDown();
     }
 }
@@ -574,7 +601,8 @@ TEST_F(CallerE2E, EventWithoutItsFolderGoesToTheFallback)
     EXPECT_TRUE(tmp.exists("12.VXZ"));
     const QStringList lines = logLines();
     EXPECT_TRUE(lines.contains("Data folder missing! -----> " + Folder));
-    EXPECT_TRUE(lines.contains(common::LoadResString(1347) + " -----> C:\\QUILLON.TMP\\TMP\\12.VXZ"));
+    EXPECT_TRUE(
+        lines.contains(common::LoadResString(1347) + " -----> C:\\QUILLON.TMP\\TMP\\12.VXZ"));
 }
 
 TEST_F(CallerE2E, CarrierLostInTheMiddleOfAnEvent)
@@ -596,8 +624,10 @@ TEST_F(CallerE2E, CarrierLostInTheMiddleOfAnEvent)
     EXPECT_EQ(caller().state.Abort_Flag, "Yes");
     EXPECT_TRUE(siteFiles().isEmpty());
     const auto reqs = requests();
-    EXPECT_EQ(std::count_if(reqs.begin(), reqs.end(), [](const std::string &r) { return r.rfind("DEM", 0) == 0; }),
-              1) << "no request without carrier";
+    EXPECT_EQ(std::count_if(reqs.begin(), reqs.end(),
+                            [](const std::string &r) { return r.rfind("DEM", 0) == 0; }),
+              1)
+        << "no request without carrier";
 }
 
 TEST_F(CallerE2E, ResetHangsUpWithAndWithoutDtr)
@@ -610,14 +640,16 @@ TEST_F(CallerE2E, ResetHangsUpWithAndWithoutDtr)
         });
         connectAndUnlock();
         caller().Reset_Modem();
-        caller().Wait_Seconds(0.1);  // the modem reads its init line
+        caller().Wait_Seconds(0.1); // the modem reads its init line
         const auto causes = modem([](HayesModem &m) {
             std::vector<HangUpCause> out;
             for (const auto &h : m.hangUps())
-                if (h.lineWasUp) out.push_back(h.cause);
+                if (h.lineWasUp)
+                    out.push_back(h.cause);
             return out;
         });
-        EXPECT_EQ(causes, std::vector<HangUpCause>{ignoreDtr ? HangUpCause::Ath : HangUpCause::Dtr});
+        EXPECT_EQ(causes,
+                  std::vector<HangUpCause>{ignoreDtr ? HangUpCause::Ath : HangUpCause::Dtr});
         EXPECT_TRUE(modem([](HayesModem &m) { return m.onHook(); }));
         const auto reqs = requests();
         EXPECT_EQ(reqs.back(), "MRS0000\r") << "the instrument is told first";

@@ -33,7 +33,10 @@ vxsim::Bytes gadFrame(std::size_t length = 64)
 
 // The frame in the three forms the check sees: binary (hex text of every byte), hex
 // with the CRC raw, all hex.
-QString binaryForm(const vxsim::Bytes &f) { return QString::fromStdString(vxsim::hexText(f)); }
+QString binaryForm(const vxsim::Bytes &f)
+{
+    return QString::fromStdString(vxsim::hexText(f));
+}
 QString hexRawCrc(const vxsim::Bytes &f)
 {
     const vxsim::Bytes body(f.begin(), f.end() - 4), crc(f.end() - 4, f.end());
@@ -67,13 +70,17 @@ TEST(CallerCrc, BinaryAndBothHexLayouts)
         {"no header", QStringLiteral("0D0A3031"), true, "B", false},
         {"empty", QString(), false, "B", false},
         {"frame cut short", binaryForm(gad).left(100), true, "B", false},
-        {"absurd length", binaryForm(gad).replace(12, 16, QStringLiteral("3939393939393939")), true, "B", false},
-        {"length not digits", binaryForm(gad).replace(12, 2, QStringLiteral("41")), true, "B", false},
-        {"length below header and CRC", binaryForm(vxsim::frame("GADx01", {})).replace(12, 16, "3030303030303130"),
-         true, "B", false},
+        {"absurd length", binaryForm(gad).replace(12, 16, QStringLiteral("3939393939393939")), true,
+         "B", false},
+        {"length not digits", binaryForm(gad).replace(12, 2, QStringLiteral("41")), true, "B",
+         false},
+        {"length below header and CRC",
+         binaryForm(vxsim::frame("GADx01", {})).replace(12, 16, "3030303030303130"), true, "B",
+         false},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(frameCrcPasses(c.buffer, c.isGad, QString::fromLatin1(c.mode)), c.passes) << c.name;
+        EXPECT_EQ(frameCrcPasses(c.buffer, c.isGad, QString::fromLatin1(c.mode)), c.passes)
+            << c.name;
     EXPECT_EQ(crcFailureLine(true, 2), "CRC failure # 2 of 2");
     EXPECT_EQ(crcFailureLine(false, 3), "Summary CRC failure # 3 of 3");
 }
@@ -82,7 +89,8 @@ namespace {
 
 // Feeds the reply in the pieces that end at the given offsets (and the rest); the state
 // at the end and the characters in when it first stopped needing more (-1: never).
-std::pair<Collected, qsizetype> feedPieces(const QString &request, const QString &reply, std::vector<qsizetype> ends)
+std::pair<Collected, qsizetype> feedPieces(const QString &request, const QString &reply,
+                                           std::vector<qsizetype> ends)
 {
     ReplyCollector c(request, callerRules());
     ends.push_back(reply.size());
@@ -91,7 +99,8 @@ std::pair<Collected, qsizetype> feedPieces(const QString &request, const QString
     for (qsizetype end : ends) {
         s = c.feed(reply.mid(from, end - from));
         from = end;
-        if (s != Collected::NeedMore && doneAt < 0) doneAt = end;
+        if (s != Collected::NeedMore && doneAt < 0)
+            doneAt = end;
     }
     return {s, doneAt};
 }
@@ -101,30 +110,32 @@ std::pair<Collected, qsizetype> feedPieces(const QString &request, const QString
 TEST(CallerCollector, EndsByTheCallersRulesHoweverTheReplyArrives)
 {
     const QString gad = QStringLiteral("\r\n") + latin1(gadFrame()) + QStringLiteral("\r\n");
-    const QString dqs = QStringLiteral("\r\n") + latin1(vxsim::frame("DQSx01", vxsim::Bytes(60, 0xCC)));
+    const QString dqs =
+        QStringLiteral("\r\n") + latin1(vxsim::frame("DQSx01", vxsim::Bytes(60, 0xCC)));
     const QString unl = QStringLiteral("554E4C78303130");
     const QString hexGad = QStringLiteral("\r\n") + hexRawCrc(gadFrame());
     struct Case {
         const char *name;
         QString request, reply;
-        qsizetype endsAt;  // characters in when complete; -1: never (ends by silence)
+        qsizetype endsAt; // characters in when complete; -1: never (ends by silence)
     };
     const Case cases[] = {
         // "\r\n" + 64 bytes is 66: the length plus 4 needs the closing line end.
         {"GAD binary", "GADx00", gad, 68},
-        {"DQM request learns from DQS", "DQMx0000000016FF", dqs + "\r\n", qsizetype(dqs.size() + 2)},
+        {"DQM request learns from DQS", "DQMx0000000016FF", dqs + "\r\n",
+         qsizetype(dqs.size() + 2)},
         {"reply exactly its frame ends by silence", "DQMx0000000016FF", dqs.mid(2), -1},
         {"unlock is 14 characters", "UNL6194B", unl + "\r\n", 14},
         {"hex form never learns a length", "GADx00", hexGad, -1},
     };
     for (const Case &c : cases) {
-        std::vector<std::vector<qsizetype>> splits{{}};  // whole
+        std::vector<std::vector<qsizetype>> splits{{}}; // whole
         std::vector<qsizetype> bytes;
         for (qsizetype i = 1; i < c.reply.size(); ++i) {
             bytes.push_back(i);
-            splits.push_back({i});  // two pieces, split at every offset
+            splits.push_back({i}); // two pieces, split at every offset
         }
-        splits.push_back(bytes);  // byte by byte
+        splits.push_back(bytes); // byte by byte
         for (const auto &ends : splits) {
             const auto [s, at] = feedPieces(c.request, c.reply, ends);
             const qsizetype split = ends.empty() ? 0 : ends.front();
@@ -134,7 +145,8 @@ TEST(CallerCollector, EndsByTheCallersRulesHoweverTheReplyArrives)
             }
             EXPECT_EQ(s, Collected::Complete) << c.name << " split " << split;
             // Complete at the first piece that brings its length in.
-            const qsizetype expected = ends.size() > 1 ? c.endsAt : (split >= c.endsAt ? split : c.reply.size());
+            const qsizetype expected =
+                ends.size() > 1 ? c.endsAt : (split >= c.endsAt ? split : c.reply.size());
             EXPECT_EQ(at, ends.empty() ? c.reply.size() : expected) << c.name << " split " << split;
         }
     }
@@ -172,7 +184,7 @@ TEST(CallerDial, ResultTableInItsOrder)
     const Case cases[] = {
         {"\r\nNO DIALTONE\r\n", {noTone}, true, false},
         {"\r\nNO DIAL TONE\r\n", {noTone}, true, false},
-        {"\r\nNO CARRIER\r\n", {"Carrier dropped"}, true, false},  // one reply, one line
+        {"\r\nNO CARRIER\r\n", {"Carrier dropped"}, true, false}, // one reply, one line
         {"\r\nBUSY\r\n", {busy}, true, false},
         {"\r\nCONNECT 9600\r\n", {}, false, true},
         {"\r\nCONNECT\r\n", {}, false, true},
@@ -197,14 +209,18 @@ TEST(CallerDial, ResultTableInItsOrder)
 TEST(CallerCommands, PhoneAndInitChecks)
 {
     const std::pair<const char *, bool> phones[] = {
-        {"5551234", true}, {"9,555 1234", true}, {"*70#,(555) 123-4567", true}, {"w555p12t!@/", true},
-        {"", true}, {"555;ATH", false}, {"555\r\nATZ", false}, {"555+1", false}, {"55x5", false},
+        {"5551234", true},     {"9,555 1234", true}, {"*70#,(555) 123-4567", true},
+        {"w555p12t!@/", true}, {"", true},           {"555;ATH", false},
+        {"555\r\nATZ", false}, {"555+1", false},     {"55x5", false},
     };
-    for (const auto &[phone, ok] : phones) EXPECT_EQ(isValidPhone(QString::fromLatin1(phone)), ok) << phone;
+    for (const auto &[phone, ok] : phones)
+        EXPECT_EQ(isValidPhone(QString::fromLatin1(phone)), ok) << phone;
     const std::pair<const char *, bool> inits[] = {
-        {"AT", true}, {"AT&F E0 S0=0", true}, {"", true}, {"AT\r\nATDT999", false}, {"AT\x01", false},
+        {"AT", true},      {"AT&F E0 S0=0", true}, {"", true}, {"AT\r\nATDT999", false},
+        {"AT\x01", false},
     };
-    for (const auto &[init, ok] : inits) EXPECT_EQ(isValidModemInit(QString::fromLatin1(init)), ok) << init;
+    for (const auto &[init, ok] : inits)
+        EXPECT_EQ(isValidModemInit(QString::fromLatin1(init)), ok) << init;
     EXPECT_EQ(isValidModemInit(QStringLiteral("AT\u00e9")), false);
     EXPECT_EQ(dialledNumber("9//555//1234"), "95551234");
     EXPECT_EQ(invalidCommandLine("S1", "2:00:05 PM"),
@@ -222,7 +238,8 @@ TEST(CallerRequests, GadAndTheEventRequestWithoutCrc)
 TEST(CallerHex, HexToDec)
 {
     const std::pair<const char *, double> cases[] = {
-        {"", 0}, {"0", 0}, {"ff", 255}, {"0A", 10}, {"0028", 40}, {"FFFFFFFF", 4294967295.0}, {"1G", 16}, {"G1", 1},
+        {"", 0},    {"0", 0},  {"ff", 255}, {"0A", 10}, {"0028", 40}, {"FFFFFFFF", 4294967295.0},
+        {"1G", 16}, {"G1", 1},
     };
     for (const auto &[text, value] : cases) {
         QString t = QString::fromLatin1(text);

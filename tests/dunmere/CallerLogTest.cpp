@@ -38,12 +38,15 @@ TEST_F(CallerLogTest, EachLoggedTextTopsTheBoxAndItsFirstLineEndsTheFile)
     EXPECT_EQ(logBytes(), "Modem OK 2:30:05 PM\r\n");
     log.log("\r\n<--- Outbound Call on 15JAN2024 @ 2:30:05 PM --->\r\n\r\n");
     log.log("Entered configuration: " + dateAtTime());
-    EXPECT_TRUE(log.text().startsWith("Entered configuration: 1/15/2024 @ 2:30:05 PM\r\n\r\n<--- Outbound"));
+    EXPECT_TRUE(log.text().startsWith(
+        "Entered configuration: 1/15/2024 @ 2:30:05 PM\r\n\r\n<--- Outbound"));
     EXPECT_TRUE(log.text().endsWith("--->\r\n\r\n\r\nModem OK 2:30:05 PM\r\n"));
     // A text that begins with CR LF gives an empty file line; only a first line goes to the file.
-    EXPECT_EQ(logBytes(), "Modem OK 2:30:05 PM\r\n\r\nEntered configuration: 1/15/2024 @ 2:30:05 PM\r\n");
+    EXPECT_EQ(logBytes(),
+              "Modem OK 2:30:05 PM\r\n\r\nEntered configuration: 1/15/2024 @ 2:30:05 PM\r\n");
     log.log(QString::fromUtf8("Größe\r\nsecond line"));
-    EXPECT_TRUE(logBytes().endsWith("Gr\xf6\xdf" "e\r\n"));
+    EXPECT_TRUE(logBytes().endsWith("Gr\xf6\xdf"
+                                    "e\r\n"));
     EXPECT_EQ(changes, 4);
     EXPECT_EQ(QFileInfo(logFilePath()).permissions() & (QFile::ReadOther | QFile::ReadGroup), 0);
 }

@@ -67,18 +67,18 @@ struct Plan {
     QString callHour = QStringLiteral("14");
     QString dialRetry = QStringLiteral("2");
     QString firmware = QStringLiteral("Yes");
-    QString tDelay = QStringLiteral("30");  // the reply watchdog's seconds
+    QString tDelay = QStringLiteral("30"); // the reply watchdog's seconds
     vxsim::Model model = vxsim::Model::VX300;
     vxsim::Form form = vxsim::Form::Binary;
     std::vector<int> events{38, 39, 40};
     int lastDownloaded = 37;
     std::vector<DialOutcome> dial{{DialResult::Connect, 20, "9600"}};
-    std::optional<vxsim::InboundCall> inbound;  // the instrument calls in instead
-    std::string serial = "S1";  // the serial the instrument reports
-    QString folder = Folder;    // the record's event folder
-    bool useSerial = false;     // "Use graph serial # ?" stored ticked
-    std::size_t gadLength = 64;  // the identification record's bytes
-    std::string code = "6194";  // the instrument's unlock code
+    std::optional<vxsim::InboundCall> inbound; // the instrument calls in instead
+    std::string serial = "S1";                 // the serial the instrument reports
+    QString folder = Folder;                   // the record's event folder
+    bool useSerial = false;                    // "Use graph serial # ?" stored ticked
+    std::size_t gadLength = 64;                // the identification record's bytes
+    std::string code = "6194";                 // the instrument's unlock code
     std::vector<vxsim::Fault> faults;
     // Further records, each with its own number and an instrument with nothing new.
     struct Extra {
@@ -107,7 +107,8 @@ std::unique_ptr<Instrument> makeInstrument(const Plan &s)
     in->config.model = s.model;
     in->config.form = s.form;
     in->config.unlockCode = s.code;
-    for (const vxsim::Fault &f : s.faults) in->addFault(f);
+    for (const vxsim::Fault &f : s.faults)
+        in->addFault(f);
     in->config.serial = s.serial;
     in->config.gadLength = s.gadLength;
     in->config.lastDownloaded = std::uint16_t(s.lastDownloaded);
@@ -127,23 +128,26 @@ protected:
     void start(const Plan &s)
     {
         ASSERT_TRUE(zoneSet);
-        QDir(Paths::root()).removeRecursively();  // a case may start more than once
+        QDir(Paths::root()).removeRecursively(); // a case may start more than once
         QDir().mkpath(Paths::programFolder());
         ASSERT_TRUE(Paths::makeWorkFolder());
         ASSERT_TRUE(calldb::Check_DB().ok);
         ASSERT_TRUE(db.open(calldb::databasePath(), false));
-        ASSERT_TRUE(db.execute("UPDATE \"Remote Tremlogs\" SET GraphSerial = ?, GraphPhone = ?, GraphFolder = ?, "
-                               "CallFRQ = ?, CallDate = ?, CallHour = ?, UnlockCode = ?, CDelay = ?, TDelay = ?, "
-                               "ModemINIT = ?, DialRetry = ?, Firmware = ?, SendHangYN = ?",
-                               {"S1", Number, s.folder, s.frequency, s.callDate, s.callHour, "6194", "2", s.tDelay,
-                                "ATE0", s.dialRetry, s.firmware, "Yes"}));
-        ASSERT_TRUE(db.execute("INSERT INTO Locations (LocPath, LastMod) VALUES (?, ?)", {Folder, "NONE"}));
+        ASSERT_TRUE(db.execute(
+            "UPDATE \"Remote Tremlogs\" SET GraphSerial = ?, GraphPhone = ?, GraphFolder = ?, "
+            "CallFRQ = ?, CallDate = ?, CallHour = ?, UnlockCode = ?, CDelay = ?, TDelay = ?, "
+            "ModemINIT = ?, DialRetry = ?, Firmware = ?, SendHangYN = ?",
+            {"S1", Number, s.folder, s.frequency, s.callDate, s.callHour, "6194", "2", s.tDelay,
+             "ATE0", s.dialRetry, s.firmware, "Yes"}));
+        ASSERT_TRUE(
+            db.execute("INSERT INTO Locations (LocPath, LastMod) VALUES (?, ?)", {Folder, "NONE"}));
         for (const Plan::Extra &e : s.extras)
-            ASSERT_TRUE(db.execute("INSERT INTO \"Remote Tremlogs\" (GraphSerial, GraphPhone, GraphFolder, CallFRQ, "
-                                   "CallDate, CallHour, UnlockCode, CDelay, TDelay, ModemINIT, DialRetry, Firmware, "
-                                   "SendHangYN) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)",
-                                   {e.serial, e.phone, Folder, e.frequency, e.callDate, e.callHour, "6194", "2", "30",
-                                    "ATE0", "0", "Yes", "Yes"}));
+            ASSERT_TRUE(db.execute(
+                "INSERT INTO \"Remote Tremlogs\" (GraphSerial, GraphPhone, GraphFolder, CallFRQ, "
+                "CallDate, CallHour, UnlockCode, CDelay, TDelay, ModemINIT, DialRetry, Firmware, "
+                "SendHangYN) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)",
+                {e.serial, e.phone, Folder, e.frequency, e.callDate, e.callHour, "6194", "2", "30",
+                 "ATE0", "0", "Yes", "Yes"}));
         siteFolder = Paths::join(Paths::root(), QStringLiteral("Sites/North"));
         QDir().mkpath(siteFolder);
         platform::settings::SaveSetting(SettingsApp, "Startup", "COMSPEED", "9600");
@@ -162,7 +166,8 @@ protected:
             quiet.serial = e.serial.toStdString();
             quiet.events = {1};
             quiet.lastDownloaded = 1;
-            modem->plan(e.phone.toStdString(), {{DialResult::Connect, 20, "9600"}}, makeInstrument(quiet));
+            modem->plan(e.phone.toStdString(), {{DialResult::Connect, 20, "9600"}},
+                        makeInstrument(quiet));
         }
         sim = std::make_unique<vxsim::SimSession>(std::move(modem));
         // The window as it is, never loaded again by a look at it.
@@ -173,12 +178,14 @@ protected:
         // Whole seconds while nothing happens on the line, fine steps in a call.
         sim->afterSettle = [this] {
             DNMain *w = loadedWindow();
-            if (!w) return;
+            if (!w)
+                return;
             const CallerState &st = w->cycle().state();
-            sim->clock.setStepMs(st.Outbound_Active || st.Inbound_Active || st.Ring_Detected ? 50 : 1000);
+            sim->clock.setStepMs(
+                st.Outbound_Active || st.Inbound_Active || st.Ring_Detected ? 50 : 1000);
         };
         sim->clock.advanceMs(simEpoch().msecsTo(s.start));
-        sim->clock.setDrivesWindowTimers(true);  // the caller runs on its window's timers
+        sim->clock.setDrivesWindowTimers(true); // the caller runs on its window's timers
         ASSERT_TRUE(sim->start());
         Forms::DNMain().Show();
     }
@@ -187,7 +194,8 @@ protected:
     {
         ui::Forms::unloadAll();
         db.close();
-        if (sim) sim->stop();
+        if (sim)
+            sim->stop();
         sim.reset();
     }
 
@@ -202,9 +210,15 @@ protected:
         for (; seconds > 0; seconds -= 3600)
             platform::clock::waitSeconds(std::min(seconds, 3600.0), [] { ui::DoEvents(); });
     }
-    void runUntil(const QDateTime &when) { runFor(double(platform::clock::Now().msecsTo(when)) / 1000); }
+    void runUntil(const QDateTime &when)
+    {
+        runFor(double(platform::clock::Now().msecsTo(when)) / 1000);
+    }
 
-    template <class F> auto modem(F &&f) { return sim->server->with<HayesModem>(std::forward<F>(f)); }
+    template <class F> auto modem(F &&f)
+    {
+        return sim->server->with<HayesModem>(std::forward<F>(f));
+    }
     // The instrument of plan `s` calls in, sending its identification unasked.
     static void queueInbound(HayesModem &m, const Plan &s, vxsim::InboundCall call)
     {
@@ -228,30 +242,33 @@ protected:
     {
         return modem([](HayesModem &m) { return m.onHook(); });
     }
-    QDateTime at(std::int64_t steadyMs) const
-    {
-        return simEpoch().addMSecs(steadyMs);
-    }
+    QDateTime at(std::int64_t steadyMs) const { return simEpoch().addMSecs(steadyMs); }
 
     // The log file's lines with their times replaced by "T" and dates by "D", oldest first.
     static QStringList logLines()
     {
         QFile f(logFilePath());
-        if (!f.open(QIODevice::ReadOnly)) return {};
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
         QStringList lines = QString::fromLatin1(f.readAll()).split("\r\n");
         lines.removeLast();
         static const QRegularExpression time(QStringLiteral("\\d{1,2}:\\d\\d:\\d\\d [AP]M"));
         static const QRegularExpression date(QStringLiteral("\\d{1,2}/\\d{1,2}/\\d{4}"));
-        for (QString &l : lines) l.replace(time, "T").replace(date, "D");
+        for (QString &l : lines)
+            l.replace(time, "T").replace(date, "D");
         return lines;
     }
     static int count(const QStringList &lines, const QString &prefix)
     {
-        return int(std::count_if(lines.begin(), lines.end(), [&](const QString &l) { return l.startsWith(prefix); }));
+        return int(std::count_if(lines.begin(), lines.end(),
+                                 [&](const QString &l) { return l.startsWith(prefix); }));
     }
     QString field(const QString &name)
     {
-        return db.scalar(QStringLiteral("SELECT \"%1\" FROM \"Remote Tremlogs\" WHERE GraphSerial = ?").arg(name), {"S1"})
+        return db
+            .scalar(QStringLiteral("SELECT \"%1\" FROM \"Remote Tremlogs\" WHERE GraphSerial = ?")
+                        .arg(name),
+                    {"S1"})
             .toString();
     }
     QStringList siteFiles() { return QDir(siteFolder).entryList(QDir::Files, QDir::Name); }
@@ -285,7 +302,8 @@ TEST_F(CallerWindowE2E, CallsInTheRecordsHourAndStoresTheNewEvents)
     EXPECT_NE(field("LastSuccess"), "00/00/00 @ 00:00");
 
     const QStringList lines = logLines();
-    const qsizetype calling = lines.indexOf("Calling: S1 at phone number: 5551234 on 10MAR2024 @ T");
+    const qsizetype calling =
+        lines.indexOf("Calling: S1 at phone number: 5551234 on 10MAR2024 @ T");
     ASSERT_GT(calling, 0);
     EXPECT_EQ(lines[calling - 1], "") << "the call block's first line is empty in the file";
     EXPECT_TRUE(lines.contains("Graph unlocked @ T"));
@@ -299,16 +317,19 @@ TEST_F(CallerWindowE2E, CallsInTheRecordsHourAndStoresTheNewEvents)
     for (const QString &folder : {Paths::workFolder(), Paths::programFolder()})
         for (QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
             const QString path = it.next();
-            EXPECT_EQ(QFileInfo(path).permissions() & ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                          QFileDevice::ReadUser | QFileDevice::WriteUser),
+            EXPECT_EQ(QFileInfo(path).permissions() &
+                          ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                            QFileDevice::ReadUser | QFileDevice::WriteUser),
                       QFileDevice::Permissions{})
                 << path.toStdString();
-            if (path.endsWith("DUNMERE.mdb")) continue;
+            if (path.endsWith("DUNMERE.mdb"))
+                continue;
             QFile f(path);
             ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
             EXPECT_FALSE(f.readAll().contains("6194")) << path.toStdString();
         }
-    for (QLineEdit *box : {window().txtAction.data(), window().txtNext.data(), window().GraphTimeSet.data()})
+    for (QLineEdit *box :
+         {window().txtAction.data(), window().txtNext.data(), window().GraphTimeSet.data()})
         EXPECT_FALSE(box->text().contains("6194"));
     EXPECT_FALSE(window().txtLog->toPlainText().contains("6194"));
     // The window's log box holds the newest line first.
@@ -320,7 +341,7 @@ TEST_F(CallerWindowE2E, CallsInTheRecordsHourAndStoresTheNewEvents)
 TEST_F(CallerWindowE2E, BusyThenConnectOnTheRedialAfterTheRetryMinutes)
 {
     Plan s;
-    s.firmware = "No";  // the summary path
+    s.firmware = "No"; // the summary path
     s.dialRetry = "1";
     s.dial = {{DialResult::Busy, 8, ""}, {DialResult::Connect, 20, "9600"}};
     start(s);
@@ -340,7 +361,8 @@ TEST_F(CallerWindowE2E, BusyThenConnectOnTheRedialAfterTheRetryMinutes)
     EXPECT_EQ(count(lines, "(1) Waiting until "), 1);
     EXPECT_EQ(count(lines, "Call failed."), 1);
     EXPECT_EQ(count(lines, common::LoadResString(1414)), 1);
-    EXPECT_EQ(count(lines, "Error during transmission. Call terminated."), 0) << "a busy line is no transmission";
+    EXPECT_EQ(count(lines, "Error during transmission. Call terminated."), 0)
+        << "a busy line is no transmission";
     EXPECT_EQ(waitBack, ui::ColorNumber(colour::Blue));
     EXPECT_EQ(waitText, ui::ColorNumber(colour::White)) << "the waiting line reads on its blue";
     EXPECT_EQ(siteFiles(), (QStringList{"38.VXZ", "39.VXZ", "40.VXZ"}));
@@ -368,7 +390,7 @@ TEST_F(CallerWindowE2E, CarrierLostMidDownloadKeepsWhatWasStoredAndTheNextCallRe
 {
     Plan s;
     s.frequency = "Hourly";
-    s.firmware = "No";  // the folder's inventory tells what is new
+    s.firmware = "No"; // the folder's inventory tells what is new
     s.dialRetry = "0";
     // The line drops once the first event went out and part of the second.
     s.faults = {{vxsim::FaultKind::DropLine, "DEM", 1, 0, 500, 1, 1}};
@@ -383,8 +405,9 @@ TEST_F(CallerWindowE2E, CarrierLostMidDownloadKeepsWhatWasStoredAndTheNextCallRe
 
     runUntil(QDateTime(QDate(2024, 3, 10), QTime(15, 30)));
     EXPECT_EQ(dials().size(), 2u);
-    EXPECT_EQ(siteFiles(), (QStringList{"38.VXZ", "39.VXZ", "40.VXZ"})) << "nothing lost, nothing twice\n"
-                                                                       << logLines().join("\n").toStdString();
+    EXPECT_EQ(siteFiles(), (QStringList{"38.VXZ", "39.VXZ", "40.VXZ"}))
+        << "nothing lost, nothing twice\n"
+        << logLines().join("\n").toStdString();
     EXPECT_EQ(field("LastDL"), "40");
 }
 
@@ -397,20 +420,30 @@ TEST_F(CallerWindowE2E, EveryWayACallEndsHangsUp)
         std::vector<DialOutcome> dial;
         std::string code;
         std::vector<vxsim::Fault> faults;
-        QString line;  // a line the call's end logs
+        QString line; // a line the call's end logs
     };
     const vxsim::Fault wrongCrc{vxsim::FaultKind::WrongCrc, "GAD", -1};
     const vxsim::Fault dropLine{vxsim::FaultKind::DropLine, "DEM", 1, 0, 500};
     const Case cases[] = {
-        {"downloaded", {{DialResult::Connect, 20, "9600"}}, "6194", {}, "# of Events left to download = 0"},
+        {"downloaded",
+         {{DialResult::Connect, 20, "9600"}},
+         "6194",
+         {},
+         "# of Events left to download = 0"},
         {"busy", {{DialResult::Busy, 8, ""}}, "6194", {}, busy + " @ T"},
         {"no carrier", {{DialResult::NoCarrier, 30, ""}}, "6194", {}, "Carrier dropped @ T"},
         {"no dial tone", {{DialResult::NoDialtone, 2, ""}}, "6194", {}, noTone + " @ T"},
         {"modem silent", {{DialResult::Silence, 0, ""}}, "6194", {}, "No response from modem @ T"},
         {"unlock refused", {{DialResult::Connect, 20, "9600"}}, "1111", {}, "FAILED TO UNLOCK"},
-        {"damaged identification", {{DialResult::Connect, 20, "9600"}}, "6194", {wrongCrc},
+        {"damaged identification",
+         {{DialResult::Connect, 20, "9600"}},
+         "6194",
+         {wrongCrc},
          "CRC check FAILED on pass # 5"},
-        {"carrier lost in an event", {{DialResult::Connect, 20, "9600"}}, "6194", {dropLine},
+        {"carrier lost in an event",
+         {{DialResult::Connect, 20, "9600"}},
+         "6194",
+         {dropLine},
          "Error during transmission. Call terminated."},
     };
     for (const Case &c : cases) {
@@ -492,7 +525,9 @@ TEST_F(CallerWindowE2E, AModemLostBetweenCallsIsSaid)
     start(s);
     runUntil(QDateTime(QDate(2024, 3, 10), QTime(14, 2)));
     EXPECT_EQ(window().txtAction->text(), "Idle");
-    modem([](HayesModem &m) { m.powerOffAt(simEpoch().msecsTo(QDateTime(QDate(2024, 3, 10), QTime(14, 5)))); });
+    modem([](HayesModem &m) {
+        m.powerOffAt(simEpoch().msecsTo(QDateTime(QDate(2024, 3, 10), QTime(14, 5))));
+    });
     runUntil(QDateTime(QDate(2024, 3, 10), QTime(14, 10)));
     EXPECT_EQ(count(logLines(), "Modem NOT FOUND! "), 1) << logLines().join("\n").toStdString();
     EXPECT_EQ(window().txtAction->text(), "Cancelled.");
@@ -528,7 +563,8 @@ TEST_F(CallerWindowE2E, ARingDuringAnOutboundCallServesNoInboundCall)
                 });
     runUntil(QDateTime(QDate(2024, 3, 10), QTime(14, 10)));
     EXPECT_TRUE(ringInCall);
-    EXPECT_EQ(siteFiles(), (QStringList{"38.VXZ", "39.VXZ", "40.VXZ"})) << "the outbound call goes on";
+    EXPECT_EQ(siteFiles(), (QStringList{"38.VXZ", "39.VXZ", "40.VXZ"}))
+        << "the outbound call goes on";
     const QStringList lines = logLines();
     EXPECT_EQ(count(lines, "<- Inbound Connection Established"), 0);
     EXPECT_EQ(count(lines, "Received a call from"), 0);
@@ -549,7 +585,8 @@ TEST_F(CallerWindowE2E, AWholeDayCallsEveryRecordInItsHoursOnce)
     // call timer's next tick, so the day takes a few thousand steps, not 86400.
     sim->afterSettle = [this] {
         DNMain *w = loadedWindow();
-        if (!w) return;
+        if (!w)
+            return;
         const CallerState &st = w->cycle().state();
         const int due = w->TimerCall->remainingMs();
         const bool idle = !(st.Outbound_Active || st.Inbound_Active || st.Ring_Detected);
@@ -557,16 +594,20 @@ TEST_F(CallerWindowE2E, AWholeDayCallsEveryRecordInItsHoursOnce)
     };
     runUntil(QDateTime(QDate(2024, 3, 13), QTime(0, 30)));
     std::map<std::string, std::vector<int>> hours;
-    for (const auto &d : dials()) hours[d.number].push_back(at(d.ms).time().hour());
+    for (const auto &d : dials())
+        hours[d.number].push_back(at(d.ms).time().hour());
     std::vector<int> everyHour;
-    for (int h = 1; h < 24; ++h) everyHour.push_back(h);
+    for (int h = 1; h < 24; ++h)
+        everyHour.push_back(h);
     everyHour.push_back(0);
     EXPECT_EQ(hours["5550001"], everyHour) << "hourly: every hour from 01, none twice";
     EXPECT_EQ(hours["5550002"], std::vector<int>{10});
     EXPECT_EQ(hours["5550003"], std::vector<int>{15});
     EXPECT_TRUE(hours[Number].empty());
     const auto callTime = [this](const char *serial) {
-        return db.scalar("SELECT CallDate || CallHour FROM \"Remote Tremlogs\" WHERE GraphSerial = ?", {serial})
+        return db
+            .scalar("SELECT CallDate || CallHour FROM \"Remote Tremlogs\" WHERE GraphSerial = ?",
+                    {serial})
             .toString();
     };
     EXPECT_EQ(callTime("H1"), "2024031301");
@@ -596,7 +637,9 @@ TEST_F(CallerWindowE2E, AnUnknownCallerGetsOneRecord)
     const QStringList lines = logLines();
     EXPECT_TRUE(lines.contains("Created missing DB entry for remote graph found - serial # NEW-7"));
     EXPECT_TRUE(lines.contains("Received a call from: NEW-7 on D @ T"));
-    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM \"Remote Tremlogs\" WHERE GraphSerial = 'NEW-7'", {}).toInt(), 1);
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM \"Remote Tremlogs\" WHERE GraphSerial = 'NEW-7'", {})
+                  .toInt(),
+              1);
     EXPECT_TRUE(onHook());
 
     // Its second call finds the record made by the first.
@@ -605,19 +648,24 @@ TEST_F(CallerWindowE2E, AnUnknownCallerGetsOneRecord)
     const QStringList both = logLines();
     EXPECT_EQ(count(both, "Created missing DB entry"), 1) << both.join("\n").toStdString();
     EXPECT_EQ(count(both, "Received a call from: NEW-7 on D @ T"), 2);
-    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM \"Remote Tremlogs\" WHERE GraphSerial = 'NEW-7'", {}).toInt(), 1);
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM \"Remote Tremlogs\" WHERE GraphSerial = 'NEW-7'", {})
+                  .toInt(),
+              1);
 
     // The editor shows the record the call made with its own fields and edits it in place.
     window().cmdConfig->click();
     const auto buttons = window().Data1->findChildren<QPushButton *>();
     ASSERT_EQ(buttons.size(), 4u);
-    buttons[2]->click();  // ">" from S1
+    buttons[2]->click(); // ">" from S1
     EXPECT_EQ(window().Text1[0]->text(), "NEW-7");
     EXPECT_EQ(window().Text1[3]->text(), "N/A");
     window().Text1[3]->setText("5550199");
     buttons[0]->click();
-    EXPECT_EQ(db.scalar("SELECT group_concat(GraphSerial || '=' || GraphPhone, ' ') FROM \"Remote Tremlogs\"").toString(),
-              "S1=5551234 NEW-7=5550199");
+    EXPECT_EQ(
+        db.scalar(
+              "SELECT group_concat(GraphSerial || '=' || GraphPhone, ' ') FROM \"Remote Tremlogs\"")
+            .toString(),
+        "S1=5551234 NEW-7=5550199");
 }
 
 // The reply watchdog fires while the summary is awaited: the time-out is logged, the
@@ -625,9 +673,9 @@ TEST_F(CallerWindowE2E, AnUnknownCallerGetsOneRecord)
 TEST_F(CallerWindowE2E, TheReplyWatchdogEndsASilentSummaryAndTheCall)
 {
     Plan s;
-    s.firmware = "No";  // the summary path
+    s.firmware = "No"; // the summary path
     s.dialRetry = "0";
-    s.tDelay = "1";     // shorter than the 2 s of silence that end a reply
+    s.tDelay = "1"; // shorter than the 2 s of silence that end a reply
     s.faults = {{vxsim::FaultKind::Silence, "DQM", -1}};
     start(s);
     const QString lastDownloaded = field("LastDL");
@@ -644,7 +692,8 @@ TEST_F(CallerWindowE2E, TheReplyWatchdogEndsASilentSummaryAndTheCall)
     EXPECT_EQ(count(lines, "Downloading Event Number"), 0);
     const int summaries = modem([](HayesModem &m) {
         int n = 0;
-        for (const auto &r : m.device<Instrument>(Number).requests()) n += r.mnemonic == "DQM";
+        for (const auto &r : m.device<Instrument>(Number).requests())
+            n += r.mnemonic == "DQM";
         return n;
     });
     EXPECT_EQ(summaries, 1) << "the watchdog's abort ends the summary passes";
@@ -664,7 +713,7 @@ TEST_F(CallerWindowE2E, AnIdentificationRecordInPiecesIsCollectedWhole)
         Plan s;
         s.frequency = "<Disabled>";
         s.form = form;
-        s.gadLength = 200;  // far past the 51 bytes that would end an early collection
+        s.gadLength = 200; // far past the 51 bytes that would end an early collection
         vxsim::InboundCall call = inboundAt(QTime(14, 5));
         call.unaskedPieces = 4;
         call.unaskedPauseSeconds = 1;
@@ -672,8 +721,9 @@ TEST_F(CallerWindowE2E, AnIdentificationRecordInPiecesIsCollectedWhole)
         start(s);
         runUntil(QDateTime(QDate(2024, 3, 10), QTime(14, 20)));
         const QStringList lines = logLines();
-        EXPECT_TRUE(lines.contains("Received a call from: S1 on D @ T")) << int(form) << "\n"
-                                                                        << lines.join("\n").toStdString();
+        EXPECT_TRUE(lines.contains("Received a call from: S1 on D @ T"))
+            << int(form) << "\n"
+            << lines.join("\n").toStdString();
         EXPECT_EQ(count(lines, "CRC check FAILED"), 0) << int(form);
         EXPECT_EQ(siteFiles(), (QStringList{"38.VXZ", "39.VXZ", "40.VXZ"})) << int(form);
         EXPECT_TRUE(onHook());
@@ -699,9 +749,14 @@ TEST_F(CallerWindowE2E, AnInboundCallWithAnEmptySerialIsServedAsEmpty)
         << lines.join("\n").toStdString();
     EXPECT_EQ(count(lines, "Received a call from:  on D @ T"), 2) << lines.join("\n").toStdString();
     EXPECT_EQ(count(lines, "Success -----> "), 6) << "both calls download";
-    EXPECT_EQ(db.scalar("SELECT LastDL FROM \"Remote Tremlogs\" WHERE GraphSerial = 'EMPTY'", {}).toString(), "40");
-    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM \"Remote Tremlogs\" WHERE GraphSerial = 'EMPTY'", {}).toInt(), 1);
-    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM \"Remote Tremlogs\"", {}).toInt(), 2) << "S1 and EMPTY";
+    EXPECT_EQ(db.scalar("SELECT LastDL FROM \"Remote Tremlogs\" WHERE GraphSerial = 'EMPTY'", {})
+                  .toString(),
+              "40");
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM \"Remote Tremlogs\" WHERE GraphSerial = 'EMPTY'", {})
+                  .toInt(),
+              1);
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM \"Remote Tremlogs\"", {}).toInt(), 2)
+        << "S1 and EMPTY";
     EXPECT_TRUE(onHook());
 }
 
@@ -710,7 +765,7 @@ TEST_F(CallerWindowE2E, ARingWhoseCarrierNeverComesGivesTheCallTickBack)
     Plan s;
     s.frequency = "<Disabled>";
     start(s);
-    window().ModemInInit->setText("ATS0=0");  // the caller's modem does not answer
+    window().ModemInInit->setText("ATS0=0"); // the caller's modem does not answer
     window().cycle().caller.Reset_Modem();
     const std::int64_t ring = sim->clock.steadyMs() + 5000;
     modem([ring](HayesModem &m) { m.ringAt(ring); });
@@ -783,15 +838,18 @@ TEST_F(CallerWindowE2E, TheTickedSerialSettingPicksTheRecordAndNamesTheFiles)
     ASSERT_TRUE(window().UseSerial->isChecked());
     const QString south = Paths::join(Paths::root(), QStringLiteral("Sites/South"));
     QDir().mkpath(south);
-    ASSERT_TRUE(db.execute("INSERT INTO \"Remote Tremlogs\" (GraphSerial, GraphPhone, GraphFolder, CallFRQ, CallDate, "
-                           "CallHour, UnlockCode, CDelay, TDelay, ModemINIT, DialRetry, Firmware, SendHangYN) "
-                           "VALUES ('4711', 'N/A', 'C:\\Sites\\South', '<Disabled>', '20240310', '00', '6194', "
-                           "'2', '30', 'AT', '1', 'Yes', 'Yes')"));
+    ASSERT_TRUE(db.execute(
+        "INSERT INTO \"Remote Tremlogs\" (GraphSerial, GraphPhone, GraphFolder, CallFRQ, CallDate, "
+        "CallHour, UnlockCode, CDelay, TDelay, ModemINIT, DialRetry, Firmware, SendHangYN) "
+        "VALUES ('4711', 'N/A', 'C:\\Sites\\South', '<Disabled>', '20240310', '00', '6194', "
+        "'2', '30', 'AT', '1', 'Yes', 'Yes')"));
     runUntil(QDateTime(QDate(2024, 3, 10), QTime(15, 0)));
     ASSERT_EQ(dials().size(), 1u);
-    EXPECT_EQ(QDir(south).entryList(QDir::Files, QDir::Name), (QStringList{"4711-38.VXZ", "4711-39.VXZ", "4711-40.VXZ"}));
+    EXPECT_EQ(QDir(south).entryList(QDir::Files, QDir::Name),
+              (QStringList{"4711-38.VXZ", "4711-39.VXZ", "4711-40.VXZ"}));
     EXPECT_TRUE(siteFiles().isEmpty()) << "the dialled record's folder gets nothing";
-    EXPECT_EQ(count(logLines(), "Created missing DB entry"), 0) << "the reported serial has its record";
+    EXPECT_EQ(count(logLines(), "Created missing DB entry"), 0)
+        << "the reported serial has its record";
 
     // Cleared, the dialled record's own name rule and folder serve.
     TearDown();
@@ -813,10 +871,12 @@ TEST_F(CallerWindowE2E, AFolderThatCannotBeMadeSendsTheEventsToTheFallback)
     ASSERT_EQ(dials().size(), 1u);
     EXPECT_FALSE(QFileInfo::exists(Paths::join(Paths::root(), "D"))) << "no drive is made";
     const QDir tmp(Paths::join(Paths::workFolder(), "TMP"));
-    EXPECT_EQ(tmp.entryList({"*.VXZ"}, QDir::Files, QDir::Name), (QStringList{"38.VXZ", "39.VXZ", "40.VXZ"}));
+    EXPECT_EQ(tmp.entryList({"*.VXZ"}, QDir::Files, QDir::Name),
+              (QStringList{"38.VXZ", "39.VXZ", "40.VXZ"}));
     const QStringList lines = logLines();
     EXPECT_EQ(count(lines, "Data folder missing! -----> D:\\Gone"), 3);
-    EXPECT_TRUE(lines.contains(common::LoadResString(1347) + " -----> C:\\QUILLON.TMP\\TMP\\38.VXZ"));
+    EXPECT_TRUE(
+        lines.contains(common::LoadResString(1347) + " -----> C:\\QUILLON.TMP\\TMP\\38.VXZ"));
     EXPECT_EQ(count(lines, common::LoadResString(1347) + " -----> D:"), 0);
 }
 

@@ -36,20 +36,23 @@ protected:
                                     {"B1", "C:\\ELSEWHERE", "OLD"},
                                     {"N1", "C:\\NORTH", "ACME"}};
         for (const auto &r : records)
-            ASSERT_TRUE(db.execute("INSERT INTO \"Remote Tremlogs\" (GraphSerial, GraphFolder, CustCode) "
-                                   "VALUES (?, ?, ?)",
-                                   {r[0], r[1], r[2]}));
+            ASSERT_TRUE(
+                db.execute("INSERT INTO \"Remote Tremlogs\" (GraphSerial, GraphFolder, CustCode) "
+                           "VALUES (?, ?, ?)",
+                           {r[0], r[1], r[2]}));
         ASSERT_TRUE(addCustomer("ACME"));
         ASSERT_TRUE(setCustomerUnits("ACME", "MM"));
         ASSERT_TRUE(addLocation("C:\\NORTH", "North pit", "ACME"));
     }
     QString recordCustomer(const QString &serial)
     {
-        return db.scalar("SELECT CustCode FROM \"Remote Tremlogs\" WHERE GraphSerial = ?", {serial}).toString();
+        return db.scalar("SELECT CustCode FROM \"Remote Tremlogs\" WHERE GraphSerial = ?", {serial})
+            .toString();
     }
     int rows(const char *table)
     {
-        return db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table))).toInt();
+        return db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table)))
+            .toInt();
     }
     platform::db::Database db;
 };
@@ -63,20 +66,55 @@ TEST_F(CustomerEntryRows, TheCodeThatStandsAndTheRowsThatFollowIt)
         R refusal;
         const char *code, *refused;
         bool customerSet;
-        const char *record;    // the record's CustCode afterwards
-        const char *units;     // the code's customer row afterwards; nullptr: none
-        const char *location;  // the folder's location's CustCode afterwards; nullptr: none
+        const char *record;   // the record's CustCode afterwards
+        const char *units;    // the code's customer row afterwards; nullptr: none
+        const char *location; // the folder's location's CustCode afterwards; nullptr: none
     } cases[] = {
-        {"a new customer for the folder's only instrument", {"NEWCO", "OLD", "B1", "C:\\ELSEWHERE", true},
-         R::None, "NEWCO", "", true, "NEWCO", "", "NEWCO"},
-        {"the folder kept by another instrument", {"NEWCO", "OLD", "A1", "C:\\SITE", false},
-         R::FolderTaken, "OLD", "NEWCO", true, "OLD", "", "OLD"},
-        {"a known customer takes the chosen units", {"ACME", "ACME", "N1", "C:\\NORTH", true},
-         R::None, "ACME", "", true, "ACME", "IN", "ACME"},
-        {"an emptied box is no customer", {"", "ACME", "N1", "C:\\NORTH", false},
-         R::None, "NONE", "", false, "NONE", "", "NONE"},
-        {"two words", {"TREM LOG", "OLD", "B1", "C:\\ELSEWHERE", false},
-         R::NotOneWord, "NONE", "", false, "OLD", nullptr, nullptr},
+        {"a new customer for the folder's only instrument",
+         {"NEWCO", "OLD", "B1", "C:\\ELSEWHERE", true},
+         R::None,
+         "NEWCO",
+         "",
+         true,
+         "NEWCO",
+         "",
+         "NEWCO"},
+        {"the folder kept by another instrument",
+         {"NEWCO", "OLD", "A1", "C:\\SITE", false},
+         R::FolderTaken,
+         "OLD",
+         "NEWCO",
+         true,
+         "OLD",
+         "",
+         "OLD"},
+        {"a known customer takes the chosen units",
+         {"ACME", "ACME", "N1", "C:\\NORTH", true},
+         R::None,
+         "ACME",
+         "",
+         true,
+         "ACME",
+         "IN",
+         "ACME"},
+        {"an emptied box is no customer",
+         {"", "ACME", "N1", "C:\\NORTH", false},
+         R::None,
+         "NONE",
+         "",
+         false,
+         "NONE",
+         "",
+         "NONE"},
+        {"two words",
+         {"TREM LOG", "OLD", "B1", "C:\\ELSEWHERE", false},
+         R::NotOneWord,
+         "NONE",
+         "",
+         false,
+         "OLD",
+         nullptr,
+         nullptr},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -22,8 +22,8 @@ namespace {
 using platform::fs::Paths;
 
 struct TypedCustomer {
-    const char *key;     // pressed after each value
-    bool backwards;      // typed from the last column to the first
+    const char *key; // pressed after each value
+    bool backwards;  // typed from the last column to the first
 };
 
 TEST(CustomerGridKeys, CustomersTypedWithTabOrShiftTabAreStoredColumnByColumn)
@@ -39,15 +39,16 @@ TEST(CustomerGridKeys, CustomersTypedWithTabOrShiftTabAreStoredColumnByColumn)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 5000));
     ui::DataGrid &grid = *window.DBGrid1;
 
-    const QStringList rows[] = {{"BETA", "pw2", "Beta Build", "b1@beta.test", "b2@beta.test", "b3@beta.test", "MM"},
-                                {"GAMMA", "pw3", "Gamma Co", "g1@gamma.test", "g2@gamma.test", "g3@gamma.test", "IN"}};
+    const QStringList rows[] = {
+        {"BETA", "pw2", "Beta Build", "b1@beta.test", "b2@beta.test", "b3@beta.test", "MM"},
+        {"GAMMA", "pw3", "Gamma Co", "g1@gamma.test", "g2@gamma.test", "g3@gamma.test", "IN"}};
     const TypedCustomer keys[] = {{"Tab", false}, {"shift+Tab", true}};
     for (int r = 0; r < 2; ++r) {
         SCOPED_TRACE(keys[r].key);
         const QStringList &row = rows[r];
         ASSERT_EQ(grid.ColCount(), row.size());
         const int first = keys[r].backwards ? grid.ColCount() - 1 : 0;
-        grid.setCurrentIndex(grid.model()->index(grid.RowCount(), first + 1));  // the new line
+        grid.setCurrentIndex(grid.model()->index(grid.RowCount(), first + 1)); // the new line
         grid.setFocus();
         QTest::qWait(200);
         for (int i = 0; i < row.size(); ++i) {
@@ -61,14 +62,15 @@ TEST(CustomerGridKeys, CustomersTypedWithTabOrShiftTabAreStoredColumnByColumn)
 
     platform::db::Database db;
     ASSERT_TRUE(db.open(calldb::databasePath(), false));
-    const QString stored =
-        db.scalar("SELECT group_concat(r, ' / ') FROM (SELECT ifnull(CustCode, '') || '|' || ifnull(CustPassword, '') "
-                  "|| '|' || ifnull(CustName, '') || '|' || ifnull(CustEmail, '') || '|' || ifnull(CustEmail2, '') || "
-                  "'|' || ifnull(CustEmail3, '') || '|' || ifnull(CustINMM, '') AS r FROM Customers WHERE rowid > 1 "
-                  "ORDER BY rowid)")
-            .toString();
-    EXPECT_EQ(stored.toStdString(),
-              (rows[0].join('|') + " / " + rows[1].join('|')).toStdString());
+    const QString stored = db.scalar("SELECT group_concat(r, ' / ') FROM (SELECT ifnull(CustCode, "
+                                     "'') || '|' || ifnull(CustPassword, '') "
+                                     "|| '|' || ifnull(CustName, '') || '|' || ifnull(CustEmail, "
+                                     "'') || '|' || ifnull(CustEmail2, '') || "
+                                     "'|' || ifnull(CustEmail3, '') || '|' || ifnull(CustINMM, '') "
+                                     "AS r FROM Customers WHERE rowid > 1 "
+                                     "ORDER BY rowid)")
+                               .toString();
+    EXPECT_EQ(stored.toStdString(), (rows[0].join('|') + " / " + rows[1].join('|')).toStdString());
 }
 
 } // namespace

@@ -32,14 +32,16 @@ TEST(DunmereProgram, FindsTheModemStartsTheSystemAndKeepsRunning)
     vxsim::PtyServer server(nullptr, 0, std::make_unique<vxsim::HayesModem>());
     ASSERT_TRUE(server.start());
     const QString app = dunmere::SettingsApp;
-    ASSERT_TRUE(platform::settings::SaveSetting(app, QStringLiteral("Ports"), QStringLiteral("COM1"),
+    ASSERT_TRUE(platform::settings::SaveSetting(app, QStringLiteral("Ports"),
+                                                QStringLiteral("COM1"),
                                                 QString::fromStdString(server.slavePath())));
-    ASSERT_TRUE(platform::settings::SaveSetting(app, QStringLiteral("Startup"), QStringLiteral("COMSPEED"),
-                                                QStringLiteral("9600")));
+    ASSERT_TRUE(platform::settings::SaveSetting(
+        app, QStringLiteral("Startup"), QStringLiteral("COMSPEED"), QStringLiteral("9600")));
 
     QProcess program;
     program.setProcessChannelMode(QProcess::ForwardedChannels);
-    program.start(QStringLiteral(DUNMERE_PROGRAM), {});  // the environment names the offscreen platform
+    program.start(QStringLiteral(DUNMERE_PROGRAM),
+                  {}); // the environment names the offscreen platform
     ASSERT_TRUE(program.waitForStarted(10000));
 
     const auto started = [] { return logText().contains(QLatin1String("STARTED Auto-Receive: ")); };
@@ -50,15 +52,16 @@ TEST(DunmereProgram, FindsTheModemStartsTheSystemAndKeepsRunning)
         });
     };
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!(started() && initSent()) && program.state() == QProcess::Running
-           && std::chrono::steady_clock::now() < giveUp)
+    while (!(started() && initSent()) && program.state() == QProcess::Running &&
+           std::chrono::steady_clock::now() < giveUp)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     const QString text = logText();
     EXPECT_TRUE(text.contains(QLatin1String("Modem OK "))) << text.toStdString();
     EXPECT_TRUE(started()) << "the automated system did not start";
     EXPECT_TRUE(initSent()) << "the caller's modem is set to answer";
     program.waitForFinished(500);
-    EXPECT_EQ(program.state(), QProcess::Running) << "the program ended by itself, exit " << program.exitCode();
+    EXPECT_EQ(program.state(), QProcess::Running)
+        << "the program ended by itself, exit " << program.exitCode();
 
     ::kill(pid_t(program.processId()), SIGTERM);
     EXPECT_TRUE(program.waitForFinished(10000));

@@ -113,12 +113,14 @@ protected:
     static QString logFile()
     {
         QFile f(dunmere::logFilePath());
-        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QStringLiteral("<missing>");
+        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll())
+                                           : QStringLiteral("<missing>");
     }
 
     static void mapPort(int n, const QString &device)
     {
-        platform::settings::SaveSetting(dunmere::SettingsApp, "Ports", QStringLiteral("COM%1").arg(n), device);
+        platform::settings::SaveSetting(dunmere::SettingsApp, "Ports",
+                                        QStringLiteral("COM%1").arg(n), device);
     }
 
     QTemporaryDir noDevices;
@@ -160,7 +162,8 @@ TEST_F(DunmereWindow, StartsWithTheDefaultsWhenNothingIsStored)
     EXPECT_TRUE(QFileInfo::exists(Paths::join(Paths::programFolder(), "VANTADLL.LOG")));
     EXPECT_EQ(w.Data1->Caption(), "Graph: NONE") << "the record view of the first record";
     EXPECT_EQ(w.Data1->RecordCount(), 1);
-    const QStringList lists[] = {{"9600", "19200", "38400"}, {"<Disabled>", "Hourly", "Daily", "Weekly", "Monthly"}};
+    const QStringList lists[] = {{"9600", "19200", "38400"},
+                                 {"<Disabled>", "Hourly", "Daily", "Weekly", "Monthly"}};
     const QComboBox *boxes[] = {w.AutoSpeed, w.Combo1[0]};
     for (int i = 0; i < 2; ++i) {
         QStringList items;
@@ -240,7 +243,7 @@ TEST_F(DunmereWindow, SettingsAreStoredByTheirHandlers)
     w.AutoSpeed->setEditText("9600");
     w.AutoSpeed_Click();
     EXPECT_EQ(dunmere::readLineSettings().speed, "9600");
-    QTest::keyClick(w.ModemInInit, Qt::Key_End);  // a filled box shows its start
+    QTest::keyClick(w.ModemInInit, Qt::Key_End); // a filled box shows its start
     QTest::keyClicks(w.ModemInInit, "X");
     EXPECT_EQ(dunmere::readLineSettings().modemInit, "ATS0=1X") << "every keystroke is stored";
     w.UseSerial->click();
@@ -256,14 +259,14 @@ TEST_F(DunmereWindow, PathPromptStoresTheFolderWithItsBackslash)
     DNMain &w = start();
     QDir().mkpath(Paths::root() + "/D");
     const struct {
-        const char *answer;  // null: cancelled
+        const char *answer; // null: cancelled
         const char *text, *title, *stored;
     } cases[] = {
         {nullptr, "No action taken.", "Cancelled", ""},
         {"D:\\SMS", "Folder created and path saved.", "Success", "D:\\SMS\\"},
         {"D:\\SMS\\", "Path saved.", "Success", "D:\\SMS\\"},
-        {"Q:\\NO\\SUCH", "Could not create a folder with that path format. Please try again.", "Path error!",
-         "D:\\SMS\\"},
+        {"Q:\\NO\\SUCH", "Could not create a folder with that path format. Please try again.",
+         "Path error!", "D:\\SMS\\"},
     };
     QString shownDefault;
     for (const auto &c : cases) {
@@ -302,7 +305,8 @@ TEST_F(DunmereWindow, ConfigurationViewStopsCallsAndReturnsByTheModemOutcome)
     EXPECT_FALSE(w.TimerCall->Enabled());
     EXPECT_FALSE(w.Inbound_Active || w.Outbound_Active);
     EXPECT_TRUE(w.log.text().startsWith("Entered configuration: 3/10/2024 @ 2:30:05 PM\r\n"));
-    EXPECT_TRUE(w.txtLog->toPlainText().startsWith("Entered configuration: 3/10/2024 @ 2:30:05 PM"));
+    EXPECT_TRUE(
+        w.txtLog->toPlainText().startsWith("Entered configuration: 3/10/2024 @ 2:30:05 PM"));
     EXPECT_TRUE(logFile().endsWith("Entered configuration: 3/10/2024 @ 2:30:05 PM\r\n"));
 
     // No modem found at start-up: the port stays closed and the list is not rebuilt.
@@ -343,7 +347,7 @@ TEST_F(DunmereWindow, MaximisingReenablesThePortAndRestoresTheSize)
     EXPECT_EQ(w.Height(), 11550);
     EXPECT_EQ(w.Width(), 7665);
     w.AutoCOM->setEnabled(false);
-    w.setWidth(9000);  // another resize does nothing
+    w.setWidth(9000); // another resize does nothing
     QCoreApplication::processEvents();
     EXPECT_FALSE(w.AutoCOM->isEnabled());
 }
@@ -378,15 +382,15 @@ TEST_F(DunmereWindow, ViewLogOpensTheCopyAndErasingAsksFirst)
             openResult = r.result;
             testsupport::answerButton(platform::dialogs::vbOK);
             w.cmdViewLog->click();
-            const QString expected = common::LoadResString(r.text)
-                                     + (r.withPath ? ": " + dunmere::logReadCopyPath() : QString());
+            const QString expected = common::LoadResString(r.text) +
+                                     (r.withPath ? ": " + dunmere::logReadCopyPath() : QString());
             EXPECT_EQ(testsupport::messages().back().text, expected);
             EXPECT_EQ(testsupport::messages().back().title, common::LoadResString(r.title));
             shown << expected;
         }
     }
-    EXPECT_EQ(shown[0], "No viewer for text files is set on this system. The copy of the log is: "
-                            + dunmere::logReadCopyPath());
+    EXPECT_EQ(shown[0], "No viewer for text files is set on this system. The copy of the log is: " +
+                            dunmere::logReadCopyPath());
     EXPECT_NE(shown[2], shown[0]) << "the German table's text";
     EXPECT_NE(shown[3], shown[1]);
     common::setTableLanguage(common::Language::English);
@@ -413,7 +417,8 @@ TEST_F(DunmereWindow, TheHourBoxTakesOnlyAnHourOfTheDay)
     ASSERT_NE(hour, nullptr);
     const struct {
         const char *typed, *kept;
-    } cases[] = {{"810", "08"}, {"14", "14"}, {"23", "23"}, {"24", "02"}, {"7", "07"}, {"x1", "01"}};
+    } cases[] = {{"810", "08"}, {"14", "14"}, {"23", "23"},
+                 {"24", "02"},  {"7", "07"},  {"x1", "01"}};
     for (const auto &c : cases) {
         hour->clear();
         QTest::keyClicks(hour, c.typed);
@@ -430,7 +435,8 @@ TEST_F(DunmereWindow, LogBoxKeepsTheNewestEntries)
     const QStringList lines = w.log.text().split("\r\n", Qt::SkipEmptyParts);
     EXPECT_EQ(lines.size(), dunmere::CallerLog::MaxEntries);
     EXPECT_EQ(lines.first(), QStringLiteral("line %1").arg(dunmere::CallerLog::MaxEntries + 4));
-    EXPECT_EQ(logFile().count("\r\n"), dunmere::CallerLog::MaxEntries + 5) << "the file keeps everything";
+    EXPECT_EQ(logFile().count("\r\n"), dunmere::CallerLog::MaxEntries + 5)
+        << "the file keeps everything";
 }
 
 TEST_F(DunmereWindow, UnloadKeepsTheSettingsAndEndsTheCalls)
@@ -458,7 +464,10 @@ protected:
     }
     QString stored(const QString &field, int rowid = 1)
     {
-        return db.scalar(QStringLiteral("SELECT \"%1\" FROM \"Remote Tremlogs\" WHERE rowid = ?").arg(field), {rowid})
+        return db
+            .scalar(
+                QStringLiteral("SELECT \"%1\" FROM \"Remote Tremlogs\" WHERE rowid = ?").arg(field),
+                {rowid})
             .toString();
     }
     // Types text into box index as the user does: focus in, the text, focus out.
@@ -470,9 +479,10 @@ protected:
     }
     void addRecord(const QString &serial, const QString &folder, const QString &cust)
     {
-        ASSERT_TRUE(db.execute("INSERT INTO \"Remote Tremlogs\" (GraphSerial, GraphFolder, CustCode, Notifications) "
-                               "VALUES (?, ?, ?, 'NONE')",
-                               {serial, folder, cust}));
+        ASSERT_TRUE(db.execute(
+            "INSERT INTO \"Remote Tremlogs\" (GraphSerial, GraphFolder, CustCode, Notifications) "
+            "VALUES (?, ?, ?, 'NONE')",
+            {serial, folder, cust}));
     }
     DNMain *main = nullptr;
     Database db;
@@ -498,10 +508,11 @@ TEST_F(EditorWindow, DuplicateSerialIsReplacedByAPlaceholder)
     type(0, "gr100");
     ASSERT_EQ(testsupport::messages().size(), 1u);
     EXPECT_EQ(testsupport::messages()[0].title, "Duplicate serial number!");
-    EXPECT_EQ(testsupport::messages()[0].text, "Click to key another serial number, or accept a newly calculated one.");
+    EXPECT_EQ(testsupport::messages()[0].text,
+              "Click to key another serial number, or accept a newly calculated one.");
     // NONE is this record's own serial, not a placeholder of the NONEn form.
     EXPECT_EQ(main->Text1[0]->text(), "NONE0");
-    type(0, "NONE0");  // its own unchanged serial: no message
+    type(0, "NONE0"); // its own unchanged serial: no message
     EXPECT_TRUE(main->Data1->isEnabled());
 }
 
@@ -521,7 +532,8 @@ TEST_F(EditorWindow, FolderIsCorrectedCreatedAndLinked)
     testsupport::answerButton(platform::dialogs::vbOK);
     type(1, "c:\\other");
     EXPECT_EQ(testsupport::messages().back().title, "Linking error!");
-    EXPECT_EQ(testsupport::messages().back().text, "This location is already assigned to customer: ACME");
+    EXPECT_EQ(testsupport::messages().back().text,
+              "This location is already assigned to customer: ACME");
     EXPECT_EQ(main->Text1[1]->text(), "C:\\DATA\\SITE1");
     EXPECT_TRUE(QFileInfo(Paths::root() + "/OTHER").isDir());
     // With customer NONE the folder is accepted.
@@ -536,8 +548,9 @@ TEST_F(EditorWindow, CustomerCodeRules)
     type(4, "north pit");
     EXPECT_EQ(main->Text1[4]->text(), "NONE");
     EXPECT_EQ(testsupport::messages().back().title, "Error!");
-    EXPECT_EQ(testsupport::messages().back().text,
-              "Customer/User names must be one word without spaces (i.e. 'TREMLOG' not 'TREM LOG'.");
+    EXPECT_EQ(
+        testsupport::messages().back().text,
+        "Customer/User names must be one word without spaces (i.e. 'TREMLOG' not 'TREM LOG'.");
     type(4, "");
     EXPECT_EQ(main->Text1[4]->text(), "NONE");
     EXPECT_EQ(testsupport::messages().size(), 1u) << "an empty code gives no message";
@@ -545,7 +558,9 @@ TEST_F(EditorWindow, CustomerCodeRules)
     // A new code: this record gets it at once, a customer row and its location follow.
     type(4, "acme");
     EXPECT_EQ(stored("CustCode"), "ACME");
-    EXPECT_EQ(db.scalar("SELECT count(*) FROM Customers WHERE CustCode = 'ACME' AND CustINMM = ''").toInt(), 1);
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM Customers WHERE CustCode = 'ACME' AND CustINMM = ''")
+                  .toInt(),
+              1);
     EXPECT_EQ(dunmere::findLocation("C:\\QUILLON.TMP\\TMP")->custCode, "ACME");
     EXPECT_TRUE(main->Text1[5]->isEnabled());
 
@@ -554,7 +569,8 @@ TEST_F(EditorWindow, CustomerCodeRules)
     testsupport::answerButton(platform::dialogs::vbOK);
     type(4, "BETA");
     EXPECT_EQ(testsupport::messages().back().text,
-              "Customer BETA cannot be assigned - this location stores additional graphs for customer: ACME");
+              "Customer BETA cannot be assigned - this location stores additional graphs for "
+              "customer: ACME");
     EXPECT_EQ(main->Text1[4]->text(), "ACME");
     EXPECT_EQ(stored("CustCode"), "ACME");
 
@@ -590,7 +606,7 @@ TEST_F(EditorWindow, NotificationBoxesFollowMouseAndKeyboard)
     main->Site_Code = "ABC";
     type(4, "ACME");
     main->Check2[0]->setFocus();
-    QTest::keyClick(main->Check2[0], Qt::Key_Space);  // the keyboard runs the same step
+    QTest::keyClick(main->Check2[0], Qt::Key_Space); // the keyboard runs the same step
     EXPECT_EQ(main->txtPostings->text(), "XS");
     EXPECT_TRUE(main->Command3->isEnabled());
     QTest::mouseClick(main->Check2[1], Qt::LeftButton);
@@ -629,7 +645,8 @@ TEST_F(EditorWindow, AddGivesTheNewRecordItsDefaults)
     EXPECT_EQ(stored("UnlockCode", 2), calldb::defaultUnlockCode());
     main->Data1->MoveFirst();
     EXPECT_EQ(stored("CallDate", 2), "20240310");
-    EXPECT_EQ(db.scalar("SELECT count(*) FROM Locations WHERE LocPath = 'C:\\QUILLON.TMP'").toInt(), 0);
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM Locations WHERE LocPath = 'C:\\QUILLON.TMP'").toInt(),
+              0);
 }
 
 // The record an inbound call made while the window ran and one added by hand: each shows
@@ -639,18 +656,18 @@ TEST_F(EditorWindow, RecordsMadeByACallOrByHandShowTheirOwnFieldsAndAreEditedInP
 {
     main->cmdReturn->click();
     QString serial = "VX1234";
-    ASSERT_TRUE(calldb::Create_Missing_Graph_Entry(serial).created);  // the inbound call's path
+    ASSERT_TRUE(calldb::Create_Missing_Graph_Entry(serial).created); // the inbound call's path
     main->cmdConfig->click();
     const auto buttons = main->Data1->findChildren<QPushButton *>();
     ASSERT_EQ(buttons.size(), 4);
-    buttons[2]->click();  // ">"
+    buttons[2]->click(); // ">"
     EXPECT_EQ(main->Data1->Caption(), "Graph: VX1234");
     EXPECT_EQ(main->Text1[0]->text(), "VX1234");
     EXPECT_EQ(main->Text1[1]->text(), "c:\\quillon.tmp\\tmp");
     EXPECT_EQ(main->Text1[3]->text(), "N/A");
     EXPECT_EQ(main->DialRetries->currentText(), "1");
     type(3, "5550101");
-    buttons[2]->click();  // ">" on the last record stays there and writes it
+    buttons[2]->click(); // ">" on the last record stays there and writes it
     EXPECT_EQ(main->Text1[0]->text(), "VX1234");
     EXPECT_EQ(stored("GraphPhone", 2), "5550101");
     EXPECT_EQ(stored("GraphSerial", 2), "VX1234");
@@ -682,13 +699,17 @@ TEST_F(EditorWindow, RecordsMadeByACallOrByHandShowTheirOwnFieldsAndAreEditedInP
     EXPECT_EQ(testsupport::messages()[0].text, common::LoadResString(1580).arg("Serial #:"));
     EXPECT_TRUE(testsupport::messages()[0].text.startsWith("Der Datensatz"));
     EXPECT_FALSE(main->Frame3->isHidden());
-    EXPECT_EQ(db.scalar("SELECT group_concat(GraphSerial, ' ') FROM \"Remote Tremlogs\"").toString(),
-              "NONE VX1234 NONE0");
+    EXPECT_EQ(
+        db.scalar("SELECT group_concat(GraphSerial, ' ') FROM \"Remote Tremlogs\"").toString(),
+        "NONE VX1234 NONE0");
     type(0, "GR9");
     main->cmdReturn->click();
     EXPECT_TRUE(main->Frame3->isHidden());
-    EXPECT_EQ(db.scalar("SELECT group_concat(GraphSerial || '=' || GraphPhone, ' ') FROM \"Remote Tremlogs\"").toString(),
-              "NONE=NONE VX1234=5550101 GR9=NONE");
+    EXPECT_EQ(
+        db.scalar(
+              "SELECT group_concat(GraphSerial || '=' || GraphPhone, ' ') FROM \"Remote Tremlogs\"")
+            .toString(),
+        "NONE=NONE VX1234=5550101 GR9=NONE");
 }
 
 TEST_F(EditorWindow, RemoveNeedsTwoRecordsAndFreesAnUnusedLocation)
@@ -765,7 +786,8 @@ TEST_F(EditorWindow, CustomerPickerChoosesValidCodesOnly)
 TEST_F(EditorWindow, GraphBrowserMasksCodesAndMovesTheEditor)
 {
     addRecord("GR7", "C:\\SITE", "ACME");
-    db.execute("UPDATE \"Remote Tremlogs\" SET UnlockCode = '4321', Notifications = 'WS' WHERE GraphSerial = 'GR7'");
+    db.execute("UPDATE \"Remote Tremlogs\" SET UnlockCode = '4321', Notifications = 'WS' WHERE "
+               "GraphSerial = 'GR7'");
     main->Data1->Refresh();
     main->Command4->click();
     PullCustomer &pick = Forms::PullCustomer();
@@ -793,10 +815,12 @@ TEST_F(EditorWindow, StatusWindowListsEveryInstrument)
     dunmere::addLocation("C:\\SITE", "North pit", "ACME");
     main->cmdStatus->click();
     PullCustomer &status = Forms::PullCustomer();
-    EXPECT_EQ(status.Caption(), "Browse Graph Status - Click row = Update Tooltip / dblClick grid to refresh Status");
+    EXPECT_EQ(status.Caption(),
+              "Browse Graph Status - Click row = Update Tooltip / dblClick grid to refresh Status");
     EXPECT_FALSE(status.DBGrid1->isVisible());
     EXPECT_EQ(status.Height(), main->Height());
-    const char *headers[] = {"", "GraphSerial", "Location Title", "Last Stored", "Last DL'd", "# to DL", "Last Success", ""};
+    const char *headers[] = {"",          "GraphSerial", "Location Title", "Last Stored",
+                             "Last DL'd", "# to DL",     "Last Success",   ""};
     const int widths[] = {0, 1500, 2500, 1300, 1000, 700, 2500, 0};
     for (int c = 0; c < 8; ++c) {
         EXPECT_EQ(status.StatusGrid->TextMatrix(0, c), headers[c]);
@@ -836,7 +860,8 @@ TEST_F(EditorWindow, BrowseModesCloseWhenAnotherWindowIsActive)
 TEST_F(EditorWindow, Screenshots)
 {
     const auto save = [](QWidget &w, const char *name) {
-        const QString file = QDir(QStringLiteral(DUNMERE_SCREENSHOT_DIR)).filePath(QString::fromLatin1(name));
+        const QString file =
+            QDir(QStringLiteral(DUNMERE_SCREENSHOT_DIR)).filePath(QString::fromLatin1(name));
         EXPECT_TRUE(w.grab().save(file)) << file.toStdString();
     };
     save(*main, "dunmere-configuration.png");

@@ -25,8 +25,8 @@ struct Entry {
 // A DQS frame as hex text: 40-byte entries (marker, type, number, unit text in the
 // first one, stamp at 24), then the closing run, unless left out.
 // A stride over 40 bytes fills the gap with 0C C0 ..., a "CC" across two bytes.
-QString summaryHex(const std::vector<Entry> &entries, const std::string &unit = "VX300", bool closed = true,
-                   std::size_t stride = 40)
+QString summaryHex(const std::vector<Entry> &entries, const std::string &unit = "VX300",
+                   bool closed = true, std::size_t stride = 40)
 {
     vxsim::Bytes body;
     bool first = true;
@@ -40,13 +40,15 @@ QString summaryHex(const std::vector<Entry> &entries, const std::string &unit = 
         rec[1] = e.type;
         rec[2] = std::uint8_t(e.number >> 8);
         rec[3] = std::uint8_t(e.number);
-        if (first) std::copy(unit.begin(), unit.end(), rec.begin() + 4);
+        if (first)
+            std::copy(unit.begin(), unit.end(), rec.begin() + 4);
         first = false;
         const vxsim::Bytes stamp{e.year, e.month, e.day, 0, 0, e.hour, e.minute, 0, 0};
         std::copy(stamp.begin(), stamp.end(), rec.begin() + 24);
         body.insert(body.end(), rec.begin(), rec.end());
     }
-    if (closed) body.insert(body.end(), 40, 0xCC);
+    if (closed)
+        body.insert(body.end(), 40, 0xCC);
     return QString::fromStdString(vxsim::hexText(vxsim::frame("DQSx01", body)));
 }
 
@@ -93,12 +95,14 @@ TEST(BuildEventArray, EmptyUnitlessUnclosedAndLongSummaries)
     EXPECT_EQ(summaryLogLine(p), "Summary data was received empty.");
 
     // No closing run: the parse ends at the end of the text.
-    p = parseSummaryEntries(summaryHex({{0x0A, 1, 24, 1, 1, 1, 1}, {0x0A, 2, 24, 1, 1, 1, 1}}, "VX3", false), list);
+    p = parseSummaryEntries(
+        summaryHex({{0x0A, 1, 24, 1, 1, 1, 1}, {0x0A, 2, 24, 1, 1, 1, 1}}, "VX3", false), list);
     EXPECT_EQ(p.count, 2);
 
     // More than 1500 entries: every one is in the list.
     std::vector<Entry> many;
-    for (std::uint16_t n = 1; n <= 1600; ++n) many.push_back({0x0A, n, 24, 1, 1, 1, 1});
+    for (std::uint16_t n = 1; n <= 1600; ++n)
+        many.push_back({0x0A, n, 24, 1, 1, 1, 1});
     p = parseSummaryEntries(summaryHex(many), list);
     EXPECT_EQ(p.count, 1600);
     ASSERT_GE(list.size(), 1600u);
@@ -111,7 +115,8 @@ TEST(BuildEventArray, MarkersOnlyOnByteBoundaries)
     // 44-byte entries: 40 bytes on, "0CC0" holds a "CC" across two bytes, which is no
     // marker; the next entry is at its own marker 4 bytes later.
     const ParsedSummary p = parseSummaryEntries(
-        summaryHex({{0x0A, 0x0CC0, 24, 1, 1, 1, 1}, {0x0B, 5, 24, 1, 1, 1, 1}}, "VX300", true, 44), list);
+        summaryHex({{0x0A, 0x0CC0, 24, 1, 1, 1, 1}, {0x0B, 5, 24, 1, 1, 1, 1}}, "VX300", true, 44),
+        list);
     ASSERT_EQ(p.count, 2);
     EXPECT_EQ(list[0].Entry_Number, QString::number(0x0CC0));
     EXPECT_EQ(list[1].Entry_Number, "5");
@@ -119,16 +124,20 @@ TEST(BuildEventArray, MarkersOnlyOnByteBoundaries)
 
 TEST(PullInventory, BaseNamesKeysAndLetterCase)
 {
-    const QString folder = platform::fs::Paths::join(platform::fs::Paths::root(), QStringLiteral("Sites/North"));
+    const QString folder =
+        platform::fs::Paths::join(platform::fs::Paths::root(), QStringLiteral("Sites/North"));
     QDir(folder).removeRecursively();
     QDir().mkpath(folder);
-    for (const char *name : {"12.VXZ", "12.vxh", "13(1).VXZ", "S1-14.VxC", "15.txt", "16.VXZ.bak", "17.tar.VXZ"})
+    for (const char *name :
+         {"12.VXZ", "12.vxh", "13(1).VXZ", "S1-14.VxC", "15.txt", "16.VXZ.bak", "17.tar.VXZ"})
         QFile(folder + "/" + name).open(QIODevice::WriteOnly);
-    QDir().mkpath(folder + "/18.VXZ");  // a folder counts as a name too
+    QDir().mkpath(folder + "/18.VXZ"); // a folder counts as a name too
     const QStringList names = folderBaseNames(QStringLiteral("c:\\sites\\NORTH"));
     EXPECT_EQ(names.count("12"), 2) << "one event in two files";
-    for (const char *present : {"13(1)", "S1-14", "17", "18"}) EXPECT_TRUE(names.contains(present)) << present;
-    for (const char *absent : {"13", "15", "16"}) EXPECT_FALSE(names.contains(absent)) << absent;
+    for (const char *present : {"13(1)", "S1-14", "17", "18"})
+        EXPECT_TRUE(names.contains(present)) << present;
+    for (const char *absent : {"13", "15", "16"})
+        EXPECT_FALSE(names.contains(absent)) << absent;
 
     struct Case {
         const char *number;
@@ -137,11 +146,12 @@ TEST(PullInventory, BaseNamesKeysAndLetterCase)
         bool present;
     };
     const Case cases[] = {
-        {"12", "S1", false, true}, {"12", "S1", true, false}, {"14", "S1", true, true},
-        {"14", "s1", true, false},  // base names compare exactly
+        {"12", "S1", false, true},  {"12", "S1", true, false},
+        {"14", "S1", true, true},   {"14", "s1", true, false}, // base names compare exactly
         {"13", "S1", false, false},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(names.contains(eventKey(c.number, c.serial, c.useSerial)), c.present) << c.number << c.serial;
+        EXPECT_EQ(names.contains(eventKey(c.number, c.serial, c.useSerial)), c.present)
+            << c.number << c.serial;
     EXPECT_TRUE(folderBaseNames(QStringLiteral("C:\\Sites\\Gone")).isEmpty());
 }

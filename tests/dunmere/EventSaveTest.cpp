@@ -26,17 +26,37 @@ QString t(int n)
 // The expected line of every code, from the language table in use.
 QString expectedLine(int code)
 {
-    const QString tail = QStringLiteral(" -----> ") + QLatin1Char(' ') + t(1042) + QStringLiteral(" 12");
+    const QString tail =
+        QStringLiteral(" -----> ") + QLatin1Char(' ') + t(1042) + QStringLiteral(" 12");
     switch (code) {
-    case 0: return t(1347) + QStringLiteral(" -----> ");
-    case 1: return QStringLiteral("VXH file Partially received (1)") + tail;
-    case 2: return QStringLiteral("VXC Partially received (2)") + tail;
-    case 3: case 4: case 5: return QStringLiteral("CRC (%1)").arg(code) + tail;
-    case 6: return QStringLiteral("RAM (6)") + tail;
-    case 7: case 8: case 9: case 14: case 15: case 16: return t(1285) + QStringLiteral(" (%1)").arg(code) + tail;
-    case 10: case 11: case 12: case 13: return t(1288) + QStringLiteral(" (%1)").arg(code) + tail;
-    case 17: return t(1285) + QStringLiteral(" INIT (17)") + tail;
-    default: return t(1257) + QStringLiteral(" (%1)").arg(code) + tail;
+    case 0:
+        return t(1347) + QStringLiteral(" -----> ");
+    case 1:
+        return QStringLiteral("VXH file Partially received (1)") + tail;
+    case 2:
+        return QStringLiteral("VXC Partially received (2)") + tail;
+    case 3:
+    case 4:
+    case 5:
+        return QStringLiteral("CRC (%1)").arg(code) + tail;
+    case 6:
+        return QStringLiteral("RAM (6)") + tail;
+    case 7:
+    case 8:
+    case 9:
+    case 14:
+    case 15:
+    case 16:
+        return t(1285) + QStringLiteral(" (%1)").arg(code) + tail;
+    case 10:
+    case 11:
+    case 12:
+    case 13:
+        return t(1288) + QStringLiteral(" (%1)").arg(code) + tail;
+    case 17:
+        return t(1285) + QStringLiteral(" INIT (17)") + tail;
+    default:
+        return t(1257) + QStringLiteral(" (%1)").arg(code) + tail;
     }
 }
 
@@ -70,16 +90,19 @@ TEST(CallerEventName, NameRuleAndDriveRoot)
 
 TEST(CallerEventName, UniqueNameInTheLocationFolder)
 {
-    const QString site = platform::fs::Paths::join(platform::fs::Paths::root(), QStringLiteral("Site (2)"));
+    const QString site =
+        platform::fs::Paths::join(platform::fs::Paths::root(), QStringLiteral("Site (2)"));
     QDir(site).removeRecursively();
     QDir().mkpath(site);
     auto touch = [&](const char *name) { QFile(site + "/" + name).open(QIODevice::WriteOnly); };
     EXPECT_EQ(common::uniqueFileName(site, "12.VXZ"), "12.VXZ");
     touch("12.VXZ");
-    EXPECT_EQ(common::uniqueFileName(site, "12.VXZ"), "12(1).VXZ") << "the folder's own parentheses do not count";
+    EXPECT_EQ(common::uniqueFileName(site, "12.VXZ"), "12(1).VXZ")
+        << "the folder's own parentheses do not count";
     touch("12(1).VXZ");
     EXPECT_EQ(common::uniqueFileName(site, "12.VXZ"), "12(2).VXZ");
     // The completion test's scratch files are the caller's own, apart from the workbench's.
-    EXPECT_NE(completionInPath(), platform::fs::Paths::join(platform::fs::Paths::workFolder(), "VANTAIN.TMP"));
+    EXPECT_NE(completionInPath(),
+              platform::fs::Paths::join(platform::fs::Paths::workFolder(), "VANTAIN.TMP"));
     EXPECT_TRUE(programScratch("VANTAIN.TMP").startsWith(platform::fs::Paths::programFolder()));
 }

@@ -67,10 +67,12 @@ public:
         port_.pollNow();
         const qint64 now = platform::clock::current().steadyMs();
         for (auto &[t, s] : timers) {
-            if (!s.on || s.intervalMs <= 0 || now < s.dueMs) continue;
+            if (!s.on || s.intervalMs <= 0 || now < s.dueMs)
+                continue;
             s.dueMs = now + s.intervalMs;
             ++s.fired;
-            if (s.handler) s.handler();
+            if (s.handler)
+                s.handler();
         }
     }
 
@@ -79,7 +81,8 @@ public:
     {
         QStringList out;
         for (const Write &w : writes)
-            if (w.box == box) out << w.text;
+            if (w.box == box)
+                out << w.text;
         return out;
     }
     bool isEnabled(Control c) const { return enabledControls.count(c) && enabledControls.at(c); }

@@ -35,7 +35,8 @@ QDateTime utc(int y, int mo, int d, int h, int mi = 0)
     return QDateTime(QDate(y, mo, d), QTime(h, mi), Qt::UTC).toLocalTime();
 }
 
-CallRecord record(const QString &serial, const QString &frq, const QString &date, const QString &hour)
+CallRecord record(const QString &serial, const QString &frq, const QString &date,
+                  const QString &hour)
 {
     CallRecord r;
     r.GraphSerial = serial;
@@ -49,8 +50,8 @@ TEST(ScheduleKeys, KeysAreTheLocalHour)
 {
     ASSERT_TRUE(zoneSet);
     EXPECT_EQ(hourKey(at(2015, 12, 15, 14, 59)), "2015121514");
-    EXPECT_EQ(hourKey(utc(2024, 10, 27, 0, 10)), "2024102702");  // first 02:10 (summer time)
-    EXPECT_EQ(hourKey(utc(2024, 10, 27, 1, 10)), "2024102702");  // second 02:10
+    EXPECT_EQ(hourKey(utc(2024, 10, 27, 0, 10)), "2024102702"); // first 02:10 (summer time)
+    EXPECT_EQ(hourKey(utc(2024, 10, 27, 1, 10)), "2024102702"); // second 02:10
     EXPECT_TRUE(hourSkipped("2024033102"));
     for (const char *k : {"2024033101", "2024033103", "2024102702", "2024040702", "20240331xx"})
         EXPECT_FALSE(hourSkipped(k)) << k;
@@ -71,22 +72,37 @@ struct TimeCase {
 TEST(ScheduleTimes, PastCallTimesMoveIntoTheFuture)
 {
     const std::vector<TimeCase> cases = {
-        {"daily, three days old, hour 09 at 10:15", "Daily", "20240307", "09", at(2024, 3, 10, 10, 15), "20240311", "09"},
-        {"daily, three days old, hour 11 at 10:15", "Daily", "20240307", "11", at(2024, 3, 10, 10, 15), "20240310", "11"},
-        {"weekly, three weeks overdue", "Weekly", "20240215", "08", at(2024, 3, 7, 9), "20240314", "08"},
-        {"weekly, due later today after whole weeks", "Weekly", "20240215", "10", at(2024, 3, 7, 9), "20240307", "10"},
-        {"monthly from 31 January, leap year", "Monthly", "20240131", "10", at(2024, 2, 1, 9), "20240229", "10"},
-        {"monthly from 31 January", "Monthly", "20230131", "10", at(2023, 2, 1, 9), "20230228", "10"},
-        {"monthly keeps its day after a short month", "Monthly", "20240131", "10", at(2024, 3, 5, 9), "20240331", "10"},
-        {"monthly across the year end", "Monthly", "20231130", "10", at(2024, 1, 2, 9), "20240130", "10"},
+        {"daily, three days old, hour 09 at 10:15", "Daily", "20240307", "09",
+         at(2024, 3, 10, 10, 15), "20240311", "09"},
+        {"daily, three days old, hour 11 at 10:15", "Daily", "20240307", "11",
+         at(2024, 3, 10, 10, 15), "20240310", "11"},
+        {"weekly, three weeks overdue", "Weekly", "20240215", "08", at(2024, 3, 7, 9), "20240314",
+         "08"},
+        {"weekly, due later today after whole weeks", "Weekly", "20240215", "10", at(2024, 3, 7, 9),
+         "20240307", "10"},
+        {"monthly from 31 January, leap year", "Monthly", "20240131", "10", at(2024, 2, 1, 9),
+         "20240229", "10"},
+        {"monthly from 31 January", "Monthly", "20230131", "10", at(2023, 2, 1, 9), "20230228",
+         "10"},
+        {"monthly keeps its day after a short month", "Monthly", "20240131", "10",
+         at(2024, 3, 5, 9), "20240331", "10"},
+        {"monthly across the year end", "Monthly", "20231130", "10", at(2024, 1, 2, 9), "20240130",
+         "10"},
         {"hourly at 23:40", "Hourly", "20240301", "05", at(2024, 3, 10, 23, 40), "20240311", "00"},
-        {"hourly into the spring gap", "Hourly", "20240330", "05", at(2024, 3, 31, 1, 30), "20240331", "03"},
-        {"hourly in the first repeated hour", "Hourly", "20241026", "05", utc(2024, 10, 27, 0, 10), "20241027", "03"},
-        {"hourly in the second repeated hour", "Hourly", "20241026", "05", utc(2024, 10, 27, 1, 10), "20241027", "03"},
-        {"daily across the spring change keeps its hour", "Daily", "20240330", "02", at(2024, 3, 30, 5), "20240331", "02"},
-        {"an unknown frequency never moves", "Quarterly", "20240101", "05", at(2024, 3, 10, 10), "20240101", "05"},
-        {"a date that is no date counts as now's hour", "Daily", "2024xx01", "09", at(2024, 3, 10, 10, 15), "20240311", "10"},
-        {"an hour that is no hour counts as now's hour", "Daily", "20240301", "25", at(2024, 3, 10, 10, 15), "20240311", "10"},
+        {"hourly into the spring gap", "Hourly", "20240330", "05", at(2024, 3, 31, 1, 30),
+         "20240331", "03"},
+        {"hourly in the first repeated hour", "Hourly", "20241026", "05", utc(2024, 10, 27, 0, 10),
+         "20241027", "03"},
+        {"hourly in the second repeated hour", "Hourly", "20241026", "05", utc(2024, 10, 27, 1, 10),
+         "20241027", "03"},
+        {"daily across the spring change keeps its hour", "Daily", "20240330", "02",
+         at(2024, 3, 30, 5), "20240331", "02"},
+        {"an unknown frequency never moves", "Quarterly", "20240101", "05", at(2024, 3, 10, 10),
+         "20240101", "05"},
+        {"a date that is no date counts as now's hour", "Daily", "2024xx01", "09",
+         at(2024, 3, 10, 10, 15), "20240311", "10"},
+        {"an hour that is no hour counts as now's hour", "Daily", "20240301", "25",
+         at(2024, 3, 10, 10, 15), "20240311", "10"},
     };
     for (const TimeCase &c : cases) {
         CallRecord r = record("S", c.frq, c.date, c.hour);
@@ -98,16 +114,22 @@ TEST(ScheduleTimes, PastCallTimesMoveIntoTheFuture)
 TEST(ScheduleTimes, AfterACallTheTimeMovesOnFromNow)
 {
     const std::vector<TimeCase> cases = {
-        {"daily called at 14:30", "Daily", "20240310", "14", at(2024, 3, 10, 14, 30), "20240311", "14"},
+        {"daily called at 14:30", "Daily", "20240310", "14", at(2024, 3, 10, 14, 30), "20240311",
+         "14"},
         {"weekly", "Weekly", "20240310", "14", at(2024, 3, 10, 14, 30), "20240317", "14"},
-        {"monthly on 31 January, leap year", "Monthly", "20240131", "14", at(2024, 1, 31, 14), "20240229", "14"},
-        {"monthly on 31 January", "Monthly", "20230131", "14", at(2023, 1, 31, 14), "20230228", "14"},
+        {"monthly on 31 January, leap year", "Monthly", "20240131", "14", at(2024, 1, 31, 14),
+         "20240229", "14"},
+        {"monthly on 31 January", "Monthly", "20230131", "14", at(2023, 1, 31, 14), "20230228",
+         "14"},
         {"hourly at 23:40", "Hourly", "20240310", "23", at(2024, 3, 10, 23, 40), "20240311", "00"},
-        {"hourly before the spring gap", "Hourly", "20240331", "01", at(2024, 3, 31, 1, 5), "20240331", "03"},
-        {"hourly in the first repeated hour skips the second", "Hourly", "20241027", "02", utc(2024, 10, 27, 0, 5),
-         "20241027", "03"},
-        {"daily, from now and not from the stored date", "Daily", "20200101", "09", at(2024, 3, 10, 9, 1), "20240311", "09"},
-        {"<Disabled> never moves", "<Disabled>", "20240310", "14", at(2024, 3, 10, 14, 30), "20240310", "14"},
+        {"hourly before the spring gap", "Hourly", "20240331", "01", at(2024, 3, 31, 1, 5),
+         "20240331", "03"},
+        {"hourly in the first repeated hour skips the second", "Hourly", "20241027", "02",
+         utc(2024, 10, 27, 0, 5), "20241027", "03"},
+        {"daily, from now and not from the stored date", "Daily", "20200101", "09",
+         at(2024, 3, 10, 9, 1), "20240311", "09"},
+        {"<Disabled> never moves", "<Disabled>", "20240310", "14", at(2024, 3, 10, 14, 30),
+         "20240310", "14"},
     };
     for (const TimeCase &c : cases) {
         CallRecord r = record("S", c.frq, c.date, c.hour);
@@ -199,7 +221,8 @@ TEST(ScheduleClockChange, NoCallIsLostInTheSkippedSpringHour)
     EXPECT_EQ(s.due, QStringList());
     // A call cycle ending at 03:00 moves past records on; the one in the skipped hour waits.
     QStringList saved;
-    SetCallTimes(s, at(2024, 3, 31, 3, 0), [&saved](const CallRecord &r) { saved << r.GraphSerial; });
+    SetCallTimes(s, at(2024, 3, 31, 3, 0),
+                 [&saved](const CallRecord &r) { saved << r.GraphSerial; });
     EXPECT_EQ(saved, QStringList());
     UpdateCallList(s, UpdateMode::NewHour, at(2024, 3, 31, 3, 0));
     EXPECT_EQ(s.due, QStringList({"GAP", "NEXT"}));
@@ -207,15 +230,17 @@ TEST(ScheduleClockChange, NoCallIsLostInTheSkippedSpringHour)
     EXPECT_EQ(recordKey(s.calls[0]), "2024040102");
     // Once the update has passed it, the skipped hour is an ordinary past hour again.
     s.calls.push_back(record("LATE", "Daily", "20240331", "02"));
-    SetCallTimes(s, at(2024, 3, 31, 4, 0), [&saved](const CallRecord &r) { saved << r.GraphSerial; });
+    SetCallTimes(s, at(2024, 3, 31, 4, 0),
+                 [&saved](const CallRecord &r) { saved << r.GraphSerial; });
     EXPECT_EQ(saved, QStringList({"NEXT", "LATE"}));
 }
 
 TEST(ScheduleClockChange, TheRepeatedAutumnHourAddsNothingNew)
 {
     Schedule s;
-    s.calls = {record("DAY", "Daily", "20241027", "02"), record("HOUR", "Hourly", "20241027", "02")};
-    UpdateCallList(s, UpdateMode::NewHour, utc(2024, 10, 27, 0, 0));  // first 02:00
+    s.calls = {record("DAY", "Daily", "20241027", "02"),
+               record("HOUR", "Hourly", "20241027", "02")};
+    UpdateCallList(s, UpdateMode::NewHour, utc(2024, 10, 27, 0, 0)); // first 02:00
     EXPECT_EQ(s.due, QStringList({"DAY", "HOUR"}));
     for (int call = 0; call < 2; ++call) {
         AddFRQ(s, utc(2024, 10, 27, 0, 5 + call), {});
@@ -223,11 +248,11 @@ TEST(ScheduleClockChange, TheRepeatedAutumnHourAddsNothingNew)
     }
     EXPECT_EQ(recordKey(s.calls[0]), "2024102802");
     EXPECT_EQ(recordKey(s.calls[1]), "2024102703");
-    for (int minute : {0, 1}) {  // the second 02:00 and 02:01
+    for (int minute : {0, 1}) { // the second 02:00 and 02:01
         UpdateCallList(s, UpdateMode::NewHour, utc(2024, 10, 27, 1, minute));
         EXPECT_EQ(s.due, QStringList());
     }
-    UpdateCallList(s, UpdateMode::NewHour, utc(2024, 10, 27, 2, 0));  // 03:00
+    UpdateCallList(s, UpdateMode::NewHour, utc(2024, 10, 27, 2, 0)); // 03:00
     EXPECT_EQ(s.due, QStringList({"HOUR"}));
 }
 
@@ -236,7 +261,7 @@ TEST(ScheduleReread, OncePerYearAfterTheFirstSundayOfApril)
     EXPECT_EQ(rereadInstant(2024), at(2024, 4, 7, 2));
     EXPECT_EQ(rereadInstant(2025), at(2025, 4, 6, 2));
     EXPECT_EQ(rereadInstant(2026), at(2026, 4, 5, 2));
-    EXPECT_EQ(rereadInstant(2023), at(2023, 4, 2, 2));  // 1 April a Saturday
+    EXPECT_EQ(rereadInstant(2023), at(2023, 4, 2, 2)); // 1 April a Saturday
     struct Case {
         const char *what;
         QDateTime last, now;

@@ -12,12 +12,12 @@
 #include "quillon/browse/KRPDeCompress.h"
 #include "quillon/browse/KRPPopupMenu.h"
 #include "quillon/browse/KRPPresentVX200.h"
-#include "quillon/instrument/KRPQNConfig.h"
-#include "quillon/instrument/KRPUpdater.h"
 #include "quillon/comms/KRPAddressBook.h"
 #include "quillon/comms/KRPPresentVX200Data.h"
 #include "quillon/comms/KRPPresentVX300Data.h"
 #include "quillon/comms/KRPTerm.h"
+#include "quillon/instrument/KRPQNConfig.h"
+#include "quillon/instrument/KRPUpdater.h"
 #include "quillon/printing/KRPExportSL.h"
 #include "quillon/printing/KRPMultiUse.h"
 #include "quillon/startup/KRPBackups.h"
@@ -37,15 +37,15 @@
 #include <QAction>
 #include <QFile>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QHeaderView>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QTableWidget>
 #include <QToolBar>
-#include <QRegularExpression>
 
 #include <functional>
 #include <map>
@@ -60,8 +60,10 @@ QString bare(QString text)
 {
     text.remove(QLatin1Char('&'));
     text = text.trimmed();
-    if (text.startsWith(QLatin1String("Quillon - "))) text = text.mid(10);
-    while (text.endsWith(QLatin1Char(':')) || text.endsWith(QLatin1Char('='))) text.chop(1);
+    if (text.startsWith(QLatin1String("Quillon - ")))
+        text = text.mid(10);
+    while (text.endsWith(QLatin1Char(':')) || text.endsWith(QLatin1Char('=')))
+        text.chop(1);
     return text.trimmed();
 }
 
@@ -71,61 +73,71 @@ std::map<QString, int> translatedEnglishIn(common::Language language)
 {
     std::map<QString, int> t;
     QFile english(QStringLiteral(":/common/lang/en.txt"));
-    if (!english.open(QIODevice::ReadOnly)) return t;
+    if (!english.open(QIODevice::ReadOnly))
+        return t;
     for (int n : common::parseTable(QString::fromUtf8(english.readAll())).keys()) {
         const QString en = bare(common::tableText(common::Language::English, n));
         const QString translated = bare(common::tableText(language, n));
         // Text 1000 is each table's own language name, which the
         // settings window lists as it is.
-        if (n != 1000 && en.size() > 1 && en != translated) t.emplace(en, n);
+        if (n != 1000 && en.size() > 1 && en != translated)
+            t.emplace(en, n);
     }
     return t;
 }
 
-const std::map<QString, int>& translatedEnglish()
+const std::map<QString, int> &translatedEnglish()
 {
     static std::map<common::Language, std::map<QString, int>> texts;
     const common::Language language = common::tableLanguage();
     auto known = texts.find(language);
-    if (known == texts.end()) known = texts.emplace(language, translatedEnglishIn(language)).first;
+    if (known == texts.end())
+        known = texts.emplace(language, translatedEnglishIn(language)).first;
     return known->second;
 }
 
 // English text found -> where it was first seen.
 using Found = std::map<QString, QString>;
 
-void collect(const QString& text, const QString& where, Found& found)
+void collect(const QString &text, const QString &where, Found &found)
 {
     const auto hit = translatedEnglish().find(bare(text));
     if (hit != translatedEnglish().end())
-        found.emplace(QStringLiteral("\"") + text + QStringLiteral("\" (text ") + QString::number(hit->second)
-                          + QStringLiteral(")"),
+        found.emplace(QStringLiteral("\"") + text + QStringLiteral("\" (text ") +
+                          QString::number(hit->second) + QStringLiteral(")"),
                       where);
 }
 
-void collectActions(const QList<QAction*>& actions, const QString& where, Found& found)
+void collectActions(const QList<QAction *> &actions, const QString &where, Found &found)
 {
-    for (QAction* a : actions) {
+    for (QAction *a : actions) {
         collect(a->text(), where + QStringLiteral(" menu"), found);
-        collect(a->toolTip() == a->text() ? QString() : a->toolTip(), where + QStringLiteral(" tip"), found);
-        if (a->menu()) collectActions(a->menu()->actions(), where, found);
+        collect(a->toolTip() == a->text() ? QString() : a->toolTip(),
+                where + QStringLiteral(" tip"), found);
+        if (a->menu())
+            collectActions(a->menu()->actions(), where, found);
     }
 }
 
 // Every English text the window shows or offers (captions, menus, tips).
-Found englishIn(QWidget& window)
+Found englishIn(QWidget &window)
 {
     Found found;
     collect(window.windowTitle(), QStringLiteral("title"), found);
     collectActions(window.actions(), window.objectName(), found);
-    for (QWidget* w : window.findChildren<QWidget*>()) {
-        const QString where = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
-                                                        : w->objectName();
-        if (auto* b = qobject_cast<QAbstractButton*>(w)) collect(b->text(), where, found);
-        if (auto* l = qobject_cast<QLabel*>(w)) collect(l->text(), where, found);
-        if (auto* g = qobject_cast<QGroupBox*>(w)) collect(g->title(), where, found);
+    for (QWidget *w : window.findChildren<QWidget *>()) {
+        const QString where = w->objectName().isEmpty()
+                                  ? QString::fromLatin1(w->metaObject()->className())
+                                  : w->objectName();
+        if (auto *b = qobject_cast<QAbstractButton *>(w))
+            collect(b->text(), where, found);
+        if (auto *l = qobject_cast<QLabel *>(w))
+            collect(l->text(), where, found);
+        if (auto *g = qobject_cast<QGroupBox *>(w))
+            collect(g->title(), where, found);
         // A read-only box shows a caption ("From", "To"), not the user's data.
-        if (auto* e = qobject_cast<QLineEdit*>(w); e && e->isReadOnly() && e->isVisible()) collect(e->text(), where, found);
+        if (auto *e = qobject_cast<QLineEdit *>(w); e && e->isReadOnly() && e->isVisible())
+            collect(e->text(), where, found);
         collect(w->toolTip(), where + QStringLiteral(" tip"), found);
         collectActions(w->actions(), where, found);
     }
@@ -137,7 +149,8 @@ QSet<QString> tableTextsInUse()
 {
     QSet<QString> texts;
     QFile english(QStringLiteral(":/common/lang/en.txt"));
-    if (!english.open(QIODevice::ReadOnly)) return texts;
+    if (!english.open(QIODevice::ReadOnly))
+        return texts;
     for (int n : common::parseTable(QString::fromUtf8(english.readAll())).keys())
         texts.insert(bare(common::tableText(common::tableLanguage(), n)));
     return texts;
@@ -146,12 +159,12 @@ QSet<QString> tableTextsInUse()
 // Every toolbar caption that is no text of the table in use: only an
 // abbreviation ("FFT", "PDF") reads alike in every language and may stay
 // outside the tables.
-QStringList untabledToolbarCaptions(QWidget& window)
+QStringList untabledToolbarCaptions(QWidget &window)
 {
     QStringList found;
     const QSet<QString> texts = tableTextsInUse();
-    for (QToolBar* bar : window.findChildren<QToolBar*>())
-        for (QAction* a : bar->actions()) {
+    for (QToolBar *bar : window.findChildren<QToolBar *>())
+        for (QAction *a : bar->actions()) {
             const QString caption = bare(a->text());
             if (!caption.isEmpty() && caption != caption.toUpper() && !texts.contains(caption))
                 found << bar->objectName() + QStringLiteral(" \"") + caption + QStringLiteral("\"");
@@ -162,25 +175,27 @@ QStringList untabledToolbarCaptions(QWidget& window)
 // Every shown caption of a window whose text is wider than its control
 // (buttons keep a few pixels for their frame, check and option boxes room
 // for their mark; toolbar buttons and word-wrapped labels are left out).
-QStringList cutCaptions(QWidget& window)
+QStringList cutCaptions(QWidget &window)
 {
     QStringList cut;
-    for (QWidget* w : window.findChildren<QWidget*>()) {
-        if (!w->isVisible() || w->width() == 0 || w->inherits("QToolButton")) continue;
+    for (QWidget *w : window.findChildren<QWidget *>()) {
+        if (!w->isVisible() || w->width() == 0 || w->inherits("QToolButton"))
+            continue;
         QString text;
         int room = w->width();
-        if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+        if (auto *b = qobject_cast<QAbstractButton *>(w)) {
             text = b->text();
-            room -= qobject_cast<QPushButton*>(w) ? 6 : 22;
-        } else if (auto* l = qobject_cast<QLabel*>(w); l && !l->wordWrap()) {
+            room -= qobject_cast<QPushButton *>(w) ? 6 : 22;
+        } else if (auto *l = qobject_cast<QLabel *>(w); l && !l->wordWrap()) {
             text = l->text();
         }
         text.remove(QLatin1Char('&'));
-        if (text.isEmpty() || text.contains(QLatin1Char('\n'))) continue;
+        if (text.isEmpty() || text.contains(QLatin1Char('\n')))
+            continue;
         const int needed = w->fontMetrics().horizontalAdvance(text);
         if (needed > room)
-            cut << w->objectName() + QStringLiteral(" \"") + text + QStringLiteral("\" needs ") + QString::number(needed)
-                       + QStringLiteral(" px of ") + QString::number(room);
+            cut << w->objectName() + QStringLiteral(" \"") + text + QStringLiteral("\" needs ") +
+                       QString::number(needed) + QStringLiteral(" px of ") + QString::number(room);
     }
     return cut;
 }
@@ -188,32 +203,37 @@ QStringList cutCaptions(QWidget& window)
 // Every heading of a shown grid that its column or the grid's visible width
 // cuts, with the grid scrolled to its left end: the headings read whole
 // without scrolling.
-QStringList cutHeadings(QWidget& window)
+QStringList cutHeadings(QWidget &window)
 {
     QStringList cut;
-    for (QTableWidget* grid : window.findChildren<QTableWidget*>()) {
-        QHeaderView* header = grid->horizontalHeader();
-        if (!grid->isVisible() || !header->isVisible()) continue;
+    for (QTableWidget *grid : window.findChildren<QTableWidget *>()) {
+        QHeaderView *header = grid->horizontalHeader();
+        if (!grid->isVisible() || !header->isVisible())
+            continue;
         const int margin = grid->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, grid);
         int right = 0;
         for (int c = 0; c < grid->columnCount(); ++c) {
-            if (grid->isColumnHidden(c)) continue;
+            if (grid->isColumnHidden(c))
+                continue;
             right += grid->columnWidth(c);
-            const QTableWidgetItem* item = grid->horizontalHeaderItem(c);
+            const QTableWidgetItem *item = grid->horizontalHeaderItem(c);
             const QString text = item ? item->text() : QString();
-            if (text.isEmpty()) continue;
+            if (text.isEmpty())
+                continue;
             const int needed = QFontMetrics(header->font()).horizontalAdvance(text) + 2 * margin;
-            const int room = std::min(grid->columnWidth(c), grid->viewport()->width() - (right - grid->columnWidth(c)));
+            const int room = std::min(grid->columnWidth(c),
+                                      grid->viewport()->width() - (right - grid->columnWidth(c)));
             if (needed > room)
-                cut << grid->objectName() + QStringLiteral(" \"") + text + QStringLiteral("\" needs ") + QString::number(needed)
-                           + QStringLiteral(" px of ") + QString::number(room);
+                cut << grid->objectName() + QStringLiteral(" \"") + text +
+                           QStringLiteral("\" needs ") + QString::number(needed) +
+                           QStringLiteral(" px of ") + QString::number(room);
         }
     }
     return cut;
 }
 
 struct TableLanguage {
-    const char* name;
+    const char *name;
     common::Language language;
     QLocale locale;
 };
@@ -227,14 +247,18 @@ const TableLanguage tableLanguages[] = {
     {"Spanish", common::Language::Spanish, QLocale(QLocale::Spanish, QLocale::Spain)},
 };
 
-void PrintTo(const TableLanguage& l, std::ostream* os) { *os << l.name; }
+void PrintTo(const TableLanguage &l, std::ostream *os)
+{
+    *os << l.name;
+}
 
 class Captions : public BrowserTest, public ::testing::WithParamInterface<TableLanguage> {
 protected:
     void SetUp() override
     {
         BrowserTest::SetUp();
-        if (IsSkipped()) return;
+        if (IsSkipped())
+            return;
         ASSERT_NO_FATAL_FAILURE(startuptest::configured("VX300"));
         common::setTableLanguage(GetParam().language);
         vb::setShownNumberLocale(GetParam().locale);
@@ -246,27 +270,30 @@ protected:
         common::setTableLanguage(common::Language::English);
         BrowserTest::TearDown();
     }
-    static void expectTranslated(ui::Form& w)
+    static void expectTranslated(ui::Form &w)
     {
         ASSERT_FALSE(translatedEnglish().empty()) << "no English text table";
         w.Show();
         ui::DoEvents();
         const Found english = englishIn(w);
         QStringList lines;
-        for (const auto& [text, where] : english) lines << where + QLatin1Char(' ') + text;
-        EXPECT_TRUE(english.empty()) << english.size() << " English texts:\n" << lines.join('\n').toStdString();
+        for (const auto &[text, where] : english)
+            lines << where + QLatin1Char(' ') + text;
+        EXPECT_TRUE(english.empty()) << english.size() << " English texts:\n"
+                                     << lines.join('\n').toStdString();
         const QStringList untabled = untabledToolbarCaptions(w);
-        EXPECT_TRUE(untabled.isEmpty()) << "toolbar captions outside the tables:\n" << untabled.join('\n').toStdString();
+        EXPECT_TRUE(untabled.isEmpty()) << "toolbar captions outside the tables:\n"
+                                        << untabled.join('\n').toStdString();
         const QStringList cut = cutCaptions(w);
         EXPECT_TRUE(cut.isEmpty()) << "cut captions:\n" << cut.join('\n').toStdString();
     }
-    using Opener = std::function<ui::Form&()>;
+    using Opener = std::function<ui::Form &()>;
     // Each window opened, checked and closed in turn.
-    static void expectEachTranslated(std::initializer_list<std::pair<const char*, Opener>> windows)
+    static void expectEachTranslated(std::initializer_list<std::pair<const char *, Opener>> windows)
     {
-        for (const auto& [name, open] : windows) {
+        for (const auto &[name, open] : windows) {
             SCOPED_TRACE(name);
-            ui::Form& w = open();
+            ui::Form &w = open();
             expectTranslated(w);
             w.Unload();
         }
@@ -275,24 +302,26 @@ protected:
 
 TEST_P(Captions, BrowserAndAnalysisWindow)
 {
-    KRPPresentVX300& browser = open(ui::toPixelsX(browse::MinimumWindowWidth), ui::toPixelsY(browse::MinimumWindowHeight));
+    KRPPresentVX300 &browser =
+        open(ui::toPixelsX(browse::MinimumWindowWidth), ui::toPixelsY(browse::MinimumWindowHeight));
     ASSERT_TRUE(click(browser, 1, 1));
     {
         SCOPED_TRACE("browser");
         expectTranslated(browser);
         // At its smallest size the event grid's headings read whole.
         const QStringList headings = cutHeadings(browser);
-        EXPECT_TRUE(headings.isEmpty()) << "cut grid headings:\n" << headings.join('\n').toStdString();
+        EXPECT_TRUE(headings.isEmpty()) << "cut grid headings:\n"
+                                        << headings.join('\n').toStdString();
     }
     {
         SCOPED_TRACE("analysis");
         expectTranslated(Forms::KRPAnalyzeVX300());
     }
     expectEachTranslated({
-        {"TestGraphics", [] () -> ui::Form& { return ui::form<TestGraphics>(); }},
-        {"KRPFFT", [] () -> ui::Form& { return ui::form<KRPFFT>(); }},
-        {"KRPFilter", [] () -> ui::Form& { return ui::form<KRPFilter>(); }},
-        {"KRPModDetails", [] () -> ui::Form& { return ui::form<KRPModDetails>(); }},
+        {"TestGraphics", []() -> ui::Form & { return ui::form<TestGraphics>(); }},
+        {"KRPFFT", []() -> ui::Form & { return ui::form<KRPFFT>(); }},
+        {"KRPFilter", []() -> ui::Form & { return ui::form<KRPFilter>(); }},
+        {"KRPModDetails", []() -> ui::Form & { return ui::form<KRPModDetails>(); }},
     });
 }
 
@@ -300,9 +329,10 @@ TEST_P(Captions, Vx200AnalysisAndDownloadWindows)
 {
     common::Settings_Cache.VXType = QStringLiteral("VX200");
     startuptest::sql(QStringLiteral("UPDATE Configuration SET VXType = 'VX200'"));
-    ASSERT_TRUE(vx200files::writeBytes(path(QStringLiteral("E12.VXB")), fx::vx200Record(fx::numberedVx200Event(12))));
+    ASSERT_TRUE(vx200files::writeBytes(path(QStringLiteral("E12.VXB")),
+                                       fx::vx200Record(fx::numberedVx200Event(12))));
     common::Settings_Cache.Folder = folder;
-    KRPPresentVX200& w = Forms::KRPPresentVX200();
+    KRPPresentVX200 &w = Forms::KRPPresentVX200();
     w.Show();
     ASSERT_TRUE(testsupport::clickCell(*w.KRPDataDetail, 1, 1));
     {
@@ -314,9 +344,9 @@ TEST_P(Captions, Vx200AnalysisAndDownloadWindows)
         expectTranslated(Forms::KRPAnalyzeVX200());
     }
     SCOPED_TRACE("download");
-    ui::Form& download = ui::form<KRPPresentVX200Data>();
+    ui::Form &download = ui::form<KRPPresentVX200Data>();
     expectTranslated(download);
-    testsupport::answerButton(platform::dialogs::vbOK);  // the unit may be turned off now
+    testsupport::answerButton(platform::dialogs::vbOK); // the unit may be turned off now
     download.Unload();
     testsupport::clearMessages();
 }
@@ -324,24 +354,24 @@ TEST_P(Captions, Vx200AnalysisAndDownloadWindows)
 TEST_P(Captions, TheOtherWindows)
 {
     expectEachTranslated({
-        {"KRPCONFIG", [] () -> ui::Form& { return ui::form<KRPCONFIG>(); }},
-        {"KRPPresentVX300Data", [] () -> ui::Form& { return ui::form<KRPPresentVX300Data>(); }},
-        {"KRPQNConfig", [] () -> ui::Form& { return ui::form<KRPQNConfig>(); }},
-        {"KRPExportSL", [] () -> ui::Form& { return ui::form<KRPExportSL>(); }},
-        {"KRPMultiUse", [] () -> ui::Form& { return ui::form<KRPMultiUse>(); }},
-        {"KRPUpdater", [] () -> ui::Form& { return ui::form<KRPUpdater>(); }},
-        {"KRPDeCompress", [] () -> ui::Form& { return ui::form<KRPDeCompress>(); }},
-        {"KRPTerm", [] () -> ui::Form& { return ui::form<KRPTerm>(); }},
-        {"KRPAddressBook", [] () -> ui::Form& { return ui::form<KRPAddressBook>(); }},
-        {"KRPChangeAmp", [] () -> ui::Form& { return ui::form<KRPChangeAmp>(); }},
-        {"KRPBackups", [] () -> ui::Form& { return ui::form<KRPBackups>(); }},
-        {"KRPPopupMenu", [] () -> ui::Form& { return ui::form<KRPPopupMenu>(); }},
+        {"KRPCONFIG", []() -> ui::Form & { return ui::form<KRPCONFIG>(); }},
+        {"KRPPresentVX300Data", []() -> ui::Form & { return ui::form<KRPPresentVX300Data>(); }},
+        {"KRPQNConfig", []() -> ui::Form & { return ui::form<KRPQNConfig>(); }},
+        {"KRPExportSL", []() -> ui::Form & { return ui::form<KRPExportSL>(); }},
+        {"KRPMultiUse", []() -> ui::Form & { return ui::form<KRPMultiUse>(); }},
+        {"KRPUpdater", []() -> ui::Form & { return ui::form<KRPUpdater>(); }},
+        {"KRPDeCompress", []() -> ui::Form & { return ui::form<KRPDeCompress>(); }},
+        {"KRPTerm", []() -> ui::Form & { return ui::form<KRPTerm>(); }},
+        {"KRPAddressBook", []() -> ui::Form & { return ui::form<KRPAddressBook>(); }},
+        {"KRPChangeAmp", []() -> ui::Form & { return ui::form<KRPChangeAmp>(); }},
+        {"KRPBackups", []() -> ui::Form & { return ui::form<KRPBackups>(); }},
+        {"KRPPopupMenu", []() -> ui::Form & { return ui::form<KRPPopupMenu>(); }},
     });
 }
 
 TEST_P(Captions, DownloadWindowsClockBoxBeforeAnyReading)
 {
-    auto& w = ui::form<KRPPresentVX300Data>();
+    auto &w = ui::form<KRPPresentVX300Data>();
     w.Show();
     ui::DoEvents();
     Found english;
@@ -351,6 +381,8 @@ TEST_P(Captions, DownloadWindowsClockBoxBeforeAnyReading)
 }
 
 INSTANTIATE_TEST_SUITE_P(, Captions, ::testing::ValuesIn(tableLanguages),
-                         [](const ::testing::TestParamInfo<TableLanguage>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<TableLanguage> &info) {
+                             return info.param.name;
+                         });
 
-}  // namespace
+} // namespace

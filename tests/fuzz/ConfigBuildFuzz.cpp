@@ -15,24 +15,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     using namespace instrument;
     const QStringList lines =
-        QString::fromLatin1(reinterpret_cast<const char *>(data), qsizetype(size)).split(QLatin1Char('\n'));
+        QString::fromLatin1(reinterpret_cast<const char *>(data), qsizetype(size))
+            .split(QLatin1Char('\n'));
     qsizetype k = 0;
     auto next = [&] { return k < lines.size() ? lines[k++] : QString(); };
     ConfigFields f;
     f.instrumentCode = next();
-    for (QString &c : f.combo) c = next();
-    for (QString *s : {&f.mode, &f.status, &f.channels, &f.bitsShown, &f.bits, &f.changeDT, &f.distance, &f.weight,
-                       &f.company, &f.operatorName, &f.location, &f.notes, &f.timerActive, &f.firmwareMajor,
-                       &f.firmwareMinor, &f.replyCopy, &f.modemUnlock})
+    for (QString &c : f.combo)
+        c = next();
+    for (QString *s :
+         {&f.mode, &f.status, &f.channels, &f.bitsShown, &f.bits, &f.changeDT, &f.distance,
+          &f.weight, &f.company, &f.operatorName, &f.location, &f.notes, &f.timerActive,
+          &f.firmwareMajor, &f.firmwareMinor, &f.replyCopy, &f.modemUnlock})
         *s = next();
-    for (QString &s : f.seismic) s = next();
-    for (QString &s : f.air) s = next();
-    for (QString &s : f.modemStrings) s = next();
-    for (QString &s : f.flashCaptions) s = next();
+    for (QString &s : f.seismic)
+        s = next();
+    for (QString &s : f.air)
+        s = next();
+    for (QString &s : f.modemStrings)
+        s = next();
+    for (QString &s : f.flashCaptions)
+        s = next();
     const QString flags = next();
-    bool *options[] = {&f.aWeighting, &f.sensitivityHigh, &f.temperatureDrift, &f.externalTrigger, &f.rs232Power,
-                       &f.printer, &f.vectorSum, &f.imperial, &f.frequencyPlot, &f.timerEnabled, &f.timerDisabled,
-                       &f.flashWrapping, &f.modemOn};
+    bool *options[] = {&f.aWeighting,      &f.sensitivityHigh, &f.temperatureDrift,
+                       &f.externalTrigger, &f.rs232Power,      &f.printer,
+                       &f.vectorSum,       &f.imperial,        &f.frequencyPlot,
+                       &f.timerEnabled,    &f.timerDisabled,   &f.flashWrapping,
+                       &f.modemOn};
     for (std::size_t i = 0; i < std::size(options); ++i)
         *options[i] = qsizetype(i) < flags.size() && flags[qsizetype(i)] == QLatin1Char('1');
     f.barChannels = int(flags.count(QLatin1Char('b')) % 3);

@@ -10,7 +10,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const QString hex = QString::fromLatin1(reinterpret_cast<const char *>(data), qsizetype(size));
-    for (instrument::Model model : {instrument::Model::Vx300, instrument::Model::Vx400, instrument::Model::Other})
+    for (instrument::Model model :
+         {instrument::Model::Vx300, instrument::Model::Vx400, instrument::Model::Other})
         (void)instrument::decodeMain(hex, model);
     (void)instrument::decodeModem(hex);
     (void)instrument::decodeFlash(hex);

@@ -11,7 +11,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    const QByteArray image = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
+    const QByteArray image =
+        QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
     for (bool summaryOnly : {true, false}) {
         common::Clear_Event_Data();
         const int result = common::parseFlatImage(image, summaryOnly);

@@ -24,9 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         }
     // The first byte cuts the input into pieces of 1 to 16 characters.
     const qsizetype piece = size ? qsizetype(data[0] % 16) + 1 : 1;
-    for (const char *request : {"UNL0000B", "DQMx0000000016FF", "DEMx0000000048", "VMLx0000000012FF"}) {
+    for (const char *request :
+         {"UNL0000B", "DQMx0000000016FF", "DEMx0000000048", "VMLx0000000012FF"}) {
         vxlink::ReplyCollector reply(QString::fromLatin1(request));
-        for (qsizetype at = 0; at < hex.size() && reply.state() == vxlink::Collected::NeedMore; at += piece)
+        for (qsizetype at = 0; at < hex.size() && reply.state() == vxlink::Collected::NeedMore;
+             at += piece)
             reply.feed(hex.mid(at, piece));
         (void)reply.demStart();
     }

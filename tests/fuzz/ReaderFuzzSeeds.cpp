@@ -25,16 +25,23 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-std::vector<fx::Event> events() { return fuzzseeds::seedEvents(fuzzseeds::smallWaveform(4, 8)); }
+std::vector<fx::Event> events()
+{
+    return fuzzseeds::seedEvents(fuzzseeds::smallWaveform(4, 8));
+}
 
 std::vector<Bytes> flatSeeds()
 {
     std::vector<Bytes> out;
-    for (const fx::Event &e : events()) out.push_back(fx::flatFile(e));
+    for (const fx::Event &e : events())
+        out.push_back(fx::flatFile(e));
     return out;
 }
 
-Bytes text(const std::string &s) { return Bytes(s.begin(), s.end()); }
+Bytes text(const std::string &s)
+{
+    return Bytes(s.begin(), s.end());
+}
 
 std::vector<Bytes> vx200Seeds()
 {
@@ -42,17 +49,20 @@ std::vector<Bytes> vx200Seeds()
     std::string t(27660, ' ');
     const std::string head = "00042 07FEB22 08:09:10 VX200-1234/H    IN 10 01JAN22 Company";
     t.replace(0, head.size(), head);
-    for (std::size_t i = 460; i < t.size(); ++i) t[i] = char(100 + i % 50);
+    for (std::size_t i = 460; i < t.size(); ++i)
+        t[i] = char(100 + i % 50);
     // Packed record: runs of 255, count, byte.
     Bytes packed = text("00042 07FEB22 08:09:10 VX200-1234");
-    for (int k = 0; k < 60; ++k) packed.insert(packed.end(), {255, 40, std::uint8_t(120 + k % 8), 'a', 'b'});
+    for (int k = 0; k < 60; ++k)
+        packed.insert(packed.end(), {255, 40, std::uint8_t(120 + k % 8), 'a', 'b'});
     // Binary record: the 288-byte header, three samples and two pulse points.
     Bytes etc(288, 0);
     std::memcpy(etc.data(), "ETC1", 4);
     etc[5] = 42;
     std::memcpy(etc.data() + 44, "MM", 2);
     etc[46] = 4, etc[49] = 2, etc[285] = 3, etc[287] = 2;
-    for (int i = 0; i < 40; ++i) etc.push_back(std::uint8_t(i));
+    for (int i = 0; i < 40; ++i)
+        etc.push_back(std::uint8_t(i));
     return {text(t), packed, etc};
 }
 
@@ -65,13 +75,16 @@ std::vector<Bytes> linkSeeds()
         in.config.model = extended ? vxsim::Model::VX400 : vxsim::Model::VX300;
         const vxsim::Stamp at{22, 2, 7, 8, 9, 10};
         std::uint16_t n = 1;
-        for (const fx::Event &e : events()) in.addEvent(e, n++ == 3);
+        for (const fx::Event &e : events())
+            in.addEvent(e, n++ == 3);
         vxsim::LogEntry entry;
-        entry.id = 7, entry.state = 1, entry.mode = 0x0A, entry.eventCount = 3, entry.firstEvent = 1;
+        entry.id = 7, entry.state = 1, entry.mode = 0x0A, entry.eventCount = 3,
+        entry.firstEvent = 1;
         entry.start = entry.end = at;
         entry.seismicTrigger = 200, entry.airTrigger = 120, entry.bits = 16, entry.range = 254;
         in.log = {entry, entry};
-        for (const Bytes &frame : {in.summaryQuick(), in.summaryFull(), in.logFrame(), in.dcmFrame()})
+        for (const Bytes &frame :
+             {in.summaryQuick(), in.summaryFull(), in.logFrame(), in.dcmFrame()})
             out.push_back(text(vxsim::hexText(frame)));
     }
     return out;
@@ -145,16 +158,49 @@ std::vector<Bytes> fieldSeeds()
         combo[54] = "60";
         std::vector<std::string> lines{vx400 ? "VX4" : "VX3"};
         lines.insert(lines.end(), combo.begin(), combo.end());
-        const std::vector<std::string> rest{
-            "Waveform", "Idle", "4", vx400 ? "14" : "16", vx400 ? "14" : "16", "CHANGED", "123.45", "N",
-            "Tremlog", "J. Operator", "North Quarry", "Bench 4\r\nface east", "60", vx400 ? "2" : "1",
-            vx400 ? "5" : "55", vxsim::hexText(in.dcmFrame()), "4321",
-            "", "0.025", "0.05", "N", "", "120", "130", "N", "AT&F", "ATDT", "ATZ",
-            "1,234,567 = 7%", "15,542,649 = 93%", "321", "99", "500", "1111011011011bm", "2048", "4", "1", "0.4536",
-            "0.3048"};
+        const std::vector<std::string> rest{"Waveform",
+                                            "Idle",
+                                            "4",
+                                            vx400 ? "14" : "16",
+                                            vx400 ? "14" : "16",
+                                            "CHANGED",
+                                            "123.45",
+                                            "N",
+                                            "Tremlog",
+                                            "J. Operator",
+                                            "North Quarry",
+                                            "Bench 4\r\nface east",
+                                            "60",
+                                            vx400 ? "2" : "1",
+                                            vx400 ? "5" : "55",
+                                            vxsim::hexText(in.dcmFrame()),
+                                            "4321",
+                                            "",
+                                            "0.025",
+                                            "0.05",
+                                            "N",
+                                            "",
+                                            "120",
+                                            "130",
+                                            "N",
+                                            "AT&F",
+                                            "ATDT",
+                                            "ATZ",
+                                            "1,234,567 = 7%",
+                                            "15,542,649 = 93%",
+                                            "321",
+                                            "99",
+                                            "500",
+                                            "1111011011011bm",
+                                            "2048",
+                                            "4",
+                                            "1",
+                                            "0.4536",
+                                            "0.3048"};
         lines.insert(lines.end(), rest.begin(), rest.end());
         std::string joined;
-        for (const std::string &l : lines) joined += l + "\n";
+        for (const std::string &l : lines)
+            joined += l + "\n";
         out.push_back(text(joined));
     }
     return out;
@@ -181,21 +227,28 @@ std::vector<Bytes> backgroundSeeds()
 int main(int argc, char **argv)
 {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: %s flat|vx200|link|config|firmware|fields|background corpus-folder\n", argv[0]);
+        std::fprintf(stderr,
+                     "usage: %s flat|vx200|link|config|firmware|fields|background corpus-folder\n",
+                     argv[0]);
         return 2;
     }
     const std::string kind = argv[1];
-    const std::vector<Bytes> seeds = kind == "flat" ? flatSeeds() : kind == "vx200" ? vx200Seeds()
-                                   : kind == "link" ? linkSeeds() : kind == "config" ? configSeeds()
-                                   : kind == "firmware" ? firmwareSeeds() : kind == "fields" ? fieldSeeds()
-                                   : kind == "background" ? backgroundSeeds()
-                                   : std::vector<Bytes>();
-    if (seeds.empty()) return 2;
+    const std::vector<Bytes> seeds = kind == "flat"         ? flatSeeds()
+                                     : kind == "vx200"      ? vx200Seeds()
+                                     : kind == "link"       ? linkSeeds()
+                                     : kind == "config"     ? configSeeds()
+                                     : kind == "firmware"   ? firmwareSeeds()
+                                     : kind == "fields"     ? fieldSeeds()
+                                     : kind == "background" ? backgroundSeeds()
+                                                            : std::vector<Bytes>();
+    if (seeds.empty())
+        return 2;
     const std::filesystem::path dir = argv[2];
     std::filesystem::create_directories(dir);
     int written = 0;
     for (const Bytes &seed : seeds)
-        if (!fx::writeFile((dir / ("seed-" + std::to_string(written++))).string(), seed)) return 1;
+        if (!fx::writeFile((dir / ("seed-" + std::to_string(written++))).string(), seed))
+            return 1;
     std::printf("%d seeds in %s\n", written, dir.c_str());
     return 0;
 }

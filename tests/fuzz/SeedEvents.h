@@ -40,4 +40,4 @@ inline fx::WaveformSpec smallWaveform(std::uint16_t extraSamples, std::uint16_t 
     return s;
 }
 
-}  // namespace fuzzseeds
+} // namespace fuzzseeds

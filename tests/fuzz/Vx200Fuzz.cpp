@@ -17,7 +17,8 @@ namespace {
 // A binary record file of this process, for the file reader.
 const QString &etcPath()
 {
-    static const QString path = QDir::tempPath() + QStringLiteral("/vx200-fuzz.%1.ETC").arg(getpid());
+    static const QString path =
+        QDir::tempPath() + QStringLiteral("/vx200-fuzz.%1.ETC").arg(getpid());
     return path;
 }
 
@@ -32,7 +33,8 @@ void writeEtc(const QByteArray &bytes)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    const QByteArray input = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
+    const QByteArray input =
+        QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
     for (bool summaryOnly : {true, false}) {
         common::Clear_Event_Data();
         common::parseVx200Text(input, summaryOnly);

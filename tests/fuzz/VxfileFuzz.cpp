@@ -47,7 +47,7 @@ bool exists(const std::string &path)
     return access(path.c_str(), F_OK) == 0;
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {

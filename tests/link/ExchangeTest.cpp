@@ -37,7 +37,7 @@ protected:
         QDir().mkpath(platform::fs::Paths::workFolder());
         sim = std::make_unique<vxsim::SimSession>();
         server = sim->server.get();
-        server->with([](vxsim::Instrument& in) {
+        server->with([](vxsim::Instrument &in) {
             fx::WaveformSpec w;
             w.eventNumber = 1;
             w.recordSeconds = 1;
@@ -52,14 +52,15 @@ protected:
     void TearDown() override
     {
         closeHostLine();
-        if (sim) sim->stop();
+        if (sim)
+            sim->stop();
     }
 
     void unlock() { unlockAndForget(*server, true); }
 
-    void fault(vxsim::FaultKind kind, const std::string& mnemonic)
+    void fault(vxsim::FaultKind kind, const std::string &mnemonic)
     {
-        server->with([&](vxsim::Instrument& in) {
+        server->with([&](vxsim::Instrument &in) {
             vxsim::Fault f;
             f.kind = kind;
             f.mnemonic = mnemonic;
@@ -69,21 +70,22 @@ protected:
         });
     }
 
-    int sent(const std::string& mnemonic)
+    int sent(const std::string &mnemonic)
     {
-        return server->with([&](vxsim::Instrument& in) {
+        return server->with([&](vxsim::Instrument &in) {
             int n = 0;
-            for (const auto& r : in.requests()) n += r.mnemonic == mnemonic;
+            for (const auto &r : in.requests())
+                n += r.mnemonic == mnemonic;
             return n;
         });
     }
 
     std::unique_ptr<vxsim::SimSession> sim;
-    vxsim::PtyServer* server = nullptr;
+    vxsim::PtyServer *server = nullptr;
 };
 
 struct Tries {
-    const char* name;
+    const char *name;
     std::function<vxlink::Request()> request;
     std::string mnemonic;
     int tries;
@@ -101,7 +103,7 @@ TEST_F(Exchange, SilenceIsTriedAsOftenAsEachRequestAllows)
         {"start", vxlink::startRequest, "GMN", 1},
     };
     unlock();
-    for (const Tries& t : table) {
+    for (const Tries &t : table) {
         SCOPED_TRACE(t.name);
         fault(vxsim::FaultKind::Silence, t.mnemonic);
         const qint64 before = sim->clock.steadyMs();
@@ -120,11 +122,12 @@ TEST_F(Exchange, UnlockTriesFiveTimesInEachForm)
 {
     fault(vxsim::FaultKind::Silence, "UNL");
     const qint64 before = sim->clock.steadyMs();
-    const vxlink::UnlockOutcome o = vxlink::unlockInstrument(line, QStringLiteral("6194"), vxlink::LockState::Unlocked);
+    const vxlink::UnlockOutcome o =
+        vxlink::unlockInstrument(line, QStringLiteral("6194"), vxlink::LockState::Unlocked);
     EXPECT_FALSE(o.reached);
     EXPECT_EQ(o.sent, 10);
     EXPECT_EQ(sent("UNL"), 10);
-    EXPECT_GE(sim->clock.steadyMs() - before, 10 * 2000);  // each waits out the silence allowance
+    EXPECT_GE(sim->clock.steadyMs() - before, 10 * 2000); // each waits out the silence allowance
 }
 
 TEST_F(Exchange, AcceptedRepliesComeFromTheirHeaderOn)
@@ -139,10 +142,11 @@ TEST_F(Exchange, AcceptedRepliesComeFromTheirHeaderOn)
 
     const vxlink::Outcome log = vxlink::exchange(line, vxlink::logRequest());
     ASSERT_EQ(log.status, Status::Ok);
-    EXPECT_EQ(log.matched, 0);  // the extended log
+    EXPECT_EQ(log.matched, 0); // the extended log
     EXPECT_TRUE(log.reply.startsWith(QLatin1String(vxlink::Vm5Reply.hex)));
 
-    const vxlink::Outcome event = vxlink::exchange(line, vxlink::eventRequest(1, QStringLiteral(".VXC")));
+    const vxlink::Outcome event =
+        vxlink::exchange(line, vxlink::eventRequest(1, QStringLiteral(".VXC")));
     ASSERT_EQ(event.status, Status::Ok);
     EXPECT_TRUE(event.reply.startsWith(QLatin1String(vxlink::DemReply.binary)));
     EXPECT_EQ(sent("DEM"), 1);
@@ -150,19 +154,21 @@ TEST_F(Exchange, AcceptedRepliesComeFromTheirHeaderOn)
 
 TEST_F(Exchange, UnlockAnswersWhichModelItIs)
 {
-    server->with([](vxsim::Instrument& in) {
+    server->with([](vxsim::Instrument &in) {
         in.config.model = vxsim::Model::VX400;
         return 0;
     });
     using vxlink::LockState;
-    const vxlink::UnlockOutcome o = vxlink::unlockInstrument(line, QStringLiteral("6194"), LockState::Unlocked);
+    const vxlink::UnlockOutcome o =
+        vxlink::unlockInstrument(line, QStringLiteral("6194"), LockState::Unlocked);
     ASSERT_TRUE(o.reached);
-    EXPECT_TRUE(o.vx400);  // UNLx810
+    EXPECT_TRUE(o.vx400); // UNLx810
     EXPECT_TRUE(o.binaryForm);
     EXPECT_EQ(o.sent, 1);
     EXPECT_TRUE(vxlink::unlockInstrument(line, QStringLiteral("6194"), LockState::Locked).reached);
     // A wrong code does not unlock.
-    EXPECT_FALSE(vxlink::unlockInstrument(line, QStringLiteral("0000"), LockState::Unlocked).reached);
+    EXPECT_FALSE(
+        vxlink::unlockInstrument(line, QStringLiteral("0000"), LockState::Unlocked).reached);
 }
 
 // The lock toggles as the unlock does: a lock reply later than the silence
@@ -173,16 +179,18 @@ TEST_F(Exchange, ALateLockReplyStillLocks)
     using vxlink::LockState;
     for (const double late : {2.5, 4.5}) {
         SCOPED_TRACE(late);
-        ASSERT_TRUE(vxlink::unlockInstrument(line, QStringLiteral("6194"), LockState::Unlocked).reached);
-        server->with([&](vxsim::Instrument& in) {
+        ASSERT_TRUE(
+            vxlink::unlockInstrument(line, QStringLiteral("6194"), LockState::Unlocked).reached);
+        server->with([&](vxsim::Instrument &in) {
             in.addFault({vxsim::FaultKind::Delay, "UNL", 1, late});
             return 0;
         });
-        const vxlink::UnlockOutcome o = vxlink::unlockInstrument(line, QStringLiteral("6194"), LockState::Locked);
+        const vxlink::UnlockOutcome o =
+            vxlink::unlockInstrument(line, QStringLiteral("6194"), LockState::Locked);
         EXPECT_TRUE(o.reached);
-        EXPECT_GT(o.sent, 1);  // the first reply came after the silence allowance
+        EXPECT_GT(o.sent, 1); // the first reply came after the silence allowance
         EXPECT_LE(o.sent, 5);
-        EXPECT_FALSE(server->with([](vxsim::Instrument& in) { return in.unlocked; }));
+        EXPECT_FALSE(server->with([](vxsim::Instrument &in) { return in.unlocked; }));
     }
 }
 
@@ -207,10 +215,11 @@ TEST_F(Exchange, StatusOfEachEnding)
     o = vxlink::exchange(line, vxlink::fullSummaryRequest());
     EXPECT_EQ(o.status, Status::Cancelled);
     EXPECT_EQ(o.tries, 1);
-    EXPECT_LT(sim->clock.steadyMs() - before, 2000);  // not waited out
+    EXPECT_LT(sim->clock.steadyMs() - before, 2000); // not waited out
     o = vxlink::exchange(line, vxlink::fullSummaryRequest());
     EXPECT_EQ(o.tries, 0);
-    EXPECT_TRUE(vxlink::unlockInstrument(line, QStringLiteral("6194"), vxlink::LockState::Unlocked).reached);
+    EXPECT_TRUE(vxlink::unlockInstrument(line, QStringLiteral("6194"), vxlink::LockState::Unlocked)
+                    .reached);
     pump = nullptr;
     common::Abort_Flag = QStringLiteral("No");
 
@@ -227,7 +236,8 @@ TEST_F(Exchange, LogShortRepliesAreAskedForAgainUntilTheReplyTimer)
     fault(vxsim::FaultKind::Silence, "VML");
     const qint64 timerEnds = sim->clock.steadyMs() + 5000;
     pump = [&] {
-        if (sim->clock.steadyMs() >= timerEnds) common::Abort_Flag = QStringLiteral("Yes");
+        if (sim->clock.steadyMs() >= timerEnds)
+            common::Abort_Flag = QStringLiteral("Yes");
     };
     const vxlink::Outcome o = vxlink::exchange(line, vxlink::logRequest());
     EXPECT_EQ(o.status, Status::Cancelled);
@@ -240,7 +250,8 @@ TEST_F(Exchange, ClosedPortSendsNothingAndKeepsTheLastReply)
     port->setPortOpen(false);
     common::Receive_Buffer = QStringLiteral("kept");
     bool done = false;
-    EXPECT_EQ(vxlink::sendAndCollect(line, QStringLiteral("DCMx0000000042FF\r\n"), done, true), vxlink::Ended::NotOpen);
+    EXPECT_EQ(vxlink::sendAndCollect(line, QStringLiteral("DCMx0000000042FF\r\n"), done, true),
+              vxlink::Ended::NotOpen);
     EXPECT_EQ(common::Receive_Buffer, QStringLiteral("kept"));
     EXPECT_EQ(vxlink::exchange(line, vxlink::haltRequest()).status, Status::CarrierLost);
 }
@@ -260,7 +271,7 @@ TEST_F(Exchange, APrivateLineLeavesTheProgramWideBuffersUntouched)
     own.reply = &reply;
     own.command = &command;
     own.aborted = [&stop] { return stop; };
-    own.eventComplete = [&](const QString& request, qsizetype demPosition) {
+    own.eventComplete = [&](const QString &request, qsizetype demPosition) {
         ++converted;
         EXPECT_EQ(vxlink::demRequestEventNumber(request), 1);
         EXPECT_EQ(reply.mid(demPosition - 1, 3), QStringLiteral("DEM"));
@@ -270,12 +281,14 @@ TEST_F(Exchange, APrivateLineLeavesTheProgramWideBuffersUntouched)
     common::Command_Buffer = QStringLiteral("workbench command");
     common::Abort_Flag = QStringLiteral("Yes");
 
-    ASSERT_TRUE(vxlink::unlockInstrument(own, QStringLiteral("6194"), vxlink::LockState::Unlocked).reached);
+    ASSERT_TRUE(
+        vxlink::unlockInstrument(own, QStringLiteral("6194"), vxlink::LockState::Unlocked).reached);
     const vxlink::Outcome quick = vxlink::exchange(own, vxlink::quickSummaryRequest());
     ASSERT_EQ(quick.status, Status::Ok);
     EXPECT_TRUE(reply.contains(QLatin1String(vxlink::DqsReply.hex)));
     EXPECT_EQ(command.left(3), QStringLiteral("DQS"));
-    const vxlink::Outcome event = vxlink::exchange(own, vxlink::eventRequest(1, QStringLiteral(".VXC")));
+    const vxlink::Outcome event =
+        vxlink::exchange(own, vxlink::eventRequest(1, QStringLiteral(".VXC")));
     EXPECT_EQ(event.status, Status::Ok);
     EXPECT_EQ(converted, 1);
 
@@ -310,8 +323,10 @@ TEST_F(Exchange, AbortBetweenTriesOnlyAndTriesAfterALostLine)
         EXPECT_EQ(o.status, Status::Cancelled);
         EXPECT_EQ(o.tries, 1);
         const qint64 took = sim->clock.steadyMs() - before;
-        if (endsCollection) EXPECT_LT(took, 2000);
-        else EXPECT_GE(took, 2000);  // the silence allowance
+        if (endsCollection)
+            EXPECT_LT(took, 2000);
+        else
+            EXPECT_GE(took, 2000); // the silence allowance
     }
     pump = nullptr;
     stop = false;

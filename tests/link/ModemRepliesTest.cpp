@@ -13,7 +13,7 @@ namespace {
 // What the port delivers after "ATDT": the modem's echo of the command, then
 // its verbal result between CR LF pairs. The "OK" of "AT" may still be
 // waiting in front of it.
-QString replies(const char* result, bool withOkOfAt = false)
+QString replies(const char *result, bool withOkOfAt = false)
 {
     QString text = withOkOfAt ? QStringLiteral("\r\nOK\r\n") : QString();
     text += QStringLiteral("ATDT0123456789\r");
@@ -41,13 +41,13 @@ TEST(ModemReplies, EachReplyWordGivesItsOutcome)
         {replies("BUSY"), 20, DialOutcome::Busy},
         {replies("ERROR"), 0.5, DialOutcome::ModemError},
         {replies("RING"), 5, DialOutcome::Pending},
-        {replies("", true), 1, DialOutcome::Pending},  // only the echo and the "OK" of "AT"
+        {replies("", true), 1, DialOutcome::Pending}, // only the echo and the "OK" of "AT"
         {QString(), 0, DialOutcome::Pending},
-        {replies(""), 90, DialOutcome::Pending},         // the bound is "more than 90 s"
+        {replies(""), 90, DialOutcome::Pending}, // the bound is "more than 90 s"
         {replies(""), 90.01, DialOutcome::Timeout},
-        {QString(), DialLoopSeconds, DialOutcome::Timeout},  // a loop that runs out has failed
+        {QString(), DialLoopSeconds, DialOutcome::Timeout}, // a loop that runs out has failed
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.replies.toStdString() + " after " + std::to_string(c.elapsed) + " s");
         EXPECT_EQ(classifyDialReplies(c.replies, c.elapsed), c.outcome);
     }
@@ -57,7 +57,7 @@ TEST(ModemReplies, RepliesFoundInTheTablesOrder)
 {
     using O = DialOutcome;
     struct Case {
-        const char* replies;
+        const char *replies;
         std::vector<DialOutcome> found;
     } cases[] = {
         // The automatic caller's results, in the order it reads them.
@@ -71,7 +71,7 @@ TEST(ModemReplies, RepliesFoundInTheTablesOrder)
         {"BUSY\r\nNO CARRIER\r\nCONNECT", {O::NoCarrier, O::Busy, O::Connected}},
         {"ERROR\r\nNO ANSWER", {O::NoAnswer, O::ModemError}},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.replies);
         EXPECT_EQ(dialRepliesFound(replies(c.replies)), c.found);
     }
@@ -80,7 +80,7 @@ TEST(ModemReplies, RepliesFoundInTheTablesOrder)
 TEST(ModemReplies, LaterWordsOverrideEarlierOnesAndFailuresOutweighConnect)
 {
     struct Case {
-        const char* replies;
+        const char *replies;
         double elapsed;
         DialOutcome outcome;
     } cases[] = {
@@ -92,7 +92,7 @@ TEST(ModemReplies, LaterWordsOverrideEarlierOnesAndFailuresOutweighConnect)
         {"CONNECT 9600", 91, DialOutcome::Timeout},
         {"RING\r\nRING\r\nCONNECT 2400", 30, DialOutcome::Connected},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.replies);
         EXPECT_EQ(classifyDialReplies(QLatin1String(c.replies), c.elapsed), c.outcome);
     }
@@ -106,7 +106,7 @@ TEST(ModemReplies, FailureTextsInTwoLanguages)
     };
     const auto check = [](common::Language language, std::initializer_list<Case> cases) {
         common::setTableLanguage(language);
-        for (const Case& c : cases) {
+        for (const Case &c : cases) {
             SCOPED_TRACE(int(c.outcome));
             EXPECT_EQ(dialResultText(c.outcome), c.text);
         }
@@ -122,7 +122,8 @@ TEST(ModemReplies, FailureTextsInTwoLanguages)
            {DialOutcome::Connected, QString()}});
     check(common::Language::German,
           {{DialOutcome::ModemError, QStringLiteral("Modem Fehler")},
-           {DialOutcome::Busy, QString::fromUtf8("Die Nummer ist BESETZT! Bitte später erneut versuchen.")},
+           {DialOutcome::Busy,
+            QString::fromUtf8("Die Nummer ist BESETZT! Bitte später erneut versuchen.")},
            {DialOutcome::Timeout, QString::fromUtf8("Zeitüberschreitung:")},
            {DialOutcome::NoCarrier, QStringLiteral("No Carrier")}});
     common::setTableLanguage(common::Language::English);
@@ -137,19 +138,19 @@ TEST(ModemReplies, OnlyPlainNumbersAreDialled)
         {QStringLiteral("0123 456789"), true},
         {QStringLiteral("+44 (0)1234-567,,890"), true},
         {QStringLiteral("*70W0123#"), true},
-        {QStringLiteral("192.168.0.10:2101"), true},  // an IP call string
+        {QStringLiteral("192.168.0.10:2101"), true}, // an IP call string
         {QString(), false},
         {QStringLiteral("   "), false},
-        {QStringLiteral("N/A"), false},  // what an empty entry is stored as
+        {QStringLiteral("N/A"), false}, // what an empty entry is stored as
         {QStringLiteral("n/a"), false},
         {QStringLiteral("0123;ATZ"), false},
         {QStringLiteral("0123;"), false},
         {QStringLiteral("0123\rATH"), false},
         {QStringLiteral("0123\n"), false},
         {QStringLiteral("0123\t4"), false},
-        {QString::fromUtf8("0123\u00e9"), false},  // no single byte on the line
+        {QString::fromUtf8("0123\u00e9"), false}, // no single byte on the line
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.number.toStdString());
         EXPECT_EQ(isDialableNumber(c.number), c.dialable);
     }

@@ -16,20 +16,20 @@ using vxlink::Collected;
 using vxlink::ReplyCollector;
 
 struct Case {
-    const char* name;
+    const char *name;
     QString request;
     vxsim::Form form;
     bool extendedLog;
-    Collected whole;   // after the whole reply
+    Collected whole; // after the whole reply
 };
 
-QString text(const vxsim::Bytes& b)
+QString text(const vxsim::Bytes &b)
 {
-    return QString::fromLatin1(reinterpret_cast<const char*>(b.data()), qsizetype(b.size()));
+    return QString::fromLatin1(reinterpret_cast<const char *>(b.data()), qsizetype(b.size()));
 }
 
 // The instrument's answer to `request` (one CR appended, as the exchange sends it).
-QString replyTo(const Case& c)
+QString replyTo(const Case &c)
 {
     vxsim::Instrument in;
     in.config.form = c.form;
@@ -39,23 +39,26 @@ QString replyTo(const Case& c)
     w.recordSeconds = 1;
     in.addEvent(fx::makeWaveform(w));
     const std::string unlock = c.form == vxsim::Form::Binary ? "UNL6194B\r" : "UNL6194\r";
-    in.feed(reinterpret_cast<const std::uint8_t*>(unlock.data()), unlock.size());
+    in.feed(reinterpret_cast<const std::uint8_t *>(unlock.data()), unlock.size());
     const QByteArray line = (c.request + QLatin1Char('\r')).toLatin1();
     QString all;
-    for (const auto& r : in.feed(reinterpret_cast<const std::uint8_t*>(line.data()), size_t(line.size())))
+    for (const auto &r :
+         in.feed(reinterpret_cast<const std::uint8_t *>(line.data()), size_t(line.size())))
         all += text(r.bytes);
     return all;
 }
 
 // Feeds the pieces until the collector answers anything but need-more:
 // the answer and the characters it took.
-std::pair<Collected, qsizetype> feedPieces(const QString& request, const std::vector<QString>& pieces)
+std::pair<Collected, qsizetype> feedPieces(const QString &request,
+                                           const std::vector<QString> &pieces)
 {
     ReplyCollector c(request);
     Collected state = Collected::NeedMore;
-    for (const QString& p : pieces) {
+    for (const QString &p : pieces) {
         state = c.feed(p);
-        if (state != Collected::NeedMore) break;
+        if (state != Collected::NeedMore)
+            break;
     }
     return {state, c.text().size()};
 }
@@ -64,8 +67,10 @@ std::vector<Case> cases()
 {
     using F = vxsim::Form;
     const QString unlockBinary = QStringLiteral("UNL6194B"), unlockHex = QStringLiteral("UNL6194");
-    const QString dqm = QString::fromLatin1(vxlink::DqmRequest), dcm = QString::fromLatin1(vxlink::DcmRequest);
-    const QString hlt = QString::fromLatin1(vxlink::HltRequest), gmn = QString::fromLatin1(vxlink::GmnRequest);
+    const QString dqm = QString::fromLatin1(vxlink::DqmRequest),
+                  dcm = QString::fromLatin1(vxlink::DcmRequest);
+    const QString hlt = QString::fromLatin1(vxlink::HltRequest),
+                  gmn = QString::fromLatin1(vxlink::GmnRequest);
     const QString dem = vxlink::demRequest(1);
     // Monitoring requests start with a line end, so no header of their
     // own characters gives a length: their replies end by silence.
@@ -93,7 +98,7 @@ std::vector<Case> cases()
 
 TEST(ReplyCollector, AnyCutOfAReplyGivesTheSameAnswer)
 {
-    for (const Case& c : cases()) {
+    for (const Case &c : cases()) {
         SCOPED_TRACE(c.name);
         const QString reply = replyTo(c);
         ASSERT_FALSE(reply.isEmpty());
@@ -103,7 +108,8 @@ TEST(ReplyCollector, AnyCutOfAReplyGivesTheSameAnswer)
 
         // Byte by byte: where the reply first counts as complete.
         std::vector<QString> bytes;
-        for (QChar ch : reply) bytes.push_back(QString(ch));
+        for (QChar ch : reply)
+            bytes.push_back(QString(ch));
         const auto [single, firstComplete] = feedPieces(c.request, bytes);
         if (c.whole != Collected::DemComplete) {
             EXPECT_EQ(single, c.whole);
@@ -113,7 +119,8 @@ TEST(ReplyCollector, AnyCutOfAReplyGivesTheSameAnswer)
 
         for (qsizetype k = 1; k < reply.size(); ++k) {
             const auto [split, taken] = feedPieces(c.request, {reply.left(k), reply.mid(k)});
-            if (c.whole == Collected::DemComplete && split == Collected::DemComplete && taken == k) {
+            if (c.whole == Collected::DemComplete && split == Collected::DemComplete &&
+                taken == k) {
                 // An event body holding CR LF ends the first piece: a completion
                 // point the converter then refuses.
                 EXPECT_TRUE(reply.left(k).endsWith(QLatin1String("\r\n")));
@@ -140,8 +147,10 @@ TEST(ReplyCollector, EventReplyStartsAtItsMnemonic)
 TEST(ReplyCollector, RulesOfTheRequest)
 {
     // A DQM request's reply is read as DQS; an unlock takes 14 characters.
-    EXPECT_EQ(ReplyCollector(QString::fromLatin1(vxlink::DqmRequest)).mnemonic(), QStringLiteral("DQS"));
-    EXPECT_EQ(vxlink::replyMnemonicRequest(QStringLiteral("DQMx0000000016FF")), QStringLiteral("DQSx0000000016FF"));
+    EXPECT_EQ(ReplyCollector(QString::fromLatin1(vxlink::DqmRequest)).mnemonic(),
+              QStringLiteral("DQS"));
+    EXPECT_EQ(vxlink::replyMnemonicRequest(QStringLiteral("DQMx0000000016FF")),
+              QStringLiteral("DQSx0000000016FF"));
     ReplyCollector unlock(QStringLiteral("UNL6194B"));
     EXPECT_EQ(unlock.feed(QStringLiteral("554E4C7830313")), Collected::NeedMore);
     EXPECT_EQ(unlock.feed(QStringLiteral("0")), Collected::Complete);

@@ -41,10 +41,10 @@ TEST(UnlockTally, WaitsLongerOnceAReplyCameLate)
     UnlockTally t;
     EXPECT_EQ(t.waitMs(1000), 1000);
     t.sent(0);
-    t.read(Locked, 500);  // in time
+    t.read(Locked, 500); // in time
     EXPECT_EQ(t.waitMs(1000), 1000);
     t.sent(1000);
-    t.read(Unlocked, 5000);  // 4 s late
+    t.read(Unlocked, 5000); // 4 s late
     EXPECT_EQ(t.waitMs(1000), 5000);
     EXPECT_EQ(t.waitMs(2000), 6000);
 }
@@ -64,12 +64,13 @@ TEST(UnlockTally, UnansweredCommandsAreForgottenOrRestarted)
     // Nothing heard at all (a form the instrument ignores): the commands go,
     // and the first reply of the next form answers its own command.
     UnlockTally ignored;
-    for (int i = 0; i < 5; ++i) ignored.sent(i * 1000);
+    for (int i = 0; i < 5; ++i)
+        ignored.sent(i * 1000);
     ignored.restartIfNothingHeard();
     ignored.sent(6000);
     ignored.read(Unlocked, 6500);
     EXPECT_TRUE(ignored.answered());
-    EXPECT_EQ(ignored.waitMs(1000), 1000);  // not taken as 6.5 s late
+    EXPECT_EQ(ignored.waitMs(1000), 1000); // not taken as 6.5 s late
 
     // Other text, a reply of another kind and half replies count for nothing.
     UnlockTally other;

@@ -11,46 +11,55 @@ using namespace vx200;
 
 namespace {
 
-QString spaces(int n) { return QString(n, QLatin1Char(' ')); }
+QString spaces(int n)
+{
+    return QString(n, QLatin1Char(' '));
+}
 
 // A directory answer laid out as the instrument sends it: the echo line, the
 // name marker and name, the records from the 35th character, CR LF, the count
 // in 3 characters and a blank before the count marker, the prompt.
-QString answer(const QString& nameMarker, const QString& name, const QString& records, const QString& count,
-               const QString& countMarker)
+QString answer(const QString &nameMarker, const QString &name, const QString &records,
+               const QString &count, const QString &countMarker)
 {
     QString head = QStringLiteral("\r\n") + nameMarker + QLatin1Char(' ') + name;
     head = (head + spaces(34)).left(34);
-    return head + records + QStringLiteral("\r\n") + count + QLatin1Char(' ') + countMarker + QStringLiteral("\r\nTQD>");
+    return head + records + QStringLiteral("\r\n") + count + QLatin1Char(' ') + countMarker +
+           QStringLiteral("\r\nTQD>");
 }
 
-const QString Records = QStringLiteral("E0000001 10-MAR-21  14:30:05 E0000002 11-MAR-21  09:00:00 ");
+const QString Records =
+    QStringLiteral("E0000001 10-MAR-21  14:30:05 E0000002 11-MAR-21  09:00:00 ");
 
 } // namespace
 
 TEST(Vx200Directory, ReadsNameCountAndListingInBothLanguages)
 {
     struct Case {
-        const char* what;
+        const char *what;
         QString text;
         bool found;
         int count;
         QString name;
         QString listing;
     } cases[] = {
-        {"English", answer("DIRECTORY OF", "QUARRY EAST 01 ", Records, " 12", "EVENTS FOUND"), true, 12,
-         "QUARRY EAST 01 ", Records},
+        {"English", answer("DIRECTORY OF", "QUARRY EAST 01 ", Records, " 12", "EVENTS FOUND"), true,
+         12, "QUARRY EAST 01 ", Records},
         {"French", answer("REPERTOIRE DE", "CARRIERE NORD  ", Records, "  2", "TROUVES"), true, 2,
          "CARRIERE NORD  ", Records},
-        {"a 20-character name keeps 15", answer("DIRECTORY OF", "ABCDEFGHIJKLMNOPQRST", Records, "  2", "EVENTS FOUND"),
-         true, 2, "ABCDEFGHIJKLMNO", Records},
-        {"a count that is no number", answer("DIRECTORY OF", "UNIT 3         ", Records, "ab ", "EVENTS FOUND"), false,
-         0, "UNIT 3         ", ""},
-        {"no count marker", QStringLiteral("\r\nDIRECTORY OF UNIT\r\nTQD>"), false, 0, "UNIT\r\nTQD>", ""},
+        {"a 20-character name keeps 15",
+         answer("DIRECTORY OF", "ABCDEFGHIJKLMNOPQRST", Records, "  2", "EVENTS FOUND"), true, 2,
+         "ABCDEFGHIJKLMNO", Records},
+        {"a count that is no number",
+         answer("DIRECTORY OF", "UNIT 3         ", Records, "ab ", "EVENTS FOUND"), false, 0,
+         "UNIT 3         ", ""},
+        {"no count marker", QStringLiteral("\r\nDIRECTORY OF UNIT\r\nTQD>"), false, 0,
+         "UNIT\r\nTQD>", ""},
         {"a marker near the start", QStringLiteral("12 EVENTS FOUND\r\nTQD>"), false, 0, "", ""},
-        {"a listing end before 35", QStringLiteral("\r\nDIR\r\n  3 EVENTS FOUND\r\nTQD>"), false, 0, "", ""},
+        {"a listing end before 35", QStringLiteral("\r\nDIR\r\n  3 EVENTS FOUND\r\nTQD>"), false, 0,
+         "", ""},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         const Directory d = parseDirectory(c.text);
         EXPECT_EQ(d.found, c.found);
@@ -96,7 +105,8 @@ TEST(Vx200Directory, APartOfTheAnswerGivesTheListingOnlyOnceTheCountMarkerIsIn)
 
 TEST(Vx200Directory, FrenchFirmwareAsksForRep)
 {
-    EXPECT_TRUE(asksForFrenchCommand(QStringLiteral("DIR\r\nTapez REP pour le repertoire\r\nTQD>")));
+    EXPECT_TRUE(
+        asksForFrenchCommand(QStringLiteral("DIR\r\nTapez REP pour le repertoire\r\nTQD>")));
     EXPECT_FALSE(asksForFrenchCommand(answer("DIRECTORY OF", "X", Records, "  2", "EVENTS FOUND")));
 }
 
@@ -118,7 +128,7 @@ TEST(Vx200Listing, RecordsAre29CharactersApartFromTheFirstE)
     EXPECT_TRUE(shortList[2].name.isEmpty());
 
     // No "E" at all: every text empty.
-    for (const auto& rec : splitListing(QStringLiteral("no events here"), 2))
+    for (const auto &rec : splitListing(QStringLiteral("no events here"), 2))
         EXPECT_TRUE(rec.name.isEmpty() && rec.date.isEmpty() && rec.time.isEmpty());
     EXPECT_TRUE(splitListing(Records, 0).empty());
 }
@@ -128,10 +138,10 @@ TEST(Vx200Echo, MatchesOnlyTheCharactersTypedSoFar)
     const QString dir = QStringLiteral("DIR");
     EXPECT_TRUE(echoMatches(QStringLiteral("D"), dir, 1));
     EXPECT_TRUE(echoMatches(QStringLiteral("DIR"), dir, 3));
-    EXPECT_FALSE(echoMatches(QString(), dir, 1));               // no echo
-    EXPECT_FALSE(echoMatches(QStringLiteral("DI"), dir, 3));    // stopped short
-    EXPECT_FALSE(echoMatches(QStringLiteral("DX"), dir, 2));    // garbled
-    EXPECT_FALSE(echoMatches(QStringLiteral("DIRR"), dir, 3));  // doubled
+    EXPECT_FALSE(echoMatches(QString(), dir, 1));              // no echo
+    EXPECT_FALSE(echoMatches(QStringLiteral("DI"), dir, 3));   // stopped short
+    EXPECT_FALSE(echoMatches(QStringLiteral("DX"), dir, 2));   // garbled
+    EXPECT_FALSE(echoMatches(QStringLiteral("DIRR"), dir, 3)); // doubled
 }
 
 TEST(Vx200Status, TheEleventhGrowthShowsOneStar)
@@ -153,7 +163,11 @@ TEST(Vx200Reply, IsSavedOnlyWithOneWholeRecordBeforeThePrompt)
     const QString lead = QStringLiteral("\r\nOK\r\n");
     const QString record(common::VxbRecordSize, QLatin1Char('r'));
     const QString prompt = QLatin1String(Prompt);
-    struct Case { QString reply; bool complete; const char* why; };
+    struct Case {
+        QString reply;
+        bool complete;
+        const char *why;
+    };
     const Case cases[] = {
         {lead + record + prompt, true, "one record"},
         {lead + record + prompt + QStringLiteral("\r\n"), true, "text after the prompt"},
@@ -166,14 +180,17 @@ TEST(Vx200Reply, IsSavedOnlyWithOneWholeRecordBeforeThePrompt)
         {QStringLiteral("\r\n?? NO SUCH EVENT\r\n") + prompt, false, "an error answer"},
         {QString(), false, "empty"},
     };
-    for (const Case& c : cases) EXPECT_EQ(isCompleteEventReply(c.reply), c.complete) << c.why;
+    for (const Case &c : cases)
+        EXPECT_EQ(isCompleteEventReply(c.reply), c.complete) << c.why;
 }
 
 // A complete answered reply is received whatever the line did after it;
 // otherwise the line's end comes before the reply's fault.
 TEST(Vx200Reply, OutcomeOfAnEvent)
 {
-    const QString complete = QStringLiteral("\r\nOK\r\n") + QString(common::VxbRecordSize, QLatin1Char('r')) + QLatin1String(Prompt);
+    const QString complete = QStringLiteral("\r\nOK\r\n") +
+                             QString(common::VxbRecordSize, QLatin1Char('r')) +
+                             QLatin1String(Prompt);
     const QString cut = complete.mid(20);
     using L = LineState;
     using O = EventOutcome;
@@ -194,18 +211,24 @@ TEST(Vx200Reply, OutcomeOfAnEvent)
 
 TEST(Vx200Reply, EventNamesStayInTheirFolder)
 {
-    const struct { const char* name; const char* file; } cases[] = {
-        {"E0000001", "E0000001"}, {"E/../x  ", "E_.__x  "}, {"..\\up", "___up"}, {"a.b", "a.b"},
-        {".hidden", "_hidden"},   {"E\t1\r", "E_1_"},       {"E 01 A  ", "E 01 A  "},
+    const struct {
+        const char *name;
+        const char *file;
+    } cases[] = {
+        {"E0000001", "E0000001"}, {"E/../x  ", "E_.__x  "}, {"..\\up", "___up"},
+        {"a.b", "a.b"},           {".hidden", "_hidden"},   {"E\t1\r", "E_1_"},
+        {"E 01 A  ", "E 01 A  "},
     };
-    for (const auto& c : cases) EXPECT_EQ(eventFileName(QString::fromLatin1(c.name)), QString::fromLatin1(c.file)) << c.name;
+    for (const auto &c : cases)
+        EXPECT_EQ(eventFileName(QString::fromLatin1(c.name)), QString::fromLatin1(c.file))
+            << c.name;
 }
 
 TEST(Vx200Terminal, TextRules)
 {
     const QString bs(QChar(8));
     struct Case {
-        const char* what;
+        const char *what;
         QString box, received, shown;
     } cases[] = {
         {"a backspace inside a read", "x", "AB" + bs, "xA"},
@@ -215,7 +238,7 @@ TEST(Vx200Terminal, TextRules)
         {"a lone LF is dropped", "", "a\nb", "ab"},
         {"a lone CR becomes a line break", "", "a\rb", "a\r\nb"},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(applyTerminalAppend(c.box, terminalAppend(c.box.size(), c.received)), c.shown);
     }
@@ -229,7 +252,8 @@ TEST(Vx200Terminal, TrimsOnlyABoxOfMoreThan16000Characters)
     QString grown = applyTerminalAppend(box, terminalAppend(box.size(), QStringLiteral("xyz")));
     EXPECT_EQ(grown.size(), 16003);
     // Past 16000: the text from character 4097 on, then the new text.
-    const QString trimmed = applyTerminalAppend(grown, terminalAppend(grown.size(), QStringLiteral("!")));
+    const QString trimmed =
+        applyTerminalAppend(grown, terminalAppend(grown.size(), QStringLiteral("!")));
     EXPECT_EQ(trimmed.size(), 16003 - 4096 + 1);
     EXPECT_EQ(trimmed.front(), QLatin1Char('b'));
     EXPECT_TRUE(trimmed.endsWith(QLatin1String("xyz!")));

@@ -7,15 +7,17 @@
 
 namespace {
 
-QString hexOf(const vxsim::Bytes& b)
+QString hexOf(const vxsim::Bytes &b)
 {
     return QString::fromStdString(vxsim::hexText(b));
 }
 
 TEST(VxFrames, EventRequestCarriesItsOwnCrc)
 {
-    EXPECT_EQ(vxlink::demRequest(1), QStringLiteral("DEMx0000000048E8AEB826SN123456132233XX0000019999\r\n"));
-    EXPECT_EQ(vxlink::demRequest(123), QStringLiteral("DEMx00000000486BDB4DCDSN123456132233XX0001239999\r\n"));
+    EXPECT_EQ(vxlink::demRequest(1),
+              QStringLiteral("DEMx0000000048E8AEB826SN123456132233XX0000019999\r\n"));
+    EXPECT_EQ(vxlink::demRequest(123),
+              QStringLiteral("DEMx00000000486BDB4DCDSN123456132233XX0001239999\r\n"));
     EXPECT_EQ(vxlink::demRequest(7).mid(14, 8), QStringLiteral("EC23C494"));
 }
 
@@ -26,16 +28,19 @@ TEST(VxFrames, HexTextHasTwoDigitsPerByte)
     raw += QChar(0x00);
     raw += QChar(0xFF);
     EXPECT_EQ(vxlink::hexOfText(raw), QStringLiteral("0A00FF"));
-    EXPECT_EQ(vxlink::replyAsHex(QStringLiteral("\r\n0a1B\r\n"), QStringLiteral(".VXH")), QStringLiteral("0A1B"));
+    EXPECT_EQ(vxlink::replyAsHex(QStringLiteral("\r\n0a1B\r\n"), QStringLiteral(".VXH")),
+              QStringLiteral("0A1B"));
 }
 
 TEST(VxFrames, ReplyLengthFromHeaderInBothForms)
 {
     const QString bin = QStringLiteral("\r\nDQSx0100000444FF") + QString(20, QLatin1Char('x'));
     EXPECT_EQ(vxlink::replyLengthFromHeader(bin, QStringLiteral("DQS")), 444);
-    const QString hex = QStringLiteral("\r\n") + vxlink::hexOfText(QStringLiteral("DQSx0100000444FF"));
+    const QString hex =
+        QStringLiteral("\r\n") + vxlink::hexOfText(QStringLiteral("DQSx0100000444FF"));
     EXPECT_EQ(vxlink::replyLengthFromHeader(hex, QStringLiteral("DQS")), 888);
-    EXPECT_EQ(vxlink::replyLengthFromHeader(QStringLiteral("\r\nDQSx01000"), QStringLiteral("DQS")), -1);
+    EXPECT_EQ(vxlink::replyLengthFromHeader(QStringLiteral("\r\nDQSx01000"), QStringLiteral("DQS")),
+              -1);
 }
 
 TEST(VxFrames, EventReplyCompleteInBothForms)
@@ -82,7 +87,7 @@ TEST(VxFrames, ShortSummaryRows)
 
 TEST(VxFrames, ShortSummaryIgnoresMarkerByteInsideRecord)
 {
-    vxsim::Instrument in = threeEvents(0xCC);  // a CC byte 30 bytes into the first record
+    vxsim::Instrument in = threeEvents(0xCC); // a CC byte 30 bytes into the first record
     const auto s = vxlink::parseSummary(hexOf(in.summaryQuick()), "current", "record");
     ASSERT_TRUE(s);
     EXPECT_EQ(s->rows.size(), 3u);
@@ -150,17 +155,18 @@ TEST(VxFrames, EraseAcknowledgementIsFoundInEitherReplyForm)
 {
     const QString ack = QStringLiteral("EEMx0100000020FF") + QString(4, QChar(0x7F));
     const struct {
-        const char* name;
+        const char *name;
         QString received;
         bool holds;
     } cases[] = {
-        {"hex text with line ends", QStringLiteral("\r\n") + vxlink::hexOfText(ack) + QStringLiteral("\r\n"), true},
+        {"hex text with line ends",
+         QStringLiteral("\r\n") + vxlink::hexOfText(ack) + QStringLiteral("\r\n"), true},
         {"hex text in lower case", vxlink::hexOfText(ack).toLower(), true},
         {"raw bytes", QStringLiteral("\r\n") + ack, true},
         {"another reply", vxlink::hexOfText(QStringLiteral("HLTx0100000020FF")), false},
         {"nothing", QString(), false},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(vxlink::holdsReplyHeader(c.received, vxlink::EemReply), c.holds);
     }

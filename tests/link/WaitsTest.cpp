@@ -2,9 +2,9 @@
 // over cycles, as pure rules and over a real port against the simulated
 // instrument's erase answers, in virtual time.
 
+#include "link/Waits.h"
 #include "link/ReplyHeaders.h"
 #include "link/VxFrames.h"
-#include "link/Waits.h"
 
 #include "common/LinkBuffers.h"
 #include "link/Requests.h"
@@ -27,7 +27,7 @@ TEST(QuietCollection, EndsOnlyAfterTheQuietTimeOnceStarted)
     EXPECT_FALSE(c.finished(100000)) << "nothing in yet: no end by quiet";
     c.feed(QStringLiteral("AB"), 1000);
     EXPECT_FALSE(c.finished(3999));
-    c.feed(QString(), 3500);  // an empty read is no growth
+    c.feed(QString(), 3500); // an empty read is no growth
     EXPECT_TRUE(c.finished(4000));
     c.feed(QStringLiteral("CD"), 4000);
     EXPECT_FALSE(c.finished(6999));
@@ -62,9 +62,10 @@ protected:
     }
 
     // The erase as the dialogue sends it, then the wait and the collection.
-    QString erase(double seconds, vxsim::EraseAnswer answer, int pieces, int& cycles, FirstByte& how)
+    QString erase(double seconds, vxsim::EraseAnswer answer, int pieces, int &cycles,
+                  FirstByte &how)
     {
-        sim->server->with([&](vxsim::Instrument& in) {
+        sim->server->with([&](vxsim::Instrument &in) {
             in.config.eraseSeconds = seconds;
             in.config.eraseAnswer = answer;
             in.config.erasePieces = pieces;
@@ -82,13 +83,13 @@ protected:
 TEST_F(EraseWaits, TheConfirmationIsAwaitedAndCollectedWhole)
 {
     struct Case {
-        const char* what;
+        const char *what;
         double seconds;
         vxsim::EraseAnswer answer;
         int pieces;
         bool confirmed;
     };
-    for (const Case& c : {Case{"after 30 s", 30, vxsim::EraseAnswer::Hex, 1, true},
+    for (const Case &c : {Case{"after 30 s", 30, vxsim::EraseAnswer::Hex, 1, true},
                           Case{"in pieces", 12, vxsim::EraseAnswer::Hex, 4, true},
                           Case{"as raw bytes", 0, vxsim::EraseAnswer::Raw, 1, true},
                           Case{"another text", 5, vxsim::EraseAnswer::Other, 1, false}}) {
@@ -100,8 +101,10 @@ TEST_F(EraseWaits, TheConfirmationIsAwaitedAndCollectedWhole)
         ASSERT_EQ(how, FirstByte::Arrived);
         // Either reply form is recognised once hex-encoded where it is not hex text.
         const QString hex = vxlink::hexOfText(reply).contains(QLatin1String(vxlink::EemReply.hex))
-                          ? vxlink::hexOfText(reply) : reply;
-        EXPECT_EQ(hex.contains(QLatin1String(vxlink::EemReply.hex)), c.confirmed) << reply.toStdString();
+                                ? vxlink::hexOfText(reply)
+                                : reply;
+        EXPECT_EQ(hex.contains(QLatin1String(vxlink::EemReply.hex)), c.confirmed)
+            << reply.toStdString();
         // Cycles of about 6 s until the first byte is in.
         EXPECT_NEAR(cycles, c.seconds / 6 + 1, 1.01);
         EXPECT_GE(sim->clock.steadyMs() - before, qint64(c.seconds * 1000));
@@ -129,8 +132,9 @@ TEST_F(EraseWaits, AfterTheEraseTheFlashFiguresReadEmpty)
     int cycles = 0;
     FirstByte how = FirstByte::NotOpen;
     erase(0, vxsim::EraseAnswer::Hex, 1, cycles, how);
-    const auto flash = sim->server->with([](vxsim::Instrument& in) {
-        return std::pair{in.events.size(), in.currentConfiguration().get(instrument::Field::BytesUsed)};
+    const auto flash = sim->server->with([](vxsim::Instrument &in) {
+        return std::pair{in.events.size(),
+                         in.currentConfiguration().get(instrument::Field::BytesUsed)};
     });
     EXPECT_EQ(flash.first, 0u);
     EXPECT_EQ(flash.second, 0u);
@@ -139,7 +143,7 @@ TEST_F(EraseWaits, AfterTheEraseTheFlashFiguresReadEmpty)
 TEST_F(EraseWaits, PendingInputIsDroppedWithinItsBound)
 {
     // A talking instrument: a reply in pieces keeps coming for 20 s.
-    sim->server->with([](vxsim::Instrument& in) {
+    sim->server->with([](vxsim::Instrument &in) {
         vxsim::Fault f;
         f.kind = vxsim::FaultKind::Pieces;
         f.mnemonic = "GFS";

@@ -44,30 +44,40 @@ TEST_F(AlarmCase, TheAlarmDecisionFollowsKindLevelsUnitsCalibrationAndAddresses)
         QStringList addresses;
         bool alarm;
     } rows[] = {
-        {"E", "0.5", "NONE", true, "0A", 0.02, 25.4, "100", one, true},     // 0.508 >= 0.5
-        {"E", "0.5", "NONE", true, "0A", 0.019, 25.4, "100", one, false},   // 0.4826 < 0.5
-        {"E", "0.25", "NONE", true, "0A", 0.25, 1, "100", one, true},       // equal: alarm
-        {"E", "NONE", "120", true, "0A", 0, 1, "120", one, true},           // air level reached
+        {"E", "0.5", "NONE", true, "0A", 0.02, 25.4, "100", one, true},   // 0.508 >= 0.5
+        {"E", "0.5", "NONE", true, "0A", 0.019, 25.4, "100", one, false}, // 0.4826 < 0.5
+        {"E", "0.25", "NONE", true, "0A", 0.25, 1, "100", one, true},     // equal: alarm
+        {"E", "NONE", "120", true, "0A", 0, 1, "120", one, true},         // air level reached
         {"E", "NONE", "121", true, "0A", 0, 1, "120", one, false},
-        {"E", "none", "None", true, "0A", 0.5, 1, "140", one, false},       // no level in any case
-        {"E", "", "", true, "0A", 0.5, 1, "140", one, false},               // empty: no level
-        {"E", "abc", "x1", true, "0A", 0.5, 1, "140", one, false},          // no leading number
-        {"E", "0.1 in/s", "NONE", true, "0A", 0.2, 1, "0", one, true},      // the leading number counts
+        {"E", "none", "None", true, "0A", 0.5, 1, "140", one, false},  // no level in any case
+        {"E", "", "", true, "0A", 0.5, 1, "140", one, false},          // empty: no level
+        {"E", "abc", "x1", true, "0A", 0.5, 1, "140", one, false},     // no leading number
+        {"E", "0.1 in/s", "NONE", true, "0A", 0.2, 1, "0", one, true}, // the leading number counts
         {"S", "0", "NONE", true, "0A", 0, 1, "0", one, true},
         {"e", "0", "NONE", true, "0A", 0, 1, "0", one, true},
         {"WE", "0", "NONE", true, "0A", 0, 1, "0", one, true},
         {"W", "0", "NONE", true, "0A", 0, 1, "0", one, false},
         {"w", "0", "NONE", true, "0A", 0, 1, "0", one, false},
-        {"NONE", "NONE", "NONE", true, "0A", 9, 1, "200", one, false},       // the database default
-        {"NONE", "0", "NONE", true, "0A", 9, 1, "200", one, true},           // ends in "E"
-        {"E", "0", "NONE", false, "0D", 1, 1, "0", one, false},              // NotifyCAL 0
+        {"NONE", "NONE", "NONE", true, "0A", 9, 1, "200", one, false}, // the database default
+        {"NONE", "0", "NONE", true, "0A", 9, 1, "200", one, true},     // ends in "E"
+        {"E", "0", "NONE", false, "0D", 1, 1, "0", one, false},        // NotifyCAL 0
         {"E", "0", "NONE", true, "0D", 1, 1, "0", one, true},
         {"E", "0", "NONE", false, "0A", 1, 1, "0", one, true},
-        {"E", "0", "NONE", true, "0A", 1, 1, "0", none, false},              // no address
-        {"E", "0", "NONE", true, "0A", 1, 1, "0", {QString(), QString(), QStringLiteral("C@X.COM")}, true},
+        {"E", "0", "NONE", true, "0A", 1, 1, "0", none, false}, // no address
+        {"E",
+         "0",
+         "NONE",
+         true,
+         "0A",
+         1,
+         1,
+         "0",
+         {QString(), QString(), QStringLiteral("C@X.COM")},
+         true},
     };
     for (const Row &r : rows) {
-        SCOPED_TRACE(std::string(r.notifications) + " ppv " + r.ppv + " air " + r.air + " " + r.type);
+        SCOPED_TRACE(std::string(r.notifications) + " ppv " + r.ppv + " air " + r.air + " " +
+                     r.type);
         Event_Record.Event_Type = QString::fromLatin1(r.type);
         Event_Record.Peak_Max = r.peakMax;
         Event_Record.Air_dB = QString::fromLatin1(r.airDb);
@@ -82,14 +92,17 @@ TEST_F(AlarmCase, TheTextsCarryVelocitiesInTheLocationsUnitsAndTheVectorSumLineO
 {
     readFixtureEvent(makeFolder(QStringLiteral("Texts")));
     Event_Record.Peak_R = 0.1;
-    for (const auto &[factor, unit] : {std::pair{25.4, "2.540 mm/s"}, std::pair{1.0, "0.100 in/s"}}) {
+    for (const auto &[factor, unit] :
+         {std::pair{25.4, "2.540 mm/s"}, std::pair{1.0, "0.100 in/s"}}) {
         Vel_Factor = factor;
         const QStringList lines = shortText().split(QStringLiteral("\r\n"));
         ASSERT_EQ(lines.size(), 8);
-        EXPECT_TRUE(lines[3].startsWith(QStringLiteral("R:") + QString::fromLatin1(unit) + QStringLiteral(" @ ")));
+        EXPECT_TRUE(lines[3].startsWith(QStringLiteral("R:") + QString::fromLatin1(unit) +
+                                        QStringLiteral(" @ ")));
         EXPECT_TRUE(lines[6].startsWith(QStringLiteral("VS:")));
         EXPECT_TRUE(emailBody(QStringLiteral("Acme"), QStringLiteral("p.pdf"))
-                        .contains(QStringLiteral("\r\nRadial: ") + QString::fromLatin1(unit) + QStringLiteral(" @ ")));
+                        .contains(QStringLiteral("\r\nRadial: ") + QString::fromLatin1(unit) +
+                                  QStringLiteral(" @ ")));
     }
     Settings_Cache.Print_VS = QStringLiteral("N");
     EXPECT_EQ(shortText().split(QStringLiteral("\r\n")).size(), 7);
@@ -109,14 +122,16 @@ public:
     {
         server = std::make_unique<testsupport::SmtpTestServer>(options);
         ASSERT_TRUE(server->running());
-        ASSERT_TRUE(Scramble_Logon(MWFunctions::Base64Encode(server->address()), QString(), QString()));
+        ASSERT_TRUE(
+            Scramble_Logon(MWFunctions::Base64Encode(server->address()), QString(), QString()));
         saveStartupSetting(QStringLiteral("Mail Name"), QStringLiteral("Site Alarms"));
         saveStartupSetting(QStringLiteral("Mail Reply"), QStringLiteral("alarms@site.test"));
     }
     // One location of kind `kind` whose every event alarms, with three addresses.
-    void useLocation(const QString &kind, const Customer &customer = {QStringLiteral("ACME"), QStringLiteral("Acme Quarry"),
-                                                                      QStringLiteral("Ann.One@a.test"), QString(),
-                                                                      QStringLiteral("three@A.Test")})
+    void useLocation(const QString &kind, const Customer &customer = {
+                                              QStringLiteral("ACME"), QStringLiteral("Acme Quarry"),
+                                              QStringLiteral("Ann.One@a.test"), QString(),
+                                              QStringLiteral("three@A.Test")})
     {
         folder = makeFolder(QStringLiteral("Alarm"));
         writeDatabase({location(folder, customer.code, kind, QStringLiteral("0"))}, {customer});
@@ -129,7 +144,8 @@ public:
     }
     static QString header(const QByteArray &message, const char *name)
     {
-        const QRegularExpression re(QStringLiteral("\r\n%1: ([^\r\n]*)\r\n").arg(QString::fromLatin1(name)));
+        const QRegularExpression re(
+            QStringLiteral("\r\n%1: ([^\r\n]*)\r\n").arg(QString::fromLatin1(name)));
         return re.match(QString::fromUtf8(message)).captured(1);
     }
     int summaryRows() const
@@ -163,7 +179,8 @@ TEST_F(AlarmSweep, TheEmailCarriesItsSenderRecipientsSubjectBodyAndTheReport)
     ASSERT_EQ(server->messages().size(), 1);
     const QByteArray m = server->messages().first();
     const QString pdf = folder + QStringLiteral("/WWW/12.pdf");
-    EXPECT_TRUE(m.startsWith("MAIL FROM:<alarms@site.test>\r\nRCPT TO:<Ann.One@a.test>\r\nRCPT TO:<three@A.Test>\r\n\r\n"))
+    EXPECT_TRUE(m.startsWith("MAIL FROM:<alarms@site.test>\r\nRCPT TO:<Ann.One@a.test>\r\nRCPT "
+                             "TO:<three@A.Test>\r\n\r\n"))
         << "only the addresses that are not empty, each as typed";
     EXPECT_EQ(header(m, "From"), QStringLiteral("Site Alarms <alarms@site.test>"));
     EXPECT_EQ(header(m, "To"), QStringLiteral("<Ann.One@a.test>, <three@A.Test>"));
@@ -171,9 +188,11 @@ TEST_F(AlarmSweep, TheEmailCarriesItsSenderRecipientsSubjectBodyAndTheReport)
     Summary_Only = QStringLiteral("Yes");
     Read_VX300_Event();
     const BackgroundEvent &e = Event_Record;
-    EXPECT_EQ(header(m, "Subject"), QStringLiteral("Event Notification: ") + e.Event_Date + QStringLiteral(" @ ") + e.Event_Time);
-    const QString body = QStringLiteral("Graph: VX3-10421\r\nTo: Acme Quarry\r\nOccurred at: ") + e.Event_Date + ' ' +
-                         e.Event_Time + QStringLiteral("\r\n\r\nEvent Number: 12\r\nRadial: ");
+    EXPECT_EQ(header(m, "Subject"), QStringLiteral("Event Notification: ") + e.Event_Date +
+                                        QStringLiteral(" @ ") + e.Event_Time);
+    const QString body = QStringLiteral("Graph: VX3-10421\r\nTo: Acme Quarry\r\nOccurred at: ") +
+                         e.Event_Date + ' ' + e.Event_Time +
+                         QStringLiteral("\r\n\r\nEvent Number: 12\r\nRadial: ");
     EXPECT_TRUE(m.contains(body.toUtf8())) << m.left(1500).toStdString();
     EXPECT_TRUE(m.contains(("\r\nAttached: " + pdf + "\r\n").toUtf8()));
     EXPECT_TRUE(m.contains("\r\nSample Rate: 1024\r\nDuration: "));
@@ -207,32 +226,37 @@ struct ExpectedTexts {
     QString shortText() const
     {
         const BackgroundEvent &e = Event_Record;
-        return QStringList{e.Event_Date + ' ' + e.Event_Time, "SN:" + e.Serial_Text, "E:" + e.Event_Number.toText(),
-                           peak("R:", e.Peak_R, e.Freq_R), peak("T:", e.Peak_T, e.Freq_T),
-                           peak("V:", e.Peak_V, e.Freq_V), "VS:" + v(e.Vector_Sum) + unit,
+        return QStringList{e.Event_Date + ' ' + e.Event_Time,
+                           "SN:" + e.Serial_Text,
+                           "E:" + e.Event_Number.toText(),
+                           peak("R:", e.Peak_R, e.Freq_R),
+                           peak("T:", e.Peak_T, e.Freq_T),
+                           peak("V:", e.Peak_V, e.Freq_V),
+                           "VS:" + v(e.Vector_Sum) + unit,
                            "A:" + e.Air_dB.toText() + " dB @ " + f(e.Air_Freq.toNumber()) + " Hz"}
             .join(QStringLiteral("\r\n"));
     }
     QString email(const QString &customer, const QString &pdf) const
     {
         const BackgroundEvent &e = Event_Record;
-        return QStringList{"Graph: " + e.Serial_Text,
-                           "To: " + customer,
-                           "Occurred at: " + e.Event_Date + ' ' + e.Event_Time,
-                           QString(),
-                           "Event Number: " + e.Event_Number.toText(),
-                           peak("Radial: ", e.Peak_R, e.Freq_R),
-                           peak("Transverse: ", e.Peak_T, e.Freq_T),
-                           peak("Vertical: ", e.Peak_V, e.Freq_V),
-                           "Vector Sum: " + v(e.Vector_Sum) + unit,
-                           "Air: " + e.Air_dB.toText() + " dB @ " + f(e.Air_Freq.toNumber()) + " Hz",
-                           "Sample Rate: " + QString::number(e.Sample_Rate),
-                           "Duration: " + QString::number(e.Record_Time) + "s",
-                           "Air Trigger: " + e.Air_Trigger.toText() + " dB",
-                           "Seismic Trigger: " + QString::number(e.Seismic_Trigger * Vel_Factor) + unit,
-                           "Battery: " + QString::number(e.Battery_Level) + " volts",
-                           QString(),
-                           "Attached: " + pdf}
+        return QStringList{
+                   "Graph: " + e.Serial_Text,
+                   "To: " + customer,
+                   "Occurred at: " + e.Event_Date + ' ' + e.Event_Time,
+                   QString(),
+                   "Event Number: " + e.Event_Number.toText(),
+                   peak("Radial: ", e.Peak_R, e.Freq_R),
+                   peak("Transverse: ", e.Peak_T, e.Freq_T),
+                   peak("Vertical: ", e.Peak_V, e.Freq_V),
+                   "Vector Sum: " + v(e.Vector_Sum) + unit,
+                   "Air: " + e.Air_dB.toText() + " dB @ " + f(e.Air_Freq.toNumber()) + " Hz",
+                   "Sample Rate: " + QString::number(e.Sample_Rate),
+                   "Duration: " + QString::number(e.Record_Time) + "s",
+                   "Air Trigger: " + e.Air_Trigger.toText() + " dB",
+                   "Seismic Trigger: " + QString::number(e.Seismic_Trigger * Vel_Factor) + unit,
+                   "Battery: " + QString::number(e.Battery_Level) + " volts",
+                   QString(),
+                   "Attached: " + pdf}
                    .join(QStringLiteral("\r\n")) +
                QStringLiteral("\r\n");
     }
@@ -243,9 +267,11 @@ struct ExpectedTexts {
 TEST_F(AlarmSweep, TheTextsOfBothKindsArriveByteForByte)
 {
     startServer();
-    Customer mm{QStringLiteral("MET"), QStringLiteral("Metric Quarry"), QString(), QStringLiteral("Two@m.test")};
+    Customer mm{QStringLiteral("MET"), QStringLiteral("Metric Quarry"), QString(),
+                QStringLiteral("Two@m.test")};
     mm.units = QStringLiteral("MM");
-    const QString mail = makeFolder(QStringLiteral("Mail")), text = makeFolder(QStringLiteral("Text"));
+    const QString mail = makeFolder(QStringLiteral("Mail")),
+                  text = makeFolder(QStringLiteral("Text"));
     writeDatabase({location(mail, mm.code, QStringLiteral("E"), QStringLiteral("0")),
                    location(text, mm.code, QStringLiteral("S"), QStringLiteral("0"))},
                   {mm});
@@ -262,8 +288,10 @@ TEST_F(AlarmSweep, TheTextsOfBothKindsArriveByteForByte)
     Read_VX300_Event();
     const QByteArray email = server->messages()[0];
     EXPECT_EQ(QString::fromUtf8(textPartOf(email)),
-              ExpectedTexts().email(QStringLiteral("Metric Quarry"), mail + QStringLiteral("/WWW/12.pdf")));
-    EXPECT_EQ(header(email, "Subject"), "Event Notification: " + Event_Record.Event_Date + " @ " + Event_Record.Event_Time)
+              ExpectedTexts().email(QStringLiteral("Metric Quarry"),
+                                    mail + QStringLiteral("/WWW/12.pdf")));
+    EXPECT_EQ(header(email, "Subject"),
+              "Event Notification: " + Event_Record.Event_Date + " @ " + Event_Record.Event_Time)
         << "no CR LF in the header";
     EXPECT_TRUE(email.startsWith("MAIL FROM:<alarms@site.test>\r\nRCPT TO:<Two@m.test>\r\n\r\n"));
 
@@ -271,9 +299,11 @@ TEST_F(AlarmSweep, TheTextsOfBothKindsArriveByteForByte)
     Read_VX300_Event();
     const QString shortText = ExpectedTexts().shortText();
     EXPECT_TRUE(shortText.contains(QStringLiteral(" mm/s @ ")));
-    EXPECT_EQ(QString::fromUtf8(textPartOf(server->messages()[1])), shortText + QStringLiteral("\r\n"))
+    EXPECT_EQ(QString::fromUtf8(textPartOf(server->messages()[1])),
+              shortText + QStringLiteral("\r\n"))
         << "the mail's text part ends its last line";
-    EXPECT_EQ(QString::fromUtf8(fileBytes(smsFolder() + QStringLiteral("/SMSFILE.TXT"))), shortText + QStringLiteral("\r\n"));
+    EXPECT_EQ(QString::fromUtf8(fileBytes(smsFolder() + QStringLiteral("/SMSFILE.TXT"))),
+              shortText + QStringLiteral("\r\n"));
 }
 
 TEST_F(AlarmSweep, ThreeRefusalsDeleteTheReportAndTheNextSweepSendsItOnce)
@@ -288,8 +318,10 @@ TEST_F(AlarmSweep, ThreeRefusalsDeleteTheReportAndTheNextSweepSendsItOnce)
     EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/WWW/12.pdf"))) << "the report goes";
     ASSERT_EQ(view.alarms.size(), 1u);
     EXPECT_FALSE(view.alarms[0].first);
-    EXPECT_TRUE(view.alarms[0].second.contains(QStringLiteral("451"))) << view.alarms[0].second.toStdString();
-    EXPECT_TRUE(logText().contains(QStringLiteral("Alarm not sent, report deleted: ") + folder + QStringLiteral("/12.VXZ")));
+    EXPECT_TRUE(view.alarms[0].second.contains(QStringLiteral("451")))
+        << view.alarms[0].second.toStdString();
+    EXPECT_TRUE(logText().contains(QStringLiteral("Alarm not sent, report deleted: ") + folder +
+                                   QStringLiteral("/12.VXZ")));
 
     sweep();
     EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/WWW/12.pdf")));
@@ -321,7 +353,8 @@ TEST_F(AlarmSweep, ARefusedRecipientDoesNotFailTheOthers)
     writeWaveform(folder, QStringLiteral("12.VXZ"), 12);
     sweep();
     ASSERT_EQ(server->messages().size(), 1);
-    EXPECT_TRUE(server->messages().first().startsWith("MAIL FROM:<alarms@site.test>\r\nRCPT TO:<Ann.One@a.test>\r\n\r\n"));
+    EXPECT_TRUE(server->messages().first().startsWith(
+        "MAIL FROM:<alarms@site.test>\r\nRCPT TO:<Ann.One@a.test>\r\n\r\n"));
     EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/WWW/12.pdf")));
 }
 
@@ -331,14 +364,17 @@ TEST_F(AlarmSweep, TextMessagesAreMailedAndDroppedAsNumberedFilesOncePerAlarm)
     o.failNext = 3;
     startServer(o);
     useLocation(QStringLiteral("S"));
-    SMSPath = smsFolder().replace(platform::fs::Paths::root(), QStringLiteral("C:")).replace('/', '\\') + '\\';
+    SMSPath =
+        smsFolder().replace(platform::fs::Paths::root(), QStringLiteral("C:")).replace('/', '\\') +
+        '\\';
     for (int n = 1; n <= 11; ++n)
         writeWaveform(folder, QStringLiteral("%1.VXZ").arg(n, 2, 10, QLatin1Char('0')), n);
     // what a write stopped by a kill leaves goes; the files themselves are written once
     QDir().mkpath(smsFolder());
-    ASSERT_TRUE(platform::fs::writeFileNew(smsFolder() + QStringLiteral("/SMSFILE(4).TXT.part0"), "half"));
-    sweep();  // the first alarm fails three times, the others are sent
-    sweep();  // the first again
+    ASSERT_TRUE(
+        platform::fs::writeFileNew(smsFolder() + QStringLiteral("/SMSFILE(4).TXT.part0"), "half"));
+    sweep(); // the first alarm fails three times, the others are sent
+    sweep(); // the first again
 
     QStringList expected{QStringLiteral("SMSFILE.TXT")};
     for (int n = 1; n <= 10; ++n)
@@ -346,7 +382,8 @@ TEST_F(AlarmSweep, TextMessagesAreMailedAndDroppedAsNumberedFilesOncePerAlarm)
     QStringList found = filesIn(smsFolder());
     std::sort(found.begin(), found.end());
     std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(found, expected) << "one file per alarm, the failed one's written at its first attempt";
+    EXPECT_EQ(found, expected)
+        << "one file per alarm, the failed one's written at its first attempt";
     EXPECT_EQ(server->messages().size(), 11);
     const QByteArray first = server->messages().first();
     EXPECT_TRUE(header(first, "Subject").isEmpty());
@@ -376,7 +413,8 @@ TEST_F(AlarmSweep, AnEventStoredTwiceAlarmsOnceAndAReportDeletedByHandMakesItNew
     sweep();
     QFile::copy(folder + QStringLiteral("/12.VXZ"), folder + QStringLiteral("/12(1).VXZ"));
     sweep();
-    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/WWW/12(1).pdf"))) << "the copy gets its report";
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/WWW/12(1).pdf")))
+        << "the copy gets its report";
     EXPECT_EQ(server->messages().size(), 1) << "but no second alarm";
 
     QFile::remove(folder + QStringLiteral("/WWW/12.pdf"));
@@ -394,11 +432,13 @@ TEST_F(AlarmSweep, AReportThatFailsKeepsItsAlarmForTheSweepThatMakesIt)
     useLocation(QStringLiteral("E"));
     writeWaveform(folder, QStringLiteral("12.VXZ"), 12);
     writeWaveform(folder, QStringLiteral("13.VXZ"), 13);
-    QDir().mkpath(folder + QStringLiteral("/WWW/12.pdf"));  // a folder where the report goes
+    QDir().mkpath(folder + QStringLiteral("/WWW/12.pdf")); // a folder where the report goes
     sweep();
-    EXPECT_TRUE(logText().contains(QStringLiteral("Report of ") + folder + QStringLiteral("/12.VXZ not written")))
+    EXPECT_TRUE(logText().contains(QStringLiteral("Report of ") + folder +
+                                   QStringLiteral("/12.VXZ not written")))
         << logText().toStdString();
-    EXPECT_EQ(server->messages().size(), 1) << "the next event is reported and alarmed all the same";
+    EXPECT_EQ(server->messages().size(), 1)
+        << "the next event is reported and alarmed all the same";
     EXPECT_EQ(summaryRows(), 2);
 
     QDir(folder + QStringLiteral("/WWW/12.pdf")).removeRecursively();
@@ -432,8 +472,9 @@ TEST_F(AlarmSweep, ASilentMailServerHoldsTheSweepOnceAndTheOtherAlarmsWaitForThe
     EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/WWW/13.pdf")));
     EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/WWW/14.pdf")));
     for (const int number : {13, 14})
-        EXPECT_TRUE(logText().contains(QStringLiteral("Alarm left for the next sweep, the mail server did not answer: ") +
-                                       folder + QStringLiteral("/%1.VXZ").arg(number)))
+        EXPECT_TRUE(logText().contains(
+            QStringLiteral("Alarm left for the next sweep, the mail server did not answer: ") +
+            folder + QStringLiteral("/%1.VXZ").arg(number)))
             << qPrintable(logText());
     ASSERT_EQ(view.alarms.size(), 1u);
     EXPECT_FALSE(view.alarms[0].first);

@@ -2,14 +2,14 @@
 // start-up in a sandbox without databases, what the sweep's logic shows through it
 // (the status line, the hidden PDF path, the progress bar, the sweep controls and the
 // countdown), and the start-up with its settings and files.
+#include "marrowby/ui/BackFace.h"
 #include "marrowby/Alarms.h"
-#include "marrowby/Globals.h"
 #include "marrowby/Countdown.h"
+#include "marrowby/Globals.h"
 #include "marrowby/ServiceLog.h"
 #include "marrowby/ServiceView.h"
 #include "marrowby/Startup.h"
 #include "marrowby/StartupSettings.h"
-#include "marrowby/ui/BackFace.h"
 #include "marrowby/ui/frmEmail.h"
 
 #include "chart/StandardsDb.h"
@@ -30,14 +30,14 @@
 #include <QDir>
 #include <QFile>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QApplication>
-#include <QMouseEvent>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -59,17 +59,22 @@ protected:
 
 QString textOf(const QWidget *w)
 {
-    if (auto *b = qobject_cast<const QPushButton *>(w)) return b->text();
-    if (auto *s = qobject_cast<const ui::StatusLine *>(w)) return s->text();
-    if (auto *l = qobject_cast<const QLabel *>(w)) return l->text();
-    if (auto *e = qobject_cast<const QLineEdit *>(w)) return e->text();
+    if (auto *b = qobject_cast<const QPushButton *>(w))
+        return b->text();
+    if (auto *s = qobject_cast<const ui::StatusLine *>(w))
+        return s->text();
+    if (auto *l = qobject_cast<const QLabel *>(w))
+        return l->text();
+    if (auto *e = qobject_cast<const QLineEdit *>(w))
+        return e->text();
     return QStringLiteral("<no text>");
 }
 
 QStringList listOf(const QComboBox *box)
 {
     QStringList items;
-    for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
+    for (int i = 0; i < box->count(); ++i)
+        items << box->itemText(i);
     return items;
 }
 
@@ -77,9 +82,9 @@ TEST_F(BackFaceWindow, EveryControlAfterAStartUpWithoutDatabases)
 {
     BackFace &w = shown();
     EXPECT_EQ(w.Caption(), QStringLiteral("Marrowby"));
-    const QString configFailure = QStringLiteral("Main program settings not read: ")
-                                  + platform::fs::Paths::programFolder()
-                                  + QStringLiteral("/KRPCONFIG.mdb is missing or is not a database.");
+    const QString configFailure = QStringLiteral("Main program settings not read: ") +
+                                  platform::fs::Paths::programFolder() +
+                                  QStringLiteral("/KRPCONFIG.mdb is missing or is not a database.");
 
     const struct {
         QWidget *control;
@@ -140,7 +145,8 @@ TEST_F(BackFaceWindow, EveryControlAfterAStartUpWithoutDatabases)
     EXPECT_TRUE(w.ProgressBar1->isVisible());
     EXPECT_EQ(w.ProgressBar1->minimum(), 0);
     EXPECT_EQ(w.ProgressBar1->maximum(), 100);
-    EXPECT_EQ(w.ProgressBar1->value(), w.ProgressBar1->minimum() - 1) << "no value before a sweep sets one";
+    EXPECT_EQ(w.ProgressBar1->value(), w.ProgressBar1->minimum() - 1)
+        << "no value before a sweep sets one";
     ASSERT_NE(w.Picture1, nullptr);
     EXPECT_TRUE(w.Picture1->isVisible());
 }
@@ -161,7 +167,8 @@ public:
     int paints = 0;
     bool eventFilter(QObject *, QEvent *e) override
     {
-        if (e->type() == QEvent::Paint) ++paints;
+        if (e->type() == QEvent::Paint)
+            ++paints;
         return false;
     }
 };
@@ -177,7 +184,7 @@ TEST_F(BackFaceWindow, ProgressIsClampedAndRedrawnAtOnce)
     } cases[] = {{42.6f, 43}, {180, 100}, {-3, 0}, {100, 100}, {0, 0}, {50, 50}, {50.2f, 50}};
     for (const auto &c : cases) {
         const int before = counter.paints;
-        marrowby::setProgress(w, c.percent);  // no event loop runs in between
+        marrowby::setProgress(w, c.percent); // no event loop runs in between
         EXPECT_EQ(w.ProgressBar1->value(), c.shown) << c.percent;
         EXPECT_GT(counter.paints, before) << "redrawn at once for " << c.percent;
     }
@@ -196,7 +203,8 @@ TEST_F(BackFaceWindow, TheSweepsControlsThroughTheServiceView)
     view.showProgressBar(true);
     EXPECT_TRUE(w.ProgressBar1->isVisible());
     view.enableSweepControls(false);
-    for (QWidget *c : std::initializer_list<QWidget *>{w.cmdRunServe, w.cmbHours, w.cmbMinutes, w.cmdEmail})
+    for (QWidget *c :
+         std::initializer_list<QWidget *>{w.cmdRunServe, w.cmbHours, w.cmbMinutes, w.cmdEmail})
         EXPECT_FALSE(c->isEnabled()) << c->objectName().toStdString();
     view.enableSweepControls(true);
     EXPECT_TRUE(w.cmdEmail->isEnabled());
@@ -221,15 +229,17 @@ protected:
         using platform::fs::Paths;
         ASSERT_TRUE(QDir().mkpath(Paths::programFolder()));
         writeConfig();
-        ASSERT_TRUE(chart::ensureStandardsDb());  // as Quillon's first start leaves it
+        ASSERT_TRUE(chart::ensureStandardsDb()); // as Quillon's first start leaves it
     }
     void TearDown() override { ui::Forms::unloadAll(); }
 
     static void writeConfig()
     {
         platform::db::Database db;
-        ASSERT_TRUE(db.open(platform::fs::Paths::join(platform::fs::Paths::programFolder(), "KRPCONFIG.mdb")));
-        ASSERT_TRUE(db.execute("CREATE TABLE Configuration (comType TEXT, Units TEXT, Graphs TEXT)"));
+        ASSERT_TRUE(db.open(
+            platform::fs::Paths::join(platform::fs::Paths::programFolder(), "KRPCONFIG.mdb")));
+        ASSERT_TRUE(
+            db.execute("CREATE TABLE Configuration (comType TEXT, Units TEXT, Graphs TEXT)"));
         ASSERT_TRUE(db.execute("INSERT INTO Configuration VALUES ('Serial', 'MM', 'NSN')"));
     }
     static void storePeriod(const char *hours, const char *minutes)
@@ -246,7 +256,8 @@ protected:
             ++sweeps;
             sweptAt.push_back(clock.now());
         };
-        QObject::connect(w.Timer1, &ui::VbTimer::timer, &w, [this, &w] { captions << w.cmdRunServe->text(); });
+        QObject::connect(w.Timer1, &ui::VbTimer::timer, &w,
+                         [this, &w] { captions << w.cmdRunServe->text(); });
         w.Show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
         return w;
@@ -282,8 +293,8 @@ TEST_F(BackFaceStartUp, ReadsItsSettingsFilesAndLocations)
 {
     using platform::fs::Paths;
     ASSERT_TRUE(QDir().mkpath(Paths::root() + "/SMS"));
-    platform::settings::SaveSetting(calldb::CallerSettingsApp, calldb::CallerSettingsSection, calldb::SmsPathKey,
-                                    "C:\\SMS\\");
+    platform::settings::SaveSetting(calldb::CallerSettingsApp, calldb::CallerSettingsSection,
+                                    calldb::SmsPathKey, "C:\\SMS\\");
     storePeriod("1", "30");
     marrowby::test::writeCallDatabase(marrowby::test::folderRows({"C:\\A", "C:\\B", "C:\\A"}));
     const QString mailLog = Paths::join(Paths::programFolder(), "vantaemail.txt");
@@ -310,7 +321,8 @@ TEST_F(BackFaceStartUp, ReadsItsSettingsFilesAndLocations)
     EXPECT_FALSE(w.lblSMSPath->isHidden());
     EXPECT_EQ(w.lblSMSPath->text(), "SMS\r\nPath");
     EXPECT_EQ(ui::backColor(w.lblSMSPath), ui::RGB(0, 255, 0));
-    QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), QPointF(2, 2), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), QPointF(2, 2), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(w.lblSMSPath, &move);
     EXPECT_EQ(w.lblSMSPath->toolTip(), "C:\\SMS\\");
 
@@ -342,10 +354,11 @@ TEST_F(BackFaceStartUp, AFailedFirstPublicationAtTheSetUpShowsRed)
     const QString share = platform::fs::Paths::root() + "/sites";
     ASSERT_TRUE(QDir().mkpath(share));
     marrowby::saveStartupSetting("SitesShare", share);
-    marrowby::saveStartupSetting(marrowby::WebServerKey, "127.0.0.1 1");  // nothing listens there
-    testsupport::answerButton(platform::dialogs::vbYes);  // "Will this computer be running Web Services?"
+    marrowby::saveStartupSetting(marrowby::WebServerKey, "127.0.0.1 1"); // nothing listens there
+    testsupport::answerButton(
+        platform::dialogs::vbYes); // "Will this computer be running Web Services?"
     testsupport::answerText("AB1");
-    testsupport::answerButton(platform::dialogs::vbYes);  // "You keyed: AB1"
+    testsupport::answerButton(platform::dialogs::vbYes); // "You keyed: AB1"
     BackFace &w = started();
     EXPECT_EQ(marrowby::Site_Code, "AB1");
     EXPECT_EQ(w.lblUrgent->text(), "Web / Email Mode - posting failed");
@@ -364,7 +377,8 @@ TEST_F(BackFaceStartUp, FifteenMinutesCountDownToTheSweepAndStartAgain)
         expected << QStringLiteral("Run File Sweep (%1m)").arg(left);
     EXPECT_EQ(captions, expected);
     ASSERT_EQ(sweeps, 1);
-    EXPECT_EQ(sweptAt[0], QDateTime(QDate(2024, 6, 3), QTime(9, 15, 20, 1))) << "at the 15th minute boundary";
+    EXPECT_EQ(sweptAt[0], QDateTime(QDate(2024, 6, 3), QTime(9, 15, 20, 1)))
+        << "at the 15th minute boundary";
     EXPECT_EQ(w.Timer1->Interval(), 1) << "the next tick at once";
     pass(1);
     EXPECT_EQ(captions.last(), "Run File Sweep (15m)");
@@ -384,7 +398,7 @@ TEST_F(BackFaceStartUp, TheStatusLineSaysWhichDatabaseIsMissingAndWhereItLooked)
     const auto yellow = ui::RGB(255, 255, 0), green = ui::RGB(0, 255, 0);
 
     BackFace &w = started();
-    const auto shownWhole = [&w] {  // the path is the user's own, so of any length
+    const auto shownWhole = [&w] { // the path is the user's own, so of any length
         QApplication::processEvents();
         const std::vector<testsupport::TextCut> cuts = testsupport::textCuts(w);
         EXPECT_TRUE(cuts.empty()) << testsupport::describe(cuts).toStdString();
@@ -393,7 +407,8 @@ TEST_F(BackFaceStartUp, TheStatusLineSaysWhichDatabaseIsMissingAndWhereItLooked)
     EXPECT_EQ(w.txtStatus->text(), noCalls) << "not Ready with nothing to sweep";
     EXPECT_EQ(ui::backColor(w.txtStatus), yellow);
     shownWhole();
-    w.grab().save(QDir(QStringLiteral(MARROWBY_SCREENSHOT_DIR)).filePath(QStringLiteral("marrowby-no-call-database.png")));
+    w.grab().save(QDir(QStringLiteral(MARROWBY_SCREENSHOT_DIR))
+                      .filePath(QStringLiteral("marrowby-no-call-database.png")));
 
     marrowby::test::writeCallDatabase(marrowby::test::folderRows({"C:\\A"}));
     for (int minute = 0; minute < 3; ++minute) {
@@ -406,15 +421,18 @@ TEST_F(BackFaceStartUp, TheStatusLineSaysWhichDatabaseIsMissingAndWhereItLooked)
 
     ASSERT_TRUE(chart::ensureStandardsDb());
     passMinutes(1);
-    EXPECT_EQ(w.txtStatus->text(), "Ready - File Locations = 0") << "the list is read at the next sweep";
+    EXPECT_EQ(w.txtStatus->text(), "Ready - File Locations = 0")
+        << "the list is read at the next sweep";
     EXPECT_EQ(ui::backColor(w.txtStatus), green);
 
     // The window speaks the user's language; the log stays in English.
     ASSERT_TRUE(QFile::remove(Paths::join(Paths::programFolder(), "KRPBOMI.mdb")));
     common::setTableLanguage(common::Language::German);
     passMinutes(1);
-    EXPECT_TRUE(w.txtStatus->text().startsWith("Normendatenbank nicht gefunden: ")) << w.txtStatus->text().toStdString();
-    EXPECT_EQ(fileText(marrowby::serviceLogPath()).count(noStandards), 2) << "again once it had come back";
+    EXPECT_TRUE(w.txtStatus->text().startsWith("Normendatenbank nicht gefunden: "))
+        << w.txtStatus->text().toStdString();
+    EXPECT_EQ(fileText(marrowby::serviceLogPath()).count(noStandards), 2)
+        << "again once it had come back";
     common::setTableLanguage(common::Language::English);
 }
 
@@ -437,8 +455,8 @@ TEST_F(BackFaceStartUp, PickingAShorterPeriodAfterItPassedSweepsAtOnce)
     EXPECT_EQ(captions.last(), "Run File Sweep (25m)");
     EXPECT_EQ(sweeps, 0);
     w.cmbMinutes->setFocus();
-    QTest::keyClick(w.cmbMinutes, Qt::Key_Up);  // 45 -> 30
-    QTest::keyClick(w.cmbMinutes, Qt::Key_Up);  // 30 -> 15, picked from the list
+    QTest::keyClick(w.cmbMinutes, Qt::Key_Up); // 45 -> 30
+    QTest::keyClick(w.cmbMinutes, Qt::Key_Up); // 30 -> 15, picked from the list
     EXPECT_EQ(w.cmbMinutes->currentText(), "15");
     EXPECT_EQ(marrowby::startupSetting(marrowby::MinutesIntervalKey), "15");
     pass(1);
@@ -467,10 +485,11 @@ TEST_F(BackFaceStartUp, TypingStoresAtOnceButCountsOnlyFromTheNextTick)
     pass(1000);
     EXPECT_EQ(captions.size(), ticks);
     passMinutes(1);
-    EXPECT_EQ(captions.last(), "Run File Sweep (2m)") << "the next tick counts 5 from the last sweep";
+    EXPECT_EQ(captions.last(), "Run File Sweep (2m)")
+        << "the next tick counts 5 from the last sweep";
 
     w.cmbHours->setFocus();
-    QTest::keyClick(w.cmbHours, Qt::Key_Down);  // 0 -> 1, picked
+    QTest::keyClick(w.cmbHours, Qt::Key_Down); // 0 -> 1, picked
     EXPECT_EQ(marrowby::startupSetting(marrowby::HoursIntervalKey), "1");
     EXPECT_EQ(w.Timer1->Interval(), 1) << "picking restarts the countdown at once";
     pass(1);
@@ -496,8 +515,8 @@ TEST_F(BackFaceStartUp, TheWindowKeepsCountingWhileAProgramRuns)
     storePeriod("0", "1");
     BackFace &w = started();
     pass(1);
-    const platform::shell::RunOutcome out =
-        w.ShellandWait(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("sleep 30")}, 150);
+    const platform::shell::RunOutcome out = w.ShellandWait(
+        QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("sleep 30")}, 150);
     EXPECT_TRUE(out.timedOut);
     EXPECT_GE(sweeps, 2) << "the countdown ran during the wait";
     EXPECT_EQ(w.ShellandWait("/nonexistent/program", {}, 0).started, false);
@@ -512,12 +531,13 @@ TEST_F(BackFaceStartUp, Screenshots)
     const auto save = [](QWidget &w, const char *name) {
         const std::vector<testsupport::TextCut> cuts = testsupport::textCuts(w);
         EXPECT_TRUE(cuts.empty()) << name << ": " << testsupport::describe(cuts).toStdString();
-        const QString file = QDir(QStringLiteral(MARROWBY_SCREENSHOT_DIR)).filePath(QString::fromLatin1(name));
+        const QString file =
+            QDir(QStringLiteral(MARROWBY_SCREENSHOT_DIR)).filePath(QString::fromLatin1(name));
         EXPECT_TRUE(w.grab().save(file)) << file.toStdString();
     };
     ASSERT_TRUE(QDir().mkpath(Paths::root() + "/SMS"));
-    platform::settings::SaveSetting(calldb::CallerSettingsApp, calldb::CallerSettingsSection, calldb::SmsPathKey,
-                                    "C:\\SMS\\");
+    platform::settings::SaveSetting(calldb::CallerSettingsApp, calldb::CallerSettingsSection,
+                                    calldb::SmsPathKey, "C:\\SMS\\");
     storePeriod("0", "15");
     marrowby::test::writeCallDatabase(marrowby::test::folderRows({"C:\\A", "C:\\B", "C:\\C"}));
     BackFace &w = started();

@@ -22,7 +22,6 @@ using namespace marrowby::pagetest;
 
 namespace {
 
-
 class BarPages : public ServicePages {
 public:
     void SetUp() override
@@ -96,7 +95,8 @@ public:
         std::vector<draw::BoxOp> out;
         for (const auto &b : page().boxes()) {
             const double thickness = landscape ? (b.x2 - b.x1) / W : (b.y2 - b.y1) / H;
-            if (std::abs(thickness - (landscape ? 0.002 : 0.0022)) < 1e-9) out.push_back(b);
+            if (std::abs(thickness - (landscape ? 0.002 : 0.0022)) < 1e-9)
+                out.push_back(b);
         }
         return out;
     }
@@ -112,7 +112,8 @@ TEST_F(BarPages, LandscapePageWritesItsTableInOrder)
     const std::vector<TextRow> rows = {
         {"S", 11, true, false, Place::Cell, 0.02, 0.65, 0, Measure::Plain},
         {"A", 11, true, false, Place::Cell, 0.02, 0.85, 0, Measure::Plain},
-        {"Distance-Source: 1000 ft", 11, false, true, Place::CentredXEnds, 0.5, 0.22},  // on the box's line
+        {"Distance-Source: 1000 ft", 11, false, true, Place::CentredXEnds, 0.5,
+         0.22}, // on the box's line
         {"Velocity (in/s)", 10, true, false, Place::Cell, 0.125, 0.3465},
         {"0.123", 10, true, false, Place::Cell, 0.275, 0.3465, Blue},
         {"0.200", 10, true, false, Place::Cell, 0.385, 0.3465, Red},
@@ -161,19 +162,21 @@ TEST_F(BarPages, LandscapePageWritesItsTableInOrder)
 
 TEST_F(BarPages, LandscapeFrameTicksAndBars)
 {
-    Event_Record.Channel_R[3] = 1500;  // x plot scale 2: above full scale
+    Event_Record.Channel_R[3] = 1500; // x plot scale 2: above full scale
     drawLandscape();
     // frame and dotted middle lines, after the page start's strokes
     std::vector<Stroke> s = strokes();
-    const std::vector<Stroke> frame = {
-        {true, 0.03, 0.55, 0.97, 0.95}, {false, 0.01, 0.75, 0.97, 0.75},
-        {false, 0.03, 0.65, 0.97, 0.65}, {false, 0.03, 0.85, 0.97, 0.85}};
+    const std::vector<Stroke> frame = {{true, 0.03, 0.55, 0.97, 0.95},
+                                       {false, 0.01, 0.75, 0.97, 0.75},
+                                       {false, 0.03, 0.65, 0.97, 0.65},
+                                       {false, 0.03, 0.85, 0.97, 0.85}};
     expectStrokes({s.begin() + 21, s.begin() + 25}, frame);
 
     // nine tick pairs at 430 twips + k 0.93 W / 8, long at odd counts
     std::vector<draw::BoxOp> ticks;
     for (const auto &b : page().boxes())
-        if (b.x1 == b.x2 && b.y1 != b.y2) ticks.push_back(b);
+        if (b.x1 == b.x2 && b.y1 != b.y2)
+            ticks.push_back(b);
     ASSERT_EQ(ticks.size(), 18u);
     for (int k = 0; k < 9; ++k) {
         SCOPED_TRACE(k);
@@ -196,7 +199,7 @@ TEST_F(BarPages, LandscapeFrameTicksAndBars)
         EXPECT_NEAR(seismic.y1, 0.75 * H, 1e-6);
         const double level = i == 3 ? 1500 : 100 * i;
         const double top = std::max(0.75 * H - 2 * 0.2 * H * level / 2048, 0.55 * H);
-        EXPECT_NEAR(seismic.y2, top, 1e-6);  // above full scale: cut at the strip's top
+        EXPECT_NEAR(seismic.y2, top, 1e-6); // above full scale: cut at the strip's top
         EXPECT_NEAR(air.y2, 0.95 * H - 0.2 * H * 50 * i / 2048, 1e-6);
     }
     // the progress bar after each group: 100 (I - 1) / (N - 1)
@@ -225,7 +228,7 @@ TEST_F(BarPages, ManyIntervalsAreGroupedIntoAtMost175Bars)
         EXPECT_EQ(bars(true).size(), 2 * c.bars);
         EXPECT_EQ(footer(1), QString::fromLatin1(c.line));
         if (c.count <= 1) {
-            EXPECT_EQ(window.bars, std::vector<int>{0});  // no progress of its own
+            EXPECT_EQ(window.bars, std::vector<int>{0}); // no progress of its own
         }
         if (c.count == 1) {
             EXPECT_NEAR(bars(true)[0].x1, 0.96 * W, 1e-6);
@@ -246,10 +249,11 @@ TEST_F(BarPages, AirOnlyWithTheSecondGraphsFlag)
         drawLandscape();
         for (const char *gone : {"A", "148", "92", "Gain: 1", "120", "5.0"})
             EXPECT_FALSE(findText(QString::fromLatin1(gone))) << gone;
-        EXPECT_EQ(bars(true).size(), 10u);  // seismic only
+        EXPECT_EQ(bars(true).size(), 10u); // seismic only
         // the air table's "Time" and the air strip's frame stay
         int times = 0;
-        for (const auto &t : page().texts()) times += t.text == QLatin1String("Time");
+        for (const auto &t : page().texts())
+            times += t.text == QLatin1String("Time");
         EXPECT_EQ(times, 2);
     }
 }
@@ -274,7 +278,7 @@ TEST_F(BarPages, ValuesFollowUnitsDistanceIntervalsAndTimes)
     e.Blast_Distance = QStringLiteral("1000");
     e.Summary_Interval = 10.0;
     drawLandscape();
-    EXPECT_TRUE(findText(QStringLiteral("Distance-Source: 305 m")));  // 304.8
+    EXPECT_TRUE(findText(QStringLiteral("Distance-Source: 305 m"))); // 304.8
     const double kPa = 0.0123 * 6.894757293168361;
     EXPECT_NEAR(kPa, 0.0848055147059708, 1e-9 * kPa);
     EXPECT_TRUE(findText(QStringLiteral(".08481")));
@@ -282,11 +286,11 @@ TEST_F(BarPages, ValuesFollowUnitsDistanceIntervalsAndTimes)
     const auto fsValue = reports::seismicFullScale(service->event().header(), Vel_Factor);
     ASSERT_TRUE(fsValue);
     EXPECT_NEAR(*fsValue, fs, 1e-9 * fs);
-    EXPECT_TRUE(findText(QStringLiteral("31.75"))) << fs;  // FS "###.#0"
+    EXPECT_TRUE(findText(QStringLiteral("31.75"))) << fs; // FS "###.#0"
     EXPECT_TRUE(findText(QStringLiteral("Seismic Scale: 31.75 mm/s/div.")));
     EXPECT_TRUE(findText(QStringLiteral("Velocity (mm/s)")));
     EXPECT_TRUE(findText(QStringLiteral("Summary Interval (min): 10")));
-    EXPECT_TRUE(findText(QStringLiteral("3.134")));  // 0.1234 x 25.4
+    EXPECT_TRUE(findText(QStringLiteral("3.134"))); // 0.1234 x 25.4
 
     // 1641 ft: 500.18 m by 0.3048 m per ft (0.305 would give 501)
     e.Blast_Distance = QStringLiteral("1641");
@@ -358,12 +362,15 @@ TEST_F(BarPages, PortraitPageWritesTheSummaryAndTheChart)
 {
     Settings_Cache.Print_Mode = QStringLiteral("Portrait");
     drawPortrait();
-    const double sizeLeft = doc().FontSize();  // before the checks below measure texts
+    const double sizeLeft = doc().FontSize(); // before the checks below measure texts
     const std::vector<TextRow> rows = {
         {"End Time: 10:15:30 (02.00 hr)", 11, false, false, Place::Fixed, 0.65, 0.077},
-        {"Radial: 0.123 in/s @ 12.0 Hz (08:20:00)", 11, false, false, Place::Fixed, 0.04, 0.18, Blue},
-        {"Transverse: 0.200 in/s @ 8.5 Hz (08:21:00)", 11, false, false, Place::Fixed, 0.04, 0.20, Red},
-        {"Vertical: 0.300 in/s @ 20.0 Hz (08:22:00)", 11, false, false, Place::Fixed, 0.04, 0.22, Green},
+        {"Radial: 0.123 in/s @ 12.0 Hz (08:20:00)", 11, false, false, Place::Fixed, 0.04, 0.18,
+         Blue},
+        {"Transverse: 0.200 in/s @ 8.5 Hz (08:21:00)", 11, false, false, Place::Fixed, 0.04, 0.20,
+         Red},
+        {"Vertical: 0.300 in/s @ 20.0 Hz (08:22:00)", 11, false, false, Place::Fixed, 0.04, 0.22,
+         Green},
         {"Air: 120 dBL @ 5.0Hz / .0123 psi (08:30:00)", 11, false, false, Place::Fixed, 0.04, 0.24},
         {"Vector Sum: .50  in/s", 11, false, false, Place::Fixed, 0.04, 0.26},
         // The right column in 9 points, its lines 0.015 H apart.
@@ -378,18 +385,20 @@ TEST_F(BarPages, PortraitPageWritesTheSummaryAndTheChart)
         {"1.25", 8, true, false, Place::RightAt, 0.48, 0.29},
         {"92", 8, true, false, Place::LeftCentred, 0.517, 0.29, 0, Measure::Plain},
         {"148", 8, true, false, Place::RightAt, 0.99, 0.29, 0, Measure::PlainHeight},
-        {"10:15:30", 8, true, false, Place::CentredXTop, 0.505, 0.992},  // under the frame
+        {"10:15:30", 8, true, false, Place::CentredXTop, 0.505, 0.992}, // under the frame
         {"Bar Samples total/shown: 10/10", 9, false, false, Place::Fixed, 0.55, 0.18},
     };
     expectRows(*this, rows);
     // the instrument lines follow the end-time line at the current position
     const auto texts = page().texts();
-    const auto end = std::find_if(texts.begin(), texts.end(),
-                                  [](const draw::TextOp &t) { return t.text.startsWith(QLatin1String("End Time")); });
+    const auto end = std::find_if(texts.begin(), texts.end(), [](const draw::TextOp &t) {
+        return t.text.startsWith(QLatin1String("End Time"));
+    });
     ASSERT_LE(end + 3, texts.end());
     EXPECT_EQ(end[1].text, QString());
     EXPECT_EQ(end[2].text, QStringLiteral("Graph: 3456"));
-    EXPECT_EQ(end[3].text, testsupport::withUserMonthNames(QStringLiteral("Last Calibration: 01Feb21")));
+    EXPECT_EQ(end[3].text,
+              testsupport::withUserMonthNames(QStringLiteral("Last Calibration: 01Feb21")));
     for (int k = 1; k <= 3; ++k) {
         EXPECT_NEAR(end[k].x, end[0].x, 1e-6);
         EXPECT_GT(end[k].y, end[k - 1].y);
@@ -406,8 +415,8 @@ TEST_F(BarPages, PortraitPageWritesTheSummaryAndTheChart)
     EXPECT_NEAR(b[19].y1, 0.3128 * H + 10 * q, 1e-6);
     EXPECT_EQ(sizeLeft, 10);
     EXPECT_FALSE(doc().FontBold());
-    // (measured last: measuring sets the font) the start time beside the central strip, made small enough for the
-    // band above the time axis
+    // (measured last: measuring sets the font) the start time beside the central strip, made small
+    // enough for the band above the time axis
     const draw::TextOp start = expectText(QStringLiteral("08:15:30"));
     EXPECT_NEAR(start.x, 0.514 * W, 1e-6);
     EXPECT_EQ(start.state.font.size, 7);
@@ -592,7 +601,10 @@ TEST_F(BarPages, BarsTakeTheRecordsHalfScale)
 // Through the dispatch and the real writer, read back with poppler.
 class BarPdf : public BarPages {
 protected:
-    QString pdfText(const QStringList &options) { return poppler(QStringLiteral("pdftotext"), PDFName, options); }
+    QString pdfText(const QStringList &options)
+    {
+        return poppler(QStringLiteral("pdftotext"), PDFName, options);
+    }
 
     // The top left corner, in points, of the first run of words that spells
     // `phrase` in pdftotext's word boxes.
@@ -754,7 +766,8 @@ TEST_F(BarPdf, TextsLieWhereTheyWereDrawnAndTheBarsInTheirStrips)
     ASSERT_FALSE(image.isNull());
     int dark = 0;
     for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) dark += qGray(image.pixel(x, y)) < 128;
+        for (int x = 0; x < image.width(); ++x)
+            dark += qGray(image.pixel(x, y)) < 128;
     EXPECT_GT(dark, 1000);
     // between the seismic strip's top (0.55 H) and the table (0.48 H) no bar reaches
     const int stripTop = int(28.35 + 0.55 * H / 20) - 2, tableEnd = int(28.35 + 0.49 * H / 20) + 2;
@@ -853,8 +866,8 @@ TEST_F(BarPdf, ReadBarEventBecomesItsReport)
     vxfile::fixture::BarSpec spec;
     const auto event = vxfile::fixture::makeBarGraph(spec);
     const QString file = dir.path() + QStringLiteral("/BAR00002.VXC");
-    ASSERT_TRUE(vxfile::fixture::writeFile(file.toStdString(),
-                                           vxfile::fixture::encode(event, vxfile::fixture::Kind::Vxc)));
+    ASSERT_TRUE(vxfile::fixture::writeFile(
+        file.toStdString(), vxfile::fixture::encode(event, vxfile::fixture::Kind::Vxc)));
     QDir().mkpath(qEnvironmentVariable("QUILLON_ROOT") + QStringLiteral("/QUILLON.TMP"));
     Clear_Event_Data();
     Current_File = file;
@@ -879,27 +892,32 @@ TEST_F(BarPages, BarPagesSpeakFrenchAndItalianAndOtherwiseEnglish)
         QStringList landscape, portrait;
     } cases[] = {
         {"fr_FR.UTF-8",
-         {"Distance au tir: 1000 ft", "Vitesse particulaire (in/s)", "Pseudo-Fréquence (Hz)", "Heure",
-          "Résultante: .50  in/s", "Echelle Sismique: 1.25 in/s/div.", "Barres totales/imprimées: 10/10",
-          "Intervalle des résumés (min): 15", "Intervalle de barres sur histogramme (sec):: 5"},
+         {"Distance au tir: 1000 ft", "Vitesse particulaire (in/s)", "Pseudo-Fréquence (Hz)",
+          "Heure", "Résultante: .50  in/s", "Echelle Sismique: 1.25 in/s/div.",
+          "Barres totales/imprimées: 10/10", "Intervalle des résumés (min): 15",
+          "Intervalle de barres sur histogramme (sec):: 5"},
          {"Sismique", "Surpression"}},
         {"it_IT.UTF-8",
          {"Distanza-Volata: 1000 ft", "Velocità (in/s)", "Frequenza (Hz)", "Ora", "Guadagno: 2",
-          "Vettore somma: .50  in/s", "Scala Sismica: 1.25 in/s/div.", "Barra Totale/Indicato: 10/10",
-          "Intervallo del sommario (min): 15", "Barra d'intervallo: 5"},
+          "Vettore somma: .50  in/s", "Scala Sismica: 1.25 in/s/div.",
+          "Barra Totale/Indicato: 10/10", "Intervallo del sommario (min): 15",
+          "Barra d'intervallo: 5"},
          {"Sismico", "Acustico"}},
         {"de_DE.UTF-8",
-         {"Distance-Source: 1000 ft", "Velocity (in/s)", "Frequency (Hz)", "Gain: 2", "Bar Interval (sec): 5"},
+         {"Distance-Source: 1000 ft", "Velocity (in/s)", "Frequency (Hz)", "Gain: 2",
+          "Bar Interval (sec): 5"},
          {"Seismic", "Air"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.locale);
         common::setTableLanguage(common::languageOfLocale(QString::fromLatin1(c.locale)));
         drawLandscape();
-        for (const auto &text : c.landscape) EXPECT_TRUE(findText(text)) << text.toStdString();
+        for (const auto &text : c.landscape)
+            EXPECT_TRUE(findText(text)) << text.toStdString();
         drawPortrait();
-        for (const auto &text : c.portrait) EXPECT_TRUE(findText(text)) << text.toStdString();
+        for (const auto &text : c.portrait)
+            EXPECT_TRUE(findText(text)) << text.toStdString();
     }
 }
 
-}  // namespace
+} // namespace

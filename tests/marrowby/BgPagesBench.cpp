@@ -100,7 +100,8 @@ EventLoader readBarEvents(const QStringList &files, const QString &folder)
 {
     return [files, folder](int i) {
         Current_File = files.at(i);
-        PDFName = folder + QStringLiteral("/WWW/") + QFileInfo(Current_File).completeBaseName() + QStringLiteral(".pdf");
+        PDFName = folder + QStringLiteral("/WWW/") + QFileInfo(Current_File).completeBaseName() +
+                  QStringLiteral(".pdf");
         Summary_Only = QStringLiteral("No");
         Read_VX300_Event();
     };
@@ -119,17 +120,20 @@ void fillWaveEvent(double rate, double seconds, int before)
     e.Vector_Sum = 1.2;
     e.Air_Peak = 0.003;
     e.Air_dB = QStringLiteral("120");
-    const int n = std::min<int>(MaxBackgroundSamples, static_cast<int>(std::lround(rate * e.Record_Time)));
+    const int n =
+        std::min<int>(MaxBackgroundSamples, static_cast<int>(std::lround(rate * e.Record_Time)));
     for (int i = 1; i <= n; ++i) {
         const double t = (i - 1 - before) / rate;
         const double burst = t < 0 ? 0.02 : std::exp(-t / 2);
-        const auto v = static_cast<std::int32_t>(1500 * burst * std::sin(2 * std::numbers::pi * 20 * t));
+        const auto v =
+            static_cast<std::int32_t>(1500 * burst * std::sin(2 * std::numbers::pi * 20 * t));
         e.Channel_R[i] = v;
         e.Channel_T[i] = -v / 2;
         e.Channel_V[i] = v / 3;
         e.Channel_A[i] = v / 4;
     }
-    for (int i = 1; i <= 100; ++i) e.Preview_R[i] = e.Preview_T[i] = e.Preview_V[i] = e.Preview_A[i] = 40 * (i % 20);
+    for (int i = 1; i <= 100; ++i)
+        e.Preview_R[i] = e.Preview_T[i] = e.Preview_V[i] = e.Preview_A[i] = 40 * (i % 20);
 }
 
 EventLoader makeWaveEvents(const QString &folder)
@@ -144,7 +148,8 @@ EventLoader makeWaveEvents(const QString &folder)
 qint64 folderBytes(const QString &folder)
 {
     qint64 bytes = 0;
-    for (const QFileInfo &f : QDir(folder).entryInfoList(QDir::Files)) bytes += f.size();
+    for (const QFileInfo &f : QDir(folder).entryInfoList(QDir::Files))
+        bytes += f.size();
     return bytes;
 }
 
@@ -172,7 +177,8 @@ ServiceRound serviceRun(const EventLoader &load, int count, const QString &folde
         load(i);
         QElapsedTimer page;
         page.start();
-        round.written += Print_This_VX300(service.module(), true, true, 0).outcome == ReportOutcome::Finished;
+        round.written +=
+            Print_This_VX300(service.module(), true, true, 0).outcome == ReportOutcome::Finished;
         round.largest = std::max(round.largest, double(page.nsecsElapsed()) / 1e9);
     }
     round.seconds = double(t.nsecsElapsed()) / 1e9;
@@ -193,7 +199,7 @@ double bareRun(const EventLoader &load, int count, const char *mode)
     t.start();
     for (int i = 0; i < count; ++i) {
         load(i);
-        Print_This_VX300(service.module(), true, true, 1, pages);  // drawn, left open
+        Print_This_VX300(service.module(), true, true, 1, pages); // drawn, left open
         auto *doc = dynamic_cast<print::PrintPreview5 *>(service.module().Report_Doc());
         QPdfWriter writer(PDFName + QStringLiteral(".bare"));
         writer.setResolution(1440);
@@ -215,7 +221,7 @@ void compareRuns(const EventLoader &load, int count, const QString &folder, cons
 {
     constexpr int Rounds = 3;
     std::vector<double> service, bare;
-    ServiceRound figures;  // the largest page and pump gap of all rounds
+    ServiceRound figures; // the largest page and pump gap of all rounds
     serviceRun(load, count, folder, mode);
     bareRun(load, count, mode);
     for (int r = 0; r < Rounds; ++r) {
@@ -230,12 +236,16 @@ void compareRuns(const EventLoader &load, int count, const QString &folder, cons
     const double serviceSeconds = median(service), bareSeconds = median(bare);
     std::printf(" %s, %d of %d PDFs (median of %d rounds)\n", mode, figures.written, count, Rounds);
     std::printf("  events per second (loading included)   %10.1f\n", count / serviceSeconds);
-    std::printf("  largest page                           %10.3f s      aim < 2\n", figures.largest);
-    std::printf("  PDF bytes per page                     %10lld\n", static_cast<long long>(figures.bytesPerPage));
-    std::printf("  longest gap between pumps              %10.3f ms\n", double(figures.longestPumpGapNs) / 1e6);
+    std::printf("  largest page                           %10.3f s      aim < 2\n",
+                figures.largest);
+    std::printf("  PDF bytes per page                     %10lld\n",
+                static_cast<long long>(figures.bytesPerPage));
+    std::printf("  longest gap between pumps              %10.3f ms\n",
+                double(figures.longestPumpGapNs) / 1e6);
     std::printf("  peak memory                            %10.0f MB\n", peakMegabytes());
     std::printf("  bare writer events per second          %10.1f\n", count / bareSeconds);
-    std::printf("  service against the bare writer        %10.2f x    aim >= 0.75\n", bareSeconds / serviceSeconds);
+    std::printf("  service against the bare writer        %10.2f x    aim >= 0.75\n",
+                bareSeconds / serviceSeconds);
     std::fflush(stdout);
 }
 
@@ -262,14 +272,17 @@ void blockRun(const EventLoader &load, int count, const char *what)
         longestGap = std::max(longestGap, double(pumps.longestNs) / 1e6);
         t.restart();
         service.module().Report_Doc()->PdfFileName(PDFName);
-        if (!service.module().Report_Doc()->CloseDocument().ok) std::printf("  PDF not written\n");
+        if (!service.module().Report_Doc()->CloseDocument().ok)
+            std::printf("  PDF not written\n");
         const double pdf = double(t.nsecsElapsed()) / 1e9;
         pdfSeconds += pdf;
         longestPdf = std::max(longestPdf, pdf);
     }
     std::printf(" %s\n", what);
-    std::printf("  drawn on the recording, per event        %10.1f ms\n", 1000 * drawSeconds / count);
-    std::printf("  written as PDF, per event                %10.1f ms\n", 1000 * pdfSeconds / count);
+    std::printf("  drawn on the recording, per event        %10.1f ms\n",
+                1000 * drawSeconds / count);
+    std::printf("  written as PDF, per event                %10.1f ms\n",
+                1000 * pdfSeconds / count);
     std::printf("  longest PDF write (no pump inside)       %10.1f ms\n", 1000 * longestPdf);
     std::printf("  longest gap between pumps while drawing  %10.1f ms   aim <= 100\n", longestGap);
     std::fflush(stdout);
@@ -283,7 +296,8 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     platform::app::keepCNumericLocale();
     QTemporaryDir dir;
-    if (qEnvironmentVariableIsEmpty("QUILLON_ROOT")) qputenv("QUILLON_ROOT", dir.path().toLocal8Bit());
+    if (qEnvironmentVariableIsEmpty("QUILLON_ROOT"))
+        qputenv("QUILLON_ROOT", dir.path().toLocal8Bit());
     QDir().mkpath(platform::fs::Paths::workFolder());
     Units = QStringLiteral("IN");
     Vel_Factor = 1;
@@ -293,17 +307,20 @@ int main(int argc, char **argv)
 
     Program_Folder = dir.path();
     platform::db::Database standards;
-    chart::openStandardsDb(standards, serviceStandardsDbPath());  // the shipped standards
+    chart::openStandardsDb(standards, serviceStandardsDbPath()); // the shipped standards
     standards.close();
     Settings_Cache.FreqPlot = QStringLiteral("USBM RI 8507");
 
     std::printf("Bar-graph pages: 50 events of 2000 intervals, one PDF each\n");
     const EventLoader bars = readBarEvents(writeBarEvents(dir.path(), 50, 2000), dir.path());
-    for (const char *mode : {"Portrait", "Landscape"}) compareRuns(bars, 50, dir.path(), mode);
+    for (const char *mode : {"Portrait", "Landscape"})
+        compareRuns(bars, 50, dir.path(), mode);
 
-    std::printf("Waveform pages: 50 events of 10 s at 1024 samples/s, 256 before the trigger, one PDF each\n");
+    std::printf("Waveform pages: 50 events of 10 s at 1024 samples/s, 256 before the trigger, one "
+                "PDF each\n");
     const EventLoader waves = makeWaveEvents(dir.path());
-    for (const char *mode : {"Portrait", "Landscape"}) compareRuns(waves, 50, dir.path(), mode);
+    for (const char *mode : {"Portrait", "Landscape"})
+        compareRuns(waves, 50, dir.path(), mode);
 
     std::printf("Waveform page: one event of 4 x 150000 samples\n");
     const EventLoader longEvent = [&dir](int) {

@@ -45,7 +45,8 @@ TEST_F(ServicePages, LandscapeStartDrawsTheHeaderAndBothTablesInOrder)
         {"10-Mar-21 at 14:30:05 Event # 12", 14, true, false, Place::Fixed, 0.6, 0.09, DarkRed},
         {"Seismic", 14, true, false, Place::Cell, 0.29, 0.26},
         {"Air", 14, true, false, Place::Cell, 0.785, 0.26},
-        {"Sample Rate: 1024/sec", 10.5, false, true, Place::Cell, 0.85, 0.185},  // over the calibration line
+        {"Sample Rate: 1024/sec", 10.5, false, true, Place::Cell, 0.85,
+         0.185}, // over the calibration line
         {"Last Calibration: 01Feb21", 11, false, true, Place::Cell, 0.85, 0.2025},
     };
     // the text state the landscape pages start from
@@ -56,24 +57,26 @@ TEST_F(ServicePages, LandscapeStartDrawsTheHeaderAndBothTablesInOrder)
     EXPECT_EQ(d.ForeColor(), 0);
 
     std::vector<QString> order;
-    for (const auto &r : rows) order.push_back(testsupport::withUserMonthNames(r.text));
-    EXPECT_EQ(textsInOrder(), order);  // no file, version or filter line
+    for (const auto &r : rows)
+        order.push_back(testsupport::withUserMonthNames(r.text));
+    EXPECT_EQ(textsInOrder(), order); // no file, version or filter line
     expectRows(*this, rows);
 
     const double gap = width(bracketed(QStringLiteral("Report")), 20, true, false) / 2 / W;
-    expectStrokes(strokes(), {
-        {false, 0.01, 0.04, 0.5 - gap, 0.04}, {false, 0.99, 0.04, 0.5 + gap, 0.04},
-        {false, 0.01, 0.04, 0.01, 0.99}, {false, 0.01, 0.99, 0.99, 0.99},
-        {false, 0.99, 0.04, 0.99, 0.99}, {false, 0.01, 0.12, 0.99, 0.12},
-        {false, 0.01, 0.15, 0.99, 0.15}, {false, 0.01, 0.22, 0.99, 0.22},
-        {true, 0.28, 0.19, 0.73, 0.22}, {true, 0.03, 0.30, 0.55, 0.48},
-        {true, 0.03, 0.33, 0.55, 0.333}, {true, 0.03, 0.36, 0.55, 0.39},
-        {true, 0.03, 0.42, 0.55, 0.45}, {true, 0.22, 0.30, 0.33, 0.48},
-        {false, 0.44, 0.30, 0.44, 0.48}, {true, 0.60, 0.30, 0.97, 0.48},
-        {true, 0.60, 0.33, 0.97, 0.333}, {true, 0.60, 0.36, 0.97, 0.39},
-        {true, 0.60, 0.42, 0.97, 0.45}, {true, 0.73, 0.30, 0.81, 0.48},
-        {false, 0.89, 0.36, 0.89, 0.48},
-    });
+    expectStrokes(strokes(),
+                  {
+                      {false, 0.01, 0.04, 0.5 - gap, 0.04}, {false, 0.99, 0.04, 0.5 + gap, 0.04},
+                      {false, 0.01, 0.04, 0.01, 0.99},      {false, 0.01, 0.99, 0.99, 0.99},
+                      {false, 0.99, 0.04, 0.99, 0.99},      {false, 0.01, 0.12, 0.99, 0.12},
+                      {false, 0.01, 0.15, 0.99, 0.15},      {false, 0.01, 0.22, 0.99, 0.22},
+                      {true, 0.28, 0.19, 0.73, 0.22},       {true, 0.03, 0.30, 0.55, 0.48},
+                      {true, 0.03, 0.33, 0.55, 0.333},      {true, 0.03, 0.36, 0.55, 0.39},
+                      {true, 0.03, 0.42, 0.55, 0.45},       {true, 0.22, 0.30, 0.33, 0.48},
+                      {false, 0.44, 0.30, 0.44, 0.48},      {true, 0.60, 0.30, 0.97, 0.48},
+                      {true, 0.60, 0.33, 0.97, 0.333},      {true, 0.60, 0.36, 0.97, 0.39},
+                      {true, 0.60, 0.42, 0.97, 0.45},       {true, 0.73, 0.30, 0.81, 0.48},
+                      {false, 0.89, 0.36, 0.89, 0.48},
+                  });
 
     // the preview window's settings, one pump, and the window's bar at 0
     const auto &p = d.preview();
@@ -114,17 +117,21 @@ TEST_F(ServicePages, PortraitStartDrawsTheHeaderWithTheFullPath)
     EXPECT_EQ(d.ForeColor(), 0);
 
     std::vector<QString> order;
-    for (const auto &r : rows) order.push_back(testsupport::withUserMonthNames(r.text));
+    for (const auto &r : rows)
+        order.push_back(testsupport::withUserMonthNames(r.text));
     EXPECT_EQ(textsInOrder(), order);
     expectRows(*this, rows);
 
     const double gap = width(bracketed(QStringLiteral("Report")), 20, true, false) / 2 / W;
     expectStrokes(strokes(), {
-        {false, 0.01, 0.04, 0.5 - gap, 0.04}, {false, 0.99, 0.04, 0.5 + gap, 0.04},
-        {false, 0.01, 0.04, 0.01, 0.99}, {false, 0.01, 0.99, 0.99, 0.99},
-        {false, 0.99, 0.04, 0.99, 0.99}, {false, 0.01, 0.14, 0.99, 0.14},
-        {false, 0.01, 0.28, 0.99, 0.28},
-    });
+                                 {false, 0.01, 0.04, 0.5 - gap, 0.04},
+                                 {false, 0.99, 0.04, 0.5 + gap, 0.04},
+                                 {false, 0.01, 0.04, 0.01, 0.99},
+                                 {false, 0.01, 0.99, 0.99, 0.99},
+                                 {false, 0.99, 0.04, 0.99, 0.99},
+                                 {false, 0.01, 0.14, 0.99, 0.14},
+                                 {false, 0.01, 0.28, 0.99, 0.28},
+                             });
 
     // only the preview window's state and zoom; the progress bar untouched
     EXPECT_EQ(d.preview().WindowState, 2);
@@ -156,7 +163,8 @@ TEST_F(ServicePages, TitleColourUnitsAndFileLineFollowTheSettings)
     startLandscape();
     EXPECT_TRUE(findText(QStringLiteral(" kPa")));
     // a longer title: the top frame stops at its measured width
-    const double gap = width(bracketed(QStringLiteral("Acme Blasting - Report")), 20, true, false) / 2;
+    const double gap =
+        width(bracketed(QStringLiteral("Acme Blasting - Report")), 20, true, false) / 2;
     const auto s = strokes();
     EXPECT_NEAR(s[0].x2 * W, W / 2 - gap, 1e-6);
     EXPECT_NEAR(s[1].x2 * W, W / 2 + gap, 1e-6);
@@ -176,7 +184,8 @@ TEST_F(ServicePages, TitleColourUnitsAndFileLineFollowTheSettings)
 TEST_F(ServicePages, PortraitNotesBreakAtTheLastBlankUpToCharacter71)
 {
     const QString seventy(70, QLatin1Char('a'));
-    QString sixty = QString(59, QLatin1Char('b')) + QLatin1Char(' ') + QString(40, QLatin1Char('c'));
+    QString sixty =
+        QString(59, QLatin1Char('b')) + QLatin1Char(' ') + QString(40, QLatin1Char('c'));
     const struct {
         QString notes, line1, line2;
     } cases[] = {
@@ -194,7 +203,8 @@ TEST_F(ServicePages, PortraitNotesBreakAtTheLastBlankUpToCharacter71)
         EXPECT_NEAR(one->y, 0.105 * H, 1e-6);
         bool found = false;
         for (const auto &t : page().texts())
-            if (std::abs(t.y - 0.12 * H) < 1e-6) found = t.text == c.line2;
+            if (std::abs(t.y - 0.12 * H) < 1e-6)
+                found = t.text == c.line2;
         EXPECT_TRUE(found);
     }
 }
@@ -206,7 +216,7 @@ TEST_F(ServicePages, FirstPageMakesANewDocumentAndALaterPageKeepsIt)
     startLandscape();
     EXPECT_NE(module().Report_Doc(), first);
     EXPECT_EQ(doc().pageCount(), 1);
-    startPortrait(false);  // a later page keeps the document's paper and orientation
+    startPortrait(false); // a later page keeps the document's paper and orientation
     EXPECT_EQ(doc().pageCount(), 2);
     EXPECT_EQ(doc().Orientation(), print::OrientationLandscape);
     EXPECT_EQ(pumps, 3);
@@ -241,9 +251,11 @@ TEST_F(ServicePages, PageStartsSpeakFrenchAndItalianAndOtherwiseEnglish)
         SCOPED_TRACE(c.locale);
         common::setTableLanguage(common::languageOfLocale(QString::fromLatin1(c.locale)));
         startLandscape();
-        for (const auto &text : c.landscape) EXPECT_TRUE(findText(text)) << text.toStdString();
+        for (const auto &text : c.landscape)
+            EXPECT_TRUE(findText(text)) << text.toStdString();
         startPortrait();
-        for (const auto &text : c.portrait) EXPECT_TRUE(findText(text)) << text.toStdString();
+        for (const auto &text : c.portrait)
+            EXPECT_TRUE(findText(text)) << text.toStdString();
     }
 }
 
@@ -264,10 +276,11 @@ TEST_F(ServicePages, ViewGivesHeldTextsByTheirLeadingNumberAndNumbersInPlainForm
     EXPECT_EQ(view.halfScale(), 2048);
     EXPECT_EQ(view.lastSample(chart::EventChannel::R), MaxBackgroundSamples);
     EXPECT_EQ(view.samples(chart::EventChannel::R)[150000], 7);
-    EXPECT_EQ(view.pulsePoints(chart::EventChannel::A).size(), std::size_t(MaxBackgroundPulsePoints) + 1);
+    EXPECT_EQ(view.pulsePoints(chart::EventChannel::A).size(),
+              std::size_t(MaxBackgroundPulsePoints) + 1);
     Vel_Factor = 25.4;
     e.Company = QStringLiteral("Later Co");
-    view.refresh();  // the record taken anew
+    view.refresh(); // the record taken anew
     EXPECT_FALSE(view.inchUnits());
     EXPECT_EQ(view.details().Company, QStringLiteral("Later Co"));
 }
@@ -282,7 +295,8 @@ protected:
             return [this, kind, landscape](reports::ReportModule &m, bool combine, bool first) {
                 called.push_back(kind);
                 double w, h;
-                landscape ? New_Landscape_Page(m, w, h, combine, first) : New_Portrait_Page(m, w, h, combine, first);
+                landscape ? New_Landscape_Page(m, w, h, combine, first)
+                          : New_Portrait_Page(m, w, h, combine, first);
             };
         };
         return {page(PageKind::Portrait, false), page(PageKind::Landscape, true),
@@ -307,14 +321,17 @@ TEST_F(Dispatch, EventTypeAndPrintModeChooseThePage)
     for (const auto &t : types)
         for (const char *mode : modes) {
             SCOPED_TRACE(std::string(t.type) + " / " + mode);
-            const PageKind want = QLatin1String(mode) == QLatin1String("Portrait") ? t.portrait : t.other;
+            const PageKind want =
+                QLatin1String(mode) == QLatin1String("Portrait") ? t.portrait : t.other;
             EXPECT_EQ(pageKindFor(QString::fromLatin1(t.type), QString::fromLatin1(mode)), want);
             Event_Record.Event_Type = QString::fromLatin1(t.type);
             Settings_Cache.Print_Mode = QString::fromLatin1(mode);
             called.clear();
             const ReportResult r = Print_This_VX300(module(), true, true, 1, recordingPages());
-            EXPECT_EQ(r.outcome, want == PageKind::None ? ReportOutcome::NoPage : ReportOutcome::LeftOpen);
-            EXPECT_EQ(called, want == PageKind::None ? std::vector<PageKind>{} : std::vector<PageKind>{want});
+            EXPECT_EQ(r.outcome,
+                      want == PageKind::None ? ReportOutcome::NoPage : ReportOutcome::LeftOpen);
+            EXPECT_EQ(called, want == PageKind::None ? std::vector<PageKind>{}
+                                                     : std::vector<PageKind>{want});
         }
     EXPECT_FALSE(QFile::exists(PDFName));
 }
@@ -334,7 +351,8 @@ TEST_F(Dispatch, CombineAndRemainingDecideTheFinish)
     for (const auto &c : cases) {
         SCOPED_TRACE(std::to_string(c.combine) + " " + std::to_string(c.remaining));
         QFile::remove(PDFName);
-        const ReportResult r = Print_This_VX300(module(), c.combine, true, c.remaining, recordingPages());
+        const ReportResult r =
+            Print_This_VX300(module(), c.combine, true, c.remaining, recordingPages());
         EXPECT_EQ(r.outcome, c.outcome);
         EXPECT_EQ(QFile::exists(PDFName), c.outcome == ReportOutcome::Finished);
     }
@@ -348,7 +366,9 @@ TEST_F(Dispatch, APageThatThrowsFailsWithoutAFileAndIsLogged)
     QStringList log;
     ServiceReports logged(window, {}, {}, [&log](const QString &line) { log << line; });
     PageProcedures pages;
-    pages.portrait = [](reports::ReportModule &, bool, bool) { throw std::runtime_error("no memory"); };
+    pages.portrait = [](reports::ReportModule &, bool, bool) {
+        throw std::runtime_error("no memory");
+    };
     const ReportResult r = Print_This_VX300(logged.module(), true, true, 0, pages);
     EXPECT_EQ(r.outcome, ReportOutcome::Failed);
     EXPECT_EQ(r.error, QStringLiteral("no memory"));
@@ -367,7 +387,8 @@ TEST_F(Dispatch, PageStartsAloneMakeOneLetterPageWithTheFontsEmbedded)
         SCOPED_TRACE(c.mode);
         Settings_Cache.Print_Mode = QString::fromLatin1(c.mode);
         QFile::remove(PDFName);
-        ASSERT_EQ(Print_This_VX300(module(), true, true, 0, recordingPages()).outcome, ReportOutcome::Finished);
+        ASSERT_EQ(Print_This_VX300(module(), true, true, 0, recordingPages()).outcome,
+                  ReportOutcome::Finished);
         expectOnePage(PDFName, QString::fromLatin1(c.size));
         // nothing but the PDF is left in the folder
         EXPECT_EQ(QDir(dir.path() + QStringLiteral("/WWW")).entryList(QDir::Files),
@@ -382,13 +403,17 @@ public:
     explicit ReadOnlyFolder(const QString &path) : path_(path)
     {
         QFile::setPermissions(path_, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-        if (!creatable()) return;
-        immutable_ = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), path_}) == 0;
+        if (!creatable())
+            return;
+        immutable_ =
+            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), path_}) == 0;
     }
     ~ReadOnlyFolder()
     {
-        if (immutable_) QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), path_});
-        QFile::setPermissions(path_, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        if (immutable_)
+            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), path_});
+        QFile::setPermissions(path_, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                         QFileDevice::ExeOwner);
     }
     bool holds() const { return !creatable(); }
 
@@ -397,7 +422,8 @@ private:
     {
         QFile probe(path_ + QStringLiteral("/probe"));
         const bool made = probe.open(QIODevice::WriteOnly);
-        if (made) probe.remove();
+        if (made)
+            probe.remove();
         return made;
     }
     QString path_;
@@ -414,7 +440,8 @@ TEST_F(Dispatch, AReadOnlyFolderFailsAndKeepsTheOlderPdf)
     ReportResult r;
     {
         ReadOnlyFolder readOnly(www);
-        if (!readOnly.holds()) GTEST_SKIP() << "no way to make a folder read-only here";
+        if (!readOnly.holds())
+            GTEST_SKIP() << "no way to make a folder read-only here";
         r = Print_This_VX300(module(), true, true, 0, recordingPages());
     }
     EXPECT_EQ(r.outcome, ReportOutcome::Failed);
@@ -428,8 +455,9 @@ TEST_F(Dispatch, AReadOnlyFolderFailsAndKeepsTheOlderPdf)
 TEST_F(Dispatch, AMissingFolderIsNotCreated)
 {
     PDFName = dir.path() + QStringLiteral("/Missing/EV000012.pdf");
-    EXPECT_EQ(Print_This_VX300(module(), false, true, 0, recordingPages()).outcome, ReportOutcome::Failed);
+    EXPECT_EQ(Print_This_VX300(module(), false, true, 0, recordingPages()).outcome,
+              ReportOutcome::Failed);
     EXPECT_FALSE(QDir(dir.path() + QStringLiteral("/Missing")).exists());
 }
 
-}  // namespace
+} // namespace

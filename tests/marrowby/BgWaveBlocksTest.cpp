@@ -17,13 +17,13 @@
 
 #include "common/Texts.h"
 #include "common/Units.h"
-#include "reports/SummaryValues.h"
 #include "platform/draw/RecordingSurface.h"
+#include "platform/fs/Paths.h"
 #include "platform/print/PrintPreview5.h"
 #include "platform/vb/Format.h"
+#include "reports/SummaryValues.h"
 #include "tests/reports/TraceSegments.h"
 #include "tests/support/CaseSandbox.h"
-#include "platform/fs/Paths.h"
 #include "vxfile/fixture/Fixture.h"
 
 #include <QDir>
@@ -72,9 +72,10 @@ public:
         Settings_Cache = {};
         Settings_Cache.Color = QStringLiteral("Y");
         Settings_Cache.Print_VS = QStringLiteral("Y");
-        // the service's scales are the VX300's whatever it says; no vector-sum half cycle for this model
+        // the service's scales are the VX300's whatever it says; no vector-sum half cycle for this
+        // model
         Settings_Cache.VXType = QStringLiteral("VX400");
-        Settings_Cache.Graphs = QStringLiteral("SS");     // the air items stay
+        Settings_Cache.Graphs = QStringLiteral("SS"); // the air items stay
         Settings_Cache.FilePath = QStringLiteral("NN");
         Units = QStringLiteral("IN");
         Vel_Factor = 1;
@@ -82,7 +83,12 @@ public:
         Current_File = dir.path() + QStringLiteral("/EV000007.VXZ");
         saveStartupSetting(QStringLiteral("Company Name"), QString());
         service = std::make_unique<ServiceReports>(
-            window, [this] { if (onPump) onPump(); }, QIcon(), [this](const QString &l) { logLines.push_back(l); });
+            window,
+            [this] {
+                if (onPump)
+                    onPump();
+            },
+            QIcon(), [this](const QString &l) { logLines.push_back(l); });
     }
     void TearDown() override
     {
@@ -112,18 +118,34 @@ public:
         New_Landscape_Page(module(), W, H, true, true);
         first = page().ops().size();
     }
-    void summaryPortrait() { startPortrait(); marrowby::Draw_Summary_Portrait(module(), W, H); }
-    void summaryLandscape() { startLandscape(); marrowby::Draw_Summary_Landscape(module(), W, H); }
-    void wavesPortrait() { startPortrait(); marrowby::Draw_Waves_Portrait(module(), W, H, note); }
-    void wavesLandscape() { startLandscape(); marrowby::Draw_Waves_Landscape(module(), W, H); }
+    void summaryPortrait()
+    {
+        startPortrait();
+        marrowby::Draw_Summary_Portrait(module(), W, H);
+    }
+    void summaryLandscape()
+    {
+        startLandscape();
+        marrowby::Draw_Summary_Landscape(module(), W, H);
+    }
+    void wavesPortrait()
+    {
+        startPortrait();
+        marrowby::Draw_Waves_Portrait(module(), W, H, note);
+    }
+    void wavesLandscape()
+    {
+        startLandscape();
+        marrowby::Draw_Waves_Landscape(module(), W, H);
+    }
 
-    template <class Op>
-    std::vector<Op> blockOps()
+    template <class Op> std::vector<Op> blockOps()
     {
         std::vector<Op> out;
         const auto &ops = page().ops();
         for (std::size_t i = first; i < ops.size(); ++i)
-            if (const auto *op = std::get_if<Op>(&ops[i])) out.push_back(*op);
+            if (const auto *op = std::get_if<Op>(&ops[i]))
+                out.push_back(*op);
         return out;
     }
     std::vector<draw::TextOp> texts() { return blockOps<draw::TextOp>(); }
@@ -132,20 +154,23 @@ public:
     std::vector<QString> textStrings()
     {
         std::vector<QString> out;
-        for (const auto &t : texts()) out.push_back(t.text);
+        for (const auto &t : texts())
+            out.push_back(t.text);
         return out;
     }
     std::vector<draw::TextOp> textsOf(const QString &s)
     {
         std::vector<draw::TextOp> out;
         for (const auto &t : texts())
-            if (t.text == s) out.push_back(t);
+            if (t.text == s)
+                out.push_back(t);
         return out;
     }
     std::optional<draw::TextOp> findText(const QString &s)
     {
         const auto all = textsOf(s);
-        if (all.empty()) return std::nullopt;
+        if (all.empty())
+            return std::nullopt;
         return all.front();
     }
     draw::TextOp expectText(const QString &s)
@@ -165,7 +190,8 @@ public:
             else if (const auto *p = std::get_if<draw::PolylineOp>(&ops[i])) {
                 QPointF from = p->from;
                 for (const QPointF &to : p->points) {
-                    out.push_back({from.x(), from.y(), to.x(), to.y(), p->color, p->state.drawStyle});
+                    out.push_back(
+                        {from.x(), from.y(), to.x(), to.y(), p->color, p->state.drawStyle});
                     from = to;
                 }
             }
@@ -176,12 +202,15 @@ public:
     {
         std::vector<Segment> out;
         for (const auto &s : segments())
-            if (s.color == colour) out.push_back(s);
+            if (s.color == colour)
+                out.push_back(s);
         return out;
     }
 
-
-    void setSample(SampleArray BackgroundEvent::*channel, int i, int count) { (Event_Record.*channel)[i] = count; }
+    void setSample(SampleArray BackgroundEvent::*channel, int i, int count)
+    {
+        (Event_Record.*channel)[i] = count;
+    }
 
     std::function<void()> onPump;
     std::vector<QString> logLines;
@@ -210,8 +239,8 @@ struct LeftState {
 };
 LeftState leftState(print::PageDoc &d)
 {
-    return {d.FontSize(), d.FontBold(), d.FontItalic(), d.ForeColor(), d.LineColor(), d.LineAttribute(),
-            d.LineStyle()};
+    return {d.FontSize(),  d.FontBold(),      d.FontItalic(), d.ForeColor(),
+            d.LineColor(), d.LineAttribute(), d.LineStyle()};
 }
 
 void expectRows(WaveBlocks &t, const std::vector<TextRow> &rows)
@@ -225,12 +254,16 @@ void expectRows(WaveBlocks &t, const std::vector<TextRow> &rows)
         EXPECT_EQ(op.state.font.italic, r.italic);
         EXPECT_EQ(op.state.text.value_or(op.state.fore), r.colour);
         const QString m = WaveBlocks::bracketed(r.text);
-        const double tw = t.width(m, r.size, r.bold, r.italic), th = t.height(m, r.size, r.bold, r.italic);
+        const double tw = t.width(m, r.size, r.bold, r.italic),
+                     th = t.height(m, r.size, r.bold, r.italic);
         const double pw = t.doc().PageWidth(), ph = t.doc().PageHeight();
         double x = r.a * t.W, y = r.b * t.H;
-        if (r.place == Place::Centred || r.place == Place::Cell) x = t.W * (r.a - tw / 2 / pw);
-        if (r.place == Place::Cell || r.place == Place::LeftCentred) y = t.H * (r.b - th / 2 / ph);
-        if (r.place == Place::FixedEnds) y = r.b * t.H - th;
+        if (r.place == Place::Centred || r.place == Place::Cell)
+            x = t.W * (r.a - tw / 2 / pw);
+        if (r.place == Place::Cell || r.place == Place::LeftCentred)
+            y = t.H * (r.b - th / 2 / ph);
+        if (r.place == Place::FixedEnds)
+            y = r.b * t.H - th;
         EXPECT_NEAR(op.x, x, 1e-6);
         EXPECT_NEAR(op.y, y, 1e-6);
     }
@@ -263,20 +296,33 @@ TEST_F(WaveBlocks, PortraitSummaryTextsFontsColoursAndPlaces)
         {"Seismic Trigger: .02 in/s", 10, false, false, Place::Fixed, 0.51, 0.24},
     };
     expectRows(*this, rows);
-    const std::vector<QString> order = {
-        "Graph: 3456", "Last Calibration: 01Feb21", "Record Duration: 3 sec", "Sample Rate: 16/sec",
-        "Amplitudes / Frequencies", "Trigger >>> Peak", "Scales / Triggers", "Charge / Distance",
-        "Wgt. Per Delay: 100 lb", "Distance: 400 ft", "Scaled Distance: 40.0",
-        "Radial: 0.500 in/s @ 10 Hz", "Transverse: 0.250 in/s @ 16 Hz", "Vertical: 0.125 in/s @ 30 Hz",
-        "Air: 120 dBL @ 12.5Hz / .00306 psi", "Air Scale: .00922 psi/div.", "Seismic Scale: 1.25 in/s/div.",
-        "Air Trigger (dBL): 120 dBL", "Seismic Trigger: .02 in/s"};
+    const std::vector<QString> order = {"Graph: 3456",
+                                        "Last Calibration: 01Feb21",
+                                        "Record Duration: 3 sec",
+                                        "Sample Rate: 16/sec",
+                                        "Amplitudes / Frequencies",
+                                        "Trigger >>> Peak",
+                                        "Scales / Triggers",
+                                        "Charge / Distance",
+                                        "Wgt. Per Delay: 100 lb",
+                                        "Distance: 400 ft",
+                                        "Scaled Distance: 40.0",
+                                        "Radial: 0.500 in/s @ 10 Hz",
+                                        "Transverse: 0.250 in/s @ 16 Hz",
+                                        "Vertical: 0.125 in/s @ 30 Hz",
+                                        "Air: 120 dBL @ 12.5Hz / .00306 psi",
+                                        "Air Scale: .00922 psi/div.",
+                                        "Seismic Scale: 1.25 in/s/div.",
+                                        "Air Trigger (dBL): 120 dBL",
+                                        "Seismic Trigger: .02 in/s"};
     EXPECT_EQ(textStrings(), order);
 
     // the three lines without a position, each under the one before
     const auto graph = expectText(QStringLiteral("Graph: 3456"));
     double y = graph.y;
     QString above = graph.text;
-    for (const QString s : {"Last Calibration: 01Feb21", "Record Duration: 3 sec", "Sample Rate: 16/sec"}) {
+    for (const QString s :
+         {"Last Calibration: 01Feb21", "Record Duration: 3 sec", "Sample Rate: 16/sec"}) {
         const auto op = expectText(s);
         EXPECT_EQ(op.state.font.size, 9);
         y += height(above, 9, false, false);
@@ -316,19 +362,29 @@ TEST_F(WaveBlocks, PortraitSummaryEdgeCases)
         std::vector<QString> present, absent;
     };
     const std::vector<Case> cases = {
-        {"metric", [this] { useMetric(); },
+        {"metric",
+         [this] { useMetric(); },
          {"Wgt. Per Delay: 45 kg", "Distance: 122 m",
           "Scaled Distance: " + vb::Format(sdMetric, QStringLiteral("0.0")),
-          "Radial: 12.700 mm/s @ 10 Hz", "Seismic Scale: 31.75 mm/s/div.", "Seismic Trigger: .508 mm/s",
-          "Air: 120 dBL @ 12.5Hz / " + vb::Format(0.00306 * common::KpaPerPsi, QStringLiteral("###.#####")) + " kPa"},
+          "Radial: 12.700 mm/s @ 10 Hz", "Seismic Scale: 31.75 mm/s/div.",
+          "Seismic Trigger: .508 mm/s",
+          "Air: 120 dBL @ 12.5Hz / " +
+              vb::Format(0.00306 * common::KpaPerPsi, QStringLiteral("###.#####")) + " kPa"},
          {}},
-        {"no weight", [] { Event_Record.Charge_Weight = QStringLiteral("0"); },
-         {"Wgt. Per Delay: N", "Scaled Distance: 0.0"}, {}},
-        {"no distance", [] { Event_Record.Blast_Distance = QStringLiteral("0"); },
-         {"Distance: N", "Scaled Distance: 0.0"}, {}},
-        {"negative weight", [] { Event_Record.Charge_Weight = QStringLiteral("-100"); },
-         {"Wgt. Per Delay: -100 lb", "Scaled Distance: 0.0"}, {}},
-        {"acceleration, metric set-up", [this] {
+        {"no weight",
+         [] { Event_Record.Charge_Weight = QStringLiteral("0"); },
+         {"Wgt. Per Delay: N", "Scaled Distance: 0.0"},
+         {}},
+        {"no distance",
+         [] { Event_Record.Blast_Distance = QStringLiteral("0"); },
+         {"Distance: N", "Scaled Distance: 0.0"},
+         {}},
+        {"negative weight",
+         [] { Event_Record.Charge_Weight = QStringLiteral("-100"); },
+         {"Wgt. Per Delay: -100 lb", "Scaled Distance: 0.0"},
+         {}},
+        {"acceleration, metric set-up",
+         [this] {
              useMetric();
              Event_Record.Velocity_Unit = QStringLiteral("MG");
              Vel_Factor = 1;
@@ -337,20 +393,31 @@ TEST_F(WaveBlocks, PortraitSummaryEdgeCases)
           "Wgt. Per Delay: 100 lb", "Distance: 400 ft", "Air: 120 dBL @ 12.5Hz / .00306 psi",
           "Scaled Distance: " + vb::Format(sdMetric, QStringLiteral("0.0"))},
          {}},
-        {"0D", [] { Event_Record.Event_Type = QStringLiteral("0D"); }, {"Air Trigger (dBL): 120 dBL"},
+        {"0D",
+         [] { Event_Record.Event_Type = QStringLiteral("0D"); },
+         {"Air Trigger (dBL): 120 dBL"},
          {"Seismic Trigger: .02 in/s"}},
-        {"air trigger N", [] { Event_Record.Air_Trigger = QStringLiteral("N"); }, {"Air Trigger (dBL): N"}, {}},
-        {"zero divisors", [] {
+        {"air trigger N",
+         [] { Event_Record.Air_Trigger = QStringLiteral("N"); },
+         {"Air Trigger (dBL): N"},
+         {}},
+        {"zero divisors",
+         [] {
              Event_Record.Sample_Rate = 0;
              Event_Record.Gain_Setting = 0;
          },
-         {"Record Duration: 0 sec", "Sample Rate: 0/sec", "Seismic Scale: 0 in/s/div."}, {}},
+         {"Record Duration: 0 sec", "Sample Rate: 0/sec", "Seismic Scale: 0 in/s/div."},
+         {}},
         {"plot scale 0", [] { Event_Record.Plot_Scale_1 = 0; }, {"Seismic Scale: 0 in/s/div."}, {}},
         // 3 s after 256 samples at 1000/s: 3.256 in single precision less 0.256
-        {"record duration in seven digits", [] { pagetest::setWaveformScales(Event_Record, 1000, 3, 256); },
-         {"Record Duration: 3 sec"}, {"Record Duration: 3.00000004196167 sec"}},
-        {"record duration of a fraction", [] { pagetest::setWaveformScales(Event_Record, 1000, 2.5, 125); },
-         {"Record Duration: 2.5 sec"}, {}},
+        {"record duration in seven digits",
+         [] { pagetest::setWaveformScales(Event_Record, 1000, 3, 256); },
+         {"Record Duration: 3 sec"},
+         {"Record Duration: 3.00000004196167 sec"}},
+        {"record duration of a fraction",
+         [] { pagetest::setWaveformScales(Event_Record, 1000, 2.5, 125); },
+         {"Record Duration: 2.5 sec"},
+         {}},
         {"colour N", [] { Settings_Cache.Color = QStringLiteral("N"); }, {}, {}},
     };
     for (const auto &c : cases) {
@@ -358,11 +425,14 @@ TEST_F(WaveBlocks, PortraitSummaryEdgeCases)
         SetUp();
         c.set();
         summaryPortrait();
-        for (const auto &s : c.present) EXPECT_TRUE(findText(s)) << s.toStdString();
-        for (const auto &s : c.absent) EXPECT_FALSE(findText(s)) << s.toStdString();
+        for (const auto &s : c.present)
+            EXPECT_TRUE(findText(s)) << s.toStdString();
+        for (const auto &s : c.absent)
+            EXPECT_FALSE(findText(s)) << s.toStdString();
         EXPECT_TRUE(reporttest::allFinite(page()));
         if (std::string(c.name) == "colour N") {
-            for (const auto &t : texts()) EXPECT_EQ(t.state.text.value_or(t.state.fore), 0) << t.text.toStdString();
+            for (const auto &t : texts())
+                EXPECT_EQ(t.state.text.value_or(t.state.fore), 0) << t.text.toStdString();
         }
         TearDown();
     }
@@ -376,11 +446,13 @@ TEST_F(WaveBlocks, AirScaleByStepInBothUnitsAndAtStep128)
             const int step = 1 << k;
             SCOPED_TRACE(step);
             SetUp();
-            if (metric) useMetric();
+            if (metric)
+                useMetric();
             Event_Record.Event_Type = step == 128 ? QStringLiteral("0D") : QStringLiteral("0A");
             Event_Record.Plot_Scale_2 = step;
             const double psi = k < 7 ? table[k] : 0.07373 / 128;
-            const QString value = vb::Format(psi * (metric ? common::KpaPerPsi : 1), QStringLiteral("#.#####"));
+            const QString value =
+                vb::Format(psi * (metric ? common::KpaPerPsi : 1), QStringLiteral("#.#####"));
             const QString unit = metric ? QStringLiteral(" kPa") : QStringLiteral(" psi");
             const QString line = "Air Scale: " + value + unit + "/div.";
             summaryPortrait();
@@ -388,7 +460,8 @@ TEST_F(WaveBlocks, AirScaleByStepInBothUnitsAndAtStep128)
             wavesLandscape();
             EXPECT_EQ(bool(findText(line)), step != 128) << line.toStdString();
             if (step == 128) {
-                for (const auto &t : texts()) EXPECT_FALSE(t.text.startsWith(QLatin1String("Air Scale")));
+                for (const auto &t : texts())
+                    EXPECT_FALSE(t.text.startsWith(QLatin1String("Air Scale")));
             }
             TearDown();
         }
@@ -420,7 +493,8 @@ TEST_F(WaveBlocks, LandscapeSummaryCellsLabelsAndGainLine)
         {"Displacement (in)", 10, true, false, Place::Cell, 0.125, 0.405},
         {vb::Format(0.5 / (20 * Pi), "0.0000"), 10, true, false, Place::Cell, 0.275, 0.405, Blue},
         {vb::Format(0.25 / (32 * Pi), "0.0000"), 10, true, false, Place::Cell, 0.385, 0.405, Red},
-        {vb::Format(0.125 / (60 * Pi), "0.0000"), 10, true, false, Place::Cell, 0.495, 0.405, Green},
+        {vb::Format(0.125 / (60 * Pi), "0.0000"), 10, true, false, Place::Cell, 0.495, 0.405,
+         Green},
         {"Acceleration (g's)", 10, true, false, Place::Cell, 0.125, 0.435},
         {accel(0.5, 10), 10, true, false, Place::Cell, 0.275, 0.435, Blue},
         {accel(0.25, 16), 10, true, false, Place::Cell, 0.385, 0.435, Red},
@@ -444,7 +518,8 @@ TEST_F(WaveBlocks, LandscapeSummaryCellsLabelsAndGainLine)
     EXPECT_NEAR(labels[1].y, H * (0.315 - th / 2 / doc().PageHeight()), 1e-6);
     // the seismic trigger placed by the width of the unformatted product
     const auto trigger = expectText(QStringLiteral("Trigger: .02  in/s"));
-    EXPECT_NEAR(trigger.x, W * (0.205 - width("(0.02)", 10, false, false) / 2 / doc().PageWidth()), 1e-6);
+    EXPECT_NEAR(trigger.x, W * (0.205 - width("(0.02)", 10, false, false) / 2 / doc().PageWidth()),
+                1e-6);
     EXPECT_NEAR(trigger.y, 0.28 * H, 1e-9);
     EXPECT_TRUE(marks().empty());
     EXPECT_TRUE(state.bold);
@@ -462,7 +537,8 @@ TEST_F(WaveBlocks, LandscapeSummaryEdgeCases)
         std::vector<QString> present, absent;
     };
     const std::vector<Case> cases = {
-        {"metric", [this] {
+        {"metric",
+         [this] {
              useMetric();
              Event_Record.Seismic_Trigger = 0.5;
          },
@@ -470,31 +546,43 @@ TEST_F(WaveBlocks, LandscapeSummaryEdgeCases)
           vb::Format(2 * Pi * 10 * 0.5 / g, "0.0000"), "Trigger: 12.7  mm/s",
           vb::Format(0.00306 * common::KpaPerPsi, "#.#####")},
          {}},
-        {"transverse at 0 Hz", [] { Event_Record.Freq_T = 0.0; }, {"0.0000", "0.00"},
+        {"transverse at 0 Hz",
+         [] { Event_Record.Freq_T = 0.0; },
+         {"0.0000", "0.00"},
          {vb::Format(0.25 / (32 * Pi), "0.0000")}},
         {"low gain", [] { Event_Record.Gain_Setting = 2; }, {"Gain: 1"}, {"Gain: 2"}},
-        {"0D", [] { Event_Record.Event_Type = QStringLiteral("0D"); }, {"Gain: 2", "Trigger: 120 dBL"},
+        {"0D",
+         [] { Event_Record.Event_Type = QStringLiteral("0D"); },
+         {"Gain: 2", "Trigger: 120 dBL"},
          {"Trigger: .02  in/s"}},
-        {"air trigger N", [] { Event_Record.Air_Trigger = QStringLiteral("N"); }, {"Trigger: N"}, {}},
-        {"acceleration", [] {
+        {"air trigger N",
+         [] { Event_Record.Air_Trigger = QStringLiteral("N"); },
+         {"Trigger: N"},
+         {}},
+        {"acceleration",
+         [] {
              Event_Record.Velocity_Unit = QStringLiteral("MG");
              Event_Record.Peak_R = 250;
          },
          {"Velocity (mg)", "Displacement", "250.000", "0.2500", "Trigger: .02  mg"},
          {"Displacement (mg)", vb::Format(250 / (20 * Pi), "0.0000")}},
-        {"zero gain and negative weight", [] {
+        {"zero gain and negative weight",
+         [] {
              Event_Record.Gain_Setting = 0;
              Event_Record.Charge_Weight = QStringLiteral("-4");
          },
-         {"Gain: 0", "Scaled Distance: 0.0"}, {}},
+         {"Gain: 0", "Scaled Distance: 0.0"},
+         {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
         c.set();
         summaryLandscape();
-        for (const auto &s : c.present) EXPECT_TRUE(findText(s)) << s.toStdString();
-        for (const auto &s : c.absent) EXPECT_FALSE(findText(s)) << s.toStdString();
+        for (const auto &s : c.present)
+            EXPECT_TRUE(findText(s)) << s.toStdString();
+        for (const auto &s : c.absent)
+            EXPECT_FALSE(findText(s)) << s.toStdString();
         EXPECT_TRUE(reporttest::allFinite(page()));
         TearDown();
     }
@@ -505,7 +593,8 @@ TEST_F(WaveBlocks, LandscapeSummaryEdgeCases)
     int atDisplacementRow = 0;
     const double th = height("(0.0000)", 10, true, false);
     for (const auto &t : texts())
-        if (std::abs(t.y - H * (0.405 - th / 2 / doc().PageHeight())) < 1e-6 && t.x > 0.2 * W && t.x < 0.6 * W)
+        if (std::abs(t.y - H * (0.405 - th / 2 / doc().PageHeight())) < 1e-6 && t.x > 0.2 * W &&
+            t.x < 0.6 * W)
             ++atDisplacementRow;
     EXPECT_EQ(atDisplacementRow, 2);
 }
@@ -562,15 +651,15 @@ TEST_F(WaveBlocks, EventsReadFromTheirFilesPrintTheirCountsInClosedForm)
         ASSERT_EQ(e.Sample_Count, 2048);
 
         const double half = std::ldexp(1.0, x.bits - 1);
-        const double perCount = 1000.0 / 4 / 100 / half;  // in/s per count at high gain
+        const double perCount = 1000.0 / 4 / 100 / half; // in/s per count at high gain
         const double radial = x.peakR * perCount, f = x.freqR / 10.0;
         const double psi = x.peakA * 0.00003625;
         const long db = std::lround(20 * std::log10(psi * 6894.757293168361 / 20e-6));
         const double inPerS2 = 9.80665 / 0.0254;
 
         summaryPortrait();
-        const auto velocity = expectText("Radial: " + vb::Format(radial, "0.000") + " in/s @ " + QString::number(f) +
-                                         " Hz");
+        const auto velocity = expectText("Radial: " + vb::Format(radial, "0.000") + " in/s @ " +
+                                         QString::number(f) + " Hz");
         EXPECT_NEAR(velocity.y, 0.18 * H, 1e-9);
         EXPECT_TRUE(findText(QStringLiteral("Air: %1 dBL @ %2Hz / ").arg(db).arg(x.freqA / 10.0) +
                              vb::Format(psi, "###.#####") + " psi"));
@@ -586,13 +675,15 @@ TEST_F(WaveBlocks, EventsReadFromTheirFilesPrintTheirCountsInClosedForm)
         ASSERT_GE(traces.size(), 4u);
         std::size_t at = 0;
         for (std::size_t i = 0; i < x.r.size(); ++i)
-            if (std::abs(x.r[i]) > std::abs(x.r[at])) at = i;
+            if (std::abs(x.r[i]) > std::abs(x.r[at]))
+                at = i;
         const double band = 0.1 * H;
         const double offset = band / 2 + e.Plot_Scale_1 * band * x.r[at] / (2 * half);
         EXPECT_NEAR((traces[0].points[at].y() - 0.31 * H) / offset, 1, 1e-9);
         std::size_t p = 0;
         for (std::size_t i = 0; i < x.calR.size(); ++i)
-            if (std::abs(x.calR[i]) > std::abs(x.calR[p])) p = i;
+            if (std::abs(x.calR[i]) > std::abs(x.calR[p]))
+                p = i;
         ASSERT_NE(x.calR[p], 0);
         const double v = x.calR[p] * 0.78125 * 1000 / (4.0 / 2) / (2 * half) / 25;
         const double pulse = std::clamp(band / 2 + v * band / 2, 0.0, band);
@@ -616,7 +707,8 @@ std::vector<QString> labelsFor(std::vector<double> ts, const QString &blanksBelo
 std::vector<double> range(double from, double to, double step)
 {
     std::vector<double> out;
-    for (double t = from; t <= to; t += step) out.push_back(t);
+    for (double t = from; t <= to; t += step)
+        out.push_back(t);
     return out;
 }
 
@@ -627,12 +719,15 @@ TEST_F(WaveBlocks, TimeLabelsByRecordTime)
         double recordTime;
         std::vector<double> labels;
     };
-    auto with = [](std::vector<double> v, double extra) { v.push_back(extra); return v; };
+    auto with = [](std::vector<double> v, double extra) {
+        v.push_back(extra);
+        return v;
+    };
     const std::vector<Case> cases = {
-        {true, 120, range(4, 120, 4)},      {true, 45, with(range(2, 44, 2), 45)},
-        {true, 20, range(1, 20, 1)},        {true, 5, range(0, 5, 1)},
-        {true, 2.25, {0, 1, 2}},            {true, 35, with(range(2, 34, 2), 35)},
-        {false, 10, range(1, 10, 1)},       {false, 6, range(0, 6, 1)},
+        {true, 120, range(4, 120, 4)}, {true, 45, with(range(2, 44, 2), 45)},
+        {true, 20, range(1, 20, 1)},   {true, 5, range(0, 5, 1)},
+        {true, 2.25, {0, 1, 2}},       {true, 35, with(range(2, 34, 2), 35)},
+        {false, 10, range(1, 10, 1)},  {false, 6, range(0, 6, 1)},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.recordTime);
@@ -646,7 +741,8 @@ TEST_F(WaveBlocks, TimeLabelsByRecordTime)
         const QString pad = c.portrait ? QStringLiteral("   ") : QStringLiteral("  ");
         std::vector<QString> got;
         for (const auto &t : texts())
-            if (t.text.endsWith(QLatin1Char('s')) && t.text.startsWith(QLatin1Char(' '))) got.push_back(t.text);
+            if (t.text.endsWith(QLatin1Char('s')) && t.text.startsWith(QLatin1Char(' ')))
+                got.push_back(t.text);
         EXPECT_EQ(got, labelsFor(c.labels, pad));
 
         // each label at its tick, rounded to whole twips
@@ -656,7 +752,8 @@ TEST_F(WaveBlocks, TimeLabelsByRecordTime)
         const double tick = left + width * t / c.recordTime;
         if (c.portrait) {
             EXPECT_EQ(op.x, std::nearbyint(tick - 200));
-            const double th = height(bracketed(op.text), 9, false, false);  // clear of the rule at 0.74 H
+            const double th =
+                height(bracketed(op.text), 9, false, false); // clear of the rule at 0.74 H
             EXPECT_EQ(op.y, std::nearbyint(H * (0.7315 - th / 2 / doc().PageHeight())));
         } else {
             EXPECT_EQ(op.x, std::nearbyint(tick - 0.01 * W));
@@ -690,19 +787,20 @@ TEST_F(WaveBlocks, PortraitTracesTriggerLineMarksAndTimes)
 
     const double left = 0.01 * W, width = 0.82 * W, n = 56, band = 0.1 * H;
     const auto traces = polylines();
-    ASSERT_EQ(traces.size(), 6u);  // four traces, the marker and the legend
+    ASSERT_EQ(traces.size(), 6u); // four traces, the marker and the legend
     const draw::Color colours[] = {Blue, Red, Green, 0};
     for (int c = 0; c < 4; ++c) {
         SCOPED_TRACE(c);
         const double top = (0.31 + 0.1 * c) * H;
         EXPECT_EQ(traces[c].color, colours[c]);
         ASSERT_EQ(traces[c].points.size(), 56u);
-        EXPECT_NEAR(traces[c].from.x(), left - width / (n - 1), 1e-6);  // one step left of 0.01 W
+        EXPECT_NEAR(traces[c].from.x(), left - width / (n - 1), 1e-6); // one step left of 0.01 W
         EXPECT_NEAR(traces[c].from.y(), top + band / 2, 1e-9);
         EXPECT_NEAR(traces[c].points.back().x(), left + width, 1e-6);
     }
     EXPECT_NEAR(traces[3].points[29].y() - 0.61 * H, 0.05 * H + 0.1 * H * 3000 / 4096, 1e-9);
-    EXPECT_NEAR(traces[0].points[2].y() - 0.31 * H, 0.05 * H - 2 * 0.1 * H * 900 / 4096, 1e-9);  // up
+    EXPECT_NEAR(traces[0].points[2].y() - 0.31 * H, 0.05 * H - 2 * 0.1 * H * 900 / 4096,
+                1e-9); // up
 
     // peak marks over the drawn samples; V's at the band's top edge
     const auto m = marks();
@@ -723,7 +821,9 @@ TEST_F(WaveBlocks, PortraitTracesTriggerLineMarksAndTimes)
         for (const auto &t : textsOf(text))
             if (std::abs(t.y - row * H) < 1e-9) {
                 found = true;
-                EXPECT_NEAR(t.x, W * (0.415 - ServicePages::width(bracketed(text), 10, false, false) / 2 / doc().PageWidth()),
+                EXPECT_NEAR(t.x,
+                            W * (0.415 - ServicePages::width(bracketed(text), 10, false, false) /
+                                             2 / doc().PageWidth()),
                             1e-6);
             }
         EXPECT_TRUE(found) << text.toStdString() << " at " << row;
@@ -747,7 +847,7 @@ TEST_F(WaveBlocks, PortraitTracesTriggerLineMarksAndTimes)
     EXPECT_NEAR(green[0].x1, 0.005 * W + xv, 1e-6);
     EXPECT_NEAR(green[0].x2, 0.015 * W + xv, 1e-6);
     EXPECT_NEAR(green[1].x2, 0.01 * W + xv, 1e-6);
-    EXPECT_NEAR(green[1].y2, 0.29 * H, 1e-9);  // hanging from the summary's frame line
+    EXPECT_NEAR(green[1].y2, 0.29 * H, 1e-9); // hanging from the summary's frame line
     EXPECT_NEAR(green[3].x1, 0.03 * W, 1e-9);
     EXPECT_NEAR(green[4].y2, 0.27 * H, 1e-9);
 
@@ -766,7 +866,8 @@ TEST_F(WaveBlocks, VectorSumTextAndMarksBySettings)
     // colour off: every line black, the marker and legend too
     Settings_Cache.Color = QStringLiteral("N");
     wavesPortrait();
-    for (const auto &s : segments()) EXPECT_EQ(s.color, 0);
+    for (const auto &s : segments())
+        EXPECT_EQ(s.color, 0);
     EXPECT_TRUE(findText(QStringLiteral("Vector Sum: 0.63")));
 
     // Print_VS other than "Y": no text, marker or legend
@@ -775,10 +876,12 @@ TEST_F(WaveBlocks, VectorSumTextAndMarksBySettings)
         Settings_Cache.Print_VS = QString::fromLatin1(vs);
         wavesPortrait();
         EXPECT_TRUE(segmentsIn(Lime).empty());
-        for (const auto &t : texts()) EXPECT_FALSE(t.text.startsWith(QLatin1String("Vector Sum")));
+        for (const auto &t : texts())
+            EXPECT_FALSE(t.text.startsWith(QLatin1String("Vector Sum")));
         wavesLandscape();
         EXPECT_TRUE(segmentsIn(Lime).empty());
-        for (const auto &t : texts()) EXPECT_FALSE(t.text.startsWith(QLatin1String("Vector Sum")));
+        for (const auto &t : texts())
+            EXPECT_FALSE(t.text.startsWith(QLatin1String("Vector Sum")));
         TearDown();
     }
 
@@ -794,13 +897,14 @@ TEST_F(WaveBlocks, VectorSumTextAndMarksBySettings)
     EXPECT_TRUE(segmentsIn(Lime).empty());
     int marker = 0;
     for (const auto &s : segments())
-        if (std::abs(s.y1 - 0.545 * H) < 1e-9 || std::abs(s.y2 - 0.545 * H) < 1e-9) ++marker;
-    EXPECT_EQ(marker, 3);  // three sides, two touching 0.545 H each: a, b; b, c; c, a
+        if (std::abs(s.y1 - 0.545 * H) < 1e-9 || std::abs(s.y2 - 0.545 * H) < 1e-9)
+            ++marker;
+    EXPECT_EQ(marker, 3); // three sides, two touching 0.545 H each: a, b; b, c; c, a
 }
 
 TEST_F(WaveBlocks, LandscapeTracesFrameScalesAndSearches)
 {
-    setSample(&BackgroundEvent::Channel_R, 3, -900);  // before the trigger: landscape finds it
+    setSample(&BackgroundEvent::Channel_R, 3, -900); // before the trigger: landscape finds it
     setSample(&BackgroundEvent::Channel_R, 20, 600);
     setSample(&BackgroundEvent::Channel_T, 24, 700);
     Event_Record.Extra_Samples = 8;
@@ -828,11 +932,12 @@ TEST_F(WaveBlocks, LandscapeTracesFrameScalesAndSearches)
         if (std::abs(op.x1 - xT) < 1e-9 && op.x1 == op.x2 && std::abs(op.y1 - 0.55 * H) < 1e-9) {
             trigger = true;
             EXPECT_EQ(op.state.drawStyle, 1);
-            EXPECT_DOUBLE_EQ(op.state.penWidth, 5);  // LineAttribute 1: five twips on paper
+            EXPECT_DOUBLE_EQ(op.state.penWidth, 5); // LineAttribute 1: five twips on paper
         }
-        if (std::abs(op.x1 - 0.5 * W) < 1e-9 && op.x2 == op.x1 && std::abs(op.y2 - 0.95 * H) < 1e-9) {
+        if (std::abs(op.x1 - 0.5 * W) < 1e-9 && op.x2 == op.x1 &&
+            std::abs(op.y2 - 0.95 * H) < 1e-9) {
             border = true;
-            EXPECT_DOUBLE_EQ(op.state.penWidth, 15);  // LineAttribute 3 again
+            EXPECT_DOUBLE_EQ(op.state.penWidth, 15); // LineAttribute 3 again
         }
     }
     EXPECT_TRUE(trigger);
@@ -853,7 +958,7 @@ TEST_F(WaveBlocks, LandscapeTracesFrameScalesAndSearches)
     ASSERT_EQ(green.size(), 6u);
     EXPECT_NEAR(green[0].x1, 0.04 * W + width * 3 / n, 1e-6);
     EXPECT_NEAR(green[1].y2, 0.56 * H, 1e-9);
-    EXPECT_NEAR(green[3].x1, 0.33 * W, 1e-9);  // the legend beside the text
+    EXPECT_NEAR(green[3].x1, 0.33 * W, 1e-9); // the legend beside the text
 
     // peak times without a unit, the air one in the air column
     const auto r = expectText(QStringLiteral("0"));
@@ -880,10 +985,12 @@ TEST_F(WaveBlocks, LandscapeScaleAndDurationEdgeCases)
     const std::vector<Case> cases = {
         {"metric air step 8", [this] { useMetric(); },
          "Air Scale: " + vb::Format(0.00922 * common::KpaPerPsi, "#.#####") + " kPa/div."},
-        {"acceleration", [] { Event_Record.Velocity_Unit = QStringLiteral("MG"); }, "Seismic Scale: 1.25 mg/div."},
+        {"acceleration", [] { Event_Record.Velocity_Unit = QStringLiteral("MG"); },
+         "Seismic Scale: 1.25 mg/div."},
         {"acceleration vector sum", [] { Event_Record.Velocity_Unit = QStringLiteral("MG"); },
          "Vector Sum: 0.63  mg"},
-        {"3 s with 512 before at 1024/s", [] {
+        {"3 s with 512 before at 1024/s",
+         [] {
              Event_Record.Sample_Rate = 1024;
              Event_Record.Record_Time = 3;
              Event_Record.Extra_Samples = 512;
@@ -906,9 +1013,10 @@ TEST_F(WaveBlocks, AFlatTraceShowsNoVectorSumFrequency)
     namespace fx = vxfile::fixture;
     QDir().mkpath(platform::fs::Paths::workFolder());
     fx::WaveformSpec spec;
-    spec.radial = spec.transverse = spec.vertical = {};  // every seismic channel stays at 0
+    spec.radial = spec.transverse = spec.vertical = {}; // every seismic channel stays at 0
     Current_File = dir.path() + QStringLiteral("/FLAT.VXZ");
-    ASSERT_TRUE(fx::writeFile(Current_File.toStdString(), fx::encode(fx::makeWaveform(spec), fx::Kind::Vxz)));
+    ASSERT_TRUE(fx::writeFile(Current_File.toStdString(),
+                              fx::encode(fx::makeWaveform(spec), fx::Kind::Vxz)));
     Summary_Only = QStringLiteral("No");
     Read_VX300_Event();
     for (bool portrait : {true, false}) {
@@ -928,7 +1036,8 @@ TEST_F(WaveBlocks, AFlatTraceShowsNoVectorSumFrequency)
 TEST_F(WaveBlocks, HalfCycleFrequencyOfTheVectorSum)
 {
     // a 2 Hz square wave on V at 16 samples per second: half cycles of 4
-    for (int i = 1; i <= 56; ++i) Event_Record.Channel_V[i] = ((i - 1) / 4) % 2 ? -400 : 400;
+    for (int i = 1; i <= 56; ++i)
+        Event_Record.Channel_V[i] = ((i - 1) / 4) % 2 ? -400 : 400;
     Settings_Cache.VXType = QStringLiteral("VX300");
     wavesPortrait();
     EXPECT_TRUE(findText(QStringLiteral("Vector Sum: 0.63  @ 2.0 Hz")));
@@ -941,7 +1050,7 @@ TEST_F(WaveBlocks, CalibrationEventMarksSitOnItsDrawnPeaks)
     e.Sample_Rate = 100;
     e.Record_Time = 1;
     e.Extra_Samples = 0;
-    e.Sample_Count = 250;  // the pulse count, not the samples drawn
+    e.Sample_Count = 250; // the pulse count, not the samples drawn
     e.Cal_Pulse_Count = 250;
     e.Channel_R[50] = 800;
     for (bool portrait : {true, false}) {
@@ -970,7 +1079,8 @@ TEST_F(WaveBlocks, RecordsBeyondTheArraysAreDrawnShortenedAndLogged)
     wavesLandscape();
     const auto traces = polylines();
     ASSERT_EQ(traces.size(), 4u);
-    for (const auto &t : traces) EXPECT_EQ(t.points.size(), std::size_t(MaxBackgroundSamples));
+    for (const auto &t : traces)
+        EXPECT_EQ(t.points.size(), std::size_t(MaxBackgroundSamples));
     ASSERT_EQ(logLines.size(), 1u);
     EXPECT_TRUE(logLines[0].contains(QLatin1String("151000"))) << logLines[0].toStdString();
     EXPECT_TRUE(logLines[0].contains(QLatin1String("150000")));
@@ -984,11 +1094,20 @@ TEST_F(WaveBlocks, ZeroDivisorsAndTinyRecordsCompleteThePage)
         std::function<void()> set;
     };
     const std::vector<Case> cases = {
-        {"one sample", [] { Event_Record.Sample_Rate = 1; Event_Record.Record_Time = 1; Event_Record.Extra_Samples = 0; }},
+        {"one sample",
+         [] {
+             Event_Record.Sample_Rate = 1;
+             Event_Record.Record_Time = 1;
+             Event_Record.Extra_Samples = 0;
+         }},
         {"rate 0", [] { Event_Record.Sample_Rate = 0; }},
         {"record time 0", [] { Event_Record.Record_Time = 0; }},
         {"gain 0", [] { Event_Record.Gain_Setting = 0; }},
-        {"plot scale 0", [] { Event_Record.Plot_Scale_1 = 0; Event_Record.Plot_Scale_2 = 0; }},
+        {"plot scale 0",
+         [] {
+             Event_Record.Plot_Scale_1 = 0;
+             Event_Record.Plot_Scale_2 = 0;
+         }},
         {"half scale 0", [] { Event_Record.Half_Scale = 0; }},
         {"pulse count 0", [] { Event_Record.Cal_Pulse_Count = 0; }},
     };
@@ -998,11 +1117,12 @@ TEST_F(WaveBlocks, ZeroDivisorsAndTinyRecordsCompleteThePage)
             SetUp();
             c.set();
             portrait ? wavesPortrait() : wavesLandscape();
-            portrait ? marrowby::Draw_Summary_Portrait(module(), W, H) : marrowby::Draw_Summary_Landscape(module(), W, H);
+            portrait ? marrowby::Draw_Summary_Portrait(module(), W, H)
+                     : marrowby::Draw_Summary_Landscape(module(), W, H);
             EXPECT_TRUE(reporttest::allFinite(page()));
             if (std::string(c.name) == "one sample" || std::string(c.name) == "rate 0") {
-                EXPECT_TRUE(segmentsIn(Blue).empty());  // no trace
-                EXPECT_TRUE(marks().size() <= 1u);      // the portrait summary's air mark
+                EXPECT_TRUE(segmentsIn(Blue).empty()); // no trace
+                EXPECT_TRUE(marks().size() <= 1u);     // the portrait summary's air mark
             }
             TearDown();
         }
@@ -1019,16 +1139,18 @@ TEST_F(WaveBlocks, TracesPumpAtLeastEvery4096Samples)
     std::vector<std::size_t> drawn;
     auto count = [&] {
         std::size_t n = 0;
-        for (const auto &p : polylines()) n += p.points.size();
+        for (const auto &p : polylines())
+            n += p.points.size();
         drawn.push_back(n);
     };
     for (bool portrait : {true, false}) {
         drawn.clear();
         portrait ? startPortrait() : startLandscape();
         onPump = count;
-        portrait ? marrowby::Draw_Waves_Portrait(module(), W, H, note) : marrowby::Draw_Waves_Landscape(module(), W, H);
+        portrait ? marrowby::Draw_Waves_Portrait(module(), W, H, note)
+                 : marrowby::Draw_Waves_Landscape(module(), W, H);
         onPump = {};
-        count();  // the end of the block
+        count(); // the end of the block
         ASSERT_GE(drawn.size(), 4u * 20480 / 4096);
         std::size_t before = 0;
         for (std::size_t d : drawn) {
@@ -1066,13 +1188,21 @@ TEST_F(WaveBlocks, BlocksReadBackFromThePdf)
         PDFName = dir.path() + (portrait ? QStringLiteral("/P.pdf") : QStringLiteral("/L.pdf"));
         ASSERT_TRUE(Finish_Printout(module(), true).ok);
         const QString text =
-            pagetest::poppler(QStringLiteral("pdftotext"), PDFName, {QStringLiteral("-layout")}).simplified();
+            pagetest::poppler(QStringLiteral("pdftotext"), PDFName, {QStringLiteral("-layout")})
+                .simplified();
         const QStringList phrases =
-            portrait ? QStringList{"Graph: 3456", "Scaled Distance: 40.0", "Air Trigger (dBL): 120 dBL",
-                                   "Waveform Analysis", "Vector Sum: 0.63", "Trigger >>> Peak", "Calibration"}
-                     : QStringList{"Velocity (in/s)", "Acceleration (g's)", "Seismic Scale: 1.25 in/s/div.",
-                                   "Record Duration: 3.0 sec", "Vector Sum: 0.63 in/s"};
-        for (const QString &phrase : phrases) EXPECT_TRUE(text.contains(phrase)) << phrase.toStdString();
+            portrait ? QStringList{"Graph: 3456",
+                                   "Scaled Distance: 40.0",
+                                   "Air Trigger (dBL): 120 dBL",
+                                   "Waveform Analysis",
+                                   "Vector Sum: 0.63",
+                                   "Trigger >>> Peak",
+                                   "Calibration"}
+                     : QStringList{"Velocity (in/s)", "Acceleration (g's)",
+                                   "Seismic Scale: 1.25 in/s/div.", "Record Duration: 3.0 sec",
+                                   "Vector Sum: 0.63 in/s"};
+        for (const QString &phrase : phrases)
+            EXPECT_TRUE(text.contains(phrase)) << phrase.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("@ .0 Hz"))) << "no half cycle, no frequency";
     }
 }
@@ -1086,14 +1216,24 @@ public:
     {
         std::vector<std::vector<Segment>> out(4);
         const auto all = segments();
-        for (std::size_t k = 0; k < all.size(); ++k) out[k % 4].push_back(all[k]);
+        for (std::size_t k = 0; k < all.size(); ++k)
+            out[k % 4].push_back(all[k]);
         return out;
     }
-    void portrait() { startPortrait(); marrowby::Draw_CalPulse_Portrait(module(), W, H); }
-    void landscape() { startLandscape(); marrowby::Draw_CalPulse_Landscape(module(), W, H, 0.5 * W); }
+    void portrait()
+    {
+        startPortrait();
+        marrowby::Draw_CalPulse_Portrait(module(), W, H);
+    }
+    void landscape()
+    {
+        startLandscape();
+        marrowby::Draw_CalPulse_Landscape(module(), W, H, 0.5 * W);
+    }
     void fill(SampleArray BackgroundEvent::*channel, int value)
     {
-        for (int i = 1; i <= MaxBackgroundPulsePoints; ++i) (Event_Record.*channel)[i] = value;
+        for (int i = 1; i <= MaxBackgroundPulsePoints; ++i)
+            (Event_Record.*channel)[i] = value;
     }
 };
 
@@ -1101,7 +1241,8 @@ public:
 double pulseValue(double p, double kind, double gain, bool air)
 {
     const double k = kind == 51200 ? 100 : 1;
-    return air ? p * 0.78125 * (506.0 / 4096) / 25 : p * 0.78125 * (kind / k) / (gain / 2) / 4096 / 25;
+    return air ? p * 0.78125 * (506.0 / 4096) / 25
+               : p * 0.78125 * (kind / k) / (gain / 2) / 4096 / 25;
 }
 
 TEST_F(Pulses, ValuesClampAndPlacement)
@@ -1114,22 +1255,24 @@ TEST_F(Pulses, ValuesClampAndPlacement)
     portrait();
     const auto title = expectText(QStringLiteral("Calibration"));
     EXPECT_NEAR(title.y, 0.29 * H, 1e-9);
-    EXPECT_NEAR(title.x, W * (0.915 - width("(Calibration)", 12, true, false) / 2 / doc().PageWidth()), 1e-6);
+    EXPECT_NEAR(title.x,
+                W * (0.915 - width("(Calibration)", 12, true, false) / 2 / doc().PageWidth()),
+                1e-6);
     const auto p = byChannel();
     const double gh = 0.1 * H, x0 = 0.835 * W, gw = 0.15 * W;
     for (int c = 0; c < 4; ++c) {
         SCOPED_TRACE(c);
         ASSERT_EQ(p[c].size(), 98u);
         EXPECT_NEAR(p[c].front().x1, x0, 1e-9);
-        EXPECT_NEAR(p[c].front().y1, (0.31 + 0.1 * c) * H + gh / 2, 1e-9);  // from the centre
+        EXPECT_NEAR(p[c].front().y1, (0.31 + 0.1 * c) * H + gh / 2, 1e-9); // from the centre
         EXPECT_NEAR(p[c].back().x2, x0 + gw * 98 / 100, 1e-6);
     }
-    EXPECT_NEAR(p[0].front().y2, 0.31 * H + gh / 2, 1e-9);            // 0 on the centre
+    EXPECT_NEAR(p[0].front().y2, 0.31 * H + gh / 2, 1e-9); // 0 on the centre
     const double v = pulseValue(100, 1000, 4, false);
     EXPECT_NEAR((p[0][1].y2 - 0.31 * H - gh / 2) / (v * gh / 2), 1, 1e-9);
-    EXPECT_NEAR(p[1].front().y2, 0.41 * H + gh, 1e-9);                // clamped to the bottom edge
-    EXPECT_NEAR(p[2].front().y2, 0.51 * H, 1e-9);                     // and to the top edge
-    EXPECT_GT(pulseValue(1000, 0, 0, true), 3.8);                     // the air sample of 1000 counts
+    EXPECT_NEAR(p[1].front().y2, 0.41 * H + gh, 1e-9); // clamped to the bottom edge
+    EXPECT_NEAR(p[2].front().y2, 0.51 * H, 1e-9);      // and to the top edge
+    EXPECT_GT(pulseValue(1000, 0, 0, true), 3.8);      // the air sample of 1000 counts
     EXPECT_NEAR(p[3].front().y2, 0.61 * H + gh, 1e-9);
 
     // an acceleration record takes Sample_Kind / 100
@@ -1137,7 +1280,8 @@ TEST_F(Pulses, ValuesClampAndPlacement)
     Event_Record.Gain_Setting = 2;
     portrait();
     const auto q = byChannel();
-    EXPECT_NEAR((q[0][1].y2 - 0.31 * H - gh / 2) / (pulseValue(100, 51200, 2, false) * gh / 2), 1, 1e-9);
+    EXPECT_NEAR((q[0][1].y2 - 0.31 * H - gh / 2) / (pulseValue(100, 51200, 2, false) * gh / 2), 1,
+                1e-9);
 
     // landscape: from the band's top edge at X0, inside the frame to 0.55 W
     landscape();
@@ -1156,7 +1300,8 @@ TEST_F(Pulses, CountsBoundTheGraphsToTheArrays)
         int count;
         std::size_t segments;
     };
-    for (const Case c : {Case{400, 398}, Case{450, 400}, Case{403, 400}, Case{3, 1}, Case{2, 0}, Case{0, 0}}) {
+    for (const Case c :
+         {Case{400, 398}, Case{450, 400}, Case{403, 400}, Case{3, 1}, Case{2, 0}, Case{0, 0}}) {
         SCOPED_TRACE(c.count);
         Event_Record.Cal_Pulse_Count = c.count;
         portrait();
@@ -1165,7 +1310,7 @@ TEST_F(Pulses, CountsBoundTheGraphsToTheArrays)
         if (c.segments > 0) {
             EXPECT_NEAR(p[0].back().x2, 0.835 * W + 0.15 * W * c.segments / c.count, 1e-6);
         }
-        EXPECT_TRUE(findText(QStringLiteral("Calibration")));  // the title stays
+        EXPECT_TRUE(findText(QStringLiteral("Calibration"))); // the title stays
     }
     // an odd gain is not rounded: 3 / 2
     Event_Record.Cal_Pulse_Count = 100;
@@ -1173,7 +1318,8 @@ TEST_F(Pulses, CountsBoundTheGraphsToTheArrays)
     fill(&BackgroundEvent::Preview_R, 50);
     portrait();
     const auto p = byChannel();
-    EXPECT_NEAR((p[0][0].y2 - 0.31 * H - 0.05 * H) / (pulseValue(50, 1000, 3, false) * 0.05 * H), 1, 1e-9);
+    EXPECT_NEAR((p[0][0].y2 - 0.31 * H - 0.05 * H) / (pulseValue(50, 1000, 3, false) * 0.05 * H), 1,
+                1e-9);
 }
 
 } // namespace

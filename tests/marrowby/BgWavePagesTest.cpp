@@ -8,9 +8,9 @@
 // back with poppler.
 #include "tests/marrowby/PageFixture.h"
 #include "tests/marrowby/WaveRecord.h"
+#include "tests/platform/print/PdfReadBack.h"
 #include "tests/reports/StandardsFile.h"
 #include "tests/reports/TraceSegments.h"
-#include "tests/platform/print/PdfReadBack.h"
 
 #include "marrowby/pages/BgReport.h"
 #include "marrowby/pages/WavePages.h"
@@ -35,8 +35,8 @@ using namespace marrowby::pagetest;
 
 namespace {
 
-constexpr double PortraitBoxes[] = {0.1, 0.4, 0.7};  // radial, vertical, transverse
-constexpr double TwipsPerLineStep = 5;  // one LineWidth step on paper
+constexpr double PortraitBoxes[] = {0.1, 0.4, 0.7}; // radial, vertical, transverse
+constexpr double TwipsPerLineStep = 5;              // one LineWidth step on paper
 
 using Row = reporttest::StandardRow;
 const std::vector<Row> UsbmLine = {{1, 1, 0.1}, {1, 10, 1}, {1, 80, 2}, {1, 120, 3}};
@@ -57,13 +57,14 @@ public:
         e.Peak_R = 1.2, e.Peak_T = 0.5, e.Peak_V = 0.8, e.Peak_Max = 1.2;
         e.Vector_Sum = 1.5;
         Settings_Cache.Units = QStringLiteral("IN");
-        Units = QStringLiteral("IN");  // the location's, which the pages follow
+        Units = QStringLiteral("IN"); // the location's, which the pages follow
         Settings_Cache.FreqPlot = QStringLiteral("USBM RI 8507");
         Settings_Cache.Graphs = QStringLiteral("SS");
         Settings_Cache.Print_VS = QStringLiteral("Y");
         dbPath = dir.filePath(QStringLiteral("KRPBOMI.mdb"));
-        service = std::make_unique<ServiceReports>(window, [this] { ++pumps; }, QIcon(),
-                                                   [this](const QString &l) { logLines.push_back(l); });
+        service = std::make_unique<ServiceReports>(
+            window, [this] { ++pumps; }, QIcon(),
+            [this](const QString &l) { logLines.push_back(l); });
         module().inputs().standardsDbPath = dbPath;
         reporttest::writeStandards(dbPath, {{1, "USBM RI 8507", "Appendix B"}}, {{1, UsbmLine}});
         // R: 100 Hz (the first half cycle counts one sample less), 125 Hz (off
@@ -109,17 +110,28 @@ public:
 
     // The chart mappings in closed form, in twips.
     double k() const { return Units == QLatin1String("MM") ? 0.254 : 1; }
-    double portraitX(int box, double f) const { return W * (PortraitBoxes[box] + 0.1 * std::log10(f)); }
-    double portraitY(double a) const { return 0.78 * H + 0.18 * H - 0.18 * H / 3 * (std::log10(k() * a + 0.01) + 2); }
+    double portraitX(int box, double f) const
+    {
+        return W * (PortraitBoxes[box] + 0.1 * std::log10(f));
+    }
+    double portraitY(double a) const
+    {
+        return 0.78 * H + 0.18 * H - 0.18 * H / 3 * (std::log10(k() * a + 0.01) + 2);
+    }
     double landscapeX(double f) const { return 0.6 * W + 0.185 * W * std::log10(f); }
-    double landscapeY(double a) const { return 0.55 * H + 0.4 * H - 0.4 * H / 3 * (std::log10(k() * a + 0.01) + 2); }
+    double landscapeY(double a) const
+    {
+        return 0.55 * H + 0.4 * H - 0.4 * H / 3 * (std::log10(k() * a + 0.01) + 2);
+    }
     // A peak in counts as the chart's amplitude (in/s for this event).
     static double amplitude(double peak) { return peak / 2048 * (1000.0 / 4) / 100; }
 
     // Drawn segments from (x1, y1) to (x2, y2), within 1e-9 relative.
     int segmentsBetween(double x1, double y1, double x2, double y2)
     {
-        const auto near = [](double a, double b) { return std::abs(a - b) <= 1e-9 * std::max(1.0, std::abs(b)); };
+        const auto near = [](double a, double b) {
+            return std::abs(a - b) <= 1e-9 * std::max(1.0, std::abs(b));
+        };
         int n = 0;
         for (const auto &l : reporttest::drawnSegments(page()))
             n += near(l.x1, x1) && near(l.y1, y1) && near(l.x2, x2) && near(l.y2, y2);
@@ -152,10 +164,12 @@ public:
     {
         double highest = H;
         for (const auto &t : page().texts())
-            if (t.x < 0.6 * W && t.x > 0.5 * W && t.text.trimmed().front().isDigit()) highest = std::min(highest, t.y);
+            if (t.x < 0.6 * W && t.x > 0.5 * W && t.text.trimmed().front().isDigit())
+                highest = std::min(highest, t.y);
         for (const auto &t : page().texts())
             if (t.text == caption && std::abs(t.x - 0.58 * W) < 1e-6 * W &&
-                std::abs(t.y + height(caption, t.state.font.size, true, false) - highest) < 1e-6 * H)
+                std::abs(t.y + height(caption, t.state.font.size, true, false) - highest) <
+                    1e-6 * H)
                 return highest < 0.55 * H;
         return false;
     }
@@ -164,14 +178,16 @@ public:
     {
         std::vector<draw::MarkOp> out;
         for (const auto &m : page().marks())
-            if (m.x >= left - 1e-6 && m.x <= right + 1e-6 && m.y >= 0.78 * H - 1e-6 && m.y <= 0.96 * H + 1e-6)
+            if (m.x >= left - 1e-6 && m.x <= right + 1e-6 && m.y >= 0.78 * H - 1e-6 &&
+                m.y <= 0.96 * H + 1e-6)
                 out.push_back(m);
         return out;
     }
     bool hasMarkAt(double x, double y)
     {
         for (const auto &m : page().marks())
-            if (std::abs(m.x - x) <= 1e-6 * W && std::abs(m.y - y) <= 1e-6 * H && m.radiusTwips == 20)
+            if (std::abs(m.x - x) <= 1e-6 * W && std::abs(m.y - y) <= 1e-6 * H &&
+                m.radiusTwips == 20)
                 return true;
         return false;
     }
@@ -186,7 +202,7 @@ TEST_F(WavePages, PortraitChartDrawsTheUsbmStandardAtTheServicesScale)
 {
     const struct {
         const char *units;
-        std::vector<QString> labels;  // 0.1, 1 and 10 decades, then the bottom
+        std::vector<QString> labels; // 0.1, 1 and 10 decades, then the bottom
     } cases[] = {
         {"IN", {"  0.10", "  1.00", " 10.00", "  0.00"}},
         {"MM", {" 10.00", "100.00", "1000.0", "  0.00"}},
@@ -195,7 +211,8 @@ TEST_F(WavePages, PortraitChartDrawsTheUsbmStandardAtTheServicesScale)
         SCOPED_TRACE(c.units);
         Units = QString::fromLatin1(c.units);
         drawPortrait();
-        const auto title = expectText(QStringLiteral("Frequency vs. Amplitude Plot - Appendix B OSMRE (CFR 30)"));
+        const auto title =
+            expectText(QStringLiteral("Frequency vs. Amplitude Plot - Appendix B OSMRE (CFR 30)"));
         EXPECT_EQ(title.state.font.size, 12);
         EXPECT_TRUE(title.state.font.bold);
         for (const char *caption : {"Radial ( in/s)", "Vertical ( in/s)", "Transverse ( in/s)"})
@@ -212,7 +229,9 @@ TEST_F(WavePages, PortraitChartDrawsTheUsbmStandardAtTheServicesScale)
                 if (t.text == c.labels[i]) {
                     EXPECT_NEAR(t.y, labelHeights[i], 1e-6 * H);
                     // ending clear of the box's edge
-                    EXPECT_NEAR(t.x + width(t.text, t.state.font.size, t.state.font.bold, t.state.font.italic), PortraitBoxes[found] * W - 0.002 * W, 1e-6 * W);
+                    EXPECT_NEAR(t.x + width(t.text, t.state.font.size, t.state.font.bold,
+                                            t.state.font.italic),
+                                PortraitBoxes[found] * W - 0.002 * W, 1e-6 * W);
                     ++found;
                 }
             EXPECT_EQ(found, 3);
@@ -220,12 +239,17 @@ TEST_F(WavePages, PortraitChartDrawsTheUsbmStandardAtTheServicesScale)
         for (int box = 0; box < 3; ++box) {
             SCOPED_TRACE(box);
             for (std::size_t i = 0; i + 1 < 3; ++i)
-                EXPECT_EQ(segmentsBetween(portraitX(box, UsbmLine[i].frq), portraitY(UsbmLine[i].amp),
-                                          portraitX(box, UsbmLine[i + 1].frq), portraitY(UsbmLine[i + 1].amp)),
+                EXPECT_EQ(segmentsBetween(
+                              portraitX(box, UsbmLine[i].frq), portraitY(UsbmLine[i].amp),
+                              portraitX(box, UsbmLine[i + 1].frq), portraitY(UsbmLine[i + 1].amp)),
                           1);
-            EXPECT_EQ(segmentsEndingAt(portraitX(box, 120)), 0);  // 80 -> 120 Hz is left out
-            EXPECT_EQ(segmentsBetween(portraitX(box, 11), portraitY(0.75), portraitX(box, 30), portraitY(2)), 1);
-            EXPECT_EQ(segmentsBetween(portraitX(box, 30), portraitY(2), portraitX(box, 40), portraitY(2)), 1);
+            EXPECT_EQ(segmentsEndingAt(portraitX(box, 120)), 0); // 80 -> 120 Hz is left out
+            EXPECT_EQ(segmentsBetween(portraitX(box, 11), portraitY(0.75), portraitX(box, 30),
+                                      portraitY(2)),
+                      1);
+            EXPECT_EQ(
+                segmentsBetween(portraitX(box, 30), portraitY(2), portraitX(box, 40), portraitY(2)),
+                1);
         }
         module().dropDocument();
     }
@@ -244,14 +268,16 @@ TEST_F(WavePages, PortraitMarksAreTheLargestHalfCyclesInsideTheirBoxes)
         EXPECT_TRUE(hasMarkAt(portraitX(0, 100), portraitY(amplitude(1000))));
         EXPECT_TRUE(hasMarkAt(portraitX(0, 1), portraitY(amplitude(600))));
         EXPECT_EQ(std::count_if(radial.begin(), radial.end(),
-                                [this](const draw::MarkOp &m) { return std::abs(m.y - 0.96 * H) < 1e-6 * H; }),
+                                [this](const draw::MarkOp &m) {
+                                    return std::abs(m.y - 0.96 * H) < 1e-6 * H;
+                                }),
                   1);
         // vertical, middle box: the 60 largest of 70
         const auto vertical = marksIn(0.4 * W, 0.6 * W);
         EXPECT_EQ(vertical.size(), 60u);
         EXPECT_TRUE(hasMarkAt(portraitX(1, 50), portraitY(amplitude(790))));
         EXPECT_FALSE(hasMarkAt(portraitX(1, 50), portraitY(amplitude(190))));
-        EXPECT_TRUE(marksIn(0.7 * W, 0.9 * W).empty());  // no transverse half cycles
+        EXPECT_TRUE(marksIn(0.7 * W, 0.9 * W).empty()); // no transverse half cycles
         const bool on = Settings_Cache.Color == QLatin1String("Y");
         for (const auto &m : radial) {
             EXPECT_EQ(m.state.fore, on ? Blue : 0);
@@ -274,9 +300,12 @@ TEST_F(WavePages, LandscapeChartHasItsHeadingLettersAndProgress)
     EXPECT_TRUE(heading.state.font.bold);
     EXPECT_NEAR(heading.y, 0.5 * H, 1e-6);
     const auto order = textsInOrder();
-    const auto at = [&order](const QString &s) { return std::find(order.begin(), order.end(), s) - order.begin(); };
+    const auto at = [&order](const QString &s) {
+        return std::find(order.begin(), order.end(), s) - order.begin();
+    };
     EXPECT_EQ(at(heading.text), at(caption.text) + 1);
-    EXPECT_TRUE(hasCaptionOverTheLabels(QStringLiteral("Velocity (in/s)")));  // the summary has one too
+    EXPECT_TRUE(
+        hasCaptionOverTheLabels(QStringLiteral("Velocity (in/s)"))); // the summary has one too
     EXPECT_EQ(countText(QStringLiteral("  0.00")), 1);
     EXPECT_EQ(segmentsBetween(landscapeX(11), landscapeY(0.75), landscapeX(30), landscapeY(2)), 1);
     EXPECT_EQ(segmentsBetween(landscapeX(1), landscapeY(0.1), landscapeX(10), landscapeY(1)), 1);
@@ -284,33 +313,39 @@ TEST_F(WavePages, LandscapeChartHasItsHeadingLettersAndProgress)
     const double x = landscapeX(100), y = landscapeY(amplitude(1000));
     EXPECT_EQ(segmentsBetween(x - 10, y - 30, x - 10, y + 30), 1);
     ASSERT_GE(window.bars.size(), 3u);
-    EXPECT_EQ(std::vector<int>(window.bars.end() - 3, window.bars.end()), (std::vector<int>{70, 85, 100}));
+    EXPECT_EQ(std::vector<int>(window.bars.end() - 3, window.bars.end()),
+              (std::vector<int>{70, 85, 100}));
 
     window.bars.clear();
     module().dropDocument();
     drawPortrait();
-    EXPECT_EQ(std::count(window.bars.begin(), window.bars.end(), 85), 0);  // the portrait marks leave the bar
+    EXPECT_EQ(std::count(window.bars.begin(), window.bars.end(), 85),
+              0); // the portrait marks leave the bar
 }
 
 TEST_F(WavePages, IndianClassesAreDrawnAtTheServicesScale)
 {
     Settings_Cache.FreqPlot = QStringLiteral("India dgms");
-    reporttest::writeStandards(dbPath, {{3, "India dgms", "DGMS (India)"}},
-                               {{1, {{3, 1, 5}, {3, 8, 5}, {3, 8, 10}, {3, 25, 10}, {3, 25, 15}, {3, 100, 15}}}});
+    reporttest::writeStandards(
+        dbPath, {{3, "India dgms", "DGMS (India)"}},
+        {{1, {{3, 1, 5}, {3, 8, 5}, {3, 8, 10}, {3, 25, 10}, {3, 25, 15}, {3, 100, 15}}}});
     drawPortrait();
     EXPECT_EQ(countText(QStringLiteral("Frequency (Hz)")), 0);
     EXPECT_TRUE(findText(QStringLiteral("Industrial Buildings")));
     for (int box = 0; box < 3; ++box) {
         SCOPED_TRACE(box);
         const auto line = [&](double f1, double a1, double f2, double a2) {
-            return segmentsBetween(portraitX(box, f1), portraitY(a1), portraitX(box, f2), portraitY(a2));
+            return segmentsBetween(portraitX(box, f1), portraitY(a1), portraitX(box, f2),
+                                   portraitY(a2));
         };
         EXPECT_EQ(line(1, 5, 8, 5), 1);
         EXPECT_EQ(line(8, 5, 8, 10), 1);
         EXPECT_EQ(line(8, 10, 25, 10), 1);
         EXPECT_EQ(line(25, 10, 25, 15), 1);
         EXPECT_EQ(line(25, 15, 100, 15), 1);
-        EXPECT_EQ(segmentsBetween(portraitX(box, 11), portraitY(0.75), portraitX(box, 30), portraitY(2)), 0);
+        EXPECT_EQ(
+            segmentsBetween(portraitX(box, 11), portraitY(0.75), portraitX(box, 30), portraitY(2)),
+            0);
     }
     // one legend stroke per table, in the database's table order, cycling red, blue, black
     platform::db::Database db;
@@ -345,7 +380,8 @@ TEST_F(WavePages, AccelerationHasNoCurvesAndItsMarksStandAtTheirMgLabels)
     EXPECT_EQ(segmentsBetween(landscapeX(11), landscapeY(0.75), landscapeX(30), landscapeY(2)), 0);
     // 1000 counts = 1000 / 2048 x 51200 / 4 / 100 = 62.5 mg, at 62.5 / 25.6 + 0.01
     const double mg = 1000.0 / 2048 * 51200 / 4 / 100;
-    const double x = landscapeX(100), y = 0.95 * H - 0.4 * H / 3 * (std::log10(mg / 25.6 + 0.01) + 2);
+    const double x = landscapeX(100),
+                 y = 0.95 * H - 0.4 * H / 3 * (std::log10(mg / 25.6 + 0.01) + 2);
     EXPECT_EQ(segmentsBetween(x - 10, y - 30, x - 10, y + 30), 1);
 }
 
@@ -369,16 +405,22 @@ TEST_F(WavePages, AStandardThatCannotBeReadStillGivesAWholePage)
             logLines.clear();
             landscape ? drawLandscape() : drawPortrait();
             const QString note = QStringLiteral("Standard not found: ") + c.key;
-            EXPECT_TRUE(findText(landscape ? note : QStringLiteral("Frequency vs. Amplitude Plot - ") + note));
-            EXPECT_EQ(bool(findText(QStringLiteral("Waveform Analysis / Frequency Plot"))), landscape);
+            EXPECT_TRUE(findText(
+                landscape ? note : QStringLiteral("Frequency vs. Amplitude Plot - ") + note));
+            EXPECT_EQ(bool(findText(QStringLiteral("Waveform Analysis / Frequency Plot"))),
+                      landscape);
             EXPECT_EQ(countText(QStringLiteral("  1.00")), landscape ? 1 : 3);
             EXPECT_EQ(countText(QStringLiteral("100")), landscape ? 1 : 3);
             if (landscape) {
-                EXPECT_EQ(segmentsBetween(landscapeX(1), landscapeY(0.1), landscapeX(10), landscapeY(1)), 0);
+                EXPECT_EQ(
+                    segmentsBetween(landscapeX(1), landscapeY(0.1), landscapeX(10), landscapeY(1)),
+                    0);
                 const double x = landscapeX(100), y = landscapeY(amplitude(1000));
                 EXPECT_EQ(segmentsBetween(x - 10, y - 30, x - 10, y + 30), 1);
             } else {
-                EXPECT_EQ(segmentsBetween(portraitX(0, 1), portraitY(0.1), portraitX(0, 10), portraitY(1)), 0);
+                EXPECT_EQ(segmentsBetween(portraitX(0, 1), portraitY(0.1), portraitX(0, 10),
+                                          portraitY(1)),
+                          0);
                 EXPECT_EQ(marksIn(0.1 * W, 0.3 * W).size(), 4u);
             }
             ASSERT_EQ(logLines.size(), 1u);
@@ -398,10 +440,12 @@ TEST_F(WavePages, TheStandardsDatabaseIsNeverChanged)
     {
         platform::db::Database db;
         ASSERT_TRUE(db.open(dbPath));
-        ASSERT_TRUE(db.createTable("BOMTITLES", {{"BOMDEX", platform::db::FieldType::Long, 0, {}},
-                                                 {"BOMSTAND", platform::db::FieldType::Text, 50, {}},
-                                                 {"BOMTITLE", platform::db::FieldType::Text, 255, {}}}));
-        ASSERT_TRUE(db.execute("INSERT INTO `BOMTITLES` VALUES (?, ?, ?)", {1, "USBM RI 8507", "Appendix B"}));
+        ASSERT_TRUE(
+            db.createTable("BOMTITLES", {{"BOMDEX", platform::db::FieldType::Long, 0, {}},
+                                         {"BOMSTAND", platform::db::FieldType::Text, 50, {}},
+                                         {"BOMTITLE", platform::db::FieldType::Text, 255, {}}}));
+        ASSERT_TRUE(db.execute("INSERT INTO `BOMTITLES` VALUES (?, ?, ?)",
+                               {1, "USBM RI 8507", "Appendix B"}));
     }
     const auto digest = [this] {
         QFile f(dbPath);
@@ -410,7 +454,8 @@ TEST_F(WavePages, TheStandardsDatabaseIsNeverChanged)
     };
     const QByteArray before = digest();
     drawPortrait();
-    EXPECT_TRUE(findText(QStringLiteral("Frequency vs. Amplitude Plot - Appendix B OSMRE (CFR 30)")));
+    EXPECT_TRUE(
+        findText(QStringLiteral("Frequency vs. Amplitude Plot - Appendix B OSMRE (CFR 30)")));
     module().dropDocument();
     drawLandscape();
     EXPECT_EQ(digest(), before);
@@ -425,8 +470,9 @@ TEST_F(WavePages, LandscapeLettersKeepTheLineColourAndPairsWithoutAValueDrawNone
     const auto chartStrokes = [this](draw::Color colour) {
         int n = 0;
         for (const auto &l : reporttest::drawnSegments(page()))
-            n += l.color == colour && std::min(l.x1, l.x2) >= 0.6 * W - 40 && std::max(l.x1, l.x2) <= 0.97 * W + 40 &&
-                 std::min(l.y1, l.y2) >= 0.55 * H - 40 && std::max(l.y1, l.y2) <= 0.95 * H + 40 &&
+            n += l.color == colour && std::min(l.x1, l.x2) >= 0.6 * W - 40 &&
+                 std::max(l.x1, l.x2) <= 0.97 * W + 40 && std::min(l.y1, l.y2) >= 0.55 * H - 40 &&
+                 std::max(l.y1, l.y2) <= 0.95 * H + 40 &&
                  std::hypot(l.x2 - l.x1, l.y2 - l.y1) <= 70;
         return n;
     };
@@ -483,28 +529,35 @@ TEST_F(WavePages, TheLandscapeLookupPumpsBetweenRowsAtMostEvery50Ms)
             EXPECT_TRUE(db.open(dbPath));
             platform::db::Transaction rows(db);
             for (int i = 0; i < before; ++i)
-                EXPECT_TRUE(db.execute("INSERT INTO \"BOMTITLES\" VALUES (?, ?, ?)",
-                                       {100 + i, QStringLiteral("OTHER %1").arg(i), QStringLiteral("Other")}));
-            EXPECT_TRUE(db.execute("INSERT INTO \"BOMTITLES\" VALUES (?, ?, ?)", {1, "USBM RI 8507", "Appendix B"}));
+                EXPECT_TRUE(db.execute(
+                    "INSERT INTO \"BOMTITLES\" VALUES (?, ?, ?)",
+                    {100 + i, QStringLiteral("OTHER %1").arg(i), QStringLiteral("Other")}));
+            EXPECT_TRUE(db.execute("INSERT INTO \"BOMTITLES\" VALUES (?, ?, ?)",
+                                   {1, "USBM RI 8507", "Appendix B"}));
             EXPECT_TRUE(rows.commit());
         }
         SteppingClock clock;
         platform::clock::ScopedClock installed(clock);
         std::vector<qint64> times;
-        service = std::make_unique<ServiceReports>(window, [&] { times.push_back(clock.reading()); });
+        service =
+            std::make_unique<ServiceReports>(window, [&] { times.push_back(clock.reading()); });
         module().inputs().standardsDbPath = dbPath;
         landscape ? drawLandscape() : drawPortrait();
-        EXPECT_TRUE(findText(landscape ? QStringLiteral("Appendix B OSMRE (CFR 30)")
-                                       : QStringLiteral("Frequency vs. Amplitude Plot - Appendix B OSMRE (CFR 30)")));
+        EXPECT_TRUE(findText(
+            landscape
+                ? QStringLiteral("Appendix B OSMRE (CFR 30)")
+                : QStringLiteral("Frequency vs. Amplitude Plot - Appendix B OSMRE (CFR 30)")));
         module().dropDocument();
-        service = std::make_unique<ServiceReports>(window, [this] { ++pumps; });  // no pump into this scope
+        service = std::make_unique<ServiceReports>(window,
+                                                   [this] { ++pumps; }); // no pump into this scope
         return times;
     };
     const std::vector<qint64> few = pumpTimes(0, true), many = pumpTimes(300, true);
     // about one pump for every three rows read at 20 ms a row, never two within 50 ms
     EXPECT_GE(many.size(), few.size() + 300 / 4);
     EXPECT_LE(many.size(), few.size() + 300 / 2);
-    for (std::size_t i = 1; i < many.size(); ++i) EXPECT_GE(many[i] - many[i - 1], 50) << i;
+    for (std::size_t i = 1; i < many.size(); ++i)
+        EXPECT_GE(many[i] - many[i - 1], 50) << i;
     // the portrait lookup does not pump
     EXPECT_EQ(pumpTimes(300, false).size(), pumpTimes(0, false).size());
 }
@@ -512,7 +565,10 @@ TEST_F(WavePages, TheLandscapeLookupPumpsBetweenRowsAtMostEvery50Ms)
 // Through the dispatch and the real writer, read back with poppler.
 class WavePdf : public WavePages {
 protected:
-    QString pdfText(const QStringList &options) { return poppler(QStringLiteral("pdftotext"), PDFName, options); }
+    QString pdfText(const QStringList &options)
+    {
+        return poppler(QStringLiteral("pdftotext"), PDFName, options);
+    }
 };
 
 TEST_F(WavePdf, BothTypesGoToTheirPageByPrintMode)
@@ -534,7 +590,8 @@ TEST_F(WavePdf, BothTypesGoToTheirPageByPrintMode)
         expectOnePage(PDFName, QString::fromLatin1(c.size));
     }
     const PageProcedures pages = servicePages();
-    for (PageKind kind : {PageKind::Portrait, PageKind::Landscape, PageKind::BarPortrait, PageKind::BarLandscape})
+    for (PageKind kind :
+         {PageKind::Portrait, PageKind::Landscape, PageKind::BarPortrait, PageKind::BarLandscape})
         EXPECT_TRUE(bool(pages.of(kind)));
     Event_Record.Event_Type = QStringLiteral("0C");
     EXPECT_EQ(Print_This_VX300(module(), true, true, 0).outcome, ReportOutcome::NoPage);
@@ -552,7 +609,7 @@ TEST_F(WavePdf, HeaderTextsStandClearOfEachOtherAndOfTheRule)
     static const QRegularExpression at(QStringLiteral("\\(([\\d.]+), ([\\d.]+)\\)"));
     for (const QString &c : pdfcheck::documentClashes(doc().pages(), QStringLiteral("header")))
         if (const double y = at.match(c).captured(2).toDouble(); y > 48 && y < 130)
-            inHeader << c;  // under the title, above the summary band
+            inHeader << c; // under the title, above the summary band
     EXPECT_TRUE(inHeader.isEmpty()) << inHeader.join(QLatin1Char('\n')).toStdString();
 }
 
@@ -561,8 +618,9 @@ TEST_F(WavePdf, PortraitChartTextsPositionsAndColours)
     Settings_Cache.Print_Mode = QStringLiteral("Portrait");
     ASSERT_EQ(Print_This_VX300(module(), true, true, 0).outcome, ReportOutcome::Finished);
     expectInOrder(pdfText({QStringLiteral("-raw")}),
-                  {"Frequency vs. Amplitude Plot - Appendix B OSMRE (CFR 30)", "Radial ( in/s)", "Vertical ( in/s)",
-                   "Transverse ( in/s)", "Frequency (Hz)", "Frequency (Hz)", "Frequency (Hz)"});
+                  {"Frequency vs. Amplitude Plot - Appendix B OSMRE (CFR 30)", "Radial ( in/s)",
+                   "Vertical ( in/s)", "Transverse ( in/s)", "Frequency (Hz)", "Frequency (Hz)",
+                   "Frequency (Hz)"});
     // the title's first word where it was drawn: (28.35 + x / 20, 28.35 + y / 20) points
     const double W = 0.95 * (612 - 2 * 28.35) * 20, H = 0.9 * (792 - 2 * 28.35) * 20;
     const QString bbox = pdfText({QStringLiteral("-bbox")});
@@ -602,21 +660,27 @@ TEST_F(WavePdf, ChartsSpeakFrenchAndItalianAndOtherwiseEnglish)
         const char *mode;
         QStringList texts;
     } cases[] = {
-        {common::Language::French, "Portrait",
-         {"Courbe fréquence / amplitude - Appendix B OSMRE (CFR 30)", "Radial ( in/s)", "Fréquence (Hz)"}},
-        {common::Language::Italian, "Landscape",
-         {"Appendix B OSMRE (CFR 30)", "Analisi della forma d'onda / Grafico di frequenza", "Velocità (in/s)",
-          "Frequenza (Hz)"}},
-        {common::Language::German, "Portrait",
-         {"Frequency vs. Amplitude Plot - Appendix B OSMRE (CFR 30)", "Radial ( in/s)", "Frequency (Hz)"}},
+        {common::Language::French,
+         "Portrait",
+         {"Courbe fréquence / amplitude - Appendix B OSMRE (CFR 30)", "Radial ( in/s)",
+          "Fréquence (Hz)"}},
+        {common::Language::Italian,
+         "Landscape",
+         {"Appendix B OSMRE (CFR 30)", "Analisi della forma d'onda / Grafico di frequenza",
+          "Velocità (in/s)", "Frequenza (Hz)"}},
+        {common::Language::German,
+         "Portrait",
+         {"Frequency vs. Amplitude Plot - Appendix B OSMRE (CFR 30)", "Radial ( in/s)",
+          "Frequency (Hz)"}},
         {common::Language::French, "Landscape", {"Norme introuvable: DIN"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.mode);
         common::setTableLanguage(c.language);
         Settings_Cache.Print_Mode = QString::fromLatin1(c.mode);
-        Settings_Cache.FreqPlot = c.texts.front().startsWith(QStringLiteral("Norme")) ? QStringLiteral("DIN")
-                                                                                        : QStringLiteral("USBM RI 8507");
+        Settings_Cache.FreqPlot = c.texts.front().startsWith(QStringLiteral("Norme"))
+                                      ? QStringLiteral("DIN")
+                                      : QStringLiteral("USBM RI 8507");
         QFile::remove(PDFName);
         ASSERT_EQ(Print_This_VX300(module(), true, true, 0).outcome, ReportOutcome::Finished);
         expectInOrder(pdfText({QStringLiteral("-raw")}), c.texts);
@@ -634,12 +698,13 @@ struct PdfWord {
 std::vector<PdfWord> pdfWords(const QString &bbox)
 {
     std::vector<PdfWord> words;
-    const QRegularExpression word(QStringLiteral(
-        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" "
+                       "yMax=\"([0-9.]+)\">([^<]*)</word>"));
     for (auto it = word.globalMatch(bbox); it.hasNext();) {
         const auto m = it.next();
-        words.push_back({m.captured(5), m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
-                         m.captured(4).toDouble()});
+        words.push_back({m.captured(5), m.captured(1).toDouble(), m.captured(2).toDouble(),
+                         m.captured(3).toDouble(), m.captured(4).toDouble()});
     }
     return words;
 }
@@ -652,7 +717,8 @@ std::optional<PdfWord> findPhrase(const std::vector<PdfWord> &words, const QStri
         bool all = true;
         for (qsizetype k = 0; k < parts.size() && all; ++k)
             all = words[i + std::size_t(k)].text == parts[k].toHtmlEscaped();
-        if (all) return words[i];
+        if (all)
+            return words[i];
     }
     return std::nullopt;
 }
@@ -683,54 +749,120 @@ TEST_F(WavePdf, EveryTextInDrawingOrderAtItsPlaceAndColoursInTheirAreas)
     struct ImperialUnits {
         ImperialUnits() { Units = QStringLiteral("IN"); }
         ~ImperialUnits() { Units.clear(); }
-    } imperial;  // the scaled distance follows the service's Units
+    } imperial; // the scaled distance follows the service's Units
     const QStringList chart = {"0.10", "1.00", "10.00", "0.00"};
 
     const struct Case {
         bool landscape;
         QStringList texts;
-        QStringList placed;  // texts whose first word is checked against where it was drawn
+        QStringList placed; // texts whose first word is checked against where it was drawn
         std::vector<Area> blue, red;
     } cases[] = {
         {false,
          QStringList{"Report"} + pageStart +
-             QStringList{"Telephone: 555-0100", "File: " + file, "Company: Tremlog Test Co", "Location: North Quarry", "Operator: J. Smith",
-                         "Notes: Synthetic event", "10-Mar-21 at 14:30:05 Event # 12", "Graph: 3456",
-                         "Last Calibration: 01Feb21", "Record Duration: 0.7 sec", "Sample Rate: 1000/sec",
-                         "Amplitudes / Frequencies", "Trigger >>> Peak", "Scales / Triggers", "Charge / Distance",
-                         "Wgt. Per Delay: 100 lb", "Distance: 400 ft", "Scaled Distance: 40.0",
-                         "Radial: 1.200 in/s @ 10 Hz", "Transverse: 0.500 in/s @ 16 Hz",
-                         "Vertical: 0.800 in/s @ 30 Hz", "Air: 118 dBL @ 12.5Hz / .00222 psi",
-                         "Air Scale: .00922 psi/div.", "Seismic Scale: 1.25 in/s/div.", "Air Trigger (dBL): 120 dBL",
-                         "Seismic Trigger: .02 in/s", "Waveform Analysis", "0s", vb::shownNumberText("Vector Sum: 1.5"), "ms",
-                         "Calibration", "Frequency vs. Amplitude Plot - Appendix B OSMRE (CFR 30)", "Radial ( in/s)",
-                         "Vertical ( in/s)", "Transverse ( in/s)", "Frequency (Hz)", "Frequency (Hz)",
+             QStringList{"Telephone: 555-0100",
+                         "File: " + file,
+                         "Company: Tremlog Test Co",
+                         "Location: North Quarry",
+                         "Operator: J. Smith",
+                         "Notes: Synthetic event",
+                         "10-Mar-21 at 14:30:05 Event # 12",
+                         "Graph: 3456",
+                         "Last Calibration: 01Feb21",
+                         "Record Duration: 0.7 sec",
+                         "Sample Rate: 1000/sec",
+                         "Amplitudes / Frequencies",
+                         "Trigger >>> Peak",
+                         "Scales / Triggers",
+                         "Charge / Distance",
+                         "Wgt. Per Delay: 100 lb",
+                         "Distance: 400 ft",
+                         "Scaled Distance: 40.0",
+                         "Radial: 1.200 in/s @ 10 Hz",
+                         "Transverse: 0.500 in/s @ 16 Hz",
+                         "Vertical: 0.800 in/s @ 30 Hz",
+                         "Air: 118 dBL @ 12.5Hz / .00222 psi",
+                         "Air Scale: .00922 psi/div.",
+                         "Seismic Scale: 1.25 in/s/div.",
+                         "Air Trigger (dBL): 120 dBL",
+                         "Seismic Trigger: .02 in/s",
+                         "Waveform Analysis",
+                         "0s",
+                         vb::shownNumberText("Vector Sum: 1.5"),
+                         "ms",
+                         "Calibration",
+                         "Frequency vs. Amplitude Plot - Appendix B OSMRE (CFR 30)",
+                         "Radial ( in/s)",
+                         "Vertical ( in/s)",
+                         "Transverse ( in/s)",
+                         "Frequency (Hz)",
+                         "Frequency (Hz)",
                          "Frequency (Hz)"} +
              chart + QStringList{"1 10 100 1 10 100 1 10 100"},
-         {"Graph: 3456", "Wgt. Per Delay:", "Radial: 1.200", "Air Scale:", "Seismic Trigger:", "Waveform Analysis",
-          "Vector Sum:", "Calibration", "Frequency vs. Amplitude", "Transverse ( in/s)"},
+         {"Graph: 3456", "Wgt. Per Delay:", "Radial: 1.200",
+          "Air Scale:", "Seismic Trigger:", "Waveform Analysis", "Vector Sum:", "Calibration",
+          "Frequency vs. Amplitude", "Transverse ( in/s)"},
          // the radial band, the radial summary line, the radial chart box
          {{0.0, 0.31, 0.83, 0.41}, {0.05, 0.18, 0.33, 0.2}, {0.1, 0.78, 0.3, 0.96}},
          {{0.0, 0.41, 0.83, 0.51}, {0.05, 0.2, 0.33, 0.22}, {0.7, 0.78, 0.9, 0.96}}},
         {true,
-         pageStart + QStringList{"Report", "Channel Radial Transverse Vertical Measurement Value dBL Hz psi",
-                                 "Telephone: 555-0100", "Company: Tremlog Test Co", "Location: North Quarry", "Operator: J. Smith",
-                                 "Notes: Synthetic event", "Unit #: 3456", "10-Mar-21 at 14:30:05 Event # 12",
-                                 "Seismic", "Air", "Sample Rate: 1000/sec", "Last Calibration: 01Feb21",
-                                 "Distance: 400 ft", "Wgt. Per Delay: 100 lb", "Scaled Distance: 40.0",
-                                 "Velocity (in/s)", "1.200", "0.500", "0.800", "Frequency (Hz)", "10.00", "16.00",
-                                 "30.00", "Displacement (in)", fmt(1.2 / (20 * Pi), "0.0000"),
-                                 fmt(0.5 / (32 * Pi), "0.0000"), fmt(0.8 / (60 * Pi), "0.0000"),
-                                 "Acceleration (g's)", fmt(20 * Pi * 1.2 / g, "0.0000"),
-                                 fmt(32 * Pi * 0.5 / g, "0.0000"), fmt(60 * Pi * 0.8 / g, "0.0000"),
-                                 "Trigger >>> Peak", "Trigger >>> Peak", "Gain: 2", "Trigger: .02 in/s", "Gain: 1",
-                                 "Trigger: 120 dBL", ".00222", "12.5", "118", "R", "T", "V", "A",
-                                 "Seismic Scale: 1.25 in/s/div.", "Air Scale: .00922 psi/div.",
-                                 "Record Duration: 0.7 sec", "0s", vb::shownNumberText("Vector Sum: 1.5 in/s"),
-                                 "Appendix B OSMRE (CFR 30)", "Waveform Analysis / Frequency Plot"} +
+         pageStart +
+             QStringList{"Report",
+                         "Channel Radial Transverse Vertical Measurement Value dBL Hz psi",
+                         "Telephone: 555-0100",
+                         "Company: Tremlog Test Co",
+                         "Location: North Quarry",
+                         "Operator: J. Smith",
+                         "Notes: Synthetic event",
+                         "Unit #: 3456",
+                         "10-Mar-21 at 14:30:05 Event # 12",
+                         "Seismic",
+                         "Air",
+                         "Sample Rate: 1000/sec",
+                         "Last Calibration: 01Feb21",
+                         "Distance: 400 ft",
+                         "Wgt. Per Delay: 100 lb",
+                         "Scaled Distance: 40.0",
+                         "Velocity (in/s)",
+                         "1.200",
+                         "0.500",
+                         "0.800",
+                         "Frequency (Hz)",
+                         "10.00",
+                         "16.00",
+                         "30.00",
+                         "Displacement (in)",
+                         fmt(1.2 / (20 * Pi), "0.0000"),
+                         fmt(0.5 / (32 * Pi), "0.0000"),
+                         fmt(0.8 / (60 * Pi), "0.0000"),
+                         "Acceleration (g's)",
+                         fmt(20 * Pi * 1.2 / g, "0.0000"),
+                         fmt(32 * Pi * 0.5 / g, "0.0000"),
+                         fmt(60 * Pi * 0.8 / g, "0.0000"),
+                         "Trigger >>> Peak",
+                         "Trigger >>> Peak",
+                         "Gain: 2",
+                         "Trigger: .02 in/s",
+                         "Gain: 1",
+                         "Trigger: 120 dBL",
+                         ".00222",
+                         "12.5",
+                         "118",
+                         "R",
+                         "T",
+                         "V",
+                         "A",
+                         "Seismic Scale: 1.25 in/s/div.",
+                         "Air Scale: .00922 psi/div.",
+                         "Record Duration: 0.7 sec",
+                         "0s",
+                         vb::shownNumberText("Vector Sum: 1.5 in/s"),
+                         "Appendix B OSMRE (CFR 30)",
+                         "Waveform Analysis / Frequency Plot"} +
              chart + QStringList{"Velocity (in/s)", "Frequency (Hz)", "1 10 100"},
-         {"Distance: 400 ft", "Unit #: 3456", "Gain: 2", "Trigger: 120 dBL", "Seismic Scale:", "Air Scale:",
-          "Record Duration:", "Vector Sum:", "Appendix B", "Waveform Analysis / Frequency Plot"},
+         {"Distance: 400 ft", "Unit #: 3456", "Gain: 2", "Trigger: 120 dBL",
+          "Seismic Scale:", "Air Scale:", "Record Duration:", "Vector Sum:", "Appendix B",
+          "Waveform Analysis / Frequency Plot"},
          // the radial band, the radial cells, the chart's frame
          {{0.03, 0.55, 0.5, 0.65}, {0.22, 0.333, 0.33, 0.45}, {0.6, 0.55, 0.97, 0.95}},
          {{0.03, 0.65, 0.5, 0.75}, {0.33, 0.333, 0.44, 0.45}, {0.6, 0.55, 0.97, 0.95}}},
@@ -740,14 +872,16 @@ TEST_F(WavePdf, EveryTextInDrawingOrderAtItsPlaceAndColoursInTheirAreas)
         c.landscape ? drawLandscape() : drawPortrait();
         const std::vector<draw::TextOp> drawn = page().texts();
         ASSERT_TRUE(Finish_Printout(module(), true).ok);
-        expectOnePage(PDFName, c.landscape ? QStringLiteral("792 x 612 pts") : QStringLiteral("612 x 792 pts"));
+        expectOnePage(PDFName, c.landscape ? QStringLiteral("792 x 612 pts")
+                                           : QStringLiteral("612 x 792 pts"));
         expectInOrder(pdfText({QStringLiteral("-raw")}).simplified(), c.texts);
 
         const std::vector<PdfWord> words = pdfWords(pdfText({QStringLiteral("-bbox")}));
         for (const QString &phrase : c.placed) {
             SCOPED_TRACE(phrase.toStdString());
-            const auto op = std::find_if(drawn.begin(), drawn.end(),
-                                         [&](const draw::TextOp &t) { return t.text.startsWith(phrase); });
+            const auto op = std::find_if(drawn.begin(), drawn.end(), [&](const draw::TextOp &t) {
+                return t.text.startsWith(phrase);
+            });
             ASSERT_NE(op, drawn.end());
             const auto word = findPhrase(words, phrase);
             ASSERT_TRUE(word);
@@ -766,7 +900,8 @@ TEST_F(WavePdf, EveryTextInDrawingOrderAtItsPlaceAndColoursInTheirAreas)
                    y >= int(28.35 + a.y1 * H / 20) - 2 && y <= int(28.35 + a.y2 * H / 20) + 2;
         };
         const auto inTitle = [&](int x, int y) {
-            return x >= title->xMin - 1 && x <= title->xMax + 1 && y >= title->yMin - 1 && y <= title->yMax + 1;
+            return x >= title->xMin - 1 && x <= title->xMax + 1 && y >= title->yMin - 1 &&
+                   y <= title->yMax + 1;
         };
         int dark = 0, outside = 0;
         QString firstOutside;
@@ -777,7 +912,8 @@ TEST_F(WavePdf, EveryTextInDrawingOrderAtItsPlaceAndColoursInTheirAreas)
                 dark += qGray(p.rgb()) < 128;
                 const bool blue = p.blue() > 150 && p.red() < 100 && p.green() < 100;
                 const bool red = p.red() > 200 && p.green() < 80 && p.blue() < 80;
-                if ((!blue && !red) || (blue && inTitle(x, y))) continue;
+                if ((!blue && !red) || (blue && inTitle(x, y)))
+                    continue;
                 const std::vector<Area> &areas = blue ? c.blue : c.red;
                 std::vector<int> &counts = blue ? blueIn : redIn;
                 bool found = false;
@@ -787,11 +923,13 @@ TEST_F(WavePdf, EveryTextInDrawingOrderAtItsPlaceAndColoursInTheirAreas)
                         found = true;
                     }
                 if (!found && outside++ == 0)
-                    firstOutside = QStringLiteral("%1 at %2,%3").arg(blue ? "blue" : "red").arg(x).arg(y);
+                    firstOutside =
+                        QStringLiteral("%1 at %2,%3").arg(blue ? "blue" : "red").arg(x).arg(y);
             }
         EXPECT_EQ(outside, 0) << firstOutside.toStdString();
         EXPECT_GT(dark, 1000);
-        for (std::size_t k = 0; k < blueIn.size(); ++k) EXPECT_GT(blueIn[k], 0) << "blue area " << k;
+        for (std::size_t k = 0; k < blueIn.size(); ++k)
+            EXPECT_GT(blueIn[k], 0) << "blue area " << k;
         EXPECT_GT(redIn[0] + redIn[1], 0);
     }
 }
@@ -801,7 +939,8 @@ TEST_F(WavePdf, EveryTextInDrawingOrderAtItsPlaceAndColoursInTheirAreas)
 // language of the service's pages.
 TEST_F(WavePdf, PortraitHeaderLinesStandAboveTheHeaderRule)
 {
-    for (const auto language : {common::Language::English, common::Language::German, common::Language::French}) {
+    for (const auto language :
+         {common::Language::English, common::Language::German, common::Language::French}) {
         SCOPED_TRACE(int(language));
         common::setTableLanguage(language);
         module().dropDocument();
@@ -812,8 +951,10 @@ TEST_F(WavePdf, PortraitHeaderLinesStandAboveTheHeaderRule)
         });
         ASSERT_LE(graph + 4, texts.end());
         QStringList lines;
-        for (auto t = graph; t != graph + 4; ++t) lines << t->text;
-        EXPECT_TRUE(lines.last().endsWith(QStringLiteral("1000/sec"))) << lines.join('|').toStdString();
+        for (auto t = graph; t != graph + 4; ++t)
+            lines << t->text;
+        EXPECT_TRUE(lines.last().endsWith(QStringLiteral("1000/sec")))
+            << lines.join('|').toStdString();
         const QString pdf = dir.filePath(QStringLiteral("header.pdf"));
         ASSERT_TRUE(print::writePdf(doc().pages(), pdf).ok);
         // the event line above keeps its place; only its font's descent
@@ -823,8 +964,11 @@ TEST_F(WavePdf, PortraitHeaderLinesStandAboveTheHeaderRule)
             return t.text.contains(QStringLiteral(" # 12"));
         });
         ASSERT_NE(event, texts.end());
-        std::erase_if(words, [&](const pdfcheck::Word &w) { return event->text.split(' ').contains(w.text); });
-        const QStringList clashes = pdfcheck::clashes(words, pdfcheck::pageLines(doc().pages().pages[0]), 0, lines);
+        std::erase_if(words, [&](const pdfcheck::Word &w) {
+            return event->text.split(' ').contains(w.text);
+        });
+        const QStringList clashes =
+            pdfcheck::clashes(words, pdfcheck::pageLines(doc().pages().pages[0]), 0, lines);
         EXPECT_TRUE(clashes.isEmpty()) << clashes.join('\n').toStdString();
     }
 }
@@ -838,9 +982,10 @@ TEST_F(WavePdf, TheDefaultStandardsTitleStandsInsideTheFrameAndClearOfTheCaption
     QFile::remove(dbPath);
     {
         platform::db::Database db;
-        ASSERT_TRUE(chart::openStandardsDb(db, dbPath));  // a new database: the shipped standards
+        ASSERT_TRUE(chart::openStandardsDb(db, dbPath)); // a new database: the shipped standards
     }
-    for (const auto language : {common::Language::English, common::Language::German, common::Language::French}) {
+    for (const auto language :
+         {common::Language::English, common::Language::German, common::Language::French}) {
         for (const bool landscape : {false, true}) {
             SCOPED_TRACE(std::to_string(int(language)) + (landscape ? " landscape" : " portrait"));
             common::setTableLanguage(language);
@@ -848,7 +993,8 @@ TEST_F(WavePdf, TheDefaultStandardsTitleStandsInsideTheFrameAndClearOfTheCaption
             landscape ? drawLandscape() : drawPortrait();
             const auto texts = page().texts();
             const auto title = std::find_if(texts.begin(), texts.end(), [](const draw::TextOp &t) {
-                return t.text.contains(QStringLiteral("USBM RI 8507 Appendix B (drywall / plaster) OSMRE (CFR 30)"));
+                return t.text.contains(
+                    QStringLiteral("USBM RI 8507 Appendix B (drywall / plaster) OSMRE (CFR 30)"));
             });
             ASSERT_NE(title, texts.end());
             const QString pdf = dir.filePath(QStringLiteral("chart.pdf"));
@@ -861,7 +1007,8 @@ TEST_F(WavePdf, TheDefaultStandardsTitleStandsInsideTheFrameAndClearOfTheCaption
             std::erase_if(words, [&](const pdfcheck::Word &w) {
                 return title->text.split(' ').contains(w.text) && std::abs(w.yMin - top) > 4;
             });
-            const QStringList clashes = pdfcheck::clashes(words, pdfcheck::pageLines(sheet), 0, {title->text});
+            const QStringList clashes =
+                pdfcheck::clashes(words, pdfcheck::pageLines(sheet), 0, {title->text});
             EXPECT_TRUE(clashes.isEmpty()) << clashes.join('\n').toStdString();
         }
     }
@@ -877,17 +1024,21 @@ TEST_F(WavePdf, WholePagesStandClearInEveryLanguage)
         platform::db::Database db;
         ASSERT_TRUE(chart::openStandardsDb(db, dbPath));
     }
-    for (const auto language : {common::Language::English, common::Language::German, common::Language::French}) {
+    for (const auto language :
+         {common::Language::English, common::Language::German, common::Language::French}) {
         for (const bool landscape : {false, true}) {
-            const std::string tag = std::to_string(int(language)) + (landscape ? " landscape" : " portrait");
+            const std::string tag =
+                std::to_string(int(language)) + (landscape ? " landscape" : " portrait");
             SCOPED_TRACE(tag);
             common::setTableLanguage(language);
             module().dropDocument();
             landscape ? drawLandscape() : drawPortrait();
             // the fixture's R and V traces swing from their first sample, through their letters
-            QStringList clashes =
-                pdfcheck::documentClashes(doc().pages(), QStringLiteral("service-%1-%2").arg(int(language)).arg(landscape));
-            clashes.removeIf([](const QString &c) { return c.contains(QLatin1String("\"R\" (")) || c.contains(QLatin1String("\"V\" (")); });
+            QStringList clashes = pdfcheck::documentClashes(
+                doc().pages(), QStringLiteral("service-%1-%2").arg(int(language)).arg(landscape));
+            clashes.removeIf([](const QString &c) {
+                return c.contains(QLatin1String("\"R\" (")) || c.contains(QLatin1String("\"V\" ("));
+            });
             EXPECT_TRUE(clashes.isEmpty()) << clashes.join('\n').toStdString();
         }
     }

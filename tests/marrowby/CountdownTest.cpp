@@ -14,11 +14,13 @@ TEST(Countdown, PeriodFromTheBoxTexts)
         const char *hours, *minutes;
         double period;
     } cases[] = {
-        {"0", "15", 15}, {"1", "30", 90}, {"24", "45", 1485}, {"0", "0", 0}, {"1.5", "0", 90},
-        {"0", "7.5", 7.5}, {"abc", "5", 5}, {"2h", "x", 120}, {"", "", 0}, {" 3", "10 min", 190},
+        {"0", "15", 15},  {"1", "30", 90},       {"24", "45", 1485}, {"0", "0", 0},
+        {"1.5", "0", 90}, {"0", "7.5", 7.5},     {"abc", "5", 5},    {"2h", "x", 120},
+        {"", "", 0},      {" 3", "10 min", 190},
     };
     for (const auto &c : cases)
-        EXPECT_DOUBLE_EQ(periodMinutes(c.hours, c.minutes), c.period) << c.hours << "/" << c.minutes;
+        EXPECT_DOUBLE_EQ(periodMinutes(c.hours, c.minutes), c.period)
+            << c.hours << "/" << c.minutes;
 }
 
 TEST(Countdown, ElapsedMinutesCountWholeMinuteBoundaries)
@@ -42,16 +44,17 @@ TEST(Countdown, MinutesLeftClampAtZeroAndThenTheSweepRuns)
     const QDateTime last(QDate(2024, 3, 1), QTime(8, 0, 20));
     const struct {
         const char *hours, *minutes;
-        int after;  // minutes after the last sweep
+        int after; // minutes after the last sweep
         double left;
         bool sweep;
     } cases[] = {
-        {"0", "15", 0, 15, false}, {"0", "15", 14, 1, false}, {"0", "15", 15, 0, true},
-        {"0", "15", 40, 0, true},  {"1", "30", 0, 90, false}, {"1", "30", 89, 1, false},
+        {"0", "15", 0, 15, false}, {"0", "15", 14, 1, false},   {"0", "15", 15, 0, true},
+        {"0", "15", 40, 0, true},  {"1", "30", 0, 90, false},   {"1", "30", 89, 1, false},
         {"0", "0", 0, 0, true},    {"0", "7.5", 7, 0.5, false},
     };
     for (const auto &c : cases) {
-        const CountdownTick t = countdownTick(c.hours, c.minutes, last, last.addSecs(60LL * c.after));
+        const CountdownTick t =
+            countdownTick(c.hours, c.minutes, last, last.addSecs(60LL * c.after));
         EXPECT_DOUBLE_EQ(t.minutesLeft, c.left) << c.hours << "/" << c.minutes << " +" << c.after;
         EXPECT_EQ(t.sweepNow, c.sweep) << c.hours << "/" << c.minutes << " +" << c.after;
     }

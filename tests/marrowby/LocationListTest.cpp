@@ -1,8 +1,8 @@
 // The location list from call databases built here: every row in table order, Null
 // fields, repeated folders dropped by exact comparison, a list larger than the old
 // 300 places, and a database that cannot be read (the list kept, the failure logged).
-#include "marrowby/Globals.h"
 #include "marrowby/LocationList.h"
+#include "marrowby/Globals.h"
 #include "marrowby/ServiceLog.h"
 
 #include "CallDatabase.h"
@@ -63,11 +63,24 @@ TEST_F(LocationListTest, RepeatedFoldersAreDroppedByExactComparison)
 TEST_F(LocationListTest, TheFirstRowOfAFolderKeepsItsFieldsAndNullReadsAsEmpty)
 {
     writeCallDatabase({
-        {{"GraphSerial", "1001"}, {"GraphFolder", "C:\\A"}, {"GraphPhone", "555-0101"}, {"CustCode", "AB1"},
-         {"Notifications", "WE"}, {"NotifPPV", "0.5"}, {"NotifAir", "120"}, {"Firmware", "Yes"},
-         {"EventDelay", "20"}, {"UnlockCode", "6194"}, {"CallFRQ", "Daily"}},
-        {{"GraphSerial", "1002"}, {"GraphFolder", "C:\\B"}, {"CustCode", QVariant()}, {"Notifications", QVariant()},
-         {"NotifPPV", QVariant()}, {"NotifAir", QVariant()}, {"Firmware", QVariant()}},
+        {{"GraphSerial", "1001"},
+         {"GraphFolder", "C:\\A"},
+         {"GraphPhone", "555-0101"},
+         {"CustCode", "AB1"},
+         {"Notifications", "WE"},
+         {"NotifPPV", "0.5"},
+         {"NotifAir", "120"},
+         {"Firmware", "Yes"},
+         {"EventDelay", "20"},
+         {"UnlockCode", "6194"},
+         {"CallFRQ", "Daily"}},
+        {{"GraphSerial", "1002"},
+         {"GraphFolder", "C:\\B"},
+         {"CustCode", QVariant()},
+         {"Notifications", QVariant()},
+         {"NotifPPV", QVariant()},
+         {"NotifAir", QVariant()},
+         {"Firmware", QVariant()}},
         {{"GraphSerial", "1003"}, {"GraphFolder", "C:\\A"}, {"CustCode", "ZZ9"}},
     });
     ASSERT_TRUE(Read_Autocall_Database());
@@ -85,7 +98,8 @@ TEST_F(LocationListTest, TheFirstRowOfAFolderKeepsItsFieldsAndNullReadsAsEmpty)
     EXPECT_EQ(a.CallFRQ, "Daily");
     const File_Location &b = File_Locations[1];
     EXPECT_EQ(b.GraphSerial, "1002");
-    for (const QString *field : {&b.CustCode, &b.Notifications, &b.NotifPPV, &b.NotifAir, &b.GraphPhone})
+    for (const QString *field :
+         {&b.CustCode, &b.Notifications, &b.NotifPPV, &b.NotifAir, &b.GraphPhone})
         EXPECT_TRUE(field->isEmpty());
     EXPECT_TRUE(b.Firmware.isNull()) << "Firmware kept as stored: Null";
 }
@@ -122,9 +136,12 @@ TEST_F(LocationListTest, ADatabaseThatCannotBeReadKeepsTheListAndIsLogged)
     const QStringList lines = logText().split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 2);
     for (const QString &line : lines) {
-        EXPECT_TRUE(line.contains("Call database not read, location list kept")) << line.toStdString();
+        EXPECT_TRUE(line.contains("Call database not read, location list kept"))
+            << line.toStdString();
         EXPECT_TRUE(line.contains("DUNMERE.mdb")) << "where: " << line.toStdString();
-        EXPECT_TRUE(QRegularExpression("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d  ").match(line).hasMatch());
+        EXPECT_TRUE(QRegularExpression("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d  ")
+                        .match(line)
+                        .hasMatch());
     }
 }
 

@@ -32,9 +32,11 @@ QString poppler(const QString &tool, const QStringList &arguments)
 std::vector<PdfWord> pdfWords(const QString &pdf)
 {
     std::vector<PdfWord> words;
-    static const QRegularExpression word(QStringLiteral(
-        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"[0-9.]+\">([^<]*)</word>"));
-    const QString bbox = poppler(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" "
+                       "yMax=\"[0-9.]+\">([^<]*)</word>"));
+    const QString bbox =
+        poppler(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
     for (auto it = word.globalMatch(bbox); it.hasNext();) {
         const auto m = it.next();
         words.push_back({m.captured(3), m.captured(1).toDouble(), m.captured(2).toDouble()});
@@ -45,15 +47,19 @@ std::vector<PdfWord> pdfWords(const QString &pdf)
 // The portrait page's usable width and height in twips, and a point of it on
 // the page at 72 dpi (the margins are 28.35 points).
 constexpr double W = 0.95 * (612 - 2 * 28.35) * 20, H = 0.9 * (792 - 2 * 28.35) * 20;
-double points(double twips) { return 28.35 + twips / 20; }
+double points(double twips)
+{
+    return 28.35 + twips / 20;
+}
 
 // The radial box of the portrait chart: x 0.1 .. 0.3 W, y 0.78 .. 0.96 H.
 // The top of its highest blue mark, in points.
 std::optional<int> topOfRadialMarks(const QString &pdf, const QString &folder)
 {
     const QString png = folder + QStringLiteral("/page");
-    poppler(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"),
-                                         QStringLiteral("-singlefile"), pdf, png});
+    poppler(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"),
+             QStringLiteral("-singlefile"), pdf, png});
     const QImage image(png + QStringLiteral(".png"));
     EXPECT_FALSE(image.isNull());
     for (int y = int(points(0.78 * H)); y <= int(points(0.96 * H)) && y < image.height(); ++y)
@@ -89,7 +95,8 @@ public:
 TEST_F(LocationReports, TheChartIsInTheCustomersUnitsWhateverTheMainProgramsUnits)
 {
     // The main program in inches; one customer in millimetres, one in inches.
-    const QString metric = makeFolder(QStringLiteral("Metric")), imperial = makeFolder(QStringLiteral("Imperial"));
+    const QString metric = makeFolder(QStringLiteral("Metric")),
+                  imperial = makeFolder(QStringLiteral("Imperial"));
     writeWaveform(metric, QStringLiteral("E1.VXZ"), 1);
     writeWaveform(imperial, QStringLiteral("E1.VXZ"), 1);
     Customer mm{QStringLiteral("MET")}, in{QStringLiteral("IMP")};
@@ -99,7 +106,8 @@ TEST_F(LocationReports, TheChartIsInTheCustomersUnitsWhateverTheMainProgramsUnit
                   {mm, in});
     sweep();
 
-    const QString metricPdf = metric + QStringLiteral("/WWW/E1.pdf"), imperialPdf = imperial + QStringLiteral("/WWW/E1.pdf");
+    const QString metricPdf = metric + QStringLiteral("/WWW/E1.pdf"),
+                  imperialPdf = imperial + QStringLiteral("/WWW/E1.pdf");
     const std::vector<PdfWord> mmWords = pdfWords(metricPdf), inWords = pdfWords(imperialPdf);
     ASSERT_FALSE(mmWords.empty());
     ASSERT_FALSE(inWords.empty());
@@ -111,7 +119,7 @@ TEST_F(LocationReports, TheChartIsInTheCustomersUnitsWhateverTheMainProgramsUnit
         {mmWords, {"10.00", "100.00", "1000.0"}, {"0.10", "1.00"}},
         {inWords, {"0.10", "1.00", "10.00"}, {"100.00", "1000.0"}},
     };
-    const double decade = 0.06 * H;  // twips from one value decade to the next
+    const double decade = 0.06 * H; // twips from one value decade to the next
     for (const auto &p : pages) {
         SCOPED_TRACE(p.labels.first().toStdString());
         for (int i = 0; i < p.labels.size(); ++i) {
@@ -144,15 +152,20 @@ TEST_F(LocationReports, TheSummaryAndThePageNameTheFilesAsTheLocationStoresThem)
     writeDatabase({location(QStringLiteral("D:\\Site"))}, {{QStringLiteral("ACME")}});
     sweep();
 
-    const QString summary = QString::fromUtf8(fileBytes(local + QStringLiteral("/WWW/QLNSummary.CSV")));
+    const QString summary =
+        QString::fromUtf8(fileBytes(local + QStringLiteral("/WWW/QLNSummary.CSV")));
     const QStringList rows = summary.split(QStringLiteral("\r\n"));
     ASSERT_GE(rows.size(), 2) << summary.toStdString();
-    EXPECT_TRUE(rows[1].startsWith(QStringLiteral("\"D:\\Site\\Quarry12.vxz\",12,"))) << rows[1].toStdString();
-    EXPECT_TRUE(rows[1].endsWith(QStringLiteral(",\"D:\\Site\\WWW\\QUARRY12.pdf\""))) << rows[1].toStdString();
+    EXPECT_TRUE(rows[1].startsWith(QStringLiteral("\"D:\\Site\\Quarry12.vxz\",12,")))
+        << rows[1].toStdString();
+    EXPECT_TRUE(rows[1].endsWith(QStringLiteral(",\"D:\\Site\\WWW\\QUARRY12.pdf\"")))
+        << rows[1].toStdString();
 
-    const QString page = poppler(QStringLiteral("pdftotext"),
-                                 {QStringLiteral("-raw"), local + QStringLiteral("/WWW/QUARRY12.pdf"), QStringLiteral("-")});
-    EXPECT_TRUE(page.contains(QStringLiteral("File: D:\\Site\\Quarry12.vxz"))) << page.toStdString();
+    const QString page = poppler(
+        QStringLiteral("pdftotext"),
+        {QStringLiteral("-raw"), local + QStringLiteral("/WWW/QUARRY12.pdf"), QStringLiteral("-")});
+    EXPECT_TRUE(page.contains(QStringLiteral("File: D:\\Site\\Quarry12.vxz")))
+        << page.toStdString();
     EXPECT_FALSE(summary.contains(platform::fs::Paths::root()));
     EXPECT_FALSE(page.contains(platform::fs::Paths::root()));
 }

@@ -26,7 +26,7 @@ TEST(MWFunctions, TheSitesShareGoesOnTheFirstFreeLetterAndIsReleased)
 {
     const QString share = Paths::root() + "/mnt/sites";
     ASSERT_TRUE(QDir().mkpath(share + "/AB1"));
-    ASSERT_TRUE(QDir().mkpath(Paths::root() + "/M"));  // a drive folder of the root
+    ASSERT_TRUE(QDir().mkpath(Paths::root() + "/M")); // a drive folder of the root
     QString drive = "stale";
     MWFunctions::Map_Sites_Drive(drive);
     EXPECT_EQ(drive, "") << "no SitesShare setting";
@@ -39,7 +39,7 @@ TEST(MWFunctions, TheSitesShareGoesOnTheFirstFreeLetterAndIsReleased)
     EXPECT_EQ(Paths::resolveFolder("N:\\ab1", false), QString());
     MWFunctions::Unmap_Sites_Drive(QString());
 
-    saveStartupSetting(MWFunctions::SitesShareKey, "C:\\mnt\\sites");  // a drive-letter form too
+    saveStartupSetting(MWFunctions::SitesShareKey, "C:\\mnt\\sites"); // a drive-letter form too
     MWFunctions::Map_Sites_Drive(drive);
     EXPECT_EQ(drive, "N:");
     MWFunctions::Unmap_Sites_Drive(drive);
@@ -55,10 +55,10 @@ TEST(MWFunctions, UniqueFileNamesCountUpAndIgnoreLetterCase)
     EXPECT_EQ(name, windowsFolder + "SMSFILE.TXT") << "free: unchanged";
 
     const struct {
-        const char *existing;  // created before the call
+        const char *existing; // created before the call
         const char *expected;
     } steps[] = {
-        {"smsfile.txt", "SMSFILE(1).TXT"},  // taken in another letter case
+        {"smsfile.txt", "SMSFILE(1).TXT"}, // taken in another letter case
         {"SMSFILE(1).TXT", "SMSFILE(2).TXT"},
         {"SMSFILE(2).TXT", "SMSFILE(3).TXT"},
     };
@@ -72,7 +72,8 @@ TEST(MWFunctions, UniqueFileNamesCountUpAndIgnoreLetterCase)
         touch(Paths::join(folder, QStringLiteral("SMSFILE(%1).TXT").arg(i)));
     name = windowsFolder + "SMSFILE(9).TXT";
     MWFunctions::Unique_File_Name(name);
-    EXPECT_EQ(name, windowsFolder + "SMSFILE(10).TXT") << "the folder's parentheses are not the counter";
+    EXPECT_EQ(name, windowsFolder + "SMSFILE(10).TXT")
+        << "the folder's parentheses are not the counter";
 }
 
 } // namespace

@@ -38,7 +38,8 @@ TEST(MarrowbyProgram, StartsKeepsOneCopyAndEndsOnASignal)
     start(first);
     ASSERT_TRUE(first.waitForStarted(10000));
     // Running, with its window shown: it does not end by itself.
-    EXPECT_FALSE(first.waitForFinished(1500)) << "the program ended by itself, exit " << first.exitCode();
+    EXPECT_FALSE(first.waitForFinished(1500))
+        << "the program ended by itself, exit " << first.exitCode();
 
     QProcess second;
     start(second);
@@ -58,8 +59,8 @@ TEST(MarrowbyProgram, OpensTheMailAccountWindowOnSetupAndEndsOnASignal)
     QProcess program;
     start(program, {QStringLiteral("--setup")});
     ASSERT_TRUE(program.waitForStarted(10000));
-    EXPECT_FALSE(program.waitForFinished(2000)) << "the program ended with the mail window, exit "
-                                                << program.exitCode();
+    EXPECT_FALSE(program.waitForFinished(2000))
+        << "the program ended with the mail window, exit " << program.exitCode();
     ::kill(pid_t(program.processId()), SIGTERM);
     EXPECT_TRUE(program.waitForFinished(10000));
     EXPECT_EQ(program.exitStatus(), QProcess::CrashExit) << "ended by the signal";
@@ -89,8 +90,10 @@ TEST(MarrowbyProgram, CountsDownToTheSweepAndEndsOnASignal)
     fx::WaveformSpec spec;
     spec.extraSamples = 0;
     spec.recordSeconds = 1;
-    ASSERT_TRUE(fx::writeFile((folder + QStringLiteral("/1.VXZ")).toStdString(), fx::encode(fx::makeWaveform(spec), fx::Kind::Vxz)));
-    marrowby::test::writeCallDatabase(marrowby::test::folderRows({QStringLiteral("C:\\SITES\\North")}));
+    ASSERT_TRUE(fx::writeFile((folder + QStringLiteral("/1.VXZ")).toStdString(),
+                              fx::encode(fx::makeWaveform(spec), fx::Kind::Vxz)));
+    marrowby::test::writeCallDatabase(
+        marrowby::test::folderRows({QStringLiteral("C:\\SITES\\North")}));
 
     QProcess program;
     start(program);
@@ -98,7 +101,8 @@ TEST(MarrowbyProgram, CountsDownToTheSweepAndEndsOnASignal)
     const QString summary = folder + QStringLiteral("/WWW/QLNSummary.CSV");
     for (int i = 0; i < 300 && !QFile::exists(summary); ++i)
         QThread::msleep(100);
-    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/WWW/1.pdf"))) << "the sweep made the report";
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/WWW/1.pdf")))
+        << "the sweep made the report";
     EXPECT_TRUE(QFile::exists(summary));
     EXPECT_EQ(program.state(), QProcess::Running);
     ::kill(pid_t(program.processId()), SIGTERM);

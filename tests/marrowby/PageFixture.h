@@ -58,7 +58,8 @@ public:
         BackgroundEvent &e = Event_Record;
         e.Event_Type = QStringLiteral("0A");
         e.Event_Number = 12.0;
-        e.Event_Date = testsupport::withUserMonthNames(QStringLiteral("10-Mar-21"));  // as the reader writes it
+        e.Event_Date =
+            testsupport::withUserMonthNames(QStringLiteral("10-Mar-21")); // as the reader writes it
         e.Event_Time = QStringLiteral("14:30:05");
         e.Cal_Date = testsupport::withUserMonthNames(QStringLiteral("01Feb21"));
         e.Serial_Text = QStringLiteral("3456");
@@ -74,7 +75,7 @@ public:
         Settings_Cache.Print_Mode = QStringLiteral("Portrait");
         Vel_Factor = 1;
         Current_File = dir.path() + QStringLiteral("/EV000012.VXZ");
-        Stored_File = Current_File;  // the page's file line
+        Stored_File = Current_File; // the page's file line
         QDir(dir.path()).mkdir(QStringLiteral("WWW"));
         PDFName = dir.path() + QStringLiteral("/WWW/EV000012.pdf");
         saveStartupSetting(QStringLiteral("Company Name"), QString());
@@ -112,7 +113,8 @@ public:
     {
         const QString shown = testsupport::withUserMonthNames(text);
         for (const auto &t : page(pageIndex).texts())
-            if (t.text == shown) return t;
+            if (t.text == shown)
+                return t;
         return std::nullopt;
     }
     draw::TextOp expectText(const QString &text)
@@ -124,7 +126,8 @@ public:
     std::vector<QString> textsInOrder()
     {
         std::vector<QString> out;
-        for (const auto &t : page().texts()) out.push_back(t.text);
+        for (const auto &t : page().texts())
+            out.push_back(t.text);
         return out;
     }
     std::vector<Stroke> strokes()
@@ -134,13 +137,12 @@ public:
             if (const auto *l = std::get_if<draw::LineOp>(&op))
                 out.push_back({false, l->x1 / W, l->y1 / H, l->x2 / W, l->y2 / H});
             else if (const auto *p = std::get_if<draw::PolylineOp>(&op)) {
-                QPointF from = p->from;  // lines drawn end to end, recorded as one
+                QPointF from = p->from; // lines drawn end to end, recorded as one
                 for (const QPointF &to : p->points) {
                     out.push_back({false, from.x() / W, from.y() / H, to.x() / W, to.y() / H});
                     from = to;
                 }
-            }
-            else if (const auto *b = std::get_if<draw::BoxOp>(&op))
+            } else if (const auto *b = std::get_if<draw::BoxOp>(&op))
                 out.push_back({true, b->x1 / W, b->y1 / H, b->x2 / W, b->y2 / H});
         }
         return out;
@@ -191,7 +193,7 @@ struct TextRow {
     double size;
     bool bold, italic;
     Place place;
-    double a, b;  // a / cx and b / cy
+    double a, b; // a / cx and b / cy
     draw::Color colour = 0;
     Measure measure = Measure::Bracketed;
 };
@@ -202,18 +204,27 @@ inline QPointF expectedPosition(ServicePages &t, const TextRow &r)
     const QString bracketed = ServicePages::bracketed(r.text);
     const QString mx = r.measure == Measure::Plain ? r.text : bracketed;
     const QString my = r.measure == Measure::Bracketed ? bracketed : r.text;
-    const double tw = t.width(mx, r.size, r.bold, r.italic), th = t.height(my, r.size, r.bold, r.italic);
+    const double tw = t.width(mx, r.size, r.bold, r.italic),
+                 th = t.height(my, r.size, r.bold, r.italic);
     const double pw = t.doc().PageWidth(), ph = t.doc().PageHeight();
     const double cx = t.W * (r.a - tw / 2 / pw), cy = t.H * (r.b - th / 2 / ph);
     switch (r.place) {
-    case Place::Fixed: return {r.a * t.W, r.b * t.H};
-    case Place::Cell: return {cx, cy};
-    case Place::LeftCentred: return {r.a * t.W, cy};
-    case Place::PageCentred: return {t.W / 2 - tw / 2, r.b * t.H};
-    case Place::Right: return {t.W - 1.1 * tw, r.b * t.H};
-    case Place::RightAt: return {r.a * t.W - tw, cy};
-    case Place::CentredXTop: return {cx, r.b * t.H};
-    case Place::CentredXEnds: return {cx, r.b * t.H - th};
+    case Place::Fixed:
+        return {r.a * t.W, r.b * t.H};
+    case Place::Cell:
+        return {cx, cy};
+    case Place::LeftCentred:
+        return {r.a * t.W, cy};
+    case Place::PageCentred:
+        return {t.W / 2 - tw / 2, r.b * t.H};
+    case Place::Right:
+        return {t.W - 1.1 * tw, r.b * t.H};
+    case Place::RightAt:
+        return {r.a * t.W - tw, cy};
+    case Place::CentredXTop:
+        return {cx, r.b * t.H};
+    case Place::CentredXEnds:
+        return {cx, r.b * t.H - th};
     }
     return {};
 }
@@ -237,7 +248,8 @@ inline void expectPlaced(ServicePages &t, const draw::TextOp &op, const TextRow 
 // Each row by its text (the first text of the page equal to it).
 inline void expectRows(ServicePages &t, const std::vector<TextRow> &rows)
 {
-    for (const auto &r : rows) expectPlaced(t, t.expectText(r.text), r);
+    for (const auto &r : rows)
+        expectPlaced(t, t.expectText(r.text), r);
 }
 
 // The rows as the page's texts from index `first` on, in this order.
@@ -245,7 +257,8 @@ inline void expectRowsInOrder(ServicePages &t, const std::vector<TextRow> &rows,
 {
     const auto texts = t.page().texts();
     ASSERT_GE(texts.size(), first + rows.size());
-    for (std::size_t i = 0; i < rows.size(); ++i) expectPlaced(t, texts[first + i], rows[i]);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        expectPlaced(t, texts[first + i], rows[i]);
 }
 
 inline void expectStrokes(const std::vector<Stroke> &got, const std::vector<Stroke> &want)
@@ -266,8 +279,9 @@ inline void expectStrokes(const std::vector<Stroke> &got, const std::vector<Stro
 inline QString poppler(const QString &tool, const QString &path, const QStringList &options = {})
 {
     QProcess p;
-    const QStringList tail = tool == QLatin1String("pdftotext") ? QStringList{path, QStringLiteral("-")}
-                                                                 : QStringList{path};
+    const QStringList tail = tool == QLatin1String("pdftotext")
+                                 ? QStringList{path, QStringLiteral("-")}
+                                 : QStringList{path};
     p.start(tool, options + tail);
     p.waitForFinished(30000);
     return QString::fromUtf8(p.readAllStandardOutput());
@@ -295,8 +309,9 @@ inline QImage renderAt72(const QString &pdf, const QString &folder)
 {
     QProcess p;
     const QString png = folder + QStringLiteral("/page");
-    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"),
-                                         QStringLiteral("-singlefile"), pdf, png});
+    p.start(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"),
+             QStringLiteral("-singlefile"), pdf, png});
     p.waitForFinished(30000);
     return QImage(png + QStringLiteral(".png"));
 }
@@ -308,10 +323,11 @@ inline void expectInOrder(const QString &raw, const QStringList &texts)
     for (const QString &english : texts) {
         const QString text = testsupport::withUserMonthNames(english);
         const qsizetype found = raw.indexOf(text, at);
-        EXPECT_GE(found, 0) << text.toStdString() << " after position " << at << "\n" << raw.toStdString();
-        if (found >= 0) at = found + text.size();
+        EXPECT_GE(found, 0) << text.toStdString() << " after position " << at << "\n"
+                            << raw.toStdString();
+        if (found >= 0)
+            at = found + text.size();
     }
 }
-
 
 } // namespace marrowby::pagetest

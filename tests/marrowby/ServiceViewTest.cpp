@@ -1,8 +1,8 @@
 // What the service's logic writes of its window: the program-wide PDF path with its
 // hidden box, and the progress bar's value, clamped to 0 to 100.
 
-#include "marrowby/Globals.h"
 #include "marrowby/ServiceView.h"
+#include "marrowby/Globals.h"
 
 #include <gtest/gtest.h>
 
@@ -39,8 +39,8 @@ TEST(ServiceView, ProgressIsRoundedAndClampedToTheBarsRange)
     const struct {
         float percent;
         int shown;
-    } cases[] = {{0, 0},      {37.4f, 37}, {37.5f, 38}, {99.6f, 100}, {100, 100}, {100.4f, 100},
-                 {250, 100},  {-0.4f, 0},  {-12, 0},    {nan, 0},     {inf, 100}, {-inf, 0}};
+    } cases[] = {{0, 0},     {37.4f, 37}, {37.5f, 38}, {99.6f, 100}, {100, 100}, {100.4f, 100},
+                 {250, 100}, {-0.4f, 0},  {-12, 0},    {nan, 0},     {inf, 100}, {-inf, 0}};
     RecordingView view;
     for (const auto &c : cases) {
         EXPECT_EQ(marrowby::progressValue(c.percent), c.shown) << c.percent;

@@ -48,7 +48,8 @@ fx::Event unstatedBits()
 
 const EventCase SharedDecodeEvents[] = {
     {"VX300 waveform", [] { return fx::makeWaveform({}); }},
-    {"VX400 waveform", [] { return waveform([](fx::WaveformSpec &s) { s.model = fx::Model::VX400; }); }},
+    {"VX400 waveform",
+     [] { return waveform([](fx::WaveformSpec &s) { s.model = fx::Model::VX400; }); }},
     {"acceleration, low gain, triggers on",
      [] {
          return waveform([](fx::WaveformSpec &s) {
@@ -59,7 +60,13 @@ const EventCase SharedDecodeEvents[] = {
              s.extraSamples = 0;
          });
      }},
-    {"calibration pulse", [] { return waveform([](fx::WaveformSpec &s) { s.eventType = 0x0D; s.calFrames = 300; }); }},
+    {"calibration pulse",
+     [] {
+         return waveform([](fx::WaveformSpec &s) {
+             s.eventType = 0x0D;
+             s.calFrames = 300;
+         });
+     }},
     {"VX300 bar graph", [] { return fx::makeBarGraph({}); }},
     {"VX400 bar graph",
      [] {
@@ -75,13 +82,15 @@ const EventCase SharedDecodeEvents[] = {
 const char *const StoredForms[] = {"E.VXC", "E.VXH", "E.VXZ"};
 
 template <typename Array>
-void expectSameSamples(const char *what, const common::ChannelArray &quillon, const Array &service, int count)
+void expectSameSamples(const char *what, const common::ChannelArray &quillon, const Array &service,
+                       int count)
 {
     for (int i = 1; i <= count; ++i)
         ASSERT_EQ(quillon[i], service[std::size_t(i)]) << what << " " << i;
 }
 
-void expectSamePulse(const char *what, const std::int32_t *quillon, const SampleArray &service, int count)
+void expectSamePulse(const char *what, const std::int32_t *quillon, const SampleArray &service,
+                     int count)
 {
     for (int i = 1; i <= count; ++i)
         ASSERT_EQ(quillon[i], service[std::size_t(i)]) << what << " " << i;
@@ -156,14 +165,16 @@ void expectSameEvent()
     EXPECT_EQ(h.Cal_Pulse_Count, e.Cal_Pulse_Count);
     EXPECT_EQ(h.Seismic_Trigger, e.Seismic_Trigger);
     EXPECT_EQ(h.Air_Trigger, e.Air_Trigger.toText());
-    const int samples = int(h.Sample_Count) + h.Extra_Samples + (e.Event_Type == QLatin1String("0D") ? 0 : 1);
+    const int samples =
+        int(h.Sample_Count) + h.Extra_Samples + (e.Event_Type == QLatin1String("0D") ? 0 : 1);
     ASSERT_GT(samples, 0);
     expectSameSamples("R", c.Channel_R, e.Channel_R, samples);
     expectSameSamples("T", c.Channel_T, e.Channel_T, samples);
     expectSameSamples("V", c.Channel_V, e.Channel_V, samples);
     expectSameSamples("A", c.Channel_A, e.Channel_A, samples);
-    const int points = std::min(e.Event_Type == QLatin1String("0D") ? h.Cal_Pulse_Count : h.Cal_Pulse_Count - 2,
-                                MaxBackgroundPulsePoints);
+    const int points =
+        std::min(e.Event_Type == QLatin1String("0D") ? h.Cal_Pulse_Count : h.Cal_Pulse_Count - 2,
+                 MaxBackgroundPulsePoints);
     expectSamePulse("pulse R", c.Preview_R, e.Preview_R, points);
     expectSamePulse("pulse T", c.Preview_T, e.Preview_T, points);
     expectSamePulse("pulse V", c.Preview_V, e.Preview_V, points);
@@ -195,7 +206,8 @@ TEST_F(ReaderTest, TheConverterBitsAreTheResolutionByteUpToASampleWord)
         std::uint8_t stored;
         int bits;
     };
-    for (const Case c : {Case{0, 12}, Case{12, 12}, Case{14, 14}, Case{16, 16}, Case{20, 16}, Case{24, 16}}) {
+    for (const Case c :
+         {Case{0, 12}, Case{12, 12}, Case{14, 14}, Case{16, 16}, Case{20, 16}, Case{24, 16}}) {
         SCOPED_TRACE(int(c.stored));
         fx::Event ev = fx::makeWaveform({});
         ev.summary[sm::AdcBits] = c.stored;

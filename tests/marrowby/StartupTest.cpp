@@ -2,10 +2,10 @@
 // and its critical message, the mail failure log, the library log, the SMS folder, the
 // main program's settings and their failures (two languages), and the web set-up with
 // the share mapped and released.
+#include "marrowby/Startup.h"
 #include "marrowby/Globals.h"
 #include "marrowby/MWFunctions.h"
 #include "marrowby/ServiceLog.h"
-#include "marrowby/Startup.h"
 #include "marrowby/StartupSettings.h"
 
 #include "common/Texts.h"
@@ -84,14 +84,14 @@ TEST_F(StartupTest, TheMailFailureLogIsDeletedAndNothingElse)
     deleteMailFailureLog();
     EXPECT_FALSE(QFile::exists(log));
     EXPECT_TRUE(QFile::exists(other));
-    deleteMailFailureLog();  // absent: nothing happens
+    deleteMailFailureLog(); // absent: nothing happens
     EXPECT_FALSE(QFile::exists(serviceLogPath()));
 }
 
 TEST_F(StartupTest, TheLibraryLogIsStartedAnew)
 {
     EXPECT_EQ(libraryLogPath(), Paths::workFolder() + "/vantaMWdll.log");
-    restartLibraryLog();  // no log yet: opened all the same
+    restartLibraryLog(); // no log yet: opened all the same
     vexal_CloseLogFile();
     EXPECT_TRUE(fileText(libraryLogPath()).contains("Debug File Open: "));
 
@@ -115,7 +115,8 @@ TEST_F(StartupTest, TheSmsLabelShowsWhenTheSmsFolderExists)
         {"C:\\SMS", true}, {"C:\\Missing\\", false}, {"   ", false},
     };
     for (const auto &c : cases) {
-        ASSERT_TRUE(platform::settings::SaveSetting(calldb::CallerSettingsApp, calldb::CallerSettingsSection,
+        ASSERT_TRUE(platform::settings::SaveSetting(calldb::CallerSettingsApp,
+                                                    calldb::CallerSettingsSection,
                                                     calldb::SmsPathKey, c.stored));
         readStartupSettings();
         EXPECT_EQ(SMSPath, c.stored);
@@ -145,11 +146,14 @@ void buildConfig(std::optional<QStringList> fields, bool withRow = true)
     for (const QString &f : *fields) {
         defs << platform::db::quoteIdentifier(f) + " TEXT";
         marks << "?";
-        values << (f == "Units" ? QStringLiteral("MM") : f == "Print Mode" ? QStringLiteral("Portrait") : f);
+        values << (f == "Units"        ? QStringLiteral("MM")
+                   : f == "Print Mode" ? QStringLiteral("Portrait")
+                                       : f);
     }
     ASSERT_TRUE(db.execute(QStringLiteral("CREATE TABLE Configuration (%1)").arg(defs.join(','))));
     if (withRow) {
-        ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO Configuration VALUES (%1)").arg(marks.join(',')), values));
+        ASSERT_TRUE(db.execute(
+            QStringLiteral("INSERT INTO Configuration VALUES (%1)").arg(marks.join(',')), values));
     }
 }
 
@@ -160,15 +164,20 @@ TEST_F(StartupTest, MainSettingsFailuresAreLoggedShownAndTheRunGoesOnInInches)
     const struct {
         std::optional<QStringList> fields;
         bool withRow;
-        QString status;  // English
+        QString status; // English
     } cases[] = {
-        {std::nullopt, true, "Main program settings not read: " + file + " is missing or is not a database."},
-        {QStringList(), true, "Main program settings not read: " + file + " has no table Configuration."},
-        {all, false, "Main program settings not read: the table Configuration of " + file + " is empty."},
+        {std::nullopt, true,
+         "Main program settings not read: " + file + " is missing or is not a database."},
+        {QStringList(), true,
+         "Main program settings not read: " + file + " has no table Configuration."},
+        {all, false,
+         "Main program settings not read: the table Configuration of " + file + " is empty."},
         {QStringList({"comType", "Graphs", "Print Mode"}), true,
-         "Main program settings not read: the configuration row of " + file + " has no field Units."},
+         "Main program settings not read: the configuration row of " + file +
+             " has no field Units."},
         {QStringList({"Units", "Graphs"}), true,
-         "Main program settings not read: the configuration row of " + file + " has no field comType."},
+         "Main program settings not read: the configuration row of " + file +
+             " has no field comType."},
     };
     common::setTableLanguage(common::Language::English);
     int lines = 0;
@@ -185,9 +194,10 @@ TEST_F(StartupTest, MainSettingsFailuresAreLoggedShownAndTheRunGoesOnInInches)
 
     common::setTableLanguage(common::Language::German);
     buildConfig(std::nullopt);
-    EXPECT_EQ(readMainSettings(),
-              "Einstellungen des Hauptprogramms nicht gelesen: " + file + " fehlt oder ist keine Datenbank.");
-    EXPECT_TRUE(fileText(serviceLogPath()).endsWith("is missing or is not a database.\n")) << "the log stays English";
+    EXPECT_EQ(readMainSettings(), "Einstellungen des Hauptprogramms nicht gelesen: " + file +
+                                      " fehlt oder ist keine Datenbank.");
+    EXPECT_TRUE(fileText(serviceLogPath()).endsWith("is missing or is not a database.\n"))
+        << "the log stays English";
 
     buildConfig(all);
     EXPECT_EQ(readMainSettings(), QString());
@@ -221,26 +231,35 @@ TEST_F(WebSetupTest, TheQuestionTheModeAndTheStoredAnswer)
         const char *name;
         const char *webServices, *siteCode;
         bool reachable;
-        std::optional<int> answer;  // the question asked, with this answer
-        const char *typedCode;      // after a Yes: the site code typed and confirmed; null: cancelled
+        std::optional<int> answer; // the question asked, with this answer
+        const char *typedCode; // after a Yes: the site code typed and confirmed; null: cancelled
         const char *runCode, *storedWebServices, *storedCode, *mode;
     } cases[] = {
         {"0, unreachable", "0", "", false, std::nullopt, nullptr, "", "0", "", "Email Mode"},
-        {"0, unreachable, a code stored", "0", "AB1", false, std::nullopt, nullptr, "", "0", "AB1", "Email Mode"},
-        {"0, reachable, No", "0", "", true, platform::dialogs::vbNo, nullptr, "", "7", "", "Email Mode"},
-        {"0, reachable, Yes, the site code cancelled: the program ends", "0", "", true, platform::dialogs::vbYes, nullptr, "", "6",
-         "", "Email Mode"},
-        {"0, reachable, Yes and a site code", "0", "", true, platform::dialogs::vbYes, "ab2", "AB2", "6", "AB2", "Web / Email Mode"},
-        {"0, reachable, a code stored: no question", "0", "AB1", true, std::nullopt, nullptr, "AB1", "0", "AB1",
-         "Web / Email Mode"},
+        {"0, unreachable, a code stored", "0", "AB1", false, std::nullopt, nullptr, "", "0", "AB1",
+         "Email Mode"},
+        {"0, reachable, No", "0", "", true, platform::dialogs::vbNo, nullptr, "", "7", "",
+         "Email Mode"},
+        {"0, reachable, Yes, the site code cancelled: the program ends", "0", "", true,
+         platform::dialogs::vbYes, nullptr, "", "6", "", "Email Mode"},
+        {"0, reachable, Yes and a site code", "0", "", true, platform::dialogs::vbYes, "ab2", "AB2",
+         "6", "AB2", "Web / Email Mode"},
+        {"0, reachable, a code stored: no question", "0", "AB1", true, std::nullopt, nullptr, "AB1",
+         "0", "AB1", "Web / Email Mode"},
         {"6, unreachable", "6", "", false, std::nullopt, nullptr, "", "6", "", "Email Mode"},
-        {"6, unreachable, a code stored", "6", "AB1", false, std::nullopt, nullptr, "", "6", "AB1", "Email Mode"},
-        {"6, reachable, no code: asked again", "6", "", true, platform::dialogs::vbNo, nullptr, "", "7", "", "Email Mode"},
-        {"6, reachable, a code stored", "6", "AB1", true, std::nullopt, nullptr, "AB1", "6", "AB1", "Web / Email Mode"},
+        {"6, unreachable, a code stored", "6", "AB1", false, std::nullopt, nullptr, "", "6", "AB1",
+         "Email Mode"},
+        {"6, reachable, no code: asked again", "6", "", true, platform::dialogs::vbNo, nullptr, "",
+         "7", "", "Email Mode"},
+        {"6, reachable, a code stored", "6", "AB1", true, std::nullopt, nullptr, "AB1", "6", "AB1",
+         "Web / Email Mode"},
         {"7, unreachable", "7", "", false, std::nullopt, nullptr, "", "7", "", "Email Mode"},
-        {"7, unreachable, a code stored", "7", "AB1", false, std::nullopt, nullptr, "", "7", "AB1", "Email Mode"},
-        {"7, reachable: nothing mapped", "7", "", true, std::nullopt, nullptr, "", "7", "", "Email Mode"},
-        {"7, reachable, a code stored", "7", "AB1", true, std::nullopt, nullptr, "", "7", "AB1", "Email Mode"},
+        {"7, unreachable, a code stored", "7", "AB1", false, std::nullopt, nullptr, "", "7", "AB1",
+         "Email Mode"},
+        {"7, reachable: nothing mapped", "7", "", true, std::nullopt, nullptr, "", "7", "",
+         "Email Mode"},
+        {"7, reachable, a code stored", "7", "AB1", true, std::nullopt, nullptr, "", "7", "AB1",
+         "Email Mode"},
     };
     for (const auto &c : cases) {
         store(c.webServices, c.siteCode, c.reachable);
@@ -250,7 +269,7 @@ TEST_F(WebSetupTest, TheQuestionTheModeAndTheStoredAnswer)
             testsupport::answerButton(*c.answer);
         if (siteCodeAsked && c.typedCode) {
             testsupport::answerText(QString::fromLatin1(c.typedCode));
-            testsupport::answerButton(platform::dialogs::vbYes);  // "You keyed: "
+            testsupport::answerButton(platform::dialogs::vbYes); // "You keyed: "
         } else if (siteCodeAsked) {
             testsupport::answerCancel();
         }
@@ -260,20 +279,24 @@ TEST_F(WebSetupTest, TheQuestionTheModeAndTheStoredAnswer)
         ASSERT_EQ(testsupport::messages().size(), dialogs) << c.name;
         if (c.answer) {
             const platform::dialogs::DialogRecord &m = testsupport::messages()[0];
-            EXPECT_EQ(m.text, "Remote Web Server detected. Will this computer be running Web Services?");
+            EXPECT_EQ(m.text,
+                      "Remote Web Server detected. Will this computer be running Web Services?");
             EXPECT_EQ(m.title, "New Marrowby Setup");
             EXPECT_EQ(platform::dialogs::buttonSet(m.style), platform::dialogs::vbYesNo);
         }
         if (siteCodeAsked) {
-            EXPECT_EQ(testsupport::messages()[1].title, "New Marrowby Setup") << c.name << ": Get_Site_Code asks";
+            EXPECT_EQ(testsupport::messages()[1].title, "New Marrowby Setup")
+                << c.name << ": Get_Site_Code asks";
         }
         EXPECT_EQ(Site_Code, c.runCode) << c.name;
         EXPECT_EQ(startupSetting(WebServicesKey), c.storedWebServices) << c.name;
         EXPECT_EQ(startupSetting(SiteCodeKey), c.storedCode) << c.name;
         EXPECT_EQ(modeDisplay(Site_Code).caption, c.mode) << c.name;
-        EXPECT_EQ(modeDisplay(Site_Code).showSiteCode, !Site_Code.isEmpty()) << c.name << ": Label4";
+        EXPECT_EQ(modeDisplay(Site_Code).showSiteCode, !Site_Code.isEmpty())
+            << c.name << ": Label4";
         for (const char *l = platform::fs::ShareDriveLetters; *l; ++l)
-            EXPECT_EQ(Paths::mappedFolder(QLatin1Char(*l)), QString()) << c.name << ": the drive is released";
+            EXPECT_EQ(Paths::mappedFolder(QLatin1Char(*l)), QString())
+                << c.name << ": the drive is released";
     }
     EXPECT_TRUE(QFileInfo(share + "/AB2").isDir()) << "the new site's folder made on the share";
 }

@@ -1,8 +1,8 @@
 // The stored mail logon: the walk of the scramble (its layout, wraps and taken
 // positions), round trips of every string length, a fresh fill per apply, a missing
 // or malformed "XConfig", and the password kept out of "XConfig" in an owner-only file.
-#include "marrowby/Globals.h"
 #include "marrowby/StoredLogon.h"
+#include "marrowby/Globals.h"
 #include "platform/settings/Settings.h"
 
 #include <QFile>
@@ -34,7 +34,8 @@ TEST(StoredLogon, EmptyLogonIsThreeZeroBytesOnTheWalk)
     ASSERT_EQ(xconfig.size(), 2 * LogonBufferSize);
     EXPECT_EQ(xconfig, xconfig.toUpper());
     // A length of 0 advances by 0: each next byte takes the next free position.
-    for (int k = 0; k < 3; ++k) EXPECT_EQ(plainAt(xconfig, LogonStartPosition + k), 0) << k;
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(plainAt(xconfig, LogonStartPosition + k), 0) << k;
     expectSame(unscrambledLogon(xconfig), {}, "empty");
 }
 
@@ -45,15 +46,17 @@ TEST(StoredLogon, WalkAdvancesByThePlainByteAndWrapsPastTheEnd)
     EXPECT_EQ(plainAt(xconfig, position), 255);
     position += 255;
     for (int k = 0; k < 5; ++k, position += 'z') {
-        if (position > LogonBufferSize) position -= LogonBufferSize;
+        if (position > LogonBufferSize)
+            position -= LogonBufferSize;
         EXPECT_EQ(plainAt(xconfig, position), 'z') << k;
     }
-    EXPECT_LT(position - 'z', LogonStartPosition);  // the fifth one has wrapped
+    EXPECT_LT(position - 'z', LogonStartPosition); // the fifth one has wrapped
 }
 
 TEST(StoredLogon, EveryLengthRoundTrips)
 {
-    const QString symbols = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=");
+    const QString symbols =
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=");
     for (int length = 0; length <= LogonStringLimit; ++length) {
         QString server, user, password;
         for (int i = 0; i < length; ++i) {
@@ -84,10 +87,12 @@ TEST(StoredLogon, TwoAppliesDifferAndReadBackAlike)
 
 TEST(StoredLogon, PasswordStaysOutOfXConfigInAnOwnerOnlyFile)
 {
-    ASSERT_TRUE(Scramble_Logon(QStringLiteral("aG9zdA=="), QStringLiteral("dQ=="), QStringLiteral("c2VjcmV0")));
+    ASSERT_TRUE(Scramble_Logon(QStringLiteral("aG9zdA=="), QStringLiteral("dQ=="),
+                               QStringLiteral("c2VjcmV0")));
     const QString xconfig = platform::settings::GetSetting(SettingsApp, Startup, XConfigKey);
     EXPECT_TRUE(unscrambledLogon(xconfig).password.isEmpty());
-    EXPECT_EQ(platform::settings::GetSetting(SettingsApp, Startup, MailPasswordKey), QStringLiteral("c2VjcmV0"));
+    EXPECT_EQ(platform::settings::GetSetting(SettingsApp, Startup, MailPasswordKey),
+              QStringLiteral("c2VjcmV0"));
     const QFile::Permissions perms = QFile::permissions(platform::settings::storeFile(SettingsApp));
     EXPECT_EQ(perms & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
               QFile::Permissions());
@@ -95,8 +100,10 @@ TEST(StoredLogon, PasswordStaysOutOfXConfigInAnOwnerOnlyFile)
 
 TEST(StoredLogon, MissingOrMalformedXConfigGivesWhatItsWalkYields)
 {
-    platform::settings::SaveSetting(SettingsApp, Startup, QStringLiteral("Company Name"), QStringLiteral("Acme"));
-    platform::settings::SaveSetting(SettingsApp, Startup, QStringLiteral("Mail Name"), QStringLiteral("Ops"));
+    platform::settings::SaveSetting(SettingsApp, Startup, QStringLiteral("Company Name"),
+                                    QStringLiteral("Acme"));
+    platform::settings::SaveSetting(SettingsApp, Startup, QStringLiteral("Mail Name"),
+                                    QStringLiteral("Ops"));
     EmailLogon logon = Get_User_EmailLogon();
     EXPECT_EQ(logon.companyName, QStringLiteral("Acme"));
     EXPECT_EQ(logon.mailName, QStringLiteral("Ops"));

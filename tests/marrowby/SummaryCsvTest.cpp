@@ -47,7 +47,7 @@ protected:
             const QString pdf = folder + QStringLiteral("/WWW/") +
                                 name.left(name.size() - 4).toUpper() + QStringLiteral(".pdf");
             setPdfName(view, pdf);
-            Stored_File = Current_File, Stored_PDFName = pdf;  // as the rows show them
+            Stored_File = Current_File, Stored_PDFName = pdf; // as the rows show them
             if (!QFile::exists(Current_File))
                 continue;
             Summary_Only = QFile::exists(pdf) ? QStringLiteral("Yes") : QStringLiteral("No");

@@ -3,8 +3,9 @@
 // second, one third bar-graph events), waveform export on, the real report pages. Two
 // sweeps: the first with every event new, the second with none new. Prints the events
 // per second of each and, for the first, the share of its time spent outside the report
-// pages (the sweep's own figures: its time less the time it spent making reports). Aims: the second sweep at least 500 events per second; in the first, at most
-// a quarter of the time outside the pages. Run by hand; never a test.
+// pages (the sweep's own figures: its time less the time it spent making reports). Aims: the second
+// sweep at least 500 events per second; in the first, at most a quarter of the time outside the
+// pages. Run by hand; never a test.
 #include "tests/marrowby/BenchFolder.h"
 
 #include "marrowby/Globals.h"
@@ -45,9 +46,11 @@ void makeRoot(int folders, int events)
         const QString folder = platform::fs::Paths::root() + QStringLiteral("/SITES/L%1").arg(i);
         QDir().mkpath(folder);
         bench::writeLocationFolder(folder, events);
-        db.execute(QStringLiteral("INSERT INTO \"Remote Tremlogs\" (GraphSerial, GraphFolder, CustCode, Notifications, "
-                                  "NotifPPV, NotifAir) VALUES (?, ?, 'NONE', 'NONE', 'NONE', 'NONE')"),
-                   {QStringLiteral("S%1").arg(i), folder});
+        db.execute(
+            QStringLiteral("INSERT INTO \"Remote Tremlogs\" (GraphSerial, GraphFolder, CustCode, "
+                           "Notifications, "
+                           "NotifPPV, NotifAir) VALUES (?, ?, 'NONE', 'NONE', 'NONE', 'NONE')"),
+            {QStringLiteral("S%1").arg(i), folder});
     }
 }
 
@@ -56,7 +59,8 @@ void makeRoot(int folders, int events)
 int main(int argc, char **argv)
 {
     int folders = 20;
-    const benchsupport::CountOption opt{"marrowby_sweep_bench", "folders", "location folders of 50 events", 1, 100};
+    const benchsupport::CountOption opt{"marrowby_sweep_bench", "folders",
+                                        "location folders of 50 events", 1, 100};
     if (auto stop = benchsupport::countOption(argc, argv, opt, folders))
         return *stop;
     QTemporaryDir sandbox;
@@ -80,12 +84,15 @@ int main(int argc, char **argv)
     Serve_Files(view);
     const SweepFigures second = lastSweepFigures();
 
-    const auto rate = [](const SweepFigures &f) { return f.seconds > 0 ? f.events / f.seconds : 0.0; };
+    const auto rate = [](const SweepFigures &f) {
+        return f.seconds > 0 ? f.events / f.seconds : 0.0;
+    };
     std::printf("marrowby_sweep_bench: %d folders x %d events\n", folders, events);
     std::printf("  first sweep (all new): %d events, %d new, %.2f s, %.1f events/s\n", first.events,
                 first.newEvents, first.seconds, rate(first));
-    std::printf("  second sweep (none new): %d events, %d new, %.3f s, %.1f events/s (aim >= 500)\n",
-                second.events, second.newEvents, second.seconds, rate(second));
+    std::printf(
+        "  second sweep (none new): %d events, %d new, %.3f s, %.1f events/s (aim >= 500)\n",
+        second.events, second.newEvents, second.seconds, rate(second));
     std::printf("  first sweep outside the report pages: %.1f %% of %.2f s (aim <= 25 %%)\n",
                 100 * (first.seconds - first.reportSeconds) / first.seconds, first.seconds);
     return 0;

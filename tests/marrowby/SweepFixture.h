@@ -38,13 +38,17 @@ public:
     void showStatus(const QString &text, std::uint32_t) override { statuses << text; }
     void enableSweepControls(bool on) override { controls.push_back(on); }
     void enableCountdown(bool on) override { countdown.push_back(on); }
-    void showAlarmOutcome(bool sent, const QString &tooltip) override { alarms.emplace_back(sent, tooltip); }
+    void showAlarmOutcome(bool sent, const QString &tooltip) override
+    {
+        alarms.emplace_back(sent, tooltip);
+    }
 };
 
 struct Customer {
-    Customer(QString code, QString name = {}, QString email1 = {}, QString email2 = {}, QString email3 = {})
-        : code(std::move(code)), name(std::move(name)), email1(std::move(email1)), email2(std::move(email2)),
-          email3(std::move(email3))
+    Customer(QString code, QString name = {}, QString email1 = {}, QString email2 = {},
+             QString email3 = {})
+        : code(std::move(code)), name(std::move(name)), email1(std::move(email1)),
+          email2(std::move(email2)), email3(std::move(email3))
     {}
     QString code, name, email1, email2, email3, units = QStringLiteral("IN");
 };
@@ -61,8 +65,9 @@ inline QStringList filesIn(const QString &folder)
 }
 
 // A waveform ("0A", or type) or bar-graph event stored as name in folder.
-inline void writeWaveform(const QString &folder, const QString &name, int number, std::uint8_t type = 0x0A,
-                          fx::Kind kind = fx::Kind::Vxz, const std::string &serial = "VX3-10421")
+inline void writeWaveform(const QString &folder, const QString &name, int number,
+                          std::uint8_t type = 0x0A, fx::Kind kind = fx::Kind::Vxz,
+                          const std::string &serial = "VX3-10421")
 {
     fx::WaveformSpec spec;
     spec.serial = serial;
@@ -70,14 +75,16 @@ inline void writeWaveform(const QString &folder, const QString &name, int number
     spec.eventNumber = std::uint16_t(number);
     spec.extraSamples = 0;
     spec.recordSeconds = 1;
-    ASSERT_TRUE(fx::writeFile((folder + QLatin1Char('/') + name).toStdString(), fx::encode(fx::makeWaveform(spec), kind)));
+    ASSERT_TRUE(fx::writeFile((folder + QLatin1Char('/') + name).toStdString(),
+                              fx::encode(fx::makeWaveform(spec), kind)));
 }
 
 inline void writeBar(const QString &folder, const QString &name, int number)
 {
     fx::BarSpec spec;
     spec.eventNumber = std::uint16_t(number);
-    ASSERT_TRUE(fx::writeFile((folder + QLatin1Char('/') + name).toStdString(), fx::encode(fx::makeBarGraph(spec), fx::Kind::Vxz)));
+    ASSERT_TRUE(fx::writeFile((folder + QLatin1Char('/') + name).toStdString(),
+                              fx::encode(fx::makeBarGraph(spec), fx::Kind::Vxz)));
 }
 
 inline void writeText(const QString &path, const QByteArray &bytes)
@@ -88,7 +95,10 @@ inline void writeText(const QString &path, const QByteArray &bytes)
     f.write(bytes);
 }
 
-inline QString logText() { return QString::fromUtf8(fileBytes(serviceLogPath())); }
+inline QString logText()
+{
+    return QString::fromUtf8(fileBytes(serviceLogPath()));
+}
 
 class SweepCase : public ::testing::Test {
 public:
@@ -117,10 +127,14 @@ public:
         QDir().mkpath(local);
         return local;
     }
-    static QString windowsFolder(const QString &name) { return QStringLiteral("C:\\SITES\\") + name; }
+    static QString windowsFolder(const QString &name)
+    {
+        return QStringLiteral("C:\\SITES\\") + name;
+    }
 
     // The call database: the call rows, the customers and one Locations row per path.
-    static void writeDatabase(const std::vector<CallRow> &rows, const std::vector<Customer> &customers = {},
+    static void writeDatabase(const std::vector<CallRow> &rows,
+                              const std::vector<Customer> &customers = {},
                               const QStringList &locationPaths = {})
     {
         writeCallDatabase(rows);
@@ -129,24 +143,30 @@ public:
         ASSERT_TRUE(db.execute(QStringLiteral("DELETE FROM Customers")));
         ASSERT_TRUE(db.execute(QStringLiteral("DELETE FROM Locations")));
         for (const Customer &c : customers)
-            ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO Customers (CustCode, CustName, CustEmail, CustEmail2, "
-                                                  "CustEmail3, CustINMM) VALUES (?, ?, ?, ?, ?, ?)"),
-                                   {c.code, c.name, c.email1, c.email2, c.email3, c.units}));
+            ASSERT_TRUE(db.execute(
+                QStringLiteral("INSERT INTO Customers (CustCode, CustName, CustEmail, CustEmail2, "
+                               "CustEmail3, CustINMM) VALUES (?, ?, ?, ?, ?, ?)"),
+                {c.code, c.name, c.email1, c.email2, c.email3, c.units}));
         for (const QString &p : locationPaths)
-            ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO Locations (LocPath, LastMod) VALUES (?, 'NONE')"), {p}));
+            ASSERT_TRUE(db.execute(
+                QStringLiteral("INSERT INTO Locations (LocPath, LastMod) VALUES (?, 'NONE')"),
+                {p}));
     }
 
     static QString lastMod(const QString &locPath)
     {
         platform::db::Database db;
         EXPECT_TRUE(db.open(calldb::databasePath(), false));
-        return db.scalar(QStringLiteral("SELECT LastMod FROM Locations WHERE LocPath = ?"), {locPath}).toString();
+        return db
+            .scalar(QStringLiteral("SELECT LastMod FROM Locations WHERE LocPath = ?"), {locPath})
+            .toString();
     }
 
     // A call row of a folder with its customer and levels.
     static CallRow location(const QString &folder, const QString &cust = QStringLiteral("ACME"),
                             const QString &notifications = QStringLiteral("E"),
-                            const QString &ppv = QStringLiteral("NONE"), const QString &air = QStringLiteral("NONE"))
+                            const QString &ppv = QStringLiteral("NONE"),
+                            const QString &air = QStringLiteral("NONE"))
     {
         return {{QStringLiteral("GraphFolder"), folder},
                 {QStringLiteral("CustCode"), cust},

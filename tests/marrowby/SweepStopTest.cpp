@@ -25,7 +25,7 @@ namespace marrowby::test {
 namespace {
 
 constexpr int Locations = 5, EventsPerLocation = 10;
-constexpr int TextMessageLocations = 2;  // the first two alarm by short text
+constexpr int TextMessageLocations = 2; // the first two alarm by short text
 
 class StopAndResume : public SweepCase {
 public:
@@ -36,26 +36,29 @@ public:
     {
         server = std::make_unique<testsupport::SmtpTestServer>(options);
         ASSERT_TRUE(server->running());
-        ASSERT_TRUE(Scramble_Logon(MWFunctions::Base64Encode(server->address()), QString(), QString()));
+        ASSERT_TRUE(
+            Scramble_Logon(MWFunctions::Base64Encode(server->address()), QString(), QString()));
         saveStartupSetting(QStringLiteral("Mail Reply"), QStringLiteral("alarms@site.test"));
         saveStartupSetting(HoursIntervalKey, QStringLiteral("0"));
         saveStartupSetting(MinutesIntervalKey, QStringLiteral("0"));
         saveStartupSetting(QStringLiteral("Waveform"), QStringLiteral("1"));
         QDir().mkpath(smsFolder());
-        platform::settings::SaveSetting(calldb::CallerSettingsApp, calldb::CallerSettingsSection, calldb::SmsPathKey,
-                                        QStringLiteral("C:\\SMS\\"));
+        platform::settings::SaveSetting(calldb::CallerSettingsApp, calldb::CallerSettingsSection,
+                                        calldb::SmsPathKey, QStringLiteral("C:\\SMS\\"));
         std::vector<CallRow> rows;
         for (int l = 0; l < Locations; ++l) {
             const QString name = QStringLiteral("L%1").arg(l);
             const QString folder = makeFolder(name);
             for (int n = 1; n <= EventsPerLocation; ++n)
-                writeWaveform(folder, QStringLiteral("%1.VXZ").arg(n, 2, 10, QLatin1Char('0')), n, 0x0A, fx::Kind::Vxz,
-                              "VX3-" + std::to_string(100 + l));
-            rows.push_back(location(windowsFolder(name), QStringLiteral("ACME"),
-                                    l < TextMessageLocations ? QStringLiteral("S") : QStringLiteral("E"),
-                                    QStringLiteral("0")));
+                writeWaveform(folder, QStringLiteral("%1.VXZ").arg(n, 2, 10, QLatin1Char('0')), n,
+                              0x0A, fx::Kind::Vxz, "VX3-" + std::to_string(100 + l));
+            rows.push_back(
+                location(windowsFolder(name), QStringLiteral("ACME"),
+                         l < TextMessageLocations ? QStringLiteral("S") : QStringLiteral("E"),
+                         QStringLiteral("0")));
         }
-        writeDatabase(rows, {{QStringLiteral("ACME"), QStringLiteral("Acme"), QStringLiteral("ops@acme.test")}});
+        writeDatabase(rows, {{QStringLiteral("ACME"), QStringLiteral("Acme"),
+                              QStringLiteral("ops@acme.test")}});
     }
     static QString smsFolder() { return platform::fs::Paths::root() + QStringLiteral("/SMS"); }
 
@@ -75,7 +78,8 @@ public:
     static bool sweepFinished()
     {
         platform::db::Database db;
-        if (!db.openReadOnly(platform::fs::Paths::programFolder() + QStringLiteral("/MarrowbyState.db")))
+        if (!db.openReadOnly(platform::fs::Paths::programFolder() +
+                             QStringLiteral("/MarrowbyState.db")))
             return false;
         const QVariant v = db.scalar(QStringLiteral("SELECT finished FROM sweep WHERE id = 1"));
         return !v.isNull() && v.toInt() == 1;
@@ -98,25 +102,31 @@ public:
         QStringList ids;
         std::map<QString, int> copies;
         for (const QByteArray &m : server->messages()) {
-            const QString id = QRegularExpression(QStringLiteral("\r\nMessage-ID: <([^>\r\n]*)>\r\n"))
-                                   .match(QString::fromUtf8(m)).captured(1);
+            const QString id =
+                QRegularExpression(QStringLiteral("\r\nMessage-ID: <([^>\r\n]*)>\r\n"))
+                    .match(QString::fromUtf8(m))
+                    .captured(1);
             ++copies[id];
         }
-        EXPECT_EQ(int(copies.size()), Locations * EventsPerLocation) << "every alarmed event reached the server";
+        EXPECT_EQ(int(copies.size()), Locations * EventsPerLocation)
+            << "every alarmed event reached the server";
         int repeated = 0;
         for (const auto &[id, n] : copies)
             repeated += n - 1;
         EXPECT_LE(repeated, kills) << "only a kill inside an SMTP exchange leaves a second copy";
         for (int l = 0; l < Locations; ++l) {
-            const QString folder = platform::fs::Paths::root() + QStringLiteral("/SITES/L%1").arg(l);
+            const QString folder =
+                platform::fs::Paths::root() + QStringLiteral("/SITES/L%1").arg(l);
             QStringList expected;
             for (int n = 1; n <= EventsPerLocation; ++n)
                 expected << QStringLiteral("%1.pdf").arg(n, 2, 10, QLatin1Char('0'));
             expected << QStringLiteral("QLNSummary.CSV");
-            EXPECT_EQ(filesIn(folder + QStringLiteral("/WWW")), expected) << "every report, no temporary file";
+            EXPECT_EQ(filesIn(folder + QStringLiteral("/WWW")), expected)
+                << "every report, no temporary file";
             EXPECT_EQ(filesIn(folder + QStringLiteral("/Waveform")).size(), EventsPerLocation);
             const QByteArray summary = fileBytes(folder + QStringLiteral("/WWW/QLNSummary.CSV"));
-            EXPECT_EQ(summary.count("\r\n"), EventsPerLocation + 3) << "the header, a row per event, two closing lines";
+            EXPECT_EQ(summary.count("\r\n"), EventsPerLocation + 3)
+                << "the header, a row per event, two closing lines";
         }
         EXPECT_EQ(filesIn(smsFolder()).size(), TextMessageLocations * EventsPerLocation)
             << "each text-message file written once";

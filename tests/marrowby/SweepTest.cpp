@@ -34,7 +34,10 @@ QStringList summaryLines(const QString &folder)
     return lines;
 }
 
-bool isPdf(const QString &path) { return fileBytes(path).startsWith("%PDF"); }
+bool isPdf(const QString &path)
+{
+    return fileBytes(path).startsWith("%PDF");
+}
 
 TEST_F(SweepCase, OnlyTheNewEventGetsItsReportStampAndCsvAndEveryEventItsSummaryRow)
 {
@@ -51,11 +54,13 @@ TEST_F(SweepCase, OnlyTheNewEventGetsItsReportStampAndCsvAndEveryEventItsSummary
     sweep();
     const QDateTime after = platform::clock::Now();
 
-    EXPECT_EQ(fileBytes(f + QStringLiteral("/WWW/A.pdf")), "report of A") << "an existing report is kept";
+    EXPECT_EQ(fileBytes(f + QStringLiteral("/WWW/A.pdf")), "report of A")
+        << "an existing report is kept";
     EXPECT_TRUE(isPdf(f + QStringLiteral("/WWW/B.pdf")));
     EXPECT_EQ(filesIn(f + QStringLiteral("/Waveform")), QStringList{QStringLiteral("B.CSV")});
     const QString stamp = lastMod(QStringLiteral("c:\\sites\\NORTH"));
-    EXPECT_TRUE(stamp == calldb::stampText(before) || stamp == calldb::stampText(after)) << stamp.toStdString();
+    EXPECT_TRUE(stamp == calldb::stampText(before) || stamp == calldb::stampText(after))
+        << stamp.toStdString();
 
     const QStringList lines = summaryLines(f);
     ASSERT_EQ(lines.size(), 5) << lines.join('\n').toStdString();
@@ -66,7 +71,8 @@ TEST_F(SweepCase, OnlyTheNewEventGetsItsReportStampAndCsvAndEveryEventItsSummary
     EXPECT_TRUE(lines[2].startsWith(QStringLiteral("\"C:\\SITES\\North\\B.VXZ\",2,")));
     EXPECT_EQ(lines[3], QStringLiteral("\" \""));
     EXPECT_EQ(lines[4], QStringLiteral("\"end of data\""));
-    EXPECT_EQ(view.controls, (std::vector<bool>{false, true})) << "the controls are off during the sweep";
+    EXPECT_EQ(view.controls, (std::vector<bool>{false, true}))
+        << "the controls are off during the sweep";
     EXPECT_EQ(view.countdown, std::vector<bool>{false});
     EXPECT_EQ(view.statuses.first(), QStringLiteral("Servicing Dunmere Folders = 1"));
     EXPECT_EQ(view.statuses.last(), QStringLiteral("Folders remaining = 0"));
@@ -104,19 +110,23 @@ TEST_F(SweepCase, OnlyTheNewEventGetsItsReportStampAndCsvAndEveryEventItsSummary
 TEST_F(SweepCase, TheWaveformFolderIsSyncedOncePerPass)
 {
     const QString f = makeFolder(QStringLiteral("East"));
-    for (int n : {1, 2, 3}) writeWaveform(f, QStringLiteral("E%1.VXZ").arg(n), n);
+    for (int n : {1, 2, 3})
+        writeWaveform(f, QStringLiteral("E%1.VXZ").arg(n), n);
     saveStartupSetting(QStringLiteral("Waveform"), QStringLiteral("1"));
     writeDatabase({location(windowsFolder(QStringLiteral("East")))}, {{QStringLiteral("ACME")}},
                   {QStringLiteral("c:\\sites\\EAST")});
     synctest::clear();
     sweep();
-    const std::string waves = QFile::encodeName(QFileInfo(f + QStringLiteral("/Waveform")).canonicalFilePath()).toStdString();
+    const std::string waves =
+        QFile::encodeName(QFileInfo(f + QStringLiteral("/Waveform")).canonicalFilePath())
+            .toStdString();
     const std::vector<std::string> synced = synctest::synced();
     EXPECT_EQ(std::count(synced.begin(), synced.end(), waves), 1);
     for (const char *name : {"/E1.CSV.part0", "/E2.CSV.part0", "/E3.CSV.part0"})
         EXPECT_NE(synctest::indexOf(waves + name), -1) << name;
     EXPECT_EQ(filesIn(f + QStringLiteral("/Waveform")),
-              (QStringList{QStringLiteral("E1.CSV"), QStringLiteral("E2.CSV"), QStringLiteral("E3.CSV")}));
+              (QStringList{QStringLiteral("E1.CSV"), QStringLiteral("E2.CSV"),
+                           QStringLiteral("E3.CSV")}));
 }
 
 TEST_F(SweepCase, ALocationWithoutItsCustomerTakesTheMainProgramsUnits)
@@ -127,7 +137,8 @@ TEST_F(SweepCase, ALocationWithoutItsCustomerTakesTheMainProgramsUnits)
     writeWaveform(orphan, QStringLiteral("1.VXZ"), 1);
     Customer mm{QStringLiteral("MET"), QStringLiteral("Metric Co")};
     mm.units = QStringLiteral("mm");
-    writeDatabase({location(metric, QStringLiteral("met")), location(orphan, QStringLiteral("GONE"))}, {mm});
+    writeDatabase(
+        {location(metric, QStringLiteral("met")), location(orphan, QStringLiteral("GONE"))}, {mm});
     sweep();
     EXPECT_TRUE(summaryLines(metric)[0].contains(QStringLiteral("Radial  (mm/s)")));
     EXPECT_TRUE(summaryLines(orphan)[0].contains(QStringLiteral("Radial  (in/s)")))
@@ -140,18 +151,20 @@ TEST_F(SweepCase, NamesMatchFromTheListingWithoutRegardToLetterCase)
     writeWaveform(f, QStringLiteral("e1.vxz"), 1);
     writeBar(f, QStringLiteral("ab12-5.VXZ"), 5);
     writeWaveform(f, QStringLiteral("C3.VXC"), 3, 0x0A, fx::Kind::Vxc);
-    writeWaveform(f, QStringLiteral("c3.vxz"), 3);  // the same base name: one report for both
+    writeWaveform(f, QStringLiteral("c3.vxz"), 3); // the same base name: one report for both
     writeText(f + QStringLiteral("/WWW/AB12-5.pdf"), "kept");
     writeText(f + QStringLiteral("/notes.txt"), "not an event");
     writeText(f + QStringLiteral("/E9.VX4"), "not swept");
     saveStartupSetting(QStringLiteral("Waveform"), QStringLiteral("1"));
-    writeDatabase({location(windowsFolder(QStringLiteral("Mixed")).toLower())}, {{QStringLiteral("ACME")}});
+    writeDatabase({location(windowsFolder(QStringLiteral("Mixed")).toLower())},
+                  {{QStringLiteral("ACME")}});
 
     sweep();
 
     EXPECT_EQ(filesIn(f + QStringLiteral("/WWW")),
               (QStringList{"AB12-5.pdf", "C3.pdf", "E1.pdf", "QLNSummary.CSV"}));
-    EXPECT_EQ(fileBytes(f + QStringLiteral("/WWW/AB12-5.pdf")), "kept") << "neither orphaned nor made again";
+    EXPECT_EQ(fileBytes(f + QStringLiteral("/WWW/AB12-5.pdf")), "kept")
+        << "neither orphaned nor made again";
     EXPECT_EQ(filesIn(f + QStringLiteral("/Waveform")), (QStringList{"C3.CSV", "E1.CSV"}));
     EXPECT_EQ(summaryLines(f).size(), 7) << "header, four rows, the two closing lines";
 }
@@ -161,23 +174,28 @@ TEST_F(SweepCase, OrphanedReportsAreDeletedWithTheirWaveformCsvWhenExportIsOn)
     for (const bool exportOn : {true, false}) {
         SCOPED_TRACE(exportOn);
         const QString f = makeFolder(exportOn ? QStringLiteral("On") : QStringLiteral("Off"));
-        const QString bare = makeFolder(exportOn ? QStringLiteral("BareOn") : QStringLiteral("BareOff"));
+        const QString bare =
+            makeFolder(exportOn ? QStringLiteral("BareOn") : QStringLiteral("BareOff"));
         writeWaveform(f, QStringLiteral("K.VXH"), 1, 0x0A, fx::Kind::Vxh);
         writeText(f + QStringLiteral("/WWW/K.pdf"), "kept");
         writeText(f + QStringLiteral("/WWW/X.pdf"), "orphan");
         writeText(f + QStringLiteral("/Waveform/x.csv"), "orphan's csv");
         writeText(bare + QStringLiteral("/WWW/Y.PDF"), "orphan");
         writeText(bare + QStringLiteral("/WWW/QLNSummary.CSV"), "old summary");
-        writeWaveform(f, QStringLiteral("N.VXZ"), 2);  // new: its CSV only with export on
-        saveStartupSetting(QStringLiteral("Waveform"), exportOn ? QStringLiteral("1") : QStringLiteral("0"));
+        writeWaveform(f, QStringLiteral("N.VXZ"), 2); // new: its CSV only with export on
+        saveStartupSetting(QStringLiteral("Waveform"),
+                           exportOn ? QStringLiteral("1") : QStringLiteral("0"));
         writeDatabase({location(f), location(bare)}, {{QStringLiteral("ACME")}});
 
         sweep();
 
-        EXPECT_EQ(filesIn(f + QStringLiteral("/WWW")), (QStringList{"K.pdf", "N.pdf", "QLNSummary.CSV"}));
+        EXPECT_EQ(filesIn(f + QStringLiteral("/WWW")),
+                  (QStringList{"K.pdf", "N.pdf", "QLNSummary.CSV"}));
         EXPECT_EQ(filesIn(f + QStringLiteral("/Waveform")),
-                  exportOn ? QStringList{QStringLiteral("N.CSV")} : QStringList{QStringLiteral("x.csv")});
-        EXPECT_EQ(filesIn(bare + QStringLiteral("/WWW")), QStringList{}) << "no event file: no summary, no reports";
+                  exportOn ? QStringList{QStringLiteral("N.CSV")}
+                           : QStringList{QStringLiteral("x.csv")});
+        EXPECT_EQ(filesIn(bare + QStringLiteral("/WWW")), QStringList{})
+            << "no event file: no summary, no reports";
     }
 }
 
@@ -186,18 +204,21 @@ TEST_F(SweepCase, AMissingFolderIsSkippedAndAFolderListedTwiceIsSweptTwice)
     const QString f = makeFolder(QStringLiteral("Twice"));
     writeWaveform(f, QStringLiteral("1.VXZ"), 1);
     writeWaveform(f, QStringLiteral("2.VXZ"), 2);
-    writeDatabase({location(windowsFolder(QStringLiteral("Gone"))), location(windowsFolder(QStringLiteral("Twice"))),
+    writeDatabase({location(windowsFolder(QStringLiteral("Gone"))),
+                   location(windowsFolder(QStringLiteral("Twice"))),
                    location(windowsFolder(QStringLiteral("TWICE")))},
                   {{QStringLiteral("ACME")}});
 
     sweep();
 
-    EXPECT_EQ(filesIn(f + QStringLiteral("/WWW")), (QStringList{"1.pdf", "2.pdf", "QLNSummary.CSV"}));
+    EXPECT_EQ(filesIn(f + QStringLiteral("/WWW")),
+              (QStringList{"1.pdf", "2.pdf", "QLNSummary.CSV"}));
     EXPECT_EQ(summaryLines(f).size(), 5);
     EXPECT_FALSE(QFileInfo::exists(platform::fs::Paths::root() + QStringLiteral("/SITES/Gone")));
     EXPECT_EQ(view.statuses.first(), QStringLiteral("Servicing Dunmere Folders = 3"));
     EXPECT_EQ(view.statuses.last(), QStringLiteral("Folders remaining = 0"));
-    EXPECT_FALSE(logText().contains(QStringLiteral("Gone"))) << "a missing folder is skipped without a message";
+    EXPECT_FALSE(logText().contains(QStringLiteral("Gone")))
+        << "a missing folder is skipped without a message";
 }
 
 TEST_F(SweepCase, FailuresAreContainedToTheirFolderOrEvent)
@@ -225,14 +246,22 @@ TEST_F(SweepCase, FailuresAreContainedToTheirFolderOrEvent)
 
     const QString log = logText();
     EXPECT_EQ(log.count(QStringLiteral("Location folder not usable, skipped: ") + blocked), 2);
-    EXPECT_EQ(log.count(QStringLiteral("Summary not written: ") + locked + QStringLiteral("/WWW/QLNSummary.CSV")), 2);
-    EXPECT_TRUE(isPdf(locked + QStringLiteral("/WWW/1.pdf"))) << "the reports are made all the same";
-    EXPECT_EQ(log.count(QStringLiteral("Event file not read, no report: ") + odd + QStringLiteral("/0.VXZ")), 1)
+    EXPECT_EQ(log.count(QStringLiteral("Summary not written: ") + locked +
+                        QStringLiteral("/WWW/QLNSummary.CSV")),
+              2);
+    EXPECT_TRUE(isPdf(locked + QStringLiteral("/WWW/1.pdf")))
+        << "the reports are made all the same";
+    EXPECT_EQ(log.count(QStringLiteral("Event file not read, no report: ") + odd +
+                        QStringLiteral("/0.VXZ")),
+              1)
         << "recorded once, logged once";
-    EXPECT_EQ(log.count(QStringLiteral("Event type without a report page, no report: ") + odd + QStringLiteral("/1.VXZ")), 1);
+    EXPECT_EQ(log.count(QStringLiteral("Event type without a report page, no report: ") + odd +
+                        QStringLiteral("/1.VXZ")),
+              1);
     EXPECT_EQ(filesIn(odd + QStringLiteral("/WWW")), (QStringList{"2.pdf", "QLNSummary.CSV"}));
     EXPECT_NE(stampAfterFirst, QStringLiteral("NONE"));
-    EXPECT_EQ(lastMod(odd), QStringLiteral("NONE")) << "events without a report are not stamped again";
+    EXPECT_EQ(lastMod(odd), QStringLiteral("NONE"))
+        << "events without a report are not stamped again";
     EXPECT_EQ(view.controls.back(), true);
 }
 
@@ -243,8 +272,8 @@ TEST_F(SweepCase, ALeftoverTemporaryFileIsRemovedAndAnUnreadDatabaseKeepsTheList
     writeText(f + QStringLiteral("/WWW/1.pdf.part0"), "cut");
     writeText(f + QStringLiteral("/WWW/QLNSummary.CSV.part3"), "cut");
     writeText(f + QStringLiteral("/WWW/2.pdf.Ab3dE9"), "cut");
-    writeText(f + QStringLiteral("/WWW/.3.pdf.part0"), "cut");         // a report's hidden name
-    writeText(f + QStringLiteral("/WWW/.4.pdf.part0.x1Y2z3"), "cut");  // and its writer's
+    writeText(f + QStringLiteral("/WWW/.3.pdf.part0"), "cut");        // a report's hidden name
+    writeText(f + QStringLiteral("/WWW/.4.pdf.part0.x1Y2z3"), "cut"); // and its writer's
     writeDatabase({location(f)}, {{QStringLiteral("ACME")}});
     sweep();
     EXPECT_EQ(filesIn(f + QStringLiteral("/WWW")), (QStringList{"1.pdf", "QLNSummary.CSV"}));
@@ -279,20 +308,24 @@ TEST_F(SweepCase, EachEventTypeGetsTheBackgroundPageOfItsType)
     writeWaveform(f, QStringLiteral("c4.vxz"), 4, 0x0C);
     writeDatabase({location(f)}, {{QStringLiteral("ACME")}});
     sweep();
-    ASSERT_EQ(filesIn(f + QStringLiteral("/WWW")), (QStringList{"B2.pdf", "H3.pdf", "QLNSummary.CSV", "W1.pdf"}));
+    ASSERT_EQ(filesIn(f + QStringLiteral("/WWW")),
+              (QStringList{"B2.pdf", "H3.pdf", "QLNSummary.CSV", "W1.pdf"}));
 
     // The same pages made directly by the report pages, event by event.
     const QString direct = makeFolder(QStringLiteral("Direct"));
     RecordingView pagesView;
     ServiceReports reports(pagesView, [] {});
-    for (const QString &name : {QStringLiteral("w1.vxc"), QStringLiteral("b2.vxz"), QStringLiteral("h3.vxh")}) {
+    for (const QString &name :
+         {QStringLiteral("w1.vxc"), QStringLiteral("b2.vxz"), QStringLiteral("h3.vxh")}) {
         SCOPED_TRACE(name.toStdString());
         Current_File = f + QLatin1Char('/') + name;
-        Stored_File = f + QLatin1Char('\\') + name;  // the location's folder as stored: its local path
+        Stored_File =
+            f + QLatin1Char('\\') + name; // the location's folder as stored: its local path
         Summary_Only = QStringLiteral("No");
         Read_VX300_Event();
         PDFName = direct + QLatin1Char('/') + reportNameOf(name);
-        ASSERT_EQ(Print_This_VX300(reports.module(), true, true, 0).outcome, ReportOutcome::Finished);
+        ASSERT_EQ(Print_This_VX300(reports.module(), true, true, 0).outcome,
+                  ReportOutcome::Finished);
         const QString swept = pdfText(f + QStringLiteral("/WWW/") + reportNameOf(name));
         EXPECT_FALSE(swept.trimmed().isEmpty());
         EXPECT_EQ(swept, pdfText(PDFName));
@@ -397,7 +430,8 @@ TEST_F(SweepCase, AReportCutByAFullDiskLeavesNoFileAndIsMadeWhenThereIsRoom)
         sweep();
     }
     EXPECT_EQ(filesIn(f + QStringLiteral("/WWW")), QStringList{QStringLiteral("QLNSummary.CSV")});
-    const QString failure = QStringLiteral("Report of ") + f + QStringLiteral("/E5.VXZ not written: ") +
+    const QString failure = QStringLiteral("Report of ") + f +
+                            QStringLiteral("/E5.VXZ not written: ") +
                             QString::fromLocal8Bit(std::strerror(EFBIG));
     EXPECT_EQ(logText().count(failure), 2) << qPrintable(logText());
 
@@ -406,7 +440,8 @@ TEST_F(SweepCase, AReportCutByAFullDiskLeavesNoFileAndIsMadeWhenThereIsRoom)
     const QString info = pdfInfo(f + QStringLiteral("/WWW/E5.pdf"), code);
     EXPECT_EQ(code, 0) << qPrintable(info);
     EXPECT_TRUE(info.contains(QStringLiteral("Pages:           1"))) << qPrintable(info);
-    EXPECT_EQ(filesIn(f + QStringLiteral("/WWW")), (QStringList{QStringLiteral("E5.pdf"), QStringLiteral("QLNSummary.CSV")}));
+    EXPECT_EQ(filesIn(f + QStringLiteral("/WWW")),
+              (QStringList{QStringLiteral("E5.pdf"), QStringLiteral("QLNSummary.CSV")}));
 }
 
 // The summary rows of a folder with the folder's path taken out of them.
@@ -439,7 +474,8 @@ TEST_F(SweepCase, AnEventFileWrittenInTwoPartsIsReportedOnlyOnceWholeAndFromTheW
         const char *name;
         fx::Kind kind;
     };
-    const Form forms[] = {{"E6.VXC", fx::Kind::Vxc}, {"E6.VXH", fx::Kind::Vxh}, {"E6.VXZ", fx::Kind::Vxz}};
+    const Form forms[] = {
+        {"E6.VXC", fx::Kind::Vxc}, {"E6.VXH", fx::Kind::Vxh}, {"E6.VXZ", fx::Kind::Vxz}};
     std::vector<CallRow> rows;
     std::vector<std::pair<QString, QString>> folders; // growing, whole
     std::vector<fx::Bytes> files;
@@ -450,7 +486,8 @@ TEST_F(SweepCase, AnEventFileWrittenInTwoPartsIsReportedOnlyOnceWholeAndFromTheW
         files.push_back(fx::encode(event, form.kind));
         const fx::Bytes &bytes = files.back();
         const auto cut = std::ptrdiff_t(bytes.size() * 3 / 5);
-        writeText(growing + '/' + form.name, QByteArray(reinterpret_cast<const char *>(bytes.data()), cut));
+        writeText(growing + '/' + form.name,
+                  QByteArray(reinterpret_cast<const char *>(bytes.data()), cut));
         ASSERT_TRUE(fx::writeFile((whole + '/' + form.name).toStdString(), bytes));
         rows.push_back(location(growing));
         rows.push_back(location(whole));
@@ -464,11 +501,14 @@ TEST_F(SweepCase, AnEventFileWrittenInTwoPartsIsReportedOnlyOnceWholeAndFromTheW
         for (std::size_t i = 0; i < folders.size(); ++i) {
             const QString &growing = folders[i].first;
             SCOPED_TRACE(growing.toStdString());
-            EXPECT_EQ(filesIn(growing + QStringLiteral("/WWW")), QStringList{QStringLiteral("QLNSummary.CSV")});
+            EXPECT_EQ(filesIn(growing + QStringLiteral("/WWW")),
+                      QStringList{QStringLiteral("QLNSummary.CSV")});
             EXPECT_EQ(filesIn(growing + QStringLiteral("/Waveform")), QStringList{});
-            EXPECT_EQ(summaryLines(growing), (QStringList{QStringLiteral("\" \""), QStringLiteral("\"end of data\"")}))
+            EXPECT_EQ(summaryLines(growing),
+                      (QStringList{QStringLiteral("\" \""), QStringLiteral("\"end of data\"")}))
                 << "no row from a part of the file";
-            EXPECT_EQ(logText().count(leftText + growing + '/' + forms[i].name), 1) << "logged once, pass " << pass;
+            EXPECT_EQ(logText().count(leftText + growing + '/' + forms[i].name), 1)
+                << "logged once, pass " << pass;
         }
     }
 
@@ -492,7 +532,8 @@ TEST_F(SweepCase, AnEventFileWrittenInTwoPartsIsReportedOnlyOnceWholeAndFromTheW
         EXPECT_EQ(rowsWithoutFolder(growing), rowsWithoutFolder(whole));
         EXPECT_EQ(logText().count(leftText + growing + '/' + forms[i].name), 1);
     }
-    EXPECT_FALSE(logText().contains(QStringLiteral("no report"))) << "never recorded as an event without a report";
+    EXPECT_FALSE(logText().contains(QStringLiteral("no report")))
+        << "never recorded as an event without a report";
 }
 
 // Appends a byte to the event file once, while the sweep reads it (its bar-graph walk
@@ -521,7 +562,9 @@ TEST_F(SweepCase, AnEventFileThatChangesWhileItIsReadIsLeftForTheNextSweep)
     writing.path = file;
     Serve_Files(writing);
     EXPECT_FALSE(QFileInfo::exists(f + QStringLiteral("/WWW/B7.pdf")));
-    EXPECT_EQ(logText().count(QStringLiteral("Event file not yet whole, left for the next sweep: ") + file), 1);
+    EXPECT_EQ(logText().count(
+                  QStringLiteral("Event file not yet whole, left for the next sweep: ") + file),
+              1);
     Serve_Files(writing);
     EXPECT_TRUE(isPdf(f + QStringLiteral("/WWW/B7.pdf")));
 }
@@ -532,12 +575,14 @@ TEST(SweepNames, EventFilesReportNamesAndWebPaths)
               (QStringList{"a.vxz", "B.VXC", "c.Vxh"}));
     EXPECT_EQ(reportNameOf(QStringLiteral("e1.vxz")), QStringLiteral("E1.pdf"));
     EXPECT_EQ(reportNameOf(QStringLiteral("12(1).VXZ")), QStringLiteral("12(1).pdf"));
-    EXPECT_EQ(ftpPathOf(QStringLiteral("ACME"), QStringLiteral("D:\\Sites\\North")), QStringLiteral("ACME\\Sites\\North"));
+    EXPECT_EQ(ftpPathOf(QStringLiteral("ACME"), QStringLiteral("D:\\Sites\\North")),
+              QStringLiteral("ACME\\Sites\\North"));
     EXPECT_TRUE(isLeftoverTemporary(QStringLiteral("A.pdf.part0")));
     EXPECT_TRUE(isLeftoverTemporary(QStringLiteral("A.CSV.x1Y2z3")));
     EXPECT_TRUE(isLeftoverTemporary(QStringLiteral(".A.pdf.part0")));
     EXPECT_TRUE(isLeftoverTemporary(QStringLiteral(".A.pdf.part0.x1Y2z3")));
-    EXPECT_EQ(hiddenReportName(QStringLiteral("/s/WWW/E1.pdf")), QStringLiteral("/s/WWW/.E1.pdf.part0"));
+    EXPECT_EQ(hiddenReportName(QStringLiteral("/s/WWW/E1.pdf")),
+              QStringLiteral("/s/WWW/.E1.pdf.part0"));
     EXPECT_FALSE(isLeftoverTemporary(QStringLiteral("A.pdf")));
     EXPECT_FALSE(isLeftoverTemporary(QStringLiteral("A.VXZ")));
 }

@@ -2,11 +2,11 @@
 // controls, the load cases, the editing rules, the address check, SaveSMTP, the
 // buttons, the sliding panel, Test against the test SMTP server, and the password
 // kept out of every file but the settings file.
+#include "marrowby/ui/frmEmail.h"
 #include "marrowby/Globals.h"
 #include "marrowby/MWFunctions.h"
 #include "marrowby/StoredLogon.h"
 #include "marrowby/ui/BackFace.h"
-#include "marrowby/ui/frmEmail.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/VbColor.h"
@@ -38,7 +38,10 @@ void save(const QString &key, const QString &value)
     platform::settings::SaveSetting(marrowby::SettingsApp, Startup, key, value);
 }
 
-QString stored(const QString &key) { return platform::settings::GetSetting(marrowby::SettingsApp, Startup, key); }
+QString stored(const QString &key)
+{
+    return platform::settings::GetSetting(marrowby::SettingsApp, Startup, key);
+}
 
 class MailWindow : public ::testing::Test {
 protected:
@@ -70,7 +73,10 @@ protected:
     }
 };
 
-QRect twipsOf(const QWidget *w) { return ui::toTwips(w->geometry()); }
+QRect twipsOf(const QWidget *w)
+{
+    return ui::toTwips(w->geometry());
+}
 
 TEST_F(MailWindow, ControlsSitAtTheirPlacesWithCaptionsAndTabOrder)
 {
@@ -110,10 +116,14 @@ TEST_F(MailWindow, ControlsSitAtTheirPlacesWithCaptionsAndTabOrder)
         ASSERT_NE(c.control, nullptr);
         const QString name = c.control->objectName();
         QString caption;
-        if (auto *l = qobject_cast<QLabel *>(c.control)) caption = l->text();
-        if (auto *b = qobject_cast<QAbstractButton *>(c.control)) caption = b->text();
-        if (auto *e = qobject_cast<QLineEdit *>(c.control)) caption = e->text();
-        if (auto *g = qobject_cast<QGroupBox *>(c.control)) caption = g->title();
+        if (auto *l = qobject_cast<QLabel *>(c.control))
+            caption = l->text();
+        if (auto *b = qobject_cast<QAbstractButton *>(c.control))
+            caption = b->text();
+        if (auto *e = qobject_cast<QLineEdit *>(c.control))
+            caption = e->text();
+        if (auto *g = qobject_cast<QGroupBox *>(c.control))
+            caption = g->title();
         EXPECT_EQ(caption, c.caption) << name.toStdString();
         const QRect got = twipsOf(c.control);
         EXPECT_NEAR(got.left(), c.twips.left(), 15) << name.toStdString();
@@ -130,7 +140,8 @@ TEST_F(MailWindow, ControlsSitAtTheirPlacesWithCaptionsAndTabOrder)
     EXPECT_FALSE(w.Check1->isEnabled());
     EXPECT_FALSE(w.Frame3->isVisible());
     EXPECT_FALSE(w.SMTPServer->isVisible() || w.UName->isVisible() || w.UPass->isVisible());
-    for (QLineEdit *box : {w.Text2.data(), w.Text3.data(), w.Text4.data()}) EXPECT_EQ(box->maxLength(), 189);
+    for (QLineEdit *box : {w.Text2.data(), w.Text3.data(), w.Text4.data()})
+        EXPECT_EQ(box->maxLength(), 189);
 
     // The focus starts in Text6 and moves along the tab numbers.
     EXPECT_EQ(w.focusWidget(), w.Text6.data());
@@ -138,9 +149,10 @@ TEST_F(MailWindow, ControlsSitAtTheirPlacesWithCaptionsAndTabOrder)
     QWidget *at = w.Text6;
     for (int i = 0; i < 9; ++i) {
         order << at->objectName();
-        do at = at->nextInFocusChain();
-        while (!at->property("TabIndex").isValid() || !at->isVisibleTo(&w) || !at->isEnabled()
-               || at->focusPolicy() == Qt::NoFocus);
+        do
+            at = at->nextInFocusChain();
+        while (!at->property("TabIndex").isValid() || !at->isVisibleTo(&w) || !at->isEnabled() ||
+               at->focusPolicy() == Qt::NoFocus);
     }
     EXPECT_EQ(order.join(QLatin1Char(' ')),
               QStringLiteral("Text6 Text5 Text7 Text1 Text2 Text3 Text4 Check2 Command1"));
@@ -148,31 +160,35 @@ TEST_F(MailWindow, ControlsSitAtTheirPlacesWithCaptionsAndTabOrder)
 
 TEST_F(MailWindow, LoadCasesSetTheBoxesApplyAndTheChecks)
 {
-    frmEmail *w = &opened();  // first use: nothing stored
-    for (QLineEdit *box : {w->Text2.data(), w->Text3.data(), w->Text4.data()}) EXPECT_TRUE(box->text().isEmpty());
+    frmEmail *w = &opened(); // first use: nothing stored
+    for (QLineEdit *box : {w->Text2.data(), w->Text3.data(), w->Text4.data()})
+        EXPECT_TRUE(box->text().isEmpty());
     EXPECT_FALSE(w->Command1[0]->isEnabled());
     EXPECT_TRUE(w->cmdtest->isEnabled());
     EXPECT_FALSE(w->Check2->isChecked());
     EXPECT_FALSE(w->Check3[0]->isChecked());
-    EXPECT_TRUE(w->Check3[1]->isChecked());  // NotifyCAL defaults to 1
+    EXPECT_TRUE(w->Check3[1]->isChecked()); // NotifyCAL defaults to 1
 
     save(QStringLiteral("Mail Name"), QStringLiteral("Ops"));
     save(QStringLiteral("SSL"), QStringLiteral("1"));
-    w = &reopened();  // a loaded name enables Apply
+    w = &reopened(); // a loaded name enables Apply
     EXPECT_EQ(w->Text5->text(), QStringLiteral("Ops"));
     EXPECT_TRUE(w->Command1[0]->isEnabled());
     EXPECT_TRUE(w->Check2->isChecked());
 
-    storeAccount(QStringLiteral("smtp.example.com"), QStringLiteral("alarms"), QStringLiteral("s3cret"));
-    w = &reopened();  // everything stored: masked and Apply disabled
-    for (QLineEdit *box : {w->Text2.data(), w->Text3.data(), w->Text4.data()}) EXPECT_EQ(box->text(), Masked);
+    storeAccount(QStringLiteral("smtp.example.com"), QStringLiteral("alarms"),
+                 QStringLiteral("s3cret"));
+    w = &reopened(); // everything stored: masked and Apply disabled
+    for (QLineEdit *box : {w->Text2.data(), w->Text3.data(), w->Text4.data()})
+        EXPECT_EQ(box->text(), Masked);
     EXPECT_EQ(w->SMTPServer->text(), Base64Encode(QStringLiteral("smtp.example.com")));
     EXPECT_FALSE(w->Command1[0]->isEnabled());
 }
 
 TEST_F(MailWindow, EditingApplyOkAndCancel)
 {
-    storeAccount(QStringLiteral("smtp.example.com"), QStringLiteral("alarms"), QStringLiteral("s3cret"));
+    storeAccount(QStringLiteral("smtp.example.com"), QStringLiteral("alarms"),
+                 QStringLiteral("s3cret"));
     frmEmail *w = &opened();
     // Only the company name changes: the stored logon stays, and the empty name becomes "Graph".
     w->Text7->setText(QStringLiteral("Acme"));
@@ -213,13 +229,14 @@ TEST_F(MailWindow, AddressCheckAndTheCheckBoxesSavedAtOnce)
 {
     frmEmail &w = opened();
     const std::pair<const char *, bool> addresses[] = {
-        {"ops@example.com", true}, {"a@b.c", true}, {"a@.bc", false},
-        {"ops.example.com", false}, {"", false}, {"@x.y", true},
+        {"ops@example.com", true},  {"a@b.c", true}, {"a@.bc", false},
+        {"ops.example.com", false}, {"", false},     {"@x.y", true},
     };
     for (const auto &[address, accepted] : addresses) {
         testsupport::clearMessages();
         w.Text6->setText(QString::fromLatin1(address));
-        if (!accepted) answerButton(platform::dialogs::vbOK);
+        if (!accepted)
+            answerButton(platform::dialogs::vbOK);
         EXPECT_EQ(w.Text6_LostFocus(), accepted) << address;
         if (!accepted) {
             ASSERT_EQ(messages().size(), 1u) << address;
@@ -241,15 +258,16 @@ TEST_F(MailWindow, AddressCheckAndTheCheckBoxesSavedAtOnce)
 // The same rules through real focus moves between the window's controls.
 TEST_F(MailWindow, FocusMovesEmptyLogonBoxesAndCheckTheAddress)
 {
-    storeAccount(QStringLiteral("smtp.example.com"), QStringLiteral("alarms"), QStringLiteral("s3cret"));
+    storeAccount(QStringLiteral("smtp.example.com"), QStringLiteral("alarms"),
+                 QStringLiteral("s3cret"));
     frmEmail &w = opened();
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     w.Text2->setFocus();
-    EXPECT_TRUE(w.Text2->text().isEmpty());  // entering empties the masked box
+    EXPECT_TRUE(w.Text2->text().isEmpty()); // entering empties the masked box
     w.Text2->setText(QStringLiteral("mail.example.org"));
     w.Text3->setFocus();
-    EXPECT_EQ(w.SMTPServer->text(), QStringLiteral("mail.example.org"));  // as typed, until Apply
+    EXPECT_EQ(w.SMTPServer->text(), QStringLiteral("mail.example.org")); // as typed, until Apply
     EXPECT_FALSE(w.cmdtest->isEnabled());
 
     w.Text6->setFocus();
@@ -274,7 +292,8 @@ TEST_F(MailWindow, PanelSlidesInOverNineteenStepsAndHidesAgain)
     };
     w.Label2_MouseMove();
     ASSERT_EQ(tops.size(), 19u);
-    for (size_t i = 0; i < tops.size(); ++i) EXPECT_EQ(tops[i], 7335 - 100 * int(i));
+    for (size_t i = 0; i < tops.size(); ++i)
+        EXPECT_EQ(tops[i], 7335 - 100 * int(i));
     EXPECT_NEAR(heights.back(), 1800, 15);
     EXPECT_TRUE(w.Frame3->isVisible());
     w.HidePanel();
@@ -285,7 +304,7 @@ TEST_F(MailWindow, PanelSlidesInOverNineteenStepsAndHidesAgain)
 TEST_F(MailWindow, ThePanelCoversWhatIsUnderItAndEscapeOrAClickBesideItsBoxesHideIt)
 {
     frmEmail &w = opened();
-    w.Text6->setText(QStringLiteral("ops@example.com"));  // leaving it is checked
+    w.Text6->setText(QStringLiteral("ops@example.com")); // leaving it is checked
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     w.Label2_MouseMove();
@@ -304,9 +323,10 @@ TEST_F(MailWindow, ThePanelCoversWhatIsUnderItAndEscapeOrAClickBesideItsBoxesHid
     EXPECT_TRUE(w.isVisible());
 
     w.Label2_MouseMove();
-    QTest::mouseClick(w.Check3[1], Qt::LeftButton);  // a box takes its click, the panel stays
+    QTest::mouseClick(w.Check3[1], Qt::LeftButton); // a box takes its click, the panel stays
     EXPECT_TRUE(w.Frame3->isVisible());
-    QTest::mouseClick(w.Frame3, Qt::LeftButton, {}, w.Frame3->mapFrom(&w, w.Label2->geometry().center()));
+    QTest::mouseClick(w.Frame3, Qt::LeftButton, {},
+                      w.Frame3->mapFrom(&w, w.Label2->geometry().center()));
     EXPECT_FALSE(w.Frame3->isVisible());
 }
 
@@ -348,7 +368,8 @@ TEST_F(MailWindow, TheIndicatorShowsTheLastColourLeftAtEveryActivation)
 // TLS, and a stored logon that does not decode.
 TEST_F(MailWindow, TestSendsThroughTheStoredAccount)
 {
-    testsupport::SmtpTestServer server(testsupport::loginOptions(QStringLiteral("alarms"), QStringLiteral("s3cret-pw")));
+    testsupport::SmtpTestServer server(
+        testsupport::loginOptions(QStringLiteral("alarms"), QStringLiteral("s3cret-pw")));
     ASSERT_TRUE(server.running());
     storeAccount(server.address(), QStringLiteral("alarms"), QStringLiteral("s3cret-pw"));
     frmEmail &w = opened();
@@ -356,7 +377,9 @@ TEST_F(MailWindow, TestSendsThroughTheStoredAccount)
     answerButton(platform::dialogs::vbOK);
     w.cmdtest_Click();
     ASSERT_EQ(messages().size(), 2u);
-    EXPECT_EQ(messages()[0].text, QStringLiteral("A test email will be sent to your reply address - Click OK to send test ..."));
+    EXPECT_EQ(messages()[0].text,
+              QStringLiteral(
+                  "A test email will be sent to your reply address - Click OK to send test ..."));
     EXPECT_EQ(messages()[1].text, QStringLiteral("Email was sent successfully!"));
     EXPECT_EQ(messages()[1].title, QStringLiteral("Check your inbox"));
     ASSERT_EQ(server.messages().size(), 1u);
@@ -385,20 +408,23 @@ TEST_F(MailWindow, TestSendsThroughTheStoredAccount)
 
 TEST_F(MailWindow, TestReportsFailuresAndKeepsTheWindow)
 {
-    testsupport::SmtpTestServer failing({QStringLiteral("alarms"), QStringLiteral("pw"), {}, 1, 554});
+    testsupport::SmtpTestServer failing(
+        {QStringLiteral("alarms"), QStringLiteral("pw"), {}, 1, 554});
     storeAccount(failing.address(), QStringLiteral("alarms"), QStringLiteral("pw"));
     frmEmail *w = &opened();
     answerButton(platform::dialogs::vbOK);
     answerButton(platform::dialogs::vbOK);
     w->cmdtest_Click();
     ASSERT_EQ(messages().size(), 2u);
-    EXPECT_TRUE(messages()[1].text.startsWith(QStringLiteral("Failed to send email with the following error:")));
+    EXPECT_TRUE(messages()[1].text.startsWith(
+        QStringLiteral("Failed to send email with the following error:")));
     EXPECT_TRUE(messages()[1].text.contains(QStringLiteral("554")));
     EXPECT_EQ(platform::dialogs::iconOf(messages()[1].style), platform::dialogs::vbCritical);
     EXPECT_EQ(messages()[1].title, QStringLiteral("Please re-try."));
 
     // SSL against a server without TLS: no login is ever offered.
-    testsupport::SmtpTestServer plainServer(testsupport::loginOptions(QStringLiteral("alarms"), QStringLiteral("pw")));
+    testsupport::SmtpTestServer plainServer(
+        testsupport::loginOptions(QStringLiteral("alarms"), QStringLiteral("pw")));
     storeAccount(plainServer.address(), QStringLiteral("alarms"), QStringLiteral("pw"));
     save(QStringLiteral("SSL"), QStringLiteral("1"));
     w = &reopened();
@@ -431,7 +457,8 @@ TEST_F(MailWindow, Screenshot)
     const QImage shot = w.grab().toImage();
     EXPECT_GT(shot.width(), 100);
     const QString path = qEnvironmentVariable("MAIL_WINDOW_SHOT");
-    if (!path.isEmpty()) shot.save(path);
+    if (!path.isEmpty())
+        shot.save(path);
 }
 
 } // namespace

@@ -24,7 +24,8 @@ protected:
     {
         ASSERT_TRUE(testsupport::onWindowManager());
         // a valid reply address: leaving it for OK passes its check
-        platform::settings::SaveSetting(marrowby::SettingsApp, QStringLiteral("Startup"), QStringLiteral("Mail Reply"),
+        platform::settings::SaveSetting(marrowby::SettingsApp, QStringLiteral("Startup"),
+                                        QStringLiteral("Mail Reply"),
                                         QStringLiteral("ops@example.com"));
         frmEmail &w = Forms::frmEmail();
         w.Show();
@@ -39,7 +40,8 @@ protected:
     static void pointTo(const QWidget *w, QPoint at = {-1, -1})
     {
         const QPoint p = w->mapToGlobal(at.x() < 0 ? w->rect().center() : at);
-        ASSERT_TRUE(testsupport::xdotool({"mousemove", QString::number(p.x()), QString::number(p.y())}));
+        ASSERT_TRUE(
+            testsupport::xdotool({"mousemove", QString::number(p.x()), QString::number(p.y())}));
         QTest::qWait(150);
     }
     static void click()
@@ -62,7 +64,7 @@ protected:
 TEST_F(MailPanel, AClickBesideItsBoxesHidesItUntilThePointerComesBack)
 {
     slideIn();
-    click();  // where "Add'tl Setup" lies under the panel
+    click(); // where "Add'tl Setup" lies under the panel
     EXPECT_FALSE(panelShown());
     pointTo(window->Label2, window->Label2->rect().center() + QPoint(3, 0));
     EXPECT_FALSE(panelShown()) << "still over the label: not shown again at once";
@@ -77,7 +79,7 @@ TEST_F(MailPanel, EscapeAndThePointerOnTheServerFrameHideIt)
     EXPECT_TRUE(window->isVisible()) << "Escape hides the panel, not the window";
 
     slideIn();
-    pointTo(window->Frame1, {20, 40});  // the frame's own surface above the panel
+    pointTo(window->Frame1, {20, 40}); // the frame's own surface above the panel
     EXPECT_TRUE(QTest::qWaitFor([this] { return !panelShown(); }, 3000));
 }
 
@@ -85,11 +87,12 @@ TEST_F(MailPanel, OkIsReachedAgainOnceThePanelIsHidden)
 {
     slideIn();
     QPushButton *ok = window->Command1[2];
-    pointTo(ok);  // under the panel
+    pointTo(ok); // under the panel
     click();
     EXPECT_FALSE(panelShown());
     click();
-    EXPECT_TRUE(QTest::qWaitFor([] { return !ui::formIfLoaded<frmEmail>(); }, 3000)) << "OK closed the window";
+    EXPECT_TRUE(QTest::qWaitFor([] { return !ui::formIfLoaded<frmEmail>(); }, 3000))
+        << "OK closed the window";
 }
 
 } // namespace

@@ -12,7 +12,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     platform::app::endAtFirstPaintWhenAsked();
     QWidget w;
-    if (argc == 3) w.resize(QString::fromLatin1(argv[1]).toInt(), QString::fromLatin1(argv[2]).toInt());
+    if (argc == 3)
+        w.resize(QString::fromLatin1(argv[1]).toInt(), QString::fromLatin1(argv[2]).toInt());
     w.show();
     return app.exec();
 }

@@ -35,7 +35,7 @@ protected:
 
 TEST_F(Form1Window, ControlsSitAtTheirPlacesWithTheirLook)
 {
-    Form1& w = Forms::Form1();
+    Form1 &w = Forms::Form1();
     w.Show();
     EXPECT_EQ(w.Caption(), QStringLiteral("IP Device Configuration"));
     EXPECT_EQ(w.ScaleWidth(), 10470);
@@ -48,10 +48,10 @@ TEST_F(Form1Window, ControlsSitAtTheirPlacesWithTheirLook)
     EXPECT_FALSE(w.windowIcon().isNull());
 
     struct Control {
-        const char* name;
+        const char *name;
         QRect twips;
-        const char* caption;  // null: no caption to check
-        const char* family;
+        const char *caption; // null: no caption to check
+        const char *family;
         double points;
         bool bold, italic, enabled, visible;
     };
@@ -59,20 +59,60 @@ TEST_F(Form1Window, ControlsSitAtTheirPlacesWithTheirLook)
         {"Command2", {240, 1920, 1335, 495}, "Connect", "Arial", 9.75, true, false, true, true},
         {"Command1", {1800, 1920, 1215, 495}, "Menu", "Arial", 9.75, true, false, false, true},
         {"Picture1", {3240, 1080, 4095, 615}, nullptr, "Arial", 9.75, false, false, true, true},
-        {"Label3", {3360, 1800, 3855, 255}, "Type command, then <enter> or Send", "Arial", 9.75, false, true, false, true},
+        {"Label3",
+         {3360, 1800, 3855, 255},
+         "Type command, then <enter> or Send",
+         "Arial",
+         9.75,
+         false,
+         true,
+         false,
+         true},
         {"Text2", {3240, 2040, 4095, 390}, "", "Arial", 12, false, false, false, true},
         {"Command3", {7560, 1920, 1215, 495}, "Send", "Arial", 9.75, true, false, false, true},
         {"Label1", {9120, 1800, 1335, 255}, "COM Port", "Arial", 9, true, false, true, true},
         {"Combo1", {9120, 2040, 1095, 330}, nullptr, "Arial", 8.25, false, false, true, true},
-        {"Text1", {120, 2520, 10215, 5415}, nullptr, "MS Sans Serif", 8.25, false, false, true, true},
-        {"Label5", {120, 1320, 3015, 255}, "<<<<<<<<<<<<<<<<<<<<<<<<", "Arial", 9.75, false, false, true, false},
-        {"Label6", {7320, 1320, 3015, 255}, ">>>>>>>>>>>>>>>>>>>>>>>>", "Arial", 9.75, false, false, true, false},
-        {"Label2", {0, 7920, 2655, 255}, "Remote Configuration", "Arial", 9.75, true, false, true, false},
+        {"Text1",
+         {120, 2520, 10215, 5415},
+         nullptr,
+         "MS Sans Serif",
+         8.25,
+         false,
+         false,
+         true,
+         true},
+        {"Label5",
+         {120, 1320, 3015, 255},
+         "<<<<<<<<<<<<<<<<<<<<<<<<",
+         "Arial",
+         9.75,
+         false,
+         false,
+         true,
+         false},
+        {"Label6",
+         {7320, 1320, 3015, 255},
+         ">>>>>>>>>>>>>>>>>>>>>>>>",
+         "Arial",
+         9.75,
+         false,
+         false,
+         true,
+         false},
+        {"Label2",
+         {0, 7920, 2655, 255},
+         "Remote Configuration",
+         "Arial",
+         9.75,
+         true,
+         false,
+         true,
+         false},
         {"Label4", {8880, 7920, 1695, 255}, "PORTWICK", "Arial", 9.75, true, false, true, false},
     };
-    for (const Control& c : controls) {
+    for (const Control &c : controls) {
         SCOPED_TRACE(c.name);
-        auto* widget = testsupport::findChild<QWidget>(&w, QString::fromLatin1(c.name));
+        auto *widget = testsupport::findChild<QWidget>(&w, QString::fromLatin1(c.name));
         ASSERT_NE(widget, nullptr);
         EXPECT_EQ(widget->geometry(), ui::toPixels(c.twips));
         EXPECT_EQ(widget->font().family(), QString::fromLatin1(c.family));
@@ -81,12 +121,16 @@ TEST_F(Form1Window, ControlsSitAtTheirPlacesWithTheirLook)
         EXPECT_EQ(widget->font().italic(), c.italic);
         EXPECT_EQ(widget->isEnabled(), c.enabled);
         EXPECT_EQ(widget->isVisible(), c.visible);
-        if (!c.caption) continue;
+        if (!c.caption)
+            continue;
         const QString caption = QString::fromLatin1(c.caption);
         QString shown;
-        if (auto* b = qobject_cast<QPushButton*>(widget)) shown = b->text();
-        if (auto* l = qobject_cast<QLabel*>(widget)) shown = l->text();
-        if (auto* e = qobject_cast<QLineEdit*>(widget)) shown = e->text();
+        if (auto *b = qobject_cast<QPushButton *>(widget))
+            shown = b->text();
+        if (auto *l = qobject_cast<QLabel *>(widget))
+            shown = l->text();
+        if (auto *e = qobject_cast<QLineEdit *>(widget))
+            shown = e->text();
         EXPECT_EQ(shown, caption);
     }
     EXPECT_FALSE(w.Picture1->pixmap().isNull());
@@ -98,7 +142,8 @@ TEST_F(Form1Window, ControlsSitAtTheirPlacesWithTheirLook)
 
     const QPixmap shot = w.grab();
     EXPECT_EQ(shot.size(), ui::toPixels(QRect(0, 0, 10470, 8070)).size());
-    const QString file = QDir(QStringLiteral(PORTWICK_SCREENSHOT_DIR)).filePath(QStringLiteral("portwick-window.png"));
+    const QString file = QDir(QStringLiteral(PORTWICK_SCREENSHOT_DIR))
+                             .filePath(QStringLiteral("portwick-window.png"));
     EXPECT_TRUE(shot.save(file)) << file.toStdString();
 }
 

@@ -32,11 +32,12 @@ namespace {
 constexpr qsizetype SmallBox = 100 * 1000;
 constexpr qsizetype LargeBox = 1000 * 1000;
 
-long optionValue(int argc, char** argv, const char* name, long fallback)
+long optionValue(int argc, char **argv, const char *name, long fallback)
 {
     const std::string prefix = std::string("--") + name + "=";
     for (int i = 1; i < argc; ++i)
-        if (std::strncmp(argv[i], prefix.c_str(), prefix.size()) == 0) return std::stol(argv[i] + prefix.size());
+        if (std::strncmp(argv[i], prefix.c_str(), prefix.size()) == 0)
+            return std::stol(argv[i] + prefix.size());
     return fallback;
 }
 
@@ -45,44 +46,50 @@ long optionValue(int argc, char** argv, const char* name, long fallback)
 // handler (this object's slot is connected after the window's).
 class HandlerTimer : public QObject {
 public:
-    HandlerTimer(Form1& w) : window_(w)
+    HandlerTimer(Form1 &w) : window_(w)
     {
         w.MSComm1->installEventFilter(this);
         connect(w.MSComm1, &serial::CommPort::OnComm, this, [this] { stop(); });
     }
-    bool eventFilter(QObject*, QEvent* e) override
+    bool eventFilter(QObject *, QEvent *e) override
     {
-        if (e->type() == QEvent::MetaCall) clock_.start();
+        if (e->type() == QEvent::MetaCall)
+            clock_.start();
         return false;
     }
     void stop()
     {
-        if (window_.MSComm1->commEvent() != serial::comEvReceive || !clock_.isValid()) return;
+        if (window_.MSComm1->commEvent() != serial::comEvReceive || !clock_.isValid())
+            return;
         const double us = clock_.nsecsElapsed() / 1000.0;
         const qsizetype box = window_.receiveText().size();
-        if (box < SmallBox) small.push_back(us);
-        else if (box >= LargeBox) large.push_back(us);
+        if (box < SmallBox)
+            small.push_back(us);
+        else if (box >= LargeBox)
+            large.push_back(us);
     }
     std::vector<double> small, large;
 
 private:
-    Form1& window_;
+    Form1 &window_;
     QElapsedTimer clock_;
 };
 
-double mean(const std::vector<double>& v)
+double mean(const std::vector<double> &v)
 {
     double sum = 0;
-    for (double x : v) sum += x;
+    for (double x : v)
+        sum += x;
     return v.empty() ? 0 : sum / double(v.size());
 }
 
 } // namespace
 
-int main(int argc, char** argv)
+int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir sandbox;  // its own settings and an empty device folder
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir sandbox; // its own settings and an empty device folder
     qputenv("XDG_CONFIG_HOME", sandbox.filePath(QStringLiteral("config")).toLocal8Bit());
     QApplication app(argc, argv);
     platform::app::keepCNumericLocale();
@@ -104,11 +111,11 @@ int main(int argc, char** argv)
     }
     const QString device = QString::fromStdString(server.slavePath());
     serial::CommPort::setDeviceResolver([device](int n) { return n == 1 ? device : QString(); });
-    platform::settings::SaveSetting(QString::fromLatin1(portwick::SettingsApp),
-                                    QString::fromLatin1(portwick::SettingsSection),
-                                    QString::fromLatin1(portwick::CommPortKey), QStringLiteral("1"));
+    platform::settings::SaveSetting(
+        QString::fromLatin1(portwick::SettingsApp), QString::fromLatin1(portwick::SettingsSection),
+        QString::fromLatin1(portwick::CommPortKey), QStringLiteral("1"));
 
-    Form1& w = Forms::Form1();
+    Form1 &w = Forms::Form1();
     w.Show();
     w.Command2->click();
     if (w.Command2->text() != QLatin1String("Disconnect")) {
@@ -119,22 +126,25 @@ int main(int argc, char** argv)
     const qsizetype start = w.receiveText().size();
     QElapsedTimer elapsed;
     elapsed.start();
-    server.with<vxsim::IpConsole>([bytes](vxsim::IpConsole& c) {
+    server.with<vxsim::IpConsole>([bytes](vxsim::IpConsole &c) {
         c.stream(std::size_t(bytes));
         return 0;
     });
     const double lineSeconds = double(bytes) * 10 / double(baud);
-    while (w.receiveText().size() - start < bytes && elapsed.elapsed() < qint64(lineSeconds * 3000) + 10000)
+    while (w.receiveText().size() - start < bytes &&
+           elapsed.elapsed() < qint64(lineSeconds * 3000) + 10000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     const double seconds = elapsed.nsecsElapsed() / 1e9;
     const qsizetype got = w.receiveText().size() - start;
 
-    std::printf("streamed %ld bytes at %ld baud: %lld shown in %.2f s (the line needs %.2f s)\n", bytes, baud,
-                static_cast<long long>(got), seconds, lineSeconds);
+    std::printf("streamed %ld bytes at %ld baud: %lld shown in %.2f s (the line needs %.2f s)\n",
+                bytes, baud, static_cast<long long>(got), seconds, lineSeconds);
     std::printf("display rate: %.3f of the line rate (aim: at least 0.95)\n",
                 got < bytes ? 0.0 : lineSeconds / seconds);
-    std::printf("one append, box under 100 kB: %.1f us mean over %zu\n", mean(timer.small), timer.small.size());
-    std::printf("one append, box at 1 MB or more: %.1f us mean over %zu\n", mean(timer.large), timer.large.size());
+    std::printf("one append, box under 100 kB: %.1f us mean over %zu\n", mean(timer.small),
+                timer.small.size());
+    std::printf("one append, box at 1 MB or more: %.1f us mean over %zu\n", mean(timer.large),
+                timer.large.size());
     ui::Forms::unloadAll();
     server.stop();
     return got < bytes ? 1 : 0;

@@ -60,13 +60,14 @@ void showAndPaint(QWidget &w)
     QApplication::processEvents();
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char **argv)
 {
     const int cpu = benchsupport::pinToOneCore();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir sandbox;  // its own settings
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir sandbox; // its own settings
     qputenv("XDG_CONFIG_HOME", sandbox.filePath(QStringLiteral("config")).toLocal8Bit());
     QApplication app(argc, argv);
     platform::dialogs::setDialogs(std::make_unique<platform::dialogs::ScriptedDialogs>());
@@ -93,31 +94,41 @@ int main(int argc, char **argv)
     std::vector<double> program, bareProgram, processRatios;
     for (int round = 0; round < 7; ++round) {
         const bool programFirst = round % 2 == 0;
-        if (programFirst) program.push_back(processRun(QStringLiteral(PORTWICK_PROGRAM), {}));
+        if (programFirst)
+            program.push_back(processRun(QStringLiteral(PORTWICK_PROGRAM), {}));
         bareProgram.push_back(processRun(QStringLiteral(BARE_WINDOW_PROGRAM), sizeArguments));
-        if (!programFirst) program.push_back(processRun(QStringLiteral(PORTWICK_PROGRAM), {}));
+        if (!programFirst)
+            program.push_back(processRun(QStringLiteral(PORTWICK_PROGRAM), {}));
         processRatios.push_back(program.back() / bareProgram.back());
     }
     // The lookups alone: once for the scan, and port by port as an open looks its port up.
     std::vector<double> once, portByPort;
     for (int round = 0; round < 7; ++round) {
-        once.push_back(seconds([] { serial::CommPort::devicePathsFor(portwick::FirstPort, portwick::LastPort); }));
+        once.push_back(seconds(
+            [] { serial::CommPort::devicePathsFor(portwick::FirstPort, portwick::LastPort); }));
         portByPort.push_back(seconds([] {
-            for (int port = portwick::FirstPort; port <= portwick::LastPort; ++port) serial::CommPort::devicePathFor(port);
+            for (int port = portwick::FirstPort; port <= portwick::LastPort; ++port)
+                serial::CommPort::devicePathFor(port);
         }));
     }
-    const QStringList devices = serial::CommPort::devicePathsFor(portwick::FirstPort, portwick::LastPort);
-    const auto mapped = std::count_if(devices.begin(), devices.end(), [](const QString &d) { return !d.isEmpty(); });
+    const QStringList devices =
+        serial::CommPort::devicePathsFor(portwick::FirstPort, portwick::LastPort);
+    const auto mapped = std::count_if(devices.begin(), devices.end(),
+                                      [](const QString &d) { return !d.isEmpty(); });
     std::printf("on processor %d alone\n", cpu);
-    std::printf("the terminal program's start to its first paint, whole process  %7.1f ms\n", median(program) * 1e3);
-    std::printf("a bare Qt program's start to its first paint, whole process     %7.1f ms\n", median(bareProgram) * 1e3);
+    std::printf("the terminal program's start to its first paint, whole process  %7.1f ms\n",
+                median(program) * 1e3);
+    std::printf("a bare Qt program's start to its first paint, whole process     %7.1f ms\n",
+                median(bareProgram) * 1e3);
     std::printf("program ratio  x%5.2f  aim <= 2.0  %s\n", median(processRatios),
                 median(processRatios) <= 2.0 ? "ok" : "SLOW");
     std::printf("terminal window to its first paint (%lld ports name a device)  %7.1f ms\n",
                 static_cast<long long>(mapped), median(terminal) * 1e3);
-    std::printf("bare Qt window of the same size                               %7.1f ms\n", median(bare) * 1e3);
-    std::printf("device lookups of ports 1-255: once %.2f ms, port by port %.2f ms\n", median(once) * 1e3,
-                median(portByPort) * 1e3);
-    std::printf("in-process ratio  x%5.2f  (Qt's own start, the same for both, left out)\n", median(ratios));
+    std::printf("bare Qt window of the same size                               %7.1f ms\n",
+                median(bare) * 1e3);
+    std::printf("device lookups of ports 1-255: once %.2f ms, port by port %.2f ms\n",
+                median(once) * 1e3, median(portByPort) * 1e3);
+    std::printf("in-process ratio  x%5.2f  (Qt's own start, the same for both, left out)\n",
+                median(ratios));
     return 0;
 }

@@ -12,22 +12,17 @@ using namespace portwick;
 TEST(TerminalNumbers, NumericValueStoredTextAndPortNumber)
 {
     struct Case {
-        const char* text;
+        const char *text;
         double value;
-        const char* stored;
+        const char *stored;
         double port;
     };
     const Case cases[] = {
-        {"12", 12, "12", 12},
-        {" 7", 7, "7", 7},
-        {"COM3", 0, "0", 0},
-        {"3COM", 3, "3", 3},
-        {"2.5", 2.5, "2.5", 2},  // halves to even
-        {"3.5", 3.5, "3.5", 4},
-        {"", 0, "0", 0},
-        {"300", 300, "300", 300},
+        {"12", 12, "12", 12},   {" 7", 7, "7", 7},      {"COM3", 0, "0", 0},
+        {"3COM", 3, "3", 3},    {"2.5", 2.5, "2.5", 2}, // halves to even
+        {"3.5", 3.5, "3.5", 4}, {"", 0, "0", 0},        {"300", 300, "300", 300},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
         const QString text = QString::fromLatin1(c.text);
         EXPECT_EQ(numericValue(text), c.value);
@@ -38,7 +33,8 @@ TEST(TerminalNumbers, NumericValueStoredTextAndPortNumber)
     EXPECT_TRUE(isPortNumber(1));
     EXPECT_TRUE(isPortNumber(255));
     EXPECT_FALSE(isPortNumber(256));
-    EXPECT_EQ(cannotOpenMessage(portNumber(QStringLiteral("COM3"))), QStringLiteral("<-- PORT 0 CANNOT BE OPENED -->"));
+    EXPECT_EQ(cannotOpenMessage(portNumber(QStringLiteral("COM3"))),
+              QStringLiteral("<-- PORT 0 CANNOT BE OPENED -->"));
 }
 
 TEST(TerminalBytes, CommandLinesCallAndMenuRequest)
@@ -48,20 +44,22 @@ TEST(TerminalBytes, CommandLinesCallAndMenuRequest)
         QByteArray bytes;
     };
     const Case cases[] = {
-        {QString(), "\r"},                               // an empty line: a lone CR
-        {QStringLiteral("1"), "1"},                      // one character: no CR
+        {QString(), "\r"},          // an empty line: a lone CR
+        {QStringLiteral("1"), "1"}, // one character: no CR
         {QStringLiteral("ab"), "ab\r"},
         {QStringLiteral("hello"), "hello\r"},
-        {QString::fromUtf8("r\u00e9gl\u20ac"), "r\xe9gl?\r"},  // Latin-1 as is; no one-byte code: "?"
-        {QString::fromUtf8("\u20ac"), "?"},               // still one character
-        {QString::fromUtf8("\U0001F600"), "?"},           // one character, two UTF-16 units
+        {QString::fromUtf8("r\u00e9gl\u20ac"),
+         "r\xe9gl?\r"},                         // Latin-1 as is; no one-byte code: "?"
+        {QString::fromUtf8("\u20ac"), "?"},     // still one character
+        {QString::fromUtf8("\U0001F600"), "?"}, // one character, two UTF-16 units
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.line.toStdString());
         EXPECT_EQ(commandLineBytes(c.line), c.bytes);
     }
     EXPECT_EQ(callBytes(QStringLiteral("192.0.2.10")), QByteArray("192.0.2.10\r\n"));
-    EXPECT_EQ(callBytes(QStringLiteral("x")), QByteArray("x\r\n")) << "the call keeps CR LF whatever its length";
+    EXPECT_EQ(callBytes(QStringLiteral("x")), QByteArray("x\r\n"))
+        << "the call keeps CR LF whatever its length";
     EXPECT_EQ(menuRequestBytes(), QByteArray("\x17\x17\x17"));
     EXPECT_EQ(receivedText(QByteArray("\xe9\x17\r\n", 4)), QString::fromUtf8("\u00e9\x17\r\n"));
 }
@@ -70,19 +68,20 @@ TEST(TerminalStates, EachStateSetsItsControls)
 {
     const QString none;
     struct Row {
-        const char* state;
-        const char* caption;
+        const char *state;
+        const char *caption;
         bool menu, commandLine, portList, focus;
-        const char* text;  // null: the receive box is left alone
+        const char *text; // null: the receive box is left alone
     };
     const Row rows[] = {
         {"offline", "Connect", false, false, true, false, nullptr},
         {"connecting", "Abort", false, false, false, false, "\r\n30 seconds to connect ....."},
         {"gotcarrier", "Disconnect", true, false, false, false, nullptr},
-        {"findmenu", "Disconnect", false, false, false, false, "\r\n30 seconds to detect menu ....."},
+        {"findmenu", "Disconnect", false, false, false, false,
+         "\r\n30 seconds to detect menu ....."},
         {"gotmenu", "Disconnect", true, true, false, true, nullptr},
     };
-    for (const Row& r : rows) {
+    for (const Row &r : rows) {
         SCOPED_TRACE(r.state);
         const auto s = stateSettings(QString::fromLatin1(r.state));
         ASSERT_TRUE(s);
@@ -91,16 +90,19 @@ TEST(TerminalStates, EachStateSetsItsControls)
         EXPECT_EQ(s->commandLineEnabled, r.commandLine);
         EXPECT_EQ(s->portListEnabled, r.portList);
         EXPECT_EQ(s->focusCommandLine, r.focus);
-        EXPECT_EQ(s->receiveText, r.text ? std::optional(QString::fromLatin1(r.text)) : std::nullopt);
+        EXPECT_EQ(s->receiveText,
+                  r.text ? std::optional(QString::fromLatin1(r.text)) : std::nullopt);
     }
-    for (const char* other : {"", "Offline", "connected", "gotmenu "}) EXPECT_FALSE(stateSettings(QString::fromLatin1(other))) << other;
+    for (const char *other : {"", "Offline", "connected", "gotmenu "})
+        EXPECT_FALSE(stateSettings(QString::fromLatin1(other))) << other;
 }
 
 TEST(TerminalPorts, ListHoldsTheOpenedPortsAscending)
 {
     const auto scanOf = [](std::initializer_list<int> opened) {
         PortScan scan{};
-        for (int p : opened) scan[std::size_t(p)] = true;
+        for (int p : opened)
+            scan[std::size_t(p)] = true;
         return scan;
     };
     EXPECT_EQ(portList(scanOf({})), QStringList());

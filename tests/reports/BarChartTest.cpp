@@ -26,7 +26,8 @@ TEST(BarRows, WholeEventGroupsIntervalsIntoAtMost175Rows)
 {
     struct Case {
         int count, step, rows, shown;
-    } cases[] = {{174, 1, 174, 174}, {175, 2, 88, 87}, {350, 3, 117, 116}, {1, 1, 1, 1}, {0, 1, 0, 0}};
+    } cases[] = {
+        {174, 1, 174, 174}, {175, 2, 88, 87}, {350, 3, 117, 116}, {1, 1, 1, 1}, {0, 1, 0, 0}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.count);
         const BarRange r = wholeEventBars(c.count);
@@ -44,18 +45,20 @@ TEST(BarRows, ZoomBoundsAreReadSafelyAndClampedToTheIntervals)
         int count, first, last, shown;
     } cases[] = {
         {"11", "20", 100, 11, 20, 9},
-        {"0", "20", 100, 1, 20, 20},      // a zoom from 0 keeps its spacing
-        {"abc", "20", 100, 1, 20, 20},    // no number reads as 0
+        {"0", "20", 100, 1, 20, 20},   // a zoom from 0 keeps its spacing
+        {"abc", "20", 100, 1, 20, 20}, // no number reads as 0
         {"-7", "3", 100, 1, 3, 3},
-        {"90", "500", 100, 90, 100, 10},  // past the last interval
-        {"5", "5", 100, 5, 5, 0},         // equal bounds: no spacing
+        {"90", "500", 100, 90, 100, 10}, // past the last interval
+        {"5", "5", 100, 5, 5, 0},        // equal bounds: no spacing
         {"20", "11", 100, 20, 11, 0},
-        {"1", "20", 0, 1, 0, 0},          // no intervals at all
+        {"1", "20", 0, 1, 0, 0}, // no intervals at all
         {" 12 ft", "1e30", 100, 12, 100, 88},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(QStringLiteral("%1..%2 of %3").arg(c.left, c.right).arg(c.count).toStdString());
-        const BarRange r = zoomedBars(QString::fromLatin1(c.left), QString::fromLatin1(c.right), c.count);
+        SCOPED_TRACE(
+            QStringLiteral("%1..%2 of %3").arg(c.left, c.right).arg(c.count).toStdString());
+        const BarRange r =
+            zoomedBars(QString::fromLatin1(c.left), QString::fromLatin1(c.right), c.count);
         EXPECT_EQ(r.First_Bar, c.first);
         EXPECT_EQ(r.Last_Bar, c.last);
         EXPECT_EQ(r.Bars_Shown, c.shown);
@@ -86,7 +89,8 @@ protected:
 TEST_F(BarValuesTest, BlockMaximaOfPairsReachPastTheLastInterval)
 {
     auto &c = common::Channel_Data;
-    for (int i = 1; i <= 175; ++i) set(c.Channel_R, i, i % 2 ? 3 * i : i);  // odd larger
+    for (int i = 1; i <= 175; ++i)
+        set(c.Channel_R, i, i % 2 ? 3 * i : i); // odd larger
     set(c.Channel_R, 176, 0);
     const BarRange r = wholeEventBars(175);
     const std::vector<int> starts = rowStarts(r);
@@ -94,7 +98,7 @@ TEST_F(BarValuesTest, BlockMaximaOfPairsReachPastTheLastInterval)
     EXPECT_EQ(starts.back(), 175);
     EXPECT_EQ(rowValues(r, 1).seismic, 3);
     EXPECT_EQ(rowValues(r, 173).seismic, 3 * 173);
-    EXPECT_EQ(rowValues(r, 175).seismic, 3 * 175);  // paired with 176, which holds 0
+    EXPECT_EQ(rowValues(r, 175).seismic, 3 * 175); // paired with 176, which holds 0
 }
 
 TEST_F(BarValuesTest, NegativeCountsGiveNoBarWithOrWithoutZoom)
@@ -117,12 +121,13 @@ TEST_F(BarValuesTest, ZoomedRowsShowTheirOwnIntervalAndBlocksStopAtTheArrays)
     auto &c = common::Channel_Data;
     set(c.Channel_R, 11, 40);
     set(c.Channel_R, 12, 90);
-    EXPECT_EQ(rowValues(zoomedBars(QStringLiteral("11"), QStringLiteral("20"), 100), 11).seismic, 40);
+    EXPECT_EQ(rowValues(zoomedBars(QStringLiteral("11"), QStringLiteral("20"), 100), 11).seismic,
+              40);
 
     set(c.Channel_R, common::MaxSamples, 7);
     const BarRange all = wholeEventBars(common::MaxSamples);
     const int last = rowStarts(all).back();
-    ASSERT_GT(last + all.Bar_Step - 1, common::MaxSamples);  // the block passes the arrays
+    ASSERT_GT(last + all.Bar_Step - 1, common::MaxSamples); // the block passes the arrays
     EXPECT_EQ(rowValues(all, last).seismic, 7);
 }
 
@@ -136,10 +141,10 @@ TEST(BarGeometry, PortraitBarsAreCutAtTheirHalf)
         return barRect(PortraitBars, half, W, H, 0, count, adc, scale).value();
     };
     EXPECT_NEAR(bar(PortraitBars.seismic, adc / 2, 1).x2, 0.49 * W, 1e-9);
-    EXPECT_EQ(bar(PortraitBars.seismic, adc / 2, 2).x2, 0.49 * W);  // cut
+    EXPECT_EQ(bar(PortraitBars.seismic, adc / 2, 2).x2, 0.49 * W); // cut
     EXPECT_NEAR(bar(PortraitBars.seismic, adc / 4, 2).x2, 0.49 * W, 1e-9);
     EXPECT_NEAR(bar(PortraitBars.seismic, adc / 8, 1).x2, 0.13 * W, 1e-9);
-    EXPECT_EQ(bar(PortraitBars.seismic, -adc, 1).x2, 0.01 * W);      // never back past the start
+    EXPECT_EQ(bar(PortraitBars.seismic, -adc, 1).x2, 0.01 * W); // never back past the start
     EXPECT_EQ(bar(PortraitBars.air, adc, 1).x2, 0.99 * W);
     const BarRect r = bar(PortraitBars.air, 0, 1);
     EXPECT_EQ(r.x1, 0.51 * W);
@@ -152,7 +157,8 @@ TEST(BarGeometry, LandscapeBarsStandOnTheirStrip)
 {
     const double W = 14000, H = 10000;
     const int adc = 65536;
-    const BarRect full = barRect(LandscapeBars, LandscapeBars.seismic, W, H, 50, adc / 2, adc, 1).value();
+    const BarRect full =
+        barRect(LandscapeBars, LandscapeBars.seismic, W, H, 50, adc / 2, adc, 1).value();
     EXPECT_DOUBLE_EQ(full.x1, 0.03 * W + 50);
     EXPECT_DOUBLE_EQ(full.x2, 0.032 * W + 50);
     EXPECT_EQ(full.y1, 0.75 * H);
@@ -165,10 +171,12 @@ TEST(BarGeometry, RowOffsetsSpreadTheRangeOverTheAxis)
     const double W = 10000, H = 14000, axis = 0.665 * H;
     const BarRange zoom = zoomedBars(QStringLiteral("11"), QStringLiteral("20"), 100);
     EXPECT_NEAR(*rowOffset(PortraitBars, zoom, W, H, 11), axis / 9, 1e-9);
-    EXPECT_NEAR(*rowOffset(PortraitBars, zoom, W, H, 20), axis * 10 / 9, 1e-9);  // below the axis end
+    EXPECT_NEAR(*rowOffset(PortraitBars, zoom, W, H, 20), axis * 10 / 9,
+                1e-9); // below the axis end
     EXPECT_NEAR(*rowOffset(PortraitBars, wholeEventBars(1), W, H, 1), axis, 1e-9);
     EXPECT_NEAR(*rowOffset(LandscapeBars, wholeEventBars(4), W, H, 4), 0.93 * W, 1e-9);
-    EXPECT_FALSE(rowOffset(PortraitBars, zoomedBars(QStringLiteral("5"), QStringLiteral("5"), 100), W, H, 5));
+    EXPECT_FALSE(rowOffset(PortraitBars, zoomedBars(QStringLiteral("5"), QStringLiteral("5"), 100),
+                           W, H, 5));
 }
 
 TEST(BarGeometry, TicksEveryEighthOfTheAxis)
@@ -191,26 +199,28 @@ TEST(BarTimes, TimeOfDayAfterAnOffset)
     } cases[] = {
         {"10:00:00", 110, "10:01:50"},
         {"12:00:00", 30000, "20:20:00"},
-        {"23:59:00", 120, "00:01:00"},            // past midnight
+        {"23:59:00", 120, "00:01:00"}, // past midnight
         {"00:00:10", -20, "23:59:50"},
-        {"10:00:00", 23 * 86400.0 + 5, "10:00:05"},  // beyond the old minute field
-        {"10:00:01", 0.5, "10:00:02"},            // the fraction rounds with the seconds
+        {"10:00:00", 23 * 86400.0 + 5, "10:00:05"}, // beyond the old minute field
+        {"10:00:01", 0.5, "10:00:02"},              // the fraction rounds with the seconds
         {"10:00:00", 0.5, "10:00:00"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(timeOfDayAfter(QString::fromLatin1(c.start), c.seconds), QString::fromLatin1(c.time))
+        EXPECT_EQ(timeOfDayAfter(QString::fromLatin1(c.start), c.seconds),
+                  QString::fromLatin1(c.time))
             << c.start << " + " << c.seconds;
 }
 
 TEST(BarTimes, LabelsOfTheWholeEventAndOfAZoom)
 {
-    bartest::setBarEvent();  // 100 intervals of 10 s from 10:00:00
+    bartest::setBarEvent(); // 100 intervals of 10 s from 10:00:00
     auto &h = common::Event_Header;
     const TimeLabels whole = barTimeLabels(wholeEventBars(100), h);
     EXPECT_EQ(whole.start, QStringLiteral("10:00:00"));
     EXPECT_EQ(whole.end, QStringLiteral("10:16:40"));
 
-    const TimeLabels zoom = barTimeLabels(zoomedBars(QStringLiteral("11"), QStringLiteral("20"), 100), h);
+    const TimeLabels zoom =
+        barTimeLabels(zoomedBars(QStringLiteral("11"), QStringLiteral("20"), 100), h);
     EXPECT_EQ(zoom.start, QStringLiteral("10:01:50"));
     EXPECT_EQ(zoom.end, QStringLiteral("10:03:20"));
 
@@ -223,7 +233,8 @@ TEST(BarTimes, LabelsOfTheWholeEventAndOfAZoom)
               QStringLiteral("01:00:00"));
 
     h.Bar_Count = 0;
-    const TimeLabels none = barTimeLabels(zoomedBars(QStringLiteral("1"), QStringLiteral("5"), 0), h);
+    const TimeLabels none =
+        barTimeLabels(zoomedBars(QStringLiteral("1"), QStringLiteral("5"), 0), h);
     EXPECT_TRUE(none.start.isEmpty());
     EXPECT_TRUE(none.end.isEmpty());
     common::Clear_Event_Data();
@@ -241,7 +252,10 @@ TEST_F(BarPageTest, ScaleLabelsInDecibelAndMillibar)
         double airScale;
         bool millibar;
         const char *upper, *lower;
-    } cases[] = {{1, false, "136", "92"}, {1, true, "1.26", ".01"}, {2, false, "130", "92"}, {0, false, "", ""}};
+    } cases[] = {{1, false, "136", "92"},
+                 {1, true, "1.26", ".01"},
+                 {2, false, "130", "92"},
+                 {0, false, "", ""}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.airScale);
         h.Air_Plot_Scale = c.airScale;
@@ -265,14 +279,15 @@ protected:
     {
         std::vector<draw::BoxOp> bars;
         for (const draw::BoxOp &b : page().boxes())
-            if (std::abs(b.x1 - x) < 1e-6 && std::abs((b.y2 - b.y1) - 0.0022 * H) < 1e-6
-                && (b.state.fillStyle == draw::vbFSSolid) == filled)
+            if (std::abs(b.x1 - x) < 1e-6 && std::abs((b.y2 - b.y1) - 0.0022 * H) < 1e-6 &&
+                (b.state.fillStyle == draw::vbFSSolid) == filled)
                 bars.push_back(b);
         return bars;
     }
     void fill(common::ChannelArray &channel, int value)
     {
-        for (int i = 1; i <= common::Event_Header.Bar_Count; ++i) channel[i] = value;
+        for (int i = 1; i <= common::Event_Header.Bar_Count; ++i)
+            channel[i] = value;
         common::Channel_Data.touch(common::Event_Header.Bar_Count);
     }
 };
@@ -293,7 +308,7 @@ TEST_F(PortraitChartTest, GraphsFlagsChooseTheAirHalfAndTheBarColour)
         const auto seismic = barsAt(0.01 * W, true);
         ASSERT_EQ(seismic.size(), 100u);
         EXPECT_EQ(seismic.front().state.fill, c.seismicFill);
-        EXPECT_NEAR(seismic.front().x2, 0.25 * W, 1e-6);  // a quarter of full scale
+        EXPECT_NEAR(seismic.front().x2, 0.25 * W, 1e-6); // a quarter of full scale
         EXPECT_EQ(barsAt(0.51 * W, false).size(), c.air ? 100u : 0u);
         EXPECT_EQ(hasText(QStringLiteral("Air")), c.air);
         EXPECT_EQ(hasText(QStringLiteral("136")), c.air);
@@ -301,12 +316,14 @@ TEST_F(PortraitChartTest, GraphsFlagsChooseTheAirHalfAndTheBarColour)
         EXPECT_TRUE(hasText(QStringLiteral("Seismic")));
         EXPECT_TRUE(hasText(QStringLiteral("10.00")));
         EXPECT_DOUBLE_EQ(findText(QStringLiteral("0"))->x, 0.017 * W);
-        if (!c.air) continue;
+        if (!c.air)
+            continue;
         print::PageDoc &d = *module->Report_Doc();
-        d.setFontSize(8);  // the labels' font
+        d.setFontSize(8); // the labels' font
         d.setFontBold(true);
-        EXPECT_DOUBLE_EQ(findText(QStringLiteral("92"))->x, 0.517 * W);  // lower label on the left
-        EXPECT_DOUBLE_EQ(findText(QStringLiteral("136"))->x, 0.99 * W - d.TextWidth(QStringLiteral("(136)")));
+        EXPECT_DOUBLE_EQ(findText(QStringLiteral("92"))->x, 0.517 * W); // lower label on the left
+        EXPECT_DOUBLE_EQ(findText(QStringLiteral("136"))->x,
+                         0.99 * W - d.TextWidth(QStringLiteral("(136)")));
     }
 }
 
@@ -326,8 +343,8 @@ TEST_F(PortraitChartTest, ZoomDrawsEveryIntervalOfItsRange)
     const auto start = textStarting(QStringLiteral("10:01:50"));
     const auto end = textStarting(QStringLiteral("10:03:20"));
     ASSERT_TRUE(start && end);
-    EXPECT_DOUBLE_EQ(start->x, 0.514 * W);  // beside the central strip
-    EXPECT_DOUBLE_EQ(end->y, 0.992 * H);    // under the frame
+    EXPECT_DOUBLE_EQ(start->x, 0.514 * W); // beside the central strip
+    EXPECT_DOUBLE_EQ(end->y, 0.992 * H);   // under the frame
     EXPECT_EQ(progress.bar, 100);
 }
 
@@ -344,7 +361,7 @@ TEST_F(PortraitChartTest, UndefinedSpacingDrawsNoBarsButTheFrame)
     analysis.ZoomLPrint = QStringLiteral("1");
     draw();
     EXPECT_TRUE(barsAt(0.01 * W, true).empty());
-    EXPECT_FALSE(textStarting(QStringLiteral("10:")));  // no interval length, no time labels
+    EXPECT_FALSE(textStarting(QStringLiteral("10:"))); // no interval length, no time labels
 
     // Scales that would divide by zero: no bars, no scale labels.
     auto &h = common::Event_Header;
@@ -382,10 +399,13 @@ TEST_F(PortraitChartTest, FrameTicksAndTheStateLeftBehind)
     std::vector<draw::LineOp> longTicks, shortTicks, dotted;
     for (const draw::LineOp &l : page().lines()) {
         if (l.y1 == l.y2 && std::abs(l.x1 - 0.49 * W) < 1e-6) {
-            if (std::abs(l.x2 - 0.47 * W) < 1e-6) longTicks.push_back(l);
-            if (std::abs(l.x2 - 0.48 * W) < 1e-6) shortTicks.push_back(l);
+            if (std::abs(l.x2 - 0.47 * W) < 1e-6)
+                longTicks.push_back(l);
+            if (std::abs(l.x2 - 0.48 * W) < 1e-6)
+                shortTicks.push_back(l);
         }
-        if (l.state.drawStyle == 2) dotted.push_back(l);
+        if (l.state.drawStyle == 2)
+            dotted.push_back(l);
     }
     ASSERT_GE(longTicks.size(), 4u);
     EXPECT_EQ(shortTicks.size(), 4u);
@@ -416,24 +436,27 @@ TEST_F(PortraitChartTest, PageIsHeaderSummaryThenChartAndEachEventAddsAPage)
         SCOPED_TRACE(pageIndex);
         const std::vector<draw::TextOp> t = texts(pageIndex);
         const auto indexOf = [&](const QString &prefix) {
-            const auto it = std::find_if(t.begin(), t.end(), [&](const draw::TextOp &op) { return op.text.startsWith(prefix); });
+            const auto it = std::find_if(t.begin(), t.end(), [&](const draw::TextOp &op) {
+                return op.text.startsWith(prefix);
+            });
             return it == t.end() ? -1 : int(it - t.begin());
         };
         const int title = indexOf(QStringLiteral("Acme Blasting"));
         const int heading = indexOf(QStringLiteral("Amplitudes / Frequencies"));
-        const int seismic = indexOf(QStringLiteral("Seismic"));  // the summary's scale line
+        const int seismic = indexOf(QStringLiteral("Seismic")); // the summary's scale line
         const int count = indexOf(QStringLiteral("Bar Samples total/shown: 100/100"));
         ASSERT_GE(title, 0);
         EXPECT_LT(title, heading);
         EXPECT_LT(heading, seismic);
         EXPECT_LT(seismic, count);
-        EXPECT_EQ(t[heading].fontSize, 12);  // the font the page start leaves
+        EXPECT_EQ(t[heading].fontSize, 12); // the font the page start leaves
         EXPECT_TRUE(t[heading].state.font.bold);
         EXPECT_EQ(t[seismic].text, QStringLiteral("Seismic Scale: 10.0 in/s/div."));
     }
     std::size_t bars = 0;
     for (const draw::BoxOp &b : page(1).boxes())
-        if (std::abs(b.x1 - 0.01 * W) < 1e-6 && std::abs(b.x2 - 0.25 * W) < 1e-6) ++bars;
+        if (std::abs(b.x1 - 0.01 * W) < 1e-6 && std::abs(b.x2 - 0.25 * W) < 1e-6)
+            ++bars;
     EXPECT_EQ(bars, 100u);
 }
 
@@ -450,24 +473,26 @@ TEST_F(PortraitChartTest, RedBarsLieInTheSeismicHalfOfTheWrittenPdf)
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("bars.pdf"));
     ASSERT_TRUE(print::writePdf(doc().pages(), pdf).ok);
-    EXPECT_TRUE(pdfcheck::rawText(pdf).contains(QStringLiteral("Bar Samples total/shown: 100/100")));
+    EXPECT_TRUE(
+        pdfcheck::rawText(pdf).contains(QStringLiteral("Bar Samples total/shown: 100/100")));
 
-    const QImage image = pdfcheck::render(pdf, 1, 72);  // one pixel a point
+    const QImage image = pdfcheck::render(pdf, 1, 72); // one pixel a point
     ASSERT_EQ(image.width(), 612);
     const auto px = [](double twips) { return 566.93 / 20 + twips / 20; };
-    const double left = px(0.01 * W), right = px(0.25 * W), top = px(0.3128 * H), bottom = px(0.98 * H);
+    const double left = px(0.01 * W), right = px(0.25 * W), top = px(0.3128 * H),
+                 bottom = px(0.98 * H);
     int inside = 0, outside = 0;
     for (int y = int(px(0.301 * H)); y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
             const QColor c = image.pixelColor(x, y);
-            if (!(c.red() > 150 && c.green() < 120 && c.blue() < 120)) continue;
+            if (!(c.red() > 150 && c.green() < 120 && c.blue() < 120))
+                continue;
             const bool inBars = x >= left - 2 && x <= right + 2 && y >= top - 2 && y <= bottom + 2;
             ++(inBars ? inside : outside);
         }
     EXPECT_GT(inside, 100);
     EXPECT_EQ(outside, 0);
 }
-
 
 // The widths of the dark runs along one line of a page of the PDF rendered
 // at 1440 dpi (one pixel a twip, the writer's own unit), without smoothing:
@@ -479,15 +504,17 @@ std::vector<int> darkRunsInPdf(const QString &pdf, double x, double y, int lengt
     const QString stem = dir.filePath(QStringLiteral("strip"));
     const int margin = 567;
     pdfcheck::run(QStringLiteral("pdftoppm"),
-                  {"-r", "1440", "-aa", "no", "-aaVector", "no", "-x", QString::number(margin + int(x)), "-y",
-                   QString::number(margin + int(y)), "-W", QString::number(down ? 1 : length), "-H",
-                   QString::number(down ? length : 1), "-png", "-singlefile", pdf, stem});
+                  {"-r", "1440", "-aa", "no", "-aaVector", "no", "-x",
+                   QString::number(margin + int(x)), "-y", QString::number(margin + int(y)), "-W",
+                   QString::number(down ? 1 : length), "-H", QString::number(down ? length : 1),
+                   "-png", "-singlefile", pdf, stem});
     const QImage image(stem + QStringLiteral(".png"));
     std::vector<int> runs;
     int run = 0;
     for (int k = 0; k < length; ++k) {
         const bool dark = qGray(image.pixel(down ? 0 : k, down ? k : 0)) < 128;
-        if (dark) ++run;
+        if (dark)
+            ++run;
         if ((!dark || k == length - 1) && run > 0) {
             runs.push_back(run);
             run = 0;
@@ -514,10 +541,12 @@ TEST_F(PortraitChartTest, BarsOfAWrittenPdfAreAllEquallyWide)
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("bars.pdf"));
         ASSERT_TRUE(print::writePdf(doc().pages(), pdf).ok);
-        const std::vector<int> runs = landscape ? darkRunsInPdf(pdf, 0.035 * W, 0.7 * H, int(0.93 * W), false)
-                                                : darkRunsInPdf(pdf, 0.1 * W, 0.316 * H, int(0.665 * H), true);
+        const std::vector<int> runs =
+            landscape ? darkRunsInPdf(pdf, 0.035 * W, 0.7 * H, int(0.93 * W), false)
+                      : darkRunsInPdf(pdf, 0.1 * W, 0.316 * H, int(0.665 * H), true);
         ASSERT_EQ(runs.size(), 100u);
-        EXPECT_EQ(*std::min_element(runs.begin(), runs.end()), *std::max_element(runs.begin(), runs.end()));
+        EXPECT_EQ(*std::min_element(runs.begin(), runs.end()),
+                  *std::max_element(runs.begin(), runs.end()));
     }
 }
 
@@ -545,14 +574,17 @@ TEST_F(PortraitChartTest, TimeLabelsOfAWrittenPdfStandClearOfTheFrameAndBars)
         ASSERT_TRUE(print::writePdf(doc().pages(), pdf).ok);
         // the chart's words, below the summary band (1 cm margin)
         auto words = pdfcheck::words(pdf);
-        std::erase_if(words, [&](const pdfcheck::Word &w) { return w.yMin < (567 + 0.28 * H) / 20; });
-        const QStringList clashes =
-            pdfcheck::clashes(words, pdfcheck::pageLines(doc().pages().pages[0]), 0, {labels.start, labels.end});
+        std::erase_if(words,
+                      [&](const pdfcheck::Word &w) { return w.yMin < (567 + 0.28 * H) / 20; });
+        const QStringList clashes = pdfcheck::clashes(
+            words, pdfcheck::pageLines(doc().pages().pages[0]), 0, {labels.start, labels.end});
         EXPECT_TRUE(clashes.isEmpty()) << clashes.join('\n').toStdString();
         EXPECT_EQ(std::count_if(words.begin(), words.end(),
-                                [&](const pdfcheck::Word &w) { return w.text == labels.start || w.text == labels.end; }),
+                                [&](const pdfcheck::Word &w) {
+                                    return w.text == labels.start || w.text == labels.end;
+                                }),
                   2);
     }
 }
 
-}  // namespace
+} // namespace

@@ -3,8 +3,8 @@
 // page's tests: blocks drawn alone on a blank portrait page.
 
 #include "common/EventRecord.h"
-#include "tests/support/KnownEvent.h"
 #include "tests/reports/ReportFixture.h"
+#include "tests/support/KnownEvent.h"
 
 #include <gtest/gtest.h>
 
@@ -33,8 +33,8 @@ inline void setBarEvent()
         .peakR(0.125, 12.5)
         .peakT(0.25, 20)
         .peakV(0.5, 40)
-        .peakTimes(QStringLiteral("10:03:05"), QStringLiteral("10:04:10"), QStringLiteral("10:05:15"),
-                   QStringLiteral("10:06:20"))
+        .peakTimes(QStringLiteral("10:03:05"), QStringLiteral("10:04:10"),
+                   QStringLiteral("10:05:15"), QStringLiteral("10:06:20"))
         .air(0.0029, QStringLiteral("120"), 8)
         .vectorSum(0.625)
         .distance(QStringLiteral("0"))
@@ -50,14 +50,17 @@ protected:
         ReportFixture::SetUp();
         common::Settings_Cache.Color = QStringLiteral("N");
         setBarEvent();
-        progress.bar = -1;  // tells "never set" apart
+        progress.bar = -1; // tells "never set" apart
     }
 
     // A blank first page; the usable size in W and H.
     print::PageDoc &startPage() { return openBlankPage(); }
 
-    std::optional<draw::TextOp> textStarting(const QString &prefix) const { return findPrefix(prefix); }
+    std::optional<draw::TextOp> textStarting(const QString &prefix) const
+    {
+        return findPrefix(prefix);
+    }
     bool hasText(const QString &text) const { return findText(text).has_value(); }
 };
 
-}  // namespace bartest
+} // namespace bartest

@@ -6,11 +6,11 @@
 #include "TraceSegments.h"
 
 #include "common/Units.h"
+#include "platform/print/PageClashes.h"
 #include "platform/print/PdfSink.h"
 #include "platform/vb/Format.h"
 #include "reports/BarChart.h"
 #include "reports/Pages.h"
-#include "platform/print/PageClashes.h"
 
 #include <numbers>
 
@@ -34,14 +34,15 @@ protected:
     {
         std::vector<draw::BoxOp> out;
         for (const draw::BoxOp &b : page(pageIndex).boxes())
-            if (b.state.fillStyle == draw::vbFSSolid && std::abs((b.x2 - b.x1) - 0.002 * W) < 1e-6 &&
-                std::abs(b.y1 - base * H) < 1e-6)
+            if (b.state.fillStyle == draw::vbFSSolid &&
+                std::abs((b.x2 - b.x1) - 0.002 * W) < 1e-6 && std::abs(b.y1 - base * H) < 1e-6)
                 out.push_back(b);
         return out;
     }
     void fill(common::ChannelArray &channel, int value)
     {
-        for (int i = 1; i <= Event_Header.Bar_Count; ++i) channel[i] = value;
+        for (int i = 1; i <= Event_Header.Bar_Count; ++i)
+            channel[i] = value;
         Channel_Data.touch(Event_Header.Bar_Count);
     }
     std::optional<draw::TextOp> centredAt(double cx, double cy, double x0 = 0) const
@@ -65,21 +66,25 @@ TEST_F(BarLandscape, RowsAndTheIntervalLineByBarCount)
         std::size_t bars;
         const char *line;
     };
-    const Case cases[] = {{174, 174, "174/174"}, {175, 88, "175/87"}, {350, 117, "350/116"}, {1, 1, "1/1"}};
+    const Case cases[] = {
+        {174, 174, "174/174"}, {175, 88, "175/87"}, {350, 117, "350/116"}, {1, 1, "1/1"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.count);
         Channel_Data = common::ChannelData{};
         Event_Header.Bar_Count = c.count;
         fill(Channel_Data.Channel_R, 100);
-        Channel_Data.Channel_R[c.count] = 5000;  // the last pair's larger value
+        Channel_Data.Channel_R[c.count] = 5000; // the last pair's larger value
         progress.bar = -1;
         module->dropDocument();
         print();
         const auto b = bars(0.75);
         ASSERT_EQ(b.size(), c.bars);
-        EXPECT_TRUE(findPrefix(QStringLiteral("Bar Samples total/shown: ") + QString::fromLatin1(c.line)));
+        EXPECT_TRUE(
+            findPrefix(QStringLiteral("Bar Samples total/shown: ") + QString::fromLatin1(c.line)));
         // the last bar at 0.96 W, the largest count of its block
-        EXPECT_NEAR(b.back().x1, 0.03 * W + 0.93 * W * ((b.size() - 1) * reports::barStep(c.count) + 1) / c.count, 1e-6);
+        EXPECT_NEAR(
+            b.back().x1,
+            0.03 * W + 0.93 * W * ((b.size() - 1) * reports::barStep(c.count) + 1) / c.count, 1e-6);
         EXPECT_NEAR(b.back().y2, 0.75 * H - 5000.0 / 32768 * H * 0.2, 1e-6);
         // one interval: the page start's 0 stays
         EXPECT_EQ(progress.bar == 0, c.count == 1);
@@ -105,7 +110,7 @@ TEST_F(BarLandscape, GraphsFlagsShiftTheTableAndChooseAirAndRed)
         const auto seismic = bars(0.75);
         ASSERT_EQ(seismic.size(), 100u);
         EXPECT_EQ(seismic.front().state.fill, c.fill);
-        EXPECT_NEAR(seismic.front().y2, 0.75 * H - 0.5 * 0.2 * H, 1e-6);  // half scale
+        EXPECT_NEAR(seismic.front().y2, 0.75 * H - 0.5 * 0.2 * H, 1e-6); // half scale
         EXPECT_EQ(bars(0.95).size(), c.air ? 100u : 0u);
         EXPECT_EQ(hasText(QStringLiteral("A")), c.air);
         EXPECT_EQ(hasText(QStringLiteral("136")), c.air);
@@ -120,7 +125,7 @@ TEST_F(BarLandscape, GraphsFlagsShiftTheTableAndChooseAirAndRed)
         EXPECT_NEAR(vs->x, 0.4 * W + x0, 1e-6);
         EXPECT_EQ(vs->text, QStringLiteral("Vector Sum: .63  in/s"));
         EXPECT_EQ(textColour(*vs), c.fill);
-        EXPECT_EQ(centredAt(0.665, 0.465).has_value(), c.air);  // the air "Time" label
+        EXPECT_EQ(centredAt(0.665, 0.465).has_value(), c.air); // the air "Time" label
     }
 }
 
@@ -162,7 +167,8 @@ TEST_F(BarLandscape, SummaryIntervalUnitsAndAirLabels)
         double interval;
         const char *text;
     };
-    for (const Case c : {Case{15, "Summary Interval (min): 15"}, {2, "Summary Interval (hr): 2"},
+    for (const Case c : {Case{15, "Summary Interval (min): 15"},
+                         {2, "Summary Interval (hr): 2"},
                          {0, "Summary Interval (min): 0"}}) {
         Event_Header.Summary_Interval = c.interval;
         module->dropDocument();
@@ -200,7 +206,7 @@ TEST_F(BarLandscape, DisplacementAndAccelerationWithAChannelAtZeroHertz)
 TEST_F(BarLandscape, FullScaleReachesTheStripTopAndLargerCountsAreCut)
 {
     common::Settings_Cache.Graphs = QStringLiteral("NSN");
-    Channel_Data.Channel_R[1] = 32768;   // ADC_Counts / 2
+    Channel_Data.Channel_R[1] = 32768; // ADC_Counts / 2
     Channel_Data.Channel_R[2] = 60000;
     Channel_Data.Channel_A[1] = 40000;
     Event_Header.Bar_Count = 2;
@@ -224,13 +230,13 @@ TEST_F(BarLandscape, ZoomedRangeLabelsAndSpacing)
     const auto b = bars(0.75);
     ASSERT_EQ(b.size(), 10u);
     EXPECT_NEAR(b.front().x1, 0.03 * W + 0.93 * W / 9, 1e-6);
-    EXPECT_GT(b.back().x1, 0.97 * W);  // right of the frame
+    EXPECT_GT(b.back().x1, 0.97 * W); // right of the frame
     EXPECT_TRUE(findPrefix(QStringLiteral("Bar Samples total/shown: 100/9")));
     EXPECT_TRUE(hasText(QStringLiteral("BarGraph (zoom)")));
     // 10 s per interval: 10:01:50 and 10:03:20 in the long time form
     EXPECT_TRUE(hasText(vb::Format(QTime(10, 1, 50), QStringLiteral("Long Time"))));
     EXPECT_TRUE(hasText(vb::Format(QTime(10, 3, 20), QStringLiteral("Long Time"))));
-    EXPECT_TRUE(hasText(QStringLiteral("<------ 00.03------>")));  // 90 s
+    EXPECT_TRUE(hasText(QStringLiteral("<------ 00.03------>"))); // 90 s
 
     // from 0: the bars start at interval 1, Bars_Shown the last number
     analysis.ZoomLPrint = QStringLiteral("0");
@@ -263,7 +269,7 @@ TEST_F(BarLandscape, GermanTexts)
     EXPECT_TRUE(hasText(QStringLiteral("Balkenintervall (s): 2")));
     EXPECT_TRUE(textStarting(caption(1218) + QStringLiteral(": ")));
     EXPECT_TRUE(textStarting(caption(1061) + QStringLiteral(": ")));
-    EXPECT_EQ(centredAt(0.665, 0.465)->text, caption(1044));  // the air time label
+    EXPECT_EQ(centredAt(0.665, 0.465)->text, caption(1044)); // the air time label
 }
 
 TEST_F(BarLandscape, TicksByRepeatedAdditionFrom430Twips)
@@ -271,10 +277,12 @@ TEST_F(BarLandscape, TicksByRepeatedAdditionFrom430Twips)
     print();
     std::vector<double> xs;
     for (const draw::BoxOp &b : page().boxes())
-        if (b.x1 == b.x2 && std::abs(b.y1 - 0.735 * 0.75 * H) < 1e-6) xs.push_back(b.x1);
+        if (b.x1 == b.x2 && std::abs(b.y1 - 0.735 * 0.75 * H) < 1e-6)
+            xs.push_back(b.x1);
     std::vector<double> expected;
     const double step = 0.93 * W / 8;
-    for (double c = 0; c <= 0.93 * W; c += step) expected.push_back(430 + c);
+    for (double c = 0; c <= 0.93 * W; c += step)
+        expected.push_back(430 + c);
     EXPECT_EQ(xs, expected);
 }
 
@@ -287,7 +295,8 @@ TEST_F(BarLandscape, PortraitPdfTextsStandClearInEveryLanguage)
         setLanguage(language);
         module->dropDocument();
         reports::Print_BarPortrait_VX300(*module, true, true);
-        const QStringList collisions = pdfcheck::documentClashes(doc().pages(), QString::number(int(language)));
+        const QStringList collisions =
+            pdfcheck::documentClashes(doc().pages(), QString::number(int(language)));
         EXPECT_TRUE(collisions.isEmpty()) << collisions.join(QLatin1Char('\n')).toStdString();
     }
 }
@@ -328,8 +337,11 @@ TEST_F(BarLandscape, PagesOfAPdfAreLetterLandscapeWithBarsInTheirStrips)
         for (int x = int(px(0.031 * W)); x < int(px(0.969 * W)); ++x) {
             const QColor c = image.pixelColor(x, y);
             const bool red = c.red() > 150 && c.green() < 120 && c.blue() < 120;
-            if (red) ++((y >= px(0.65 * H) - 2 && y <= px(0.75 * H) + 2) ? redIn : redOut);
-            if (c.red() < 80 && c.green() < 80 && c.blue() < 80 && y > px(0.86 * H) && y < px(0.94 * H)) ++darkAir;
+            if (red)
+                ++((y >= px(0.65 * H) - 2 && y <= px(0.75 * H) + 2) ? redIn : redOut);
+            if (c.red() < 80 && c.green() < 80 && c.blue() < 80 && y > px(0.86 * H) &&
+                y < px(0.94 * H))
+                ++darkAir;
         }
     EXPECT_GT(redIn, 100);
     EXPECT_EQ(redOut, 0);
@@ -340,10 +352,11 @@ TEST_F(BarLandscape, PagesOfAPdfAreLetterLandscapeWithBarsInTheirStrips)
         int dark = 0;
         for (int y = 0; y < img.height(); ++y)
             for (int x = 0; x < img.width(); ++x)
-                if (img.pixelColor(x, y).lightness() < 128) ++dark;
+                if (img.pixelColor(x, y).lightness() < 128)
+                    ++dark;
         EXPECT_GT(dark, 500) << "page " << p;
     }
 }
 
-}  // namespace
-}  // namespace bartest
+} // namespace
+} // namespace bartest

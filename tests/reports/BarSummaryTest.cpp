@@ -27,7 +27,8 @@ protected:
     QString leftLine(double y) const
     {
         for (const draw::TextOp &t : page().texts())
-            if (std::abs(t.x - 0.04 * W) < 1e-6 && std::abs(t.y - y * H) < 1e-6) return t.text;
+            if (std::abs(t.x - 0.04 * W) < 1e-6 && std::abs(t.y - y * H) < 1e-6)
+                return t.text;
         return {};
     }
     void expectAt(const QString &text, double x, double y) const
@@ -43,13 +44,14 @@ protected:
 TEST_F(BarSummaryTest, EnglishInchesWithoutTheOptionalLines)
 {
     draw();
-    expectAt(QStringLiteral("End Time: 10:16:40 (00.28 hr)"), 0.65, 0.077);  // clear of the event line's descenders
+    expectAt(QStringLiteral("End Time: 10:16:40 (00.28 hr)"), 0.65,
+             0.077); // clear of the event line's descenders
     expectAt(QStringLiteral("Graph: BA12345"), 0.65, 0.095);
     EXPECT_FALSE(textStarting(QStringLiteral("Last Calibration")));
     expectAt(QStringLiteral("Radial: 0.125 in/s @ 12.5 Hz (10:03:05)"), 0.04, 0.18);
     expectAt(QStringLiteral("Transverse: 0.250 in/s @ 20 Hz (10:04:10)"), 0.04, 0.20);
     expectAt(QStringLiteral("Vertical: 0.500 in/s @ 40 Hz (10:05:15)"), 0.04, 0.22);
-    EXPECT_EQ(leftLine(0.24), QString());  // no air line with "NNN"
+    EXPECT_EQ(leftLine(0.24), QString()); // no air line with "NNN"
     expectAt(QStringLiteral("Vector Sum: .63  in/s"), 0.04, 0.26);
     expectAt(QStringLiteral("Summary Interval (min): 15"), 0.55, 0.195);
     expectAt(QStringLiteral("Bar Interval (sec): 2"), 0.55, 0.21);
@@ -65,11 +67,10 @@ TEST_F(BarSummaryTest, EnglishInchesWithoutTheOptionalLines)
     ASSERT_TRUE(heading);
     EXPECT_DOUBLE_EQ(heading->y, 0.15 * H);
     print::PageDoc &d = *module->Report_Doc();
-    d.setFontSize(heading->fontSize);  // measured in the font it was drawn in
+    d.setFontSize(heading->fontSize); // measured in the font it was drawn in
     d.setFontBold(heading->state.font.bold);
     EXPECT_DOUBLE_EQ(heading->x, centredX(d, W, 0.25, heading->text));
     EXPECT_TRUE(textStarting(QStringLiteral("BarGraph")));
-
 }
 
 TEST_F(BarSummaryTest, DisplacementAndAccelerationMoveTheColumnUp)
@@ -81,7 +82,7 @@ TEST_F(BarSummaryTest, DisplacementAndAccelerationMoveTheColumnUp)
     const auto line = [](int n) { return 0.165 + n * 0.0155; };
     EXPECT_TRUE(leftLine(line(0)).startsWith(QStringLiteral("Radial: ")));
     EXPECT_TRUE(leftLine(line(2)).startsWith(QStringLiteral("Vertical: ")));
-    EXPECT_EQ(leftLine(line(4)), QString());  // Print_VS "N": the place stays empty
+    EXPECT_EQ(leftLine(line(4)), QString()); // Print_VS "N": the place stays empty
     EXPECT_TRUE(leftLine(line(5)).startsWith(QStringLiteral("Displacement (Peak): ")));
     EXPECT_TRUE(leftLine(line(6)).startsWith(QStringLiteral("Acceleration (Peak): ")));
     expectAt(QStringLiteral("Last Calibration: 01Jun26"), 0.65, 0.115);
@@ -95,7 +96,7 @@ TEST_F(BarSummaryTest, DisplacementAndAccelerationAgainstClosedForms)
     p.Peak_R = 1.0;
     p.Freq_R = 100;
     p.Peak_T = 0.5;
-    p.Freq_T = 0;  // no frequency: nothing to the displacement, nothing to the acceleration
+    p.Freq_T = 0; // no frequency: nothing to the displacement, nothing to the acceleration
     p.Peak_V = 0.3;
     p.Freq_V = 1;
     const double pi = std::numbers::pi, g = 9.80665 / 0.0254;
@@ -104,12 +105,14 @@ TEST_F(BarSummaryTest, DisplacementAndAccelerationAgainstClosedForms)
     const double acceleration = 2 * pi * 100 * 1.0 / g;
     EXPECT_NEAR(peakDisplacement(p, 1), displacement, 1e-9 * displacement);
     EXPECT_NEAR(peakAccelerationG(p), acceleration, 1e-9 * acceleration);
-    EXPECT_NEAR(peakDisplacement(p, common::MmPerInch), displacement * 25.4, 1e-9 * displacement * 25.4);
+    EXPECT_NEAR(peakDisplacement(p, common::MmPerInch), displacement * 25.4,
+                1e-9 * displacement * 25.4);
 
     user[QStringLiteral("ReportDA")] = QStringLiteral("1");
     draw();
     EXPECT_EQ(leftLine(0.165 + 5 * 0.0155), QStringLiteral("Displacement (Peak): 0.0478 in"));
-    EXPECT_EQ(leftLine(0.165 + 6 * 0.0155), QStringLiteral("Acceleration (Peak): 1.627 g's"));  // 386.4 gives 1.626
+    EXPECT_EQ(leftLine(0.165 + 6 * 0.0155),
+              QStringLiteral("Acceleration (Peak): 1.627 g's")); // 386.4 gives 1.626
 
     p = {};
     EXPECT_EQ(peakAccelerationG(p), 0);
@@ -142,10 +145,11 @@ TEST_F(BarSummaryTest, MetricUnitsDistanceAndAir)
     EXPECT_TRUE(hasText(QStringLiteral("Distance-Source: 305 m")));
     EXPECT_TRUE(hasText(QStringLiteral("Seismic Scale: 254.0 mm/s/div.")));
     const QString kPa = vb::Format(0.0029 * common::KpaPerPsi, QStringLiteral("#.00##"));
-    EXPECT_EQ(leftLine(0.24), QStringLiteral("Air: 120 dBL @ 8Hz / ") + kPa + QStringLiteral("kPa (10:06:20)"));
+    EXPECT_EQ(leftLine(0.24),
+              QStringLiteral("Air: 120 dBL @ 8Hz / ") + kPa + QStringLiteral("kPa (10:06:20)"));
     const auto vs = textStarting(QStringLiteral("Vector Sum"));
     ASSERT_TRUE(vs);
-    EXPECT_EQ(vs->state.text.value_or(0), 255u);  // third Graphs flag "S"
+    EXPECT_EQ(vs->state.text.value_or(0), 255u); // third Graphs flag "S"
     EXPECT_EQ(module->Report_Doc()->ForeColor(), 0u);
 
     common::Unit_Factors.Vel_Factor = 1;
@@ -153,7 +157,8 @@ TEST_F(BarSummaryTest, MetricUnitsDistanceAndAir)
     draw();
     EXPECT_TRUE(hasText(QStringLiteral("Distance-Source: 1000 ft")));
     const QString mb = vb::Format(0.0029 * common::MbarPerPsi, QStringLiteral("#.00##"));
-    EXPECT_EQ(leftLine(0.24), QStringLiteral("Air: 120 dBL @ 8Hz / ") + mb + QStringLiteral("mb (10:06:20)"));
+    EXPECT_EQ(leftLine(0.24),
+              QStringLiteral("Air: 120 dBL @ 8Hz / ") + mb + QStringLiteral("mb (10:06:20)"));
 }
 
 TEST_F(BarSummaryTest, ColoursAccelerationUnitsAndADurationAcrossMidnight)
@@ -198,4 +203,4 @@ TEST_F(BarSummaryTest, ZeroScalesAndAnUnreadableTimePrintNoQuotients)
     EXPECT_TRUE(hasText(QStringLiteral("End Time: --:--")));
 }
 
-}  // namespace
+} // namespace

@@ -38,7 +38,8 @@ protected:
     {
         std::vector<std::vector<Segment>> out(shown);
         const auto all = segments(page());
-        for (std::size_t k = 0; k < all.size(); ++k) out[k % shown].push_back(all[k]);
+        for (std::size_t k = 0; k < all.size(); ++k)
+            out[k % shown].push_back(all[k]);
         return out;
     }
     // Deflection of the first point from the centre line, as a share of the band.
@@ -47,14 +48,16 @@ protected:
         portrait();
         const auto p = pulses();
         EXPECT_FALSE(p[channel].empty());
-        if (p[channel].empty()) return 0;
+        if (p[channel].empty())
+            return 0;
         const double top = (0.31 + 0.1 * channel) * H;
         return (p[channel].front().y2 - top) / (0.1 * H) - 0.5;
     }
     void fill(std::int32_t v)
     {
         for (int i = 1; i < common::PulseArraySize; ++i)
-            Channel_Data.Preview_R[i] = Channel_Data.Preview_T[i] = Channel_Data.Preview_V[i] = Channel_Data.Preview_A[i] = v;
+            Channel_Data.Preview_R[i] = Channel_Data.Preview_T[i] = Channel_Data.Preview_V[i] =
+                Channel_Data.Preview_A[i] = v;
     }
 };
 
@@ -73,7 +76,7 @@ TEST_F(CalPulses, PortraitDrawsPointsOneToCountLessTwo)
     for (int c = 0; c < 4; ++c) {
         ASSERT_EQ(p[c].size(), 254u) << c;
         EXPECT_NEAR(p[c].front().x1, 0.835 * W, 1e-9);
-        EXPECT_NEAR(p[c].front().y1, (0.36 + 0.1 * c) * H, 1e-9);  // from the centre line
+        EXPECT_NEAR(p[c].front().y1, (0.36 + 0.1 * c) * H, 1e-9); // from the centre line
         EXPECT_NEAR(p[c].back().x2, 0.835 * W + 254.0 / 256 * 0.15 * W, 1e-6);
     }
 }
@@ -96,7 +99,7 @@ TEST_F(CalPulses, ThreePointsGiveOneSegmentFromCentreOrTopEdge)
         ASSERT_EQ(p[c].size(), 1u);
         EXPECT_NEAR(p[c][0].x1, 0.5 * W, 1e-9);
         EXPECT_NEAR(p[c][0].x2, 0.5 * W + 0.05 * W / 3, 1e-6);
-        EXPECT_NEAR(p[c][0].y1, (0.55 + 0.1 * c) * H, 1e-9);  // rises from the top edge
+        EXPECT_NEAR(p[c][0].y1, (0.55 + 0.1 * c) * H, 1e-9); // rises from the top edge
         EXPECT_NEAR(p[c][0].y2, (0.60 + 0.1 * c) * H, 1e-9);
     }
     EXPECT_TRUE(texts().empty());
@@ -141,11 +144,12 @@ TEST_F(CalPulses, GainAndSampleKindFactors)
     const double low = deflection("VX3", 2, 1000);
     ASSERT_GT(low, 0.01);
     EXPECT_NEAR(deflection("VX3", 4, 1000), low / 2, 1e-9);
-    EXPECT_NEAR(deflection("VX4", 4, 1000), low, 1e-9);      // the gain is ignored
-    EXPECT_NEAR(deflection("VX3", 1, 1000), low * 2, 1e-9);  // 1 / 2 rounds to 0: used unrounded
-    EXPECT_NEAR(deflection("VX3", 5, 1000), low / 2, 1e-9);  // 2.5 rounds to the even 2
+    EXPECT_NEAR(deflection("VX4", 4, 1000), low, 1e-9);     // the gain is ignored
+    EXPECT_NEAR(deflection("VX3", 1, 1000), low * 2, 1e-9); // 1 / 2 rounds to 0: used unrounded
+    EXPECT_NEAR(deflection("VX3", 5, 1000), low / 2, 1e-9); // 2.5 rounds to the even 2
     EXPECT_NEAR(deflection("VX3", 6, 1000), low / 3, 1e-9);
-    EXPECT_NEAR(deflection("VX3", 2, 51200), deflection("VX3", 2, 512), 1e-9);  // acceleration: / 100
+    EXPECT_NEAR(deflection("VX3", 2, 51200), deflection("VX3", 2, 512),
+                1e-9); // acceleration: / 100
 }
 
 TEST_F(CalPulses, AirHiddenDrawsThreePulses)
@@ -156,7 +160,8 @@ TEST_F(CalPulses, AirHiddenDrawsThreePulses)
     portrait();
     const auto all = segments(page());
     ASSERT_EQ(all.size(), 3u * 8);
-    for (const Segment &s : all) EXPECT_LT(s.y1, 0.61 * H + 1e-6);
+    for (const Segment &s : all)
+        EXPECT_LT(s.y1, 0.61 * H + 1e-6);
 }
 
 TEST_F(CalPulses, NeverPastTheArraysAndNoDivisorOfZero)
@@ -171,7 +176,7 @@ TEST_F(CalPulses, NeverPastTheArraysAndNoDivisorOfZero)
     const Case cases[] = {
         {"count 402", 402, 4, 2048, {400, 400, 400, 400}},
         {"count 5000", 5000, 4, 2048, {400, 400, 400, 400}},
-        {"gain 0", 102, 0, 2048, {0, 0, 0, 100}},  // only the air pulse
+        {"gain 0", 102, 0, 2048, {0, 0, 0, 100}}, // only the air pulse
         {"ADC_Counts 0", 102, 4, 0, {0, 0, 0, 0}},
     };
     fill(3);
@@ -183,10 +188,12 @@ TEST_F(CalPulses, NeverPastTheArraysAndNoDivisorOfZero)
         portrait();
         EXPECT_TRUE(allFinite(page()));
         std::size_t counts[4] = {};
-        for (const Segment &s : segments(page())) ++counts[std::clamp(int((s.y1 / H - 0.31) / 0.1), 0, 3)];
-        for (int k = 0; k < 4; ++k) EXPECT_EQ(counts[k], c.perChannel[k]) << k;
+        for (const Segment &s : segments(page()))
+            ++counts[std::clamp(int((s.y1 / H - 0.31) / 0.1), 0, 3)];
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(counts[k], c.perChannel[k]) << k;
     }
 }
 
-}  // namespace
-}  // namespace reporttest
+} // namespace
+} // namespace reporttest

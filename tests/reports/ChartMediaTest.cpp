@@ -37,8 +37,8 @@ struct UnitSegment {
 bool sameSegment(const UnitSegment &a, const UnitSegment &b)
 {
     constexpr double tol = 1e-9;
-    return std::abs(a.u1 - b.u1) < tol && std::abs(a.v1 - b.v1) < tol && std::abs(a.u2 - b.u2) < tol &&
-           std::abs(a.v2 - b.v2) < tol;
+    return std::abs(a.u1 - b.u1) < tol && std::abs(a.v1 - b.v1) < tol &&
+           std::abs(a.u2 - b.u2) < tol && std::abs(a.v2 - b.v2) < tol;
 }
 
 bool operator<(const UnitSegment &a, const UnitSegment &b)
@@ -65,15 +65,16 @@ struct Picture : draw::RecordingSurface {
 
 struct StandardCase {
     const char *name;
-    QString key;  // FreqPlot
+    QString key; // FreqPlot
     bool found;
-    int tables;   // point tables with the standard's rows
+    int tables; // point tables with the standard's rows
 };
 
 const std::vector<Row> LineOne = {{7, 2, 0.2}, {7, 4, 0.75}, {7, 40, 2}, {7, 80, 2}};
 const std::vector<Row> LineTwo = {{7, 3, 0.3}, {7, 15, 0.5}, {7, 50, 1.5}};
 const std::vector<Row> LineThree = {{7, 2.5, 0.12}, {7, 20, 0.4}, {7, 70, 0.9}};
-const std::vector<Row> Steps = {{9, 2, 0.2}, {9, 8, 0.2}, {9, 8, 0.5}, {9, 25, 0.5}, {9, 25, 1.2}, {9, 90, 1.2}};
+const std::vector<Row> Steps = {{9, 2, 0.2},  {9, 8, 0.2},  {9, 8, 0.5},
+                                {9, 25, 0.5}, {9, 25, 1.2}, {9, 90, 1.2}};
 
 class ChartMedia : public reporttest::ReportFixture {
 protected:
@@ -85,13 +86,18 @@ protected:
         dbPath = chart::standardsDbPath();
         module->inputs().standardsDbPath = dbPath;
         common::Settings_Cache.Units = QStringLiteral("IN");
-        reporttest::writeStandards(dbPath,
-                                   {{3, "USBM RI 8507", "USBM RI 8507 Appendix B"},
-                                    {7, "DIN 4150-3", "DIN 4150-3 line 1"},
-                                    {9, "DGMS INDIA", "DGMS India"}},
-                                   {{1, {{3, 2, 0.5}, {3, 4, 0.75}, {3, 11, 0.75}, {3, 40, 2}, {3, 90, 2}}},
-                                    {1, LineOne}, {2, LineTwo}, {3, LineThree},
-                                    {1, Steps}, {2, Steps}, {3, Steps}});
+        reporttest::writeStandards(
+            dbPath,
+            {{3, "USBM RI 8507", "USBM RI 8507 Appendix B"},
+             {7, "DIN 4150-3", "DIN 4150-3 line 1"},
+             {9, "DGMS INDIA", "DGMS India"}},
+            {{1, {{3, 2, 0.5}, {3, 4, 0.75}, {3, 11, 0.75}, {3, 40, 2}, {3, 90, 2}}},
+             {1, LineOne},
+             {2, LineTwo},
+             {3, LineThree},
+             {1, Steps},
+             {2, Steps},
+             {3, Steps}});
     }
 
     // The screen path: the grid on one picture, the standard's curves on
@@ -102,8 +108,10 @@ protected:
     static bool drawScreen(ScreenCharts &s, const QString &key)
     {
         chart::drawGrid(s.grid);
-        const auto rule = chart::isIndianStandard(key) ? chart::CurveRule::Classes : chart::CurveRule::Ordinary;
-        return chart::drawStandardCurves({&s.r, &s.t, &s.v}, key, rule, chart::curveScale("IN")).has_value();
+        const auto rule =
+            chart::isIndianStandard(key) ? chart::CurveRule::Classes : chart::CurveRule::Ordinary;
+        return chart::drawStandardCurves({&s.r, &s.t, &s.v}, key, rule, chart::curveScale("IN"))
+            .has_value();
     }
 
     // The page path: the portrait page's chart.
@@ -120,8 +128,12 @@ protected:
         const double left = 0.1 * W, top = 0.78 * H, width = 0.2 * W, height = 0.18 * H;
         std::vector<UnitSegment> out;
         for (const auto &l : reporttest::drawnSegments(page())) {
-            const UnitSegment s{(l.x1 - left) / width, (l.y1 - top) / height, (l.x2 - left) / width,
-                                (l.y2 - top) / height, l.color, l.state.drawStyle};
+            const UnitSegment s{(l.x1 - left) / width,
+                                (l.y1 - top) / height,
+                                (l.x2 - left) / width,
+                                (l.y2 - top) / height,
+                                l.color,
+                                l.state.drawStyle};
             auto inside = [](double a) { return a > -1e-9 && a < 1 + 1e-9; };
             if (inside(s.u1) && inside(s.u2) && inside(s.v1) && inside(s.v2))
                 out.push_back(s);
@@ -149,7 +161,8 @@ protected:
     {
         std::vector<double> out;
         for (const auto &s : all)
-            if (isFrequencyTick(s) && (onBorder(s.v1) || onBorder(s.v2)) && std::max(s.v1, s.v2) > 0.5)
+            if (isFrequencyTick(s) && (onBorder(s.v1) || onBorder(s.v2)) &&
+                std::max(s.v1, s.v2) > 0.5)
                 out.push_back(s.u1);
         std::sort(out.begin(), out.end());
         return out;
@@ -172,7 +185,8 @@ protected:
     }
 
     // Curves by colour, each sorted.
-    static std::map<draw::Color, std::vector<UnitSegment>> curvesByColour(const std::vector<UnitSegment> &all)
+    static std::map<draw::Color, std::vector<UnitSegment>>
+    curvesByColour(const std::vector<UnitSegment> &all)
     {
         std::map<draw::Color, std::vector<UnitSegment>> out;
         for (const auto &s : all)
@@ -183,7 +197,8 @@ protected:
         return out;
     }
 
-    static void expectSameCurves(const std::vector<UnitSegment> &screen, const std::vector<UnitSegment> &page)
+    static void expectSameCurves(const std::vector<UnitSegment> &screen,
+                                 const std::vector<UnitSegment> &page)
     {
         ASSERT_EQ(screen.size(), page.size());
         for (std::size_t i = 0; i < screen.size(); ++i)
@@ -300,4 +315,4 @@ TEST_F(ChartMedia, ValueLabelsAndFrequencyNumbersAreTheSameOnScreenAndPage)
     }
 }
 
-}  // namespace
+} // namespace

@@ -27,7 +27,8 @@ using reporttest::Blue;
 using reporttest::Green;
 using reporttest::Red;
 
-constexpr int LandscapeTickLines = 2 * 18 + 2 * (10 + 10 + 9);  // frequency and value ticks, both edges
+constexpr int LandscapeTickLines =
+    2 * 18 + 2 * (10 + 10 + 9); // frequency and value ticks, both edges
 
 using Row = reporttest::StandardRow;
 
@@ -81,8 +82,8 @@ protected:
     {
         std::vector<draw::LineOp> out;
         for (const auto &l : segments())
-            if (std::abs(l.x1 - x1) < 0.5 && std::abs(l.y1 - y1) < 0.5 && std::abs(l.x2 - x2) < 0.5
-                && std::abs(l.y2 - y2) < 0.5)
+            if (std::abs(l.x1 - x1) < 0.5 && std::abs(l.y1 - y1) < 0.5 &&
+                std::abs(l.x2 - x2) < 0.5 && std::abs(l.y2 - y2) < 0.5)
                 out.push_back(l);
         return out;
     }
@@ -136,7 +137,7 @@ protected:
     QString dbPath;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(LandscapeChartTest, OneFrameTitleTicksOnEveryEdgeCaptionsAndNumbers)
 {
@@ -162,7 +163,7 @@ TEST_F(LandscapeChartTest, OneFrameTitleTicksOnEveryEdgeCaptionsAndNumbers)
         EXPECT_TRUE(hasLine(0.6 * W, yOf(a), 0.605 * W, yOf(a))) << a;
         EXPECT_TRUE(hasLine(0.97 * W, yOf(a), 0.965 * W, yOf(a))) << a;
     }
-    EXPECT_FALSE(hasLine(0.6 * W, yOf(10), 0.605 * W, yOf(10)));  // the top edge gets none
+    EXPECT_FALSE(hasLine(0.6 * W, yOf(10), 0.605 * W, yOf(10))); // the top edge gets none
 
     struct Expected {
         QString text;
@@ -171,7 +172,7 @@ TEST_F(LandscapeChartTest, OneFrameTitleTicksOnEveryEdgeCaptionsAndNumbers)
         bool bold;
     };
     const QString title = "USBM Appendix B";
-    doc().setFontSize(11);  // measured in the title's font
+    doc().setFontSize(11); // measured in the title's font
     doc().setFontBold(false);
     const double titleX = reports::centredX(doc(), W, 0.785, title) / W;
     const double titleY = reports::centredY(doc(), H, 0.525, title) / H;
@@ -211,13 +212,14 @@ TEST_F(LandscapeChartTest, ValueLabelsAndUnitsByUnitsAndSampleKind)
         int sampleKind;
         const char *velocityUnit;
         double velFactor;
-        std::vector<QString> labels;  // L1 (top) to L4
+        std::vector<QString> labels; // L1 (top) to L4
         const char *unit;
         int curveLines;
     };
     const Case cases[] = {
         {"IN", 1000, "", 1, {" 10.00", "  1.00", "  0.10", "  0.01"}, "in/s", 2},
-        {"MM", 1000, "", 25.4, {"1000.0", "100.00", " 10.00", "  1.00"}, "mm/s", 2},  // true top decade
+        // true top decade
+        {"MM", 1000, "", 25.4, {"1000.0", "100.00", " 10.00", "  1.00"}, "mm/s", 2},
         {"IN", 51200, "MG", 1, {"256.00", " 25.60", "  2.56", " 0.256"}, "mg", 0},
         {"MM", 51200, "MG", 1, {"256.00", " 25.60", "  2.56", " 0.256"}, "mg", 0},
     };
@@ -261,14 +263,15 @@ TEST_F(LandscapeChartTest, LettersMarkTheHalfCyclesInsideTheFrameInTheChannelCol
     progress.bar = 0;
     const reports::DominantHalfCycles dominant = drawChart();
 
-    const double k = 1.0 / 1024 * 1000 / 4 / 100;  // in/s per count: 1 / (ADC / 2) x Sample_Kind / gain / 100
+    const double k =
+        1.0 / 1024 * 1000 / 4 / 100; // in/s per count: 1 / (ADC / 2) x Sample_Kind / gain / 100
     const auto r = letterAt(chart::EventChannel::R, xOf(1024.0 / 50), yOf(400 * k));
     ASSERT_TRUE(r);
     EXPECT_EQ(r->color, Blue);
     const auto t = letterAt(chart::EventChannel::T, xOf(1024.0 / 20), yOf(300 * k));
     ASSERT_TRUE(t);
     EXPECT_EQ(t->color, Red);
-    EXPECT_FALSE(letterAt(chart::EventChannel::R, xOf(128), yOf(900 * k)));  // outside: not drawn
+    EXPECT_FALSE(letterAt(chart::EventChannel::R, xOf(128), yOf(900 * k))); // outside: not drawn
     EXPECT_TRUE(page().marks().empty());
 
     // The running maximum counts the mark outside the frame.
@@ -276,7 +279,7 @@ TEST_F(LandscapeChartTest, LettersMarkTheHalfCyclesInsideTheFrameInTheChannelCol
     EXPECT_EQ(dominant.T, 10.0);
     EXPECT_FALSE(dominant.V);
     EXPECT_EQ(progress.bar, 100);
-    EXPECT_EQ(doc().LineColor(), Green);  // the vertical channel's colour, set last
+    EXPECT_EQ(doc().LineColor(), Green); // the vertical channel's colour, set last
 }
 
 TEST_F(LandscapeChartTest, AccelerationMarksSitAtMgOver256InEitherUnitSetting)
@@ -292,7 +295,8 @@ TEST_F(LandscapeChartTest, AccelerationMarksSitAtMgOver256InEitherUnitSetting)
         drawChart();
         EXPECT_TRUE(letterAt(chart::EventChannel::V, xOf(16), 0.55 * H));
         EXPECT_TRUE(letterAt(chart::EventChannel::V, xOf(32), yOf(32 / 25.6)));
-        EXPECT_EQ(segments().size(), std::size_t(LandscapeTickLines + 2 * 2));  // two letters, no curves
+        EXPECT_EQ(segments().size(),
+                  std::size_t(LandscapeTickLines + 2 * 2)); // two letters, no curves
     }
 }
 
@@ -315,18 +319,19 @@ TEST_F(LandscapeChartTest, IndianClassesKeepTheirStyleForMarksWithColourOff)
         chart.drawRest();
 
         const std::vector<std::pair<Row, Row>> steps = {
-            {{0, 1, 5}, {0, 8, 5}},    {{0, 8, 5}, {0, 8, 10}},    {{0, 8, 10}, {0, 25, 10}},
+            {{0, 1, 5}, {0, 8, 5}},     {{0, 8, 5}, {0, 8, 10}},     {{0, 8, 10}, {0, 25, 10}},
             {{0, 25, 10}, {0, 25, 15}}, {{0, 25, 15}, {0, 100, 15}},
         };
         for (const auto &[a, b] : steps) {
             EXPECT_EQ(countIn(Red, linesBetween(xOf(a.frq), yOf(a.amp), xOf(b.frq), yOf(b.amp))), 1)
-                << a.frq << "-" << b.frq;  // BOMSET 1: style 1 in red
+                << a.frq << "-" << b.frq; // BOMSET 1: style 1 in red
         }
         const std::vector<std::pair<Row, Row>> slope = {
             {{0, 1, 5}, {0, 8, 5}}, {{0, 8, 5}, {0, 50, 20}}, {{0, 50, 20}, {0, 100, 20}}};
         for (const auto &[a, b] : slope)
-            EXPECT_EQ(countIn(Blue, linesBetween(xOf(a.frq), yOf(a.amp), xOf(b.frq), yOf(b.amp))), 1)
-                << a.frq << "-" << b.frq;  // BOMSET 2: style 2 in blue
+            EXPECT_EQ(countIn(Blue, linesBetween(xOf(a.frq), yOf(a.amp), xOf(b.frq), yOf(b.amp))),
+                      1)
+                << a.frq << "-" << b.frq; // BOMSET 2: style 2 in blue
 
         // Four tables (BOMTITLES last): styles 1, 2, 0, 1 with their strokes;
         // no frequency caption.
@@ -349,10 +354,11 @@ TEST_F(LandscapeChartTest, IndianClassesKeepTheirStyleForMarksWithColourOff)
             EXPECT_EQ(textColour(*t), l.colour);
         }
 
-        const auto r = letterAt(chart::EventChannel::R, xOf(1024.0 / 50), yOf(400.0 / 1024 * 1000 / 4 / 100));
+        const auto r =
+            letterAt(chart::EventChannel::R, xOf(1024.0 / 50), yOf(400.0 / 1024 * 1000 / 4 / 100));
         ASSERT_TRUE(r);
         if (colour[0] == 'N') {
-            EXPECT_EQ(r->color, Red);  // the last class: style 1 in red
+            EXPECT_EQ(r->color, Red); // the last class: style 1 in red
             EXPECT_EQ(doc().DrawStyle(), 1);
         } else {
             EXPECT_EQ(r->color, Blue);
@@ -364,7 +370,7 @@ TEST_F(LandscapeChartTest, DominantHalfCycleIsTheFirstOfTheLargestPeaks)
 {
     struct Case {
         const char *name;
-        common::PointList points;  // entry 0 unused
+        common::PointList points; // entry 0 unused
         int count;
         std::optional<double> length;
     };
@@ -392,10 +398,13 @@ TEST_F(LandscapeChartTest, HeadingMarksFollowTheWorkedTable)
         for (bool b2 : {false, true}) {
             cases.push_back({false, false, false, b1, b2, "Waveform Analysis / Frequency Plot"});
             for (bool zp : {false, true})
-                cases.push_back({false, true, zp, b1, b2, "Waveform Analysis (Zoom) / Frequency Plot (CUT)"});
-            cases.push_back({false, false, true, b1, b2, "Waveform Analysis (Zoom) / Frequency Plot (CUT)"});
+                cases.push_back(
+                    {false, true, zp, b1, b2, "Waveform Analysis (Zoom) / Frequency Plot (CUT)"});
+            cases.push_back(
+                {false, false, true, b1, b2, "Waveform Analysis (Zoom) / Frequency Plot (CUT)"});
             for (bool zp : {false, true})
-                cases.push_back({true, b1, zp, b2, true, "Waveform Analysis (dBA) / Frequency Plot"});
+                cases.push_back(
+                    {true, b1, zp, b2, true, "Waveform Analysis (dBA) / Frequency Plot"});
         }
     cases.push_back({true, false, false, false, false,
                      "Waveform Analysis (Filtered) / Frequency Plot (Filtered)"});
@@ -410,10 +419,11 @@ TEST_F(LandscapeChartTest, HeadingMarksFollowTheWorkedTable)
     for (const Case &c : cases) {
         const reports::HeadingState s{c.fv, c.zoom, c.zp, c.airOnly, c.aWeighting};
         const reports::HeadingMarks m = reports::headingMarks(s, QStringLiteral("Filtered"));
-        EXPECT_EQ(("Waveform Analysis" + m.waveform + " / Frequency Plot" + m.frequency).toStdString(),
-                  c.heading)
-            << "FV " << c.fv << " zoom " << c.zoom << " ZP " << c.zp << " air " << c.airOnly << " A "
-            << c.aWeighting;
+        EXPECT_EQ(
+            ("Waveform Analysis" + m.waveform + " / Frequency Plot" + m.frequency).toStdString(),
+            c.heading)
+            << "FV " << c.fv << " zoom " << c.zoom << " ZP " << c.zp << " air " << c.airOnly
+            << " A " << c.aWeighting;
     }
 }
 
@@ -426,10 +436,11 @@ TEST_F(LandscapeChartTest, HeadingStandsBetweenTheChartTitleAndItsLabelsInEither
         setLanguage(l);
         drawPlot();
         const QString filtered = " (" + caption(1467) + ")";
-        const QString heading = caption(1019) + filtered + " (CUT) / " + caption(1020) + filtered + " (CUT)";
+        const QString heading =
+            caption(1019) + filtered + " (CUT) / " + caption(1020) + filtered + " (CUT)";
         const auto t = findText(heading);
         ASSERT_TRUE(t) << heading.toStdString();
-        doc().setFontSize(13);  // measured in the heading's font
+        doc().setFontSize(13); // measured in the heading's font
         doc().setFontBold(true);
         EXPECT_NEAR(t->x, reports::absoluteCentredX(doc(), W, heading), 1e-9);
         EXPECT_NEAR(fracY(*t), 0.5, 1e-9);
@@ -455,14 +466,13 @@ TEST_F(LandscapeChartTest, FilteredFrequencyRowOnlyForASeismicFilterInItsColour)
         draw::Color rowColour;
     };
     const Case cases[] = {
-        {true, false, "Low-Pass", "Y", true, Red},
-        {true, false, "Low-Pass", "N", true, 0},
-        {true, true, "Low-Pass", "Y", false, 0},
-        {true, false, "A-Weighting", "Y", false, 0},
+        {true, false, "Low-Pass", "Y", true, Red}, {true, false, "Low-Pass", "N", true, 0},
+        {true, true, "Low-Pass", "Y", false, 0},   {true, false, "A-Weighting", "Y", false, 0},
         {false, false, "Low-Pass", "Y", false, 0},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(std::string(c.filterType) + " air " + std::to_string(c.airOnly) + " colour " + c.colour);
+        SCOPED_TRACE(std::string(c.filterType) + " air " + std::to_string(c.airOnly) + " colour " +
+                     c.colour);
         analysis.FilterMode = c.filterShown;
         module->Air_Only_Filter = c.airOnly;
         common::Filter_Settings.Filter_Type = QString::fromLatin1(c.filterType);
@@ -475,8 +485,10 @@ TEST_F(LandscapeChartTest, FilteredFrequencyRowOnlyForASeismicFilterInItsColour)
         const auto r = findText("20.48"), t = findText("32.00");
         ASSERT_TRUE(r);
         ASSERT_TRUE(t);
-        for (const auto &[text, cx] : {std::pair{*label, 0.125}, std::pair{*r, 0.275}, std::pair{*t, 0.385}}) {
-            EXPECT_NEAR(text.x, reports::centredX(doc(), W, cx, text.text), 1e-9) << text.text.toStdString();
+        for (const auto &[text, cx] :
+             {std::pair{*label, 0.125}, std::pair{*r, 0.275}, std::pair{*t, 0.385}}) {
+            EXPECT_NEAR(text.x, reports::centredX(doc(), W, cx, text.text), 1e-9)
+                << text.text.toStdString();
             EXPECT_NEAR(text.y, reports::centredY(doc(), H, 0.435, text.text), 1e-9);
             EXPECT_EQ(textColour(text), c.rowColour);
             EXPECT_TRUE(text.state.font.bold);
@@ -497,8 +509,12 @@ TEST_F(LandscapeChartTest, AMissingOrUnopenableStandardEndsAfterTheFrameWithoutT
         std::function<void()> make;
     };
     const Case cases[] = {
-        {"unknown FreqPlot", [this] { standards({{1, "USBM", "USBM"}}); }},
-        {"not a database", [this] {
+        {"unknown FreqPlot",
+         [this] {
+             standards({{1, "USBM", "USBM"}});
+         }},
+        {"not a database",
+         [this] {
              QFile::remove(dbPath);
              QFile f(dbPath);
              ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -521,9 +537,18 @@ TEST_F(LandscapeChartTest, AMissingOrUnopenableStandardEndsAfterTheFrameWithoutT
 
 namespace {
 
-bool isBlue(QRgb c) { return qBlue(c) > 180 && qRed(c) < 90 && qGreen(c) < 90; }
-bool isRed(QRgb c) { return qRed(c) > 180 && qBlue(c) < 90 && qGreen(c) < 90; }
-bool isGreen(QRgb c) { return qGreen(c) > 100 && qGreen(c) > qRed(c) + 50 && qGreen(c) > qBlue(c) + 50; }
+bool isBlue(QRgb c)
+{
+    return qBlue(c) > 180 && qRed(c) < 90 && qGreen(c) < 90;
+}
+bool isRed(QRgb c)
+{
+    return qRed(c) > 180 && qBlue(c) < 90 && qGreen(c) < 90;
+}
+bool isGreen(QRgb c)
+{
+    return qGreen(c) > 100 && qGreen(c) > qRed(c) + 50 && qGreen(c) > qBlue(c) + 50;
+}
 
 QString run(const QString &program, const QStringList &args)
 {
@@ -533,7 +558,7 @@ QString run(const QString &program, const QStringList &args)
     return QString::fromLocal8Bit(p.readAllStandardOutput());
 }
 
-}  // namespace
+} // namespace
 
 // Through the real PDF writer: a Letter landscape page whose coloured
 // letters lie in the chart frame, and the heading and caption in the text.
@@ -561,18 +586,19 @@ TEST_F(LandscapeChartTest, PdfPageKeepsTheLettersInsideTheChartFrame)
     const QImage image(stem + ".ppm");
     ASSERT_FALSE(image.isNull());
     ASSERT_EQ(image.width(), 792);
-    constexpr double Margin = 566.929 / 20, Wpt = (792 - 2 * Margin) * 0.9, Hpt = (612 - 2 * Margin) * 0.95;
-    constexpr double Slack = 2.0 / Wpt;  // the letters reach 30 twips (1.5 pt) past their point
-    for (const auto &[name, colour] : {std::pair{"blue", &isBlue}, std::pair{"red", &isRed},
-                                       std::pair{"green", &isGreen}}) {
+    constexpr double Margin = 566.929 / 20, Wpt = (792 - 2 * Margin) * 0.9,
+                     Hpt = (612 - 2 * Margin) * 0.95;
+    constexpr double Slack = 2.0 / Wpt; // the letters reach 30 twips (1.5 pt) past their point
+    for (const auto &[name, colour] :
+         {std::pair{"blue", &isBlue}, std::pair{"red", &isRed}, std::pair{"green", &isGreen}}) {
         int inside = 0, outside = 0;
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x) {
                 if (!colour(image.pixel(x, y)))
                     continue;
                 const double fx = (x + 0.5 - Margin) / Wpt, fy = (y + 0.5 - Margin) / Hpt;
-                const bool in = fx >= 0.6 - Slack && fx <= 0.97 + Slack && fy >= 0.55 - Slack
-                                && fy <= 0.95 + Slack;
+                const bool in = fx >= 0.6 - Slack && fx <= 0.97 + Slack && fy >= 0.55 - Slack &&
+                                fy <= 0.95 + Slack;
                 ++(in ? inside : outside);
             }
         EXPECT_GT(inside, 5) << name;

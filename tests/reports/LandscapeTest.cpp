@@ -31,7 +31,8 @@ protected:
     {
         int n = 0;
         for (const auto &b : page().boxes())
-            if (!b.filled && std::abs(b.x1 - x * W) < 1) ++n;
+            if (!b.filled && std::abs(b.x1 - x * W) < 1)
+                ++n;
         return n;
     }
     // The centre of a text, as fractions (the text measured in brackets).
@@ -44,7 +45,8 @@ protected:
     std::vector<QString> textList() const
     {
         std::vector<QString> out;
-        for (const auto &t : texts()) out.push_back(t.text);
+        for (const auto &t : texts())
+            out.push_back(t.text);
         return out;
     }
     bool has(const QString &text) const { return findText(text).has_value(); }
@@ -178,7 +180,7 @@ TEST_F(Landscape, FilterRuleSkipsAirOnlyWeightedAndNumberlessBoxes)
         module->dropDocument();
         start();
         EXPECT_EQ(common::Event_Peaks.Peak_Max, c.applied ? 2.0 : 0.25);
-        EXPECT_EQ(common::Event_Header.Seismic_Plot_Scale, c.applied ? 1 : 7);  // 2 < 2.5 / 1
+        EXPECT_EQ(common::Event_Header.Seismic_Plot_Scale, c.applied ? 1 : 7); // 2 < 2.5 / 1
     }
 }
 
@@ -206,11 +208,14 @@ TEST_F(Landscape, BlastLineByDistanceWeightAndUnits)
         {"0", "100", 1, "IN", "Distance: N", "Wgt. Per Delay: 100 lb", "Scaled Distance: 0.0"},
         {"far", "0", 1, "IN", "Distance: N", "Wgt. Per Delay: N", "Scaled Distance: 0.0"},
         {"0.4", "100", 1, "IN", "Distance:  ft", "Wgt. Per Delay: 100 lb", "Scaled Distance: 0.0"},
-        {"1000", "100", 25.4, "MM", "Distance: 305 m", "Wgt. Per Delay: 45 kg", "Scaled Distance: 45.3"},
-        {"1000", "100", 25.4, "IN", "Distance: 305 m", "Wgt. Per Delay: 45 kg", "Scaled Distance: 100.0"},
+        {"1000", "100", 25.4, "MM", "Distance: 305 m", "Wgt. Per Delay: 45 kg",
+         "Scaled Distance: 45.3"},
+        {"1000", "100", 25.4, "IN", "Distance: 305 m", "Wgt. Per Delay: 45 kg",
+         "Scaled Distance: 100.0"},
         {"500", "-4", 1, "IN", "Distance: 500 ft", "Wgt. Per Delay: -4 lb", "Scaled Distance: 0.0"},
         // 1234 x 0.3048 / sqrt(56 x 0.45359237) = 74.63; 0.305 m and 0.4536 kg would give 74.7
-        {"1234", "56", 25.4, "MM", "Distance: 376 m", "Wgt. Per Delay: 25 kg", "Scaled Distance: 74.6"},
+        {"1234", "56", 25.4, "MM", "Distance: 376 m", "Wgt. Per Delay: 25 kg",
+         "Scaled Distance: 74.6"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.distance);
@@ -289,9 +294,9 @@ TEST_F(Landscape, DisplacementAndAccelerationWithExactConstants)
     summary();
     const double d = 0.1234 / (2 * std::numbers::pi * 10);
     const double g = 0.1234 * 10 * 2 * std::numbers::pi / common::GravityInPerS2;
-    EXPECT_TRUE(has(vb::FormatShown(d, QStringLiteral("0.0000"))));  // 0.0020
+    EXPECT_TRUE(has(vb::FormatShown(d, QStringLiteral("0.0000")))); // 0.0020
     EXPECT_TRUE(has(QStringLiteral("0.0020")));
-    EXPECT_TRUE(has(vb::FormatShown(g, QStringLiteral("0.000"))));   // 0.020
+    EXPECT_TRUE(has(vb::FormatShown(g, QStringLiteral("0.000")))); // 0.020
     EXPECT_TRUE(has(QStringLiteral("Displacement (in)")));
     EXPECT_TRUE(has(QStringLiteral("Acceleration (g's)")));
     // T at 0 Hz: displacement "0", acceleration 0.000
@@ -303,8 +308,10 @@ TEST_F(Landscape, DisplacementAndAccelerationWithExactConstants)
     module->dropDocument();
     summary();
     for (const auto &t : texts()) {
-        EXPECT_FALSE(t.text.contains(QLatin1String("nan"), Qt::CaseInsensitive)) << t.text.toStdString();
-        EXPECT_FALSE(t.text.contains(QLatin1String("inf"), Qt::CaseInsensitive)) << t.text.toStdString();
+        EXPECT_FALSE(t.text.contains(QLatin1String("nan"), Qt::CaseInsensitive))
+            << t.text.toStdString();
+        EXPECT_FALSE(t.text.contains(QLatin1String("inf"), Qt::CaseInsensitive))
+            << t.text.toStdString();
     }
 }
 
@@ -316,22 +323,24 @@ TEST_F(Landscape, ComputedRowsByReportDAAndThePageFlags)
         bool displacementHeading, displacementValues, acceleration;
     };
     const Case cases[] = {
-        {"0", false, false, false, false, false},  // waveform page
+        {"0", false, false, false, false, false}, // waveform page
         {"1", false, false, true, true, true},
-        {"0", true, false, true, false, false},    // displacement page
+        {"0", true, false, true, false, false}, // displacement page
         {"1", true, false, true, false, true},
-        {"0", false, true, false, false, true},    // acceleration page
+        {"0", false, true, false, false, true}, // acceleration page
         {"1", false, true, true, true, true},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(std::string(c.reportDA) + (c.displacementPage ? " D" : "") + (c.accelerationPage ? " A" : ""));
+        SCOPED_TRACE(std::string(c.reportDA) + (c.displacementPage ? " D" : "") +
+                     (c.accelerationPage ? " A" : ""));
         user[QStringLiteral("ReportDA")] = QString::fromLatin1(c.reportDA);
         module->dropDocument();
         summary(c.displacementPage, c.accelerationPage);
         EXPECT_EQ(has(QStringLiteral("Displacement (in)")), c.displacementHeading);
         // R: 0.125 in/s at 40 Hz
-        EXPECT_EQ(has(vb::FormatShown(0.125 / (2 * std::numbers::pi * 40), QStringLiteral("0.0000"))),
-                  c.displacementValues);
+        EXPECT_EQ(
+            has(vb::FormatShown(0.125 / (2 * std::numbers::pi * 40), QStringLiteral("0.0000"))),
+            c.displacementValues);
         EXPECT_EQ(has(QStringLiteral("Acceleration (g's)")), c.acceleration);
     }
     // with the filtered row shown neither computed row is printed
@@ -384,13 +393,13 @@ TEST_F(Landscape, FilterRowsAndDescriptions)
             EXPECT_NEAR(fracY(first), 0.24, 1e-9);
             EXPECT_NEAR(fracY(expect(QString::fromLatin1(c.second))), 0.26, 1e-9);
         } else {
-            EXPECT_LT(fracY(first), 0.26);  // centred on 0.26
+            EXPECT_LT(fracY(first), 0.26); // centred on 0.26
             EXPECT_GT(fracY(first), 0.24);
         }
         EXPECT_EQ(has(QStringLiteral("Filtered")), c.filteredRow);
         if (c.filteredRow) {
             EXPECT_TRUE(has(QStringLiteral("0.1000 in/s")));
-            EXPECT_TRUE(has(QStringLiteral("0.200")));  // a plain number in "0.000"
+            EXPECT_TRUE(has(QStringLiteral("0.200"))); // a plain number in "0.000"
         }
     }
     // colour off: the filter texts black
@@ -409,7 +418,8 @@ TEST_F(Landscape, GainTriggersAndTheAirColumn)
         double gain;
         const char *text;
     };
-    const Case gains[] = {{"VX300", 4, "Gain: 2"}, {"VX300", 2, "Gain: 1"}, {"VX200", 0.5, "Gain: 0.5"}};
+    const Case gains[] = {
+        {"VX300", 4, "Gain: 2"}, {"VX300", 2, "Gain: 1"}, {"VX200", 0.5, "Gain: 0.5"}};
     for (const auto &c : gains) {
         common::Settings_Cache.VXType = QString::fromLatin1(c.vxType);
         common::Event_Header.Gain_Setting = c.gain;
@@ -420,18 +430,20 @@ TEST_F(Landscape, GainTriggersAndTheAirColumn)
     common::Settings_Cache.VXType = QStringLiteral("VX300");
     module->dropDocument();
     summary();
-    EXPECT_TRUE(doc().FontBold());  // the air values end bold
+    EXPECT_TRUE(doc().FontBold()); // the air values end bold
     const auto trigger = expect(QStringLiteral("Trigger: .02  in/s"));
     // placed by the width of the stored value "0.02"
     doc().setFontSize(10);
     doc().setFontBold(false);
     doc().setFontItalic(false);
-    EXPECT_NEAR(trigger.x, W * (0.205 - doc().TextWidth(QStringLiteral("(0.02)")) / 2.0 / doc().PageWidth()), 1e-6);
+    EXPECT_NEAR(trigger.x,
+                W * (0.205 - doc().TextWidth(QStringLiteral("(0.02)")) / 2.0 / doc().PageWidth()),
+                1e-6);
     EXPECT_NEAR(fracX(expect(QStringLiteral("Gain: 1"))), 0.65, 1e-9);
     EXPECT_NEAR(fracX(expect(QStringLiteral("Air Trigger: 120 dBL"))), 0.85, 1e-9);
-    EXPECT_TRUE(has(QStringLiteral("112")));   // dB, bold
+    EXPECT_TRUE(has(QStringLiteral("112"))); // dB, bold
     EXPECT_TRUE(expect(QStringLiteral("112")).state.font.bold);
-    EXPECT_TRUE(has(QStringLiteral("15")));    // frequency
+    EXPECT_TRUE(has(QStringLiteral("15"))); // frequency
 
     // "N": as it is; "0D": no seismic trigger; Graphs "S..": no air column
     common::Event_Header.Air_Trigger = QStringLiteral("N");
@@ -457,7 +469,8 @@ TEST_F(Landscape, SummaryTextsStandClearInEveryLanguage)
         setLanguage(language);
         module->dropDocument();
         summary();
-        const QStringList collisions = pdfcheck::documentClashes(doc().pages(), QString::number(int(language)));
+        const QStringList collisions =
+            pdfcheck::documentClashes(doc().pages(), QString::number(int(language)));
         EXPECT_TRUE(collisions.isEmpty()) << collisions.join(QLatin1Char('\n')).toStdString();
     }
 }
@@ -473,5 +486,5 @@ TEST_F(Landscape, GermanTexts)
     EXPECT_NE(caption(1188), QStringLiteral("Distance"));
 }
 
-}  // namespace
-}  // namespace reporttest
+} // namespace
+} // namespace reporttest

@@ -36,7 +36,8 @@ protected:
     {
         std::vector<Segment> out;
         for (const Segment &s : segments(page()))
-            if (s.x1 == s.x2 && near(s.y2, 0.95 * H) && (near(s.y1, 0.93 * H) || near(s.y1, 0.94 * H)))
+            if (s.x1 == s.x2 && near(s.y2, 0.95 * H) &&
+                (near(s.y1, 0.93 * H) || near(s.y1, 0.94 * H)))
                 out.push_back(s);
         return out;
     }
@@ -44,7 +45,8 @@ protected:
     {
         std::vector<QString> out;
         for (const auto &t : texts())
-            if (near(fracY(t), 0.95, 1e-9)) out.push_back(t.text);
+            if (near(fracY(t), 0.95, 1e-9))
+                out.push_back(t.text);
         return out;
     }
     std::optional<draw::TextOp> centredAt(double cx, double cy) const
@@ -54,7 +56,8 @@ protected:
             doc().setFontBold(t.state.font.bold);
             doc().setFontItalic(t.state.font.italic);
             const double x = reports::centredX(doc(), W, cx, t.text);
-            if (std::abs(t.x - x) < 1e-6 && std::abs(t.y - reports::centredY(doc(), H, cy, t.text)) < 1e-6)
+            if (std::abs(t.x - x) < 1e-6 &&
+                std::abs(t.y - reports::centredY(doc(), H, cy, t.text)) < 1e-6)
                 return t;
         }
         return std::nullopt;
@@ -69,7 +72,8 @@ protected:
 std::vector<QString> labels(std::initializer_list<const char *> list)
 {
     std::vector<QString> out;
-    for (const char *s : list) out.push_back(QString::fromLatin1(s));
+    for (const char *s : list)
+        out.push_back(QString::fromLatin1(s));
     return out;
 }
 
@@ -83,7 +87,8 @@ TEST_F(LandscapeTraces, FullAxisTicksAndLabels)
     };
     const Case cases[] = {
         {5, 0, 11, labels({"  0s", "  1s", "  2s", "  3s", "  5s"})},
-        {10, 0, 21, labels({"  1s", "  2s", "  3s", "  4s", "  5s", "  6s", "  7s", "  8s", " 10s"})},
+        {10, 0, 21,
+         labels({"  1s", "  2s", "  3s", "  4s", "  5s", "  6s", "  7s", "  8s", " 10s"})},
         {5, 1024, 9, labels({"  0s", "  1s", "  2s", "  4s"})},
         {5, 256, 11, labels({"  0s", "  1s", "  2s", "  3s", "  4s", "  5s"})},
     };
@@ -104,7 +109,7 @@ TEST_F(LandscapeTraces, FullAxisTicksAndLabels)
 
 TEST_F(LandscapeTraces, LabelStepsAndTheRecordDuration)
 {
-    Event_Header.Sample_Rate = 16;  // long records, few samples
+    Event_Header.Sample_Rate = 16; // long records, few samples
     struct Case {
         double recordTime;
         int step;
@@ -137,16 +142,17 @@ TEST_F(LandscapeTraces, ScaleLabels)
         {1, "0", "Air Scale: .07373 psi/div."},
         {64, "0", "Air Scale: .00116 psi/div."},
         {3, "0", ""},
-        {1, "1", nullptr},  // millibar: exact factor
+        {1, "1", nullptr}, // millibar: exact factor
     };
     for (const auto &c : cases) {
         Event_Header.Air_Plot_Scale = c.airScale;
         user[QStringLiteral("psimb")] = QString::fromLatin1(c.psimb);
         draw();
-        const QString expected = c.air ? QString::fromLatin1(c.air)
-                                       : QStringLiteral("Air Scale: ") +
-                                             vb::Format(0.07373 * common::MbarPerPsi, QStringLiteral("#.#####")) +
-                                             QStringLiteral("mb/div.");
+        const QString expected =
+            c.air ? QString::fromLatin1(c.air)
+                  : QStringLiteral("Air Scale: ") +
+                        vb::Format(0.07373 * common::MbarPerPsi, QStringLiteral("#.#####")) +
+                        QStringLiteral("mb/div.");
         const auto t = findText(expected);
         ASSERT_TRUE(t) << expected.toStdString();
         EXPECT_NEAR(fracX(*t), 0.4, 1e-9);
@@ -172,11 +178,13 @@ TEST_F(LandscapeTraces, TracesPeakMarksVectorSumAndTimes)
     // R's trace in blue inside its band, the panel frame and the closing line
     bool blueInBand = false;
     for (const Segment &s : segments(page()))
-        if (s.color == Blue && s.y2 > 0.55 * H && s.y2 < 0.65 * H) blueInBand = true;
+        if (s.color == Blue && s.y2 > 0.55 * H && s.y2 < 0.65 * H)
+            blueInBand = true;
     EXPECT_TRUE(blueInBand);
     const auto boxes = page().boxes();
     EXPECT_TRUE(std::any_of(boxes.begin(), boxes.end(), [&](const draw::BoxOp &b) {
-        return near(b.x1, 0.03 * W) && near(b.y1, 0.55 * H) && near(b.x2, 0.55 * W) && near(b.y2, 0.95 * H);
+        return near(b.x1, 0.03 * W) && near(b.y1, 0.55 * H) && near(b.x2, 0.55 * W) &&
+               near(b.y2, 0.95 * H);
     }));
     // peak marks of R T V A; R at its sample and offset
     const auto marks = page().marks();
@@ -186,7 +194,8 @@ TEST_F(LandscapeTraces, TracesPeakMarksVectorSumAndTimes)
     // nine explicit vector-sum lines in light green, the legend at 0.33 W
     int green = 0;
     for (const Segment &s : segments(page()))
-        if (s.color == LightGreen) ++green;
+        if (s.color == LightGreen)
+            ++green;
     EXPECT_EQ(green, 9);
     const auto all = segments(page());
     EXPECT_TRUE(std::any_of(all.begin(), all.end(), [&](const Segment &l) {
@@ -194,7 +203,7 @@ TEST_F(LandscapeTraces, TracesPeakMarksVectorSumAndTimes)
     }));
     // trigger-to-peak times in the summary's row, the air one under its heading
     EXPECT_EQ(textAt(0.275, 0.465), QStringLiteral("250.0"));
-    EXPECT_EQ(textAt(0.385, 0.465), QStringLiteral("0"));  // all zero: negative time written as 0
+    EXPECT_EQ(textAt(0.385, 0.465), QStringLiteral("0")); // all zero: negative time written as 0
     EXPECT_EQ(textAt(0.495, 0.465), QStringLiteral("43.0"));
     EXPECT_EQ(textAt(0.89, 0.3465), QStringLiteral("0"));
     // the vector-sum line
@@ -213,7 +222,7 @@ TEST_F(LandscapeTraces, ColourOffKeepsTheIncomingLineColour)
     const auto marks = page().marks();
     ASSERT_FALSE(marks.empty());
     EXPECT_EQ(marks[0].color, 4242);
-    EXPECT_EQ(doc().LineColor(), 0);  // the end of the vector-sum step
+    EXPECT_EQ(doc().LineColor(), 0); // the end of the vector-sum step
 }
 
 TEST_F(LandscapeTraces, ZoomedAxisRaisesTheZoomTableStart)
@@ -221,14 +230,14 @@ TEST_F(LandscapeTraces, ZoomedAxisRaisesTheZoomTableStart)
     analysis.ZoomPrint = true;
     analysis.ZoomLPrint = QStringLiteral("0");
     analysis.ZoomRPrint = QStringLiteral("1536");
-    common::Zoom_Level = 9;  // clamped to 5
+    common::Zoom_Level = 9; // clamped to 5
     common::Zoom_Table[5][0] = 0;
     common::Zoom_Table[5][1] = 1536;
     draw();
     EXPECT_EQ(common::Zoom_Table[5][0], 1);
     EXPECT_TRUE(page().marks().empty());
     const auto l = axisLabels();
-    ASSERT_EQ(l.size(), 4u);  // t = 0 .. 3
+    ASSERT_EQ(l.size(), 4u); // t = 0 .. 3
     // 3 x 1 / 3072 + t x 1536 / 3072 - 0.25
     EXPECT_EQ(l[0], vb::FormatShown(3.0 / 3072 - 0.25, QStringLiteral("##.00")));
     EXPECT_EQ(l[2], QStringLiteral(".75"));
@@ -243,9 +252,10 @@ TEST_F(LandscapeTraces, FilteredVectorSumWithoutHalfCycleIsRedAtZeroHertz)
     const auto vs = findPrefix(QStringLiteral("Vector Sum: "));
     ASSERT_TRUE(vs);
     EXPECT_EQ(textColour(*vs), 255);
-    EXPECT_TRUE(vs->text.endsWith(QStringLiteral("@ .00 Hz")) || vs->text.endsWith(QStringLiteral("@ 0.00 Hz")))
+    EXPECT_TRUE(vs->text.endsWith(QStringLiteral("@ .00 Hz")) ||
+                vs->text.endsWith(QStringLiteral("@ 0.00 Hz")))
         << vs->text.toStdString();
-    EXPECT_FALSE(centredAt(0.85, 0.3735));  // no weighted-air column for a seismic filter
+    EXPECT_FALSE(centredAt(0.85, 0.3735)); // no weighted-air column for a seismic filter
 }
 
 TEST_F(LandscapeTraces, WeightedAirColumn)
@@ -260,9 +270,9 @@ TEST_F(LandscapeTraces, WeightedAirColumn)
     };
     const Case cases[] = {
         {"A-Weighting", false, "98.5 dBA (0.0012 psi)", 100, "98.5 dBA "},
-        {"A-Weighting", false, "98.5 dBA", 100, "98.5 dBA"},          // no "(": whole
+        {"A-Weighting", false, "98.5 dBA", 100, "98.5 dBA"}, // no "(": whole
         {"Low-Pass", true, "0.0004 psi", 100, "0.0004 psi"},
-        {"A-Weighting", false, "98.5 dBA (x)", 0, nullptr},            // no peak: the value stays
+        {"A-Weighting", false, "98.5 dBA (x)", 0, nullptr}, // no peak: the value stays
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.box);
@@ -272,9 +282,11 @@ TEST_F(LandscapeTraces, WeightedAirColumn)
         Channel_Data = common::ChannelData{};
         Channel_Data.Channel_A[600] = c.peak;
         draw();
-        const QString value = vb::FormatShown(c.peak * 5.12 / 1024 / common::MbarPerPsi, QStringLiteral("#.#####"));
+        const QString value =
+            vb::FormatShown(c.peak * 5.12 / 1024 / common::MbarPerPsi, QStringLiteral("#.#####"));
         EXPECT_EQ(textAt(0.85, 0.3735), value);
-        EXPECT_EQ(textAt(0.85, 0.4035), c.value ? QString::fromLatin1(c.value) : textAt(0.85, 0.3735));
+        EXPECT_EQ(textAt(0.85, 0.4035),
+                  c.value ? QString::fromLatin1(c.value) : textAt(0.85, 0.3735));
         // one sample: a half cycle of 1 sample, 512 Hz; none: 0 Hz
         EXPECT_EQ(textAt(0.85, 0.4335), c.peak ? QStringLiteral("512.00") : QStringLiteral(".00"));
         EXPECT_EQ(textColour(*centredAt(0.85, 0.3735)), 255);
@@ -297,7 +309,8 @@ TEST_F(LandscapeTraces, ZeroDivisorsDrawNoNonsense)
         int adc;
         double gain;
     };
-    for (const Case c : {Case{0, 1024, 2048, 4}, {3, 0, 2048, 4}, {3, 1024, 0, 4}, {3, 1024, 2048, 0}}) {
+    for (const Case c :
+         {Case{0, 1024, 2048, 4}, {3, 0, 2048, 4}, {3, 1024, 0, 4}, {3, 1024, 2048, 0}}) {
         Event_Header.Record_Time = c.recordTime;
         Event_Header.Sample_Rate = c.sampleRate;
         Event_Header.ADC_Counts = c.adc;
@@ -306,9 +319,10 @@ TEST_F(LandscapeTraces, ZeroDivisorsDrawNoNonsense)
         common::Filter_Settings.Filter_Type = QStringLiteral("A-Weighting");
         Channel_Data.Channel_A[10] = 50;
         draw();
-        EXPECT_TRUE(allFinite(page())) << c.recordTime << " " << c.sampleRate << " " << c.adc << " " << c.gain;
+        EXPECT_TRUE(allFinite(page()))
+            << c.recordTime << " " << c.sampleRate << " " << c.adc << " " << c.gain;
     }
 }
 
-}  // namespace
-}  // namespace reporttest
+} // namespace
+} // namespace reporttest

@@ -5,7 +5,6 @@
 // where each channel's colour lies).
 #include "ReportFixture.h"
 
-
 #include "common/Texts.h"
 #include "reports/DerivedTraceBands.h"
 #include "reports/MotionPages.h"
@@ -59,14 +58,15 @@ protected:
         fx::WaveformSpec spec;
         spec.eventNumber = 12;
         ASSERT_EQ(loadEvent(fx::makeWaveform(spec)), common::ReadOk);
-        module->inputs().fftx = [] () -> fft::FFTX & { return transforms(); };
+        module->inputs().fftx = []() -> fft::FFTX & { return transforms(); };
         module->inputs().spectrumBand = [this] { return band; };
     }
     void draw(const PageKind &k)
     {
         module->dropDocument();
         k.page(*module, true, true);
-        const auto size = k.landscape ? reports::usableLandscape(doc()) : reports::usablePortrait(doc());
+        const auto size =
+            k.landscape ? reports::usableLandscape(doc()) : reports::usablePortrait(doc());
         W = size.Usable_Width;
         H = size.Usable_Height;
     }
@@ -77,7 +77,8 @@ protected:
         int n = 0;
         for (const auto &p : page().polylines())
             for (const QPointF &q : p.points)
-                n += q.x() >= x1 * W - 1 && q.x() <= x2 * W + 1 && q.y() >= y1 * H - 1 && q.y() <= y2 * H + 1;
+                n += q.x() >= x1 * W - 1 && q.x() <= x2 * W + 1 && q.y() >= y1 * H - 1 &&
+                     q.y() <= y2 * H + 1;
         return n;
     }
     analysiscore::BandLimits band{1, 256};
@@ -89,32 +90,58 @@ class LineByLineRecording : public draw::RecordingSurface {
 protected:
     void drawLines(const std::vector<draw::LineSegment> &segments, draw::Color c) override
     {
-        for (const draw::LineSegment &s : segments) Line(s.x1, s.y1, s.x2, s.y2, c);
+        for (const draw::LineSegment &s : segments)
+            Line(s.x1, s.y1, s.x2, s.y2, c);
     }
 };
 
 // Every field of a record, compared exactly (a point's == is fuzzy).
-auto fields(const draw::ClsOp &) { return std::tuple(); }
-auto fields(const draw::LineOp &o) { return std::tuple(o.x1, o.y1, o.x2, o.y2, o.color); }
+auto fields(const draw::ClsOp &)
+{
+    return std::tuple();
+}
+auto fields(const draw::LineOp &o)
+{
+    return std::tuple(o.x1, o.y1, o.x2, o.y2, o.color);
+}
 auto fields(const draw::PolylineOp &o)
 {
     std::vector<std::pair<double, double>> points;
-    for (const QPointF &p : o.points) points.emplace_back(p.x(), p.y());
+    for (const QPointF &p : o.points)
+        points.emplace_back(p.x(), p.y());
     return std::tuple(o.from.x(), o.from.y(), points, o.color);
 }
-auto fields(const draw::BoxOp &o) { return std::tuple(o.x1, o.y1, o.x2, o.y2, o.color, o.filled); }
-auto fields(const draw::CircleOp &o) { return std::tuple(o.x, o.y, o.radius, o.color); }
-auto fields(const draw::PointOp &o) { return std::tuple(o.x, o.y, o.color); }
-auto fields(const draw::MarkOp &o) { return std::tuple(o.x, o.y, o.radiusTwips, o.color); }
-auto fields(const draw::TextOp &o) { return std::tuple(o.text, o.x, o.y, o.fontSize); }
+auto fields(const draw::BoxOp &o)
+{
+    return std::tuple(o.x1, o.y1, o.x2, o.y2, o.color, o.filled);
+}
+auto fields(const draw::CircleOp &o)
+{
+    return std::tuple(o.x, o.y, o.radius, o.color);
+}
+auto fields(const draw::PointOp &o)
+{
+    return std::tuple(o.x, o.y, o.color);
+}
+auto fields(const draw::MarkOp &o)
+{
+    return std::tuple(o.x, o.y, o.radiusTwips, o.color);
+}
+auto fields(const draw::TextOp &o)
+{
+    return std::tuple(o.text, o.x, o.y, o.fontSize);
+}
 
 bool sameOp(const draw::Op &a, const draw::Op &b)
 {
-    if (a.index() != b.index()) return false;
-    return std::visit([&](const auto &x) {
-        const auto &y = std::get<std::decay_t<decltype(x)>>(b);
-        return fields(x) == fields(y) && x.state == y.state && x.scale == y.scale;
-    }, a);
+    if (a.index() != b.index())
+        return false;
+    return std::visit(
+        [&](const auto &x) {
+            const auto &y = std::get<std::decay_t<decltype(x)>>(b);
+            return fields(x) == fields(y) && x.state == y.state && x.scale == y.scale;
+        },
+        a);
 }
 
 QString run(const QString &program, const QStringList &args)
@@ -125,7 +152,7 @@ QString run(const QString &program, const QStringList &args)
     return QString::fromLocal8Bit(p.readAllStandardOutput());
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(MotionPages, TitlesAndMarksByFilterZoomAndCut)
 {
@@ -142,7 +169,8 @@ TEST_F(MotionPages, TitlesAndMarksByFilterZoomAndCut)
     };
     for (const State &s : states)
         for (const PageKind &k : Kinds) {
-            SCOPED_TRACE(std::string(k.name) + " F" + char('0' + s.F) + " Z" + char('0' + s.Z) + " C" + char('0' + s.C));
+            SCOPED_TRACE(std::string(k.name) + " F" + char('0' + s.F) + " Z" + char('0' + s.Z) +
+                         " C" + char('0' + s.C));
             analysis.FilterMode = s.F;
             analysis.ZoomPrint = s.Z ? 1 : 0;
             analysis.ZoomLPrint = QStringLiteral("300");
@@ -150,15 +178,18 @@ TEST_F(MotionPages, TitlesAndMarksByFilterZoomAndCut)
             common::Analysis_Zoomed = s.C;
             draw(k);
             const QString w = QString::fromLatin1(s.waveform), f = QString::fromLatin1(s.fourier);
-            const QString word = k.kind == Kind::Displacement   ? QStringLiteral("Displacement")
-                                 : k.kind == Kind::Acceleration ? QStringLiteral("Acceleration")
-                                                                : QStringLiteral("Fourier Analysis");
-            const QString title = k.landscape ? QStringLiteral("Waveform Analysis") + w + QStringLiteral(" / ") + word +
+            const QString word = k.kind == Kind::Displacement ? QStringLiteral("Displacement")
+                                 : k.kind == Kind::Acceleration
+                                     ? QStringLiteral("Acceleration")
+                                     : QStringLiteral("Fourier Analysis");
+            const QString title = k.landscape ? QStringLiteral("Waveform Analysis") + w +
+                                                    QStringLiteral(" / ") + word +
                                                     (k.kind == Kind::Fourier ? f : w)
                                               : word + (k.kind == Kind::Fourier ? f : w);
             const auto t = findText(title);
             ASSERT_TRUE(t) << title.toStdString();
-            const double centreY = k.kind == Kind::Fourier ? (k.landscape ? 0.5 : 0.74) : (k.landscape ? 0.515 : 0.76);
+            const double centreY =
+                k.kind == Kind::Fourier ? (k.landscape ? 0.5 : 0.74) : (k.landscape ? 0.515 : 0.76);
             EXPECT_NEAR(fracY(*t), centreY, 0.02);
         }
 }
@@ -167,15 +198,19 @@ TEST_F(MotionPages, LabelsBandsAndTheLandscapeFrame)
 {
     const auto &p = common::Event_Peaks;
     for (const PageKind &k : Kinds) {
-        if (k.kind == Kind::Fourier) continue;
+        if (k.kind == Kind::Fourier)
+            continue;
         SCOPED_TRACE(k.name);
         draw(k);
-        const double peaks[3] = {p.Peak_R, p.Peak_T, p.Peak_V}, freqs[3] = {p.Freq_R, p.Freq_T, p.Freq_V};
-        const auto &bands = k.landscape ? reports::landscapeMotionBands() : reports::portraitMotionBands();
+        const double peaks[3] = {p.Peak_R, p.Peak_T, p.Peak_V},
+                     freqs[3] = {p.Freq_R, p.Freq_T, p.Freq_V};
+        const auto &bands =
+            k.landscape ? reports::landscapeMotionBands() : reports::portraitMotionBands();
         for (int c = 0; c < 3; ++c) {
-            const QString label = k.kind == Kind::Displacement
-                                      ? analysiscore::displacementLabel(peaks[c], freqs[c], 1, QStringLiteral("IN"))
-                                      : analysiscore::accelerationLabel(peaks[c], freqs[c], QStringLiteral("IN"));
+            const QString label =
+                k.kind == Kind::Displacement
+                    ? analysiscore::displacementLabel(peaks[c], freqs[c], 1, QStringLiteral("IN"))
+                    : analysiscore::accelerationLabel(peaks[c], freqs[c], QStringLiteral("IN"));
             const auto all = allWithPrefix(label);
             ASSERT_FALSE(all.empty()) << label.toStdString();
             const draw::TextOp &t = all.back().x > all.front().x ? all.back() : all.front();
@@ -187,8 +222,8 @@ TEST_F(MotionPages, LabelsBandsAndTheLandscapeFrame)
         }
         const auto boxes = page().boxes();
         const bool framed = std::any_of(boxes.begin(), boxes.end(), [&](const draw::BoxOp &b) {
-            return std::abs(b.x1 - 0.6 * W) < 1 && std::abs(b.y1 - 0.55 * H) < 1 && std::abs(b.x2 - 0.97 * W) < 1 &&
-                   std::abs(b.y2 - 0.95 * H) < 1;
+            return std::abs(b.x1 - 0.6 * W) < 1 && std::abs(b.y1 - 0.55 * H) < 1 &&
+                   std::abs(b.x2 - 0.97 * W) < 1 && std::abs(b.y2 - 0.95 * H) < 1;
         });
         EXPECT_EQ(framed, k.landscape);
     }
@@ -199,9 +234,11 @@ TEST_F(MotionPages, LandscapeDisplacementRowAndTheFilteredFrequencyRow)
     const PageKind &disp = Kinds[1], &accel = Kinds[3];
     draw(disp);
     const auto &p = common::Event_Peaks;
-    const QString radial = analysiscore::displacementLabel(p.Peak_R, p.Freq_R, 1, QStringLiteral("IN"));
+    const QString radial =
+        analysiscore::displacementLabel(p.Peak_R, p.Freq_R, 1, QStringLiteral("IN"));
     int rowValues = 0;
-    for (const auto &t : allWithPrefix(radial)) rowValues += std::abs(fracY(t) - 0.405) < 0.02;
+    for (const auto &t : allWithPrefix(radial))
+        rowValues += std::abs(fracY(t) - 0.405) < 0.02;
     EXPECT_EQ(rowValues, 1);
     EXPECT_FALSE(findPrefix(QStringLiteral("Filtered (Hz)")));
 
@@ -224,18 +261,21 @@ TEST_F(MotionPages, LandscapeDisplacementRowAndTheFilteredFrequencyRow)
             draw(*k);
             const auto caption = findText(QStringLiteral("Filtered (Hz)"));
             ASSERT_EQ(caption.has_value(), c.row);
-            if (!c.row) continue;
+            if (!c.row)
+                continue;
             EXPECT_NEAR(fracY(*caption), 0.435, 0.02);
             int values = 0;
             for (const auto &t : texts())
                 values += std::abs(fracY(t) - 0.435) < 0.02 && fracX(t) > 0.2 && fracX(t) < 0.55;
             EXPECT_EQ(values, 3);
             int displacementValues = 0;
-            for (const auto &t : allWithPrefix(radial)) displacementValues += std::abs(fracY(t) - 0.405) < 0.02;
+            for (const auto &t : allWithPrefix(radial))
+                displacementValues += std::abs(fracY(t) - 0.405) < 0.02;
             EXPECT_EQ(displacementValues, 0);
         }
     // A channel without a half cycle reads N/A.
-    for (int i = 0; i <= common::MaxSamples; ++i) common::Channel_Data.Channel_R[i] = 0;
+    for (int i = 0; i <= common::MaxSamples; ++i)
+        common::Channel_Data.Channel_R[i] = 0;
     module->Air_Only_Filter = false;
     common::Filter_Settings.Filter_Type = QStringLiteral("Butterworth");
     draw(disp);
@@ -246,27 +286,33 @@ TEST_F(MotionPages, FourierFramesCaptionsAndBandLabels)
 {
     band = {2, 200};
     for (const PageKind &k : Kinds) {
-        if (k.kind != Kind::Fourier) continue;
+        if (k.kind != Kind::Fourier)
+            continue;
         SCOPED_TRACE(k.name);
         draw(k);
-        const auto &g = k.landscape ? reports::landscapeSpectrumGraphs() : reports::portraitSpectrumGraphs();
+        const auto &g =
+            k.landscape ? reports::landscapeSpectrumGraphs() : reports::portraitSpectrumGraphs();
         // The left axis of each graph and the bottom axis from its end.
         const auto lines = page().polylines();
         for (std::size_t c = 0; c < 4; ++c) {
-            const bool frame = std::any_of(lines.begin(), lines.end(), [&](const draw::PolylineOp &l) {
-                return std::abs(l.from.x() - g.x0[c] * W) < 1 && std::abs(l.from.y() - g.y0[c] * H) < 1 &&
-                       l.points.size() == 2 && std::abs(l.points[1].x() - (g.x0[c] + g.width) * W) < 1;
-            });
+            const bool frame =
+                std::any_of(lines.begin(), lines.end(), [&](const draw::PolylineOp &l) {
+                    return std::abs(l.from.x() - g.x0[c] * W) < 1 &&
+                           std::abs(l.from.y() - g.y0[c] * H) < 1 && l.points.size() == 2 &&
+                           std::abs(l.points[1].x() - (g.x0[c] + g.width) * W) < 1;
+                });
             EXPECT_TRUE(frame) << c;
         }
-        std::size_t axisCaptions = 0;  // the landscape summary has its own "Frequency (Hz)" row
-        for (const auto &t : allWithPrefix(QStringLiteral("Frequency (Hz)"))) axisCaptions += fracY(t) > 0.96;
+        std::size_t axisCaptions = 0; // the landscape summary has its own "Frequency (Hz)" row
+        for (const auto &t : allWithPrefix(QStringLiteral("Frequency (Hz)")))
+            axisCaptions += fracY(t) > 0.96;
         EXPECT_EQ(axisCaptions, k.landscape ? 1u : 4u);
         // Band labels: 2, the middle 101 and 200, under every labelled column.
         const std::size_t columns = k.landscape ? 2 : 4;
         for (const char *label : {"2", "101", "200"}) {
             std::size_t n = 0;
-            for (const auto &t : texts()) n += t.text == QLatin1String(label) && fracY(t) > 0.94;
+            for (const auto &t : texts())
+                n += t.text == QLatin1String(label) && fracY(t) > 0.94;
             EXPECT_EQ(n, columns) << label;
         }
         // The graph captions, in the channel's colour (the air channel black).
@@ -279,7 +325,8 @@ TEST_F(MotionPages, FourierFramesCaptionsAndBandLabels)
             EXPECT_EQ(textColour(*t), colours[c]);
             EXPECT_NEAR(fracY(*t), g.captionY[std::size_t(c)], 1e-6);
             // Its curve stays inside its graph.
-            EXPECT_GT(segmentsWithin(g.x0[std::size_t(c)], g.y0[std::size_t(c)], g.x0[std::size_t(c)] + g.width,
+            EXPECT_GT(segmentsWithin(g.x0[std::size_t(c)], g.y0[std::size_t(c)],
+                                     g.x0[std::size_t(c)] + g.width,
                                      g.y0[std::size_t(c)] + g.height),
                       100);
         }
@@ -308,7 +355,7 @@ TEST_F(MotionPages, ColourOffGivesBlack)
     common::Settings_Cache.Color = QStringLiteral("N");
     for (const PageKind &k : Kinds) {
         SCOPED_TRACE(k.name);
-        analysis.FilterMode = k.landscape;  // the filtered row in landscape
+        analysis.FilterMode = k.landscape; // the filtered row in landscape
         common::Filter_Settings.Filter_Type = QStringLiteral("Butterworth");
         draw(k);
         for (const auto &t : texts())
@@ -341,19 +388,24 @@ TEST_F(MotionPages, TraceRunsRecordTheSamePageAsOneLinePerSegment)
     ASSERT_EQ(loadEvent(fx::makeWaveform(spec)), common::ReadOk);
     for (const PageKind &k : Kinds) {
         SCOPED_TRACE(k.name);
-        common::Settings_Cache.Print_Mode = k.landscape ? QStringLiteral("Landscape") : QStringLiteral("Portrait");
+        common::Settings_Cache.Print_Mode =
+            k.landscape ? QStringLiteral("Landscape") : QStringLiteral("Portrait");
         draw::RecordingSurface runs;
         LineByLineRecording lines;
-        for (draw::RecordingSurface *surface : {&runs, static_cast<draw::RecordingSurface *>(&lines)}) {
+        for (draw::RecordingSurface *surface :
+             {&runs, static_cast<draw::RecordingSurface *>(&lines)}) {
             surface->setMergeLines(true);
-            reports::ReportModule m(module->inputs(), [surface] { return std::make_unique<print::SurfaceDoc>(*surface); });
+            reports::ReportModule m(module->inputs(), [surface] {
+                return std::make_unique<print::SurfaceDoc>(*surface);
+            });
             k.page(m, true, true);
         }
         ASSERT_EQ(runs.ops().size(), lines.ops().size());
         std::size_t longest = 0;
         for (std::size_t i = 0; i < runs.ops().size(); ++i) {
             ASSERT_TRUE(sameOp(runs.ops()[i], lines.ops()[i])) << "record " << i;
-            if (const auto *p = std::get_if<draw::PolylineOp>(&runs.ops()[i])) longest = std::max(longest, p->points.size());
+            if (const auto *p = std::get_if<draw::PolylineOp>(&runs.ops()[i]))
+                longest = std::max(longest, p->points.size());
         }
         EXPECT_GE(longest, 16640u);
     }
@@ -381,13 +433,17 @@ TEST_F(MotionPages, FourierBandLabelsAndCaptionsStandClear)
     for (common::Language language : {common::Language::English, common::Language::German}) {
         setLanguage(language);
         for (const PageKind &k : Kinds) {
-            if (k.kind != Kind::Fourier) continue;
-            SCOPED_TRACE(std::string(k.name) + (language == common::Language::German ? ", German" : ""));
+            if (k.kind != Kind::Fourier)
+                continue;
+            SCOPED_TRACE(std::string(k.name) +
+                         (language == common::Language::German ? ", German" : ""));
             draw(k);
             const QString caption = common::LoadResString(1217);
             QStringList collisions;
-            for (const QString &c : pdfcheck::documentClashes(doc().pages(), QStringLiteral("fourier")))
-                if (c.contains(caption) || c.contains(QStringLiteral("\"(Hz)\""))) collisions << c;
+            for (const QString &c :
+                 pdfcheck::documentClashes(doc().pages(), QStringLiteral("fourier")))
+                if (c.contains(caption) || c.contains(QStringLiteral("\"(Hz)\"")))
+                    collisions << c;
             EXPECT_TRUE(collisions.isEmpty()) << collisions.join(QLatin1Char('\n')).toStdString();
         }
     }
@@ -395,7 +451,8 @@ TEST_F(MotionPages, FourierBandLabelsAndCaptionsStandClear)
 
 TEST_F(MotionPages, PdfPagesKeepEachChannelsColourInItsBand)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty()) GTEST_SKIP() << "poppler-utils not installed";
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        GTEST_SKIP() << "poppler-utils not installed";
     QTemporaryDir dir;
     const QString keep = qEnvironmentVariable("QUILLON_SCREENSHOTS");
     for (const PageKind &k : Kinds) {
@@ -404,7 +461,9 @@ TEST_F(MotionPages, PdfPagesKeepEachChannelsColourInItsBand)
         const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
         doc().PdfFileName(pdf);
         ASSERT_TRUE(doc().CloseDocument().ok);
-        EXPECT_TRUE(run("pdfinfo", {pdf}).contains(k.landscape ? QStringLiteral("792 x 612") : QStringLiteral("612 x 792")));
+        EXPECT_TRUE(
+            run("pdfinfo", {pdf})
+                .contains(k.landscape ? QStringLiteral("792 x 612") : QStringLiteral("612 x 792")));
         const QString text = run("pdftotext", {"-raw", pdf, "-"});
         EXPECT_TRUE(text.contains(k.kind == Kind::Fourier ? QStringLiteral("Fourier Analysis")
                                   : k.kind == Kind::Displacement ? QStringLiteral("Displacement")
@@ -413,13 +472,16 @@ TEST_F(MotionPages, PdfPagesKeepEachChannelsColourInItsBand)
             EXPECT_TRUE(text.contains(QStringLiteral("(Radial / ")));
             EXPECT_TRUE(text.contains(QStringLiteral("Frequency (Hz)")));
         } else {
-            EXPECT_TRUE(text.contains(k.kind == Kind::Displacement ? QStringLiteral(" in") : QStringLiteral(" g's")));
+            EXPECT_TRUE(text.contains(k.kind == Kind::Displacement ? QStringLiteral(" in")
+                                                                   : QStringLiteral(" g's")));
         }
         const QString stem = dir.filePath(QStringLiteral("page"));
         run("pdftoppm", {"-r", "72", "-png", "-singlefile", pdf, stem});
         const QImage image(stem + QStringLiteral(".png"));
         ASSERT_FALSE(image.isNull());
-        if (!keep.isEmpty()) image.save(keep + QStringLiteral("/") + QString::fromLatin1(k.name).replace(u' ', u'_') + QStringLiteral(".png"));
+        if (!keep.isEmpty())
+            image.save(keep + QStringLiteral("/") +
+                       QString::fromLatin1(k.name).replace(u' ', u'_') + QStringLiteral(".png"));
         // Page points of a usable fraction: the margins are 1 cm.
         constexpr double Margin = 566.929 / 20;
         const double Wpt = (image.width() - 2 * Margin) * (k.landscape ? 0.9 : 0.95);
@@ -429,27 +491,33 @@ TEST_F(MotionPages, PdfPagesKeepEachChannelsColourInItsBand)
         // Where each channel may show: R (index 0) blue, T (index 1) red.
         const auto area = [&](int c, double fx, double fy) {
             if (k.kind == Kind::Fourier) {
-                const auto &g = k.landscape ? reports::landscapeSpectrumGraphs() : reports::portraitSpectrumGraphs();
+                const auto &g = k.landscape ? reports::landscapeSpectrumGraphs()
+                                            : reports::portraitSpectrumGraphs();
                 const auto i = std::size_t(c);
-                return fx >= g.x0[i] - 0.01 && fx <= g.x0[i] + g.width + 0.01 && fy >= g.captionY[i] - 0.005 &&
-                       fy <= g.y0[i] + g.height + 0.01;
+                return fx >= g.x0[i] - 0.01 && fx <= g.x0[i] + g.width + 0.01 &&
+                       fy >= g.captionY[i] - 0.005 && fy <= g.y0[i] + g.height + 0.01;
             }
-            const auto &b = k.landscape ? reports::landscapeMotionBands() : reports::portraitMotionBands();
-            return fy >= b.bandTop[std::size_t(c)] - 0.005 && fy <= b.bandTop[std::size_t(c)] + b.bandHeight + 0.01;
+            const auto &b =
+                k.landscape ? reports::landscapeMotionBands() : reports::portraitMotionBands();
+            return fy >= b.bandTop[std::size_t(c)] - 0.005 &&
+                   fy <= b.bandTop[std::size_t(c)] + b.bandHeight + 0.01;
         };
         // The lower part of the page that these pages draw themselves.
         const auto own = [&](double fx, double fy) {
-            if (k.kind == Kind::Fourier) return k.landscape ? fx >= 0.58 && fy >= 0.52 : fy >= 0.755;
+            if (k.kind == Kind::Fourier)
+                return k.landscape ? fx >= 0.58 && fy >= 0.52 : fy >= 0.755;
             return k.landscape ? fx >= 0.58 && fy >= 0.55 : fy >= 0.775;
         };
         int inside[2] = {0, 0}, outside[2] = {0, 0};
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x) {
                 const double fx = (x + 0.5 - Margin) / Wpt, fy = (y + 0.5 - Margin) / Hpt;
-                if (!own(fx, fy)) continue;
+                if (!own(fx, fy))
+                    continue;
                 const QRgb px = image.pixel(x, y);
                 for (int c = 0; c < 2; ++c)
-                    if (c == 0 ? isBlue(px) : isRed(px)) ++(area(c, fx, fy) ? inside[c] : outside[c]);
+                    if (c == 0 ? isBlue(px) : isRed(px))
+                        ++(area(c, fx, fy) ? inside[c] : outside[c]);
             }
         for (int c = 0; c < 2; ++c) {
             EXPECT_GT(inside[c], 5) << c;
@@ -478,13 +546,15 @@ TEST_F(MotionPages, LandscapeBandLabelsStandUnderTheirOwnGraph)
         const auto pt = [&](double fraction) { return Margin + fraction * W / 20; };
         std::vector<pdfcheck::Word> labels;
         for (const pdfcheck::Word &w : pdfcheck::words(pdf))
-            if (w.xMin > pt(0.58) && w.yMin > pt(0) + 0.94 * H / 20 && w.yMax < pt(0) + 0.99 * H / 20 &&
-                w.text.front().isDigit())  // not the axis caption over the frame line
+            if (w.xMin > pt(0.58) && w.yMin > pt(0) + 0.94 * H / 20 &&
+                w.yMax < pt(0) + 0.99 * H / 20 &&
+                w.text.front().isDigit()) // not the axis caption over the frame line
                 labels.push_back(w);
-        ASSERT_EQ(labels.size(), 6u);  // low, middle and high under each lower graph
-        std::sort(labels.begin(), labels.end(), [](const auto &a, const auto &b) { return a.xMin < b.xMin; });
+        ASSERT_EQ(labels.size(), 6u); // low, middle and high under each lower graph
+        std::sort(labels.begin(), labels.end(),
+                  [](const auto &a, const auto &b) { return a.xMin < b.xMin; });
         for (std::size_t column = 0; column < 2; ++column) {
-            const std::size_t graph = column == 0 ? 1 : 3;  // the lower row
+            const std::size_t graph = column == 0 ? 1 : 3; // the lower row
             const double left = pt(g.x0[graph]), right = pt(g.x0[graph] + g.width);
             for (std::size_t i = 3 * column; i < 3 * column + 3; ++i) {
                 EXPECT_GE(labels[i].xMin, left - 0.5) << labels[i].text.toStdString();
@@ -496,4 +566,4 @@ TEST_F(MotionPages, LandscapeBandLabelsStandUnderTheirOwnGraph)
     }
 }
 
-}  // namespace reporttest
+} // namespace reporttest

@@ -2,8 +2,8 @@
 // positions, the progress label, and the filter rule.
 #include "ReportFixture.h"
 
-#include "platform/print/PdfSink.h"
 #include "platform/print/PageClashes.h"
+#include "platform/print/PdfSink.h"
 #include "reports/PageStart.h"
 #include "reports/Pages.h"
 
@@ -77,7 +77,7 @@ TEST_F(PageStart, HeaderTextsFontsAndPositions)
         QString text;
         double size;
         bool bold, italic;
-        double x, y;  // fractions; x < 0: checked separately
+        double x, y; // fractions; x < 0: checked separately
     };
     const Row rows[] = {
         {"Version 3.2.1 test build", 8, false, true, 0.01, 0.01},
@@ -147,7 +147,8 @@ TEST_F(PageStart, FrameLeavesAGapForTheTitle)
     // lines and polylines both count: consecutive segments may be joined
     std::vector<L> drawn;
     for (const auto &op : page().ops()) {
-        if (const auto *l = std::get_if<draw::LineOp>(&op)) drawn.push_back({l->x1, l->y1, l->x2, l->y2});
+        if (const auto *l = std::get_if<draw::LineOp>(&op))
+            drawn.push_back({l->x1, l->y1, l->x2, l->y2});
         if (const auto *p = std::get_if<draw::PolylineOp>(&op)) {
             QPointF from = p->from;
             for (const auto &to : p->points) {
@@ -169,8 +170,10 @@ TEST_F(PageStart, FrameLeavesAGapForTheTitle)
 TEST_F(PageStart, NotesWrapAtTheLastBlankUpToCharacter71)
 {
     const QString seventy(70, QLatin1Char('n'));
-    QString blankAt60 = QString(59, QLatin1Char('a')) + QLatin1Char(' ') + QString(11, QLatin1Char('b'));
-    QString longer = QString(65, QLatin1Char('a')) + QLatin1Char(' ') + QString(20, QLatin1Char('b'));
+    QString blankAt60 =
+        QString(59, QLatin1Char('a')) + QLatin1Char(' ') + QString(11, QLatin1Char('b'));
+    QString longer =
+        QString(65, QLatin1Char('a')) + QLatin1Char(' ') + QString(20, QLatin1Char('b'));
     const QString noBlank(90, QLatin1Char('x'));
     struct Case {
         QString notes, line1, line2;
@@ -202,7 +205,7 @@ TEST_F(PageStart, FileLineFollowsFilePath)
 {
     struct Case {
         const char *filePath;
-        QString line;  // empty: none
+        QString line; // empty: none
     } cases[] = {
         {"NN", ""},
         {"YY", "File: /data/events/EV000012.VXZ"},
@@ -234,9 +237,11 @@ TEST_F(PageStart, ColourFlagColoursTitleAndEventLineOnly)
         common::Settings_Cache.Color = QString::fromLatin1(c.color);
         start();
         EXPECT_EQ(textColour(expectText(QStringLiteral("Acme Blasting - Report"))), c.title);
-        EXPECT_EQ(textColour(expectText(QStringLiteral("10-Mar-21 at 14:30:05 Event # 12"))), c.event);
+        EXPECT_EQ(textColour(expectText(QStringLiteral("10-Mar-21 at 14:30:05 Event # 12"))),
+                  c.event);
         for (const auto &t : texts()) {
-            if (!t.text.startsWith(QStringLiteral("Acme")) && !t.text.startsWith(QStringLiteral("10-Mar"))) {
+            if (!t.text.startsWith(QStringLiteral("Acme")) &&
+                !t.text.startsWith(QStringLiteral("10-Mar"))) {
                 EXPECT_EQ(textColour(t), 0) << t.text.toStdString();
             }
         }
@@ -256,14 +261,15 @@ TEST_F(PageStart, SecondPageRepeatsTheHeaderInTheSameDocument)
     const auto second = texts(1);
     ASSERT_EQ(second.size(), firstTexts.size());
     for (std::size_t i = 0; i < second.size(); ++i) {
-        if (firstTexts[i].text.startsWith(QStringLiteral("10-Mar"))) continue;
+        if (firstTexts[i].text.startsWith(QStringLiteral("10-Mar")))
+            continue;
         EXPECT_EQ(second[i].text, firstTexts[i].text);
         EXPECT_EQ(second[i].x, firstTexts[i].x);
         EXPECT_EQ(second[i].y, firstTexts[i].y);
     }
     EXPECT_TRUE(findText(QStringLiteral("10-Mar-21 at 14:30:05 Event # 13"), 1));
     EXPECT_EQ(doc().preview().Caption, QStringLiteral("Previewing Event(s)"));
-    EXPECT_EQ(progress.pumps, 2);  // once per page
+    EXPECT_EQ(progress.pumps, 2); // once per page
 
     // a new first page replaces the document
     start(true, true);
@@ -291,11 +297,12 @@ TEST_F(PageStart, GermanCaptions)
 {
     setLanguage(common::Language::German);
     start(false);
-    for (int n : {1090, 1137, 1138, 1091}) EXPECT_NE(caption(n), common::tableText(common::Language::English, n));
+    for (int n : {1090, 1137, 1138, 1091})
+        EXPECT_NE(caption(n), common::tableText(common::Language::English, n));
     EXPECT_TRUE(findText(caption(1090) + QStringLiteral(": Tremlog Test Co")));
     EXPECT_TRUE(findText(QStringLiteral("Acme Blasting - ") + caption(1187)));
-    EXPECT_TRUE(findText(QStringLiteral("10-Mar-21") + caption(1216) + QStringLiteral("14:30:05 ") + caption(1042) +
-                         QStringLiteral(" 12")));
+    EXPECT_TRUE(findText(QStringLiteral("10-Mar-21") + caption(1216) + QStringLiteral("14:30:05 ") +
+                         caption(1042) + QStringLiteral(" 12")));
     EXPECT_EQ(progress.label, caption(1074) + QStringLiteral(" ---> EV000012.VXZ"));
     EXPECT_EQ(doc().preview().Caption, QStringLiteral("Vorschau Ereignis(se)"));
 }
@@ -308,14 +315,15 @@ TEST_F(PageStart, FilterRuleSetsPeakMaxAndPlotScaleFromTheBoxes)
         const char *L, *T, *V;
         double peakMax, plotScale;
     } cases[] = {
-        {false, "0.1 in/s", "0.1 in/s", "0.1 in/s", 0.25, 1},  // hidden: the reader's values
+        {false, "0.1 in/s", "0.1 in/s", "0.1 in/s", 0.25, 1}, // hidden: the reader's values
         {true, "0.1000 in/s", "0.1000 in/s", "0.1000 in/s", 0.1, 16},
         {true, "0.0500 in/s", "0.2000 in/s", "0.1000 in/s", 0.2, 8},
         {true, "0.0100 in/s", "0.0020 in/s", "0.0030 in/s", 0.01, 128},
         {true, "0.0010 in/s", "0.0020 in/s", "0.0030 in/s", 0.003, 512},
-        {true, "3.0000 in/s", "0.0020 in/s", "0.0030 in/s", 3.0, 0.5},  // above one division of step 1
-        {true, "2.5000 in/s", "0.0020 in/s", "0.0030 in/s", 2.5, 0.5},  // equal is not below
-        {true, "abc in/s", "0.2000 in/s", "0.1000 in/s", 0.25, 1},      // a box without a number
+        {true, "3.0000 in/s", "0.0020 in/s", "0.0030 in/s", 3.0,
+         0.5}, // above one division of step 1
+        {true, "2.5000 in/s", "0.0020 in/s", "0.0030 in/s", 2.5, 0.5}, // equal is not below
+        {true, "abc in/s", "0.2000 in/s", "0.1000 in/s", 0.25, 1},     // a box without a number
         {true, "", "0.2000 in/s", "0.1000 in/s", 0.25, 1},
     };
     for (const auto &c : cases) {
@@ -327,21 +335,21 @@ TEST_F(PageStart, FilterRuleSetsPeakMaxAndPlotScaleFromTheBoxes)
         analysis.TF = QString::fromLatin1(c.T);
         analysis.VF = QString::fromLatin1(c.V);
         start();
-        EXPECT_NEAR(common::Event_Peaks.Peak_Max, c.peakMax, 1e-7);  // single precision
+        EXPECT_NEAR(common::Event_Peaks.Peak_Max, c.peakMax, 1e-7); // single precision
         EXPECT_EQ(common::Event_Header.Seismic_Plot_Scale, c.plotScale);
     }
 }
 
 TEST_F(PageStart, FilterRuleInMetricUnitsRemovesTheMetricUnit)
 {
-    common::Unit_Factors.Vel_Factor = 25.4;  // a division of step k is 63.5 / k mm/s
+    common::Unit_Factors.Vel_Factor = 25.4; // a division of step k is 63.5 / k mm/s
     analysis.FilterMode = true;
     analysis.LF = QStringLiteral("2.0000 mm/s");
     analysis.TF = QStringLiteral("1.0000 mm/s");
     analysis.VF = QStringLiteral("1.5000 mm/s");
     start();
     EXPECT_NEAR(common::Event_Peaks.Peak_Max, 2.0, 1e-7);
-    EXPECT_EQ(common::Event_Header.Seismic_Plot_Scale, 16);  // 2 < 63.5 / 16, not < 63.5 / 32
+    EXPECT_EQ(common::Event_Header.Seismic_Plot_Scale, 16); // 2 < 63.5 / 16, not < 63.5 / 32
 }
 
 TEST_F(PageStart, HeaderAndSummaryLieInThePdfWhereTheyWereDrawn)
@@ -354,16 +362,17 @@ TEST_F(PageStart, HeaderAndSummaryLieInThePdfWhereTheyWereDrawn)
     EXPECT_EQ(pdfcheck::info(pdf).pages, 1);
     const auto words = pdfcheck::words(pdf);
     // the first word of each text, at 1 cm + twips / 20 points
-    const char *starts[] = {"Acme",   "Version", "Vexal", "Telephone:", "File:",    "Company:",
-                            "Location:", "Operator:", "Notes:", "Graph:", "Radial:", "Seismic",
-                            "Wgt.",   "Scaled",  "Record", "Sample"};
+    const char *starts[] = {"Acme",      "Version",   "Vexal",  "Telephone:", "File:",   "Company:",
+                            "Location:", "Operator:", "Notes:", "Graph:",     "Radial:", "Seismic",
+                            "Wgt.",      "Scaled",    "Record", "Sample"};
     for (const char *start : starts) {
         SCOPED_TRACE(start);
         const auto drawn = findPrefix(QString::fromLatin1(start));
         ASSERT_TRUE(drawn);
         const double x = 566.93 / 20 + drawn->x / 20, y = 566.93 / 20 + drawn->y / 20;
         const bool found = std::any_of(words.begin(), words.end(), [&](const pdfcheck::Word &w) {
-            return w.text == QLatin1String(start) && std::abs(w.xMin - x) < 2 && std::abs(w.yMin - y) < 2;
+            return w.text == QLatin1String(start) && std::abs(w.xMin - x) < 2 &&
+                   std::abs(w.yMin - y) < 2;
         });
         EXPECT_TRUE(found) << "expected near " << x << ", " << y;
     }
@@ -379,10 +388,11 @@ TEST_F(PageStart, HeaderAndSummaryTextsStandClearInEveryLanguage)
         module->dropDocument();
         start(false);
         reports::Draw_Summary_Portrait(*module, W, H);
-        const QStringList collisions = pdfcheck::documentClashes(doc().pages(), QString::number(int(language)));
+        const QStringList collisions =
+            pdfcheck::documentClashes(doc().pages(), QString::number(int(language)));
         EXPECT_TRUE(collisions.isEmpty()) << collisions.join(QLatin1Char('\n')).toStdString();
     }
 }
 
-}  // namespace
-}  // namespace reporttest
+} // namespace
+} // namespace reporttest

@@ -37,11 +37,12 @@ using namespace browsebench;
 
 namespace {
 
-constexpr double TargetShowToPaint = 0.3;  // seconds
+constexpr double TargetShowToPaint = 0.3; // seconds
 constexpr double TargetPageOverReplay = 1.3;
-constexpr double TargetLargestShowToPaint = 1.5;  // seconds
-constexpr double TargetLargestOverBare = 1.5;     // Show-to-paint over a bare polyline of the same points
-constexpr double TargetBarShowToPaint = 0.1;      // seconds
+constexpr double TargetLargestShowToPaint = 1.5; // seconds
+constexpr double TargetLargestOverBare =
+    1.5; // Show-to-paint over a bare polyline of the same points
+constexpr double TargetBarShowToPaint = 0.1; // seconds
 constexpr int Rounds = 5;
 
 vx200files::EtcEvent tenSecondEvent()
@@ -52,19 +53,19 @@ vx200files::EtcEvent tenSecondEvent()
     const int samples = e.sampleRate * e.recordSeconds;
     for (auto &channel : e.samples) {
         channel.resize(std::size_t(samples));
-        for (int i = 0; i < samples; ++i) channel[std::size_t(i)] = int(300 * std::sin(i * 0.05));
+        for (int i = 0; i < samples; ++i)
+            channel[std::size_t(i)] = int(300 * std::sin(i * 0.05));
     }
     return e;
 }
 
 // Show until the first paint of the picture, the median of `rounds`.
-template <class Window>
-double showToPaint(int rounds)
+template <class Window> double showToPaint(int rounds)
 {
     std::vector<double> times;
     for (int k = 0; k < rounds; ++k) {
-        times.push_back(
-            secondsToFirstPaint([] { ui::form<Window>().Show(ui::vbModeless); }, QStringLiteral("Picture1")));
+        times.push_back(secondsToFirstPaint([] { ui::form<Window>().Show(ui::vbModeless); },
+                                            QStringLiteral("Picture1")));
         ui::form<Window>().Unload();
     }
     return median(times);
@@ -72,8 +73,7 @@ double showToPaint(int rounds)
 
 // The Show-to-paint time, and the page function on the picture against the
 // replay of its recording.
-template <class Window>
-void measure(const char *title, reports::PreviewPage pageFunction)
+template <class Window> void measure(const char *title, reports::PreviewPage pageFunction)
 {
     const double show = showToPaint<Window>(Rounds);
     Window &w = ui::form<Window>();
@@ -104,8 +104,8 @@ void measure(const char *title, reports::PreviewPage pageFunction)
     reportTime("page function on the picture", pageS, 0);
     reportTime("replay of its recording on the picture", replayS, 0);
     const double ratio = replayS > 0 ? pageS / replayS : 0;
-    std::printf("  %-52s %8.2f     target < %.2f    %s\n", "page / replay", ratio, TargetPageOverReplay,
-                ratio < TargetPageOverReplay ? "ok" : "SLOW");
+    std::printf("  %-52s %8.2f     target < %.2f    %s\n", "page / replay", ratio,
+                TargetPageOverReplay, ratio < TargetPageOverReplay ? "ok" : "SLOW");
     w.Unload();
 }
 
@@ -114,7 +114,8 @@ bool readVx300(const QString &folder, const vxfile::fixture::WaveformSpec &spec)
 {
     namespace fx = vxfile::fixture;
     const QString file = Paths::join(folder, QStringLiteral("EV000001.VXZ"));
-    if (!fx::writeFile(file.toStdString(), fx::encode(fx::makeWaveform(spec), fx::Kind::Vxz))) return false;
+    if (!fx::writeFile(file.toStdString(), fx::encode(fx::makeWaveform(spec), fx::Kind::Vxz)))
+        return false;
     common::Current_File = file;
     common::Summary_Only = QStringLiteral("No");
     return common::Read_VX300_Event() == common::ReadOk;
@@ -127,7 +128,8 @@ bool readVx300Bars(const QString &folder, int intervals)
     fx::BarSpec spec;
     spec.blocks = {{intervals}};
     const QString file = Paths::join(folder, QStringLiteral("EV000002.VXZ"));
-    if (!fx::writeFile(file.toStdString(), fx::encode(fx::makeBarGraph(spec), fx::Kind::Vxz))) return false;
+    if (!fx::writeFile(file.toStdString(), fx::encode(fx::makeBarGraph(spec), fx::Kind::Vxz)))
+        return false;
     common::Current_File = file;
     common::Summary_Only = QStringLiteral("No");
     return common::Read_VX300_Event() == common::ReadOk;
@@ -138,8 +140,9 @@ bool readVx300Bars(const QString &folder, int intervals)
 // mapping rules, bookkeeping or text.
 double barePolylineSeconds(int samples)
 {
-    const common::ChannelArray *channels[] = {&common::Channel_Data.Channel_R, &common::Channel_Data.Channel_T,
-                                              &common::Channel_Data.Channel_V, &common::Channel_Data.Channel_A};
+    const common::ChannelArray *channels[] = {
+        &common::Channel_Data.Channel_R, &common::Channel_Data.Channel_T,
+        &common::Channel_Data.Channel_V, &common::Channel_Data.Channel_A};
     std::vector<QPointF> points(static_cast<std::size_t>(samples));
     QImage image(1920, 1080, QImage::Format_RGB32);
     image.fill(Qt::white);
@@ -150,7 +153,8 @@ double barePolylineSeconds(int samples)
     for (int c = 0; c < 4; ++c) {
         const double middle = 135 + 270 * c, scale = 135.0 / 2048;
         for (int i = 0; i < samples; ++i)
-            points[std::size_t(i)] = QPointF(1920.0 * i / samples, middle - (*channels[c])[i + 1] * scale);
+            points[std::size_t(i)] =
+                QPointF(1920.0 * i / samples, middle - (*channels[c])[i + 1] * scale);
         p.drawPolyline(points.data(), samples);
     }
     p.end();
@@ -159,8 +163,7 @@ double barePolylineSeconds(int samples)
 
 // The largest event's Show-to-paint time in a window against the bare floor,
 // round by round (so both see the same load of a shared machine), medians.
-template <class Window>
-void measureLargest(const char *title, int samples)
+template <class Window> void measureLargest(const char *title, int samples)
 {
     std::vector<double> show, bare;
     for (int k = 0; k < Rounds; ++k) {
@@ -175,7 +178,7 @@ void measureLargest(const char *title, int samples)
                 TargetLargestOverBare, ratio < TargetLargestOverBare ? "ok" : "SLOW");
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -189,30 +192,36 @@ int main(int argc, char **argv)
     vx200files::writeBytes(file, vx200files::etcRecord(tenSecondEvent()));
     common::Current_File = file;
     common::Summary_Only = QStringLiteral("No");
-    if (common::Read_VX200_Event() != 0) return 1;
+    if (common::Read_VX200_Event() != 0)
+        return 1;
     measure<PPPortrait>("VX200 portrait preview, 10 s at 1024/s", &reports::Preview_Portrait_VX200);
 
     prepareBench("VX300");
     vxfile::fixture::WaveformSpec spec;
     spec.recordSeconds = 10;
     spec.extraSamples = 256;
-    if (!readVx300(folder, spec)) return 1;
+    if (!readVx300(folder, spec))
+        return 1;
     measure<PPPortrait>("VX300 portrait waveform preview, 10 s at 1024/s, 256 before the trigger",
                         &reports::Preview_Portrait_VX300);
     measure<PPLandscape>("VX300 landscape waveform preview, 10 s at 1024/s, 256 before the trigger",
                          &reports::Preview_Landscape_VX300);
 
-    spec.sampleRate = 1000;  // 920 s at 1000/s: the arrays' 920000 samples
+    spec.sampleRate = 1000; // 920 s at 1000/s: the arrays' 920000 samples
     spec.recordSeconds = 920;
     spec.extraSamples = 0;
-    if (!readVx300(folder, spec)) return 1;
+    if (!readVx300(folder, spec))
+        return 1;
     measureLargest<PPPortrait>("VX300 portrait waveform preview", 920000);
     measureLargest<PPLandscape>("VX300 landscape waveform preview", 920000);
 
-    if (!readVx300Bars(folder, 2000)) return 1;
+    if (!readVx300Bars(folder, 2000))
+        return 1;
     std::printf("VX300 bar-graph previews, 2000 intervals, median of %d:\n", Rounds);
-    reportTime("portrait: Show until the picture's first paint", showToPaint<PPPortrait>(Rounds), TargetBarShowToPaint);
-    reportTime("landscape: Show until the picture's first paint", showToPaint<PPLandscape>(Rounds), TargetBarShowToPaint);
+    reportTime("portrait: Show until the picture's first paint", showToPaint<PPPortrait>(Rounds),
+               TargetBarShowToPaint);
+    reportTime("landscape: Show until the picture's first paint", showToPaint<PPLandscape>(Rounds),
+               TargetBarShowToPaint);
     ui::Forms::unloadAll();
     return 0;
 }

@@ -100,7 +100,9 @@ protected:
     reports::PageInputs inputs()
     {
         reports::PageInputs in;
-        in.userSetting = [this](const QString &key) { return user.value(key, QStringLiteral("0")); };
+        in.userSetting = [this](const QString &key) {
+            return user.value(key, QStringLiteral("0"));
+        };
         in.analysis = &analysis;
         in.progress = &progress;
         in.text = [this](int number) { return common::tableText(language, number); };
@@ -151,7 +153,7 @@ protected:
         d.setPaperSize(print::PaperLetter);
         d.setOrientation(orientation);
         const auto size = orientation == print::OrientationLandscape ? reports::usableLandscape(d)
-                                                                      : reports::usablePortrait(d);
+                                                                     : reports::usablePortrait(d);
         W = size.Usable_Width;
         H = size.Usable_Height;
         return doc();
@@ -191,7 +193,10 @@ protected:
         return out;
     }
     // The colour a recorded text was written in (ForeColor).
-    static draw::Color textColour(const draw::TextOp &t) { return t.state.text.value_or(t.state.fore); }
+    static draw::Color textColour(const draw::TextOp &t)
+    {
+        return t.state.text.value_or(t.state.fore);
+    }
 
     // The text of the caption `number` in the fixture's language.
     QString caption(int number) const { return common::tableText(language, number); }
@@ -203,7 +208,8 @@ protected:
         doc().setFontSize(t.state.font.size);
         doc().setFontBold(t.state.font.bold);
         doc().setFontItalic(t.state.font.italic);
-        return std::min(boxLeft - offset, boxLeft - reports::LineClearance - doc().TextWidth(t.text) / W);
+        return std::min(boxLeft - offset,
+                        boxLeft - reports::LineClearance - doc().TextWidth(t.text) / W);
     }
 
     // Positions as fractions of W and H.
@@ -214,7 +220,7 @@ protected:
 
     reports::StoredAnalysisView analysis;
     reports::SilentProgress progress;
-    QMap<QString, QString> user;  // psimb, ReportCD, ReportDA
+    QMap<QString, QString> user; // psimb, ReportCD, ReportDA
     common::Language language = common::Language::English;
     std::unique_ptr<reports::ReportModule> module;
     double W = 0, H = 0;
@@ -225,4 +231,4 @@ private:
     QTemporaryDir eventDir_;
 };
 
-}  // namespace reporttest
+} // namespace reporttest

@@ -22,7 +22,7 @@ using platform::db::FieldType;
 namespace {
 
 constexpr int FrameLines = 12;
-constexpr int TickLines = 3 * (18 + 27);  // frequency and value ticks of three boxes
+constexpr int TickLines = 3 * (18 + 27); // frequency and value ticks of three boxes
 constexpr double BoxLeft[] = {0.1, 0.4, 0.7};
 
 using Segment = draw::LineOp;
@@ -111,7 +111,7 @@ protected:
 
 const std::vector<Row> UsbmLine = {{1, 1, 0.1}, {1, 10, 1}, {1, 100, 2}, {1, 120, 3}};
 
-}  // namespace
+} // namespace
 
 TEST_F(StandardsChartTest, OrdinaryStandardDrawsTitlesLabelsAndCurvesUpTo100Hz)
 {
@@ -134,7 +134,7 @@ TEST_F(StandardsChartTest, OrdinaryStandardDrawsTitlesLabelsAndCurvesUpTo100Hz)
         for (int box = 0; box < 3; ++box) {
             EXPECT_EQ(countLines(xOf(box, 1), yOf(0.1 * k), xOf(box, 10), yOf(k)), 1);
             EXPECT_EQ(countLines(xOf(box, 10), yOf(k), xOf(box, 100), yOf(2 * k)), 1);
-            EXPECT_TRUE(linesFrom(xOf(box, 100), yOf(2 * k)).empty());  // the segment to 120 Hz
+            EXPECT_TRUE(linesFrom(xOf(box, 100), yOf(2 * k)).empty()); // the segment to 120 Hz
         }
     }
 }
@@ -145,17 +145,18 @@ TEST_F(StandardsChartTest, ValueLabelsFollowUnitsAndAccelerationTitlesFollowVelF
         const char *units;
         int sampleKind;
         double velFactor;
-        std::vector<QString> labels;  // top to bottom
+        std::vector<QString> labels; // top to bottom
         const char *unit;
     };
     const Case cases[] = {
         {"IN", 1000, 1, {" 10.00", "  1.00", "  0.10", "  0.01"}, " in/s"},
-        {"MM", 1000, 1, {"1000.0", "100.00", " 10.00", "  1.00"}, " in/s"},  // the true top decade
+        {"MM", 1000, 1, {"1000.0", "100.00", " 10.00", "  1.00"}, " in/s"}, // the true top decade
         {"IN", 1000, 25.4, {" 10.00", "  1.00", "  0.10", "  0.01"}, " mm/s"},
         {"IN", 51200, 1, {"256.00", " 25.60", "  2.56", " 0.256"}, " in/s"},
         {"MM", 51200, 25.4, {"256.00", " 25.60", "  2.56", " 0.256"}, " mm/s"},
     };
-    const double heights[] = {0.96 - 0.06 * (std::log10(11.0) + 2), 0.96 - 0.06 * (std::log10(1.1) + 2),
+    const double heights[] = {0.96 - 0.06 * (std::log10(11.0) + 2),
+                              0.96 - 0.06 * (std::log10(1.1) + 2),
                               0.96 - 0.06 * (std::log10(0.11) + 2), 0.95};
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.units) + " " + std::to_string(c.sampleKind));
@@ -181,17 +182,18 @@ TEST_F(StandardsChartTest, ValueLabelsFollowUnitsAndAccelerationTitlesFollowVelF
 TEST_F(StandardsChartTest, ClassCycleStartsFromTheDocumentsDrawStyle)
 {
     // Each point table holds one plateau of the standard at its own amplitude.
-    std::initializer_list<std::pair<int, std::vector<Row>>> lines = {
-        {1, {{5, 1, 1}, {5, 100, 1}}}, {2, {{5, 1, 2}, {5, 100, 2}}}, {3, {{5, 1, 3}, {5, 100, 3}}}};
+    std::initializer_list<std::pair<int, std::vector<Row>>> lines = {{1, {{5, 1, 1}, {5, 100, 1}}},
+                                                                     {2, {{5, 1, 2}, {5, 100, 2}}},
+                                                                     {3, {{5, 1, 3}, {5, 100, 3}}}};
     struct Case {
         int startStyle;
-        std::vector<std::pair<int, long>> tables;  // style and colour of BOMSET 1..3
+        std::vector<std::pair<int, long>> tables; // style and colour of BOMSET 1..3
         int strokes;
         int endStyle;
     };
     const long previous = 0x123456;
     const Case cases[] = {
-        {0, {{1, 255}, {2, 16711680}, {0, 0}}, 4, 1},  // BOMTITLES advances the cycle too
+        {0, {{1, 255}, {2, 16711680}, {0, 0}}, 4, 1}, // BOMTITLES advances the cycle too
         {1, {{2, 16711680}, {0, 0}, {1, 255}}, 4, 2},
         {3, {{3, previous}, {3, previous}, {3, previous}}, 0, 3},
     };
@@ -209,7 +211,7 @@ TEST_F(StandardsChartTest, ClassCycleStartsFromTheDocumentsDrawStyle)
         for (int t = 0; t < 3; ++t) {
             const auto line = linesBetween(xOf(0, 1), yOf(t + 1.0), xOf(0, 100), yOf(t + 1.0));
             ASSERT_EQ(line.size(), 1u);
-            if (c.startStyle != 3) {  // style 3 draws solid
+            if (c.startStyle != 3) { // style 3 draws solid
                 EXPECT_EQ(line[0].state.drawStyle, c.tables[t].first) << "BOMSET " << t + 1;
             }
             EXPECT_EQ(line[0].color, c.tables[t].second) << "BOMSET " << t + 1;
@@ -246,23 +248,23 @@ TEST_F(StandardsChartTest, IndianStandardWithAccelerationHasNeitherCaptionsNorLe
 TEST_F(StandardsChartTest, MarksInsideTheBoxIncludingItsEdgeAndProgressPerBox)
 {
     standards({{1, "USBM RI 8507", "USBM"}}, {{1, UsbmLine}});
-    common::Event_Header.Sample_Rate = 1000;  // 5 samples: 100 Hz, on the edge; 4: 125 Hz
-    radialHalfCycles({{50, 20}, {400, 5}, {300, 4}, {200, 50}});  // the first counts 19
+    common::Event_Header.Sample_Rate = 1000; // 5 samples: 100 Hz, on the edge; 4: 125 Hz
+    radialHalfCycles({{50, 20}, {400, 5}, {300, 4}, {200, 50}}); // the first counts 19
     progress.bar = 0;
     draw();
 
     const auto marks = page().marks();
-    ASSERT_EQ(marks.size(), 3u);  // 100 Hz, 10 Hz and 26 Hz; 125 Hz is outside
-    const double a = 400.0 / 1024 * 1000 / 4 / 100;  // p / (ADC / 2) x Sample_Kind / gain / 100
+    ASSERT_EQ(marks.size(), 3u);                    // 100 Hz, 10 Hz and 26 Hz; 125 Hz is outside
+    const double a = 400.0 / 1024 * 1000 / 4 / 100; // p / (ADC / 2) x Sample_Kind / gain / 100
     EXPECT_NEAR(marks[0].x, xOf(0, 100), 1e-6);
     EXPECT_NEAR(marks[0].y, yOf(a), 1e-6);
     EXPECT_NEAR(marks[1].x, xOf(0, 10), 1e-6);
     for (const auto &m : marks) {
         EXPECT_EQ(m.radiusTwips, 20);
-        EXPECT_EQ(m.color, 16711680);  // radial: the first print colour
+        EXPECT_EQ(m.color, 16711680); // radial: the first print colour
     }
     EXPECT_EQ(progress.bar, 100);
-    EXPECT_EQ(doc().LineColor(), 2263842);  // the vertical box's colour, drawn last
+    EXPECT_EQ(doc().LineColor(), 2263842); // the vertical box's colour, drawn last
     EXPECT_EQ(doc().DrawWidth(), 2);
 }
 
@@ -273,19 +275,28 @@ TEST_F(StandardsChartTest, AMissingOrUnreadableStandardEndsAfterTheFrames)
         std::function<void()> make;
     };
     const Case cases[] = {
-        {"unknown FreqPlot", [this] { standards({{1, "USBM", "USBM"}}); }},
-        {"key in another letter case", [this] { standards({{1, "usbm ri 8507", "USBM"}}); }},
-        {"not a database", [this] {
+        {"unknown FreqPlot",
+         [this] {
+             standards({{1, "USBM", "USBM"}});
+         }},
+        {"key in another letter case",
+         [this] {
+             standards({{1, "usbm ri 8507", "USBM"}});
+         }},
+        {"not a database",
+         [this] {
              QFile f(dbPath);
              ASSERT_TRUE(f.open(QIODevice::WriteOnly));
              f.write(QByteArray(4096, 'x'));
          }},
-        {"titles without their fields", [this] {
+        {"titles without their fields",
+         [this] {
              Database db;
              ASSERT_TRUE(db.open(dbPath));
              ASSERT_TRUE(db.createTable("BOMTITLES", {{"NAME", FieldType::Text, 50, {}}}));
          }},
-        {"database in a folder that cannot exist", [this] {
+        {"database in a folder that cannot exist",
+         [this] {
              QFile f(dir.filePath("file"));
              ASSERT_TRUE(f.open(QIODevice::WriteOnly));
              module->inputs().standardsDbPath = dir.filePath("file/KRPBOMI.mdb");
@@ -314,10 +325,8 @@ TEST_F(StandardsChartTest, TitleLeavesOutMarkTextOnlyForAnExactAWeightingFilterS
         bool marked;
     };
     const Case cases[] = {
-        {true, "A-Weighting", false},
-        {true, "Band Pass A-Weighting", false},
-        {true, "a-weighting", true},
-        {false, "A-Weighting", true},
+        {true, "A-Weighting", false}, {true, "Band Pass A-Weighting", false},
+        {true, "a-weighting", true},  {false, "A-Weighting", true},
         {true, "Low Pass", true},
     };
     for (common::Language language : {common::Language::English, common::Language::German}) {

@@ -45,8 +45,9 @@ inline void writeStandards(const QString &path,
                                     {"AMP", FieldType::Double, 0, {}}}));
     for (const auto &[line, rows] : lines)
         for (const StandardRow &r : rows)
-            ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO \"BOMSET %1\" VALUES (?, ?, ?)").arg(line),
-                                   {r.index, r.frq, r.amp}));
+            ASSERT_TRUE(
+                db.execute(QStringLiteral("INSERT INTO \"BOMSET %1\" VALUES (?, ?, ?)").arg(line),
+                           {r.index, r.frq, r.amp}));
 }
 
 // Every drawn segment of a page, whether recorded as a line or within a
@@ -64,4 +65,4 @@ inline std::vector<draw::LineOp> drawnSegments(const draw::RecordingSurface &pag
     return out;
 }
 
-}  // namespace reporttest
+} // namespace reporttest

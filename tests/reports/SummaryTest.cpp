@@ -118,14 +118,18 @@ TEST_F(Summary, ChargeDistanceAndScaledDistanceInBothUnitSystems)
         QString weight, dist, scaled;
         double exact;
     } cases[] = {
-        {"100", "500", "IN", 1, "Wgt. Per Delay: 100 lb", "Distance: 500 ft", "Scaled Distance: 50.0", 50.0},
-        {"100", "500", "MM", 25.4, "Wgt. Per Delay: 45 kg", "Distance: 152 m", "Scaled Distance: 22.6",
+        {"100", "500", "IN", 1, "Wgt. Per Delay: 100 lb", "Distance: 500 ft",
+         "Scaled Distance: 50.0", 50.0},
+        {"100", "500", "MM", 25.4, "Wgt. Per Delay: 45 kg", "Distance: 152 m",
+         "Scaled Distance: 22.6",
          500 * common::MetresPerFoot / std::sqrt(100 * common::KgPerPound)},
         // the scaled distance follows Units, the two lines above Vel_Factor
-        {"100", "500", "MM", 1, "Wgt. Per Delay: 100 lb", "Distance: 500 ft", "Scaled Distance: 22.6",
+        {"100", "500", "MM", 1, "Wgt. Per Delay: 100 lb", "Distance: 500 ft",
+         "Scaled Distance: 22.6",
          500 * common::MetresPerFoot / std::sqrt(100 * common::KgPerPound)},
         {"0", "0", "IN", 1, "Wgt. Per Delay: N", "Distance: N", "Scaled Distance: 0.0", 0},
-        {"-5", "500", "IN", 1, "Wgt. Per Delay: -5 lb", "Distance: 500 ft", "Scaled Distance: 0.0", 0},
+        {"-5", "500", "IN", 1, "Wgt. Per Delay: -5 lb", "Distance: 500 ft", "Scaled Distance: 0.0",
+         0},
         {"0.3", "300", "IN", 1, "Wgt. Per Delay:  lb", "Distance: 300 ft", "Scaled Distance: 547.7",
          300 / std::sqrt(0.3)},
     };
@@ -135,7 +139,8 @@ TEST_F(Summary, ChargeDistanceAndScaledDistanceInBothUnitSystems)
         common::Event_Details.Blast_Distance = QString::fromLatin1(c.distance);
         common::Settings_Cache.Units = QString::fromLatin1(c.units);
         common::Unit_Factors.Vel_Factor = c.velFactor;
-        EXPECT_NEAR(reports::scaledDistance(common::Settings_Cache.Units), c.exact, 1e-9 * std::max(1.0, c.exact));
+        EXPECT_NEAR(reports::scaledDistance(common::Settings_Cache.Units), c.exact,
+                    1e-9 * std::max(1.0, c.exact));
         draw();
         EXPECT_EQ(textWith(QStringLiteral("Wgt. Per Delay")), c.weight);
         EXPECT_EQ(textWith(QStringLiteral("Distance")), c.dist);
@@ -149,12 +154,20 @@ TEST_F(Summary, RecordFactsAndTheirGuards)
         double recordTime, sampleRate;
         int extra;
         bool reportCd;
-        QStringList lines;  // after the instrument line
+        QStringList lines; // after the instrument line
     } cases[] = {
         {3, 1024, 256, false, {"Record Duration: 2.75 sec", "Sample Rate: 1024/sec"}},
-        {3, 1024, 256, true, {"Last Calibration: 01Feb21", "Record Duration: 2.75 sec", "Sample Rate: 1024/sec"}},
+        {3,
+         1024,
+         256,
+         true,
+         {"Last Calibration: 01Feb21", "Record Duration: 2.75 sec", "Sample Rate: 1024/sec"}},
         {10, 2048, 1024, false, {"Record Duration: 9.5 sec", "Sample Rate: 2048/sec"}},
-        {3, 0, 256, false, {"Record Duration: 0 sec", "Sample Rate: 0/sec"}},  // no rate: no division
+        {3,
+         0,
+         256,
+         false,
+         {"Record Duration: 0 sec", "Sample Rate: 0/sec"}}, // no rate: no division
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.lines.join(" | ").toStdString());
@@ -164,8 +177,9 @@ TEST_F(Summary, RecordFactsAndTheirGuards)
         user[QStringLiteral("ReportCD")] = c.reportCd ? QStringLiteral("1") : QStringLiteral("0");
         draw();
         const auto all = texts();
-        auto graph = std::find_if(all.begin(), all.end(),
-                                  [](const draw::TextOp &t) { return t.text.startsWith(QStringLiteral("Graph:")); });
+        auto graph = std::find_if(all.begin(), all.end(), [](const draw::TextOp &t) {
+            return t.text.startsWith(QStringLiteral("Graph:"));
+        });
         ASSERT_NE(graph, all.end());
         for (const auto &line : c.lines) {
             ++graph;
@@ -182,8 +196,10 @@ TEST_F(Summary, AccelerationEventsShowMgOnTheSeismicValuesOnly)
     draw();
     EXPECT_EQ(textWith(QStringLiteral("Radial")), QStringLiteral("Radial: 0.125 mg @ 40 Hz"));
     EXPECT_EQ(textWith(QStringLiteral("Vertical")), QStringLiteral("Vertical: 0.250 mg @ 64 Hz"));
-    EXPECT_EQ(textWith(QStringLiteral("Seismic Scale")), QStringLiteral("Seismic Scale: 128.0 mg/div."));
-    EXPECT_EQ(textWith(QStringLiteral("Seismic Trigger")), QStringLiteral("Seismic Trigger: .02 mg"));
+    EXPECT_EQ(textWith(QStringLiteral("Seismic Scale")),
+              QStringLiteral("Seismic Scale: 128.0 mg/div."));
+    EXPECT_EQ(textWith(QStringLiteral("Seismic Trigger")),
+              QStringLiteral("Seismic Trigger: .02 mg"));
     EXPECT_EQ(textWith(QStringLiteral("Wgt.")), QStringLiteral("Wgt. Per Delay: 100 lb"));
     EXPECT_EQ(textWith(QStringLiteral("Air Scale")), QStringLiteral("Air Scale: .07373 psi/div."));
 }
@@ -193,7 +209,8 @@ TEST_F(Summary, AirValuesByUnitsAndPsimb)
     // closed forms with the exact factors
     const QString mbPeak = vb::Format(0.0012 * common::MbarPerPsi, QStringLiteral("#.00##"));
     const QString kpaPeak = vb::Format(0.0012 * common::KpaPerPsi, QStringLiteral("#.00##"));
-    const QString mbTrigger = vb::Format(std::round(2e-7 * std::pow(10.0, 120.0 / 20) * 1e7) / 1e7, "#.00##");
+    const QString mbTrigger =
+        vb::Format(std::round(2e-7 * std::pow(10.0, 120.0 / 20) * 1e7) / 1e7, "#.00##");
     EXPECT_EQ(mbPeak, QStringLiteral(".0827"));
     EXPECT_EQ(mbTrigger, QStringLiteral(".20"));
     struct Case {
@@ -207,10 +224,12 @@ TEST_F(Summary, AirValuesByUnitsAndPsimb)
         {"IN", 1, 32, false, "Air: 112 dBL @ 15Hz / .00120psi", "Air Scale: .0023 psi/div.",
          "Air Trigger: 120 dBL"},
         {"MM", 25.4, 32, false, "Air: 112 dBL @ 15Hz / " + kpaPeak + "kPa",
-         "Air Scale: " + vb::Format(0.0023 * common::KpaPerPsi, "#.#####") + " kPa/div.", "Air Trigger: 120 dBL"},
+         "Air Scale: " + vb::Format(0.0023 * common::KpaPerPsi, "#.#####") + " kPa/div.",
+         "Air Trigger: 120 dBL"},
         {"IN", 1, 64, false, "Air: 112 dBL @ 15Hz / .00120psi", "Air Scale: .00116 psi/div.",
          "Air Trigger: 120 dBL"},
-        {"IN", 1, 3, false, "Air: 112 dBL @ 15Hz / .00120psi", "", "Air Trigger: 120 dBL"},  // off the table
+        {"IN", 1, 3, false, "Air: 112 dBL @ 15Hz / .00120psi", "",
+         "Air Trigger: 120 dBL"}, // off the table
     };
     EXPECT_EQ(vb::Format(0.0023 * common::KpaPerPsi, "#.#####"), QStringLiteral(".01586"));
     for (const auto &c : cases) {
@@ -237,7 +256,7 @@ TEST_F(Summary, HiddenAirLeavesOutEveryAirItem)
         const char *graphs, *type;
         bool airShown, seismicTrigger;
     } cases[] = {
-        {"NNN", "0A", true, true}, {"SNN", "0A", false, true}, {"NNN", "0B", false, true},
+        {"NNN", "0A", true, true},  {"SNN", "0A", false, true},  {"NNN", "0B", false, true},
         {"NNN", "0D", true, false}, {"SSS", "0D", false, false},
     };
     for (const auto &c : cases) {
@@ -268,7 +287,8 @@ TEST_F(Summary, ColourOffWritesTheRowsBlack)
     for (const char *color : {"N", "x"}) {
         common::Settings_Cache.Color = QString::fromLatin1(color);
         draw();
-        for (const auto &t : texts()) EXPECT_EQ(textColour(t), 0) << color << " " << t.text.toStdString();
+        for (const auto &t : texts())
+            EXPECT_EQ(textColour(t), 0) << color << " " << t.text.toStdString();
     }
 }
 
@@ -283,8 +303,10 @@ protected:
         analysis.VF = QStringLiteral("0.2000 in/s");
         analysis.AF = QStringLiteral("95.2 dBA");
         // a half cycle of 8 samples on R (1024 / 16 = 64 Hz), 5 on V, none on T
-        for (int i = 100; i < 108; ++i) common::Channel_Data.Channel_R[i] = 300;
-        for (int i = 200; i < 205; ++i) common::Channel_Data.Channel_V[i] = -500;
+        for (int i = 100; i < 108; ++i)
+            common::Channel_Data.Channel_R[i] = 300;
+        for (int i = 200; i < 205; ++i)
+            common::Channel_Data.Channel_V[i] = -500;
         common::Channel_Data.touch(300);
     }
 };
@@ -301,7 +323,8 @@ TEST_F(FilteredSummary, RowsFromTheBoxesWithFrequenciesOfTheFilteredSamples)
     EXPECT_FALSE(findText(QStringLiteral("Amplitudes / Frequencies")));
     expectAt("Radial: 0.1234 in/s @ 64.0 Hz", 0.05, 0.18, 16711680);
     expectAt("Transverse: 0.0456 in/s @ .0 Hz", 0.05, 0.20, 255);
-    expectAt("Vertical: 0.2000 in/s @ " + vb::Format(1024.0 / 10, "##.0") + " Hz", 0.05, 0.22, 2263842);
+    expectAt("Vertical: 0.2000 in/s @ " + vb::Format(1024.0 / 10, "##.0") + " Hz", 0.05, 0.22,
+             2263842);
     expectAt("Filtered - Band-Pass @ 10 / >>>>", 0.03, 0.29, 255);
     expectAt("Order: 4", 0.7, 0.29, 255);
     EXPECT_EQ(textWith(QStringLiteral("Air:")), QStringLiteral("Air: 112 dBL @ 15Hz / .00120psi"));
@@ -320,7 +343,7 @@ TEST_F(FilteredSummary, FilterDescriptionLines)
         {"High-Pass", 5, 9999, 2, "Filtered - High-Pass @ 5 / >>>>", "Order: 2"},
         {"German Regulation DIN", 1, 80, 3, "German Regulation DIN", ""},
         {"A-Weighting", 1, 9999, -1, "A-Weighting", ""},
-        {"a-weighting", 1, 9999, -1, "Filtered - a-weighting @ 1 / >>>>", ""},  // exact case only
+        {"a-weighting", 1, 9999, -1, "Filtered - a-weighting @ 1 / >>>>", ""}, // exact case only
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.type);
@@ -328,10 +351,13 @@ TEST_F(FilteredSummary, FilterDescriptionLines)
         draw();
         bool one = false, two = false;
         for (const auto &t : texts()) {
-            if (std::abs(t.y - 0.29 * H) > 1e-6) continue;
+            if (std::abs(t.y - 0.29 * H) > 1e-6)
+                continue;
             EXPECT_EQ(textColour(t), 255);
-            if (std::abs(t.x - 0.03 * W) < 1e-6) one = (t.text == c.line1);
-            if (std::abs(t.x - 0.7 * W) < 1e-6) two = (t.text == c.line2);
+            if (std::abs(t.x - 0.03 * W) < 1e-6)
+                one = (t.text == c.line1);
+            if (std::abs(t.x - 0.7 * W) < 1e-6)
+                two = (t.text == c.line2);
         }
         EXPECT_TRUE(one && two);
     }
@@ -377,9 +403,10 @@ TEST_F(Summary, SeismicScaleDivisorGainAndPlotScale)
     } cases[] = {
         {"VX300", 4, 1, 1, "Seismic Scale: 2.5 in/s/div."},
         {"VX200", 4, 1, 1, "Seismic Scale: " + vb::Format(2.5 / 5.12, "0.0#") + " in/s/div."},
-        {"VX300", 2, 8, 1, "Seismic Scale: " + vb::Format(1000.0 / 2 / 100 / 8, "0.0#") + " in/s/div."},
+        {"VX300", 2, 8, 1,
+         "Seismic Scale: " + vb::Format(1000.0 / 2 / 100 / 8, "0.0#") + " in/s/div."},
         {"VX300", 4, 0.5, 25.4, "Seismic Scale: 127.0 mm/s/div."},
-        {"VX300", 0, 1, 1, "Seismic Scale: 0 in/s/div."},  // no gain: no division
+        {"VX300", 0, 1, 1, "Seismic Scale: 0 in/s/div."}, // no gain: no division
         {"VX300", 4, 0, 1, "Seismic Scale: 0 in/s/div."},
     };
     EXPECT_EQ(vb::Format(2.5 / 5.12, "0.0#"), QStringLiteral("0.49"));
@@ -418,5 +445,5 @@ TEST_F(Summary, GermanCaptions)
     EXPECT_TRUE(findPrefix(caption(1192) + QStringLiteral(": 0.125 in/s @ 40 Hz")));
 }
 
-}  // namespace
-}  // namespace reporttest
+} // namespace
+} // namespace reporttest

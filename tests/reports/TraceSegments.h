@@ -38,16 +38,20 @@ inline std::vector<Segment> segments(const draw::RecordingSurface &page)
 inline bool allFinite(const draw::RecordingSurface &page)
 {
     for (const Segment &s : segments(page))
-        if (!std::isfinite(s.x1) || !std::isfinite(s.y1) || !std::isfinite(s.x2) || !std::isfinite(s.y2))
+        if (!std::isfinite(s.x1) || !std::isfinite(s.y1) || !std::isfinite(s.x2) ||
+            !std::isfinite(s.y2))
             return false;
     for (const auto &c : page.marks())
-        if (!std::isfinite(c.x) || !std::isfinite(c.y)) return false;
+        if (!std::isfinite(c.x) || !std::isfinite(c.y))
+            return false;
     for (const auto &t : page.texts()) {
-        if (!std::isfinite(t.x) || !std::isfinite(t.y)) return false;
+        if (!std::isfinite(t.x) || !std::isfinite(t.y))
+            return false;
         const QString s = t.text.toLower();
-        if (s.contains(QLatin1String("nan")) || s.contains(QLatin1String("inf"))) return false;
+        if (s.contains(QLatin1String("nan")) || s.contains(QLatin1String("inf")))
+            return false;
     }
     return true;
 }
 
-}  // namespace reporttest
+} // namespace reporttest

@@ -19,8 +19,14 @@ using Row = reporttest::StandardRow;
 
 constexpr double ChartBoxes[] = {10, 40, 70};
 
-double chartX(double x0, double f) { return x0 + 10 * (std::log(f) / std::log(10.0)); }
-double chartY(double a) { return 95 - (20.0 / 3) * (std::log(a) / std::log(10.0) + 2); }
+double chartX(double x0, double f)
+{
+    return x0 + 10 * (std::log(f) / std::log(10.0));
+}
+double chartY(double a)
+{
+    return 95 - (20.0 / 3) * (std::log(a) / std::log(10.0) + 2);
+}
 
 // A segment 0.4 units long, across or down, inside the charts' band.
 bool isTick(const Segment &s)
@@ -44,7 +50,8 @@ protected:
     {
         std::vector<Segment> out;
         for (const auto &l : page.lines())
-            if (l.state.penWidth == 25) out.push_back({unitsX(l.x1), unitsY(l.y1), unitsX(l.x2), unitsY(l.y2)});
+            if (l.state.penWidth == 25)
+                out.push_back({unitsX(l.x1), unitsY(l.y1), unitsX(l.x2), unitsY(l.y2)});
         return out;
     }
 
@@ -62,7 +69,8 @@ protected:
     {
         std::vector<draw::MarkOp> out;
         for (const auto &m : page.marks())
-            if (unitsX(m.x) >= x0 - 1e-6 && unitsX(m.x) <= x0 + 20 + 1e-6 && unitsY(m.y) >= 74.9) out.push_back(m);
+            if (unitsX(m.x) >= x0 - 1e-6 && unitsX(m.x) <= x0 + 20 + 1e-6 && unitsY(m.y) >= 74.9)
+                out.push_back(m);
         return out;
     }
 };
@@ -71,7 +79,8 @@ protected:
 std::vector<int> halfCycle(int length, int peak)
 {
     std::vector<int> s{0};
-    for (int i = 0; i < length; ++i) s.push_back(i == length / 2 ? peak : 1);
+    for (int i = 0; i < length; ++i)
+        s.push_back(i == length / 2 ? peak : 1);
     s.push_back(0);
     return s;
 }
@@ -88,7 +97,8 @@ TEST_F(Vx200Charts, TitleCaptionsAndTheGridOfExactly141Ticks)
     const struct {
         QString text;
         double x;
-    } captions[] = {{"Longitudinal ( in/s)", 13}, {"Transverse ( in/s)", 45}, {"Vertical ( in/s)", 74}};
+    } captions[] = {
+        {"Longitudinal ( in/s)", 13}, {"Transverse ( in/s)", 45}, {"Vertical ( in/s)", 74}};
     for (const auto &c : captions) {
         const auto t = drawnText(c.text);
         ASSERT_TRUE(t) << c.text.toStdString();
@@ -106,7 +116,8 @@ TEST_F(Vx200Charts, TitleCaptionsAndTheGridOfExactly141Ticks)
 
     std::vector<Segment> ticks;
     for (const Segment &s : segments(page))
-        if (isTick(s)) ticks.push_back(s);
+        if (isTick(s))
+            ticks.push_back(s);
     EXPECT_EQ(ticks.size(), 141u);
     for (const auto &l : page.lines())
         if (isTick({unitsX(l.x1), unitsY(l.y1), unitsX(l.x2), unitsY(l.y2)})) {
@@ -122,9 +133,10 @@ TEST_F(Vx200Charts, TitleCaptionsAndTheGridOfExactly141Ticks)
             });
             EXPECT_EQ(n, 2) << x0 << " " << v;
         }
-        EXPECT_TRUE(hasSegment(ticks, {x0 + 20, 94.6, x0 + 20, 95}));  // 100 Hz on the right edge
+        EXPECT_TRUE(hasSegment(ticks, {x0 + 20, 94.6, x0 + 20, 95})); // 100 Hz on the right edge
     }
-    for (const char *n : {"1", "10", "100"}) EXPECT_EQ(drawnTexts(QString::fromLatin1(n)).size() >= 3, true);
+    for (const char *n : {"1", "10", "100"})
+        EXPECT_EQ(drawnTexts(QString::fromLatin1(n)).size() >= 3, true);
 }
 
 // The labels by the file's unit and the velocity factor; the captions name
@@ -149,16 +161,19 @@ TEST_F(Vx200Charts, LabelsFollowTheFileUnitsAndTheVelocityFactor)
         fx::Vx200Event e = fx::numberedVx200Event(12);
         e.units = c.fileUnits;
         ASSERT_EQ(loadVx200(e), 0);
-        for (PageVariant variant : {PageVariant::Main, PageVariant::SpectrumWindow}) {  // the same labels
+        for (PageVariant variant :
+             {PageVariant::Main, PageVariant::SpectrumWindow}) { // the same labels
             drawn(variant);
             for (std::size_t i = 0; i < 4; ++i) {
                 std::vector<draw::TextOp> at;
                 for (const auto &t : drawnTexts(c.labels[i]))
-                    if (t.text == c.labels[i] && std::abs(unitsY(t.y) - tops[i]) < 1e-6) at.push_back(t);
+                    if (t.text == c.labels[i] && std::abs(unitsY(t.y) - tops[i]) < 1e-6)
+                        at.push_back(t);
                 ASSERT_EQ(at.size(), 3u) << c.labels[i].toStdString();
                 // At 4 left of the box, or further left to end before its line
                 // (the whole page's read-back, WholePagesTest, holds the end).
-                for (std::size_t k = 0; k < 3; ++k) EXPECT_LE(unitsX(at[k].x), ChartBoxes[k] - 4 + 1e-6);
+                for (std::size_t k = 0; k < 3; ++k)
+                    EXPECT_LE(unitsX(at[k].x), ChartBoxes[k] - 4 + 1e-6);
             }
         }
         drawn();
@@ -178,7 +193,10 @@ TEST_F(Vx200Charts, CurvesAreTheStandardsRunsUpTo100HzInStoredOrder)
     };
     const Case cases[] = {
         {"points at 50, 80, 100 and 125 Hz: segments to 100 Hz only",
-         [this] { standards({{7, "USBM RI 8507", "T"}}, {{1, {{7, 50, 1}, {7, 80, 2}, {7, 100, 2}, {7, 125, 3}}}}); },
+         [this] {
+             standards({{7, "USBM RI 8507", "T"}},
+                       {{1, {{7, 50, 1}, {7, 80, 2}, {7, 100, 2}, {7, 125, 3}}}});
+         },
          {{50, 1, 80, 2}, {80, 2, 100, 2}}},
         {"two runs separated by another standard",
          [this] {
@@ -188,7 +206,8 @@ TEST_F(Vx200Charts, CurvesAreTheStandardsRunsUpTo100HzInStoredOrder)
          {{2, 0.1, 4, 0.2}, {6, 0.3, 8, 0.4}}},
         {"rows in two tables are two polylines",
          [this] {
-             standards({{7, "USBM RI 8507", "T"}}, {{1, {{7, 2, 0.1}, {7, 4, 0.2}}}, {2, {{7, 6, 0.3}, {7, 8, 0.4}}}});
+             standards({{7, "USBM RI 8507", "T"}},
+                       {{1, {{7, 2, 0.1}, {7, 4, 0.2}}}, {2, {{7, 6, 0.3}, {7, 8, 0.4}}}});
          },
          {{2, 0.1, 4, 0.2}, {6, 0.3, 8, 0.4}}},
         {"a table named \"bomset 9\" is not read",
@@ -204,7 +223,9 @@ TEST_F(Vx200Charts, CurvesAreTheStandardsRunsUpTo100HzInStoredOrder)
          },
          {{2, 0.1, 4, 0.2}}},
         {"AMP 0 rows draw nothing",
-         [this] { standards({{7, "USBM RI 8507", "T"}}, {{1, {{7, 2, 0}, {7, 4, 0}, {7, 8, 0}}}}); },
+         [this] {
+             standards({{7, "USBM RI 8507", "T"}}, {{1, {{7, 2, 0}, {7, 4, 0}, {7, 8, 0}}}});
+         },
          {}},
     };
     for (const Case &c : cases) {
@@ -214,7 +235,8 @@ TEST_F(Vx200Charts, CurvesAreTheStandardsRunsUpTo100HzInStoredOrder)
         ASSERT_EQ(curves.size(), 3 * c.drawn.size());
         for (const Seg &s : c.drawn)
             for (double x0 : ChartBoxes)
-                EXPECT_TRUE(hasSegment(curves, {chartX(x0, s.f1), chartY(s.a1), chartX(x0, s.f2), chartY(s.a2)}))
+                EXPECT_TRUE(hasSegment(
+                    curves, {chartX(x0, s.f1), chartY(s.a1), chartX(x0, s.f2), chartY(s.a2)}))
                     << x0 << " " << s.f1;
         for (const auto &l : drawn().lines())
             if (l.state.penWidth == 25) {
@@ -232,14 +254,18 @@ TEST_F(Vx200Charts, AMissingStandardTellsOnceAndDrawsTheRestWithoutCurve)
     };
     const Case cases[] = {
         {"a key differing in letter case",
-         [this] { standards({{7, "usbm ri 8507", "T"}}, {{1, {{7, 2, 0.1}, {7, 4, 0.2}}}}); }},
-        {"no BOMTITLES", [this] {
+         [this] {
+             standards({{7, "usbm ri 8507", "T"}}, {{1, {{7, 2, 0.1}, {7, 4, 0.2}}}});
+         }},
+        {"no BOMTITLES",
+         [this] {
              QFile::remove(dbPath);
              platform::db::Database db;
              ASSERT_TRUE(db.open(dbPath));
              ASSERT_TRUE(db.execute("CREATE TABLE other (a INTEGER)", {}));
          }},
-        {"a file that cannot be opened", [this] {
+        {"a file that cannot be opened",
+         [this] {
              QFile::remove(dbPath);
              QFile f(dir.filePath("file"));
              ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -261,7 +287,8 @@ TEST_F(Vx200Charts, AMissingStandardTellsOnceAndDrawsTheRestWithoutCurve)
                   QStringLiteral("Frequency vs. Amplitude Plot"));
         EXPECT_TRUE(curveSegments(page).empty());
         std::size_t ticks = 0;
-        for (const Segment &s : segments(page)) ticks += isTick(s);
+        for (const Segment &s : segments(page))
+            ticks += isTick(s);
         EXPECT_EQ(ticks, 141u);
         EXPECT_EQ(drawnTexts(QStringLiteral(" 10.00")).size(), 3u);
         EXPECT_EQ(marksIn(page, 10).size(), 1u);
@@ -273,21 +300,28 @@ TEST_F(Vx200Charts, PointsOfTheScanAtTheirChartPositions)
     struct Case {
         const char *name;
         std::vector<int> samples;
-        int recordSeconds;  // 3: 1024/s, 10: 512/s
+        int recordSeconds; // 3: 1024/s, 10: 512/s
         std::string serial;
-        std::vector<std::pair<double, double>> at;  // f, a
+        std::vector<std::pair<double, double>> at; // f, a
     };
     const Case cases[] = {
         {"8 samples, peak 100 at 1024/s", halfCycle(8, 100), 3, "1234567", {{64, 100 * 4.0 / 512}}},
         {"at gain 2", halfCycle(8, 100), 3, "1234567/H", {{64, 2 * 100 * 4.0 / 512}}},
         {"at 512/s", halfCycle(8, 100), 10, "1234567", {{32, 100 * 4.0 / 512}}},
-        {"length 512 is 1 Hz on the left edge", halfCycle(512, 100), 3, "1234567", {{1, 100 * 4.0 / 512}}},
+        {"length 512 is 1 Hz on the left edge",
+         halfCycle(512, 100),
+         3,
+         "1234567",
+         {{1, 100 * 4.0 / 512}}},
         {"length 513 is left of the box", halfCycle(513, 100), 3, "1234567", {}},
         {"length 5 is right of the box", halfCycle(5, 100), 3, "1234567", {}},
         {"peak 1 is below the box", halfCycle(8, 1), 3, "1234567", {}},
         {"peak 2 is inside", halfCycle(8, 2), 3, "1234567", {{64, 2 * 4.0 / 512}}},
-        {"3, 6, 8, 6, 3, -2, -5, -4, 0, 0 at 512/s: (8, 5) and (5, 3)", {0, 3, 6, 8, 6, 3, -2, -5, -4, 0, 0}, 10,
-         "1234567", {{512.0 / 10, 8 * 4.0 / 512}, {512.0 / 6, 5 * 4.0 / 512}}},
+        {"3, 6, 8, 6, 3, -2, -5, -4, 0, 0 at 512/s: (8, 5) and (5, 3)",
+         {0, 3, 6, 8, 6, 3, -2, -5, -4, 0, 0},
+         10,
+         "1234567",
+         {{512.0 / 10, 8 * 4.0 / 512}, {512.0 / 6, 5 * 4.0 / 512}}},
         {"no samples: no point", {}, 3, "1234567", {}},
     };
     for (const Case &c : cases) {
@@ -311,7 +345,7 @@ TEST_F(Vx200Charts, ColoursOnlyOnTheMainPageAndTheWindowsCaptions)
     common::Settings_Cache.Color = QStringLiteral("Y");
     fx::Vx200Event e = fx::numberedVx200Event(12);
     e.recordSeconds = 3;
-    e.serial = "1234567/H";  // gain 2
+    e.serial = "1234567/H"; // gain 2
     e.samples = {halfCycle(8, 50), halfCycle(8, 50), halfCycle(8, 50), {}};
     ASSERT_EQ(loadVx200(e), 0);
     const auto main = drawn();
@@ -328,10 +362,13 @@ TEST_F(Vx200Charts, ColoursOnlyOnTheMainPageAndTheWindowsCaptions)
     }
 
     const auto &window = drawn(PageVariant::SpectrumWindow);
-    for (const auto &m : window.marks()) EXPECT_EQ(m.color, 0);
-    for (const auto &l : window.lines()) EXPECT_EQ(l.color, 0);
-    for (const auto &t : window.texts()) EXPECT_EQ(t.state.text, 0) << t.text.toStdString();
-    for (std::size_t i = 0; i < 3; ++i) {  // the same positions as the main page's
+    for (const auto &m : window.marks())
+        EXPECT_EQ(m.color, 0);
+    for (const auto &l : window.lines())
+        EXPECT_EQ(l.color, 0);
+    for (const auto &t : window.texts())
+        EXPECT_EQ(t.state.text, 0) << t.text.toStdString();
+    for (std::size_t i = 0; i < 3; ++i) { // the same positions as the main page's
         const auto a = marksIn(main, ChartBoxes[i]), b = marksIn(window, ChartBoxes[i]);
         ASSERT_EQ(b.size(), 1u);
         EXPECT_EQ(a[0].x, b[0].x);
@@ -344,4 +381,4 @@ TEST_F(Vx200Charts, ColoursOnlyOnTheMainPageAndTheWindowsCaptions)
     EXPECT_FALSE(drawnText(QStringLiteral("Longitudinal (")));
 }
 
-}  // namespace
+} // namespace

@@ -11,7 +11,6 @@
 #include "reports/scaled/PageFormats.h"
 #include "reports/scaled/Vx200Pages.h"
 
-
 namespace {
 
 using namespace vx200pagetest;
@@ -44,25 +43,32 @@ TEST_F(Vx200Blocks, DetailsPrintTheirPiecesInTheirFontsAndNothingForMissingOnes)
     const Style large{12, true, false}, plain{10, false, false};
     struct Case {
         const char *name;
-        QString details;  // empty: as the reader left it
-        std::vector<QString> shown;  // customer, location, operator, company, notes
+        QString details;            // empty: as the reader left it
+        std::vector<QString> shown; // customer, location, operator, company, notes
     };
     const QChar cr(13);
     const Case cases[] = {
-        {"the text reader's four fields and the empty fifth", {},
-         {"Customer: Quarry Co", "Location: East Pit", "Operator: J. Doe", "Company: Synthetic event 12", "Notes: "}},
+        {"the text reader's four fields and the empty fifth",
+         {},
+         {"Customer: Quarry Co", "Location: East Pit", "Operator: J. Doe",
+          "Company: Synthetic event 12", "Notes: "}},
         {"none", QStringLiteral(""), {}},
-        {"two, untrimmed", QString("  Acme ") + cr + " West", {"Customer:   Acme ", "Location:  West"}},
-        {"five, the last three trimmed", QString("A") + cr + "B" + cr + "  op  " + cr + " co " + cr + "  n  ",
+        {"two, untrimmed",
+         QString("  Acme ") + cr + " West",
+         {"Customer:   Acme ", "Location:  West"}},
+        {"five, the last three trimmed",
+         QString("A") + cr + "B" + cr + "  op  " + cr + " co " + cr + "  n  ",
          {"Customer: A", "Location: B", "Operator: op", "Company: co", "Notes: n"}},
-        {"six: the sixth never", QString("A") + cr + "B" + cr + "C" + cr + "D" + cr + "E" + cr + "F",
+        {"six: the sixth never",
+         QString("A") + cr + "B" + cr + "C" + cr + "D" + cr + "E" + cr + "F",
          {"Customer: A", "Location: B", "Operator: C", "Company: D", "Notes: E"}},
     };
     const double xs[] = {2, 2, 2, 32, 2}, ys[] = {7, 9, 11, 11, 13};
     const QString labels[] = {"Customer: ", "Location: ", "Operator: ", "Company: ", "Notes: "};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        if (!c.details.isNull()) common::Event_Details.Details_Text = c.details;
+        if (!c.details.isNull())
+            common::Event_Details.Details_Text = c.details;
         drawn();
         for (int k = 0; k < 5; ++k) {
             const auto t = drawnText(labels[k]);
@@ -74,7 +80,8 @@ TEST_F(Vx200Blocks, DetailsPrintTheirPiecesInTheirFontsAndNothingForMissingOnes)
             EXPECT_EQ(t->text, c.shown[std::size_t(k)]);
             expectAt(t, xs[k], ys[k], k < 2 ? large : plain);
         }
-        for (const auto &t : drawnTexts(QStringLiteral("F")))  // only the charts' titles and captions
+        for (const auto &t :
+             drawnTexts(QStringLiteral("F"))) // only the charts' titles and captions
             EXPECT_TRUE(t.text.startsWith(QStringLiteral("Frequency"))) << t.text.toStdString();
         // No details: the telephone line's italic stays with the telephone line.
         expectAt(drawnText(QStringLiteral("Graph: ")), 62, 9, {11, false, false});
@@ -84,7 +91,7 @@ TEST_F(Vx200Blocks, DetailsPrintTheirPiecesInTheirFontsAndNothingForMissingOnes)
 TEST_F(Vx200Blocks, TheEventLineReadsTheLeadingNumberAndIsDarkRedOnlyWithColour)
 {
     struct Case {
-        std::string number;  // text events; empty: an .ETC record of event 12 ("0012")
+        std::string number; // text events; empty: an .ETC record of event 12 ("0012")
         const char *color;
         const char *shown;
         draw::Color colour;
@@ -135,10 +142,10 @@ TEST_F(Vx200Blocks, TelephoneAndInstrumentLinesStackByTheLineRule)
         bool etc;
         QString graph, calibration, rate, duration;
     };
-    for (const Case &c : {Case{false, "Graph: 1234567/H", "Last Calibration: 01Dec20", "Sample Rate:512/sec",
-                               "Record Duration: 10 sec"},
-                          Case{true, "Graph: ETC-0001", "Last Calibration: 01Jan22", "Sample Rate:1024/sec",
-                               "Record Duration: 2 sec"}}) {
+    for (const Case &c : {Case{false, "Graph: 1234567/H", "Last Calibration: 01Dec20",
+                               "Sample Rate:512/sec", "Record Duration: 10 sec"},
+                          Case{true, "Graph: ETC-0001", "Last Calibration: 01Jan22",
+                               "Sample Rate:1024/sec", "Record Duration: 2 sec"}}) {
         SCOPED_TRACE(c.graph.toStdString());
         if (c.etc) {
             ASSERT_EQ(loadEtc({}), 0);
@@ -153,7 +160,8 @@ TEST_F(Vx200Blocks, TelephoneAndInstrumentLinesStackByTheLineRule)
         EXPECT_EQ(graph->text, c.graph);
         const double line = unitsY(draw::lineHeightTwips(graph->state.font));
         const QString below[] = {c.calibration, c.rate, c.duration};
-        for (int k = 0; k < 3; ++k) expectAt(drawnText(below[k]), 62, 9 + (k + 1) * line, {11, false, false});
+        for (int k = 0; k < 3; ++k)
+            expectAt(drawnText(below[k]), 62, 9 + (k + 1) * line, {11, false, false});
     }
     // The labels follow the user's language; the separators do not.
     setLanguage(common::Language::German);
@@ -188,13 +196,15 @@ TEST_F(Vx200Blocks, PeakLinesInTheirUnitsWithMarkersAndTheBlackVerticalMarker)
         const char *units;
         std::vector<QString> lines;
     };
-    const double kpa = 0.002 * common::KpaPerPsi;  // the reader's Air_Factor for an IN file shown in MM
+    const double kpa =
+        0.002 * common::KpaPerPsi; // the reader's Air_Factor for an IN file shown in MM
     const Case cases[] = {
         {"IN",
-         {"Longitudinal: 0.25 in/s @ 12.5 Hz", "Transverse: 0.13 in/s @ 8 Hz", "Vertical: 0.00 in/s @ >100 Hz",
-          "Air: 120 dB / .002 psi @ 12.5 Hz"}},
+         {"Longitudinal: 0.25 in/s @ 12.5 Hz", "Transverse: 0.13 in/s @ 8 Hz",
+          "Vertical: 0.00 in/s @ >100 Hz", "Air: 120 dB / .002 psi @ 12.5 Hz"}},
         {"MM",
-         {"Longitudinal: 6.35 mm/s @ 12.5 Hz", "Transverse: 3.20 mm/s @ 8 Hz", "Vertical: 0.00 mm/s @ >100 Hz",
+         {"Longitudinal: 6.35 mm/s @ 12.5 Hz", "Transverse: 3.20 mm/s @ 8 Hz",
+          "Vertical: 0.00 mm/s @ >100 Hz",
           "Air: 120 dB / " + QString::number(kpa, 'f', 5).mid(1) + " kPa @ 12.5 Hz"}},
     };
     const draw::Color lineColours[] = {Blue, Red, Green, 0}, markerColours[] = {Blue, Red, 0, 0};
@@ -203,9 +213,10 @@ TEST_F(Vx200Blocks, PeakLinesInTheirUnitsWithMarkersAndTheBlackVerticalMarker)
         common::Settings_Cache.Units = QString::fromLatin1(c.units);
         ASSERT_EQ(loadVx200(e), 0);
         const auto &page = drawn();
-        std::vector<draw::MarkOp> marks;  // the peak column's, above the charts and traces
+        std::vector<draw::MarkOp> marks; // the peak column's, above the charts and traces
         for (const auto &m : page.marks())
-            if (unitsY(m.y) < 30) marks.push_back(m);
+            if (unitsY(m.y) < 30)
+                marks.push_back(m);
         ASSERT_EQ(marks.size(), 4u);
         for (int k = 0; k < 4; ++k) {
             const double y = 20 + 2 * k;
@@ -242,7 +253,8 @@ TEST_F(Vx200Blocks, TheAirPeakIsReadInSinglePrecisionOnThePrintedPageOnly)
         drawn(PageVariant::SpectrumWindow);
         const QString variant = drawnText(QStringLiteral("Air: "))->text;
         EXPECT_EQ(air.section(" / ", 1).section(' ', 0, 0), c.page) << air.toStdString();
-        EXPECT_EQ(variant.section(" / ", 1).section(' ', 0, 0), c.spectrumWindow) << variant.toStdString();
+        EXPECT_EQ(variant.section(" / ", 1).section(' ', 0, 0), c.spectrumWindow)
+            << variant.toStdString();
     }
 }
 
@@ -251,7 +263,7 @@ TEST_F(Vx200Blocks, TheAirPeakIsReadInSinglePrecisionOnThePrintedPageOnly)
 TEST_F(Vx200Blocks, AirScaleOnThePageForEveryMagnificationAndNoneOutsideThem)
 {
     // Air peaks that the reader magnifies 1, 2 ... 32 times.
-    const std::pair<const char *, double> peaks[] = {{"0.030", 1}, {"0.010", 2}, {"0.005", 4},
+    const std::pair<const char *, double> peaks[] = {{"0.030", 1}, {"0.010", 2},  {"0.005", 4},
                                                      {"0.003", 8}, {"0.002", 16}, {"0.001", 32}};
     for (const char *units : {"IN", "MM"}) {
         common::Settings_Cache.Units = QString::fromLatin1(units);
@@ -265,7 +277,8 @@ TEST_F(Vx200Blocks, AirScaleOnThePageForEveryMagnificationAndNoneOutsideThem)
             const bool psi = QLatin1String(units) == QLatin1String("IN");
             const double perDivision = 0.036864 / scale * (psi ? 1 : common::KpaPerPsi);
             QString figure = QString::number(perDivision, 'f', 5);
-            if (psi || scale != 16) figure = figure.mid(1);
+            if (psi || scale != 16)
+                figure = figure.mid(1);
             const auto t = drawnText(QStringLiteral("Air Scale"));
             ASSERT_TRUE(t);
             EXPECT_EQ(t->text, "Air Scale: " + figure + (psi ? " psi/div." : " kPa/div."));
@@ -275,7 +288,7 @@ TEST_F(Vx200Blocks, AirScaleOnThePageForEveryMagnificationAndNoneOutsideThem)
     common::Event_Header.Air_Plot_Scale = 0;
     drawn();
     EXPECT_FALSE(drawnText(QStringLiteral("Air Scale")));
-    EXPECT_TRUE(drawnText(QStringLiteral("Seismic Scale: ")));  // the block goes on
+    EXPECT_TRUE(drawnText(QStringLiteral("Seismic Scale: "))); // the block goes on
 }
 
 TEST_F(Vx200Blocks, ChargeDistanceAndScaledDistanceWithExactFactors)
@@ -284,7 +297,7 @@ TEST_F(Vx200Blocks, ChargeDistanceAndScaledDistanceWithExactFactors)
         const char *units;
         std::string weight, distance;
         QString charge, dist;
-        std::optional<double> scaled;  // none: "Scaled Distance N/A"
+        std::optional<double> scaled; // none: "Scaled Distance N/A"
     };
     const double lbToKg = 0.45359237, ftToM = 0.3048;
     const Case cases[] = {
@@ -312,8 +325,9 @@ TEST_F(Vx200Blocks, ChargeDistanceAndScaledDistanceWithExactFactors)
         expectAt(distance, 79, 22, {10, false, false});
         const auto scaled = drawnText(QStringLiteral("Scaled Distance"));
         ASSERT_TRUE(scaled);
-        const QString want = c.scaled ? "Scaled Distance: " + reports::patternNumber(*c.scaled, "#####.#0")
-                                      : QStringLiteral("Scaled Distance N/A");
+        const QString want =
+            c.scaled ? "Scaled Distance: " + reports::patternNumber(*c.scaled, "#####.#0")
+                     : QStringLiteral("Scaled Distance N/A");
         EXPECT_EQ(scaled->text, want);
         expectAt(scaled, 79, 24, {10, false, false});
     }
@@ -325,7 +339,7 @@ TEST_F(Vx200Blocks, SeismicScaleByFileUnitsGainAndTheEffectiveScale)
     struct Case {
         const char *units, *fileUnits, *serial;
         double peak;
-        QString shown;  // 4 in/s x gain / magnification in the display unit
+        QString shown; // 4 in/s x gain / magnification in the display unit
     };
     const Case cases[] = {
         {"IN", "IN", "1234567", 0.5, "0.5 in/s"},    // x8
@@ -360,7 +374,8 @@ TEST_F(Vx200Blocks, SeismicScaleByFileUnitsGainAndTheEffectiveScale)
     ASSERT_EQ(loadEtc(big), 0);
     ASSERT_EQ(common::Event_Header.Seismic_Plot_Scale, 0);
     drawn();
-    EXPECT_EQ(drawnText(QStringLiteral("Seismic Scale: "))->text, QStringLiteral("Seismic Scale: 16.0 in/s/div."));
+    EXPECT_EQ(drawnText(QStringLiteral("Seismic Scale: "))->text,
+              QStringLiteral("Seismic Scale: 16.0 in/s/div."));
 }
 
 TEST_F(Vx200Blocks, TriggersAsHeldAndInTheDisplayUnit)
@@ -401,12 +416,14 @@ TEST_F(Vx200Blocks, TheInnerFrameAndTitlesInEnglishAndGerman)
         common::Language language;
         QString waveform, calibration;
     };
-    for (const Case &c : {Case{common::Language::English, "Seismic / Air Waveform Analysis", "Calibration"},
-                          Case{common::Language::German, "Seismisch / Luft Wellenformanalyse", "Kalibrierung"}}) {
+    for (const Case &c :
+         {Case{common::Language::English, "Seismic / Air Waveform Analysis", "Calibration"},
+          Case{common::Language::German, "Seismisch / Luft Wellenformanalyse", "Kalibrierung"}}) {
         setLanguage(c.language);
         const auto &page = drawn();
         const auto all = segments(page);
-        for (double x : {35.0, 50.0, 78.0}) EXPECT_TRUE(hasSegment(all, {x, 16, x, 30})) << x;
+        for (double x : {35.0, 50.0, 78.0})
+            EXPECT_TRUE(hasSegment(all, {x, 16, x, 30})) << x;
         EXPECT_TRUE(hasSegment(all, {1, 30, 99, 30}));
         EXPECT_TRUE(hasSegment(all, {1, 70, 99, 70}));
         for (double left : {10.0, 40.0, 70.0}) {
@@ -414,9 +431,10 @@ TEST_F(Vx200Blocks, TheInnerFrameAndTitlesInEnglishAndGerman)
             EXPECT_TRUE(hasSegment(all, {left, 75, left + 20, 75}));
             EXPECT_TRUE(hasSegment(all, {left + 20, 75, left + 20, 95}));
             EXPECT_TRUE(hasSegment(all, {left + 20, 95, left, 95}));
-            EXPECT_TRUE(hasSegment(all, {left, 95, left, 75}));  // closed where it began
+            EXPECT_TRUE(hasSegment(all, {left, 95, left, 75})); // closed where it began
         }
-        for (const auto &l : linesBeforeTraces(page)) {  // the frame's pen; the limit curves' 5 steps
+        for (const auto &l :
+             linesBeforeTraces(page)) { // the frame's pen; the limit curves' 5 steps
             EXPECT_TRUE(l.state.penWidth == 15 || l.state.penWidth == 25) << l.state.penWidth;
             EXPECT_EQ(l.color, 0);
         }
@@ -425,7 +443,8 @@ TEST_F(Vx200Blocks, TheInnerFrameAndTitlesInEnglishAndGerman)
     }
     setLanguage(common::Language::English);
     drawn(PageVariant::SpectrumWindow);
-    expectAt(drawnText(QStringLiteral("Seismic Air Waveform Analysis")), 32, 30.2, {12, true, false});
+    expectAt(drawnText(QStringLiteral("Seismic Air Waveform Analysis")), 32, 30.2,
+             {12, true, false});
 }
 
-}  // namespace
+} // namespace

@@ -15,9 +15,15 @@ namespace {
 using namespace vx200pagetest;
 using reports::PageVariant;
 
-constexpr double LandscapeW = LetterH - 2 * Margin, LandscapeH = LetterW - 2 * Margin;  // twips
-double landX(double twips) { return twips * 200 / LandscapeW; }
-double landY(double twips) { return twips * 100 / LandscapeH; }
+constexpr double LandscapeW = LetterH - 2 * Margin, LandscapeH = LetterW - 2 * Margin; // twips
+double landX(double twips)
+{
+    return twips * 200 / LandscapeW;
+}
+double landY(double twips)
+{
+    return twips * 100 / LandscapeH;
+}
 
 struct LandscapeFont {
     double size;
@@ -34,7 +40,8 @@ protected:
     {
         sheet = std::make_unique<print::PrintPreview5>();
         const reports::RunResult r = reports::drawVx200Landscape(
-            *sheet, *module, {reports::PageOrientation::Landscape, reports::PageDevice::Preview, variant});
+            *sheet, *module,
+            {reports::PageOrientation::Landscape, reports::PageDevice::Preview, variant});
         EXPECT_EQ(r.pages, 1) << r.error.toStdString();
         return sheet->page(0);
     }
@@ -44,7 +51,8 @@ protected:
         // Joined lines are recorded as polylines.
         std::vector<LineSeg> out;
         const auto &page = sheet->page(0);
-        for (const auto &l : page.lines()) out.push_back({landX(l.x1), landY(l.y1), landX(l.x2), landY(l.y2)});
+        for (const auto &l : page.lines())
+            out.push_back({landX(l.x1), landY(l.y1), landX(l.x2), landY(l.y2)});
         for (const auto &p : page.polylines()) {
             QPointF from = p.from;
             for (const QPointF &to : p.points) {
@@ -59,8 +67,12 @@ protected:
     {
         auto near = [](double a, double b) { return std::abs(a - b) < 0.02; };
         for (const LineSeg &s : lines()) {
-            if (near(s.x1, want.x1) && near(s.y1, want.y1) && near(s.x2, want.x2) && near(s.y2, want.y2)) return true;
-            if (near(s.x1, want.x2) && near(s.y1, want.y2) && near(s.x2, want.x1) && near(s.y2, want.y1)) return true;
+            if (near(s.x1, want.x1) && near(s.y1, want.y1) && near(s.x2, want.x2) &&
+                near(s.y2, want.y2))
+                return true;
+            if (near(s.x1, want.x2) && near(s.y1, want.y2) && near(s.x2, want.x1) &&
+                near(s.y2, want.y1))
+                return true;
         }
         return false;
     }
@@ -75,7 +87,8 @@ protected:
     std::optional<draw::TextOp> text(const QString &wanted) const
     {
         for (const auto &t : sheet->page(0).texts())
-            if (t.text == wanted) return t;
+            if (t.text == wanted)
+                return t;
         return std::nullopt;
     }
 
@@ -84,9 +97,12 @@ protected:
         SCOPED_TRACE(wanted.toStdString());
         // Of equal texts ("Frequency (Hz)" twice) the one nearest the place.
         std::optional<draw::TextOp> t;
-        auto distance = [&](const draw::TextOp &o) { return std::hypot(landX(o.x) - x, landY(o.y) - y); };
+        auto distance = [&](const draw::TextOp &o) {
+            return std::hypot(landX(o.x) - x, landY(o.y) - y);
+        };
         for (const auto &o : sheet->page(0).texts())
-            if (o.text == wanted && (!t || distance(o) < distance(*t))) t = o;
+            if (o.text == wanted && (!t || distance(o) < distance(*t)))
+                t = o;
         ASSERT_TRUE(t) << "not drawn";
         EXPECT_NEAR(landX(t->x), x, 0.01);
         EXPECT_NEAR(landY(t->y), y, 0.01);
@@ -116,16 +132,20 @@ TEST_F(Vx200Landscape, LandscapeSheetMakerLineTitleAndTheThirteenFrameShapes)
     EXPECT_NEAR(sheet->PrintWidth(), LandscapeW, 1);
     expectText(QStringLiteral("Vexal Dizudivizede, Inc."), 177, 1, {8, false, true});
 
-    const LineSeg edges[] = {{1, 5, 1, 99}, {1, 99, 199, 99}, {199, 5, 199, 99},
-                             {1, 12, 199, 12}, {1, 15, 199, 15}, {1, 22, 199, 22}, {90, 28, 90, 46}};
-    for (const LineSeg &e : edges) EXPECT_TRUE(hasLine(e)) << e.x1 << "," << e.y1 << " " << e.x2 << "," << e.y2;
+    const LineSeg edges[] = {{1, 5, 1, 99},    {1, 99, 199, 99}, {199, 5, 199, 99},
+                             {1, 12, 199, 12}, {1, 15, 199, 15}, {1, 22, 199, 22},
+                             {90, 28, 90, 46}};
+    for (const LineSeg &e : edges)
+        EXPECT_TRUE(hasLine(e)) << e.x1 << "," << e.y1 << " " << e.x2 << "," << e.y2;
     const double boxes[][4] = {{55, 19, 145, 22}, {5, 28, 115, 46}, {5, 30.7, 115, 31},
                                {5, 34, 115, 37},  {5, 40, 115, 43}, {40, 28, 65, 46}};
-    for (const auto &b : boxes) EXPECT_TRUE(hasBox(b[0], b[1], b[2], b[3])) << b[0] << "," << b[1];
+    for (const auto &b : boxes)
+        EXPECT_TRUE(hasBox(b[0], b[1], b[2], b[3])) << b[0] << "," << b[1];
     // DrawWidth 2 everywhere but the dash-dot trigger line at second 1 (the
     // chart's curve and marks are 5 wide).
     int thin = 0;
-    for (const auto &l : sheet->page(0).lines()) thin += l.state.penWidth < 10;
+    for (const auto &l : sheet->page(0).lines())
+        thin += l.state.penWidth < 10;
     EXPECT_EQ(thin, 1);
 }
 
@@ -170,7 +190,7 @@ TEST_F(Vx200Landscape, TitleAndDateLineColoursFollowTheColourSetting)
         ASSERT_TRUE(date);
         EXPECT_EQ(date->state.fore, c.date);
         EXPECT_NEAR(landX(date->x), c.variant == PageVariant::Main ? 128 : 133, 0.01);
-        for (const auto &l : sheet->page(0).lines())  // all but the chart's marks
+        for (const auto &l : sheet->page(0).lines()) // all but the chart's marks
             if (l.state.penWidth <= 10) {
                 EXPECT_EQ(l.color, draw::Color(0));
             }
@@ -186,16 +206,18 @@ TEST_F(Vx200Landscape, TableHeadingsAirLabelsAndFrames)
         double x, y;
         bool bold;
     };
-    const Row inches[] = {{"Channel", 17, 28.5, true},     {"Longitudinal", 45, 28.5, true},
-                          {"Transverse", 70, 28.5, true},  {"Vertical", 97, 28.5, true},
+    const Row inches[] = {{"Channel", 17, 28.5, true},      {"Longitudinal", 45, 28.5, true},
+                          {"Transverse", 70, 28.5, true},   {"Vertical", 97, 28.5, true},
                           {"Measurement", 129, 28.5, true}, {"Value", 154, 28.5, true},
-                          {"dBL", 135, 34.5, true},        {"Trigger >>> Peak", 166, 28.5, false},
-                          {"psi", 135, 31.5, false},       {"Hz", 135, 37.5, false}};
+                          {"dBL", 135, 34.5, true},         {"Trigger >>> Peak", 166, 28.5, false},
+                          {"psi", 135, 31.5, false},        {"Hz", 135, 37.5, false}};
     drawnLandscape();
-    for (const Row &r : inches) expectText(QString::fromLatin1(r.text), r.x, r.y, {11, r.bold, false});
+    for (const Row &r : inches)
+        expectText(QString::fromLatin1(r.text), r.x, r.y, {11, r.bold, false});
     const double boxes[][4] = {{125, 28, 195, 46}, {125, 30.7, 195, 31}, {125, 34, 195, 37},
                                {125, 40, 195, 43}, {150, 28, 165, 46},   {5, 55, 115, 95}};
-    for (const auto &b : boxes) EXPECT_TRUE(hasBox(b[0], b[1], b[2], b[3])) << b[0] << "," << b[1];
+    for (const auto &b : boxes)
+        EXPECT_TRUE(hasBox(b[0], b[1], b[2], b[3])) << b[0] << "," << b[1];
     EXPECT_TRUE(hasLine({180, 34, 180, 46}));
 
     common::Settings_Cache.Units = QStringLiteral("MM");
@@ -235,12 +257,16 @@ TEST_F(Vx200Landscape, AirLegendByAirScaleWithoutAColon)
 {
     struct Case {
         double scale;
-        const char *psi, *kpa;  // nullptr: no legend
+        const char *psi, *kpa; // nullptr: no legend
     };
-    const Case cases[] = {{32, " .00115 psi/", " .00794 kPa/"}, {16, " .00230 psi/", " .01589 kPa/"},
-                          {8, " .00461 psi/", " .03177 kPa/"},  {4, " .00922 psi/", " .06354 kPa/"},
-                          {2, " .01843 psi/", " .12708 kPa/"},  {1, " .03686 psi/", " .25417 kPa/"},
-                          {0, nullptr, nullptr},                {3, nullptr, nullptr}};
+    const Case cases[] = {{32, " .00115 psi/", " .00794 kPa/"},
+                          {16, " .00230 psi/", " .01589 kPa/"},
+                          {8, " .00461 psi/", " .03177 kPa/"},
+                          {4, " .00922 psi/", " .06354 kPa/"},
+                          {2, " .01843 psi/", " .12708 kPa/"},
+                          {1, " .03686 psi/", " .25417 kPa/"},
+                          {0, nullptr, nullptr},
+                          {3, nullptr, nullptr}};
     for (const Case &c : cases) {
         for (const bool inches : {true, false}) {
             SCOPED_TRACE(std::to_string(c.scale) + (inches ? " psi" : " kPa"));
@@ -249,9 +275,12 @@ TEST_F(Vx200Landscape, AirLegendByAirScaleWithoutAColon)
             drawnLandscape();
             const char *row = inches ? c.psi : c.kpa;
             bool drawnAny = false;
-            for (const auto &t : sheet->page(0).texts()) drawnAny |= t.text.startsWith(QStringLiteral("Air Scale"));
+            for (const auto &t : sheet->page(0).texts())
+                drawnAny |= t.text.startsWith(QStringLiteral("Air Scale"));
             EXPECT_EQ(drawnAny, row != nullptr);
-            if (row) expectText(QStringLiteral("Air Scale") + QString::fromLatin1(row) + "div.", 77, 52.5, {9, false, true});
+            if (row)
+                expectText(QStringLiteral("Air Scale") + QString::fromLatin1(row) + "div.", 77,
+                           52.5, {9, false, true});
         }
     }
 }
@@ -262,7 +291,7 @@ TEST_F(Vx200Landscape, TimeAxisTicksLabelsAndTriggerLineByRecordTime)
 {
     struct Case {
         double recordTime;
-        std::vector<double> ticks;  // page x
+        std::vector<double> ticks; // page x
         std::vector<QString> labels;
     };
     const Case cases[] = {{3, {5, 36.6667, 68.3333, 100}, {".00s", "1.00s", "2.00s"}},
@@ -276,12 +305,15 @@ TEST_F(Vx200Landscape, TimeAxisTicksLabelsAndTriggerLineByRecordTime)
         std::vector<double> ticks;
         std::optional<draw::LineOp> trigger;
         for (const auto &l : sheet->page(0).lines()) {
-            if (std::abs(landY(l.y1) - 94) < 1e-3 && std::abs(landY(l.y2) - 95) < 1e-3 && l.x1 == l.x2)
+            if (std::abs(landY(l.y1) - 94) < 1e-3 && std::abs(landY(l.y2) - 95) < 1e-3 &&
+                l.x1 == l.x2)
                 ticks.push_back(landX(l.x1));
-            if (l.state.drawStyle == 3) trigger = l;
+            if (l.state.drawStyle == 3)
+                trigger = l;
         }
         ASSERT_EQ(ticks.size(), c.ticks.size());
-        for (size_t k = 0; k < ticks.size(); ++k) EXPECT_NEAR(ticks[k], c.ticks[k], 1e-3);
+        for (size_t k = 0; k < ticks.size(); ++k)
+            EXPECT_NEAR(ticks[k], c.ticks[k], 1e-3);
         for (size_t k = 0; k < c.labels.size(); ++k) {
             const auto label = text(c.labels[k]);
             ASSERT_TRUE(label) << c.labels[k].toStdString();
@@ -293,14 +325,15 @@ TEST_F(Vx200Landscape, TimeAxisTicksLabelsAndTriggerLineByRecordTime)
             EXPECT_NEAR(landX(trigger->x1), 5 + 95 / c.recordTime, 1e-3);
             EXPECT_NEAR(landY(trigger->y1), 55, 1e-3);
             EXPECT_NEAR(landY(trigger->y2), 95, 1e-3);
-            EXPECT_EQ(trigger->state.penWidth, 5);  // DrawWidth 1
+            EXPECT_EQ(trigger->state.penWidth, 5); // DrawWidth 1
         } else {
             EXPECT_FALSE(trigger);
         }
     }
     common::Event_Header.Record_Time = 60;
     drawnLandscape();
-    EXPECT_TRUE(text(QStringLiteral("59.00s")));  // a label for every second, the last Record_Time - 1
+    EXPECT_TRUE(
+        text(QStringLiteral("59.00s"))); // a label for every second, the last Record_Time - 1
     EXPECT_FALSE(text(QStringLiteral("60.00s")));
 }
 
@@ -309,10 +342,12 @@ TEST_F(Vx200Landscape, BandTicksLettersChartFrameAndHeadings)
     common::Settings_Cache.Units = QStringLiteral("MM");
     ASSERT_EQ(loadVx200(fx::numberedVx200Event(12)), 0);
     drawnLandscape();
-    for (double y : {65.0, 75.0, 85.0}) EXPECT_TRUE(hasLine({5, y, 6, y}));
+    for (double y : {65.0, 75.0, 85.0})
+        EXPECT_TRUE(hasLine({5, y, 6, y}));
     EXPECT_TRUE(hasBox(125, 55, 195, 95));
     const std::pair<const char *, double> letters[] = {{"L", 58}, {"T", 68}, {"V", 78}, {"A", 88}};
-    for (const auto &[letter, y] : letters) expectText(QString::fromLatin1(letter), 5.3, y, {9, false, false});
+    for (const auto &[letter, y] : letters)
+        expectText(QString::fromLatin1(letter), 5.3, y, {9, false, false});
     expectText(QStringLiteral("Velocity (mm/s)"), 118, 53, {9, true, false});
     expectText(QStringLiteral("Frequency (Hz)"), 153, 97, {9, true, false});
     expectText(QStringLiteral("Seismic"), 45, 23, {14, true, false});
@@ -356,7 +391,8 @@ TEST_F(Vx200Landscape, PeakTablesInTheDisplayUnitWithTheirColours)
     expectText(QStringLiteral("Trigger: N dBL"), 165, 26, plain);
     ASSERT_EQ(sheet->page(0).texts().size() > 0, true);
     int gains = 0;
-    for (const auto &t : sheet->page(0).texts()) gains += t.text == QStringLiteral("Gain: 2");
+    for (const auto &t : sheet->page(0).texts())
+        gains += t.text == QStringLiteral("Gain: 2");
     EXPECT_EQ(gains, 2);
 
     // Shown in millimetres: velocities, displacements and the trigger by Vel_Factor.
@@ -382,9 +418,9 @@ TEST_F(Vx200Landscape, TracesPeaksVectorSumTimesAndPulses)
     e.serial = "1234567/H";
     e.units = "MM";
     std::vector<int> r(3072, 0), t(3072, 0), v(3072, 0);
-    r[1024] = 96, t[1024] = 128;  // sample 1025: 1 ms after the trigger; 160 counts of vector sum
-    r[2000] = -96;                // an equal peak later: the first stays
-    v[100] = 20;                  // before the trigger: -901.4
+    r[1024] = 96, t[1024] = 128; // sample 1025: 1 ms after the trigger; 160 counts of vector sum
+    r[2000] = -96;               // an equal peak later: the first stays
+    v[100] = 20;                 // before the trigger: -901.4
     e.samples = {r, t, v, {}};
     std::vector<int> pulse(400, 0);
     pulse[1] = 32, pulse[2] = 33, pulse[3] = -40;
@@ -397,7 +433,8 @@ TEST_F(Vx200Landscape, TracesPeaksVectorSumTimesAndPulses)
     // One polyline per channel from the band top at x 5 to x 100.
     int traces = 0;
     for (const auto &p : page.polylines()) {
-        if (p.points.size() != 3072) continue;
+        if (p.points.size() != 3072)
+            continue;
         EXPECT_NEAR(landX(p.from.x()), 5, 1e-3);
         EXPECT_NEAR(landY(p.from.y()), 55 + 10 * traces, 1e-3);
         EXPECT_NEAR(landX(p.points.back().x()), 100, 1e-3);
@@ -409,16 +446,17 @@ TEST_F(Vx200Landscape, TracesPeaksVectorSumTimesAndPulses)
     const LandscapeFont plain{10, false, false};
     // 160 counts / 128 x gain 2 x 25.4 for the file in millimetres; two blanks before the unit.
     expectText(QStringLiteral("Vector Sum: 63.5  mm/s"), 88, 26, plain);
-    expectText(QStringLiteral("-901.4"), 98, 43.5, plain);  // V: before the trigger, as measured
-    expectText(QStringLiteral("1.0"), 50, 43.5, plain);   // R
-    expectText(QStringLiteral("1.0"), 74, 43.5, plain);   // T
-    expectText(QStringLiteral("N/A"), 177, 31.5, plain);  // A: flat, no peak
+    expectText(QStringLiteral("-901.4"), 98, 43.5, plain); // V: before the trigger, as measured
+    expectText(QStringLiteral("1.0"), 50, 43.5, plain);    // R
+    expectText(QStringLiteral("1.0"), 74, 43.5, plain);    // T
+    expectText(QStringLiteral("N/A"), 177, 31.5, plain);   // A: flat, no peak
 
     // The peak circles: R at sample 1025, V at 101, the flat air at its band's top left.
     const double x1025 = 5 + 95.0 * 1025 / 3072;
     std::vector<std::pair<double, double>> circles;
-    for (const auto &m : page.marks()) circles.push_back({landX(m.x), landY(m.y)});
-    ASSERT_EQ(circles.size(), 5u);  // the key beside the velocity row, then R, T, V, A
+    for (const auto &m : page.marks())
+        circles.push_back({landX(m.x), landY(m.y)});
+    ASSERT_EQ(circles.size(), 5u); // the key beside the velocity row, then R, T, V, A
     EXPECT_NEAR(circles[0].first, 11, 1e-3);
     EXPECT_NEAR(circles[1].first, x1025, 1e-3);
     EXPECT_NEAR(circles[3].first, 5 + 95.0 * 101 / 3072, 1e-3);
@@ -432,21 +470,23 @@ TEST_F(Vx200Landscape, TracesPeaksVectorSumTimesAndPulses)
     // Pulses: 5 + 160 p / 1024, held inside the band at 0 and 10.
     const double step = 15.0 / 400;
     EXPECT_TRUE(hasLine({100, 55, 100 + step, 60}));
-    EXPECT_TRUE(hasLine({100 + step, 60, 100 + 2 * step, 65}));        // 32: 10
-    EXPECT_TRUE(hasLine({100 + 2 * step, 65, 100 + 3 * step, 65}));    // 33: held at 10
-    EXPECT_TRUE(hasLine({100 + 3 * step, 65, 100 + 4 * step, 55}));    // -40: held at 0
-    EXPECT_EQ(progress.bar, 99);  // after the chart's three channels
+    EXPECT_TRUE(hasLine({100 + step, 60, 100 + 2 * step, 65}));     // 32: 10
+    EXPECT_TRUE(hasLine({100 + 2 * step, 65, 100 + 3 * step, 65})); // 33: held at 10
+    EXPECT_TRUE(hasLine({100 + 3 * step, 65, 100 + 4 * step, 55})); // -40: held at 0
+    EXPECT_EQ(progress.bar, 99); // after the chart's three channels
 }
 
 TEST_F(Vx200Landscape, NoSampleRateDrawsNoTracesButTheRestOfThePage)
 {
     common::Event_Header.Sample_Rate = 0;
     drawnLandscape();
-    for (const auto &p : sheet->page(0).polylines()) EXPECT_NE(p.points.size(), 3072u);
+    for (const auto &p : sheet->page(0).polylines())
+        EXPECT_NE(p.points.size(), 3072u);
     EXPECT_TRUE(text(QStringLiteral("Trigger >>> Peak")));
     const auto sum = [&] {
         for (const auto &t : sheet->page(0).texts())
-            if (t.text.startsWith(QStringLiteral("Vector Sum: "))) return true;
+            if (t.text.startsWith(QStringLiteral("Vector Sum: ")))
+                return true;
         return false;
     }();
     EXPECT_TRUE(sum);
@@ -457,8 +497,10 @@ TEST_F(Vx200Landscape, NoSampleRateDrawsNoTracesButTheRestOfThePage)
 TEST_F(Vx200Landscape, ChartTitleTicksLabelsAndCurveOfTheChosenStandard)
 {
     // First of two equal keys; a key in another case never matches.
-    writeStandards(dbPath, {{1, "usbm ri 8507", "Lower case"}, {2, "USBM RI 8507", "USBM Appendix B"},
-                            {3, "USBM RI 8507", "Second"}},
+    writeStandards(dbPath,
+                   {{1, "usbm ri 8507", "Lower case"},
+                    {2, "USBM RI 8507", "USBM Appendix B"},
+                    {3, "USBM RI 8507", "Second"}},
                    {{1, {{2, 1, 0.1}, {2, 10, 1}, {2, 100, 2}}}});
     drawnLandscape();
     expectText(QStringLiteral("USBM Appendix B"), 118, 51.5, {9, false, false});
@@ -482,10 +524,11 @@ TEST_F(Vx200Landscape, ChartTitleTicksLabelsAndCurveOfTheChosenStandard)
         EXPECT_TRUE(nearLine(194, y, 195)) << y;
         EXPECT_TRUE(nearLine(125, y, 126)) << y;
     }
-    for (const auto &[label, y] : {std::pair{" 10.00", 54.7}, std::pair{"  1.00", 67.7}, std::pair{"  0.10", 80.7},
-                                   std::pair{"  0.01", 94.0}})
+    for (const auto &[label, y] : {std::pair{" 10.00", 54.7}, std::pair{"  1.00", 67.7},
+                                   std::pair{"  0.10", 80.7}, std::pair{"  0.01", 94.0}})
         expectText(QString::fromLatin1(label), 118, y, {10, false, false});
-    for (const auto &[number, x] : {std::pair{"1", 125.0}, std::pair{"10", 159.0}, std::pair{"100", 193.0}})
+    for (const auto &[number, x] :
+         {std::pair{"1", 125.0}, std::pair{"10", 159.0}, std::pair{"100", 193.0}})
         expectText(QString::fromLatin1(number), x, 95.5, {10, false, false});
     // The curve: 1 Hz 0.1 in/s to 10 Hz 1 in/s to 100 Hz 2 in/s, 5 wide.
     const double y01 = 95 - 40.0 / 3 * (std::log10(0.1) + 2), y1 = 95 - 40.0 / 3 * 2;
@@ -500,10 +543,11 @@ TEST_F(Vx200Landscape, ChartLabelsByTheFileAndDisplayUnits)
         std::array<const char *, 4> labels;
         const char *title;
     };
-    const Case cases[] = {{"IN", "IN", {" 10.00", "  1.00", "  0.10", "  0.01"}, "Velocity (in/s)"},
-                          {"MM", "IN", {"254.00", " 25.40", "  2.54", "  0.25"}, "Velocity (mm/s)"},
-                          {"IN", "MM", {" 10.00", "  1.00", "  0.10", "  0.01"}, "Velocity (in/s)"},
-                          {"MM", "MM", {"254.00", " 25.40", "  2.54", "  0.25"}, "Velocity (mm/s)"}};
+    const Case cases[] = {
+        {"IN", "IN", {" 10.00", "  1.00", "  0.10", "  0.01"}, "Velocity (in/s)"},
+        {"MM", "IN", {"254.00", " 25.40", "  2.54", "  0.25"}, "Velocity (mm/s)"},
+        {"IN", "MM", {" 10.00", "  1.00", "  0.10", "  0.01"}, "Velocity (in/s)"},
+        {"MM", "MM", {"254.00", " 25.40", "  2.54", "  0.25"}, "Velocity (mm/s)"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.units) + " / " + c.fileUnits);
         common::Settings_Cache.Units = QString::fromLatin1(c.units);
@@ -512,7 +556,9 @@ TEST_F(Vx200Landscape, ChartLabelsByTheFileAndDisplayUnits)
         ASSERT_EQ(loadVx200(e), 0);
         drawnLandscape();
         const double ys[] = {54.7, 67.7, 80.7, 94.0};
-        for (int k = 0; k < 4; ++k) expectText(QString::fromLatin1(c.labels[std::size_t(k)]), 118, ys[k], {10, false, false});
+        for (int k = 0; k < 4; ++k)
+            expectText(QString::fromLatin1(c.labels[std::size_t(k)]), 118, ys[k],
+                       {10, false, false});
         expectText(QString::fromLatin1(c.title), 118, 53, {9, true, false});
     }
     // The spectrum window's page labels a file in millimetres as the printed page does.
@@ -548,18 +594,22 @@ TEST_F(Vx200Landscape, LetterMarksOfTheHalfCyclesInsideTheBox)
     e.recordSeconds = 3;
     e.serial = "1234567";
     std::vector<int> r(3072, 0);
-    for (int i = 0; i < 8; ++i) r[1100 + std::size_t(i)] = i == 4 ? 100 : 50;
+    for (int i = 0; i < 8; ++i)
+        r[1100 + std::size_t(i)] = i == 4 ? 100 : 50;
     e.samples = {r, {}, {}, {}};
     ASSERT_EQ(loadVx200(e), 0);
     common::Settings_Cache.Color = QStringLiteral("Y");
     drawnLandscape();
-    const double x = 125 + 35 * std::log10(1024.0 / 16), y = 95 - 40.0 / 3 * (std::log10(100 * 4.0 / 512) + 2);
+    const double x = 125 + 35 * std::log10(1024.0 / 16),
+                 y = 95 - 40.0 / 3 * (std::log10(100 * 4.0 / 512) + 2);
     // The L: its upright and its foot, blue, 5 wide.
     EXPECT_TRUE(hasLine({x - 0.3, y - 0.3, x - 0.3, y + 0.3}));
     EXPECT_TRUE(hasLine({x - 0.3, y + 0.3, x + 0.3, y + 0.3}));
     int blue = 0;
-    for (const auto &l : sheet->page(0).lines()) blue += l.color == draw::Color(16711680) && l.state.penWidth == 25;
-    for (const auto &p : sheet->page(0).polylines()) blue += p.color == draw::Color(16711680) && p.state.penWidth == 25;
+    for (const auto &l : sheet->page(0).lines())
+        blue += l.color == draw::Color(16711680) && l.state.penWidth == 25;
+    for (const auto &p : sheet->page(0).polylines())
+        blue += p.color == draw::Color(16711680) && p.state.penWidth == 25;
     EXPECT_GE(blue, 1);
 }
 
@@ -604,13 +654,15 @@ TEST_F(Vx200Landscape, DetailPiecesZeroToTwoLeaveTheRestUndrawn)
         QString details;
         int shown;
     };
-    const Case cases[] = {{QString(), 0}, {QStringLiteral("Acme"), 1}, {QStringLiteral("Acme\rPit"), 2}};
+    const Case cases[] = {
+        {QString(), 0}, {QStringLiteral("Acme"), 1}, {QStringLiteral("Acme\rPit"), 2}};
     for (const Case &c : cases) {
         common::Event_Details.Details_Text = c.details;
         drawnLandscape();
         int found = 0;
         for (const char *label : {"Customer: ", "Location: ", "Operator: ", "Company: ", "Notes: "})
-            for (const auto &t : sheet->page(0).texts()) found += t.text.startsWith(QString::fromLatin1(label));
+            for (const auto &t : sheet->page(0).texts())
+                found += t.text.startsWith(QString::fromLatin1(label));
         EXPECT_EQ(found, c.shown) << c.details.toStdString();
     }
 }
@@ -640,7 +692,8 @@ TEST_F(Vx200Landscape, BlastLineWithItsNotGivenRules)
         QString charge, dist, scaled;
     };
     const Case cases[] = {
-        {"IN", "100", "400", "Wgt. Per Delay: 100.0 lb", "Distance: 400.00 ft", "Scaled Distance: 40.00"},
+        {"IN", "100", "400", "Wgt. Per Delay: 100.0 lb", "Distance: 400.00 ft",
+         "Scaled Distance: 40.00"},
         {"IN", "0", "400", "Wgt. Per Delay: N/A", "Distance: 400.00 ft", "Scaled Distance: N/A"},
         {"IN", "abc", "0", "Wgt. Per Delay: N/A", "Distance: N/A", "Scaled Distance: N/A"},
         {"IN", "-25", "x", "Wgt. Per Delay: N/A", "Distance: N/A", "Scaled Distance: N/A"},
@@ -664,7 +717,8 @@ TEST_F(Vx200Landscape, ASecondLanguagePrintsItsTexts)
     setLanguage(common::Language::German);
     drawnLandscape();
     for (const auto &t : sheet->page(0).texts())
-        EXPECT_FALSE(t.text.startsWith(QStringLiteral("Channel")) || t.text.startsWith(QStringLiteral("Telephone")))
+        EXPECT_FALSE(t.text.startsWith(QStringLiteral("Channel")) ||
+                     t.text.startsWith(QStringLiteral("Telephone")))
             << t.text.toStdString();
 }
 
@@ -690,7 +744,7 @@ TEST_F(Vx200Landscape, PrintedAsOneLandscapeJobOrClosedOnAbort)
     EXPECT_TRUE(printer.jobs.empty());
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -701,17 +755,18 @@ TEST_F(Vx200Landscape, VectorSumMarkUnderTheScaleLegendStandsClearOfIt)
     fx::Vx200Event e = fx::numberedVx200Event(12);
     e.recordSeconds = 3;
     std::vector<int> r(3072, 0), t(3072, 0), v(3072, 0);
-    r[500] = 96;  // x = 5 + 95 x 501 / 3072, about 20: under "Scale:"
+    r[500] = 96; // x = 5 + 95 x 501 / 3072, about 20: under "Scale:"
     e.samples = {r, t, v, {}};
     ASSERT_EQ(loadVx200(e), 0);
     printer.jobs.clear();
     const reports::RunResult run = reports::Print_Landscape_VX200(*module);
     ASSERT_EQ(run.pages, 1) << run.error.toStdString();
-    const QStringList clashes = pdfcheck::documentClashes(printer.jobs.back(), QStringLiteral("vx200-l"));
+    const QStringList clashes =
+        pdfcheck::documentClashes(printer.jobs.back(), QStringLiteral("vx200-l"));
     EXPECT_TRUE(clashes.isEmpty()) << clashes.join('\n').toStdString();
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -723,12 +778,15 @@ TEST_F(Vx200Landscape, EveryPulseStaysInsideItsBand)
     drawnLandscape();
     const double step = 15.0 / 400;
     std::array<int, 4> atTop{}, atBottom{}, drawn{};
-    int k = 0;  // the pulses are drawn point by point, R T V A at each
+    int k = 0; // the pulses are drawn point by point, R T V A at each
     for (const LineSeg &s : lines()) {
         // Not the traces, the strip's border nor the chart beyond the strip.
-        if (std::min(s.x1, s.x2) < 100 + step / 2 || std::max(s.x1, s.x2) > 115 + 1e-6) continue;
-        if (std::abs(s.y2 - s.y1) > 10 + 1e-6 || (s.y1 == s.y2 && s.x2 - s.x1 > step + 1e-6)) continue;  // frame lines
-        if (std::min(s.y1, s.y2) < 48) continue;  // the tables above the frame
+        if (std::min(s.x1, s.x2) < 100 + step / 2 || std::max(s.x1, s.x2) > 115 + 1e-6)
+            continue;
+        if (std::abs(s.y2 - s.y1) > 10 + 1e-6 || (s.y1 == s.y2 && s.x2 - s.x1 > step + 1e-6))
+            continue; // frame lines
+        if (std::min(s.y1, s.y2) < 48)
+            continue; // the tables above the frame
         const int band = k++ % 4;
         const double top = 55 + 10 * band;
         SCOPED_TRACE(band);
@@ -742,12 +800,12 @@ TEST_F(Vx200Landscape, EveryPulseStaysInsideItsBand)
     }
     for (int c = 0; c < 4; ++c) {
         EXPECT_GT(drawn[c], 300) << c;
-        EXPECT_GT(atTop[c], 0) << c;  // the whole course: both edges reached
+        EXPECT_GT(atTop[c], 0) << c; // the whole course: both edges reached
         EXPECT_GT(atBottom[c], 0) << c;
     }
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -765,13 +823,14 @@ TEST_F(Vx200Landscape, DisplacementAndAccelerationLabelsInEachLanguage)
         const QString displacement = caption(1459) + QStringLiteral(" ( in)");
         const QString acceleration = caption(1481) + QStringLiteral(" (g)");
         QStringList drawn;
-        for (const auto &t : printer.jobs.back().pages.front().recording->texts()) drawn << t.text;
+        for (const auto &t : printer.jobs.back().pages.front().recording->texts())
+            drawn << t.text;
         EXPECT_TRUE(drawn.contains(displacement)) << displacement.toStdString();
         EXPECT_TRUE(drawn.contains(acceleration)) << acceleration.toStdString();
-        const QStringList clashes =
-            pdfcheck::documentClashes(printer.jobs.back(), QStringLiteral("vx200-l-rows"), {displacement, acceleration});
+        const QStringList clashes = pdfcheck::documentClashes(
+            printer.jobs.back(), QStringLiteral("vx200-l-rows"), {displacement, acceleration});
         EXPECT_TRUE(clashes.isEmpty()) << clashes.join('\n').toStdString();
     }
 }
 
-}  // namespace
+} // namespace

@@ -28,8 +28,8 @@
 #include "platform/draw/RecordingSurface.h"
 #include "platform/print/PrintPreview5.h"
 #include "platform/print/SurfaceDoc.h"
-#include "platform/ui/Twips.h"
 #include "platform/print/ui/PrinterSetup.h"
+#include "platform/ui/Twips.h"
 
 #include "tests/quillon/browse/BenchSupport.h"
 #include "tests/support/Vx200Files.h"
@@ -49,11 +49,11 @@ using namespace browsebench;
 namespace {
 
 constexpr int Events = 50;
-constexpr double TargetPerPage = 0.25;  // seconds
-constexpr double TargetLargest = 10;    // seconds
-constexpr double TargetPreviewShort = 0.3, TargetPreviewLargest = 1.5;  // seconds
+constexpr double TargetPerPage = 0.25;                                 // seconds
+constexpr double TargetLargest = 10;                                   // seconds
+constexpr double TargetPreviewShort = 0.3, TargetPreviewLargest = 1.5; // seconds
 constexpr double TargetPageOverWriter = 1.3;
-constexpr double TargetLongestGap = 0.1;  // seconds between two pumps
+constexpr double TargetLongestGap = 0.1; // seconds between two pumps
 constexpr int Rounds = 11;
 
 // 920000 samples on each channel: 64 Hz half cycles of 300 counts.
@@ -65,7 +65,8 @@ vx200files::EtcEvent largestEvent()
     e.recordSeconds = Samples / e.sampleRate;
     for (auto &channel : e.samples) {
         channel.resize(Samples);
-        for (int i = 0; i < Samples; ++i) channel[std::size_t(i)] = (i / 8) % 2 ? 300 : -300;
+        for (int i = 0; i < Samples; ++i)
+            channel[std::size_t(i)] = (i / 8) % 2 ? 300 : -300;
     }
     return e;
 }
@@ -78,7 +79,8 @@ vx200files::EtcEvent threeSecondEvent()
     e.recordSeconds = 3;
     for (auto &channel : e.samples) {
         channel.resize(std::size_t(e.sampleRate * e.recordSeconds));
-        for (std::size_t i = 0; i < channel.size(); ++i) channel[i] = int(300 * std::sin(double(i) * 0.05));
+        for (std::size_t i = 0; i < channel.size(); ++i)
+            channel[i] = int(300 * std::sin(double(i) * 0.05));
     }
     return e;
 }
@@ -89,14 +91,16 @@ void readEvent(const QString &file, const vx200files::EtcEvent &event)
     vx200files::writeBytes(file, vx200files::etcRecord(event));
     common::Current_File = file;
     common::Summary_Only = QStringLiteral("No");
-    if (common::Read_VX200_Event() != 0) std::printf("  %s could not be read\n", qPrintable(file));
+    if (common::Read_VX200_Event() != 0)
+        std::printf("  %s could not be read\n", qPrintable(file));
 }
 
 // One of the two printed pages: its entry and its page function.
 struct PrintedPage {
     const char *name;
     reports::RunResult (*print)(reports::ReportModule &);
-    reports::RunResult (*draw)(print::PageDoc &, reports::ReportModule &, reports::ScaledPageOptions, const QString &);
+    reports::RunResult (*draw)(print::PageDoc &, reports::ReportModule &,
+                               reports::ScaledPageOptions, const QString &);
     reports::PageOrientation orientation;
 };
 
@@ -105,15 +109,18 @@ struct PrintedPage {
 void writeBare(const print::Page &page, const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return;
+    if (!file.open(QIODevice::WriteOnly))
+        return;
     QPdfWriter writer(&file);
     writer.setResolution(1440);
-    const auto orientation = page.widthTwips > page.heightTwips ? QPageLayout::Landscape : QPageLayout::Portrait;
+    const auto orientation =
+        page.widthTwips > page.heightTwips ? QPageLayout::Landscape : QPageLayout::Portrait;
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), orientation,
-                                     QMarginsF(page.marginLeft / 20, page.marginTop / 20, page.marginRight / 20,
-                                               page.marginBottom / 20),
+                                     QMarginsF(page.marginLeft / 20, page.marginTop / 20,
+                                               page.marginRight / 20, page.marginBottom / 20),
                                      QPageLayout::Point));
-    draw::PainterSurface surface(&writer, page.recording->WidthTwips(), page.recording->HeightTwips());
+    draw::PainterSurface surface(&writer, page.recording->WidthTwips(),
+                                 page.recording->HeightTwips());
     page.recording->replay(surface);
     surface.end();
 }
@@ -125,17 +132,21 @@ void pageAgainstWriter(const PrintedPage &p, const QString &folder)
     reports::ReportModule &module = printing::Report_Module();
     std::vector<double> page, bare;
     print::PrintPreview5 sheet;
-    p.draw(sheet, module, {p.orientation, reports::PageDevice::Preview, reports::PageVariant::Main}, {});
+    p.draw(sheet, module, {p.orientation, reports::PageDevice::Preview, reports::PageVariant::Main},
+           {});
     const print::Pages recorded = sheet.pages();
     std::vector<double> drawn;
     for (int k = 0; k < Rounds; ++k) {
         drawn.push_back(seconds([&] {
             print::PrintPreview5 again;
-            p.draw(again, module, {p.orientation, reports::PageDevice::Preview, reports::PageVariant::Main}, {});
+            p.draw(again, module,
+                   {p.orientation, reports::PageDevice::Preview, reports::PageVariant::Main}, {});
         }));
         page.push_back(seconds([&] { p.print(module); }));
         module.inputs().progress->hide();
-        bare.push_back(seconds([&] { writeBare(recorded.pages.front(), Paths::join(folder, QStringLiteral("bare.pdf"))); }));
+        bare.push_back(seconds([&] {
+            writeBare(recorded.pages.front(), Paths::join(folder, QStringLiteral("bare.pdf")));
+        }));
     }
     const double pageS = median(page), bareS = median(bare);
     std::printf("the %s page of a 3 s event at 1024/s to file, median of %d:\n", p.name, Rounds);
@@ -143,8 +154,8 @@ void pageAgainstWriter(const PrintedPage &p, const QString &folder)
     reportTime("  of which the page drawn on a recorded document", median(drawn), 0);
     reportTime("a bare QPdfWriter replaying its primitives", bareS, 0);
     const double ratio = bareS > 0 ? pageS / bareS : 0;
-    std::printf("  %-52s %8.2f     target < %.2f    %s\n", "page / bare writer", ratio, TargetPageOverWriter,
-                ratio < TargetPageOverWriter ? "ok" : "SLOW");
+    std::printf("  %-52s %8.2f     target < %.2f    %s\n", "page / bare writer", ratio,
+                TargetPageOverWriter, ratio < TargetPageOverWriter ? "ok" : "SLOW");
 }
 
 // The largest event in memory printed to file by the page: its time, the
@@ -153,7 +164,8 @@ void pageAgainstWriter(const PrintedPage &p, const QString &folder)
 // pump, in which the finished job is written to file by the printer sink.
 void largestPrinted(const PrintedPage &p)
 {
-    auto &progress = dynamic_cast<printing::ProgressWindow &>(*printing::Report_Module().inputs().progress);
+    auto &progress =
+        dynamic_cast<printing::ProgressWindow &>(*printing::Report_Module().inputs().progress);
     QElapsedTimer sincePump;
     qint64 longest = 0;
     progress.onPump = [&] {
@@ -176,8 +188,8 @@ double previewOpening(const QString &file, const vx200files::EtcEvent &event)
 {
     readEvent(file, event);
     common::Settings_Cache.Print_Mode = QStringLiteral("Landscape");
-    const double s =
-        secondsToFirstPaint([] { Forms::PPLandscape().Show(ui::vbModeless); }, QStringLiteral("Picture1"));
+    const double s = secondsToFirstPaint([] { Forms::PPLandscape().Show(ui::vbModeless); },
+                                         QStringLiteral("Picture1"));
     Forms::PPLandscape().Unload();
     return s;
 }
@@ -215,9 +227,9 @@ void previewAgainstReplay()
     Forms::PPLandscape().Unload();
 }
 
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv)
+int main(int argc, char **argv)
 {
     BenchSandbox sandbox;
     QApplication app(argc, argv);
@@ -229,7 +241,7 @@ int main(int argc, char** argv)
     vx200files::writeMany(events, Events);
     print::PrinterSetup::setChoice(print::PrinterChoice::file(jobs));
 
-    KRPPresentVX200& w = Forms::KRPPresentVX200();
+    KRPPresentVX200 &w = Forms::KRPPresentVX200();
     w.lstfolders->setPath(events);
     w.listFolder();
     w.Show();
@@ -237,15 +249,18 @@ int main(int argc, char** argv)
 
     printing::RunResult result;
     const double s = seconds([&result] { result = printing::Print_All_VX200(); });
-    const int files = int(QDir(jobs).entryList({QStringLiteral("Print-*.pdf")}, QDir::Files).size());
-    std::printf("VX200 portrait pages, %d events through Print_All_VX200 to file: %d pages, %d files\n", Events,
-                result.pages, files);
+    const int files =
+        int(QDir(jobs).entryList({QStringLiteral("Print-*.pdf")}, QDir::Files).size());
+    std::printf(
+        "VX200 portrait pages, %d events through Print_All_VX200 to file: %d pages, %d files\n",
+        Events, result.pages, files);
     reportTime("per page, reading included", s / std::max(1, result.pages), TargetPerPage);
     reportTime("whole run", s, 0);
 
     const QString largest = Paths::join(Paths::root(), QStringLiteral("Largest"));
     QDir().mkpath(largest);
-    vx200files::writeBytes(Paths::join(largest, QStringLiteral("EVENT1.ETC")), vx200files::etcRecord(largestEvent()));
+    vx200files::writeBytes(Paths::join(largest, QStringLiteral("EVENT1.ETC")),
+                           vx200files::etcRecord(largestEvent()));
     w.lstfolders->setPath(largest);
     w.listFolder();
     paintNow();
@@ -254,9 +269,11 @@ int main(int argc, char** argv)
     std::printf("the largest .ETC event (4 x 920000 samples) to file: %d page\n", big.pages);
     reportTime("largest event, reading included", t, TargetLargest);
 
-    const PrintedPage pages[] = {
-        {"portrait", reports::Print_Portrait_VX200, reports::drawVx200Portrait, reports::PageOrientation::Portrait},
-        {"landscape", reports::Print_Landscape_VX200, reports::drawVx200Landscape, reports::PageOrientation::Landscape}};
+    const PrintedPage pages[] = {{"portrait", reports::Print_Portrait_VX200,
+                                  reports::drawVx200Portrait, reports::PageOrientation::Portrait},
+                                 {"landscape", reports::Print_Landscape_VX200,
+                                  reports::drawVx200Landscape,
+                                  reports::PageOrientation::Landscape}};
     for (const PrintedPage &p : pages) {
         readEvent(Paths::join(largest, QStringLiteral("EVENT3.ETC")), threeSecondEvent());
         pageAgainstWriter(p, largest);
@@ -265,9 +282,12 @@ int main(int argc, char** argv)
     }
 
     std::printf("the landscape preview window, Show until its picture's first paint:\n");
-    reportTime("3 s at 1024/s", previewOpening(Paths::join(largest, QStringLiteral("EVENT3.ETC")), threeSecondEvent()),
-               TargetPreviewShort);
-    reportTime("the largest event", previewOpening(Paths::join(largest, QStringLiteral("EVENT1.ETC")), largestEvent()),
+    reportTime(
+        "3 s at 1024/s",
+        previewOpening(Paths::join(largest, QStringLiteral("EVENT3.ETC")), threeSecondEvent()),
+        TargetPreviewShort);
+    reportTime("the largest event",
+               previewOpening(Paths::join(largest, QStringLiteral("EVENT1.ETC")), largestEvent()),
                TargetPreviewLargest);
     previewAgainstReplay();
     ui::Forms::unloadAll();

@@ -26,11 +26,17 @@ namespace vx200pagetest {
 using namespace reporttest;
 namespace fx = vxfile::fixture;
 
-constexpr double LetterW = 12240, LetterH = 15840, Margin = 360;  // twips
+constexpr double LetterW = 12240, LetterH = 15840, Margin = 360; // twips
 constexpr double PrintW = LetterW - 2 * Margin, PrintH = LetterH - 2 * Margin;
 
-inline double unitsX(double twips) { return twips * 100 / PrintW; }
-inline double unitsY(double twips) { return twips * 100 / PrintH; }
+inline double unitsX(double twips)
+{
+    return twips * 100 / PrintW;
+}
+inline double unitsY(double twips)
+{
+    return twips * 100 / PrintH;
+}
 
 // The printer: keeps every job's pages, or refuses with `refusal`.
 class KeptJobs : public print::Destinations {
@@ -39,22 +45,27 @@ public:
     QString refusal;
     print::Result print(const print::Pages &d) override
     {
-        if (!refusal.isEmpty()) return print::Result::failed(refusal);
+        if (!refusal.isEmpty())
+            return print::Result::failed(refusal);
         jobs.push_back(d);
         return print::Result::success();
     }
-    print::Result preview(const print::Pages &) override { return print::Result::failed("no preview"); }
+    print::Result preview(const print::Pages &) override
+    {
+        return print::Result::failed("no preview");
+    }
 };
 
 struct Segment {
-    double x1, y1, x2, y2;  // page units
+    double x1, y1, x2, y2; // page units
 };
 
 // Every straight segment of a page, lines and polylines alike, in page units.
 inline std::vector<Segment> segments(const draw::RecordingSurface &page)
 {
     std::vector<Segment> out;
-    for (const auto &l : page.lines()) out.push_back({unitsX(l.x1), unitsY(l.y1), unitsX(l.x2), unitsY(l.y2)});
+    for (const auto &l : page.lines())
+        out.push_back({unitsX(l.x1), unitsY(l.y1), unitsX(l.x2), unitsY(l.y2)});
     for (const auto &p : page.polylines()) {
         QPointF from = p.from;
         for (const QPointF &to : p.points) {
@@ -70,7 +81,8 @@ inline std::vector<draw::LineOp> linesBeforeTraces(const draw::RecordingSurface 
 {
     std::vector<draw::LineOp> out;
     for (const auto &l : page.lines()) {
-        if (l.state.penWidth == 10) break;
+        if (l.state.penWidth == 10)
+            break;
         out.push_back(l);
     }
     return out;
@@ -80,9 +92,12 @@ inline bool hasSegment(const std::vector<Segment> &all, Segment want)
 {
     auto near = [](double a, double b) { return std::abs(a - b) < 0.02; };
     for (const Segment &s : all) {
-        const bool same = near(s.x1, want.x1) && near(s.y1, want.y1) && near(s.x2, want.x2) && near(s.y2, want.y2);
-        const bool reversed = near(s.x1, want.x2) && near(s.y1, want.y2) && near(s.x2, want.x1) && near(s.y2, want.y1);
-        if (same || reversed) return true;
+        const bool same = near(s.x1, want.x1) && near(s.y1, want.y1) && near(s.x2, want.x2) &&
+                          near(s.y2, want.y2);
+        const bool reversed = near(s.x1, want.x2) && near(s.y1, want.y2) && near(s.x2, want.x1) &&
+                              near(s.y2, want.y1);
+        if (same || reversed)
+            return true;
     }
     return false;
 }
@@ -96,21 +111,24 @@ protected:
         common::Settings_Cache.Color = QStringLiteral("N");
         module = std::make_unique<reports::ReportModule>(inputs(), [this] {
             auto doc = std::make_unique<print::PrintPreview5>(&printer);
-            if (sidewaysPrinter) doc->setOrientation(print::OrientationLandscape);
+            if (sidewaysPrinter)
+                doc->setOrientation(print::OrientationLandscape);
             return doc;
         });
         ASSERT_EQ(loadVx200(fx::numberedVx200Event(12)), 0);
         dbPath = dir.filePath(QStringLiteral("KRPBOMI.mdb"));
         module->inputs().standardsDbPath = dbPath;
         common::Settings_Cache.FreqPlot = QStringLiteral("USBM RI 8507");
-        writeStandards(dbPath, {{1, "USBM RI 8507", "USBM Appendix B"}}, {{1, {{1, 1, 0.1}, {1, 10, 1}, {1, 100, 2}}}});
+        writeStandards(dbPath, {{1, "USBM RI 8507", "USBM Appendix B"}},
+                       {{1, {{1, 1, 0.1}, {1, 10, 1}, {1, 100, 2}}}});
     }
 
     int loadVx200(const fx::Vx200Event &event)
     {
         const QString path = dir.path() + QStringLiteral("/EVENT12.ETB");
         QFile f(path);
-        if (!f.open(QIODevice::WriteOnly)) return -1;
+        if (!f.open(QIODevice::WriteOnly))
+            return -1;
         f.write(QByteArray::fromStdString(fx::vx200Text(event)));
         f.close();
         common::Current_File = path;
@@ -121,7 +139,8 @@ protected:
     int loadEtc(const vx200files::EtcEvent &event)
     {
         const QString path = dir.path() + QStringLiteral("/EVENT42.ETC");
-        if (!vx200files::writeBytes(path, vx200files::etcRecord(event))) return -1;
+        if (!vx200files::writeBytes(path, vx200files::etcRecord(event)))
+            return -1;
         common::Current_File = path;
         common::Summary_Only = QStringLiteral("No");
         return common::Read_VX200_Event();
@@ -132,7 +151,8 @@ protected:
     {
         sheet = std::make_unique<print::PrintPreview5>();
         const reports::RunResult r = reports::drawVx200Portrait(
-            *sheet, *module, {reports::PageOrientation::Portrait, reports::PageDevice::Preview, variant});
+            *sheet, *module,
+            {reports::PageOrientation::Portrait, reports::PageDevice::Preview, variant});
         EXPECT_EQ(r.pages, 1) << r.error.toStdString();
         return sheet->page(0);
     }
@@ -141,7 +161,8 @@ protected:
     {
         std::vector<draw::TextOp> out;
         for (const auto &t : sheet->page(0).texts())
-            if (t.text.startsWith(prefix)) out.push_back(t);
+            if (t.text.startsWith(prefix))
+                out.push_back(t);
         return out;
     }
     // The one drawn text that begins with `prefix`.
@@ -149,7 +170,8 @@ protected:
     {
         const auto all = drawnTexts(prefix);
         EXPECT_LE(all.size(), 1u) << prefix.toStdString();
-        if (all.empty()) return std::nullopt;
+        if (all.empty())
+            return std::nullopt;
         return all.front();
     }
 
@@ -163,7 +185,8 @@ protected:
     std::optional<draw::TextOp> printedText(const QString &text) const
     {
         for (const auto &t : printed().texts())
-            if (t.text == text) return t;
+            if (t.text == text)
+                return t;
         return std::nullopt;
     }
 
@@ -174,4 +197,4 @@ protected:
     QString dbPath;
 };
 
-}  // namespace vx200pagetest
+} // namespace vx200pagetest

@@ -28,7 +28,8 @@ TEST_F(Vx200PortraitPdf, PrintedToFileTheBlockTextsStandWhereThePageUnitsPutThem
     ASSERT_TRUE(reports::Print_Portrait_VX200(*module).succeeded());
     ASSERT_EQ(printer.jobs.size(), 1u);
     QTemporaryDir folder;
-    ASSERT_TRUE(print::printPages(printer.jobs.front(), print::PrinterChoice::file(folder.path())).ok);
+    ASSERT_TRUE(
+        print::printPages(printer.jobs.front(), print::PrinterChoice::file(folder.path())).ok);
     const QString pdf = QDir(folder.path()).filePath(QStringLiteral("Print-001.pdf"));
     const auto words = pdfcheck::words(pdf);
     // Page units over the 576 x 756 pt printable area from (18, 18).
@@ -38,10 +39,11 @@ TEST_F(Vx200PortraitPdf, PrintedToFileTheBlockTextsStandWhereThePageUnitsPutThem
         const char *word;
         double x, y;
     };
-    for (const Where &w : {Where{"Customer:", 2, 7}, Where{"Operator:", 2, 11}, Where{"Company:", 32, 11},
-                           Where{"Graph:", 62, 9}, Where{"Amplitudes", 8, 17}, Where{"Longitudinal:", 6, 20},
-                           Where{"Air:", 6, 26}, Where{"Scales", 57, 17}, Where{"Wgt.", 79, 20},
-                           Where{"Seismic", 51, 22}, Where{"Calibration", 87, 30.2}}) {
+    for (const Where &w :
+         {Where{"Customer:", 2, 7}, Where{"Operator:", 2, 11}, Where{"Company:", 32, 11},
+          Where{"Graph:", 62, 9}, Where{"Amplitudes", 8, 17}, Where{"Longitudinal:", 6, 20},
+          Where{"Air:", 6, 26}, Where{"Scales", 57, 17}, Where{"Wgt.", 79, 20},
+          Where{"Seismic", 51, 22}, Where{"Calibration", 87, 30.2}}) {
         SCOPED_TRACE(w.word);
         const auto it = std::find_if(words.begin(), words.end(), [&](const pdfcheck::Word &word) {
             return word.text == QLatin1String(w.word) && std::abs(word.xMin - pageX(w.x)) < 2;
@@ -59,12 +61,14 @@ TEST_F(Vx200PortraitPdf, PrintedToFileTheChartsAndTracesStandWhereTheirUnitsPutT
     fx::Vx200Event e = fx::numberedVx200Event(12);
     e.recordSeconds = 3;
     std::vector<int> burst(3072, 0);
-    for (int i = 1100; i < 1160; ++i) burst[std::size_t(i)] = (i / 8) % 2 ? 30 : -30;  // 64 Hz half cycles, inside the strips
+    for (int i = 1100; i < 1160; ++i)
+        burst[std::size_t(i)] = (i / 8) % 2 ? 30 : -30; // 64 Hz half cycles, inside the strips
     e.samples = {burst, burst, {}, {}};
     ASSERT_EQ(loadVx200(e), 0);
     ASSERT_TRUE(reports::Print_Portrait_VX200(*module).succeeded());
     QTemporaryDir folder;
-    ASSERT_TRUE(print::printPages(printer.jobs.front(), print::PrinterChoice::file(folder.path())).ok);
+    ASSERT_TRUE(
+        print::printPages(printer.jobs.front(), print::PrinterChoice::file(folder.path())).ok);
     const QString pdf = QDir(folder.path()).filePath(QStringLiteral("Print-001.pdf"));
 
     const pdfcheck::Info info = pdfcheck::info(pdf);
@@ -83,15 +87,18 @@ TEST_F(Vx200PortraitPdf, PrintedToFileTheChartsAndTracesStandWhereTheirUnitsPutT
     auto bandY = [](double units) { return 18 + units * 756 / 14190; };
     struct Where {
         const char *word;
-        double x, y;  // points
+        double x, y; // points
     };
     const auto words = pdfcheck::words(pdf);
-    for (const Where &w : {Where{"Frequency", pageX(15), pageY(97)}, Where{"Longitudinal", pageX(13), pageY(73)},
-                           Where{"10.00", pageX(6) - 0.6, pageY(74)}, Where{".00s", bandX(125 + 10000.0 / 3 - 200), bandY(9710)},
-                           Where{"L", bandX(225), bandY(5100)}, Where{"Vector", bandX(725), bandY(3950)}}) {
+    for (const Where &w :
+         {Where{"Frequency", pageX(15), pageY(97)}, Where{"Longitudinal", pageX(13), pageY(73)},
+          Where{"10.00", pageX(6) - 0.6, pageY(74)},
+          Where{".00s", bandX(125 + 10000.0 / 3 - 200), bandY(9710)},
+          Where{"L", bandX(225), bandY(5100)}, Where{"Vector", bandX(725), bandY(3950)}}) {
         SCOPED_TRACE(w.word);
         const auto it = std::find_if(words.begin(), words.end(), [&](const pdfcheck::Word &word) {
-            return word.text == QLatin1String(w.word) && std::abs(word.xMin - w.x) < 2 && std::abs(word.yMin - w.y) < 2;
+            return word.text == QLatin1String(w.word) && std::abs(word.xMin - w.x) < 2 &&
+                   std::abs(word.yMin - w.y) < 2;
         });
         EXPECT_NE(it, words.end());
     }
@@ -101,11 +108,13 @@ TEST_F(Vx200PortraitPdf, PrintedToFileTheChartsAndTracesStandWhereTheirUnitsPutT
     ASSERT_FALSE(image.isNull());
     const double px = 150.0 / 72;
     struct Area {
-        double x1, y1, x2, y2;  // points
+        double x1, y1, x2, y2; // points
     };
     auto inside = [&](const std::vector<Area> &areas, int x, int y) {
         for (const Area &a : areas)
-            if (x >= a.x1 * px - 3 && x <= a.x2 * px + 3 && y >= a.y1 * px - 3 && y <= a.y2 * px + 3) return true;
+            if (x >= a.x1 * px - 3 && x <= a.x2 * px + 3 && y >= a.y1 * px - 3 &&
+                y <= a.y2 * px + 3)
+                return true;
         return false;
     };
     const std::vector<Area> blueAreas = {{bandX(125), bandY(4700), bandX(10125), bandY(5900)},
@@ -141,13 +150,15 @@ TEST_F(Vx200PortraitPdf, PrintedToFileTheLandscapePageStandsWhereItsUnitsPutItIn
     fx::Vx200Event e = fx::numberedVx200Event(12);
     e.recordSeconds = 3;
     std::vector<int> burst(3072, 0);
-    for (int i = 1100; i < 1160; ++i) burst[std::size_t(i)] = (i / 8) % 2 ? 30 : -30;  // 64 Hz half cycles
+    for (int i = 1100; i < 1160; ++i)
+        burst[std::size_t(i)] = (i / 8) % 2 ? 30 : -30; // 64 Hz half cycles
     e.samples = {burst, burst, burst, {}};
     ASSERT_EQ(loadVx200(e), 0);
     ASSERT_TRUE(reports::Print_Landscape_VX200(*module).succeeded());
     ASSERT_EQ(printer.jobs.size(), 1u);
     QTemporaryDir folder;
-    ASSERT_TRUE(print::printPages(printer.jobs.front(), print::PrinterChoice::file(folder.path())).ok);
+    ASSERT_TRUE(
+        print::printPages(printer.jobs.front(), print::PrinterChoice::file(folder.path())).ok);
     const QString pdf = QDir(folder.path()).filePath(QStringLiteral("Print-001.pdf"));
 
     const pdfcheck::Info info = pdfcheck::info(pdf);
@@ -163,17 +174,19 @@ TEST_F(Vx200PortraitPdf, PrintedToFileTheLandscapePageStandsWhereItsUnitsPutItIn
     auto pageY = [](double units) { return 18 + units * 5.76; };
     struct Where {
         const char *word;
-        double x, y;  // page units
+        double x, y; // page units
     };
     const auto words = pdfcheck::words(pdf);
-    for (const Where &w : {Where{"Vexal", 177, 1}, Where{"Seismic", 45, 23}, Where{"Air", 155, 23},
-                           Where{"Channel", 17, 28.5}, Where{"Measurement", 129, 28.5}, Where{"Record", 165, 16},
-                           Where{"Distance:", 58, 20}, Where{"Velocity", 118, 53}, Where{"L", 5.3, 58},
-                           Where{"A", 5.3, 88}, Where{"Waveform", 100 - 0, 48}}) {
+    for (const Where &w :
+         {Where{"Vexal", 177, 1}, Where{"Seismic", 45, 23}, Where{"Air", 155, 23},
+          Where{"Channel", 17, 28.5}, Where{"Measurement", 129, 28.5}, Where{"Record", 165, 16},
+          Where{"Distance:", 58, 20}, Where{"Velocity", 118, 53}, Where{"L", 5.3, 58},
+          Where{"A", 5.3, 88}, Where{"Waveform", 100 - 0, 48}}) {
         SCOPED_TRACE(w.word);
         const bool centred = QByteArray(w.word) == "Waveform";
         const auto it = std::find_if(words.begin(), words.end(), [&](const pdfcheck::Word &word) {
-            return word.text == QLatin1String(w.word) && (centred || std::abs(word.xMin - pageX(w.x)) < 2) &&
+            return word.text == QLatin1String(w.word) &&
+                   (centred || std::abs(word.xMin - pageX(w.x)) < 2) &&
                    std::abs(word.yMin - pageY(w.y)) < 2;
         });
         EXPECT_NE(it, words.end());
@@ -188,12 +201,12 @@ TEST_F(Vx200PortraitPdf, PrintedToFileTheLandscapePageStandsWhereItsUnitsPutItIn
     ASSERT_FALSE(image.isNull());
     const double px = 150.0 / 72;
     struct Area {
-        double x1, y1, x2, y2;  // page units
+        double x1, y1, x2, y2; // page units
     };
     auto inside = [&](const std::vector<Area> &areas, int x, int y) {
         for (const Area &a : areas)
-            if (x >= pageX(a.x1) * px - 3 && x <= pageX(a.x2) * px + 3 && y >= pageY(a.y1) * px - 3 &&
-                y <= pageY(a.y2) * px + 3)
+            if (x >= pageX(a.x1) * px - 3 && x <= pageX(a.x2) * px + 3 &&
+                y >= pageY(a.y1) * px - 3 && y <= pageY(a.y2) * px + 3)
                 return true;
         return false;
     };
@@ -202,19 +215,32 @@ TEST_F(Vx200PortraitPdf, PrintedToFileTheLandscapePageStandsWhereItsUnitsPutItIn
         const char *name;
         std::function<bool(const QColor &)> is;
         std::vector<Area> allowed;
-        double below = 100;  // searched above this page y
+        double below = 100; // searched above this page y
         int count = 0, stray = 0;
     } colours[] = {
-        {"blue", [](const QColor &c) { return c.blue() > 200 && c.red() < 90 && c.green() < 90; },
+        {"blue",
+         [](const QColor &c) { return c.blue() > 200 && c.red() < 90 && c.green() < 90; },
          {{4, 55, 100, 65}, {50, 31, 60, 34}, chart}},
-        {"red", [](const QColor &c) { return c.red() > 200 && c.green() < 90 && c.blue() < 90; },
+        {"red",
+         [](const QColor &c) { return c.red() > 200 && c.green() < 90 && c.blue() < 90; },
          {{4, 65, 100, 75}, {74, 31, 84, 34}, chart}},
-        {"green", [](const QColor &c) { return c.green() > 110 && c.green() < 170 && c.red() < 70 && c.blue() < 70; },
+        {"green",
+         [](const QColor &c) {
+             return c.green() > 110 && c.green() < 170 && c.red() < 70 && c.blue() < 70;
+         },
          {{4, 75, 100, 85}, {98, 31, 108, 34}, {4, 54, 100, 56}, chart}},
-        {"dark blue", [](const QColor &c) { return c.blue() > 110 && c.blue() < 170 && c.red() < 40 && c.green() < 40; },
-         {{40, 2, 160, 7}}, 53},
-        {"dark red", [](const QColor &c) { return c.red() > 110 && c.red() < 170 && c.green() < 40 && c.blue() < 40; },
-         {{128, 8.5, 199, 12}}, 53},
+        {"dark blue",
+         [](const QColor &c) {
+             return c.blue() > 110 && c.blue() < 170 && c.red() < 40 && c.green() < 40;
+         },
+         {{40, 2, 160, 7}},
+         53},
+        {"dark red",
+         [](const QColor &c) {
+             return c.red() > 110 && c.red() < 170 && c.green() < 40 && c.blue() < 40;
+         },
+         {{128, 8.5, 199, 12}},
+         53},
     };
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
@@ -232,4 +258,4 @@ TEST_F(Vx200PortraitPdf, PrintedToFileTheLandscapePageStandsWhereItsUnitsPutItIn
     }
 }
 
-}  // namespace
+} // namespace

@@ -8,8 +8,8 @@
 
 #include "common/Peaks.h"
 #include "common/Units.h"
-#include "platform/draw/TextMetrics.h"
 #include "common/Vx200Reader.h"
+#include "platform/draw/TextMetrics.h"
 #include "reports/scaled/PageFormats.h"
 #include "reports/scaled/TextRows.h"
 #include "reports/scaled/Vx200BlockTexts.h"
@@ -30,7 +30,8 @@ using namespace vx200pagetest;
 
 TEST_F(Vx200Portrait, TheHeaderStandsWhereThePageUnitsPutItAndTheFrameGapFollowsTheTitle)
 {
-    for (const QString &name : {QString("Acme"), QString(), QString("Northern Quarrying and Blasting Services Ltd.")}) {
+    for (const QString &name :
+         {QString("Acme"), QString(), QString("Northern Quarrying and Blasting Services Ltd.")}) {
         SCOPED_TRACE(name.toStdString());
         printer.jobs.clear();
         common::Settings_Cache.Customer_Name = name;
@@ -68,7 +69,8 @@ TEST_F(Vx200Portrait, TheHeaderStandsWhereThePageUnitsPutItAndTheFrameGapFollows
         EXPECT_TRUE(hasSegment(all, {1, 5, 1, 99}));
         EXPECT_TRUE(hasSegment(all, {1, 99, 99, 99}));
         EXPECT_TRUE(hasSegment(all, {99, 5, 99, 99}));
-        for (const auto &l : linesBeforeTraces(printed()))  // width 3, 5 twips each; the limit curves' 5
+        for (const auto &l :
+             linesBeforeTraces(printed())) // width 3, 5 twips each; the limit curves' 5
             EXPECT_TRUE(l.state.penWidth == 15 || l.state.penWidth == 25) << l.state.penWidth;
     }
 }
@@ -80,17 +82,20 @@ TEST_F(Vx200Portrait, ColourOnlyForColourYAndTheSpectrumWindowsPageNeverChoosesO
         bool spectrumWindow;
         draw::Color title;
     };
-    const draw::Color surfaceColour = draw::vbRed;  // what the variant's surface starts with here
-    for (const Case &c : {Case{"Y", false, draw::DarkBlue}, Case{"N", false, 0}, Case{"y", false, 0},
-                          Case{"", false, 0}, Case{"Y", true, surfaceColour}}) {
+    const draw::Color surfaceColour = draw::vbRed; // what the variant's surface starts with here
+    for (const Case &c :
+         {Case{"Y", false, draw::DarkBlue}, Case{"N", false, 0}, Case{"y", false, 0},
+          Case{"", false, 0}, Case{"Y", true, surfaceColour}}) {
         SCOPED_TRACE(std::string(c.color) + (c.spectrumWindow ? " spectrum window" : ""));
         common::Settings_Cache.Color = QString::fromLatin1(c.color);
         print::PrintPreview5 doc;
         doc.setForeColor(surfaceColour);
         doc.setLineColor(surfaceColour);
-        const auto variant = c.spectrumWindow ? reports::PageVariant::SpectrumWindow : reports::PageVariant::Main;
+        const auto variant =
+            c.spectrumWindow ? reports::PageVariant::SpectrumWindow : reports::PageVariant::Main;
         const reports::RunResult r = reports::drawVx200Portrait(
-            doc, *module, {reports::PageOrientation::Portrait, reports::PageDevice::Preview, variant});
+            doc, *module,
+            {reports::PageOrientation::Portrait, reports::PageDevice::Preview, variant});
         EXPECT_EQ(r.pages, 1);
         const auto &page = doc.page(0);
         for (const auto &t : page.texts()) {
@@ -126,8 +131,10 @@ TEST_F(Vx200Portrait, PageValuesFollowTheUnitsAndColourSettings)
         bool colourOn;
         draw::Color blue, red, green;
     };
-    for (const Case &c : {Case{"IN", "Y", " in/s", true, Blue, Red, Green}, Case{"MM", "N", " mm/s", false, 0, 0, 0},
-                          Case{"in", "y", " mm/s", false, 0, 0, 0}, Case{"", "", " mm/s", false, 0, 0, 0}}) {
+    for (const Case &c :
+         {Case{"IN", "Y", " in/s", true, Blue, Red, Green},
+          Case{"MM", "N", " mm/s", false, 0, 0, 0}, Case{"in", "y", " mm/s", false, 0, 0, 0},
+          Case{"", "", " mm/s", false, 0, 0, 0}}) {
         SCOPED_TRACE(std::string(c.units) + "/" + c.color);
         common::SettingsCache s;
         s.Units = QString::fromLatin1(c.units);
@@ -138,7 +145,8 @@ TEST_F(Vx200Portrait, PageValuesFollowTheUnitsAndColourSettings)
         EXPECT_EQ(v.blue, c.blue);
         EXPECT_EQ(v.red, c.red);
         EXPECT_EQ(v.green, c.green);
-        const reports::PageValues spectrum = reports::pageValues(s, reports::PageVariant::SpectrumWindow);
+        const reports::PageValues spectrum =
+            reports::pageValues(s, reports::PageVariant::SpectrumWindow);
         EXPECT_FALSE(spectrum.colourOn);
         EXPECT_EQ(spectrum.velocityUnit, c.unit);
     }
@@ -146,8 +154,9 @@ TEST_F(Vx200Portrait, PageValuesFollowTheUnitsAndColourSettings)
 
 TEST_F(Vx200Portrait, TheProgressLabelNamesTheFileInTheUsersLanguage)
 {
-    for (const auto &[lang, label] : {std::pair{common::Language::English, QStringLiteral("Printing ---> ")},
-                                      std::pair{common::Language::German, QStringLiteral("Drucken ---> ")}}) {
+    for (const auto &[lang, label] :
+         {std::pair{common::Language::English, QStringLiteral("Printing ---> ")},
+          std::pair{common::Language::German, QStringLiteral("Drucken ---> ")}}) {
         setLanguage(lang);
         for (const QString &file : {common::Current_File, QString()}) {
             const QString saved = common::Current_File;
@@ -155,7 +164,7 @@ TEST_F(Vx200Portrait, TheProgressLabelNamesTheFileInTheUsersLanguage)
             ASSERT_TRUE(reports::Print_Portrait_VX200(*module).succeeded());
             EXPECT_EQ(progress.label, label + file);
             EXPECT_EQ(progress.bar, 100);
-            EXPECT_TRUE(progress.visible);  // the caller hides it
+            EXPECT_TRUE(progress.visible); // the caller hides it
             common::Current_File = saved;
         }
     }
@@ -208,7 +217,10 @@ public:
     }
 
 protected:
-    void beginPage(double, double, double, double, double, double) override { throw std::runtime_error("no sheet"); }
+    void beginPage(double, double, double, double, double, double) override
+    {
+        throw std::runtime_error("no sheet");
+    }
 };
 
 TEST_F(Vx200Portrait, AStepThatFailsClosesTheJobAndSaysWhy)
@@ -228,7 +240,7 @@ TEST_F(Vx200Portrait, WindowEventsRunAtProgressStepsOnThePrinterAtMostEvery50Ms)
     printerPage.begin(QStringLiteral("label"));
     printerPage.progressStep(10);
     printerPage.progressStep(20);
-    EXPECT_EQ(progress.pumps, 0);  // within 50 ms of the start
+    EXPECT_EQ(progress.pumps, 0); // within 50 ms of the start
     printerPage.progressStep(30, true);
     EXPECT_EQ(progress.pumps, 1);
     EXPECT_EQ(progress.bar, 30);
@@ -236,7 +248,8 @@ TEST_F(Vx200Portrait, WindowEventsRunAtProgressStepsOnThePrinterAtMostEvery50Ms)
     printerPage.progressStep(40);
     EXPECT_EQ(progress.pumps, 2);
 
-    reports::ScaledPage previewPage(doc, *module, {reports::PageOrientation::Portrait, reports::PageDevice::Preview});
+    reports::ScaledPage previewPage(
+        doc, *module, {reports::PageOrientation::Portrait, reports::PageDevice::Preview});
     previewPage.begin(QStringLiteral("label"));
     QThread::msleep(60);
     previewPage.progressStep(50);
@@ -248,9 +261,11 @@ TEST_F(Vx200Portrait, WindowEventsRunAtProgressStepsOnThePrinterAtMostEvery50Ms)
 TEST_F(Vx200Portrait, ThePreviewDeviceNeverPumpsAndHidesItsProgress)
 {
     print::PrintPreview5 doc;
-    const reports::RunResult r = reports::drawVx200Portrait(
-        doc, *module, {reports::PageOrientation::Portrait, reports::PageDevice::Preview, reports::PageVariant::Main},
-        QStringLiteral("Previewing"));
+    const reports::RunResult r =
+        reports::drawVx200Portrait(doc, *module,
+                                   {reports::PageOrientation::Portrait,
+                                    reports::PageDevice::Preview, reports::PageVariant::Main},
+                                   QStringLiteral("Previewing"));
     EXPECT_EQ(r.pages, 1);
     EXPECT_EQ(progress.pumps, 0);
     EXPECT_FALSE(progress.visible);
@@ -267,14 +282,19 @@ TEST_F(Vx200Portrait, TextRowsSetTheirOwnFontAndColourAndFollowOnLines)
     common::Settings_Cache.Color = QStringLiteral("Y");
     print::PrintPreview5 doc;
     doc.AddFirstPage("0.25 in", "0.25 in", "0.25 in", "0.25 in");
-    reports::ScaledPage page(doc, *module, {reports::PageOrientation::Portrait, reports::PageDevice::Preview});
-    using reports::RowColour;
+    reports::ScaledPage page(doc, *module,
+                             {reports::PageOrientation::Portrait, reports::PageDevice::Preview});
     using reports::RowCentring;
+    using reports::RowColour;
     const reports::PageFont italic{10, false, true}, plain{10, false, false};
-    reports::drawRows(page, {{false, 10, 20, RowCentring::None, italic, RowColour::DarkRed, [] { return QString("A"); }},
-                             {false, 10, 22, RowCentring::None, italic, RowColour::Black, [] { return QString(); }},
-                             {true, 0, 0, RowCentring::None, plain, RowColour::Longitudinal, [] { return QString("B"); }},
-                             {false, 60, 30, RowCentring::OnX, plain, RowColour::LimeGreen, [] { return QString("C"); }}});
+    reports::drawRows(page, {{false, 10, 20, RowCentring::None, italic, RowColour::DarkRed,
+                              [] { return QString("A"); }},
+                             {false, 10, 22, RowCentring::None, italic, RowColour::Black,
+                              [] { return QString(); }},
+                             {true, 0, 0, RowCentring::None, plain, RowColour::Longitudinal,
+                              [] { return QString("B"); }},
+                             {false, 60, 30, RowCentring::OnX, plain, RowColour::LimeGreen,
+                              [] { return QString("C"); }}});
     const auto texts = doc.page(0).texts();
     ASSERT_EQ(texts.size(), 3u);
     EXPECT_TRUE(texts[0].state.font.italic);
@@ -283,7 +303,8 @@ TEST_F(Vx200Portrait, TextRowsSetTheirOwnFontAndColourAndFollowOnLines)
     EXPECT_EQ(textColour(texts[1]), Blue);
     EXPECT_NEAR(unitsX(texts[1].x), 0, 1e-9);
     EXPECT_NEAR(unitsY(texts[1].y), 20 + unitsY(draw::lineHeightTwips(texts[0].state.font)), 0.01);
-    EXPECT_NEAR(unitsX(texts[2].x), 60 - unitsX(draw::textWidthTwips(texts[2].state.font, "C")) / 2, 0.01);
+    EXPECT_NEAR(unitsX(texts[2].x), 60 - unitsX(draw::textWidthTwips(texts[2].state.font, "C")) / 2,
+                0.01);
     EXPECT_EQ(textColour(texts[2]), draw::LimeGreen);
 }
 
@@ -299,22 +320,28 @@ TEST(Vx200PageFormats, AirScaleLegendsAreTheTruePressuresPerDivision)
         for (const bool inches : {true, false}) {
             SCOPED_TRACE(std::to_string(scale) + (inches ? " psi" : " kPa"));
             const double perDivision = 0.036864 / scale * (inches ? 1 : common::KpaPerPsi);
-            QString figure = QString::number(perDivision, 'f', 5);  // "0.00794"
+            QString figure = QString::number(perDivision, 'f', 5); // "0.00794"
             const QString unit = inches ? QStringLiteral(" psi/") : QStringLiteral(" kPa/");
-            const QString bare = figure.mid(1);                     // ".00794"
+            const QString bare = figure.mid(1); // ".00794"
             const QString colonFigure = (!inches && scale == 16) ? figure : bare;
-            EXPECT_EQ(reports::airScaleText(AirScaleStyle::Colon, scale, inches), QStringLiteral(": ") + colonFigure + unit);
-            EXPECT_EQ(reports::airScaleText(AirScaleStyle::Blank, scale, inches), QStringLiteral(" ") + bare + unit);
+            EXPECT_EQ(reports::airScaleText(AirScaleStyle::Colon, scale, inches),
+                      QStringLiteral(": ") + colonFigure + unit);
+            EXPECT_EQ(reports::airScaleText(AirScaleStyle::Blank, scale, inches),
+                      QStringLiteral(" ") + bare + unit);
             const QString previewLead = inches ? QStringLiteral(": ") : QStringLiteral(" ");
             const QString previewFigure = (!inches && scale == 8) ? figure : bare;
             EXPECT_EQ(reports::airScaleText(AirScaleStyle::Preview, scale, inches),
                       previewLead + previewFigure + unit.chopped(1) + QStringLiteral("  / "));
         }
     }
-    EXPECT_EQ(reports::airScaleText(AirScaleStyle::Colon, 16, false), QStringLiteral(": 0.01589 kPa/"));
-    EXPECT_EQ(reports::airScaleText(AirScaleStyle::Colon, 32, true), QStringLiteral(": .00115 psi/"));
-    EXPECT_EQ(reports::airScaleText(AirScaleStyle::Preview, 32, true), QStringLiteral(": .00115 psi  / "));
-    EXPECT_EQ(reports::airScaleText(AirScaleStyle::Preview, 8, false), QStringLiteral(" 0.03177 kPa  / "));
+    EXPECT_EQ(reports::airScaleText(AirScaleStyle::Colon, 16, false),
+              QStringLiteral(": 0.01589 kPa/"));
+    EXPECT_EQ(reports::airScaleText(AirScaleStyle::Colon, 32, true),
+              QStringLiteral(": .00115 psi/"));
+    EXPECT_EQ(reports::airScaleText(AirScaleStyle::Preview, 32, true),
+              QStringLiteral(": .00115 psi  / "));
+    EXPECT_EQ(reports::airScaleText(AirScaleStyle::Preview, 8, false),
+              QStringLiteral(" 0.03177 kPa  / "));
     for (const double outside : {0.0, 3.0, 64.0, 128.0}) {
         EXPECT_EQ(reports::airScaleText(AirScaleStyle::Colon, outside, true), std::nullopt);
         EXPECT_EQ(reports::airScaleText(AirScaleStyle::Blank, outside, false), std::nullopt);
@@ -333,7 +360,8 @@ TEST(Vx200PageFormats, ChargeDistanceAndScaledDistanceWithTheirNotGivenRules)
         {"120.5", "850", false, "120.5 lb", "850.00 ft", QString("77.43")},
         {"0", "850", false, "N/A", "850.00 ft", std::nullopt},
         {"100", "0", false, "100.0 lb", "N/A", QString(".00")},
-        {"-4", "300", false, "N/A", "300.00 ft", std::nullopt},  // no square root of a negative charge
+        {"-4", "300", false, "N/A", "300.00 ft",
+         std::nullopt}, // no square root of a negative charge
         {"50", "100", true, "50.0 kg", "100.00 m", QString("14.14")},
         {"abc", "", false, "N/A", "N/A", std::nullopt},
     };
@@ -351,8 +379,8 @@ TEST(Vx200PageFormats, ChargeDistanceAndScaledDistanceWithTheirNotGivenRules)
 
 TEST(Vx200PageFormats, EventNumbersAndNumbersInTheUsersSeparator)
 {
-    for (const auto &[text, n] : {std::pair{"012-A", 12}, std::pair{"123  ", 123}, std::pair{"0034", 34},
-                                  std::pair{"", 0}, std::pair{"A12", 0}})
+    for (const auto &[text, n] : {std::pair{"012-A", 12}, std::pair{"123  ", 123},
+                                  std::pair{"0034", 34}, std::pair{"", 0}, std::pair{"A12", 0}})
         EXPECT_EQ(reports::eventNumber(QString::fromLatin1(text)), n) << text;
     vb::setShownNumberLocale(QLocale(QLocale::German, QLocale::Germany));
     EXPECT_EQ(reports::patternNumber(16, "0.0#"), QStringLiteral("16,0"));
@@ -372,8 +400,8 @@ TEST(Vx200ModelScale, TheEffectiveScaleKeepsLargeEventsInTheirStrips)
         long long largest;
         double scale;
     };
-    for (const Case &c : {Case{4, 5000, 4}, Case{0, 100, 1}, Case{0, 512, 1}, Case{0, 513, 0.5}, Case{0, 1024, 0.5},
-                          Case{0, 1500, 0.25}, Case{0, 40000, 1.0 / 128}}) {
+    for (const Case &c : {Case{4, 5000, 4}, Case{0, 100, 1}, Case{0, 512, 1}, Case{0, 513, 0.5},
+                          Case{0, 1024, 0.5}, Case{0, 1500, 0.25}, Case{0, 40000, 1.0 / 128}}) {
         SCOPED_TRACE(c.largest);
         EXPECT_EQ(common::effectiveSeismicPlotScale(c.stored, c.largest), c.scale);
     }
@@ -390,9 +418,8 @@ TEST_F(Vx200Portrait, TheModelConvertsCountsAndScalesByGainUnitsAndMagnification
         double scale, vectorSumOf128;
     };
     const Case cases[] = {
-        {1, 4, "IN", 1, 1.0, 1},          {2, 16, "IN", 1, 0.5, 2},
-        {1, 8, "MM", 1, 12.7, 25.4},      {0.5, 4, "IN", 1, 0.5, 0.5},
-        {1, 4, "IN", 25.4, 25.4, 25.4},
+        {1, 4, "IN", 1, 1.0, 1},     {2, 16, "IN", 1, 0.5, 2},       {1, 8, "MM", 1, 12.7, 25.4},
+        {0.5, 4, "IN", 1, 0.5, 0.5}, {1, 4, "IN", 25.4, 25.4, 25.4},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.scale);
@@ -423,17 +450,21 @@ TEST_F(Vx200Portrait, RecordLengthsOfWholeAndHalfSecondsAndNone)
 {
     auto &h = common::Event_Header;
     for (const auto &[rate, seconds, samples] :
-         {std::tuple{1024.0, 2.0, 2048}, std::tuple{1024.0, 1.5, 1536}, std::tuple{0.0, 2.0, 0}, std::tuple{512.0, 0.0, 0},
-          // a header beyond the arrays (16-bit rate and time of a damaged record): the arrays' length
-          std::tuple{1000.0, 1000.0, common::MaxSamples}, std::tuple{65535.0, 65535.0, common::MaxSamples}}) {
+         {std::tuple{1024.0, 2.0, 2048}, std::tuple{1024.0, 1.5, 1536}, std::tuple{0.0, 2.0, 0},
+          std::tuple{512.0, 0.0, 0},
+          // a header beyond the arrays (16-bit rate and time of a damaged record): the arrays'
+          // length
+          std::tuple{1000.0, 1000.0, common::MaxSamples},
+          std::tuple{65535.0, 65535.0, common::MaxSamples}}) {
         h.Sample_Rate = rate;
         h.Record_Time = seconds;
         const reports::Vx200Model model(module->event());
         EXPECT_EQ(model.recordSamples(), samples) << rate << " x " << seconds;
         EXPECT_EQ(model.preTriggerSamples(), int(rate));
         printer.jobs.clear();
-        EXPECT_TRUE(reports::Print_Portrait_VX200(*module).succeeded());  // the header draws whatever the record
+        EXPECT_TRUE(reports::Print_Portrait_VX200(*module)
+                        .succeeded()); // the header draws whatever the record
     }
 }
 
-}  // namespace
+} // namespace

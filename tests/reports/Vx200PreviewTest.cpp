@@ -19,7 +19,8 @@ namespace {
 std::vector<QString> textsOf(const draw::RecordingSurface &page)
 {
     std::vector<QString> out;
-    for (const auto &t : page.texts()) out.push_back(t.text);
+    for (const auto &t : page.texts())
+        out.push_back(t.text);
     return out;
 }
 
@@ -55,12 +56,14 @@ using TextPair = std::pair<std::string, std::string>;
 
 // The texts in which the preview differs from the printed page, as
 // (printed, previewed) pairs; both pages draw the same texts in the same order.
-std::vector<TextPair> differences(const std::vector<QString> &printed, const std::vector<QString> &previewed)
+std::vector<TextPair> differences(const std::vector<QString> &printed,
+                                  const std::vector<QString> &previewed)
 {
     EXPECT_EQ(printed.size(), previewed.size());
     std::vector<TextPair> out;
     for (size_t k = 0; k < std::min(printed.size(), previewed.size()); ++k)
-        if (printed[k] != previewed[k]) out.emplace_back(printed[k].toStdString(), previewed[k].toStdString());
+        if (printed[k] != previewed[k])
+            out.emplace_back(printed[k].toStdString(), previewed[k].toStdString());
     return out;
 }
 
@@ -97,19 +100,25 @@ TEST_F(Vx200Preview, NumbersAreThoseOfThePrintedPage)
 {
     fx::Vx200Event e = fx::numberedVx200Event(12);
     e.eventNumber = "012-A";
-    e.serial = "1234567/H";  // gain 2
+    e.serial = "1234567/H"; // gain 2
     e.units = "MM";
     e.weight = "0";
     ASSERT_EQ(loadVx200(e), 0);
     const std::vector<QString> printedTexts = textsOf(drawn());
     const std::vector<QString> previewTexts = textsOf(previewed());
-    auto hasText = [](const std::vector<QString> &all, auto pred) { return std::any_of(all.begin(), all.end(), pred); };
-    EXPECT_TRUE(hasText(previewTexts, [](const QString &t) { return t.endsWith(QStringLiteral(" 12")); }));
-    EXPECT_FALSE(hasText(previewTexts, [](const QString &t) { return t.contains(QStringLiteral(".0 lb")); }));
+    auto hasText = [](const std::vector<QString> &all, auto pred) {
+        return std::any_of(all.begin(), all.end(), pred);
+    };
+    EXPECT_TRUE(
+        hasText(previewTexts, [](const QString &t) { return t.endsWith(QStringLiteral(" 12")); }));
+    EXPECT_FALSE(hasText(previewTexts,
+                         [](const QString &t) { return t.contains(QStringLiteral(".0 lb")); }));
     for (const QString &t : printedTexts)
-        if (t.startsWith(QStringLiteral("Seismic Scale")) || t.startsWith(QStringLiteral("Longitudinal"))
-            || t.startsWith(QStringLiteral("Wgt. Per Delay"))) {
-            EXPECT_TRUE(hasText(previewTexts, [&t](const QString &p) { return p == t; })) << t.toStdString();
+        if (t.startsWith(QStringLiteral("Seismic Scale")) ||
+            t.startsWith(QStringLiteral("Longitudinal")) ||
+            t.startsWith(QStringLiteral("Wgt. Per Delay"))) {
+            EXPECT_TRUE(hasText(previewTexts, [&t](const QString &p) { return p == t; }))
+                << t.toStdString();
         }
 }
 
@@ -118,22 +127,24 @@ TEST_F(Vx200Preview, PreviewLookMakerFrameAndMarkers)
     common::Settings_Cache.Color = QStringLiteral("Y");
     const draw::RecordingSurface &page = previewed();
     const double W = previewSheet->PrintWidth();
-    EXPECT_NEAR(W, LetterW, 1);  // no margins: the page units span the sheet
+    EXPECT_NEAR(W, LetterW, 1); // no margins: the page units span the sheet
     bool maker = false;
     for (const auto &t : page.texts())
-        if (std::abs(t.x * 100 / W - 75) < 0.01 && t.state.font.italic) maker = true;
+        if (std::abs(t.x * 100 / W - 75) < 0.01 && t.state.font.italic)
+            maker = true;
     EXPECT_TRUE(maker);
     int markers = 0;
     for (const auto &c : page.marks())
         if (c.y * 100 / previewSheet->PrintHeight() < 30) {
-            EXPECT_EQ(c.color, 0u);  // the four peak markers
+            EXPECT_EQ(c.color, 0u); // the four peak markers
             ++markers;
         }
     EXPECT_EQ(markers, 4);
-    EXPECT_EQ(page.lines().front().state.penWidth, 5);  // the frame, 1 step
+    EXPECT_EQ(page.lines().front().state.penWidth, 5); // the frame, 1 step
     for (const auto &t : page.texts())
-        if (t.text.startsWith(QStringLiteral("Graph: ")) || t.text.startsWith(QStringLiteral("Record Duration: "))) {
-            EXPECT_EQ(t.fontSize, 9) << t.text.toStdString();  // the event block
+        if (t.text.startsWith(QStringLiteral("Graph: ")) ||
+            t.text.startsWith(QStringLiteral("Record Duration: "))) {
+            EXPECT_EQ(t.fontSize, 9) << t.text.toStdString(); // the event block
         }
 }
 
@@ -143,7 +154,8 @@ TEST_F(Vx200Preview, ProgressLabelInTheUsersLanguageHiddenAtTheEnd)
 {
     for (const auto &[lang, label] :
          {std::pair{common::Language::English, QStringLiteral("Preparing portrait preview.....")},
-          std::pair{common::Language::German, QStringLiteral("Vorschau im Hochformat wird vorbereitet.....")}}) {
+          std::pair{common::Language::German,
+                    QStringLiteral("Vorschau im Hochformat wird vorbereitet.....")}}) {
         setLanguage(lang);
         previewed();
         EXPECT_EQ(progress.label, label);
@@ -168,7 +180,8 @@ TEST_F(Vx200Preview, ChartAndTracesInThePreviewsOwnLook)
 {
     common::Settings_Cache.Color = QStringLiteral("N");
     common::Settings_Cache.Print_VS = QStringLiteral("N");
-    for (int i = 1; i <= common::MaxSamples; ++i) common::Channel_Data.Channel_T[i] = 0;
+    for (int i = 1; i <= common::MaxSamples; ++i)
+        common::Channel_Data.Channel_T[i] = 0;
     const draw::RecordingSurface &page = previewed();
     const double W = previewSheet->PrintWidth(), H = previewSheet->PrintHeight();
     auto px = [&](double t) { return t * 100 / W; };
@@ -182,9 +195,10 @@ TEST_F(Vx200Preview, ChartAndTracesInThePreviewsOwnLook)
             title = true;
         }
     EXPECT_TRUE(title);
-    const std::vector<draw::TextOp> texts = page.texts();  // a copy: begin and end of one vector
-    EXPECT_FALSE(std::any_of(texts.begin(), texts.end(),
-                             [](const draw::TextOp &t) { return t.text.startsWith(QStringLiteral("Vector Sum")); }));
+    const std::vector<draw::TextOp> texts = page.texts(); // a copy: begin and end of one vector
+    EXPECT_FALSE(std::any_of(texts.begin(), texts.end(), [](const draw::TextOp &t) {
+        return t.text.startsWith(QStringLiteral("Vector Sum"));
+    }));
     int flat = 0;
     for (const auto &t : page.texts())
         if (std::abs(tx(t.x) - 4700) < 1e-6 && std::abs(ty(t.y) - 3100) < 1e-6) {
@@ -197,15 +211,17 @@ TEST_F(Vx200Preview, ChartAndTracesInThePreviewsOwnLook)
     int curve = 0, traces = 0, pulses = 0, trigger = 0, mark = 0, legend = 0;
     for (const auto &l : piecesOf(page)) {
         const double x1 = tx(l.x1), y1 = ty(l.y1), x2 = tx(l.x2), y2 = ty(l.y2);
-        if (px(l.x1) > 10 - 1e-9 && px(l.x2) < 30 + 1e-9 && l.y1 * 100 / H > 75 && l.y1 * 100 / H < 95 && std::abs(x2 - x1) > 1 && std::abs(y2 - y1) > 1) {
-            EXPECT_EQ(l.state.penWidth, 5);  // the curve, one pen step
+        if (px(l.x1) > 10 - 1e-9 && px(l.x2) < 30 + 1e-9 && l.y1 * 100 / H > 75 &&
+            l.y1 * 100 / H < 95 && std::abs(x2 - x1) > 1 && std::abs(y2 - y1) > 1) {
+            EXPECT_EQ(l.state.penWidth, 5); // the curve, one pen step
             ++curve;
         }
         if (l.state.drawStyle == 4) {
             EXPECT_NEAR(x1, 125 + 10000 / rt, 1e-6);
             ++trigger;
         }
-        if (x1 > 125 && x1 <= 10125 && y1 >= 4700 && y1 <= 9500 && l.state.penWidth == 10 && l.state.drawStyle == 0) {
+        if (x1 > 125 && x1 <= 10125 && y1 >= 4700 && y1 <= 9500 && l.state.penWidth == 10 &&
+            l.state.drawStyle == 0) {
             EXPECT_NEAR(x1, x2, 1e-9);
             ++traces;
         }
@@ -242,17 +258,20 @@ TEST_F(Vx200Preview, NoChargeHasItsColonAndAFlatStretchShows)
     e.weight = "0";
     ASSERT_EQ(loadVx200(e), 0);
     const std::vector<QString> printed = textsOf(drawn());
-    EXPECT_NE(std::find(printed.begin(), printed.end(), QStringLiteral("Scaled Distance N/A")), printed.end());
+    EXPECT_NE(std::find(printed.begin(), printed.end(), QStringLiteral("Scaled Distance N/A")),
+              printed.end());
     const draw::RecordingSurface &page = previewed();
     const std::vector<QString> shown = textsOf(page);
-    EXPECT_NE(std::find(shown.begin(), shown.end(), QStringLiteral("Scaled Distance: N/A")), shown.end());
+    EXPECT_NE(std::find(shown.begin(), shown.end(), QStringLiteral("Scaled Distance: N/A")),
+              shown.end());
 
     const double W = previewSheet->PrintWidth(), H = previewSheet->PrintHeight();
     draw::ImageSurface image(QSize(int(W / 15), int(H / 15)));
     image.Cls();
     page.replay(image);
     // The radial band's middle, a tenth into the record (quiet before the trigger).
-    const int x = int((125 + 0.1 * 10000) / 12000 * W / 15), middle = int((4700 + 600) / 14190.0 * H / 15);
+    const int x = int((125 + 0.1 * 10000) / 12000 * W / 15),
+              middle = int((4700 + 600) / 14190.0 * H / 15);
     int inked = 0;
     for (int dx = -20; dx <= 20; ++dx)
         for (int dy = -2; dy <= 2; ++dy)
@@ -265,12 +284,16 @@ TEST_F(Vx200Preview, Vx300PageSharesTheDividersRulesAndSquares)
     auto shapes = [](const draw::RecordingSurface &page, double W, double H) {
         std::vector<std::array<double, 4>> out;
         for (const auto &l : piecesOf(page)) {
-            const std::array<double, 4> s = {l.x1 * 100 / W, l.y1 * 100 / H, l.x2 * 100 / W, l.y2 * 100 / H};
+            const std::array<double, 4> s = {l.x1 * 100 / W, l.y1 * 100 / H, l.x2 * 100 / W,
+                                             l.y2 * 100 / H};
             const bool divider = s[1] > 15.9 && s[3] < 30.1 && s[0] == s[2];
-            const bool rule = (std::abs(s[1] - 30) < 1e-9 || std::abs(s[1] - 70) < 1e-9) && s[1] == s[3];
-            const bool square = s[1] >= 75 - 1e-9 && s[3] <= 95 + 1e-9 && (s[0] == s[2] || s[1] == s[3]) &&
+            const bool rule =
+                (std::abs(s[1] - 30) < 1e-9 || std::abs(s[1] - 70) < 1e-9) && s[1] == s[3];
+            const bool square = s[1] >= 75 - 1e-9 && s[3] <= 95 + 1e-9 &&
+                                (s[0] == s[2] || s[1] == s[3]) &&
                                 (std::abs(s[0] - s[2]) > 19 || std::abs(s[1] - s[3]) > 19);
-            if (divider || rule || square) out.push_back(s);
+            if (divider || rule || square)
+                out.push_back(s);
         }
         return out;
     };
@@ -301,7 +324,9 @@ TEST(PortraitPreviewDispatch, ModelAndEventTypeChooseThePage)
         {"VX400", "0A", nullptr},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(reports::portraitPreviewPage(QString::fromLatin1(c.model), QString::fromLatin1(c.type)), c.want)
+        EXPECT_EQ(
+            reports::portraitPreviewPage(QString::fromLatin1(c.model), QString::fromLatin1(c.type)),
+            c.want)
             << c.model << " " << c.type;
 }
 
@@ -320,12 +345,14 @@ TEST(PreviewUnits, FollowTheVelocityFactorAndAnAccelerationRecord)
         {0, "", " mm/s", " kPa", common::KpaPerPsi},
     };
     for (const Case &c : cases) {
-        const reports::PreviewUnits u = reports::vx300PreviewUnits(c.velFactor, QString::fromLatin1(c.velocityUnit));
-        EXPECT_EQ(u.velocity, QString::fromLatin1(c.velocity)) << c.velFactor << " " << c.velocityUnit;
+        const reports::PreviewUnits u =
+            reports::vx300PreviewUnits(c.velFactor, QString::fromLatin1(c.velocityUnit));
+        EXPECT_EQ(u.velocity, QString::fromLatin1(c.velocity))
+            << c.velFactor << " " << c.velocityUnit;
         EXPECT_EQ(u.air, QString::fromLatin1(c.air));
         EXPECT_DOUBLE_EQ(u.airFactor, c.airFactor);
     }
 }
 
-}  // namespace
-}  // namespace vx200pagetest
+} // namespace
+} // namespace vx200pagetest

@@ -28,7 +28,7 @@ namespace fx = vxfile::fixture;
 struct Orientation {
     const char *name;
     reports::PreviewPage page;
-    double pictureW, pictureH;  // twips
+    double pictureW, pictureH; // twips
     double unitsW;
 };
 const Orientation Landscape{"landscape", &reports::Preview_BarLandscape_VX300, 14055, 9375, 200};
@@ -57,7 +57,8 @@ protected:
         spec.blocks = {{std::max(intervals, 1)}};
         ASSERT_EQ(loadEvent(fx::makeBarGraph(spec)), 0);
         ASSERT_EQ(common::Event_Header.Event_Type, QStringLiteral("0B"));
-        if (intervals == 0) common::Event_Header.Bar_Count = 0;
+        if (intervals == 0)
+            common::Event_Header.Bar_Count = 0;
         ASSERT_EQ(common::Event_Header.Bar_Count, intervals);
     }
     const draw::RecordingSurface &drawn(const Orientation &o)
@@ -84,7 +85,8 @@ protected:
     {
         std::vector<Bar> out;
         for (const auto &b : surface->boxes()) {
-            if (b.state.fillStyle != draw::vbFSSolid) continue;
+            if (b.state.fillStyle != draw::vbFSSolid)
+                continue;
             const double x1 = ux(b.x1), x2 = ux(b.x2), y1 = uy(b.y1), y2 = uy(b.y2);
             if (landscape) {
                 EXPECT_NEAR(x2 - x1, 0.2, 1e-6);
@@ -104,13 +106,15 @@ protected:
     {
         std::vector<Bar> out;
         for (const Bar &b : bars())
-            if (b.air == air) out.push_back(b);
+            if (b.air == air)
+                out.push_back(b);
         return out;
     }
     std::optional<draw::TextOp> textAt(double x, double y) const
     {
         for (const auto &t : surface->texts())
-            if (std::abs(ux(t.x) - x) < 1e-6 && std::abs(uy(t.y) - y) < 1e-6) return t;
+            if (std::abs(ux(t.x) - x) < 1e-6 && std::abs(uy(t.y) - y) < 1e-6)
+                return t;
         return std::nullopt;
     }
     QString textAtOr(double x, double y) const
@@ -121,7 +125,8 @@ protected:
     bool hasText(const QString &text) const
     {
         for (const auto &t : surface->texts())
-            if (t.text == text) return true;
+            if (t.text == text)
+                return true;
         return false;
     }
     QString countLine() const { return landscape ? textAtOr(147, 53) : textAtOr(55, 19); }
@@ -167,10 +172,16 @@ TEST_F(Vx300BarPages, GroupsPlacesAndTheCountLine)
                 const double along = landscape ? 5 + 177.0 * k / c.count : 30 + 67.0 * k / c.count;
                 const double full = landscape ? 20 : 48;
                 EXPECT_NEAR(seismic[b].along, along, 1e-6);
-                EXPECT_NEAR(seismic[b].length, std::min(full, sMax / (h.ADC_Counts / 2.0) * full * h.Seismic_Plot_Scale), 1e-6);
-                EXPECT_NEAR(air[b].length, std::min(full, aMax / 2048.0 * full * h.Air_Plot_Scale), 1e-6);
+                EXPECT_NEAR(
+                    seismic[b].length,
+                    std::min(full, sMax / (h.ADC_Counts / 2.0) * full * h.Seismic_Plot_Scale),
+                    1e-6);
+                EXPECT_NEAR(air[b].length, std::min(full, aMax / 2048.0 * full * h.Air_Plot_Scale),
+                            1e-6);
             }
-            if (c.count == 1) { EXPECT_NEAR(seismic[0].along, landscape ? 182 : 97, 1e-6); }
+            if (c.count == 1) {
+                EXPECT_NEAR(seismic[0].along, landscape ? 182 : 97, 1e-6);
+            }
         }
     }
 }
@@ -187,7 +198,8 @@ TEST_F(Vx300BarPages, ZeroGroupsAndOverRangeBarsCutAtTheEdge)
     common::Event_Header.Seismic_Plot_Scale = 2;
     const int quarter = common::Event_Header.ADC_Counts / 4;
     int above = 0, below = 0;
-    for (int k = 3; k <= 100; ++k) (d.Channel_R[k] > quarter ? above : below) += 1;
+    for (int k = 3; k <= 100; ++k)
+        (d.Channel_R[k] > quarter ? above : below) += 1;
     ASSERT_GT(above, 0);
     ASSERT_GT(below, 0);
     for (const Orientation &o : {Landscape, Portrait}) {
@@ -200,7 +212,10 @@ TEST_F(Vx300BarPages, ZeroGroupsAndOverRangeBarsCutAtTheEdge)
         EXPECT_NEAR(seismic[1].length, 0, 1e-9);
         int cut = 0;
         for (int k = 3; k <= 100; ++k) {
-            const double want = d.Channel_R[k] > quarter ? full : d.Channel_R[k] / (common::Event_Header.ADC_Counts / 2.0) * full * 2;
+            const double want =
+                d.Channel_R[k] > quarter
+                    ? full
+                    : d.Channel_R[k] / (common::Event_Header.ADC_Counts / 2.0) * full * 2;
             EXPECT_NEAR(seismic[std::size_t(k - 1)].length, want, 1e-6) << k;
             cut += d.Channel_R[k] > quarter;
         }
@@ -225,16 +240,19 @@ TEST_F(Vx300BarPages, AirElementsOnlyWhenTheAirIsShown)
             EXPECT_EQ(hasText(QStringLiteral("92")), shown);
             EXPECT_EQ(hasText(QStringLiteral("Air")), shown);
             if (landscape) {
-                EXPECT_EQ(textAtOr(135, 26), shown ? QStringLiteral("Gain: 1") : QStringLiteral("-"));
+                EXPECT_EQ(textAtOr(135, 26),
+                          shown ? QStringLiteral("Gain: 1") : QStringLiteral("-"));
                 EXPECT_EQ(textAt(129, 28.5).has_value(), shown);
                 EXPECT_EQ(textAtOr(185, 58), QStringLiteral("Seismic"));
                 EXPECT_EQ(textAt(2, 53.3)->state.font.bold, shown);
                 // The air table's outline, whatever the switch.
                 int outline = 0;
                 for (const auto &l : surface->lines())
-                    outline += std::abs(ux(l.x1) - 125) < 1e-9 && std::abs(uy(l.y1) - 28) < 1e-9 && std::abs(ux(l.x2) - 195) < 1e-9;
+                    outline += std::abs(ux(l.x1) - 125) < 1e-9 && std::abs(uy(l.y1) - 28) < 1e-9 &&
+                               std::abs(ux(l.x2) - 195) < 1e-9;
                 for (const auto &p : surface->polylines())
-                    outline += std::abs(ux(p.from.x()) - 125) < 1e-9 && std::abs(uy(p.from.y()) - 28) < 1e-9;
+                    outline += std::abs(ux(p.from.x()) - 125) < 1e-9 &&
+                               std::abs(uy(p.from.y()) - 28) < 1e-9;
                 EXPECT_EQ(outline, 1);
             } else {
                 EXPECT_EQ(textAt(6, 23.5).has_value(), shown);
@@ -262,12 +280,14 @@ TEST_F(Vx300BarPages, SpanInHoursFromTheStoredStamps)
         h.End_Time = QString::fromLatin1(c.endTime);
         const QString hours = QString::fromLatin1(c.hours);
         drawn(Landscape);
-        EXPECT_EQ(textAtOr(85, 96.5), QStringLiteral("<<<<<<< ") + hours + QStringLiteral(" hr >>>>>>>"));
+        EXPECT_EQ(textAtOr(85, 96.5),
+                  QStringLiteral("<<<<<<< ") + hours + QStringLiteral(" hr >>>>>>>"));
         EXPECT_EQ(textAtOr(2, 96.5), h.Event_Time);
         EXPECT_EQ(textAtOr(175, 96.5), h.End_Time);
         EXPECT_EQ(textAtOr(165, 16), QStringLiteral("End Time: ") + h.End_Time);
         drawn(Portrait);
-        EXPECT_EQ(textAtOr(62, 9), QStringLiteral("End Time: ") + h.End_Time + QStringLiteral(" (") + hours + QStringLiteral(" hr)"));
+        EXPECT_EQ(textAtOr(62, 9), QStringLiteral("End Time: ") + h.End_Time +
+                                       QStringLiteral(" (") + hours + QStringLiteral(" hr)"));
         EXPECT_EQ(textAtOr(47.5, 29.1), h.Event_Time);
         EXPECT_EQ(textAtOr(47.5, 97.4), h.End_Time);
     }
@@ -296,10 +316,12 @@ TEST_F(Vx300BarPages, DistanceVectorSumAndTheFilterHeading)
     const double vf = common::Unit_Factors.Vel_Factor;
     for (const char *vs : {"Y", "N"}) {
         common::Settings_Cache.Print_VS = QString::fromLatin1(vs);
-        const QString want = vs[0] == 'Y' ? QStringLiteral("Vector Sum: ") +
-                                                reports::patternNumber(vf * common::Event_Peaks.Vector_Sum, QStringLiteral("#####.#0")) +
-                                                (vf == 1 ? QStringLiteral("  in/s") : QStringLiteral("  mm/s"))
-                                          : QStringLiteral("-");
+        const QString want =
+            vs[0] == 'Y' ? QStringLiteral("Vector Sum: ") +
+                               reports::patternNumber(vf * common::Event_Peaks.Vector_Sum,
+                                                      QStringLiteral("#####.#0")) +
+                               (vf == 1 ? QStringLiteral("  in/s") : QStringLiteral("  mm/s"))
+                         : QStringLiteral("-");
         drawn(Landscape);
         EXPECT_EQ(textAtOr(88, 26), want);
         drawn(Portrait);
@@ -318,7 +340,8 @@ TEST_F(Vx300BarPages, ColoursAndTheSeismicFullScale)
 {
     load(30);
     const auto &h = common::Event_Header;
-    const double full = common::Unit_Factors.Vel_Factor * h.Sample_Kind / h.Gain_Setting / 100 / h.Seismic_Plot_Scale;
+    const double full = common::Unit_Factors.Vel_Factor * h.Sample_Kind / h.Gain_Setting / 100 /
+                        h.Seismic_Plot_Scale;
     for (const char *colour : {"Y", "N"}) {
         SCOPED_TRACE(colour);
         common::Settings_Cache.Color = QString::fromLatin1(colour);
@@ -329,12 +352,18 @@ TEST_F(Vx300BarPages, ColoursAndTheSeismicFullScale)
         EXPECT_EQ(textColour(*textAt(6, 22)), on ? Green : 0u);
         EXPECT_EQ(textColour(*textAt(62, 7)), on ? 139u : 0u);
         EXPECT_EQ(textAtOr(45, 27.3), reports::patternNumber(full, QStringLiteral("###.#0")));
-        for (const auto &b : surface->boxes()) { EXPECT_EQ(b.state.fill, 0u); EXPECT_EQ(b.color, 0u); }
+        for (const auto &b : surface->boxes()) {
+            EXPECT_EQ(b.state.fill, 0u);
+            EXPECT_EQ(b.color, 0u);
+        }
         drawn(Landscape);
         EXPECT_EQ(textColour(*textAt(50, 31.5)), on ? Blue : 0u);
         EXPECT_EQ(textColour(*textAt(98, 31.5)), on ? Green : 0u);
         EXPECT_EQ(textAtOr(2, 53.3), reports::patternNumber(full, QStringLiteral("###.#0")));
-        for (const auto &b : surface->boxes()) { EXPECT_EQ(b.state.fill, 0u); EXPECT_EQ(b.color, 0u); }
+        for (const auto &b : surface->boxes()) {
+            EXPECT_EQ(b.state.fill, 0u);
+            EXPECT_EQ(b.color, 0u);
+        }
     }
 }
 
@@ -370,7 +399,8 @@ TEST_F(Vx300BarPages, ZeroValuesLeaveTheirElementsOut)
             EXPECT_FALSE(t.text.contains(QStringLiteral("inf"))) << t.text.toStdString();
             EXPECT_FALSE(t.text.contains(QStringLiteral("nan"))) << t.text.toStdString();
         }
-        EXPECT_EQ(landscape ? textAtOr(15, 53) : textAtOr(55, 25), QStringLiteral("Seismic Scale:  in/s/div."));
+        EXPECT_EQ(landscape ? textAtOr(15, 53) : textAtOr(55, 25),
+                  QStringLiteral("Seismic Scale:  in/s/div."));
     }
 }
 
@@ -388,4 +418,4 @@ TEST_F(Vx300BarPages, TextsInTheUsersLanguage)
     EXPECT_NE(caption(1062), QStringLiteral("Bar Samples total/shown"));
 }
 
-}  // namespace vx300barpagestest
+} // namespace vx300barpagestest

@@ -7,8 +7,8 @@
 #include "tests/reports/ReportFixture.h"
 #include "tests/reports/StandardsFile.h"
 
-#include "reports/scaled/PreviewPages.h"
 #include "reports/scaled/PageFormats.h"
+#include "reports/scaled/PreviewPages.h"
 #include "reports/scaled/Vx200Pages.h"
 
 #include "common/Units.h"
@@ -27,7 +27,7 @@ namespace vx300landscapetest {
 using namespace reporttest;
 namespace fx = vxfile::fixture;
 
-constexpr double PictureW = 14055, PictureH = 9375;  // the landscape window's picture, twips
+constexpr double PictureW = 14055, PictureH = 9375; // the landscape window's picture, twips
 
 // A straight piece in page units, with its colour and state.
 struct Piece {
@@ -44,7 +44,8 @@ protected:
         common::Settings_Cache.Color = QStringLiteral("N");
         dbPath = dir.filePath(QStringLiteral("KRPBOMI.mdb"));
         module->inputs().standardsDbPath = dbPath;
-        writeStandards(dbPath, {{1, "USBM RI 8507", "USBM Appendix B"}}, {{1, {{1, 1, 0.1}, {1, 10, 1}, {1, 100, 2}}}});
+        writeStandards(dbPath, {{1, "USBM RI 8507", "USBM Appendix B"}},
+                       {{1, {{1, 1, 0.1}, {1, 10, 1}, {1, 100, 2}}}});
     }
 
     const draw::RecordingSurface &drawn(const fx::WaveformSpec &spec)
@@ -52,7 +53,8 @@ protected:
         EXPECT_EQ(loadEvent(fx::makeWaveform(spec)), 0);
         return redrawn();
     }
-    const draw::RecordingSurface &redrawn(reports::PreviewPage page = &reports::Preview_Landscape_VX300)
+    const draw::RecordingSurface &
+    redrawn(reports::PreviewPage page = &reports::Preview_Landscape_VX300)
     {
         surface = std::make_unique<draw::RecordingSurface>(PictureW, PictureH);
         print::SurfaceDoc doc(*surface);
@@ -71,14 +73,16 @@ protected:
     {
         std::vector<draw::TextOp> out;
         for (const auto &t : surface->texts())
-            if (t.text.startsWith(prefix)) out.push_back(t);
+            if (t.text.startsWith(prefix))
+                out.push_back(t);
         return out;
     }
     std::optional<draw::TextOp> drawnText(const QString &prefix) const
     {
         const auto all = drawnTexts(prefix);
         EXPECT_LE(all.size(), 1u) << prefix.toStdString();
-        if (all.empty()) return std::nullopt;
+        if (all.empty())
+            return std::nullopt;
         return all.front();
     }
     QString textOf(const QString &prefix) const
@@ -90,7 +94,8 @@ protected:
     std::optional<draw::TextOp> textAt(double x, double y) const
     {
         for (const auto &t : surface->texts())
-            if (std::abs(ux(t.x) - x) < 1e-6 && std::abs(uy(t.y) - y) < 1e-6) return t;
+            if (std::abs(ux(t.x) - x) < 1e-6 && std::abs(uy(t.y) - y) < 1e-6)
+                return t;
         return std::nullopt;
     }
     QString textAtOr(double x, double y) const
@@ -108,7 +113,8 @@ protected:
             if (const auto *p = std::get_if<draw::PolylineOp>(&op)) {
                 QPointF from = p->from;
                 for (const QPointF &to : p->points) {
-                    out.push_back({ux(from.x()), uy(from.y()), ux(to.x()), uy(to.y()), p->color, p->state});
+                    out.push_back(
+                        {ux(from.x()), uy(from.y()), ux(to.x()), uy(to.y()), p->color, p->state});
                     from = to;
                 }
             }
@@ -118,7 +124,8 @@ protected:
     std::optional<draw::TextOp> title() const
     {
         for (const auto &t : surface->texts())
-            if (t.text.endsWith(QStringLiteral("- Report"))) return t;
+            if (t.text.endsWith(QStringLiteral("- Report")))
+                return t;
         return std::nullopt;
     }
 
@@ -151,7 +158,8 @@ TEST_F(Vx300Landscape, UnitsByTheVelocityFactorAndMgForAcceleration)
         const QString velocity = QString::fromLatin1(c.velocity);
         const double vf = common::Unit_Factors.Vel_Factor;
         EXPECT_EQ(textAtOr(14, 31.5), QStringLiteral("Velocity (") + velocity + QLatin1Char(')'));
-        EXPECT_EQ(textAtOr(118, 53), QStringLiteral("Velocity (") + velocity + QLatin1Char(')'));  // the chart's
+        EXPECT_EQ(textAtOr(118, 53),
+                  QStringLiteral("Velocity (") + velocity + QLatin1Char(')')); // the chart's
         EXPECT_EQ(textAtOr(135, 31.5), QString::fromLatin1(c.air));
         EXPECT_EQ(textAtOr(58, 20), QString::fromLatin1(c.distance));
         EXPECT_EQ(textAtOr(84, 20), QString::fromLatin1(c.weight));
@@ -159,14 +167,18 @@ TEST_F(Vx300Landscape, UnitsByTheVelocityFactorAndMgForAcceleration)
         const auto &h = common::Event_Header;
         const double scale = vf * h.Sample_Kind / h.Gain_Setting / 100 / h.Seismic_Plot_Scale;
         const QString seismic = textAtOr(15, 53);
-        EXPECT_TRUE(seismic.endsWith(QLatin1Char(' ') + velocity + QStringLiteral("/div."))) << seismic.toStdString();
+        EXPECT_TRUE(seismic.endsWith(QLatin1Char(' ') + velocity + QStringLiteral("/div.")))
+            << seismic.toStdString();
         EXPECT_NEAR(seismic.section(QLatin1Char(' '), 2, 2).toDouble(), scale, 0.005);
-        EXPECT_TRUE(textAtOr(77, 53).endsWith(QString::fromLatin1(c.air) + QStringLiteral("/div.")));
+        EXPECT_TRUE(
+            textAtOr(77, 53).endsWith(QString::fromLatin1(c.air) + QStringLiteral("/div.")));
         EXPECT_EQ(textAtOr(50, 31.5), QString::number(vf * common::Event_Peaks.Peak_R, 'f', 2));
         const double airFactor = vf == 1 ? 1 : common::KpaPerPsi;
-        EXPECT_NEAR(textAtOr(153, 31.5).toDouble(), airFactor * common::Event_Peaks.Air_Peak, 5.01e-6);
+        EXPECT_NEAR(textAtOr(153, 31.5).toDouble(), airFactor * common::Event_Peaks.Air_Peak,
+                    5.01e-6);
         // The seismic trigger with two blanks before the unit.
-        EXPECT_TRUE(textAtOr(47, 26).endsWith(QStringLiteral("  ") + velocity)) << textAtOr(47, 26).toStdString();
+        EXPECT_TRUE(textAtOr(47, 26).endsWith(QStringLiteral("  ") + velocity))
+            << textAtOr(47, 26).toStdString();
     }
 }
 
@@ -183,9 +195,10 @@ TEST_F(Vx300Landscape, DetailsByLineNumberWithTheNotesJoined)
     const Case cases[] = {
         {QString(), "-", "-", "-", "Notes: ", 13},
         {QStringLiteral("Acme\r\nPit 3"), "Company: Acme", "Location: Pit 3", "-", "Notes: ", 13},
-        {QStringLiteral("Acme\r\nPit 3\r\nJo"), "Company: Acme", "Location: Pit 3", "Operator: Jo", "Notes: ", 10},
-        {QStringLiteral("a\r\nb\r\nc\r\nd\r\ne\r\nf\r\ng\r\nh"), "Company: a", "Location: b", "Operator: c",
-         "Notes: def", 10},
+        {QStringLiteral("Acme\r\nPit 3\r\nJo"), "Company: Acme", "Location: Pit 3", "Operator: Jo",
+         "Notes: ", 10},
+        {QStringLiteral("a\r\nb\r\nc\r\nd\r\ne\r\nf\r\ng\r\nh"), "Company: a", "Location: b",
+         "Operator: c", "Notes: def", 10},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.details.toStdString());
@@ -204,7 +217,9 @@ TEST_F(Vx300Landscape, DetailsByLineNumberWithTheNotesJoined)
         ASSERT_TRUE(unit);
         EXPECT_EQ(unit->fontSize, c.size);
         EXPECT_FALSE(unit->state.font.italic);
-        if (const auto company = textAt(2, 7)) { EXPECT_EQ(company->fontSize, 13); }
+        if (const auto company = textAt(2, 7)) {
+            EXPECT_EQ(company->fontSize, 13);
+        }
     }
 }
 
@@ -215,13 +230,16 @@ TEST_F(Vx300Landscape, ChargeDistanceAndScaledDistance)
         const char *weightText, *distanceText, *scaled;
     };
     const Case cases[] = {
-        {"25", "100", "IN", "Wgt. Per Delay: 25.0 lb", "Distance: 100.0 ft", "Scaled Distance: 20.0"},
+        {"25", "100", "IN", "Wgt. Per Delay: 25.0 lb", "Distance: 100.0 ft",
+         "Scaled Distance: 20.0"},
         // 30.48 m / sqrt(11.33981 kg)
-        {"25", "100", "MM", "Wgt. Per Delay: 11.34 kg", "Distance: 30.48 m", "Scaled Distance: 9.05"},
+        {"25", "100", "MM", "Wgt. Per Delay: 11.34 kg", "Distance: 30.48 m",
+         "Scaled Distance: 9.05"},
         {"0", "100", "IN", "Wgt. Per Delay: N", "Distance: 100.0 ft", "Scaled Distance: 0.0"},
         {"25", "0", "IN", "Wgt. Per Delay: 25.0 lb", "Distance N", "Scaled Distance: 0.0"},
         {"0", "0", "IN", "Wgt. Per Delay: N", "Distance N", "Scaled Distance: 0.0"},
-        {"-4", "100", "IN", "Wgt. Per Delay: -4.0 lb", "Distance: 100.0 ft", "Scaled Distance: N/A"},
+        {"-4", "100", "IN", "Wgt. Per Delay: -4.0 lb", "Distance: 100.0 ft",
+         "Scaled Distance: N/A"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.charge) + " " + c.distance + " " + c.units);
@@ -240,10 +258,11 @@ TEST_F(Vx300Landscape, AirScalesOfTheTableInPsiAndExactKpa)
 {
     struct Case {
         double scale;
-        const char *psi, *kpa;  // nullptr: no air-scale label
+        const char *psi, *kpa; // nullptr: no air-scale label
     };
-    const Case cases[] = {{32, ".0023", ".01586"}, {16, ".00461", ".03178"}, {8, ".00922", ".06357"},
-                          {4, ".01843", ".12707"}, {2, ".03686", ".25414"}, {1, ".07373", ".50835"},
+    const Case cases[] = {{32, ".0023", ".01586"}, {16, ".00461", ".03178"},
+                          {8, ".00922", ".06357"}, {4, ".01843", ".12707"},
+                          {2, ".03686", ".25414"}, {1, ".07373", ".50835"},
                           {5, nullptr, nullptr}};
     for (const char *units : {"IN", "MM"}) {
         common::Settings_Cache.Units = QString::fromLatin1(units);
@@ -259,9 +278,10 @@ TEST_F(Vx300Landscape, AirScalesOfTheTableInPsiAndExactKpa)
                 EXPECT_TRUE(drawnText(QStringLiteral("Seismic Scale")).has_value());
                 continue;
             }
-            EXPECT_EQ(textAtOr(77, 53), QStringLiteral("Air Scale: ") + QString::fromLatin1(value) +
-                                            (inches ? QStringLiteral(" psi") : QStringLiteral(" kPa")) +
-                                            QStringLiteral("/div."));
+            EXPECT_EQ(textAtOr(77, 53),
+                      QStringLiteral("Air Scale: ") + QString::fromLatin1(value) +
+                          (inches ? QStringLiteral(" psi") : QStringLiteral(" kPa")) +
+                          QStringLiteral("/div."));
             EXPECT_TRUE(textAt(77, 53)->state.font.italic);
         }
     }
@@ -273,13 +293,15 @@ TEST_F(Vx300Landscape, AirScalesOfTheTableInPsiAndExactKpa)
 TEST_F(Vx300Landscape, SummaryGainsTriggersAndEventNumbers)
 {
     fx::WaveformSpec spec;
-    spec.recordSeconds = 5;  // Record_Time 5.25 with 256 samples before the trigger
+    spec.recordSeconds = 5; // Record_Time 5.25 with 256 samples before the trigger
     drawn(spec);
     EXPECT_NEAR(common::Event_Header.Record_Time, 5.25, 1e-9);
     EXPECT_EQ(textAtOr(165, 16), QStringLiteral("Record Duration: 5.0 sec"));
     EXPECT_EQ(textAtOr(165, 18), QStringLiteral("Sample Rate: 1024/sec"));
-    EXPECT_EQ(textAtOr(165, 20), QStringLiteral("Last Calibration: ") + common::Event_Header.Cal_Date);
-    EXPECT_EQ(textAtOr(8, 26), QStringLiteral("Gain: ") + QString::number(common::Event_Header.Gain_Setting / 2));
+    EXPECT_EQ(textAtOr(165, 20),
+              QStringLiteral("Last Calibration: ") + common::Event_Header.Cal_Date);
+    EXPECT_EQ(textAtOr(8, 26),
+              QStringLiteral("Gain: ") + QString::number(common::Event_Header.Gain_Setting / 2));
     EXPECT_EQ(textAtOr(135, 26), QStringLiteral("Gain: 1"));
     EXPECT_EQ(textAtOr(8, 43.5), QStringLiteral("Trigger >>> Peak"));
     EXPECT_EQ(textAtOr(166, 28.5), QStringLiteral("Trigger >>> Peak"));
@@ -287,18 +309,21 @@ TEST_F(Vx300Landscape, SummaryGainsTriggersAndEventNumbers)
     struct Trigger {
         const char *stored, *shown;
     };
-    for (const Trigger &t : {Trigger{"N", "Trigger: N"}, Trigger{" N ", "Trigger:  N "}, Trigger{"120", "Trigger: 120 dBL"}}) {
+    for (const Trigger &t : {Trigger{"N", "Trigger: N"}, Trigger{" N ", "Trigger:  N "},
+                             Trigger{"120", "Trigger: 120 dBL"}}) {
         common::Event_Header.Air_Trigger = QString::fromLatin1(t.stored);
         redrawn();
         EXPECT_EQ(textAtOr(165, 26), QString::fromLatin1(t.shown));
     }
-    for (const auto &[stored, shown] : {std::pair{"0042", "Event # 42"}, std::pair{"012-A", "Event # 12"}}) {
+    for (const auto &[stored, shown] :
+         {std::pair{"0042", "Event # 42"}, std::pair{"012-A", "Event # 12"}}) {
         common::Event_Header.Event_Number = QString::fromLatin1(stored);
         redrawn();
         const auto line = textAt(130, 9);
         ASSERT_TRUE(line);
-        EXPECT_EQ(line->text, common::Event_Header.Event_Date + QStringLiteral(" at ") + common::Event_Header.Event_Time +
-                                  QStringLiteral(" ") + QString::fromLatin1(shown));
+        EXPECT_EQ(line->text, common::Event_Header.Event_Date + QStringLiteral(" at ") +
+                                  common::Event_Header.Event_Time + QStringLiteral(" ") +
+                                  QString::fromLatin1(shown));
         EXPECT_EQ(line->fontSize, 14);
     }
     // A second language: the table's texts.
@@ -317,7 +342,8 @@ TEST_F(Vx300Landscape, ColoursOnlyWithColourOn)
         const char *color;
         draw::Color title, eventLine, radial, transverse, vertical, triangle;
     };
-    for (const Case &c : {Case{"Y", draw::DarkBlue, 139, Blue, Red, Green, LightGreen}, Case{"N", 0, 0, 0, 0, 0, 0}}) {
+    for (const Case &c : {Case{"Y", draw::DarkBlue, 139, Blue, Red, Green, LightGreen},
+                          Case{"N", 0, 0, 0, 0, 0, 0}}) {
         SCOPED_TRACE(c.color);
         common::Settings_Cache.Color = QString::fromLatin1(c.color);
         drawn({});
@@ -348,7 +374,8 @@ TEST_F(Vx300Landscape, FrameTablesAndBandTicksAreTheVx200PagesShapes)
     auto frameShapes = [this] {
         std::vector<Piece> out;
         for (const Piece &p : pieces()) {
-            if (out.size() == 61) break;  // shapes 1 to 25: 61 lines
+            if (out.size() == 61)
+                break; // shapes 1 to 25: 61 lines
             out.push_back(p);
         }
         return out;
@@ -394,10 +421,11 @@ protected:
         for (std::size_t k = 0; k + 1 < all.size(); ++k) {
             const Piece &a = all[k], &b = all[k + 1];
             const bool left = std::abs(a.x1 - a.x2) < 1e-9 && std::abs(a.y2 - a.y1 - 0.6) < 1e-9;
-            const bool bottom = std::abs(b.y1 - b.y2) < 1e-9 && std::abs(b.x2 - b.x1 - 0.6) < 1e-9 &&
+            const bool bottom = std::abs(b.y1 - b.y2) < 1e-9 &&
+                                std::abs(b.x2 - b.x1 - 0.6) < 1e-9 &&
                                 std::abs(b.x1 - a.x2) < 1e-9 && std::abs(b.y1 - a.y2) < 1e-9;
             if (left && bottom && a.x1 >= 124.7) {
-                EXPECT_EQ(a.state.penWidth, 10);  // two pixels
+                EXPECT_EQ(a.state.penWidth, 10); // two pixels
                 out.push_back({a.x1 + 0.3, a.y1 + 0.3, a.color});
             }
         }
@@ -450,7 +478,8 @@ TEST_F(Vx300LandscapeChart, SixteenBitPeaksByTheirHalfScale)
     drawn(spec);
     ASSERT_EQ(common::Event_Header.ADC_Counts, 65536);
     int peak = 0;
-    for (int i = 1; i <= samples(); ++i) peak = std::max(peak, int(common::Channel_Data.Channel_R[i]));
+    for (int i = 1; i <= samples(); ++i)
+        peak = std::max(peak, int(common::Channel_Data.Channel_R[i]));
     const std::vector<Mark> m = marks();
     ASSERT_EQ(m.size(), 1u);
     EXPECT_NEAR(m[0].y, chartY(chartValue(peak)), 1e-6);
@@ -480,16 +509,22 @@ TEST_F(Vx300LandscapeChart, MarksOfAllChannelsInOneChartRadialFirst)
 // four sides, eleven in the lowest decade.
 TEST_F(Vx300LandscapeChart, CurveTitleAndTicks)
 {
-    writeStandards(dbPath, {{1, "USBM RI 8507", "USBM Appendix B"}}, {{1, {{1, 1, 0}, {1, 10, 10}}}});
+    writeStandards(dbPath, {{1, "USBM RI 8507", "USBM Appendix B"}},
+                   {{1, {{1, 1, 0}, {1, 10, 10}}}});
     drawn({});
     std::vector<Piece> curve;
     int leftTicks = 0, rightTicks = 0, topTicks = 0, bottomTicks = 0;
     for (const Piece &p : pieces()) {
-        if (p.x1 >= 125 && p.x1 <= 195 && p.y1 >= 54 && p.y2 >= 54 && std::abs(p.x2 - p.x1) > 5) curve.push_back(p);
-        if (std::abs(p.x1 - 125) < 1e-9 && std::abs(p.x2 - 126) < 1e-9) ++leftTicks;
-        if (std::abs(p.x1 - 195) < 1e-9 && std::abs(p.x2 - 194) < 1e-9) ++rightTicks;
-        if (std::abs(p.y1 - 55) < 1e-9 && std::abs(p.y2 - 55.8) < 1e-9) ++topTicks;
-        if (std::abs(p.y1 - 95) < 1e-9 && std::abs(p.y2 - 94.2) < 1e-9) ++bottomTicks;
+        if (p.x1 >= 125 && p.x1 <= 195 && p.y1 >= 54 && p.y2 >= 54 && std::abs(p.x2 - p.x1) > 5)
+            curve.push_back(p);
+        if (std::abs(p.x1 - 125) < 1e-9 && std::abs(p.x2 - 126) < 1e-9)
+            ++leftTicks;
+        if (std::abs(p.x1 - 195) < 1e-9 && std::abs(p.x2 - 194) < 1e-9)
+            ++rightTicks;
+        if (std::abs(p.y1 - 55) < 1e-9 && std::abs(p.y2 - 55.8) < 1e-9)
+            ++topTicks;
+        if (std::abs(p.y1 - 95) < 1e-9 && std::abs(p.y2 - 94.2) < 1e-9)
+            ++bottomTicks;
     }
     ASSERT_EQ(curve.size(), 1u);
     EXPECT_NEAR(curve[0].y1, 95, 1e-6);
@@ -509,7 +544,8 @@ TEST_F(Vx300LandscapeChart, CurveTitleAndTicks)
     ASSERT_TRUE(frequency);
     EXPECT_EQ(frequency->text, QStringLiteral("Frequency (Hz)"));
     EXPECT_TRUE(frequency->state.font.bold);
-    for (const auto &[x, text] : {std::pair{125.0, "1"}, std::pair{159.0, "10"}, std::pair{193.0, "100"}})
+    for (const auto &[x, text] :
+         {std::pair{125.0, "1"}, std::pair{159.0, "10"}, std::pair{193.0, "100"}})
         EXPECT_EQ(textAtOr(x, 95.5), QString::fromLatin1(text));
 }
 
@@ -537,15 +573,18 @@ TEST_F(Vx300LandscapeChart, LabelsAndAccelerationMarksWhateverTheUnits)
         spec.sampleKind = c.sampleKind;
         drawn(spec);
         std::vector<QString> labels;
-        for (double y : {54.7, 67.7, 80.7, 94.0}) labels.push_back(textAtOr(118, y));
+        for (double y : {54.7, 67.7, 80.7, 94.0})
+            labels.push_back(textAtOr(118, y));
         EXPECT_EQ(labels, c.labels);
-        if (c.sampleKind != 51200) continue;
+        if (c.sampleKind != 51200)
+            continue;
         const std::vector<Mark> m = marks();
         ASSERT_EQ(m.size(), 1u);
         const auto &h = common::Event_Header;
         const double mg = 1500 / (h.ADC_Counts / 2.0) * (51200 / h.Gain_Setting) / 100;
         EXPECT_NEAR(m[0].y, chartY(mg / 25.6 + 0.01), 1e-6);
-        if (first.empty()) first = m;
+        if (first.empty())
+            first = m;
         EXPECT_NEAR(m[0].x, first[0].x, 1e-9);
         EXPECT_NEAR(m[0].y, first[0].y, 1e-9);
     }
@@ -593,7 +632,8 @@ protected:
     {
         std::vector<draw::MarkOp> out;
         for (const auto &c : surface->marks())
-            if (uy(c.y) > 54 && uy(c.y) < 96 && ux(c.x) < 101) out.push_back(c);
+            if (uy(c.y) > 54 && uy(c.y) < 96 && ux(c.x) < 101)
+                out.push_back(c);
         return out;
     }
 };
@@ -613,9 +653,12 @@ TEST_F(Vx300LandscapeTraces, TimeMarksFromTheTriggerAndTheLetters)
         EXPECT_EQ(mark->text, QStringLiteral("T"));
         for (int t = 0; t <= 2; ++t) {
             const double x = 5 + 95 * (t + pre) / rt;
-            EXPECT_EQ(textAtOr(x - 2, 95.1), (t == 0 ? QString() : QString::number(t)) + QStringLiteral(".00s"));
+            EXPECT_EQ(textAtOr(x - 2, 95.1),
+                      (t == 0 ? QString() : QString::number(t)) + QStringLiteral(".00s"));
             bool tick = false;
-            for (const Piece &p : pieces()) tick |= std::abs(p.x1 - x) < 1e-9 && std::abs(p.y1 - 94) < 1e-9 && std::abs(p.y2 - 95) < 1e-9;
+            for (const Piece &p : pieces())
+                tick |= std::abs(p.x1 - x) < 1e-9 && std::abs(p.y1 - 94) < 1e-9 &&
+                        std::abs(p.y2 - 95) < 1e-9;
             EXPECT_TRUE(tick) << t;
         }
         int trigger = 0;
@@ -628,7 +671,8 @@ TEST_F(Vx300LandscapeTraces, TimeMarksFromTheTriggerAndTheLetters)
                 ++trigger;
             }
         EXPECT_EQ(trigger, 1);
-        for (const auto &[y, letter] : {std::pair{58.0, "R"}, std::pair{68.0, "T"}, std::pair{78.0, "V"}, std::pair{88.0, "A"}}) {
+        for (const auto &[y, letter] : {std::pair{58.0, "R"}, std::pair{68.0, "T"},
+                                        std::pair{78.0, "V"}, std::pair{88.0, "A"}}) {
             const auto l = textAt(5.3, y);
             ASSERT_TRUE(l);
             EXPECT_EQ(l->text, QString::fromLatin1(letter));
@@ -643,15 +687,16 @@ TEST_F(Vx300LandscapeTraces, TimeMarksFromTheTriggerAndTheLetters)
 TEST_F(Vx300LandscapeTraces, PeaksTimesAndTheVectorSumBeforeTheTrigger)
 {
     fx::WaveformSpec spec;
-    spec.radial = {900, 40, 0.05, 2};  // before the trigger (0.25 s)
-    spec.transverse = {0, 0, 0, 0};    // flat
+    spec.radial = {900, 40, 0.05, 2}; // before the trigger (0.25 s)
+    spec.transverse = {0, 0, 0, 0};   // flat
     spec.vertical = {300, 30, 0.8, 3};
     common::Settings_Cache.Color = QStringLiteral("Y");
     drawn(spec);
     const auto &h = common::Event_Header;
     const auto &d = common::Channel_Data;
     const int n = samples();
-    const int r = peakSample(d.Channel_R, 1, n), v = peakSample(d.Channel_V, 1, n), a = peakSample(d.Channel_A, 1, n);
+    const int r = peakSample(d.Channel_R, 1, n), v = peakSample(d.Channel_V, 1, n),
+              a = peakSample(d.Channel_A, 1, n);
     ASSERT_LT(r, h.Extra_Samples);
     EXPECT_EQ(textAtOr(50, 43.5), ms(r));
     EXPECT_TRUE(ms(r).startsWith(QLatin1Char('-')));
@@ -661,14 +706,15 @@ TEST_F(Vx300LandscapeTraces, PeaksTimesAndTheVectorSumBeforeTheTrigger)
     int vs = 0;
     double best = 0;
     for (int i = 1; i <= n; ++i) {
-        const double s = double(d.Channel_R[i]) * d.Channel_R[i] + double(d.Channel_T[i]) * d.Channel_T[i] +
+        const double s = double(d.Channel_R[i]) * d.Channel_R[i] +
+                         double(d.Channel_T[i]) * d.Channel_T[i] +
                          double(d.Channel_V[i]) * d.Channel_V[i];
         if (s > best) {
             best = s;
             vs = i;
         }
     }
-    ASSERT_LT(vs, h.Extra_Samples);  // the radial burst's, before the trigger
+    ASSERT_LT(vs, h.Extra_Samples); // the radial burst's, before the trigger
     const double X = 95.0 * vs / n;
     int triangle = 0;
     for (const Piece &p : pieces())
@@ -689,11 +735,14 @@ TEST_F(Vx300LandscapeTraces, PeaksTimesAndTheVectorSumBeforeTheTrigger)
     EXPECT_NEAR(ux(peaks[0].radiusTwips), 0.5, 1e-6);
     EXPECT_EQ(peaks[0].state.penWidth, 10);
     // The stored vector sum, two blanks before the unit; the border at x 100.
-    EXPECT_EQ(textAtOr(88, 26), QStringLiteral("Vector Sum: ") +
-                                    reports::patternNumber(common::Event_Peaks.Vector_Sum, QStringLiteral("##0.0#")) +
-                                    QStringLiteral("  in/s"));
+    EXPECT_EQ(textAtOr(88, 26),
+              QStringLiteral("Vector Sum: ") +
+                  reports::patternNumber(common::Event_Peaks.Vector_Sum, QStringLiteral("##0.0#")) +
+                  QStringLiteral("  in/s"));
     bool border = false;
-    for (const Piece &p : pieces()) border |= std::abs(p.x1 - 100) < 1e-9 && std::abs(p.x2 - 100) < 1e-9 && std::abs(p.y1 - 55) < 1e-9 && std::abs(p.y2 - 95) < 1e-9;
+    for (const Piece &p : pieces())
+        border |= std::abs(p.x1 - 100) < 1e-9 && std::abs(p.x2 - 100) < 1e-9 &&
+                  std::abs(p.y1 - 55) < 1e-9 && std::abs(p.y2 - 95) < 1e-9;
     EXPECT_TRUE(border);
 }
 
@@ -721,7 +770,8 @@ TEST_F(Vx300LandscapeTraces, CalibrationEventCirclesSitOnTheTrace)
     const std::vector<Piece> all = pieces();
     int marked = 0, onTrace = 0;
     for (const auto &c : circles()) {
-        if (std::abs(ux(c.x) - 5) < 1e-6) continue;  // a flat channel's
+        if (std::abs(ux(c.x) - 5) < 1e-6)
+            continue; // a flat channel's
         ++marked;
         for (const Piece &p : all)
             if (std::abs(p.x2 - ux(c.x)) < 1e-6 && std::abs(p.y2 - uy(c.y)) < 1e-6) {
@@ -752,16 +802,19 @@ TEST_F(Vx300LandscapeTraces, TracesUnclippedCalibrationHeldInTheBand)
     double lowest = 0;
     std::vector<Piece> radial, air;
     for (const Piece &p : pieces()) {
-        if (p.x2 <= 100 && p.y2 > 54 && p.state.drawStyle == 0) lowest = std::max(lowest, p.y2);
+        if (p.x2 <= 100 && p.y2 > 54 && p.state.drawStyle == 0)
+            lowest = std::max(lowest, p.y2);
         if (p.x1 >= 100 - 1e-9 && p.x2 <= 115 + 1e-9 && p.x2 > p.x1) {
-            if (p.y1 >= 55 - 1e-9 && p.y1 <= 65 + 1e-9) radial.push_back(p);
-            if (p.y1 >= 85 - 1e-9 && p.y1 <= 95 + 1e-9) air.push_back(p);
+            if (p.y1 >= 55 - 1e-9 && p.y1 <= 65 + 1e-9)
+                radial.push_back(p);
+            if (p.y1 >= 85 - 1e-9 && p.y1 <= 95 + 1e-9)
+                air.push_back(p);
         }
     }
-    EXPECT_GT(lowest, 65);  // the radial trace below its band
+    EXPECT_GT(lowest, 65); // the radial trace below its band
     ASSERT_EQ(radial.size(), std::size_t(P - 2));
     EXPECT_NEAR(radial[0].y1, 60, 1e-9);
-    EXPECT_NEAR(radial[0].y2, 65, 1e-9);  // held at the band's edge
+    EXPECT_NEAR(radial[0].y2, 65, 1e-9); // held at the band's edge
     ASSERT_EQ(air.size(), std::size_t(P - 2));
     const double c = 10 * (506.0 / 4096) * (-10 * 0.78125) / 25;
     for (std::size_t k = 0; k < air.size(); ++k) {
@@ -770,7 +823,8 @@ TEST_F(Vx300LandscapeTraces, TracesUnclippedCalibrationHeldInTheBand)
     }
     common::Event_Header.Cal_Point_Count = 2;
     redrawn();
-    for (const Piece &p : pieces()) EXPECT_FALSE(p.x1 > 100.01 && p.x2 > p.x1 && p.x2 <= 115 && p.y1 > 55 && p.y1 < 95);
+    for (const Piece &p : pieces())
+        EXPECT_FALSE(p.x1 > 100.01 && p.x2 > p.x1 && p.x2 <= 115 && p.y1 > 55 && p.y1 < 95);
 }
 
 // Zero gain, rate, record time or plot scale: values left out, nothing
@@ -778,15 +832,17 @@ TEST_F(Vx300LandscapeTraces, TracesUnclippedCalibrationHeldInTheBand)
 TEST_F(Vx300LandscapeTraces, ZeroAndOversizedValuesStayInside)
 {
     drawn({});
-    common::Event_Header.Record_Time = 1000;  // 1024000 samples at 1024/s
+    common::Event_Header.Record_Time = 1000; // 1024000 samples at 1024/s
     common::Event_Header.Cal_Point_Count = 500;
     redrawn();
     double right = 0;
     for (const Piece &p : pieces())
-        if (p.x1 < 100 - 1e-9 && p.x2 < 100.5 && p.y1 > 55 && p.y2 > 55 && p.y1 < 95 && p.x2 > p.x1) right = std::max(right, p.x2);
+        if (p.x1 < 100 - 1e-9 && p.x2 < 100.5 && p.y1 > 55 && p.y2 > 55 && p.y1 < 95 && p.x2 > p.x1)
+            right = std::max(right, p.x2);
     EXPECT_NEAR(right, 100, 1e-6);
-    for (auto zero : {&common::EventHeader::Gain_Setting, &common::EventHeader::Sample_Rate,
-                      &common::EventHeader::Record_Time, &common::EventHeader::Seismic_Plot_Scale}) {
+    for (auto zero :
+         {&common::EventHeader::Gain_Setting, &common::EventHeader::Sample_Rate,
+          &common::EventHeader::Record_Time, &common::EventHeader::Seismic_Plot_Scale}) {
         ASSERT_EQ(loadEvent(fx::makeWaveform({})), 0);
         common::Event_Header.*zero = 0;
         redrawn();
@@ -813,4 +869,4 @@ TEST_F(Vx300Landscape, ProgressShownWithItsLabelAndHidden)
     EXPECT_NE(caption(1364), QStringLiteral("Preparing landscape preview"));
 }
 
-}  // namespace vx300landscapetest
+} // namespace vx300landscapetest

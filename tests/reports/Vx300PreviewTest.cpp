@@ -39,7 +39,8 @@ protected:
         common::Settings_Cache.Color = QStringLiteral("N");
         dbPath = dir.filePath(QStringLiteral("KRPBOMI.mdb"));
         module->inputs().standardsDbPath = dbPath;
-        writeStandards(dbPath, {{1, "USBM RI 8507", "USBM Appendix B"}}, {{1, {{1, 1, 0.1}, {1, 10, 1}, {1, 100, 2}}}});
+        writeStandards(dbPath, {{1, "USBM RI 8507", "USBM Appendix B"}},
+                       {{1, {{1, 1, 0.1}, {1, 10, 1}, {1, 100, 2}}}});
     }
 
     // Reads `spec`'s event, then draws the page.
@@ -65,14 +66,16 @@ protected:
     {
         std::vector<draw::TextOp> out;
         for (const auto &t : sheet->page(0).texts())
-            if (t.text.startsWith(prefix)) out.push_back(t);
+            if (t.text.startsWith(prefix))
+                out.push_back(t);
         return out;
     }
     std::optional<draw::TextOp> drawnText(const QString &prefix) const
     {
         const auto all = drawnTexts(prefix);
         EXPECT_LE(all.size(), 1u) << prefix.toStdString();
-        if (all.empty()) return std::nullopt;
+        if (all.empty())
+            return std::nullopt;
         return all.front();
     }
     QString textOf(const QString &prefix) const
@@ -86,7 +89,6 @@ protected:
     std::unique_ptr<print::PrintPreview5> sheet;
 };
 
-
 // Every straight piece of a page: lines and polylines, in recorded twips,
 // with their state.
 struct Piece {
@@ -97,7 +99,8 @@ struct Piece {
 std::vector<Piece> piecesOf(const draw::RecordingSurface &page)
 {
     std::vector<Piece> out;
-    for (const auto &l : page.lines()) out.push_back({l.x1, l.y1, l.x2, l.y2, l.color, l.state});
+    for (const auto &l : page.lines())
+        out.push_back({l.x1, l.y1, l.x2, l.y2, l.color, l.state});
     for (const auto &p : page.polylines()) {
         QPointF from = p.from;
         for (const QPointF &to : p.points) {
@@ -132,25 +135,33 @@ TEST_F(Vx300Preview, UnitsFollowTheVelocityFactorAndMgTheAcceleration)
         const double vf = common::Unit_Factors.Vel_Factor;
         const QString velocity = QString::fromLatin1(c.velocity);
         const QString radial = textOf(QStringLiteral("Radial: "));
-        EXPECT_TRUE(radial.startsWith(QStringLiteral("Radial: ") + QString::number(vf * common::Event_Peaks.Peak_R, 'f', 2) + velocity + QStringLiteral(" @ ")))
+        EXPECT_TRUE(radial.startsWith(QStringLiteral("Radial: ") +
+                                      QString::number(vf * common::Event_Peaks.Peak_R, 'f', 2) +
+                                      velocity + QStringLiteral(" @ ")))
             << radial.toStdString();
-        EXPECT_TRUE(textOf(QStringLiteral("Seismic Scale: ")).endsWith(velocity + QStringLiteral("/div.")));
-        EXPECT_TRUE(textOf(QStringLiteral("Air Scale: ")).endsWith(QString::fromLatin1(c.air) + QStringLiteral("/div.")));
+        EXPECT_TRUE(
+            textOf(QStringLiteral("Seismic Scale: ")).endsWith(velocity + QStringLiteral("/div.")));
+        EXPECT_TRUE(textOf(QStringLiteral("Air Scale: "))
+                        .endsWith(QString::fromLatin1(c.air) + QStringLiteral("/div.")));
         EXPECT_EQ(textOf(QStringLiteral("Wgt. Per Delay")), QString::fromLatin1(c.weight));
         EXPECT_EQ(textOf(QStringLiteral("Distance")), QString::fromLatin1(c.distance));
         // The air peak in the air unit with the exact factor.
         const QString air = textOf(QStringLiteral("Air: "));
         const double airFactor = vf == 1 ? 1 : common::KpaPerPsi;
         const QString value = air.section(QStringLiteral(" / "), 1).section(QLatin1Char(' '), 0, 0);
-        EXPECT_NEAR(value.toDouble(), airFactor * common::Event_Peaks.Air_Peak, 5.01e-6) << air.toStdString();
+        EXPECT_NEAR(value.toDouble(), airFactor * common::Event_Peaks.Air_Peak, 5.01e-6)
+            << air.toStdString();
         EXPECT_TRUE(air.endsWith(QString::fromLatin1(c.air)));
         // The seismic scale: Vel_Factor x Sample_Kind / gain / 100 / plot scale.
         const auto &h = common::Event_Header;
         const double scale = vf * h.Sample_Kind / h.Gain_Setting / 100 / h.Seismic_Plot_Scale;
-        EXPECT_NEAR(textOf(QStringLiteral("Seismic Scale: ")).section(QLatin1Char(' '), 2, 2).toDouble(), scale, 0.005);
+        EXPECT_NEAR(
+            textOf(QStringLiteral("Seismic Scale: ")).section(QLatin1Char(' '), 2, 2).toDouble(),
+            scale, 0.005);
         // The chart captions take the same unit.
         EXPECT_TRUE(drawnText(QStringLiteral("Transverse (")).has_value());
-        EXPECT_EQ(textOf(QStringLiteral("Transverse (")), QStringLiteral("Transverse (") + velocity + QLatin1Char(')'));
+        EXPECT_EQ(textOf(QStringLiteral("Transverse (")),
+                  QStringLiteral("Transverse (") + velocity + QLatin1Char(')'));
     }
 }
 
@@ -158,14 +169,20 @@ TEST_F(Vx300Preview, DetailsLinesWithTheirSizesAndNoItalic)
 {
     struct Case {
         QString details;
-        std::vector<std::pair<QString, double>> rows;  // text, size
+        std::vector<std::pair<QString, double>> rows; // text, size
     };
     const Case cases[] = {
         {QString(), {}},
         {QStringLiteral("Acme\r\nPit 3"), {{"Company: Acme", 12}, {"Location: Pit 3", 12}}},
-        {QStringLiteral("Acme\r\nPit 3\r\nJo"), {{"Company: Acme", 12}, {"Location: Pit 3", 12}, {"Operator: Jo", 12}}},
+        {QStringLiteral("Acme\r\nPit 3\r\nJo"),
+         {{"Company: Acme", 12}, {"Location: Pit 3", 12}, {"Operator: Jo", 12}}},
         {QStringLiteral("a\r\nb\r\nc\r\nd\r\ne\r\nf\r\ng\r\nh"),
-         {{"Company: a", 12}, {"Location: b", 12}, {"Operator: c", 12}, {"Notes: d", 9}, {"e", 9}, {"f", 9}}},
+         {{"Company: a", 12},
+          {"Location: b", 12},
+          {"Operator: c", 12},
+          {"Notes: d", 9},
+          {"e", 9},
+          {"f", 9}}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.details.toStdString());
@@ -174,18 +191,21 @@ TEST_F(Vx300Preview, DetailsLinesWithTheirSizesAndNoItalic)
         redrawn();
         std::vector<draw::TextOp> shown;
         for (const auto &t : sheet->page(0).texts())
-            if (std::abs(pageX(t.x) - 2) < 1e-6 && pageY(t.y) >= 7 && pageY(t.y) < 16) shown.push_back(t);
+            if (std::abs(pageX(t.x) - 2) < 1e-6 && pageY(t.y) >= 7 && pageY(t.y) < 16)
+                shown.push_back(t);
         ASSERT_EQ(shown.size(), c.rows.size());
         double y = 0;
         for (std::size_t k = 0; k < shown.size(); ++k) {
             EXPECT_EQ(shown[k].text, c.rows[k].first);
             EXPECT_EQ(shown[k].fontSize, c.rows[k].second);
             EXPECT_TRUE(shown[k].state.font.bold);
-            EXPECT_FALSE(shown[k].state.font.italic);  // not the telephone line's
+            EXPECT_FALSE(shown[k].state.font.italic); // not the telephone line's
             EXPECT_GT(pageY(shown[k].y), y);
             y = pageY(shown[k].y);
         }
-        if (!shown.empty()) { EXPECT_NEAR(pageY(shown.front().y), 7, 1e-6); }
+        if (!shown.empty()) {
+            EXPECT_NEAR(pageY(shown.front().y), 7, 1e-6);
+        }
         // With no details the next rows are not italic either.
         EXPECT_FALSE(drawnText(QStringLiteral("Graph: "))->state.font.italic);
     }
@@ -198,12 +218,15 @@ TEST_F(Vx300Preview, ChargeDistanceAndScaledDistance)
         const char *weightText, *distanceText, *scaled;
     };
     const Case cases[] = {
-        {"25", "100", "IN", "Wgt. Per Delay: 25.0 lb", "Distance: 100.0 ft", "Scaled Distance: 20.0"},
+        {"25", "100", "IN", "Wgt. Per Delay: 25.0 lb", "Distance: 100.0 ft",
+         "Scaled Distance: 20.0"},
         // 30.48 m / sqrt(11.33981 kg)
-        {"25", "100", "MM", "Wgt. Per Delay: 11.34 kg", "Distance: 30.48 m", "Scaled Distance: 9.05"},
+        {"25", "100", "MM", "Wgt. Per Delay: 11.34 kg", "Distance: 30.48 m",
+         "Scaled Distance: 9.05"},
         {"0", "100", "IN", "Wgt. Per Delay: N", "Distance: 100.0 ft", "Scaled Distance: 0.0"},
         {"25", "0", "IN", "Wgt. Per Delay: 25.0 lb", "Distance N", "Scaled Distance: 0.0"},
-        {"-4", "100", "IN", "Wgt. Per Delay: -4.0 lb", "Distance: 100.0 ft", "Scaled Distance: N/A"},
+        {"-4", "100", "IN", "Wgt. Per Delay: -4.0 lb", "Distance: 100.0 ft",
+         "Scaled Distance: N/A"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.charge) + " " + c.distance + " " + c.units);
@@ -223,10 +246,11 @@ TEST_F(Vx300Preview, AirScalesOfTheTableInPsiAndExactKpa)
 {
     struct Case {
         double scale;
-        const char *psi, *kpa;  // nullptr: no air-scale line
+        const char *psi, *kpa; // nullptr: no air-scale line
     };
-    const Case cases[] = {{32, ".0023", ".01586"}, {16, ".00461", ".03178"}, {8, ".00922", ".06357"},
-                          {4, ".01843", ".12707"}, {2, ".03686", ".25414"}, {1, ".07373", ".50835"},
+    const Case cases[] = {{32, ".0023", ".01586"}, {16, ".00461", ".03178"},
+                          {8, ".00922", ".06357"}, {4, ".01843", ".12707"},
+                          {2, ".03686", ".25414"}, {1, ".07373", ".50835"},
                           {5, nullptr, nullptr}};
     for (const char *units : {"IN", "MM"}) {
         common::Settings_Cache.Units = QString::fromLatin1(units);
@@ -240,9 +264,11 @@ TEST_F(Vx300Preview, AirScalesOfTheTableInPsiAndExactKpa)
                 EXPECT_FALSE(drawnText(QStringLiteral("Air Scale")).has_value());
                 continue;
             }
-            const QString unit = std::string(units) == "IN" ? QStringLiteral(" psi") : QStringLiteral(" kPa");
-            EXPECT_EQ(textOf(QStringLiteral("Air Scale")),
-                      QStringLiteral("Air Scale: ") + QString::fromLatin1(value) + unit + QStringLiteral("/div."));
+            const QString unit =
+                std::string(units) == "IN" ? QStringLiteral(" psi") : QStringLiteral(" kPa");
+            EXPECT_EQ(textOf(QStringLiteral("Air Scale")), QStringLiteral("Air Scale: ") +
+                                                               QString::fromLatin1(value) + unit +
+                                                               QStringLiteral("/div."));
         }
     }
 }
@@ -250,7 +276,7 @@ TEST_F(Vx300Preview, AirScalesOfTheTableInPsiAndExactKpa)
 TEST_F(Vx300Preview, EventBlockTriggersHeadingAndNumbers)
 {
     fx::WaveformSpec spec;
-    spec.recordSeconds = 5;  // Record_Time 5.25 with 256 samples before the trigger
+    spec.recordSeconds = 5; // Record_Time 5.25 with 256 samples before the trigger
     drawn(spec);
     EXPECT_NEAR(common::Event_Header.Record_Time, 5.25, 1e-9);
     EXPECT_EQ(textOf(QStringLiteral("Record Duration")), QStringLiteral("Record Duration: 5 sec"));
@@ -267,8 +293,9 @@ TEST_F(Vx300Preview, EventBlockTriggersHeadingAndNumbers)
         redrawn();
         EXPECT_EQ(textOf(QStringLiteral("Air Trigger")), QString::fromLatin1(t.shown));
     }
-    for (const auto &[stored, shown] : {std::pair{"0042", "Event # 42"}, std::pair{"012-A", "Event # 12"},
-                                        std::pair{"X", "Event # 0"}}) {
+    for (const auto &[stored, shown] :
+         {std::pair{"0042", "Event # 42"}, std::pair{"012-A", "Event # 12"},
+          std::pair{"X", "Event # 0"}}) {
         common::Event_Header.Event_Number = QString::fromLatin1(stored);
         redrawn();
         const QString line = drawnTexts(common::Event_Header.Event_Date).front().text;
@@ -330,7 +357,8 @@ protected:
         std::vector<ChartPoint> out;
         for (const auto &c : sheet->page(0).marks()) {
             const double x = pageX(c.x), y = pageY(c.y);
-            if (y >= 75 - 1e-9 && y <= 95 + 1e-9 && x >= x0 - 1e-9 && x <= x0 + 20 + 1e-9) out.push_back({x, y, c.color});
+            if (y >= 75 - 1e-9 && y <= 95 + 1e-9 && x >= x0 - 1e-9 && x <= x0 + 20 + 1e-9)
+                out.push_back({x, y, c.color});
         }
         return out;
     }
@@ -367,7 +395,9 @@ TEST_F(Vx300PreviewChart, HalfCyclesAtTheirRateAndPeakWithoutFillers)
     EXPECT_NEAR(radial[0].y, chartY(chartValue(1000)), 1e-6);
     EXPECT_EQ(radial[0].colour, Blue);
     for (const auto &c : sheet->page(0).marks())
-        if (pageY(c.y) > 70) { EXPECT_NEAR(c.radiusTwips * 100 / sheet->PrintWidth(), 0.1, 1e-9); }
+        if (pageY(c.y) > 70) {
+            EXPECT_NEAR(c.radiusTwips * 100 / sheet->PrintWidth(), 0.1, 1e-9);
+        }
     EXPECT_TRUE(chartCircles(40).empty());
     EXPECT_TRUE(chartCircles(70).empty());
 
@@ -384,7 +414,9 @@ TEST_F(Vx300PreviewChart, APeakAboveTheTopIsNotDrawn)
     common::Event_Header.Sample_Kind = 1000;
     const int half = common::Event_Header.ADC_Counts / 2;
     for (int i = 1; i <= common::MaxSamples; ++i)
-        if (common::Channel_Data.Channel_R[i] != 0) common::Channel_Data.Channel_R[i] = common::Channel_Data.Channel_R[i] > 0 ? half : -half;
+        if (common::Channel_Data.Channel_R[i] != 0)
+            common::Channel_Data.Channel_R[i] =
+                common::Channel_Data.Channel_R[i] > 0 ? half : -half;
     redrawn();
     EXPECT_GT(chartValue(half), 10);
     EXPECT_TRUE(chartCircles(10).empty());
@@ -411,7 +443,8 @@ TEST_F(Vx300PreviewChart, LabelsByFactorOrMgWhateverTheUnits)
         drawn(spec);
         std::vector<QString> left;
         for (const auto &t : sheet->page(0).texts())
-            if (std::abs(pageX(t.x) - 6) < 1e-6 && pageY(t.y) > 70) left.push_back(t.text);
+            if (std::abs(pageX(t.x) - 6) < 1e-6 && pageY(t.y) > 70)
+                left.push_back(t.text);
         EXPECT_EQ(left, c.labels);
     }
 }
@@ -432,7 +465,8 @@ TEST_F(Vx300PreviewChart, AccelerationPointsAtTheirLabelsInEitherUnits)
         const std::vector<ChartPoint> radial = chartCircles(10);
         ASSERT_EQ(radial.size(), 1u);
         EXPECT_NEAR(radial[0].y, chartY(mg / 25.6 + 0.01), 1e-6);
-        if (first.empty()) first = radial;
+        if (first.empty())
+            first = radial;
         EXPECT_NEAR(radial[0].x, first[0].x, 1e-9);
         EXPECT_NEAR(radial[0].y, first[0].y, 1e-9);
     }
@@ -444,14 +478,18 @@ TEST_F(Vx300PreviewChart, AccelerationPointsAtTheirLabelsInEitherUnits)
 TEST_F(Vx300PreviewChart, CurveAsStoredAndElevenLowTicks)
 {
     writeStandards(dbPath, {{1, "USBM RI 8507", "USBM Appendix B"}, {2, "Other", "Other"}},
-                   {{1, {{1, 1, 0.1}, {1, 10, 1}, {2, 20, 5}, {1, 50, 2}, {1, 150, 3}}}, {2, {{1, 2, 0.02}, {1, 4, 0.04}}}});
+                   {{1, {{1, 1, 0.1}, {1, 10, 1}, {2, 20, 5}, {1, 50, 2}, {1, 150, 3}}},
+                    {2, {{1, 2, 0.02}, {1, 4, 0.04}}}});
     common::Settings_Cache.Units = QStringLiteral("MM");
     drawn({});
     std::vector<Piece> curve, lowTicks;
     for (const Piece &p : piecesOf(sheet->page(0))) {
         const double x1 = pageX(p.x1), y1 = pageY(p.y1), x2 = pageX(p.x2), y2 = pageY(p.y2);
-        if (x1 >= 10 && x1 <= 30 && y1 >= 75 && y1 <= 95 && std::abs(x2 - x1) > 0.5 && std::abs(y2 - y1) > 0.5) curve.push_back(p);
-        if (std::abs(x1 - 10) < 1e-9 && std::abs(x2 - 10.4) < 1e-9 && y1 > chartY(0.115)) lowTicks.push_back(p);
+        if (x1 >= 10 && x1 <= 30 && y1 >= 75 && y1 <= 95 && std::abs(x2 - x1) > 0.5 &&
+            std::abs(y2 - y1) > 0.5)
+            curve.push_back(p);
+        if (std::abs(x1 - 10) < 1e-9 && std::abs(x2 - 10.4) < 1e-9 && y1 > chartY(0.115))
+            lowTicks.push_back(p);
     }
     // 1-10 Hz and the second table's 2-4 Hz; 10-50 broken, 50-150 above
     // 100 Hz, nothing from one table to the next.
@@ -460,7 +498,7 @@ TEST_F(Vx300PreviewChart, CurveAsStoredAndElevenLowTicks)
     EXPECT_NEAR(pageY(curve[0].y2), chartY(1), 1e-6);
     EXPECT_NEAR(pageX(curve[1].x1), chartX(10, 2), 1e-6);
     EXPECT_NEAR(pageY(curve[1].y2), chartY(0.04), 1e-6);
-    EXPECT_EQ(curve[0].state.penWidth, 5);  // one pen step
+    EXPECT_EQ(curve[0].state.penWidth, 5); // one pen step
     // 0.01 to 0.11, and the 0.1 of the next decade.
     ASSERT_EQ(lowTicks.size(), 12u);
     EXPECT_NEAR(pageY(lowTicks[10].y1), chartY(0.11), 1e-6);
@@ -474,7 +512,8 @@ TEST_F(Vx300PreviewChart, MissingStandardToldOnceChartWithoutIt)
     ASSERT_EQ(testsupport::messages().size(), 1u);
     EXPECT_EQ(testsupport::messages()[0].text, caption(1327));
     testsupport::clearMessages();
-    EXPECT_EQ(textOf(QStringLiteral("Frequency vs.")), QStringLiteral("Frequency vs. Amplitude Plot"));
+    EXPECT_EQ(textOf(QStringLiteral("Frequency vs.")),
+              QStringLiteral("Frequency vs. Amplitude Plot"));
     EXPECT_FALSE(chartCircles(10).empty());
     EXPECT_TRUE(drawnText(QStringLiteral("Vector Sum")).has_value());
 }
@@ -500,13 +539,15 @@ protected:
     static QString ms(int sample)
     {
         const auto &h = common::Event_Header;
-        return QString::number(1000.0 * (sample - h.Extra_Samples) / h.Sample_Rate, 'f', 1) + QStringLiteral(" ms");
+        return QString::number(1000.0 * (sample - h.Extra_Samples) / h.Sample_Rate, 'f', 1) +
+               QStringLiteral(" ms");
     }
     std::vector<draw::TextOp> timesAt(double y) const
     {
         std::vector<draw::TextOp> out;
         for (const auto &t : sheet->page(0).texts())
-            if (std::abs(tx(t.x) - 4700) < 1e-6 && std::abs(ty(t.y) - y) < 1e-6) out.push_back(t);
+            if (std::abs(tx(t.x) - 4700) < 1e-6 && std::abs(ty(t.y) - y) < 1e-6)
+                out.push_back(t);
         return out;
     }
 };
@@ -526,11 +567,13 @@ TEST_F(Vx300PreviewTraces, TimeAxisFromTheTriggerWithItsMarkAndLine)
         const double xT = 125 + 10000 * pre / rt;
         std::vector<draw::TextOp> marks;
         for (const auto &t : sheet->page(0).texts())
-            if (t.text == QStringLiteral("T") && std::abs(ty(t.y) - 9710) < 1e-6) marks.push_back(t);
+            if (t.text == QStringLiteral("T") && std::abs(ty(t.y) - 9710) < 1e-6)
+                marks.push_back(t);
         ASSERT_EQ(marks.size(), 1u);
         EXPECT_NEAR(tx(marks[0].x), xT - 100, 1e-6);
         for (int t = 0; t <= 2; ++t) {
-            const QString label = t == 0 ? QStringLiteral(".00s") : QString::number(t) + QStringLiteral(".00s");
+            const QString label =
+                t == 0 ? QStringLiteral(".00s") : QString::number(t) + QStringLiteral(".00s");
             const auto l = drawnText(label);
             ASSERT_TRUE(l.has_value()) << t;
             EXPECT_NEAR(tx(l->x), 125 + 10000 * (t + pre) / rt - 200, 1e-6);
@@ -553,15 +596,16 @@ TEST_F(Vx300PreviewTraces, TimeAxisFromTheTriggerWithItsMarkAndLine)
 TEST_F(Vx300PreviewTraces, PeaksTimesAndTheVectorSum)
 {
     fx::WaveformSpec spec;
-    spec.radial = {900, 40, 0.05, 2};      // before the trigger (0.25 s)
-    spec.transverse = {0, 0, 0, 0};        // flat
+    spec.radial = {900, 40, 0.05, 2}; // before the trigger (0.25 s)
+    spec.transverse = {0, 0, 0, 0};   // flat
     spec.vertical = {700, 30, 0.8, 3};
     common::Settings_Cache.Color = QStringLiteral("Y");
     drawn(spec);
     const auto &h = common::Event_Header;
     const int n = static_cast<int>(std::lround(h.Sample_Rate * h.Record_Time));
     const auto &d = common::Channel_Data;
-    const int r = peakSample(d.Channel_R, 1, n), v = peakSample(d.Channel_V, 1, n), a = peakSample(d.Channel_A, 1, n);
+    const int r = peakSample(d.Channel_R, 1, n), v = peakSample(d.Channel_V, 1, n),
+              a = peakSample(d.Channel_A, 1, n);
     ASSERT_LT(r, h.Extra_Samples);
     EXPECT_EQ(timesAt(2800).at(0).text, ms(r));
     EXPECT_TRUE(ms(r).startsWith(QLatin1Char('-')));
@@ -572,7 +616,8 @@ TEST_F(Vx300PreviewTraces, PeaksTimesAndTheVectorSum)
     int vs = 0;
     double best = 0;
     for (int i = h.Extra_Samples + 1; i <= n; ++i) {
-        const double s = double(d.Channel_R[i]) * d.Channel_R[i] + double(d.Channel_T[i]) * d.Channel_T[i] +
+        const double s = double(d.Channel_R[i]) * d.Channel_R[i] +
+                         double(d.Channel_T[i]) * d.Channel_T[i] +
                          double(d.Channel_V[i]) * d.Channel_V[i];
         if (s > best) {
             best = s;
@@ -583,7 +628,8 @@ TEST_F(Vx300PreviewTraces, PeaksTimesAndTheVectorSum)
     const double X = 125 + 10000.0 * vs / n;
     bool triangle = false;
     for (const Piece &p : piecesOf(sheet->page(0)))
-        if (std::abs(ty(p.y1) - 4250) < 1e-6 && std::abs(ty(p.y2) - 4250) < 1e-6 && std::abs(tx(p.x1) - (X - 50)) < 1e-6) {
+        if (std::abs(ty(p.y1) - 4250) < 1e-6 && std::abs(ty(p.y2) - 4250) < 1e-6 &&
+            std::abs(tx(p.x1) - (X - 50)) < 1e-6) {
             EXPECT_EQ(p.color, LightGreen);
             triangle = true;
         }
@@ -591,16 +637,20 @@ TEST_F(Vx300PreviewTraces, PeaksTimesAndTheVectorSum)
     // The circles: radius 50, the flat channel's at (125, its band top).
     std::vector<draw::MarkOp> peaks;
     for (const auto &c : sheet->page(0).marks())
-        if (ty(c.y) > 4300 && ty(c.y) < 9600) peaks.push_back(c);
+        if (ty(c.y) > 4300 && ty(c.y) < 9600)
+            peaks.push_back(c);
     ASSERT_EQ(peaks.size(), 4u);
     EXPECT_NEAR(tx(peaks[1].x), 125, 1e-6);
     EXPECT_NEAR(ty(peaks[1].y), 5900, 1e-6);
     EXPECT_NEAR(tx(peaks[0].x), 125 + 10000.0 * r / n, 1e-6);
     EXPECT_NEAR(traceX(peaks[0].radiusTwips), 50, 1e-6);
-    EXPECT_NEAR(ty(peaks[0].y), 4700 + 600 + h.Seismic_Plot_Scale * 1200 * d.Channel_R[r] / 4096.0, 1e-6);
+    EXPECT_NEAR(ty(peaks[0].y), 4700 + 600 + h.Seismic_Plot_Scale * 1200 * d.Channel_R[r] / 4096.0,
+                1e-6);
     // The stored vector sum in the display unit.
     EXPECT_EQ(textOf(QStringLiteral("Vector Sum")),
-              QStringLiteral("Vector Sum: ") + QString::number(common::Event_Peaks.Vector_Sum, 'f', 2).remove(QRegularExpression("0$")) +
+              QStringLiteral("Vector Sum: ") +
+                  QString::number(common::Event_Peaks.Vector_Sum, 'f', 2)
+                      .remove(QRegularExpression("0$")) +
                   QStringLiteral("  in/s"));
 }
 
@@ -612,8 +662,10 @@ TEST_F(Vx300PreviewTraces, VectorSumLineOnlyWithPrintVsYesTheMarksAlways)
     EXPECT_EQ(timesAt(4000).size(), 1u);
     int legend = 0, marks = 0;
     for (const Piece &p : piecesOf(sheet->page(0))) {
-        if (std::abs(ty(p.y1) - 4050) < 1e-6 && std::abs(tx(p.x1) - 500) < 1e-6) ++legend;
-        if (std::abs(ty(p.y1) - 4250) < 1e-6 && std::abs(ty(p.y2) - 4250) < 1e-6) ++marks;
+        if (std::abs(ty(p.y1) - 4050) < 1e-6 && std::abs(tx(p.x1) - 500) < 1e-6)
+            ++legend;
+        if (std::abs(ty(p.y1) - 4250) < 1e-6 && std::abs(ty(p.y2) - 4250) < 1e-6)
+            ++marks;
     }
     EXPECT_EQ(legend, 1);
     EXPECT_EQ(marks, 1);
@@ -631,7 +683,8 @@ TEST_F(Vx300PreviewTraces, CalibrationEventCirclesSitOnTheTrace)
     int onTrace = 0, marked = 0;
     for (const auto &c : sheet->page(0).marks()) {
         // A flat channel's circle stands at the band's top-left corner.
-        if (ty(c.y) < 4300 || ty(c.y) > 9600 || std::abs(tx(c.x) - 125) < 1e-6) continue;
+        if (ty(c.y) < 4300 || ty(c.y) > 9600 || std::abs(tx(c.x) - 125) < 1e-6)
+            continue;
         ++marked;
         for (const Piece &p : pieces)
             if (std::abs(p.x2 - c.x) < 1e-6 && std::abs(p.y2 - c.y) < 1e-6) {
@@ -649,12 +702,14 @@ TEST_F(Vx300PreviewTraces, TracesUnclippedCalibrationHeldInTheBand)
 {
     drawn({});
     common::Event_Header.Seismic_Plot_Scale = 16;
-    for (int i = 1; i <= common::MaxPulsePoints; ++i) common::Channel_Data.Preview_R[i] = 30000;
+    for (int i = 1; i <= common::MaxPulsePoints; ++i)
+        common::Channel_Data.Preview_R[i] = 30000;
     redrawn();
     double lowest = 0;
     bool calibration = false;
     for (const Piece &p : piecesOf(sheet->page(0))) {
-        if (tx(p.x1) < 10125 && ty(p.y2) > 4300) lowest = std::max(lowest, ty(p.y2));
+        if (tx(p.x1) < 10125 && ty(p.y2) > 4300)
+            lowest = std::max(lowest, ty(p.y2));
         if (tx(p.x1) >= 10200 - 1e-6 && ty(p.y1) >= 4700 - 1e-6 && ty(p.y1) < 5900) {
             calibration = true;
             EXPECT_LE(ty(p.y2), 5900 + 1e-6);
@@ -662,7 +717,7 @@ TEST_F(Vx300PreviewTraces, TracesUnclippedCalibrationHeldInTheBand)
         }
     }
     EXPECT_TRUE(calibration);
-    EXPECT_GT(lowest, 5900);  // the radial trace below its band
+    EXPECT_GT(lowest, 5900); // the radial trace below its band
     common::Event_Header.Cal_Point_Count = 2;
     redrawn();
     for (const Piece &p : piecesOf(sheet->page(0)))
@@ -690,7 +745,9 @@ TEST_F(Vx300PreviewTraces, CalibrationPulsesByTheSeismicAndAirRules)
         redrawn();
         const auto &h = common::Event_Header;
         const double P = h.Cal_Point_Count, q = kind == 51200 ? 100 : 1;
-        const double seismic = 1200 * (d.Preview_R[1] * 0.78125 * (h.Sample_Kind / q) / (h.Gain_Setting / 2) / 4096) / 25;
+        const double seismic =
+            1200 * (d.Preview_R[1] * 0.78125 * (h.Sample_Kind / q) / (h.Gain_Setting / 2) / 4096) /
+            25;
         const double air = 1200 * (506.0 / 4096) * (-40 * 0.78125) / 25;
         struct Band {
             double top, y;
@@ -701,10 +758,11 @@ TEST_F(Vx300PreviewTraces, CalibrationPulsesByTheSeismicAndAirRules)
             ASSERT_LT(b.y, 1200);
             std::vector<Piece> graph;
             for (const Piece &p : piecesOf(sheet->page(0)))
-                if (tx(p.x1) >= 10200 - 1e-6 && ty(p.y1) > b.top && ty(p.y1) < b.top + 1200 && ty(p.y2) > b.top && ty(p.y2) < b.top + 1200)
+                if (tx(p.x1) >= 10200 - 1e-6 && ty(p.y1) > b.top && ty(p.y1) < b.top + 1200 &&
+                    ty(p.y2) > b.top && ty(p.y2) < b.top + 1200)
                     graph.push_back(p);
             ASSERT_EQ(graph.size(), std::size_t(P - 2));
-            EXPECT_NEAR(ty(graph[0].y1), b.top + 600, 1e-6);  // from the zero line
+            EXPECT_NEAR(ty(graph[0].y1), b.top + 600, 1e-6); // from the zero line
             for (std::size_t k = 0; k < graph.size(); ++k) {
                 EXPECT_NEAR(tx(graph[k].x2), 10200 + 1600 * (k + 1) / P, 1e-6);
                 EXPECT_NEAR(ty(graph[k].y2), b.top + b.y, 1e-6);
@@ -719,15 +777,18 @@ TEST_F(Vx300PreviewTraces, CalibrationPulsesByTheSeismicAndAirRules)
 TEST_F(Vx300PreviewTraces, RecordsLongerThanTheArraysStayInsideThem)
 {
     drawn({});
-    common::Event_Header.Record_Time = 1000;  // 1024000 samples at 1024/s
+    common::Event_Header.Record_Time = 1000; // 1024000 samples at 1024/s
     common::Event_Header.Cal_Point_Count = 500;
-    for (int i = 1; i <= common::MaxPulsePoints; ++i) common::Channel_Data.Preview_R[i] = 0;  // on the zero line
+    for (int i = 1; i <= common::MaxPulsePoints; ++i)
+        common::Channel_Data.Preview_R[i] = 0; // on the zero line
     redrawn();
     double right = 0;
     int pulses = 0;
     for (const Piece &p : piecesOf(sheet->page(0))) {
-        if (tx(p.x2) < 10150) right = std::max(right, tx(p.x2));
-        if (tx(p.x1) >= 10200 - 1e-6 && std::abs(ty(p.y2) - 5300) < 1e-6) ++pulses;
+        if (tx(p.x2) < 10150)
+            right = std::max(right, tx(p.x2));
+        if (tx(p.x1) >= 10200 - 1e-6 && std::abs(ty(p.y2) - 5300) < 1e-6)
+            ++pulses;
     }
     EXPECT_NEAR(right, 10125, 1e-6);
     EXPECT_EQ(pulses, common::MaxPulsePoints);
@@ -740,11 +801,13 @@ TEST_F(Vx300PreviewTraces, ZeroValuesLeaveElementsOut)
     common::Event_Header.Seismic_Plot_Scale = 0;
     redrawn();
     EXPECT_EQ(textOf(QStringLiteral("Seismic Scale")), QStringLiteral("Seismic Scale:  in/s/div."));
-    for (const Piece &p : piecesOf(sheet->page(0)))  // no radial, transverse or vertical trace
-        EXPECT_FALSE(tx(p.x1) > 125 && tx(p.x2) < 10125 && ty(p.y1) > 4700 && ty(p.y2) < 8300 && p.y1 != p.y2 && p.x1 != p.x2);
+    for (const Piece &p : piecesOf(sheet->page(0))) // no radial, transverse or vertical trace
+        EXPECT_FALSE(tx(p.x1) > 125 && tx(p.x2) < 10125 && ty(p.y1) > 4700 && ty(p.y2) < 8300 &&
+                     p.y1 != p.y2 && p.x1 != p.x2);
     int circles = 0;
-    for (const auto &m : sheet->page(0).marks()) circles += ty(m.y) > 4300 && ty(m.y) < 9600;
-    EXPECT_EQ(circles, 1);  // the air channel's
+    for (const auto &m : sheet->page(0).marks())
+        circles += ty(m.y) > 4300 && ty(m.y) < 9600;
+    EXPECT_EQ(circles, 1); // the air channel's
     common::Event_Header.Gain_Setting = 0;
     common::Event_Header.Sample_Rate = 0;
     redrawn();
@@ -765,13 +828,15 @@ TEST_F(Vx300Preview, ProgressShownWithItsLabelAndHidden)
           std::pair{common::Language::French, QString()}}) {
         setLanguage(lang);
         drawn({});
-        if (!label.isEmpty()) EXPECT_EQ(progress.label, label);
-        else EXPECT_EQ(progress.label, caption(1365) + QStringLiteral("....."));
+        if (!label.isEmpty())
+            EXPECT_EQ(progress.label, label);
+        else
+            EXPECT_EQ(progress.label, caption(1365) + QStringLiteral("....."));
         EXPECT_EQ(progress.bar, 100);
         EXPECT_FALSE(progress.visible);
         EXPECT_EQ(progress.pumps, 0);
     }
 }
 
-}  // namespace
-}  // namespace vx300previewtest
+} // namespace
+} // namespace vx300previewtest

@@ -24,17 +24,18 @@ protected:
         const QString db = dir.filePath(QStringLiteral("KRPBOMI.mdb"));
         {
             platform::db::Database standards;
-            ASSERT_TRUE(chart::openStandardsDb(standards, db));  // a new database: the shipped standards
+            ASSERT_TRUE(
+                chart::openStandardsDb(standards, db)); // a new database: the shipped standards
         }
         module->inputs().standardsDbPath = db;
         common::Settings_Cache.Graphs = QStringLiteral("SS");
     }
     // Each language's clashes of the page `draw` makes, led by the language.
-    template <typename Draw>
-    QStringList clashesInEveryLanguage(const QString &tag, Draw draw)
+    template <typename Draw> QStringList clashesInEveryLanguage(const QString &tag, Draw draw)
     {
         QStringList out;
-        for (const auto language : {common::Language::English, common::Language::German, common::Language::French}) {
+        for (const auto language :
+             {common::Language::English, common::Language::German, common::Language::French}) {
             setLanguage(language);
             module->dropDocument();
             draw();
@@ -55,9 +56,11 @@ TEST_F(WholePages, WaveformPagesStandClear)
     for (const QString graphs : {QStringLiteral("SS"), QStringLiteral("NNN")}) {
         common::Settings_Cache.Graphs = graphs;
         for (const bool landscape : {false, true}) {
-            const QString tag = (landscape ? QStringLiteral("wave-l-") : QStringLiteral("wave-p-")) + graphs;
+            const QString tag =
+                (landscape ? QStringLiteral("wave-l-") : QStringLiteral("wave-p-")) + graphs;
             const QStringList clashes = clashesInEveryLanguage(tag, [&] {
-                landscape ? reports::Print_Landscape_VX300(*module, true, true) : reports::Print_Portrait_VX300(*module, true, true);
+                landscape ? reports::Print_Landscape_VX300(*module, true, true)
+                          : reports::Print_Portrait_VX300(*module, true, true);
             });
             EXPECT_TRUE(clashes.isEmpty()) << clashes.join('\n').toStdString();
         }
@@ -68,9 +71,11 @@ TEST_F(WholePages, BarPagesStandClear)
 {
     ASSERT_EQ(loadEvent(fx::makeBarGraph({})), 0);
     for (const bool landscape : {false, true}) {
-        const QStringList clashes = clashesInEveryLanguage(landscape ? QStringLiteral("bar-l") : QStringLiteral("bar-p"), [&] {
-            landscape ? reports::Print_BarLandscape_VX300(*module, true, true) : reports::Print_BarPortrait_VX300(*module, true, true);
-        });
+        const QStringList clashes = clashesInEveryLanguage(
+            landscape ? QStringLiteral("bar-l") : QStringLiteral("bar-p"), [&] {
+                landscape ? reports::Print_BarLandscape_VX300(*module, true, true)
+                          : reports::Print_BarPortrait_VX300(*module, true, true);
+            });
         EXPECT_TRUE(clashes.isEmpty()) << clashes.join('\n').toStdString();
     }
 }
@@ -80,16 +85,18 @@ using Vx200WholePage = vx200pagetest::Vx200Portrait;
 TEST_F(Vx200WholePage, PortraitPageStandsClear)
 {
     QStringList clashes;
-    for (const auto language : {common::Language::English, common::Language::German, common::Language::French}) {
+    for (const auto language :
+         {common::Language::English, common::Language::German, common::Language::French}) {
         setLanguage(language);
         printer.jobs.clear();
         const reports::RunResult run = reports::Print_Portrait_VX200(*module);
         ASSERT_EQ(run.pages, 1) << run.error.toStdString();
         const QString name = QStringLiteral("vx200-p") + QString::number(int(language));
-        for (const QString &c : pdfcheck::documentClashes(printer.jobs.back(), name)) clashes << name + QStringLiteral(": ") + c;
+        for (const QString &c : pdfcheck::documentClashes(printer.jobs.back(), name))
+            clashes << name + QStringLiteral(": ") + c;
     }
     EXPECT_TRUE(clashes.isEmpty()) << clashes.join('\n').toStdString();
 }
 
-}  // namespace
-}  // namespace reporttest
+} // namespace
+} // namespace reporttest

@@ -77,38 +77,38 @@ struct DtrChange {
 };
 
 struct ReceivedImage {
-    std::vector<std::string> accepted;  // each with its line end
-    std::vector<std::string> lines;     // every image line received
-    Bytes binary;                       // a raw image (VX400)
-    std::string acceptedText() const;   // the accepted lines one after the other
+    std::vector<std::string> accepted; // each with its line end
+    std::vector<std::string> lines;    // every image line received
+    Bytes binary;                      // a raw image (VX400)
+    std::string acceptedText() const;  // the accepted lines one after the other
 };
 
 // Where a boot loader can fall silent.
 enum class BootStage {
-    Banner,      // VX400: no banner after power-on
-    Menu,        // no menu
-    FilePrompt,  // no "file..."
-    Ack,         // VX300: no acknowledgement of line `silentLine`
-    EndReport,   // VX300: no end report; VX400: no report at all
-    Validation,  // VX400: "Done receiving" but no more
-    CodeSpace,   // VX400: no "Code space left:"
+    Banner,     // VX400: no banner after power-on
+    Menu,       // no menu
+    FilePrompt, // no "file..."
+    Ack,        // VX300: no acknowledgement of line `silentLine`
+    EndReport,  // VX300: no end report; VX400: no report at all
+    Validation, // VX400: "Done receiving" but no more
+    CodeSpace,  // VX400: no "Code space left:"
 };
 
 struct BootFaults {
     struct Nak {
-        std::size_t line = 0;  // the image line (from 1); 0 every line
-        int times = 1;         // -1 for ever
-        bool withAck = false;  // ACK and NAK together (counts as refused)
+        std::size_t line = 0; // the image line (from 1); 0 every line
+        int times = 1;        // -1 for ever
+        bool withAck = false; // ACK and NAK together (counts as refused)
     };
     std::vector<Nak> naks;
     std::vector<BootStage> silent;
-    std::size_t silentLine = 0;                 // for BootStage::Ack (from 1)
-    std::size_t lateAckLine = 0;                // VX300: the ACK of this image line (from 1) ...
-    double lateAckSeconds = 0.1;                // ... comes this late: the host waits for it
-    std::optional<std::size_t> dropAfterLines;  // the line drops after n image lines
-    std::optional<std::size_t> dropAfterBytes;  // ... or n image bytes
-    int reportPieces = 1;                       // each report in pieces ...
-    double pieceSeconds = 0.5;                  // ... this far apart
+    std::size_t silentLine = 0;                // for BootStage::Ack (from 1)
+    std::size_t lateAckLine = 0;               // VX300: the ACK of this image line (from 1) ...
+    double lateAckSeconds = 0.1;               // ... comes this late: the host waits for it
+    std::optional<std::size_t> dropAfterLines; // the line drops after n image lines
+    std::optional<std::size_t> dropAfterBytes; // ... or n image bytes
+    int reportPieces = 1;                      // each report in pieces ...
+    double pieceSeconds = 0.5;                 // ... this far apart
 };
 
 enum class EndReport { ByChoice, ProgramOk, Failed, Update430 };
@@ -116,7 +116,7 @@ enum class EndReport { ByChoice, ProgramOk, Failed, Update430 };
 // What the loaders answer, and when (seconds from the input).
 struct BootScript {
     bool dtrPowersOn = true;
-    std::size_t codeSpaceBytes = 0;  // 0: the model's (128 or 256 KiB)
+    std::size_t codeSpaceBytes = 0; // 0: the model's (128 or 256 KiB)
     double menuSeconds = 0.3;
     double promptSeconds = 0.3;
     // VX300
@@ -137,30 +137,32 @@ public:
     void powerOn() { powerOnAsked_ = true; }
     bool poweredOn() const { return on_; }
 
-    const std::vector<ReceivedByte>& received() const { return received_; }
-    std::string receivedText() const;  // the received bytes alone
-    const std::vector<DtrChange>& dtrChanges() const { return dtr_; }
-    const ReceivedImage& image() const { return image_; }
+    const std::vector<ReceivedByte> &received() const { return received_; }
+    std::string receivedText() const; // the received bytes alone
+    const std::vector<DtrChange> &dtrChanges() const { return dtr_; }
+    const ReceivedImage &image() const { return image_; }
     std::size_t codeSpace() const;
 
-    std::vector<Reply> receive(const std::uint8_t* data, std::size_t n, std::int64_t nowMs) override;
+    std::vector<Reply> receive(const std::uint8_t *data, std::size_t n,
+                               std::int64_t nowMs) override;
     std::vector<Reply> tick(std::int64_t nowMs) override;
     std::optional<DeviceLines> lines(std::int64_t nowMs) override;
     void hostLines(bool dtr, bool rts, std::int64_t nowMs) override;
 
 protected:
     virtual std::size_t modelCodeSpace() const = 0;
-    virtual void onPowerOn(std::int64_t nowMs, std::vector<Reply>& out) = 0;
-    virtual void onByte(std::uint8_t b, std::int64_t nowMs, std::vector<Reply>& out) = 0;
-    virtual void onTick(std::int64_t nowMs, std::vector<Reply>& out) { (void)nowMs, (void)out; }
+    virtual void onPowerOn(std::int64_t nowMs, std::vector<Reply> &out) = 0;
+    virtual void onByte(std::uint8_t b, std::int64_t nowMs, std::vector<Reply> &out) = 0;
+    virtual void onTick(std::int64_t nowMs, std::vector<Reply> &out) { (void)nowMs, (void)out; }
 
     bool silentAt(BootStage s) const;
     // Text after `seconds`, in the pieces the faults ask for.
-    void say(const std::string& text, double seconds, std::vector<Reply>& out, bool report = false) const;
+    void say(const std::string &text, double seconds, std::vector<Reply> &out,
+             bool report = false) const;
     // Counts an image byte; true when the line is to drop now.
     bool countImageByte();
     bool countImageLine();
-    static void dropLine(std::vector<Reply>& out);
+    static void dropLine(std::vector<Reply> &out);
     // Powered without the power-on output (the running instrument hands over).
     void switchedOn() { on_ = true, powerOnAsked_ = false; }
 
@@ -168,7 +170,7 @@ protected:
     bool dropped_ = false;
 
 private:
-    void start(std::int64_t nowMs, std::vector<Reply>& out);
+    void start(std::int64_t nowMs, std::vector<Reply> &out);
 
     bool on_ = false;
     bool powerOnAsked_ = false;
@@ -184,26 +186,26 @@ public:
     // As after the upload command of the running instrument: powered, the
     // choice made, "file..." sent. The reply is the prompt.
     std::vector<Reply> enterUploadMode();
-    char choice() const { return choice_; }  // '1', '2', or 0
+    char choice() const { return choice_; } // '1', '2', or 0
     // Times line k (from 1) was refused.
     int refusals(std::size_t line) const;
 
 protected:
     std::size_t modelCodeSpace() const override { return 128 * 1024; }
-    void onPowerOn(std::int64_t, std::vector<Reply>&) override {}
-    void onByte(std::uint8_t b, std::int64_t nowMs, std::vector<Reply>& out) override;
+    void onPowerOn(std::int64_t, std::vector<Reply> &) override {}
+    void onByte(std::uint8_t b, std::int64_t nowMs, std::vector<Reply> &out) override;
 
 private:
     enum class State { Menu, Lines, Done };
-    void takeLine(std::vector<Reply>& out);
-    bool refuses(std::size_t line, bool* withAck);
+    void takeLine(std::vector<Reply> &out);
+    bool refuses(std::size_t line, bool *withAck);
     std::string endReport() const;
 
     State state_ = State::Menu;
     char choice_ = 0;
     std::string pending_;
     std::size_t dataBytes_ = 0;
-    std::vector<int> refused_;  // per line, from 0
+    std::vector<int> refused_; // per line, from 0
 };
 
 class Vx400BootLoader : public BootLoader {
@@ -211,19 +213,19 @@ public:
     // As after the upload command of the running instrument: powered, the
     // menu sent. The reply is the menu.
     std::vector<Reply> enterMenu();
-    bool started() const { return state_ == State::Running; }  // "6" came
+    bool started() const { return state_ == State::Running; } // "6" came
 
 protected:
     std::size_t modelCodeSpace() const override { return 256 * 1024; }
-    void onPowerOn(std::int64_t nowMs, std::vector<Reply>& out) override;
-    void onByte(std::uint8_t b, std::int64_t nowMs, std::vector<Reply>& out) override;
-    void onTick(std::int64_t nowMs, std::vector<Reply>& out) override;
+    void onPowerOn(std::int64_t nowMs, std::vector<Reply> &out) override;
+    void onByte(std::uint8_t b, std::int64_t nowMs, std::vector<Reply> &out) override;
+    void onTick(std::int64_t nowMs, std::vector<Reply> &out) override;
 
 private:
     enum class State { Menu, Awaiting, Text, Raw, Reports, Running };
-    void imageByte(std::uint8_t b, std::int64_t nowMs, std::vector<Reply>& out);
-    void takeLine(std::vector<Reply>& out);
-    void endOfImage(std::vector<Reply>& out);
+    void imageByte(std::uint8_t b, std::int64_t nowMs, std::vector<Reply> &out);
+    void takeLine(std::vector<Reply> &out);
+    void endOfImage(std::vector<Reply> &out);
 
     State state_ = State::Menu;
     std::int64_t promptMs_ = 0;
@@ -236,8 +238,9 @@ private:
 // A terminal that answers nothing and records what it gets.
 class SilentTerminal : public Device {
 public:
-    std::vector<Reply> receive(const std::uint8_t* data, std::size_t n, std::int64_t nowMs) override;
-    const std::vector<ReceivedByte>& received() const { return received_; }
+    std::vector<Reply> receive(const std::uint8_t *data, std::size_t n,
+                               std::int64_t nowMs) override;
+    const std::vector<ReceivedByte> &received() const { return received_; }
     std::string receivedText() const;
 
 private:
@@ -248,7 +251,7 @@ private:
 // "S" and a digit, hex digits in pairs, the byte count equal to the bytes
 // after it, the checksum right. The data bytes of an S1/S2/S3 record go to
 // dataBytes.
-bool validSRecord(const std::string& line, std::size_t* dataBytes = nullptr);
-bool isEndRecord(const std::string& line);
+bool validSRecord(const std::string &line, std::size_t *dataBytes = nullptr);
+bool isEndRecord(const std::string &line);
 
 } // namespace vxsim

@@ -17,8 +17,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace vxsim {
@@ -28,8 +28,8 @@ using Bytes = std::vector<std::uint8_t>;
 // What the device sends back for some input, or on a tick.
 struct Reply {
     Bytes bytes;
-    double delaySeconds = 0;        // from the moment of the input (or tick)
-    bool dropLine = false;          // hang up after `dropAfter` bytes
+    double delaySeconds = 0; // from the moment of the input (or tick)
+    bool dropLine = false;   // hang up after `dropAfter` bytes
     std::size_t dropAfter = 0;
 };
 
@@ -42,10 +42,11 @@ struct DeviceLines {
 };
 
 // The bytes of replies one after the other, as text (for tests).
-inline std::string joinedBytes(const std::vector<Reply>& replies)
+inline std::string joinedBytes(const std::vector<Reply> &replies)
 {
     std::string s;
-    for (const Reply& r : replies) s.append(r.bytes.begin(), r.bytes.end());
+    for (const Reply &r : replies)
+        s.append(r.bytes.begin(), r.bytes.end());
     return s;
 }
 
@@ -53,7 +54,8 @@ class Device {
 public:
     virtual ~Device() = default;
     // Bytes the host wrote, read at nowMs.
-    virtual std::vector<Reply> receive(const std::uint8_t* data, std::size_t n, std::int64_t nowMs) = 0;
+    virtual std::vector<Reply> receive(const std::uint8_t *data, std::size_t n,
+                                       std::int64_t nowMs) = 0;
     // Output due at nowMs that no input started.
     virtual std::vector<Reply> tick(std::int64_t nowMs)
     {

@@ -14,16 +14,17 @@ namespace vxsim {
 inline constexpr std::uint8_t CR = '\r';
 inline constexpr std::uint8_t LF = '\n';
 inline const std::string LineEnd = "\r\n";
-inline constexpr const char* DialCommand = "ATDT";  // the dial of both modems
+inline constexpr const char *DialCommand = "ATDT"; // the dial of both modems
 
-inline bool startsWith(const std::string& s, const std::string& prefix)
+inline bool startsWith(const std::string &s, const std::string &prefix)
 {
     return s.compare(0, prefix.size(), prefix) == 0;
 }
 
-inline void append(std::vector<Reply>& to, std::vector<Reply> more)
+inline void append(std::vector<Reply> &to, std::vector<Reply> more)
 {
-    for (Reply& r : more) to.push_back(std::move(r));
+    for (Reply &r : more)
+        to.push_back(std::move(r));
 }
 
 } // namespace vxsim

@@ -91,7 +91,8 @@ std::size_t HayesModem::attempts(const std::string &number) const
 std::vector<Reply> HayesModem::receive(const std::uint8_t *data, std::size_t n, std::int64_t nowMs)
 {
     std::vector<Reply> out;
-    if (!poweredAt(nowMs)) return out;
+    if (!poweredAt(nowMs))
+        return out;
     for (std::size_t i = 0; i < n; ++i) {
         const std::uint8_t b = data[i];
         if (state_ == State::Data) {
@@ -132,8 +133,10 @@ std::vector<Reply> HayesModem::commandByte(std::uint8_t b, std::int64_t nowMs)
     commands_.push_back({nowMs, line});
     // Characters before "AT" are no part of the command.
     const std::size_t at = upper(line).find("AT");
-    std::vector<Reply> answers = runCommand(at == std::string::npos ? line : line.substr(at), nowMs);
-    for (Reply &r : answers) r.delaySeconds += settings.answerDelaySeconds;
+    std::vector<Reply> answers =
+        runCommand(at == std::string::npos ? line : line.substr(at), nowMs);
+    for (Reply &r : answers)
+        r.delaySeconds += settings.answerDelaySeconds;
     append(out, std::move(answers));
     return out;
 }
@@ -162,7 +165,8 @@ std::vector<Reply> HayesModem::runCommand(const std::string &line, std::int64_t 
 std::vector<Reply> HayesModem::basicCommand(const std::string &command)
 {
     if (command == "ATA") {
-        if (inbound_ && state_ == State::OnHook && ringsSent_ > 0) return answerInbound(nowMs_);
+        if (inbound_ && state_ == State::OnHook && ringsSent_ > 0)
+            return answerInbound(nowMs_);
         return {result("NO CARRIER")};
     }
     if (command == "ATE0" || command == "ATE1") {
@@ -174,7 +178,8 @@ std::vector<Reply> HayesModem::basicCommand(const std::string &command)
         return {result("OK")};
     }
     for (const char *basic : {"ATM", "ATL", "ATV", "ATQ", "ATS"})
-        if (startsWith(command, basic)) return {result("OK")};
+        if (startsWith(command, basic))
+            return {result("OK")};
     return {result("ERROR")};
 }
 
@@ -206,10 +211,11 @@ std::vector<Reply> HayesModem::inboundTick(std::int64_t nowMs)
         const std::int64_t nextRing = inbound_->atMs + ringsSent_ * RingEveryMs;
         if (inbound_->connectWithoutRing) {
             append(out, answerInbound(nowMs));
-        } else if (autoAnswer_ > 0 && ringsSent_ >= autoAnswer_ && nowMs >= nextRing - RingEveryMs + 2000) {
+        } else if (autoAnswer_ > 0 && ringsSent_ >= autoAnswer_ &&
+                   nowMs >= nextRing - RingEveryMs + 2000) {
             append(out, answerInbound(nowMs));
         } else if (ringsSent_ >= inbound_->maxRings && nowMs >= nextRing) {
-            inbound_.reset();  // the far end gave up
+            inbound_.reset(); // the far end gave up
         } else if (nowMs >= nextRing) {
             ++ringsSent_;
             riUntilMs_ = nowMs + RiPulseMs;
@@ -307,7 +313,8 @@ std::vector<Reply> HayesModem::fromDevice(std::vector<Reply> replies, std::int64
 std::vector<Reply> HayesModem::tick(std::int64_t nowMs)
 {
     std::vector<Reply> out;
-    if (!poweredAt(nowMs)) return out;
+    if (!poweredAt(nowMs))
+        return out;
     if (state_ == State::Dialling && pending_.result != DialResult::Silence &&
         nowMs >= resultAtMs_) {
         if (pending_.result == DialResult::Connect)
@@ -370,7 +377,8 @@ Device *HayesModem::connectedDevice() const
 
 std::optional<DeviceLines> HayesModem::lines(std::int64_t nowMs)
 {
-    if (!poweredAt(nowMs)) return DeviceLines{false, false, false, false};
+    if (!poweredAt(nowMs))
+        return DeviceLines{false, false, false, false};
     const bool ri = riUntilMs_ && nowMs < *riUntilMs_;
     return DeviceLines{lineUp(), true, true, ri};
 }

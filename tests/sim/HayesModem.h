@@ -93,8 +93,8 @@ struct HangUpRecord {
 
 // A call the far end places.
 struct InboundCall {
-    std::int64_t atMs = 0;          // the first ring (or the CONNECT without ring)
-    int maxRings = 10;              // the far end gives up after these rings
+    std::int64_t atMs = 0; // the first ring (or the CONNECT without ring)
+    int maxRings = 10;     // the far end gives up after these rings
     bool connectWithoutRing = false;
     std::string speed = "9600";     // "CONNECT 9600"; empty: "CONNECT"
     double unaskedDelaySeconds = 2; // after CONNECT, the device's unasked bytes
@@ -108,7 +108,7 @@ public:
     struct Settings {
         bool echo = true;
         bool ignoreDtr = false;
-        double answerDelaySeconds = 0.05;  // from a command's CR to its result
+        double answerDelaySeconds = 0.05; // from a command's CR to its result
         DialOutcome unknownNumber{DialResult::NoCarrier, 30, {}}; // a number not in the plan
     };
 
@@ -204,7 +204,7 @@ private:
     Bytes unasked_;
     int unaskedPieces_ = 1;
     double unaskedPauseSeconds_ = 1;
-    std::int64_t nowMs_ = 0;  // of the command being run
+    std::int64_t nowMs_ = 0; // of the command being run
 
     std::vector<CommandRecord> commands_;
     std::vector<DialRecord> dials_;

@@ -23,7 +23,7 @@ class HostLine {
 protected:
     // Port 1 opened, the line over it with 2 s of silence to end a reply and
     // the workbench's buffers bound, and no abort pending.
-    void openHostLine(const QString& replyMode)
+    void openHostLine(const QString &replyMode)
     {
         port = std::make_unique<serial::CommPort>();
         ASSERT_TRUE(port->setCommPort(1));
@@ -31,7 +31,8 @@ protected:
         comms::bindWorkbenchState(line);
         line.port = [this] { return port.get(); };
         line.pump = [this] {
-            if (pump) pump();
+            if (pump)
+                pump();
         };
         line.silenceSeconds = 2;
         line.replyMode = replyMode;
@@ -40,13 +41,14 @@ protected:
 
     // Unlocks the instrument with "6194" in its reply form; what it heard so
     // far is cleared, so a case sees only its own requests.
-    void unlockAndForget(PtyServer& server, bool binary)
+    void unlockAndForget(PtyServer &server, bool binary)
     {
         vxlink::UnlockTally tally;
         ASSERT_TRUE(vxlink::unlockTries(line, vxlink::unlockCommand(QStringLiteral("6194"), binary),
-                                        vxlink::LockState::Unlocked, vxlink::UnlockTriesPerForm, tally)
+                                        vxlink::LockState::Unlocked, vxlink::UnlockTriesPerForm,
+                                        tally)
                         .reached);
-        server.with([](Instrument& in) {
+        server.with([](Instrument &in) {
             in.clearRecord();
             return 0;
         });
@@ -54,7 +56,8 @@ protected:
 
     void closeHostLine()
     {
-        if (port) port->setPortOpen(false);
+        if (port)
+            port->setPortOpen(false);
     }
 
     std::unique_ptr<serial::CommPort> port;

@@ -27,12 +27,17 @@ inline bool settleHost(const PtyServer &server, serial::CommPort *port, std::uin
         const bool reading = port && port->portOpen() && !server.lineDropped();
         // Takes in what arrived (and the lines), so a full terminal never
         // blocks the simulator.
-        if (reading && server.publishesLines()) port->pollNow();
-        else if (reading) port->inBufferCount();
+        if (reading && server.publishesLines())
+            port->pollNow();
+        else if (reading)
+            port->inBufferCount();
         const bool simDone = server.settled(serial::CommPort::processBytesOut() - outBase, reading);
-        const bool hostDone = !reading || serial::CommPort::processBytesIn() - inBase >= server.bytesOut();
-        if (simDone && hostDone) return true;
-        if (steady_clock::now() > stuck) return false;
+        const bool hostDone =
+            !reading || serial::CommPort::processBytesIn() - inBase >= server.bytesOut();
+        if (simDone && hostDone)
+            return true;
+        if (steady_clock::now() > stuck)
+            return false;
         std::this_thread::sleep_for(microseconds(50));
     }
 }

@@ -14,34 +14,36 @@ namespace {
 namespace rp = vxfile::reply;
 namespace sm = vxfile::summary;
 
-void put16(Bytes& b, std::size_t at, std::uint16_t v)
+void put16(Bytes &b, std::size_t at, std::uint16_t v)
 {
     b[at] = static_cast<std::uint8_t>(v >> 8);
     b[at + 1] = static_cast<std::uint8_t>(v);
 }
 
-void put32(Bytes& b, std::size_t at, std::uint32_t v)
+void put32(Bytes &b, std::size_t at, std::uint32_t v)
 {
-    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (24 - 8 * i));
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = static_cast<std::uint8_t>(v >> (24 - 8 * i));
 }
 
-void putBytes(Bytes& b, std::size_t at, const Bytes& v)
+void putBytes(Bytes &b, std::size_t at, const Bytes &v)
 {
     std::copy(v.begin(), v.end(), b.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
-Bytes ascii(const std::string& s)
+Bytes ascii(const std::string &s)
 {
     return Bytes(s.begin(), s.end());
 }
 
-bool allDigits(const std::string& s)
+bool allDigits(const std::string &s)
 {
-    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return !s.empty() &&
+           std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // The CRC the request of event `digits` (6 digits) must carry.
-std::uint32_t demRequestCrc(const std::string& digits)
+std::uint32_t demRequestCrc(const std::string &digits)
 {
     const std::string tpl = "DEMx000000004800000000SN123456132233XX";
     Bytes b(tpl.begin(), tpl.end());
@@ -54,12 +56,12 @@ std::uint32_t demRequestCrc(const std::string& digits)
 
 } // namespace
 
-std::string hexText(const Bytes& b)
+std::string hexText(const Bytes &b)
 {
     return platform::bytes::toHex(b);
 }
 
-Bytes frame(const std::string& mnemonicDir, const Bytes& body)
+Bytes frame(const std::string &mnemonicDir, const Bytes &body)
 {
     char len[16];
     std::snprintf(len, sizeof len, "%08zu", rp::HeaderBytes + body.size() + vxfile::CrcSize);
@@ -82,7 +84,7 @@ Bytes StoredEvent::summaryBlock() const
     return Bytes(from, from + std::ptrdiff_t(vxfile::SummarySize));
 }
 
-void Instrument::addEvent(const vxfile::fixture::Event& e, bool incomplete)
+void Instrument::addEvent(const vxfile::fixture::Event &e, bool incomplete)
 {
     StoredEvent s;
     s.number = e.expected.eventNumber;
@@ -93,17 +95,19 @@ void Instrument::addEvent(const vxfile::fixture::Event& e, bool incomplete)
     events.push_back(std::move(s));
 }
 
-const StoredEvent* Instrument::find(std::uint16_t number) const
+const StoredEvent *Instrument::find(std::uint16_t number) const
 {
-    for (const auto& e : events)
-        if (e.number == number) return &e;
+    for (const auto &e : events)
+        if (e.number == number)
+            return &e;
     return nullptr;
 }
 
 std::size_t Instrument::replySize(std::uint16_t number) const
 {
-    const StoredEvent* e = find(number);
-    if (!e) return 0;
+    const StoredEvent *e = find(number);
+    if (!e)
+        return 0;
     return wireForm(e->frameBytes).size() + 4;
 }
 
@@ -111,7 +115,7 @@ Bytes Instrument::summaryQuick() const
 {
     Bytes body;
     bool first = true;
-    for (const auto& e : events) {
+    for (const auto &e : events) {
         const Bytes own = e.summaryBlock();
         Bytes rec(rp::QuickRecordBytes, 0);
         rec[0] = rp::QuickRecordOpen;
@@ -124,8 +128,9 @@ Bytes Instrument::summaryQuick() const
         }
         first = false;
         const auto stamp = own.begin() + std::ptrdiff_t(sm::EventStamp);
-        putBytes(rec, rp::QuickStamp, e.incomplete ? Bytes(vxfile::stamp::Size, 0xFF)
-                                                   : Bytes(stamp, stamp + std::ptrdiff_t(vxfile::stamp::Size)));
+        putBytes(rec, rp::QuickStamp,
+                 e.incomplete ? Bytes(vxfile::stamp::Size, 0xFF)
+                              : Bytes(stamp, stamp + std::ptrdiff_t(vxfile::stamp::Size)));
         body.insert(body.end(), rec.begin(), rec.end());
     }
     body.insert(body.end(), rp::QuickRecordBytes, rp::QuickRecordOpen);
@@ -135,9 +140,10 @@ Bytes Instrument::summaryQuick() const
 Bytes Instrument::summaryFull() const
 {
     Bytes body;
-    for (const auto& e : events) {
+    for (const auto &e : events) {
         Bytes blk = e.summaryBlock();
-        if (e.incomplete) putBytes(blk, sm::EventStamp, Bytes(vxfile::stamp::Size, 0xFF));
+        if (e.incomplete)
+            putBytes(blk, sm::EventStamp, Bytes(vxfile::stamp::Size, 0xFF));
         body.insert(body.end(), blk.begin(), blk.end());
     }
     return frame("DSMx01", body);
@@ -147,7 +153,7 @@ Bytes Instrument::logFrame() const
 {
     const std::size_t size = config.extendedLog ? rp::ExtendedLogEntryBytes : rp::LogEntryBytes;
     Bytes body;
-    for (const auto& l : log) {
+    for (const auto &l : log) {
         Bytes e(size, 0);
         put16(e, rp::LogId, l.id);
         e[rp::LogState] = l.state;
@@ -178,32 +184,35 @@ instrument::Model configModel(Model m)
 
 bool onFrame(FaultKind k)
 {
-    return k == FaultKind::WrongCrc || k == FaultKind::CutCrc || k == FaultKind::NoHeader || k == FaultKind::Prefix
-        || k == FaultKind::ExactFrame || k == FaultKind::Pieces;
+    return k == FaultKind::WrongCrc || k == FaultKind::CutCrc || k == FaultKind::NoHeader ||
+           k == FaultKind::Prefix || k == FaultKind::ExactFrame || k == FaultKind::Pieces;
 }
 
 const Bytes CrLfBytes{'\r', '\n'};
 
 // Whether fault f takes this answer of `mnemonic`; an answer it lets go out
 // untouched first only counts down.
-bool takesAnswer(Fault& f, const std::string& mnemonic)
+bool takesAnswer(Fault &f, const std::string &mnemonic)
 {
-    if (!(f.mnemonic.empty() || f.mnemonic == mnemonic)) return false;
-    if (f.after <= 0) return true;
+    if (!(f.mnemonic.empty() || f.mnemonic == mnemonic))
+        return false;
+    if (f.after <= 0)
+        return true;
     --f.after;
     return false;
 }
 
-void append(Bytes& to, const Bytes& what)
+void append(Bytes &to, const Bytes &what)
 {
     to.insert(to.end(), what.begin(), what.end());
 }
 
 } // namespace
 
-InstrumentConfig& Instrument::configuration()
+InstrumentConfig &Instrument::configuration()
 {
-    if (!records) records = exampleConfig(configModel(config.model));
+    if (!records)
+        records = exampleConfig(configModel(config.model));
     return *records;
 }
 
@@ -218,7 +227,8 @@ Bytes Instrument::dcmFrame() const
     c.set(instrument::Field::Status, config.monitoring ? 0x01 : 0x00);
     Bytes rec = c.main;
     putBytes(rec, rp::ConfigClock, config.clock.bytes());
-    if (config.dcmSkipsCrc) rec[rp::ConfigCrcFlag] = 0x00;
+    if (config.dcmSkipsCrc)
+        rec[rp::ConfigCrcFlag] = 0x00;
     return frame("DCMx01", rec);
 }
 
@@ -232,35 +242,44 @@ Bytes Instrument::gfsFrame() const
     return frame("GFSx01", currentConfiguration().flash);
 }
 
-bool Instrument::takeFrameFault(FaultKind kind, const std::string& mnemonic, Fault* taken)
+bool Instrument::takeFrameFault(FaultKind kind, const std::string &mnemonic, Fault *taken)
 {
     for (auto it = faults_.begin(); it != faults_.end(); ++it) {
-        if (it->kind != kind || !takesAnswer(*it, mnemonic)) continue;
-        if (taken) *taken = *it;
-        if (it->times > 0 && --it->times == 0) faults_.erase(it);
+        if (it->kind != kind || !takesAnswer(*it, mnemonic))
+            continue;
+        if (taken)
+            *taken = *it;
+        if (it->times > 0 && --it->times == 0)
+            faults_.erase(it);
         return true;
     }
     return false;
 }
 
-Reply Instrument::framed(const Bytes& frameBytes, const std::string& mnemonic)
+Reply Instrument::framed(const Bytes &frameBytes, const std::string &mnemonic)
 {
     Reply r;
     Bytes f = frameBytes;
-    if (takeFrameFault(FaultKind::WrongCrc, mnemonic)) f.back() ^= 0x5A;
-    else if (takeFrameFault(FaultKind::CutCrc, mnemonic)) f.resize(f.size() - vxfile::CrcSize);
-    if (takeFrameFault(FaultKind::NoHeader, mnemonic)) f.erase(f.begin(), f.begin() + std::ptrdiff_t(rp::HeaderBytes));
+    if (takeFrameFault(FaultKind::WrongCrc, mnemonic))
+        f.back() ^= 0x5A;
+    else if (takeFrameFault(FaultKind::CutCrc, mnemonic))
+        f.resize(f.size() - vxfile::CrcSize);
+    if (takeFrameFault(FaultKind::NoHeader, mnemonic))
+        f.erase(f.begin(), f.begin() + std::ptrdiff_t(rp::HeaderBytes));
     Fault stray;
-    if (takeFrameFault(FaultKind::Prefix, mnemonic, &stray)) r.bytes.assign(stray.count, 'Z');
+    if (takeFrameFault(FaultKind::Prefix, mnemonic, &stray))
+        r.bytes.assign(stray.count, 'Z');
     const bool exact = takeFrameFault(FaultKind::ExactFrame, mnemonic);
-    if (!exact) append(r.bytes, CrLfBytes);
+    if (!exact)
+        append(r.bytes, CrLfBytes);
     append(r.bytes, wireForm(f));
-    if (!exact) append(r.bytes, CrLfBytes);
+    if (!exact)
+        append(r.bytes, CrLfBytes);
     applyFaults(r, mnemonic);
     return r;
 }
 
-std::vector<Reply> Instrument::inPieces(Reply r, const std::string& mnemonic)
+std::vector<Reply> Instrument::inPieces(Reply r, const std::string &mnemonic)
 {
     Fault split;
     int pieces = 1;
@@ -271,7 +290,8 @@ std::vector<Reply> Instrument::inPieces(Reply r, const std::string& mnemonic)
     } else if (mnemonic == "EEM") {
         pieces = config.erasePieces;
     }
-    if (pieces <= 1 || r.dropLine || r.bytes.size() < std::size_t(pieces)) return {std::move(r)};
+    if (pieces <= 1 || r.dropLine || r.bytes.size() < std::size_t(pieces))
+        return {std::move(r)};
     std::vector<Reply> out;
     const std::size_t each = r.bytes.size() / std::size_t(pieces);
     for (int k = 0; k < pieces; ++k) {
@@ -286,9 +306,10 @@ std::vector<Reply> Instrument::inPieces(Reply r, const std::string& mnemonic)
 }
 
 // A frame as it goes on the line: raw, all hex, or hex with the CRC's 4 bytes raw.
-Bytes Instrument::wireForm(const Bytes& f) const
+Bytes Instrument::wireForm(const Bytes &f) const
 {
-    if (config.form == Form::Binary) return f;
+    if (config.form == Form::Binary)
+        return f;
     const bool rawCrc = config.hexRawCrc && f.size() >= vxfile::CrcSize;
     const std::size_t hexPart = rawCrc ? f.size() - vxfile::CrcSize : f.size();
     const std::string h = hexText(Bytes(f.begin(), f.begin() + std::ptrdiff_t(hexPart)));
@@ -300,13 +321,15 @@ Bytes Instrument::wireForm(const Bytes& f) const
 std::uint16_t Instrument::lastStored() const
 {
     std::uint16_t n = 0;
-    for (const auto& e : events) n = std::max(n, e.number);
+    for (const auto &e : events)
+        n = std::max(n, e.number);
     return n;
 }
 
 Bytes Instrument::gadFrame() const
 {
-    constexpr std::size_t SerialAt = 0, SerialBytes = 10, StoredAt = 20, DownloadedAt = 22, Minimum = 24;
+    constexpr std::size_t SerialAt = 0, SerialBytes = 10, StoredAt = 20, DownloadedAt = 22,
+                          Minimum = 24;
     Bytes body(std::max(Minimum, config.gadLength - rp::HeaderBytes - vxfile::CrcSize), 0);
     const std::string serial = config.serial.substr(0, SerialBytes);
     std::copy(serial.begin(), serial.end(), body.begin() + SerialAt);
@@ -344,10 +367,19 @@ std::vector<Reply> Instrument::erase()
     r.delaySeconds = config.eraseSeconds;
     const Bytes ack = frame("EEMx01", {});
     switch (config.eraseAnswer) {
-    case EraseAnswer::Hex: r.bytes = ascii("\r\n" + hexText(ack) + "\r\n"); break;
-    case EraseAnswer::Raw: r.bytes = CrLfBytes; append(r.bytes, ack); append(r.bytes, CrLfBytes); break;
-    case EraseAnswer::Other: r.bytes = ascii("\r\nERR\r\n"); break;
-    case EraseAnswer::Nothing: return {};
+    case EraseAnswer::Hex:
+        r.bytes = ascii("\r\n" + hexText(ack) + "\r\n");
+        break;
+    case EraseAnswer::Raw:
+        r.bytes = CrLfBytes;
+        append(r.bytes, ack);
+        append(r.bytes, CrLfBytes);
+        break;
+    case EraseAnswer::Other:
+        r.bytes = ascii("\r\nERR\r\n");
+        break;
+    case EraseAnswer::Nothing:
+        return {};
     }
     applyFaults(r, "EEM");
     return inPieces(std::move(r), "EEM");
@@ -356,14 +388,15 @@ std::vector<Reply> Instrument::erase()
 std::optional<Reply> Instrument::restart()
 {
     unlocked = false;
-    if (!config.restartDropsLine) return std::nullopt;
+    if (!config.restartDropsLine)
+        return std::nullopt;
     Reply r;
     r.dropLine = true;
     r.delaySeconds = 0.5;
     return r;
 }
 
-std::optional<Reply> Instrument::eventReply(const std::string& line, Request& req, bool callerForm)
+std::optional<Reply> Instrument::eventReply(const std::string &line, Request &req, bool callerForm)
 {
     if (!callerForm) {
         char want[16];
@@ -374,15 +407,18 @@ std::optional<Reply> Instrument::eventReply(const std::string& line, Request& re
         }
     }
     req.accepted = true;
-    if (!unlocked) return std::nullopt;
+    if (!unlocked)
+        return std::nullopt;
     const auto number = static_cast<std::uint16_t>(std::stoi(line.substr(38, 6)));
-    const StoredEvent* e = find(number);
-    if (!e) return std::nullopt;
-    if (config.advanceLastDownloaded) config.lastDownloaded = std::max(config.lastDownloaded, number);
+    const StoredEvent *e = find(number);
+    if (!e)
+        return std::nullopt;
+    if (config.advanceLastDownloaded)
+        config.lastDownloaded = std::max(config.lastDownloaded, number);
     return framed(e->frameBytes, "DEM");
 }
 
-Reply Instrument::plain(const std::string& text, const std::string& mnemonic)
+Reply Instrument::plain(const std::string &text, const std::string &mnemonic)
 {
     Reply r;
     r.bytes = ascii(text);
@@ -390,53 +426,66 @@ Reply Instrument::plain(const std::string& text, const std::string& mnemonic)
     return r;
 }
 
-void Instrument::applyFaults(Reply& r, const std::string& mnemonic)
+void Instrument::applyFaults(Reply &r, const std::string &mnemonic)
 {
     for (auto it = faults_.begin(); it != faults_.end();) {
-        Fault& f = *it;
+        Fault &f = *it;
         if (onFrame(f.kind) || !takesAnswer(f, mnemonic)) {
             ++it;
             continue;
         }
         switch (f.kind) {
-        case FaultKind::Silence: r.bytes.clear(); break;
-        case FaultKind::Delay: r.delaySeconds += f.seconds; break;
+        case FaultKind::Silence:
+            r.bytes.clear();
+            break;
+        case FaultKind::Delay:
+            r.delaySeconds += f.seconds;
+            break;
         case FaultKind::Garble:
-            for (std::size_t i = f.at; i < f.at + f.count && i < r.bytes.size(); ++i) r.bytes[i] ^= 0xFF;
+            for (std::size_t i = f.at; i < f.at + f.count && i < r.bytes.size(); ++i)
+                r.bytes[i] ^= 0xFF;
             break;
         case FaultKind::Drop:
             if (f.at < r.bytes.size())
                 r.bytes.erase(r.bytes.begin() + static_cast<std::ptrdiff_t>(f.at),
-                              r.bytes.begin() + static_cast<std::ptrdiff_t>(std::min(r.bytes.size(), f.at + f.count)));
+                              r.bytes.begin() + static_cast<std::ptrdiff_t>(
+                                                    std::min(r.bytes.size(), f.at + f.count)));
             break;
         case FaultKind::Truncate:
-            if (f.at < r.bytes.size()) r.bytes.resize(f.at);
+            if (f.at < r.bytes.size())
+                r.bytes.resize(f.at);
             break;
         case FaultKind::DropLine:
             r.dropLine = true;
             r.dropAfter = std::min(f.at, r.bytes.size());
             break;
-        default: break;
+        default:
+            break;
         }
-        if (f.times > 0 && --f.times == 0) it = faults_.erase(it);
-        else ++it;
+        if (f.times > 0 && --f.times == 0)
+            it = faults_.erase(it);
+        else
+            ++it;
     }
 }
 
-std::vector<Reply> Instrument::feed(const std::uint8_t* data, std::size_t n, std::int64_t nowMs)
+std::vector<Reply> Instrument::feed(const std::uint8_t *data, std::size_t n, std::int64_t nowMs)
 {
-    if (uploading_) return loader_->receive(data, n, nowMs);
+    if (uploading_)
+        return loader_->receive(data, n, nowMs);
     std::vector<Reply> out;
     for (std::size_t i = 0; i < n; ++i) {
         const char c = static_cast<char>(data[i]);
         timedInput_.emplace_back(c, nowMs);
-        if (config.ignoreInput) continue;
+        if (config.ignoreInput)
+            continue;
         raw_.push_back(c);
         pending_.push_back(c);
         if (config.dropLineAfterRecordChars > 0) {
             const std::size_t from = pending_.find_first_not_of('\n');
-            const bool record = from != std::string::npos
-                             && (pending_.compare(from, 4, "UCMx") == 0 || pending_.compare(from, 4, "UMMx") == 0);
+            const bool record =
+                from != std::string::npos &&
+                (pending_.compare(from, 4, "UCMx") == 0 || pending_.compare(from, 4, "UMMx") == 0);
             if (record && pending_.size() - from >= config.dropLineAfterRecordChars) {
                 config.dropLineAfterRecordChars = 0;
                 pending_.clear();
@@ -446,144 +495,177 @@ std::vector<Reply> Instrument::feed(const std::uint8_t* data, std::size_t n, std
                 return out;
             }
         }
-        if (c != '\r') continue;
+        if (c != '\r')
+            continue;
         Request req;
         req.atMs = nowMs;
         req.raw = pending_;
         pending_.clear();
         std::string line = req.raw.substr(0, req.raw.size() - 1);
-        while (!line.empty() && line.front() == '\n') line.erase(line.begin());
+        while (!line.empty() && line.front() == '\n')
+            line.erase(line.begin());
         if (line == "EEMx0000000016FF" && unlocked) {
             req.mnemonic = "EEM";
             req.accepted = true;
-            for (Reply& r : erase()) out.push_back(std::move(r));
+            for (Reply &r : erase())
+                out.push_back(std::move(r));
         } else if (line.empty() && config.chatterSeconds > 0) {
             req.accepted = true;
-            for (Reply& r : chatter()) out.push_back(std::move(r));
+            for (Reply &r : chatter())
+                out.push_back(std::move(r));
         } else if (auto r = handle(line, req)) {
-            for (Reply& piece : inPieces(std::move(*r), req.mnemonic)) out.push_back(std::move(piece));
+            for (Reply &piece : inPieces(std::move(*r), req.mnemonic))
+                out.push_back(std::move(piece));
         }
         requests_.push_back(std::move(req));
-        if (uploading_) {  // the rest is the boot loader's
-            for (Reply& r : loader_->receive(data + i + 1, n - i - 1, nowMs)) out.push_back(std::move(r));
+        if (uploading_) { // the rest is the boot loader's
+            for (Reply &r : loader_->receive(data + i + 1, n - i - 1, nowMs))
+                out.push_back(std::move(r));
             break;
         }
     }
     return out;
 }
 
-std::optional<Reply> Instrument::handle(const std::string& line, Request& req)
+std::optional<Reply> Instrument::handle(const std::string &line, Request &req)
 {
     if (line.empty()) {
         req.accepted = true;
         return std::nullopt;
     }
     req.mnemonic = line.substr(0, 3);
-    const std::string& m = req.mnemonic;
-    auto reject = [&req](const char* why) -> std::optional<Reply> {
+    const std::string &m = req.mnemonic;
+    auto reject = [&req](const char *why) -> std::optional<Reply> {
         req.problem = why;
         return std::nullopt;
     };
 
     if (m == "UNL") {
         const bool binary = line.size() == 8 && line[7] == 'B';
-        if (!binary && line.size() != 7) return reject("unlock request of wrong length");
+        if (!binary && line.size() != 7)
+            return reject("unlock request of wrong length");
         req.accepted = true;
-        if (line.substr(3, 4) != config.unlockCode.substr(0, 4)) return std::nullopt;
-        if (binary != (config.form == Form::Binary)) return std::nullopt;
+        if (line.substr(3, 4) != config.unlockCode.substr(0, 4))
+            return std::nullopt;
+        if (binary != (config.form == Form::Binary))
+            return std::nullopt;
         unlocked = !unlocked;
-        const char* text = !unlocked ? "UNLx011"
-                         : config.model == Model::VX400 ? "UNLx810" : "UNLx010";
+        const char *text = !unlocked                      ? "UNLx011"
+                           : config.model == Model::VX400 ? "UNLx810"
+                                                          : "UNLx010";
         return plain(hexText(ascii(text)), m);
     }
-    if (m == "DAI") return uploadCommand(line, req);
+    if (m == "DAI")
+        return uploadCommand(line, req);
     if (m == "MRS") {
-        if (line != "MRS0000") return reject("hang-up notice of wrong form");
-        req.accepted = true;  // back to the main menu; the lock state stays
+        if (line != "MRS0000")
+            return reject("hang-up notice of wrong form");
+        req.accepted = true; // back to the main menu; the lock state stays
         return std::nullopt;
     }
 
     if (m == "DQM") {
-        if (line != "DQMx0000000016FF") return reject("quick summary request differs");
+        if (line != "DQMx0000000016FF")
+            return reject("quick summary request differs");
         req.accepted = true;
-        if (!unlocked || !config.answerDqm) return std::nullopt;
+        if (!unlocked || !config.answerDqm)
+            return std::nullopt;
         return framed(summaryQuick(), m);
     }
     if (m == "DSM") {
-        if (line != "DSMx0000000042MODEL123SN123456112233XX9999") return reject("summary request differs");
+        if (line != "DSMx0000000042MODEL123SN123456112233XX9999")
+            return reject("summary request differs");
         req.accepted = true;
-        if (!unlocked) return std::nullopt;
+        if (!unlocked)
+            return std::nullopt;
         return framed(summaryFull(), m);
     }
     if (m == "DEM") {
-        if (line.size() != 48 || line.compare(0, 14, "DEMx0000000048") != 0 || line.compare(44, 4, "9999") != 0
-            || !allDigits(line.substr(38, 6)))
+        if (line.size() != 48 || line.compare(0, 14, "DEMx0000000048") != 0 ||
+            line.compare(44, 4, "9999") != 0 || !allDigits(line.substr(38, 6)))
             return reject("event request differs");
         // The automatic caller's form carries no request CRC.
         const bool callerForm = line.compare(14, 24, "MODEL123SN123456112233XX") == 0;
-        if (!callerForm && line.compare(22, 16, "SN123456132233XX") != 0) return reject("event request differs");
+        if (!callerForm && line.compare(22, 16, "SN123456132233XX") != 0)
+            return reject("event request differs");
         return eventReply(line, req, callerForm);
     }
     if (m == "GAD") {
-        if (line != "GADx00") return reject("identification request differs");
+        if (line != "GADx00")
+            return reject("identification request differs");
         req.accepted = true;
-        if (!unlocked) return std::nullopt;
+        if (!unlocked)
+            return std::nullopt;
         return framed(gadFrame(), m);
     }
     if (m == "VML") {
-        if (line != std::string("VMLx0000000012FF\0\0", 18)) return reject("log request differs");
+        if (line != std::string("VMLx0000000012FF\0\0", 18))
+            return reject("log request differs");
         req.accepted = true;
-        if (!unlocked) return std::nullopt;
+        if (!unlocked)
+            return std::nullopt;
         return framed(logFrame(), m);
     }
     if (m == "DCM" || m == "DMM" || m == "GFS") {
-        if (line != m + "x0000000042FF") return reject("configuration request differs");
+        if (line != m + "x0000000042FF")
+            return reject("configuration request differs");
         req.accepted = true;
-        if (!unlocked) return std::nullopt;
+        if (!unlocked)
+            return std::nullopt;
         return framed(m == "DCM" ? dcmFrame() : m == "DMM" ? dmmFrame() : gfsFrame(), m);
     }
-    if (m == "EEM") return reject(unlocked ? "erase request differs" : "erase while locked");
+    if (m == "EEM")
+        return reject(unlocked ? "erase request differs" : "erase while locked");
     if (m == "RST") {
-        if (line != "RSTx00") return reject("restart request differs");
+        if (line != "RSTx00")
+            return reject("restart request differs");
         req.accepted = true;
         return restart();
     }
-    if (m == "GMN" || m == "HLT") return monitoring(line, req);
-    if (m == "UCM" || m == "UMM") return writtenRecord(line, req);
+    if (m == "GMN" || m == "HLT")
+        return monitoring(line, req);
+    if (m == "UCM" || m == "UMM")
+        return writtenRecord(line, req);
     return reject("unknown command");
 }
 
 // --- monitoring and written records ------------------------------------------
 
-std::optional<Reply> Instrument::monitoring(const std::string& line, Request& req)
+std::optional<Reply> Instrument::monitoring(const std::string &line, Request &req)
 {
     const bool start = req.mnemonic == "GMN";
     const std::string startHead = "GMNx0000000018FF";
-    const bool modeOk = line.size() == startHead.size() + 2 && line.compare(0, startHead.size(), startHead) == 0
-                     && (line.substr(16) == "0A" || line.substr(16) == "0B" || line.substr(16) == "0C");
+    const bool modeOk =
+        line.size() == startHead.size() + 2 && line.compare(0, startHead.size(), startHead) == 0 &&
+        (line.substr(16) == "0A" || line.substr(16) == "0B" || line.substr(16) == "0C");
     if (start ? !modeOk : line != "HLTx0000000016FF") {
         req.problem = "monitoring request differs";
         return std::nullopt;
     }
     req.accepted = true;
-    if (!unlocked) return std::nullopt;
+    if (!unlocked)
+        return std::nullopt;
     if (start) {
-        configuration().set(instrument::Field::Mode, line[17] == 'A' ? 0x0A : line[17] == 'B' ? 0x0B : 0x0C);
+        configuration().set(instrument::Field::Mode, line[17] == 'A'   ? 0x0A
+                                                     : line[17] == 'B' ? 0x0B
+                                                                       : 0x0C);
     } else {
         ++haltsUnanswered_;
-        if (config.haltAnswerFromCycle <= 0 || haltsUnanswered_ < config.haltAnswerFromCycle) return std::nullopt;
+        if (config.haltAnswerFromCycle <= 0 || haltsUnanswered_ < config.haltAnswerFromCycle)
+            return std::nullopt;
         haltsUnanswered_ = 0;
     }
     config.monitoring = start;
     Reply r;
     const std::string h = hexText(frame(start ? "GMNx01" : "HLTx01", {}));
     r.bytes = ascii("\r\n" + h + "\r\n");
-    if (start) r.delaySeconds = config.monitorStartDelaySeconds;
+    if (start)
+        r.delaySeconds = config.monitorStartDelaySeconds;
     applyFaults(r, req.mnemonic);
     return r;
 }
 
-Reply Instrument::writeAnswer(const std::string& mnemonic, int status)
+Reply Instrument::writeAnswer(const std::string &mnemonic, int status)
 {
     char code[8];
     std::snprintf(code, sizeof code, "%02d", (status % 100 + 100) % 100);
@@ -591,21 +673,32 @@ Reply Instrument::writeAnswer(const std::string& mnemonic, int status)
     std::string hex = hexText(f);
     Reply r;
     switch (config.writeAnswer) {
-    case WriteAnswerForm::Raw: r.bytes = CrLfBytes; append(r.bytes, f); append(r.bytes, CrLfBytes); break;
+    case WriteAnswerForm::Raw:
+        r.bytes = CrLfBytes;
+        append(r.bytes, f);
+        append(r.bytes, CrLfBytes);
+        break;
     case WriteAnswerForm::Hex0330:
-        for (std::size_t at = hex.find("3033"); at != std::string::npos; at = hex.find("3033", at + 6))
+        for (std::size_t at = hex.find("3033"); at != std::string::npos;
+             at = hex.find("3033", at + 6))
             hex.replace(at, 4, "000330");
         r.bytes = ascii("\r\n" + hex + "\r\n");
         break;
-    case WriteAnswerForm::Letters: r.bytes = ascii("\r\n" + hex.replace(8, 4, "4142") + "\r\n"); break;
-    case WriteAnswerForm::Short: r.bytes = ascii("\r\n" + hex.substr(0, 8) + "\r\n"); break;
-    case WriteAnswerForm::Hex: r.bytes = ascii("\r\n" + hex + "\r\n"); break;
+    case WriteAnswerForm::Letters:
+        r.bytes = ascii("\r\n" + hex.replace(8, 4, "4142") + "\r\n");
+        break;
+    case WriteAnswerForm::Short:
+        r.bytes = ascii("\r\n" + hex.substr(0, 8) + "\r\n");
+        break;
+    case WriteAnswerForm::Hex:
+        r.bytes = ascii("\r\n" + hex + "\r\n");
+        break;
     }
     applyFaults(r, mnemonic);
     return r;
 }
 
-std::optional<Reply> Instrument::writtenRecord(const std::string& line, Request& req)
+std::optional<Reply> Instrument::writtenRecord(const std::string &line, Request &req)
 {
     const bool main = req.mnemonic == "UCM";
     const std::string header = main ? "UCMx000000044400" : "UMMx000000014000";
@@ -614,8 +707,8 @@ std::optional<Reply> Instrument::writtenRecord(const std::string& line, Request&
         return std::nullopt;
     }
     req.accepted = true;
-    InstrumentConfig& c = configuration();
-    Bytes& body = main ? c.main : c.modem;
+    InstrumentConfig &c = configuration();
+    Bytes &body = main ? c.main : c.modem;
     RecordCheck check;
     check.mnemonic = req.mnemonic;
     check.text = line;
@@ -633,12 +726,17 @@ std::optional<Reply> Instrument::writtenRecord(const std::string& line, Request&
             f.push_back(platform::bytes::hexByteAt(std::string_view(rest), i).value_or(0));
         const std::size_t crcAt = f.size() - vxfile::CrcSize;
         std::uint32_t stored = 0;
-        for (std::size_t i = crcAt; i < f.size(); ++i) stored = stored << 8 | f[i];
+        for (std::size_t i = crcAt; i < f.size(); ++i)
+            stored = stored << 8 | f[i];
         check.crcOk = stored == vxfile::fixture::crc32(f.data(), crcAt);
-        written.assign(f.begin() + std::ptrdiff_t(header.size()), f.begin() + std::ptrdiff_t(crcAt));
+        written.assign(f.begin() + std::ptrdiff_t(header.size()),
+                       f.begin() + std::ptrdiff_t(crcAt));
     }
-    int status = !check.lengthOk || !check.hexOk ? 2 : !check.crcOk ? 43 : config.monitoring ? 3 : 1;
-    std::deque<int>& script = config.writeScript[req.mnemonic];
+    int status = !check.lengthOk || !check.hexOk ? 2
+                 : !check.crcOk                  ? 43
+                 : config.monitoring             ? 3
+                                                 : 1;
+    std::deque<int> &script = config.writeScript[req.mnemonic];
     if (!script.empty()) {
         status = script.front();
         script.pop_front();
@@ -652,22 +750,28 @@ std::optional<Reply> Instrument::writtenRecord(const std::string& line, Request&
         const Bytes own = body;
         body = written;
         using instrument::Field;
-        for (Field f : {Field::SensorCode, Field::Channels, Field::FirmwareMajor, Field::FirmwareMinor,
-                        Field::ChannelTable, Field::BuildLetter, Field::Status}) {
-            const auto* place = instrument::fieldSpec(f, c.model);
-            if (!place) continue;
+        for (Field f :
+             {Field::SensorCode, Field::Channels, Field::FirmwareMajor, Field::FirmwareMinor,
+              Field::ChannelTable, Field::BuildLetter, Field::Status}) {
+            const auto *place = instrument::fieldSpec(f, c.model);
+            if (!place)
+                continue;
             const std::size_t at = place->offset - instrument::HeaderBytes;
-            std::copy_n(own.begin() + std::ptrdiff_t(at), place->width, body.begin() + std::ptrdiff_t(at));
+            std::copy_n(own.begin() + std::ptrdiff_t(at), place->width,
+                        body.begin() + std::ptrdiff_t(at));
         }
         if (c.model == instrument::Model::Vx300) {
-            const auto* bits = instrument::fieldSpec(Field::Bits, c.model);
-            body[bits->offset - instrument::HeaderBytes] = own[bits->offset - instrument::HeaderBytes];
+            const auto *bits = instrument::fieldSpec(Field::Bits, c.model);
+            body[bits->offset - instrument::HeaderBytes] =
+                own[bits->offset - instrument::HeaderBytes];
         }
-        const auto* clock = instrument::fieldSpec(Field::Clock, c.model);
+        const auto *clock = instrument::fieldSpec(Field::Clock, c.model);
         const std::size_t at = clock->offset - instrument::HeaderBytes;
-        if (std::any_of(body.begin() + std::ptrdiff_t(at), body.begin() + std::ptrdiff_t(at + clock->width),
+        if (std::any_of(body.begin() + std::ptrdiff_t(at),
+                        body.begin() + std::ptrdiff_t(at + clock->width),
                         [](std::uint8_t b) { return b != 0; }))
-            config.clock = Stamp{body[at], body[at + 1], body[at + 2], body[at + 5], body[at + 6], 0};
+            config.clock =
+                Stamp{body[at], body[at + 1], body[at + 2], body[at + 5], body[at + 6], 0};
     } else if (take) {
         body = written;
     }
@@ -677,16 +781,18 @@ std::optional<Reply> Instrument::writtenRecord(const std::string& line, Request&
 
 // --- upload mode -------------------------------------------------------------
 
-BootLoader& Instrument::uploadLoader()
+BootLoader &Instrument::uploadLoader()
 {
     if (!loader_) {
-        if (config.model == Model::VX400) loader_ = std::make_unique<Vx400BootLoader>();
-        else loader_ = std::make_unique<Vx300BootLoader>();
+        if (config.model == Model::VX400)
+            loader_ = std::make_unique<Vx400BootLoader>();
+        else
+            loader_ = std::make_unique<Vx300BootLoader>();
     }
     return *loader_;
 }
 
-std::optional<Reply> Instrument::uploadCommand(const std::string& line, Request& req)
+std::optional<Reply> Instrument::uploadCommand(const std::string &line, Request &req)
 {
     const bool vx400 = config.model == Model::VX400;
     if (line != (vx400 ? "DAI0000" : "DAI00000")) {
@@ -694,12 +800,14 @@ std::optional<Reply> Instrument::uploadCommand(const std::string& line, Request&
         return std::nullopt;
     }
     req.accepted = true;
-    if (!unlocked) return std::nullopt;
-    BootLoader& loader = uploadLoader();
+    if (!unlocked)
+        return std::nullopt;
+    BootLoader &loader = uploadLoader();
     uploading_ = true;
-    std::vector<Reply> r = vx400 ? dynamic_cast<Vx400BootLoader&>(loader).enterMenu()
-                                 : dynamic_cast<Vx300BootLoader&>(loader).enterUploadMode();
-    if (r.empty()) return std::nullopt;
+    std::vector<Reply> r = vx400 ? dynamic_cast<Vx400BootLoader &>(loader).enterMenu()
+                                 : dynamic_cast<Vx300BootLoader &>(loader).enterUploadMode();
+    if (r.empty())
+        return std::nullopt;
     return std::move(r.front());
 }
 

@@ -9,53 +9,66 @@ namespace {
 using instrument::Field;
 
 // The body a field lies in and its place there (frame byte less the header).
-Bytes* bodyOf(InstrumentConfig& c, const instrument::FieldSpec& s)
+Bytes *bodyOf(InstrumentConfig &c, const instrument::FieldSpec &s)
 {
     const bool modem = std::any_of(instrument::ModemLayout.begin(), instrument::ModemLayout.end(),
-                                   [&](const auto& m) { return &m == &s; });
+                                   [&](const auto &m) { return &m == &s; });
     const bool flash = std::any_of(instrument::FlashLayout.begin(), instrument::FlashLayout.end(),
-                                   [&](const auto& f) { return &f == &s; });
+                                   [&](const auto &f) { return &f == &s; });
     return modem ? &c.modem : flash ? &c.flash : &c.main;
 }
 
 Bytes clockGroup(int year, int month, int day, int hour, int minute)
 {
-    return {std::uint8_t(year), std::uint8_t(month), std::uint8_t(day), 0, 0,
-            std::uint8_t(hour), std::uint8_t(minute), 0, 0};
+    return {std::uint8_t(year),
+            std::uint8_t(month),
+            std::uint8_t(day),
+            0,
+            0,
+            std::uint8_t(hour),
+            std::uint8_t(minute),
+            0,
+            0};
 }
 
 } // namespace
 
 void InstrumentConfig::set(Field field, std::uint64_t value)
 {
-    const auto* s = instrument::fieldSpec(field, model);
-    if (!s) return;
-    Bytes& body = *bodyOf(*this, *s);
+    const auto *s = instrument::fieldSpec(field, model);
+    if (!s)
+        return;
+    Bytes &body = *bodyOf(*this, *s);
     const std::size_t at = s->offset - instrument::HeaderBytes;
-    for (std::size_t i = 0; i < s->width; ++i) body[at + i] = std::uint8_t(value >> (8 * (s->width - 1 - i)));
+    for (std::size_t i = 0; i < s->width; ++i)
+        body[at + i] = std::uint8_t(value >> (8 * (s->width - 1 - i)));
 }
 
 std::uint64_t InstrumentConfig::get(Field field) const
 {
-    const auto* s = instrument::fieldSpec(field, model);
-    if (!s) return 0;
-    const Bytes& body = *bodyOf(const_cast<InstrumentConfig&>(*this), *s);
+    const auto *s = instrument::fieldSpec(field, model);
+    if (!s)
+        return 0;
+    const Bytes &body = *bodyOf(const_cast<InstrumentConfig &>(*this), *s);
     std::uint64_t v = 0;
-    for (std::size_t i = 0; i < s->width; ++i) v = v << 8 | body[s->offset - instrument::HeaderBytes + i];
+    for (std::size_t i = 0; i < s->width; ++i)
+        v = v << 8 | body[s->offset - instrument::HeaderBytes + i];
     return v;
 }
 
-void InstrumentConfig::setBytes(Field field, const Bytes& bytes)
+void InstrumentConfig::setBytes(Field field, const Bytes &bytes)
 {
-    const auto* s = instrument::fieldSpec(field, model);
-    if (!s) return;
-    Bytes& body = *bodyOf(*this, *s);
+    const auto *s = instrument::fieldSpec(field, model);
+    if (!s)
+        return;
+    Bytes &body = *bodyOf(*this, *s);
     const std::size_t at = s->offset - instrument::HeaderBytes;
     std::fill_n(body.begin() + std::ptrdiff_t(at), s->width, std::uint8_t(0));
-    std::copy_n(bytes.begin(), std::min<std::size_t>(bytes.size(), s->width), body.begin() + std::ptrdiff_t(at));
+    std::copy_n(bytes.begin(), std::min<std::size_t>(bytes.size(), s->width),
+                body.begin() + std::ptrdiff_t(at));
 }
 
-void InstrumentConfig::setText(Field field, const std::string& text)
+void InstrumentConfig::setText(Field field, const std::string &text)
 {
     setBytes(field, Bytes(text.begin(), text.end()));
 }
@@ -83,8 +96,8 @@ InstrumentConfig exampleConfig(instrument::Model model)
     c.set(Field::Mode, 0x0A);
     c.set(Field::Status, 0x00);
     c.setBytes(Field::Clock, clockGroup(21, 3, 10, 14, 30));
-    c.set(Field::Distance, 12345);   // 123.45 ft
-    c.set(Field::Weight, 5000);      // 50 lb
+    c.set(Field::Distance, 12345); // 123.45 ft
+    c.set(Field::Weight, 5000);    // 50 lb
     c.set(Field::SampleRate, vx400 ? 2048 : 1024);
     c.set(Field::SensorCode, 2048);
     c.set(Field::AirSensorType, vx400 ? 2 : 1);
@@ -93,7 +106,8 @@ InstrumentConfig exampleConfig(instrument::Model model)
     c.set(Field::Channels, 4);
     c.set(Field::BarChannels, 0);
     c.setFirmware(vx400 ? 2 : 1, vx400 ? 5 : 64);
-    c.setBytes(Field::ChannelTable, {0x01, 0x01, 0x00, 0, 0x01, 0x02, 0x00, 0, 0x01, 0x03, 0x00, 0, 0x02, 0x04, 0x01, 0});
+    c.setBytes(Field::ChannelTable, {0x01, 0x01, 0x00, 0, 0x01, 0x02, 0x00, 0, 0x01, 0x03, 0x00, 0,
+                                     0x02, 0x04, 0x01, 0});
     c.set(Field::SeismicTrigger, vx400 ? 4000 : 160);
     c.set(Field::AirTrigger, vx400 ? 1280 : 120);
     c.set(Field::RecordTime, 3);

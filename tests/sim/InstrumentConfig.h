@@ -14,17 +14,20 @@ namespace vxsim {
 
 struct InstrumentConfig {
     instrument::Model model = instrument::Model::Vx300;
-    Bytes main = Bytes(instrument::MainFrameBytes - instrument::HeaderBytes - instrument::CrcBytes, 0);
-    Bytes modem = Bytes(instrument::ModemFrameBytes - instrument::HeaderBytes - instrument::CrcBytes, 0);
-    Bytes flash = Bytes(instrument::FlashFrameBytes - instrument::HeaderBytes - instrument::CrcBytes, 0);
+    Bytes main =
+        Bytes(instrument::MainFrameBytes - instrument::HeaderBytes - instrument::CrcBytes, 0);
+    Bytes modem =
+        Bytes(instrument::ModemFrameBytes - instrument::HeaderBytes - instrument::CrcBytes, 0);
+    Bytes flash =
+        Bytes(instrument::FlashFrameBytes - instrument::HeaderBytes - instrument::CrcBytes, 0);
 
     // A number into its field, most significant byte first (a field the
     // model lacks is left alone).
     void set(instrument::Field field, std::uint64_t value);
     // A text into its field, zero bytes after it; cut at the field's size.
-    void setText(instrument::Field field, const std::string& text);
+    void setText(instrument::Field field, const std::string &text);
     // Bytes into a field from its start (a clock group, the channel table).
-    void setBytes(instrument::Field field, const Bytes& bytes);
+    void setBytes(instrument::Field field, const Bytes &bytes);
     std::uint64_t get(instrument::Field field) const;
 
     void setFirmware(int major, int minor);

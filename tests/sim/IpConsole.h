@@ -29,47 +29,47 @@
 namespace vxsim {
 
 struct ConsoleCommand {
-    std::string input;     // the key ("1") or the line without its CR ("ver")
-    bool oneKey = false;   // acts on the key alone, without CR
+    std::string input;   // the key ("1") or the line without its CR ("ver")
+    bool oneKey = false; // acts on the key alone, without CR
     std::string answer;
-    bool hangUp = false;   // drops the carrier half a second after answering
+    bool hangUp = false; // drops the carrier half a second after answering
 };
 
 // One setting of the device: its command, its caption on its page and its
 // value, checked by its kind before it changes.
 struct ConsoleSetting {
     enum class Kind { Address, Speed, Format };
-    std::string command;  // "ip"
-    std::string caption;  // "IP address"
-    std::string value;    // "192.0.2.10"
+    std::string command; // "ip"
+    std::string caption; // "IP address"
+    std::string value;   // "192.0.2.10"
     Kind kind = Kind::Address;
-    char page = '1';      // '1' network, '2' serial port
+    char page = '1'; // '1' network, '2' serial port
 };
 
 // True when value is one a setting of this kind takes: four dotted numbers
 // 0-255, a standard line speed, or data bits, parity and stop bits ("8N1").
-bool validSetting(ConsoleSetting::Kind kind, const std::string& value);
+bool validSetting(ConsoleSetting::Kind kind, const std::string &value);
 
 struct IpConsoleScript {
     enum class Call {
-        Connect,                // "CONNECT" with the carrier
-        Silent,                 // no answer at all
-        NoCarrier,              // "NO CARRIER"
-        ConnectWithoutCarrier,  // "CONNECT" and the carrier never comes
-        CarrierLater,           // "CONNECT" first, the carrier carrierLaterSeconds after it
+        Connect,               // "CONNECT" with the carrier
+        Silent,                // no answer at all
+        NoCarrier,             // "NO CARRIER"
+        ConnectWithoutCarrier, // "CONNECT" and the carrier never comes
+        CarrierLater,          // "CONNECT" first, the carrier carrierLaterSeconds after it
     };
     enum class Menu {
-        Prompt,  // the menu, menuSeconds after the third Ctrl-W
-        Silent,  // nothing
-        Late,    // the menu 31 s after the third Ctrl-W
-        Split,   // "...Select Op" and, a read later, "tion: "
+        Prompt, // the menu, menuSeconds after the third Ctrl-W
+        Silent, // nothing
+        Late,   // the menu 31 s after the third Ctrl-W
+        Split,  // "...Select Op" and, a read later, "tion: "
     };
 
-    std::string callString;  // empty: any call connects; else others get "ERROR"
+    std::string callString; // empty: any call connects; else others get "ERROR"
     Call call = Call::Connect;
-    double answerSeconds = 2;  // from the call to the answer (and the carrier)
+    double answerSeconds = 2; // from the call to the answer (and the carrier)
     double carrierLaterSeconds = 1;
-    std::string connectText = "CONNECT";  // "CONNECT 38400" for an answer with extra text
+    std::string connectText = "CONNECT"; // "CONNECT 38400" for an answer with extra text
     Menu menu = Menu::Prompt;
     double menuSeconds = 0.5;
     std::vector<ConsoleCommand> commands = defaultCommands();
@@ -80,7 +80,7 @@ struct IpConsoleScript {
 };
 
 // The menu text the console sends (it ends in "Select Option: ").
-extern const char* const IpConsoleMenu;
+extern const char *const IpConsoleMenu;
 
 struct TimedByte {
     std::int64_t ms;
@@ -97,7 +97,8 @@ class IpConsole : public Device {
 public:
     explicit IpConsole(IpConsoleScript script = {}) : script(std::move(script)) {}
 
-    std::vector<Reply> receive(const std::uint8_t* data, std::size_t n, std::int64_t nowMs) override;
+    std::vector<Reply> receive(const std::uint8_t *data, std::size_t n,
+                               std::int64_t nowMs) override;
     std::vector<Reply> tick(std::int64_t nowMs) override;
     std::optional<DeviceLines> lines(std::int64_t nowMs) override;
     void hostLines(bool dtr, bool rts, std::int64_t nowMs) override;
@@ -114,32 +115,32 @@ public:
 
     bool connected() const { return state_ == State::Connected; }
     bool carrier(std::int64_t nowMs) const;
-    const std::vector<TimedByte>& received() const { return received_; }
-    std::string receivedText() const;  // the bytes alone
-    const std::vector<HostLineChange>& hostLineChanges() const { return hostChanges_; }
+    const std::vector<TimedByte> &received() const { return received_; }
+    std::string receivedText() const; // the bytes alone
+    const std::vector<HostLineChange> &hostLineChanges() const { return hostChanges_; }
     // The times the host dropped DTR.
     std::vector<std::int64_t> dtrDrops() const;
     // Call strings taken, in order.
-    const std::vector<std::string>& calls() const { return calls_; }
+    const std::vector<std::string> &calls() const { return calls_; }
     // The value of the setting with this command ("ip"), empty when none.
-    std::string setting(const std::string& command) const;
+    std::string setting(const std::string &command) const;
 
     IpConsoleScript script;
 
 private:
     enum class State { Idle, Connected };
 
-    std::vector<Reply> takeCall(const std::string& call, std::int64_t nowMs);
+    std::vector<Reply> takeCall(const std::string &call, std::int64_t nowMs);
     std::vector<Reply> menuReplies() const;
     std::vector<Reply> typed(std::uint8_t b, bool alone, std::int64_t nowMs);
-    std::vector<Reply> answerLine(const std::string& line, std::int64_t nowMs);
-    const ConsoleCommand* find(const std::string& input, bool oneKey) const;
+    std::vector<Reply> answerLine(const std::string &line, std::int64_t nowMs);
+    const ConsoleCommand *find(const std::string &input, bool oneKey) const;
     std::string pageText(char page) const;
-    std::optional<std::string> changeSetting(const std::string& line);
+    std::optional<std::string> changeSetting(const std::string &line);
     void hangUp();
 
     State state_ = State::Idle;
-    std::string line_;  // the call or command line being typed
+    std::string line_; // the call or command line being typed
     int ctrlW_ = 0;
     std::optional<std::int64_t> carrierAtMs_;
     std::optional<std::int64_t> dropAtMs_;

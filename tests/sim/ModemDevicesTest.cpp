@@ -34,7 +34,6 @@ using vxsim::RadioModem;
 
 namespace {
 
-
 std::string feed(vxsim::Device &d, const std::string &bytes, std::int64_t ms = 0)
 {
     return vxsim::joinedBytes(
@@ -467,7 +466,8 @@ TEST(HayesModemForTheCaller, AnswerDelayAndBasicCommands)
     EXPECT_EQ(replies.back().delaySeconds, 0.05) << "the result after the delay";
     modem.settings.answerDelaySeconds = 0;
     EXPECT_EQ(feed(modem, "ATE0\r"), "ATE0\r\r\nOK\r\n");
-    EXPECT_EQ(feed(modem, "+++ATH\r"), "\r\nOK\r\n") << "echo off; what stands before AT is ignored";
+    EXPECT_EQ(feed(modem, "+++ATH\r"), "\r\nOK\r\n")
+        << "echo off; what stands before AT is ignored";
     EXPECT_EQ(feed(modem, "ATS0=2\r"), "\r\nOK\r\n");
     EXPECT_EQ(modem.autoAnswerRings(), 2);
     for (const char *basic : {"ATM1", "ATL2", "ATV1", "ATQ0", "ATE1"})
@@ -493,7 +493,8 @@ TEST(HayesModemForTheCaller, InboundCallRingsAnswersAndSendsTheRecordUnasked)
     EXPECT_FALSE(modem.lines(11500)->ri);
     EXPECT_EQ(vxsim::joinedBytes(modem.tick(15999)), "");
     EXPECT_EQ(vxsim::joinedBytes(modem.tick(16000)), "\r\nRING\r\n") << "every 6 s";
-    EXPECT_EQ(vxsim::joinedBytes(modem.tick(18000)), "\r\nCONNECT 9600\r\n") << "answered after two rings";
+    EXPECT_EQ(vxsim::joinedBytes(modem.tick(18000)), "\r\nCONNECT 9600\r\n")
+        << "answered after two rings";
     EXPECT_TRUE(modem.lines(18000)->dcd);
     EXPECT_TRUE(modem.lines(18000)->cts);
     EXPECT_EQ(vxsim::joinedBytes(modem.tick(18999)), "");
@@ -513,7 +514,8 @@ TEST(HayesModemForTheCaller, InboundCallRingsAnswersAndSendsTheRecordUnasked)
     vxsim::InboundCall ringing;
     ringing.maxRings = 2;
     manual.inboundCall(ringing, nullptr);
-    for (std::int64_t t = 0; t <= 30000; t += 1000) manual.tick(t);
+    for (std::int64_t t = 0; t <= 30000; t += 1000)
+        manual.tick(t);
     EXPECT_EQ(manual.ringsSent(), 2);
     EXPECT_TRUE(manual.onHook());
     HayesModem answering;
@@ -560,10 +562,11 @@ TEST(InstrumentForTheCaller, IdentificationCountersAndRawCrc)
     in.config.hexRawCrc = true;
     const vxsim::Bytes f = in.gadFrame();
     const std::string hex = feed(in, "GADx00\r");
-    EXPECT_EQ(hex, "\r\n" + vxsim::hexText(vxsim::Bytes(f.begin(), f.end() - 4)) + std::string(f.end() - 4, f.end())
-                       + "\r\n");
+    EXPECT_EQ(hex, "\r\n" + vxsim::hexText(vxsim::Bytes(f.begin(), f.end() - 4)) +
+                       std::string(f.end() - 4, f.end()) + "\r\n");
     in.config.chatterSeconds = 1;
-    EXPECT_EQ(in.feed(reinterpret_cast<const std::uint8_t *>("\r"), 1).size(), 5u) << "chatter every 0.2 s";
+    EXPECT_EQ(in.feed(reinterpret_cast<const std::uint8_t *>("\r"), 1).size(), 5u)
+        << "chatter every 0.2 s";
 }
 
 namespace {
@@ -595,8 +598,10 @@ TEST(PtyServerLines, AHangUpTakesTheLineChannelWithTheTerminal)
     ASSERT_GE(fd, 0);
     EXPECT_TRUE(serial::LineChannelHost::connect(fd, 2000)) << "the lines while the line is up";
     ASSERT_EQ(::write(fd, "a", 1), 1);
-    for (int i = 0; i < 1000 && !server.lineDropped(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    for (int i = 0; i < 1000 && !server.lineDropped(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_TRUE(server.lineDropped());
-    EXPECT_FALSE(serial::LineChannelHost::connect(fd, 200)) << "a terminal of the same number reached the old far end";
+    EXPECT_FALSE(serial::LineChannelHost::connect(fd, 200))
+        << "a terminal of the same number reached the old far end";
     ::close(fd);
 }

@@ -24,7 +24,9 @@
 #include <map>
 #include <memory>
 
-namespace serial { class CommPort; }
+namespace serial {
+class CommPort;
+}
 
 namespace vxsim {
 
@@ -33,10 +35,10 @@ public:
     static constexpr int MaxPort = 16;
 
     // clock: nullptr for the system clock; baud 0: no pacing, else both ways.
-    explicit PortBank(platform::clock::Clock* clock = nullptr, int baud = 0);
+    explicit PortBank(platform::clock::Clock *clock = nullptr, int baud = 0);
     ~PortBank();
-    PortBank(const PortBank&) = delete;
-    PortBank& operator=(const PortBank&) = delete;
+    PortBank(const PortBank &) = delete;
+    PortBank &operator=(const PortBank &) = delete;
 
     void serve(int port, std::unique_ptr<Device> device);
     void silent(int port);
@@ -46,18 +48,21 @@ public:
     void stop();
 
     bool mapped(int port) const { return servers_.count(port) != 0; }
-    PtyServer& server(int port) { return *servers_.at(port); }
+    PtyServer &server(int port) { return *servers_.at(port); }
     QString devicePath(int port) const;
     // The path of a number that is not mapped.
     static QString missingPath(int port);
 
-    template <class D, class F> auto with(int port, F&& fn) { return server(port).with<D>(std::forward<F>(fn)); }
+    template <class D, class F> auto with(int port, F &&fn)
+    {
+        return server(port).with<D>(std::forward<F>(fn));
+    }
 
     // False only when a terminal stayed busy for 45 s.
-    bool settle(serial::CommPort* host);
+    bool settle(serial::CommPort *host);
 
 private:
-    platform::clock::Clock* clock_;
+    platform::clock::Clock *clock_;
     int baud_;
     std::map<int, std::unique_ptr<PtyServer>> servers_;
     std::uint64_t outBase_ = 0, inBase_ = 0;

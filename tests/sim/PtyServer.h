@@ -30,8 +30,12 @@
 #include <string>
 #include <thread>
 
-namespace platform::clock { class Clock; }
-namespace serial { class LineChannelFarEnd; }
+namespace platform::clock {
+class Clock;
+}
+namespace serial {
+class LineChannelFarEnd;
+}
 
 namespace vxsim {
 
@@ -39,22 +43,22 @@ class PtyServer {
 public:
     // clock: nullptr for the system clock. baud 0: no pacing. device:
     // null for a VX300/VX400 Instrument.
-    explicit PtyServer(platform::clock::Clock* clock = nullptr, int baud = 0,
+    explicit PtyServer(platform::clock::Clock *clock = nullptr, int baud = 0,
                        std::unique_ptr<Device> device = nullptr);
     ~PtyServer();
-    PtyServer(const PtyServer&) = delete;
-    PtyServer& operator=(const PtyServer&) = delete;
+    PtyServer(const PtyServer &) = delete;
+    PtyServer &operator=(const PtyServer &) = delete;
 
-    bool start();         // opens the pseudo-terminal and starts serving
+    bool start(); // opens the pseudo-terminal and starts serving
     void stop();
     std::string slavePath() const { return slavePath_; }
 
     // Runs fn on the device while the server is not touching it.
-    template <class D = Instrument, class F> auto with(F&& fn)
+    template <class D = Instrument, class F> auto with(F &&fn)
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        ++changes_;  // the device may change: settled() waits for a pass that saw it
-        return fn(dynamic_cast<D&>(*device_));
+        ++changes_; // the device may change: settled() waits for a pass that saw it
+        return fn(dynamic_cast<D &>(*device_));
     }
 
     // True when every byte the host wrote (hostBytesOut) has been read and
@@ -81,25 +85,25 @@ public:
 private:
     void run();
     std::int64_t nowMs() const;
-    void wake() const;  // ends the serving pass's wait for input now
+    void wake() const; // ends the serving pass's wait for input now
 
-    platform::clock::Clock* clock_;
+    platform::clock::Clock *clock_;
     int baud_;
     int master_ = -1;
-    int slaveHold_ = -1;   // keeps the terminal alive while the host's side is closed
-    int wake_ = -1;        // an eventfd the serving pass waits on beside the terminal
+    int slaveHold_ = -1; // keeps the terminal alive while the host's side is closed
+    int wake_ = -1;      // an eventfd the serving pass waits on beside the terminal
     std::string slavePath_;
     std::unique_ptr<Device> device_;
-    std::unique_ptr<serial::LineChannelFarEnd> lines_;  // set for a device with lines
+    std::unique_ptr<serial::LineChannelFarEnd> lines_; // set for a device with lines
     mutable std::mutex mutex_;
     std::thread thread_;
     std::atomic<bool> running_{false};
     std::atomic<bool> idle_{false};
-    std::atomic<bool> blocked_{false};  // bytes are due but the terminal is full
-    std::atomic<bool> empty_{true};     // no reply waiting to go out, now or later
+    std::atomic<bool> blocked_{false}; // bytes are due but the terminal is full
+    std::atomic<bool> empty_{true};    // no reply waiting to go out, now or later
     std::atomic<std::int64_t> evaluatedMs_{-1};
-    std::atomic<std::uint64_t> changes_{0};           // calls of with()
-    std::atomic<std::uint64_t> evaluatedChanges_{0};  // of them, seen by a finished pass
+    std::atomic<std::uint64_t> changes_{0};          // calls of with()
+    std::atomic<std::uint64_t> evaluatedChanges_{0}; // of them, seen by a finished pass
     std::atomic<std::uint64_t> bytesIn_{0}, bytesOut_{0};
     std::atomic<bool> dropped_{false};
     bool paceInput_ = false;

@@ -14,13 +14,15 @@ namespace vxsim {
 
 class SimClock : public platform::clock::Clock {
 public:
-    explicit SimClock(const QDateTime& start = QDateTime(QDate(2024, 1, 1), QTime(12, 0)))
-        : start_(start) {}
+    explicit SimClock(const QDateTime &start = QDateTime(QDate(2024, 1, 1), QTime(12, 0)))
+        : start_(start)
+    {}
     QDateTime now() const override { return start_.addMSecs(steady_.load()); }
     qint64 steadyMs() const override { return steady_.load(); }
     void idle() override
     {
-        if (settle_) settle_();
+        if (settle_)
+            settle_();
         steady_ += stepMs_;
     }
     void advanceMs(qint64 ms) { steady_ += ms; }

@@ -14,23 +14,24 @@ vxfile::fixture::Stamp later(vxfile::fixture::Stamp st, long seconds)
     const std::time_t at = timegm(&t);
     std::tm out{};
     gmtime_r(&at, &out);
-    return {std::uint8_t(out.tm_year - 100), std::uint8_t(out.tm_mon + 1), std::uint8_t(out.tm_mday),
-            std::uint8_t(out.tm_hour), std::uint8_t(out.tm_min), std::uint8_t(out.tm_sec)};
+    return {std::uint8_t(out.tm_year - 100), std::uint8_t(out.tm_mon + 1),
+            std::uint8_t(out.tm_mday),       std::uint8_t(out.tm_hour),
+            std::uint8_t(out.tm_min),        std::uint8_t(out.tm_sec)};
 }
 
 // Blast n of a series at growing distances and varied charges, its peaks
 // falling with the scaled distance D/sqrt(W) as a site law does
 // (PPV = 160 x SD^-1.6 in/s, within a few percent), at varied frequencies:
 // a regression of the series succeeds.
-void shapeBlast(vxfile::fixture::WaveformSpec& w, int n)
+void shapeBlast(vxfile::fixture::WaveformSpec &w, int n)
 {
     const double feet = 300 + 180 * n, pounds = 100 + 40 * (n % 4);
     w.details.distanceHundredths = std::uint32_t(feet * 100);
     w.details.weightHundredths = std::uint32_t(pounds * 100);
     const double scaled = feet / std::sqrt(pounds);
-    const double ppv = 160 * std::pow(scaled, -1.6) * (1 + 0.04 * (n % 3 - 1));  // in/s
+    const double ppv = 160 * std::pow(scaled, -1.6) * (1 + 0.04 * (n % 3 - 1)); // in/s
     const int bits = w.model == vxfile::fixture::Model::VX300 ? 12 : 16;
-    const double countsPerInch = std::ldexp(1.0, bits - 1) * 4 * 100 / w.sampleKind;  // high gain
+    const double countsPerInch = std::ldexp(1.0, bits - 1) * 4 * 100 / w.sampleKind; // high gain
     w.vertical.amplitude = ppv * countsPerInch;
     w.radial.amplitude = 0.6 * w.vertical.amplitude;
     w.transverse.amplitude = 0.45 * w.vertical.amplitude;
@@ -52,7 +53,8 @@ vxfile::fixture::Event seriesEvent(vxfile::fixture::Model model, int n)
         b.eventNumber = static_cast<std::uint16_t>(n);
         b.eventTime = st;
         long bars = 0;
-        for (const auto& block : b.blocks) bars += block.records;
+        for (const auto &block : b.blocks)
+            bars += block.records;
         b.endTime = later(st, bars * b.barIntervalSeconds);
         return vxfile::fixture::makeBarGraph(b);
     }
@@ -64,11 +66,12 @@ vxfile::fixture::Event seriesEvent(vxfile::fixture::Model model, int n)
     return vxfile::fixture::makeWaveform(w);
 }
 
-void addEvents(Instrument& in, int count)
+void addEvents(Instrument &in, int count)
 {
-    const auto model =
-        in.config.model == Model::VX400 ? vxfile::fixture::Model::VX400 : vxfile::fixture::Model::VX300;
-    for (int n = 1; n <= count; ++n) in.addEvent(seriesEvent(model, n));
+    const auto model = in.config.model == Model::VX400 ? vxfile::fixture::Model::VX400
+                                                       : vxfile::fixture::Model::VX300;
+    for (int n = 1; n <= count; ++n)
+        in.addEvent(seriesEvent(model, n));
     LogEntry l;
     l.eventCount = static_cast<std::uint16_t>(count);
     l.firstEvent = count > 0 ? 1 : 0;

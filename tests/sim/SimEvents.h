@@ -12,13 +12,13 @@ namespace vxsim {
 vxfile::fixture::Stamp later(vxfile::fixture::Stamp st, long seconds);
 
 // Shapes waveform event n of the series (peaks, frequencies, distance, charge).
-void shapeBlast(vxfile::fixture::WaveformSpec& w, int n);
+void shapeBlast(vxfile::fixture::WaveformSpec &w, int n);
 
 // Event n of the series: every third a bar graph that ends its bars x
 // interval after its start, the others blasts shaped by shapeBlast.
 vxfile::fixture::Event seriesEvent(vxfile::fixture::Model model, int n);
 
 // Stores events 1..count of the series and the log entry of their recording.
-void addEvents(Instrument& in, int count);
+void addEvents(Instrument &in, int count);
 
 } // namespace vxsim

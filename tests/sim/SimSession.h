@@ -7,9 +7,9 @@
 // come in through the running handler's event pump as soon as its condition
 // holds.
 //
-//   vxsim::SimSession sim;                      // or SimSession(std::make_unique<Vx200Instrument>())
-//   sim.hostPort = [] { return thePortTheProgramUses(); };
-//   sim.afterSettle = [] { ui::VbTimer::advanceAll(50); };
+//   vxsim::SimSession sim;                      // or
+//   SimSession(std::make_unique<Vx200Instrument>()) sim.hostPort = [] { return
+//   thePortTheProgramUses(); }; sim.afterSettle = [] { ui::VbTimer::advanceAll(50); };
 //   ASSERT_TRUE(sim.start());
 //   ... the program's dialogue runs; every wait settles ...
 //   sim.stop();                                 // also on destruction
@@ -34,19 +34,20 @@ class SimSession {
 public:
     explicit SimSession(std::unique_ptr<Device> device = nullptr)
         : server(std::make_unique<PtyServer>(&clock, 0, std::move(device)))
-    {
-    }
+    {}
     ~SimSession() { stop(); }
-    SimSession(const SimSession&) = delete;
-    SimSession& operator=(const SimSession&) = delete;
+    SimSession(const SimSession &) = delete;
+    SimSession &operator=(const SimSession &) = delete;
 
     // Starts serving, maps port number `port` onto the device and makes the
     // virtual clock current.
     bool start(int port = 1)
     {
-        if (!server->start()) return false;
+        if (!server->start())
+            return false;
         const QString device = QString::fromStdString(server->slavePath());
-        serial::CommPort::setDeviceResolver([device, port](int n) { return n == port ? device : QString(); });
+        serial::CommPort::setDeviceResolver(
+            [device, port](int n) { return n == port ? device : QString(); });
         outBase = serial::CommPort::processBytesOut();
         inBase = serial::CommPort::processBytesIn();
         clock.setSettle([this] { settle(); });
@@ -58,15 +59,16 @@ public:
     {
         step = {};
         scoped.reset();
-        if (server) server->stop();
+        if (server)
+            server->stop();
     }
 
     QString devicePath() const { return QString::fromStdString(server->slavePath()); }
 
     // Arms a fault of the default instrument.
-    void addFault(const Fault& fault)
+    void addFault(const Fault &fault)
     {
-        server->with([&](Instrument& in) {
+        server->with([&](Instrument &in) {
             in.addFault(fault);
             return 0;
         });
@@ -84,17 +86,19 @@ public:
     void settle()
     {
         if (step.when && step.when()) {
-            QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(step.what), Qt::QueuedConnection);
+            QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(step.what),
+                                      Qt::QueuedConnection);
             step = {};
         }
         if (!settleHost(*server, hostPort ? hostPort() : nullptr, outBase, inBase))
             ADD_FAILURE() << "the simulator did not settle";
-        if (afterSettle) afterSettle();
+        if (afterSettle)
+            afterSettle();
     }
 
     SimClock clock;
     std::unique_ptr<PtyServer> server;
-    std::function<serial::CommPort*()> hostPort;  // the port the host reads; null: none
+    std::function<serial::CommPort *()> hostPort; // the port the host reads; null: none
     std::function<void()> afterSettle;
     std::uint64_t outBase = 0, inBase = 0;
 

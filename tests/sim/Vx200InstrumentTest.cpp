@@ -15,7 +15,6 @@ using Kind = Vx200Instrument::FaultKind;
 
 namespace {
 
-
 std::string feed(Vx200Instrument &d, const std::string &bytes, std::int64_t ms = 0)
 {
     return vxsim::joinedBytes(
@@ -235,7 +234,8 @@ TEST(Vx200Instrument, AnswerFaults)
     const std::string event = run(whole, "OUTD EVENT001");
     for (int answer = 0; answer < 3; ++answer) {
         std::string want = event;
-        if (answer < 2) want.erase(2000, 16);
+        if (answer < 2)
+            want.erase(2000, 16);
         EXPECT_EQ(run(*dropping16, "OUTD EVENT001"), want) << answer;
     }
 

@@ -3,8 +3,8 @@
 // range, a usage line for `--help` (exit 0) or any other argument (exit 2).
 //
 //   int events = 20;  // the default
-//   const benchsupport::CountOption opt{"dunmere_call_bench", "events", "events downloaded", 1, 200};
-//   if (auto stop = benchsupport::countOption(argc, argv, opt, events)) return *stop;
+//   const benchsupport::CountOption opt{"dunmere_call_bench", "events", "events downloaded", 1,
+//   200}; if (auto stop = benchsupport::countOption(argc, argv, opt, events)) return *stop;
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,16 +15,16 @@
 namespace benchsupport {
 
 struct CountOption {
-    const char* program;  // as named in the messages
-    const char* name;     // without the leading "--"
-    const char* meaning;  // what N counts, for the usage line
+    const char *program; // as named in the messages
+    const char *name;    // without the leading "--"
+    const char *meaning; // what N counts, for the usage line
     int low;
     int high;
 };
 
 // Reads `value` (holding its default) from the arguments; an exit code when
 // the benchmark should stop at once.
-inline std::optional<int> countOption(int argc, char** argv, const CountOption& o, int& value)
+inline std::optional<int> countOption(int argc, char **argv, const CountOption &o, int &value)
 {
     const std::string prefix = std::string("--") + o.name + "=";
     const int fallback = value;
@@ -36,7 +36,8 @@ inline std::optional<int> countOption(int argc, char** argv, const CountOption& 
                 return 2;
             }
         } else {
-            std::printf("usage: %s [--%s=N]  (N: %s, default %d)\n", o.program, o.name, o.meaning, fallback);
+            std::printf("usage: %s [--%s=N]  (N: %s, default %d)\n", o.program, o.name, o.meaning,
+                        fallback);
             return std::strcmp(argv[i], "--help") == 0 ? 0 : 2;
         }
     }

@@ -38,4 +38,4 @@ inline int pinToOneCore()
     return cpu;
 }
 
-}  // namespace benchsupport
+} // namespace benchsupport

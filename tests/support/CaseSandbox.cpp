@@ -31,8 +31,7 @@ class CaseSandboxListener : public ::testing::EmptyTestEventListener {
 public:
     explicit CaseSandboxListener(QString processFolder)
         : processFolder_(std::move(processFolder)), startFolder_(QDir::currentPath())
-    {
-    }
+    {}
 
     // The case's folder lies beside the process's and is named as the
     // launcher names that one, so its paths are as long as they were with a
@@ -77,7 +76,8 @@ void installCaseSandbox()
     QString processFolder = qEnvironmentVariable("QUILLON_TEST_SANDBOX");
     if (processFolder.isEmpty())
         processFolder = QDir::tempPath() + QStringLiteral("/quillon-tests/process");
-    ::testing::UnitTest::GetInstance()->listeners().Append(new CaseSandboxListener(QDir::cleanPath(processFolder)));
+    ::testing::UnitTest::GetInstance()->listeners().Append(
+        new CaseSandboxListener(QDir::cleanPath(processFolder)));
 }
 
 } // namespace testsupport

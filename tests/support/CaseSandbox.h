@@ -28,8 +28,11 @@ namespace settingstest {
 // same time).
 inline void useCaseRoot(const QString &prefix)
 {
-    const QString name = QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name());
-    qputenv("QUILLON_ROOT", (qEnvironmentVariable("QUILLON_TEST_SANDBOX") + QLatin1Char('/') + prefix + name).toLocal8Bit());
+    const QString name =
+        QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    qputenv("QUILLON_ROOT",
+            (qEnvironmentVariable("QUILLON_TEST_SANDBOX") + QLatin1Char('/') + prefix + name)
+                .toLocal8Bit());
 }
 
 } // namespace settingstest

@@ -24,12 +24,14 @@ bool buildIntoLocPath()
 {
     static QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/comma-locales-XXXXXX"));
     static bool built = false;
-    if (built || !folder.isValid()) return built;
+    if (built || !folder.isValid())
+        return built;
     for (const char *name : CommaLocales) {
         const QString full = QString::fromLatin1(name);
         const QString source = full.section(QLatin1Char('.'), 0, 0);
-        if (QProcess::execute(QStringLiteral("localedef"), {QStringLiteral("-i"), source, QStringLiteral("-f"),
-                                                            QStringLiteral("UTF-8"), folder.filePath(full)}) != 0)
+        if (QProcess::execute(QStringLiteral("localedef"),
+                              {QStringLiteral("-i"), source, QStringLiteral("-f"),
+                               QStringLiteral("UTF-8"), folder.filePath(full)}) != 0)
             return false;
     }
     setenv("LOCPATH", QFile::encodeName(folder.path()).constData(), 1);
@@ -39,7 +41,10 @@ bool buildIntoLocPath()
 
 } // namespace
 
-bool haveCommaLocale(const std::string &name) { return reachable(name) || (buildIntoLocPath() && reachable(name)); }
+bool haveCommaLocale(const std::string &name)
+{
+    return reachable(name) || (buildIntoLocPath() && reachable(name));
+}
 
 ScopedNumericLocale::ScopedNumericLocale(const std::string &name)
 {
@@ -48,7 +53,8 @@ ScopedNumericLocale::ScopedNumericLocale(const std::string &name)
 
 ScopedNumericLocale::~ScopedNumericLocale()
 {
-    if (active_) std::setlocale(LC_NUMERIC, "C");
+    if (active_)
+        std::setlocale(LC_NUMERIC, "C");
 }
 
 } // namespace testsupport

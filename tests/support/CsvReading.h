@@ -20,10 +20,10 @@ namespace testsupport {
 struct CsvReading {
     int rows = -1;
     std::vector<int> fields;
-    std::map<QString, QString> cells;  // "row:col" -> text; a missing cell is absent
+    std::map<QString, QString> cells; // "row:col" -> text; a missing cell is absent
 };
 
-inline CsvReading readWithPython(const QString& path, const QStringList& cells = {})
+inline CsvReading readWithPython(const QString &path, const QStringList &cells = {})
 {
     QProcess p;
     p.start(QStringLiteral("python3"), QStringList{QStringLiteral(CSV_CHECK_SCRIPT), path} + cells);
@@ -34,11 +34,13 @@ inline CsvReading readWithPython(const QString& path, const QStringList& cells =
     }
     const QJsonObject o = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
     r.rows = o.value(QStringLiteral("rows")).toInt();
-    for (const QJsonValue v : o.value(QStringLiteral("fields")).toArray()) r.fields.push_back(v.toInt());
+    for (const QJsonValue v : o.value(QStringLiteral("fields")).toArray())
+        r.fields.push_back(v.toInt());
     const QJsonObject c = o.value(QStringLiteral("cells")).toObject();
     for (auto it = c.begin(); it != c.end(); ++it)
-        if (!it.value().isNull()) r.cells[it.key()] = it.value().toString();
+        if (!it.value().isNull())
+            r.cells[it.key()] = it.value().toString();
     return r;
 }
 
-}  // namespace testsupport
+} // namespace testsupport

@@ -61,4 +61,4 @@ private:
     std::thread watch_;
 };
 
-}  // namespace fifotest
+} // namespace fifotest

@@ -6,14 +6,25 @@ namespace testsupport {
 
 FtpTestServer::FtpTestServer(const QString &home, const FtpServerOptions &options)
 {
-    QStringList args{QStringLiteral(FTP_SERVER_SCRIPT), QStringLiteral("--home"), home, QStringLiteral("--user"),
-                     options.user, QStringLiteral("--password"), options.password};
-    if (options.refuseLogin) args << QStringLiteral("--refuse-login");
-    if (options.refuseStor) args << QStringLiteral("--refuse-stor");
-    if (options.stall) args << QStringLiteral("--stall");
-    if (!options.tlsCert.isEmpty()) args << QStringLiteral("--tls") << options.tlsCert << options.tlsKey;
-    if (options.tlsRequired) args << QStringLiteral("--tls-required");
-    if (options.quota >= 0) args << QStringLiteral("--quota") << QString::number(options.quota);
+    QStringList args{QStringLiteral(FTP_SERVER_SCRIPT),
+                     QStringLiteral("--home"),
+                     home,
+                     QStringLiteral("--user"),
+                     options.user,
+                     QStringLiteral("--password"),
+                     options.password};
+    if (options.refuseLogin)
+        args << QStringLiteral("--refuse-login");
+    if (options.refuseStor)
+        args << QStringLiteral("--refuse-stor");
+    if (options.stall)
+        args << QStringLiteral("--stall");
+    if (!options.tlsCert.isEmpty())
+        args << QStringLiteral("--tls") << options.tlsCert << options.tlsKey;
+    if (options.tlsRequired)
+        args << QStringLiteral("--tls-required");
+    if (options.quota >= 0)
+        args << QStringLiteral("--quota") << QString::number(options.quota);
     port_ = server_.start(args);
 }
 

@@ -33,5 +33,4 @@ private:
     int port_ = 0;
 };
 
-
 } // namespace testsupport

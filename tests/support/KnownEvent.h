@@ -30,7 +30,10 @@ inline QString eventDate(int day, int month, int year)
         .arg(common::Month_Name(month))
         .arg(year % 100, 2, 10, QLatin1Char('0'));
 }
-inline QString eventDate(const vxfile::fixture::Stamp &s) { return eventDate(s.day, s.month, s.year); }
+inline QString eventDate(const vxfile::fixture::Stamp &s)
+{
+    return eventDate(s.day, s.month, s.year);
+}
 // "hh:mm:ss".
 inline QString eventTime(const vxfile::fixture::Stamp &s)
 {
@@ -43,17 +46,58 @@ inline QString eventTime(const vxfile::fixture::Stamp &s)
 class EventBuilder {
 public:
     // Header.
-    EventBuilder &type(const QString &t) { h_.Event_Type = t; return *this; }
-    EventBuilder &number(const QString &n) { h_.Event_Number = n; return *this; }
+    EventBuilder &type(const QString &t)
+    {
+        h_.Event_Type = t;
+        return *this;
+    }
+    EventBuilder &number(const QString &n)
+    {
+        h_.Event_Number = n;
+        return *this;
+    }
     EventBuilder &number(int n) { return number(QString::number(n)); }
-    EventBuilder &date(const QString &d) { h_.Event_Date = d; return *this; }
-    EventBuilder &time(const QString &t) { h_.Event_Time = t; return *this; }
-    EventBuilder &end(const QString &date, const QString &time) { h_.End_Date = date; h_.End_Time = time; return *this; }
-    EventBuilder &calDate(const QString &d) { h_.Cal_Date = d; return *this; }
-    EventBuilder &serial(const QString &s) { h_.Serial_Text = s; return *this; }
-    EventBuilder &firmware(const QString &f) { h_.Firmware_Text = f; return *this; }
-    EventBuilder &battery(double volts) { h_.Battery_Level = volts; return *this; }
-    EventBuilder &sampleRate(double r) { h_.Sample_Rate = r; return *this; }
+    EventBuilder &date(const QString &d)
+    {
+        h_.Event_Date = d;
+        return *this;
+    }
+    EventBuilder &time(const QString &t)
+    {
+        h_.Event_Time = t;
+        return *this;
+    }
+    EventBuilder &end(const QString &date, const QString &time)
+    {
+        h_.End_Date = date;
+        h_.End_Time = time;
+        return *this;
+    }
+    EventBuilder &calDate(const QString &d)
+    {
+        h_.Cal_Date = d;
+        return *this;
+    }
+    EventBuilder &serial(const QString &s)
+    {
+        h_.Serial_Text = s;
+        return *this;
+    }
+    EventBuilder &firmware(const QString &f)
+    {
+        h_.Firmware_Text = f;
+        return *this;
+    }
+    EventBuilder &battery(double volts)
+    {
+        h_.Battery_Level = volts;
+        return *this;
+    }
+    EventBuilder &sampleRate(double r)
+    {
+        h_.Sample_Rate = r;
+        return *this;
+    }
     // Record time (seconds), samples after and before time 0.
     EventBuilder &record(double seconds, int sampleCount, int extraSamples)
     {
@@ -62,13 +106,44 @@ public:
         h_.Extra_Samples = extraSamples;
         return *this;
     }
-    EventBuilder &adcCounts(int c) { h_.ADC_Counts = c; return *this; }
-    EventBuilder &sampleKind(int k) { h_.Sample_Kind = k; return *this; }
-    EventBuilder &gain(double g) { h_.Gain_Setting = g; gainSet_ = true; return *this; }
-    EventBuilder &triggers(double seismic, const QString &air) { h_.Seismic_Trigger = seismic; h_.Air_Trigger = air; return *this; }
-    EventBuilder &units(const QString &u) { h_.File_Units = u; return *this; }
-    EventBuilder &calPoints(int n) { h_.Cal_Point_Count = n; return *this; }
-    EventBuilder &plotScales(double seismic, double air) { h_.Seismic_Plot_Scale = seismic; h_.Air_Plot_Scale = air; return *this; }
+    EventBuilder &adcCounts(int c)
+    {
+        h_.ADC_Counts = c;
+        return *this;
+    }
+    EventBuilder &sampleKind(int k)
+    {
+        h_.Sample_Kind = k;
+        return *this;
+    }
+    EventBuilder &gain(double g)
+    {
+        h_.Gain_Setting = g;
+        gainSet_ = true;
+        return *this;
+    }
+    EventBuilder &triggers(double seismic, const QString &air)
+    {
+        h_.Seismic_Trigger = seismic;
+        h_.Air_Trigger = air;
+        return *this;
+    }
+    EventBuilder &units(const QString &u)
+    {
+        h_.File_Units = u;
+        return *this;
+    }
+    EventBuilder &calPoints(int n)
+    {
+        h_.Cal_Point_Count = n;
+        return *this;
+    }
+    EventBuilder &plotScales(double seismic, double air)
+    {
+        h_.Seismic_Plot_Scale = seismic;
+        h_.Air_Plot_Scale = air;
+        return *this;
+    }
     // Bar graphs: interval records, bar interval (s), summary interval (min).
     EventBuilder &bars(int count, double barSeconds, double summaryMinutes)
     {
@@ -79,11 +154,34 @@ public:
     }
 
     // Peaks: each channel's peak and frequency (Hz).
-    EventBuilder &peakR(double peak, double hz) { p_.Peak_R = peak; p_.Freq_R = hz; return *this; }
-    EventBuilder &peakT(double peak, double hz) { p_.Peak_T = peak; p_.Freq_T = hz; return *this; }
-    EventBuilder &peakV(double peak, double hz) { p_.Peak_V = peak; p_.Freq_V = hz; return *this; }
-    EventBuilder &peakMax(double m) { p_.Peak_Max = m; return *this; }
-    EventBuilder &vectorSum(double v) { p_.Vector_Sum = v; return *this; }
+    EventBuilder &peakR(double peak, double hz)
+    {
+        p_.Peak_R = peak;
+        p_.Freq_R = hz;
+        return *this;
+    }
+    EventBuilder &peakT(double peak, double hz)
+    {
+        p_.Peak_T = peak;
+        p_.Freq_T = hz;
+        return *this;
+    }
+    EventBuilder &peakV(double peak, double hz)
+    {
+        p_.Peak_V = peak;
+        p_.Freq_V = hz;
+        return *this;
+    }
+    EventBuilder &peakMax(double m)
+    {
+        p_.Peak_Max = m;
+        return *this;
+    }
+    EventBuilder &vectorSum(double v)
+    {
+        p_.Vector_Sum = v;
+        return *this;
+    }
     EventBuilder &air(double peak, const QString &dB, double hz)
     {
         p_.Air_Peak = peak;
@@ -109,14 +207,38 @@ public:
         d_.Notes = QString::fromStdString(d.notes);
         return *this;
     }
-    EventBuilder &company(const QString &c) { d_.Company = c; return *this; }
-    EventBuilder &distance(const QString &d) { d_.Blast_Distance = d; return *this; }
-    EventBuilder &weight(const QString &w) { d_.Charge_Weight = w; return *this; }
-    EventBuilder &detailsText(const QString &t) { d_.Details_Text = t; return *this; }
+    EventBuilder &company(const QString &c)
+    {
+        d_.Company = c;
+        return *this;
+    }
+    EventBuilder &distance(const QString &d)
+    {
+        d_.Blast_Distance = d;
+        return *this;
+    }
+    EventBuilder &weight(const QString &w)
+    {
+        d_.Charge_Weight = w;
+        return *this;
+    }
+    EventBuilder &detailsText(const QString &t)
+    {
+        d_.Details_Text = t;
+        return *this;
+    }
 
     // Any other field of the record, for the rare test that needs it.
-    EventBuilder &header(const std::function<void(common::EventHeader &)> &f) { f(h_); return *this; }
-    EventBuilder &peaks(const std::function<void(common::EventPeaks &)> &f) { f(p_); return *this; }
+    EventBuilder &header(const std::function<void(common::EventHeader &)> &f)
+    {
+        f(h_);
+        return *this;
+    }
+    EventBuilder &peaks(const std::function<void(common::EventPeaks &)> &f)
+    {
+        f(p_);
+        return *this;
+    }
 
     const common::EventHeader &headerValues() const { return h_; }
 
@@ -141,7 +263,10 @@ private:
 };
 
 // An event with nothing set: what a test sets is all there is.
-inline EventBuilder blank() { return {}; }
+inline EventBuilder blank()
+{
+    return {};
+}
 
 // The known event: a VX300 waveform event ("0A" number 12) of 3 s at the
 // fixture's rate (1024 per second) with its 256 samples before the trigger,
@@ -179,4 +304,4 @@ inline EventBuilder known()
         .weight(QStringLiteral("100"));
 }
 
-}  // namespace testevent
+} // namespace testevent

@@ -13,15 +13,16 @@ namespace testsupport {
 
 using MenuTree = std::vector<std::pair<QString, QString>>;
 
-inline MenuTree menuTree(const QMenu* menu)
+inline MenuTree menuTree(const QMenu *menu)
 {
     MenuTree items;
-    for (QAction* a : menu->actions()) {
+    for (QAction *a : menu->actions()) {
         if (a->isSeparator()) {
             items.emplace_back(QStringLiteral("-"), QString());
-        } else if (QMenu* sub = a->menu()) {
+        } else if (QMenu *sub = a->menu()) {
             items.emplace_back(sub->objectName(), sub->title());
-            for (auto& inner : menuTree(sub)) items.push_back(inner);
+            for (auto &inner : menuTree(sub))
+                items.push_back(inner);
         } else {
             items.emplace_back(a->objectName(), a->text());
         }
@@ -32,8 +33,12 @@ inline MenuTree menuTree(const QMenu* menu)
 // The browsers' View menu as both define it, before the tables caption it.
 inline MenuTree browserViewMenu()
 {
-    return {{"PDAnal", "Waveform Analysis"}, {"PDBOM", "Frequency Plot"},      {"PDFFT", "FFT Plot"},
-            {"PDFILT", "Filtering"},         {"PDVC", "Details"},              {"PDDISP", "Displacement Graph"},
+    return {{"PDAnal", "Waveform Analysis"},
+            {"PDBOM", "Frequency Plot"},
+            {"PDFFT", "FFT Plot"},
+            {"PDFILT", "Filtering"},
+            {"PDVC", "Details"},
+            {"PDDISP", "Displacement Graph"},
             {"PDACCEL", "Acceleration Graph"}};
 }
 

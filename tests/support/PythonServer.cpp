@@ -8,19 +8,23 @@ int PythonServer::start(const QStringList &args)
 {
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_.start(QStringLiteral("/usr/bin/python3"), args);
-    if (!process_.waitForStarted(10000)) return 0;
+    if (!process_.waitForStarted(10000))
+        return 0;
     while (process_.waitForReadyRead(10000)) {
         const QByteArray line = process_.readLine().trimmed();
-        if (line.startsWith("PORT ")) return line.mid(5).toInt();
+        if (line.startsWith("PORT "))
+            return line.mid(5).toInt();
     }
     return 0;
 }
 
 PythonServer::~PythonServer()
 {
-    if (process_.state() == QProcess::NotRunning) return;
+    if (process_.state() == QProcess::NotRunning)
+        return;
     process_.terminate();
-    if (!process_.waitForFinished(5000)) process_.kill();
+    if (!process_.waitForFinished(5000))
+        process_.kill();
     process_.waitForFinished(5000);
 }
 
@@ -28,11 +32,12 @@ bool makeLoopbackCertificate(const QString &folder)
 {
     QProcess openssl;
     openssl.start(QStringLiteral("openssl"),
-                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
-                   QStringLiteral("-nodes"), QStringLiteral("-days"), QStringLiteral("1"), QStringLiteral("-subj"),
-                   QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1"),
-                   QStringLiteral("-keyout"), QDir(folder).filePath(QStringLiteral("key.pem")), QStringLiteral("-out"),
-                   QDir(folder).filePath(QStringLiteral("cert.pem"))});
+                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                   QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-days"),
+                   QStringLiteral("1"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
+                   QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1"),
+                   QStringLiteral("-keyout"), QDir(folder).filePath(QStringLiteral("key.pem")),
+                   QStringLiteral("-out"), QDir(folder).filePath(QStringLiteral("cert.pem"))});
     return openssl.waitForFinished(30000) && openssl.exitCode() == 0;
 }
 

@@ -19,33 +19,37 @@
 
 namespace {
 
-void windowDefaults() {
+void windowDefaults()
+{
     ui::VbTimer::setManualTime(true);
     ui::Forms::setFollowSystemActivation(false);
 }
 
 // The offscreen platform shows one screen of the size the programs are made
 // for (a 1600 x 1000 desktop at 96 dpi) in place of its own 800 x 600.
-void offscreenDesktop(QTemporaryFile& config) {
+void offscreenDesktop(QTemporaryFile &config)
+{
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     if (!platform.isEmpty() && platform != "offscreen")
         return;
     if (!config.open())
         qFatal("no file for the offscreen screen");
-    config.write(R"({"screens": [{"name": "desktop", "x": 0, "y": 0, "width": 1600, "height": 1000,)"
-                 R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    config.write(
+        R"({"screens": [{"name": "desktop", "x": 0, "y": 0, "width": 1600, "height": 1000,)"
+        R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
     config.close();
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(config.fileName()));
 }
 
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char **argv)
+{
     QTemporaryFile screenConfig;
     offscreenDesktop(screenConfig);
     QApplication app(argc, argv);
     platform::app::keepCNumericLocale();
-    ui::installWindowLook(app);  // the programs' window font and text-box rule
+    ui::installWindowLook(app); // the programs' window font and text-box rule
     QApplication::setApplicationName(QStringLiteral("Quillon"));
     ::testing::InitGoogleTest(&argc, argv);
 

@@ -11,29 +11,35 @@
 
 namespace testsupport {
 
-void advanceTimers(int ms) { ui::VbTimer::advanceAll(ms); }
+void advanceTimers(int ms)
+{
+    ui::VbTimer::advanceAll(ms);
+}
 
-bool clickCell(ui::FlexGrid& grid, int row, int col, Qt::MouseButton button, bool dbl) {
+bool clickCell(ui::FlexGrid &grid, int row, int col, Qt::MouseButton button, bool dbl)
+{
     QRect rect;
-    QWidget* surface = grid.cellSurface(row, col, &rect);
+    QWidget *surface = grid.cellSurface(row, col, &rect);
     if (!surface || !grid.isVisible() || rect.isEmpty()) {
         ADD_FAILURE() << "grid cell (" << row << ", " << col << ") is not shown";
         return false;
     }
     const QPoint at = rect.center();
     QTest::mouseClick(surface, button, {}, at);
-    if (dbl) {  // as Qt delivers it: the second press comes as the double click
+    if (dbl) { // as Qt delivers it: the second press comes as the double click
         QTest::mouseDClick(surface, button, {}, at);
         QTest::mouseRelease(surface, button, {}, at);
     }
     return true;
 }
 
-bool onWindowManager() {
+bool onWindowManager()
+{
     return qgetenv("QT_QPA_PLATFORM") == "xcb" && !qEnvironmentVariableIsEmpty("DISPLAY");
 }
 
-bool xdotool(const QStringList& args) {
+bool xdotool(const QStringList &args)
+{
     QProcess tool;
     tool.start(QStringLiteral("xdotool"), args);
     if (!tool.waitForStarted(5000)) {
@@ -51,4 +57,4 @@ bool xdotool(const QStringList& args) {
     return true;
 }
 
-}  // namespace testsupport
+} // namespace testsupport

@@ -21,18 +21,18 @@ class FlexGrid;
 
 namespace testsupport {
 
-void advanceTimers(int ms);                            // manual time of every VbTimer
+void advanceTimers(int ms); // manual time of every VbTimer
 
 // Clicks a grid cell as the user does (a heading cell in its heading strip):
 // press and release, or with dbl the double click after it. The grid must be
 // shown; false (and a test failure) when the cell is not on screen.
-bool clickCell(ui::FlexGrid& grid, int row, int col, Qt::MouseButton button = Qt::LeftButton,
+bool clickCell(ui::FlexGrid &grid, int row, int col, Qt::MouseButton button = Qt::LeftButton,
                bool dbl = false);
 
 // The descendant of root with this objectName (and type T), or null.
-template <class T = QWidget>
-T* findChild(QObject* root, const QString& name) {
-    return root ? root->findChild<T*>(name) : nullptr;
+template <class T = QWidget> T *findChild(QObject *root, const QString &name)
+{
+    return root ? root->findChild<T *>(name) : nullptr;
 }
 
 // A test of the window-manager kind (quillon_add_test ... WM) runs on a real X
@@ -42,6 +42,6 @@ bool onWindowManager();
 
 // Runs xdotool with these arguments on the test's display, processing events
 // while it runs; false (and a test failure) when it cannot run or fails.
-bool xdotool(const QStringList& args);
+bool xdotool(const QStringList &args);
 
-}  // namespace testsupport
+} // namespace testsupport

@@ -15,12 +15,12 @@
 
 namespace testsupport {
 
-void choosePopupAction(const QString& actionName);  // the next popup chooses this action
-void dismissPopup();                                // the next popup closes without a choice
-const std::vector<QString>& popupsShown();          // objectName of each menu popped up, in order
+void choosePopupAction(const QString &actionName); // the next popup chooses this action
+void dismissPopup();                               // the next popup closes without a choice
+const std::vector<QString> &popupsShown();         // objectName of each menu popped up, in order
 
 // For the test main.
 void installScriptedPopup();
-void checkPopupsAtEndOfTest();  // fails on choices left over; forgets everything
+void checkPopupsAtEndOfTest(); // fails on choices left over; forgets everything
 
-}  // namespace testsupport
+} // namespace testsupport

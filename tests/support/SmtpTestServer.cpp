@@ -9,16 +9,22 @@ SmtpTestServer::SmtpTestServer(const SmtpServerOptions &options)
 {
     QStringList args{QStringLiteral(SMTP_SERVER_SCRIPT), QStringLiteral("--out"), dir_.path()};
     if (!options.user.isEmpty())
-        args << QStringLiteral("--user") << options.user << QStringLiteral("--password") << options.password;
-    for (const QString &r : options.refuse) args << QStringLiteral("--refuse") << r;
-    if (options.holdData) args << QStringLiteral("--hold");
-    if (options.silent) args << QStringLiteral("--silent");
+        args << QStringLiteral("--user") << options.user << QStringLiteral("--password")
+             << options.password;
+    for (const QString &r : options.refuse)
+        args << QStringLiteral("--refuse") << r;
+    if (options.holdData)
+        args << QStringLiteral("--hold");
+    if (options.silent)
+        args << QStringLiteral("--silent");
     if (options.failNext > 0)
-        args << QStringLiteral("--fail") << QString::number(options.failNext) << QStringLiteral("--code")
-             << QString::number(options.failCode);
+        args << QStringLiteral("--fail") << QString::number(options.failNext)
+             << QStringLiteral("--code") << QString::number(options.failCode);
     if (options.starttls) {
-        if (!makeLoopbackCertificate(dir_.path())) return;
-        args << QStringLiteral("--starttls") << certificate() << QDir(dir_.path()).filePath(QStringLiteral("key.pem"));
+        if (!makeLoopbackCertificate(dir_.path()))
+            return;
+        args << QStringLiteral("--starttls") << certificate()
+             << QDir(dir_.path()).filePath(QStringLiteral("key.pem"));
     }
     port_ = server_.start(args);
 }
@@ -32,9 +38,11 @@ QList<QByteArray> SmtpTestServer::messages() const
 {
     QList<QByteArray> all;
     const QDir dir(dir_.path());
-    for (const QString &name : dir.entryList({QStringLiteral("msg-*.eml")}, QDir::Files, QDir::Name)) {
+    for (const QString &name :
+         dir.entryList({QStringLiteral("msg-*.eml")}, QDir::Files, QDir::Name)) {
         QFile f(dir.filePath(name));
-        if (f.open(QIODevice::ReadOnly)) all << f.readAll();
+        if (f.open(QIODevice::ReadOnly))
+            all << f.readAll();
     }
     return all;
 }
@@ -42,7 +50,8 @@ QList<QByteArray> SmtpTestServer::messages() const
 QStringList SmtpTestServer::auths() const
 {
     QFile f(QDir(dir_.path()).filePath(QStringLiteral("auth.log")));
-    if (!f.open(QIODevice::ReadOnly)) return {};
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
     return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
@@ -52,12 +61,16 @@ int SmtpTestServer::connections() const
     return f.open(QIODevice::ReadOnly) ? int(f.readAll().count('\n')) : 0;
 }
 
-bool SmtpTestServer::dataHeld() const { return QFile::exists(dir_.filePath(QStringLiteral("held"))); }
+bool SmtpTestServer::dataHeld() const
+{
+    return QFile::exists(dir_.filePath(QStringLiteral("held")));
+}
 
 void SmtpTestServer::releaseData()
 {
     QFile release(dir_.filePath(QStringLiteral("release")));
-    if (release.open(QIODevice::WriteOnly)) release.close();
+    if (release.open(QIODevice::WriteOnly))
+        release.close();
 }
 
 } // namespace testsupport

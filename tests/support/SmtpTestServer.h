@@ -12,13 +12,13 @@
 namespace testsupport {
 
 struct SmtpServerOptions {
-    QString user, password;  // a login is required when user is not empty
-    QStringList refuse;      // recipients refused
-    int failNext = 0;        // the next n messages fail at DATA
+    QString user, password; // a login is required when user is not empty
+    QStringList refuse;     // recipients refused
+    int failNext = 0;       // the next n messages fail at DATA
     int failCode = 451;
-    bool starttls = false;   // offer STARTTLS with a certificate for 127.0.0.1 made for it
-    bool holdData = false;   // hold the answer to DATA until releaseData()
-    bool silent = false;     // take each connection and never answer, not even a greeting
+    bool starttls = false; // offer STARTTLS with a certificate for 127.0.0.1 made for it
+    bool holdData = false; // hold the answer to DATA until releaseData()
+    bool silent = false;   // take each connection and never answer, not even a greeting
 };
 
 // A server that requires this login.
@@ -38,7 +38,7 @@ public:
 
     bool running() const { return port_ > 0; }
     int port() const { return port_; }
-    QString address() const { return QStringLiteral("127.0.0.1:%1").arg(port_); }  // "host:port"
+    QString address() const { return QStringLiteral("127.0.0.1:%1").arg(port_); } // "host:port"
     QString folder() const { return dir_.path(); }
     // The server's own certificate (with starttls), to be trusted as its authority.
     QString certificate() const;

@@ -25,7 +25,7 @@ std::string pathOf(int fd)
     return n > 0 ? std::string(target, std::size_t(n)) : std::string();
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int fsync(int fd)
 {
@@ -67,4 +67,4 @@ int indexOf(const std::string &path)
     return at == list.end() ? -1 : int(at - list.begin());
 }
 
-}  // namespace synctest
+} // namespace synctest

@@ -15,4 +15,4 @@ std::vector<std::string> synced();
 // Position of path in synced(), or -1.
 int indexOf(const std::string &path);
 
-}  // namespace synctest
+} // namespace synctest

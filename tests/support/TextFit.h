@@ -14,16 +14,16 @@ class QWidget;
 namespace testsupport {
 
 struct TextCut {
-    QString control;  // window/control path, and the cell for grids
+    QString control; // window/control path, and the cell for grids
     QString text;
-    int needed = 0;   // pixels the text needs
-    int room = 0;     // pixels the control gives it
+    int needed = 0; // pixels the text needs
+    int room = 0;   // pixels the control gives it
 };
 
 // Every cut text of `window` and its shown controls.
-std::vector<TextCut> textCuts(const QWidget& window);
+std::vector<TextCut> textCuts(const QWidget &window);
 
 // One line per cut, for a test's message.
-QString describe(const std::vector<TextCut>& cuts);
+QString describe(const std::vector<TextCut> &cuts);
 
-}  // namespace testsupport
+} // namespace testsupport

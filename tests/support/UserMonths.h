@@ -23,7 +23,8 @@ inline QString withUserMonthNames(const QString &english)
     qsizetype from = 0;
     for (auto it = month.globalMatch(english); it.hasNext();) {
         const auto m = it.next();
-        out += english.mid(from, m.capturedStart() - from) + common::Month_Name(int(names.indexOf(m.captured())) + 1);
+        out += english.mid(from, m.capturedStart() - from) +
+               common::Month_Name(int(names.indexOf(m.captured())) + 1);
         from = m.capturedEnd();
     }
     return out + english.mid(from);

@@ -35,19 +35,21 @@ Bytes randomBytes(std::size_t n, unsigned seed)
     Bytes b(n);
     for (auto &x : b)
         x = std::uint8_t(random());
-    b[0] = 0xFF;  // not a hex digit
+    b[0] = 0xFF; // not a hex digit
     return b;
 }
 
 struct Crafted {
     std::string name;
     std::function<Bytes()> make;
-    int download;  // expected code of vexal_ProcessDownloads
-    int stored;    // expected code of vexal_ReadVexalCreateTmp
+    int download; // expected code of vexal_ProcessDownloads
+    int stored;   // expected code of vexal_ReadVexalCreateTmp
 };
 
-void PrintTo(const Crafted &c, std::ostream *os) { *os << c.name; }
-
+void PrintTo(const Crafted &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 const fx::Event &wave()
 {
@@ -55,10 +57,19 @@ const fx::Event &wave()
     return e;
 }
 
-std::size_t eventLength() { return wave().eventBlock.size(); }
+std::size_t eventLength()
+{
+    return wave().eventBlock.size();
+}
 
-Bytes vxc() { return fx::encode(wave(), fx::Kind::Vxc); }
-Bytes vxh() { return fx::encode(wave(), fx::Kind::Vxh); }
+Bytes vxc()
+{
+    return fx::encode(wave(), fx::Kind::Vxc);
+}
+Bytes vxh()
+{
+    return fx::encode(wave(), fx::Kind::Vxh);
+}
 
 Bytes withDigits(Bytes b, const std::string &digits)
 {
@@ -88,60 +99,168 @@ std::vector<Crafted> craftedInputs()
     using K = fx::Kind;
     std::vector<Crafted> out = {
         {"Empty", [] { return Bytes{}; }, 11, 11},
-        {"Only385Bytes", [] { Bytes b = vxc(); b.resize(385); return b; }, 11, 11},
+        {"Only385Bytes",
+         [] {
+             Bytes b = vxc();
+             b.resize(385);
+             return b;
+         },
+         11, 11},
         {"RandomBytes", [] { return randomBytes(4000, 1); }, 9, 9},
-        {"PlainText", [] { std::string t(1000, 'x'); return Bytes(t.begin(), t.end()); }, 9, 9},
+        {"PlainText",
+         [] {
+             std::string t(1000, 'x');
+             return Bytes(t.begin(), t.end());
+         },
+         9, 9},
         {"VxcSummary651", [] { return withDigits(vxc(), digitsFor(651)); }, 2, 2},
         {"VxcSummary905", [] { return withDigits(vxc(), digitsFor(905)); }, 2, 2},
         {"VxcEventLengthZero",
-         [] { Bytes b = withDigits(vxc(), "--------"); putBe32(b, 38 + 24, 0); return b; }, 2, 2},
+         [] {
+             Bytes b = withDigits(vxc(), "--------");
+             putBe32(b, 38 + 24, 0);
+             return b;
+         },
+         2, 2},
         {"VxcEventBeyondFile",
-         [] { Bytes b = withDigits(vxc(), "--------"); putBe32(b, 38 + 24, std::uint32_t(eventLength() + 100)); return b; }, 2, 2},
+         [] {
+             Bytes b = withDigits(vxc(), "--------");
+             putBe32(b, 38 + 24, std::uint32_t(eventLength() + 100));
+             return b;
+         },
+         2, 2},
         {"VxcHugeEventLength",
-         [] { Bytes b = withDigits(vxc(), "--------"); putBe32(b, 38 + 24, 0xFFFFFFF0u); return b; }, 2, 2},
-        {"VxcFlippedEventByte", [] { Bytes b = vxc(); b[734 + 100] ^= 0x01; return b; }, 5, 0},
-        {"VxcFlippedCrcByte", [] { Bytes b = vxc(); b[b.size() - 5] ^= 0x80; return b; }, 5, 0},
-        {"VxhNotHexInSummary", [] { Bytes b = vxh(); b[2 * (38 + 100)] = 'G'; return b; }, 1, 1},
+         [] {
+             Bytes b = withDigits(vxc(), "--------");
+             putBe32(b, 38 + 24, 0xFFFFFFF0u);
+             return b;
+         },
+         2, 2},
+        {"VxcFlippedEventByte",
+         [] {
+             Bytes b = vxc();
+             b[734 + 100] ^= 0x01;
+             return b;
+         },
+         5, 0},
+        {"VxcFlippedCrcByte",
+         [] {
+             Bytes b = vxc();
+             b[b.size() - 5] ^= 0x80;
+             return b;
+         },
+         5, 0},
+        {"VxhNotHexInSummary",
+         [] {
+             Bytes b = vxh();
+             b[2 * (38 + 100)] = 'G';
+             return b;
+         },
+         1, 1},
         {"VxhOfUnknownBytes",
          [] {
              Bytes r = randomBytes(800, 2), t;
-             for (auto x : r) { t.push_back("0123456789ABCDEF"[x >> 4]); t.push_back("0123456789ABCDEF"[x & 15]); }
+             for (auto x : r) {
+                 t.push_back("0123456789ABCDEF"[x >> 4]);
+                 t.push_back("0123456789ABCDEF"[x & 15]);
+             }
              return t;
-         }, 1, 1},
+         },
+         1, 1},
         {"VxhFlippedDigit",
-         [] { Bytes b = vxh(); auto &c = b[2 * (734 + 50)]; c = c == '0' ? '1' : '0'; return b; }, 5, 0},
-        {"VxhEventBeyondText", [] { Bytes b = vxh(); b.resize(2 * (734 + 40)); return b; }, 1, 1},
+         [] {
+             Bytes b = vxh();
+             auto &c = b[2 * (734 + 50)];
+             c = c == '0' ? '1' : '0';
+             return b;
+         },
+         5, 0},
+        {"VxhEventBeyondText",
+         [] {
+             Bytes b = vxh();
+             b.resize(2 * (734 + 40));
+             return b;
+         },
+         1, 1},
     };
     for (K kind : {K::Dlz, K::Vxz}) {
         const std::string p = kind == K::Dlz ? "Dlz" : "Vxz";
         const int check = kind == K::Dlz ? 3 : 4;
         const std::size_t tail = kind == K::Dlz ? 3 : 0;
         out.push_back({p + "BadTrailer",
-                       [=] { return compressed(kind, [=](Bytes &b, std::size_t) { b[b.size() - 8 - tail] ^= 0xFF; }); },
+                       [=] {
+                           return compressed(kind, [=](Bytes &b, std::size_t) {
+                               b[b.size() - 8 - tail] ^= 0xFF;
+                           });
+                       },
                        check, check});
-        out.push_back({p + "BadCrc", [=] { Bytes b = fx::encode(wave(), kind); b[b.size() - 1 - tail] ^= 0x01; return b; }, check, check});
-        out.push_back({p + "FlippedBlockByte", [=] { Bytes b = fx::encode(wave(), kind); b[200] ^= 0x10; return b; }, check, check});
+        out.push_back({p + "BadCrc",
+                       [=] {
+                           Bytes b = fx::encode(wave(), kind);
+                           b[b.size() - 1 - tail] ^= 0x01;
+                           return b;
+                       },
+                       check, check});
+        out.push_back({p + "FlippedBlockByte",
+                       [=] {
+                           Bytes b = fx::encode(wave(), kind);
+                           b[200] ^= 0x10;
+                           return b;
+                       },
+                       check, check});
         out.push_back({p + "EventLengthPastEnd",
-                       [=] { return compressed(kind, [](Bytes &b, std::size_t at) { putBe32(b, at + 12, fx::be32(b, at + 12) + 100000); }); },
+                       [=] {
+                           return compressed(kind, [](Bytes &b, std::size_t at) {
+                               putBe32(b, at + 12, fx::be32(b, at + 12) + 100000);
+                           });
+                       },
                        13, 13});
         out.push_back({p + "SummaryLengthPastEnd",
-                       [=] { return compressed(kind, [](Bytes &b, std::size_t at) { putBe32(b, at + 4, 0xFFFFFF00u); }); },
+                       [=] {
+                           return compressed(kind, [](Bytes &b, std::size_t at) {
+                               putBe32(b, at + 4, 0xFFFFFF00u);
+                           });
+                       },
                        13, 13});
-        out.push_back({p + "Version3", [=] { return compressed(kind, [](Bytes &b, std::size_t) { b[31] = '3'; }); }, 100, 100});
+        out.push_back({p + "Version3",
+                       [=] { return compressed(kind, [](Bytes &b, std::size_t) { b[31] = '3'; }); },
+                       100, 100});
         out.push_back({p + "SummaryBlockTooShort",
-                       [=] { fx::EncodeOptions o; o.summaryBlockLength = 600; return compressed(kind, [](Bytes &, std::size_t) {}, o); },
+                       [=] {
+                           fx::EncodeOptions o;
+                           o.summaryBlockLength = 600;
+                           return compressed(
+                               kind, [](Bytes &, std::size_t) {}, o);
+                       },
                        11, 11});
         out.push_back({p + "SummaryBlockTooLong",
-                       [=] { fx::EncodeOptions o; o.summaryBlockLength = 905; return compressed(kind, [](Bytes &, std::size_t) {}, o); },
+                       [=] {
+                           fx::EncodeOptions o;
+                           o.summaryBlockLength = 905;
+                           return compressed(
+                               kind, [](Bytes &, std::size_t) {}, o);
+                       },
                        16, 16});
         out.push_back({p + "EventLongerThanItsBuffer",
-                       [=] { return compressed(kind, [](Bytes &b, std::size_t at) { putBe32(b, at + 8, fx::be32(b, at + 8) - 8); }); },
+                       [=] {
+                           return compressed(kind, [](Bytes &b, std::size_t at) {
+                               putBe32(b, at + 8, fx::be32(b, at + 8) - 8);
+                           });
+                       },
                        10, 10});
         out.push_back({p + "EventBufferBeyondLimit",
-                       [=] { return compressed(kind, [](Bytes &b, std::size_t at) { putBe32(b, at + 8, 40u << 20); }); },
+                       [=] {
+                           return compressed(kind, [](Bytes &b, std::size_t at) {
+                               putBe32(b, at + 8, 40u << 20);
+                           });
+                       },
                        10, 10});
         out.push_back({p + "EventShorterThanItsLength",
-                       [=] { return compressed(kind, [](Bytes &b, std::size_t at) { putBe32(b, at + 8, fx::be32(b, at + 8) + 8); }); },
+                       [=] {
+                           return compressed(kind, [](Bytes &b, std::size_t at) {
+                               putBe32(b, at + 8, fx::be32(b, at + 8) + 8);
+                           });
+                       },
                        16, 16});
     }
     return out;
@@ -180,19 +299,24 @@ TEST(Paths, UnopenableInputAndOutput)
     const std::string longPath = folder.path(std::string(300, 'a'));
     const std::string noFolder = folder.path("missing/out");
     const std::string o = folder.path("o");
-    struct Row { const char *in; const char *out; int code; };
+    struct Row {
+        const char *in;
+        const char *out;
+        int code;
+    };
     const Row rows[] = {
         {"", "x", 7},
         {nullptr, nullptr, 7},
         {"/nonexistent/absent", o.c_str(), 7},
-        {"/", o.c_str(), 7},  // a folder
+        {"/", o.c_str(), 7}, // a folder
         {longPath.c_str(), o.c_str(), 7},
         {good.c_str(), noFolder.c_str(), 8},
         {good.c_str(), longPath.c_str(), 8},
         {good.c_str(), "", 8},
     };
     for (const Row &row : rows) {
-        EXPECT_EQ(int(vexal_ProcessDownloads(row.in, row.out)), row.code) << (row.in ? row.in : "null");
+        EXPECT_EQ(int(vexal_ProcessDownloads(row.in, row.out)), row.code)
+            << (row.in ? row.in : "null");
         EXPECT_EQ(int(vexal_ReadVexalCreateTmp(row.in, row.out)), row.code);
     }
     EXPECT_EQ(folder.names(), (std::vector<std::string>{"good"}));
@@ -220,9 +344,10 @@ TEST(DownloadCrc, LostBytesOrCutCrcAreNeverStored)
     const std::string in = folder.path("in"), out = folder.path("out");
     for (const fx::Kind kind : {fx::Kind::Vxc, fx::Kind::Vxh}) {
         const Bytes full = fx::encode(wave(), kind);
-        const std::size_t scale = kind == fx::Kind::Vxh ? 2 : 1;  // characters per frame byte
+        const std::size_t scale = kind == fx::Kind::Vxh ? 2 : 1; // characters per frame byte
         const std::size_t lineEnd = 3, crcChars = 4 * scale;
-        for (const std::size_t at : {std::size_t(800), std::size_t(5000), 734 + eventLength() - 8}) {
+        for (const std::size_t at :
+             {std::size_t(800), std::size_t(5000), 734 + eventLength() - 8}) {
             for (std::size_t n = 1; n <= 12; ++n) {
                 SCOPED_TRACE(testing::Message() << (scale == 2 ? "hex" : "binary") << ": " << n
                                                 << " bytes lost at " << at);
@@ -236,11 +361,13 @@ TEST(DownloadCrc, LostBytesOrCutCrcAreNeverStored)
         }
         SCOPED_TRACE("CRC cut");
         Bytes cut = full;
-        cut.erase(cut.end() - std::ptrdiff_t(lineEnd + crcChars), cut.end() - std::ptrdiff_t(lineEnd));
+        cut.erase(cut.end() - std::ptrdiff_t(lineEnd + crcChars),
+                  cut.end() - std::ptrdiff_t(lineEnd));
         fx::writeFile(in, cut);
         EXPECT_EQ(vexal_ProcessDownloads(in.c_str(), out.c_str()), 5);
         EXPECT_FALSE(exists(out));
-        EXPECT_EQ(vexal_ReadVexalCreateTmp(in.c_str(), folder.path("tmp").c_str()), 0);  // a stored file needs no CRC
+        EXPECT_EQ(vexal_ReadVexalCreateTmp(in.c_str(), folder.path("tmp").c_str()),
+                  0); // a stored file needs no CRC
     }
 }
 
@@ -262,8 +389,10 @@ struct Form {
     bool bar;
 };
 
-void PrintTo(const Form &c, std::ostream *os) { *os << c.name; }
-
+void PrintTo(const Form &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class Damaged : public ::testing::TestWithParam<Form> {};
 
@@ -320,16 +449,14 @@ TEST_P(Damaged, TruncationsAndFlipsNeverGiveACorruptedEvent)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, Damaged,
-                         ::testing::Values(Form{"VxcWave", fx::Kind::Vxc, false},
-                                           Form{"VxhWave", fx::Kind::Vxh, false},
-                                           Form{"DlzWave", fx::Kind::Dlz, false},
-                                           Form{"VxzWave", fx::Kind::Vxz, false},
-                                           Form{"VxzBar", fx::Kind::Vxz, true},
-                                           Form{"DlzBar", fx::Kind::Dlz, true}),
-                         [](const auto &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Forms, Damaged,
+    ::testing::Values(Form{"VxcWave", fx::Kind::Vxc, false}, Form{"VxhWave", fx::Kind::Vxh, false},
+                      Form{"DlzWave", fx::Kind::Dlz, false}, Form{"VxzWave", fx::Kind::Vxz, false},
+                      Form{"VxzBar", fx::Kind::Vxz, true}, Form{"DlzBar", fx::Kind::Dlz, true}),
+    [](const auto &info) { return info.param.name; });
 
-}  // namespace
+} // namespace
 
 // A FIFO named like an event file is refused at once by every export that
 // reads, and a FIFO or link standing at the output is neither replaced nor removed.
@@ -376,11 +503,12 @@ TEST(Paths, OutputsTakeTheUmaskAndAreSyncedAroundTheRename)
     synctest::clear();
     ASSERT_EQ(int(vexal_ProcessDownloads(good.c_str(), out.c_str())), 0);
     const std::vector<std::string> synced = synctest::synced();
-    EXPECT_EQ(::umask(old), mode_t(027));  // read, never changed
+    EXPECT_EQ(::umask(old), mode_t(027)); // read, never changed
     struct stat st {};
     ASSERT_EQ(::stat(out.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
-    const std::filesystem::path where = std::filesystem::canonical(std::filesystem::path(out).parent_path());
+    const std::filesystem::path where =
+        std::filesystem::canonical(std::filesystem::path(out).parent_path());
     ASSERT_EQ(synced.size(), 2u);
     EXPECT_EQ(synced[0], (where / "out.VXZ.part0").string());
     EXPECT_EQ(synced[1], where.string());

@@ -37,7 +37,7 @@ const std::regex openLine(R"(Debug File Open: \d{4}-\d\d-\d\d \d\d:\d\d:\d\d)");
 const std::regex closeLine(R"(Debug File Closed: \d{4}-\d\d-\d\d \d\d:\d\d:\d\d)");
 const std::regex stepLine(R"(\[ *\d+\.\d{3}\] \S.*)");
 
-}  // namespace
+} // namespace
 
 TEST(Crc32, KnownValues)
 {
@@ -59,7 +59,8 @@ TEST(Crc32, EightByteLoopEqualsByteLoop)
     Bytes data(10007);
     for (auto &b : data)
         b = std::uint8_t(random());
-    for (std::size_t n : {0u, 1u, 7u, 8u, 9u, 63u, 255u, 256u, 257u, 271u, 320u, 4096u, 10000u, 10007u})
+    for (std::size_t n :
+         {0u, 1u, 7u, 8u, 9u, 63u, 255u, 256u, 257u, 271u, 320u, 4096u, 10000u, 10007u})
         EXPECT_EQ(vxfile::crc32(data.data(), n), fx::crc32(data.data(), n)) << n;
 }
 
@@ -124,7 +125,8 @@ TEST(DebugLog, EmptyPathMeansDefaultLogUnderRoot)
     ::setenv("QUILLON_ROOT", folder.path("").c_str(), 1);
     EXPECT_NE(InitVexalDll(""), 0);
     EXPECT_EQ(vexal_CloseLogFile(), 0);
-    const std::vector<std::string> got = lines(readText(folder.path("QUILLON.TMP/debugLogDll.txt")));
+    const std::vector<std::string> got =
+        lines(readText(folder.path("QUILLON.TMP/debugLogDll.txt")));
     ASSERT_GE(got.size(), 4u);
     EXPECT_TRUE(std::regex_match(got[2], openLine));
     EXPECT_TRUE(std::regex_match(got.back(), closeLine));
@@ -138,7 +140,8 @@ TEST(DebugLog, ExportsWorkWithoutInitialisation)
     EXPECT_EQ(vexal_OpenLogFile(log.c_str()), 0);
     const std::string in = folder.write("e.vxc", fx::encode(smallWaveform(), fx::Kind::Vxc));
     EXPECT_EQ(vexal_ProcessDownloads(in.c_str(), folder.path("e.vxz").c_str()), 0);
-    EXPECT_EQ(vexal_ReadVexalCreateTmp(folder.path("e.vxz").c_str(), folder.path("flat").c_str()), 0);
+    EXPECT_EQ(vexal_ReadVexalCreateTmp(folder.path("e.vxz").c_str(), folder.path("flat").c_str()),
+              0);
     EXPECT_EQ(vexal_ClearStructures(), 0);
     EXPECT_NE(readText(log).find("vexal_ReadVexalCreateTmp: result 0"), std::string::npos);
 }

@@ -37,8 +37,8 @@ fx::Event patched(fx::Event e)
 
 unsigned char update(const std::string &path)
 {
-    return vexal_UpdateDetails(path.c_str(), "Company with a name longer than thirty", "A. Operator",
-                               "Pit 3", LongNotes.c_str(), 100066, 4536);
+    return vexal_UpdateDetails(path.c_str(), "Company with a name longer than thirty",
+                               "A. Operator", "Pit 3", LongNotes.c_str(), 100066, 4536);
 }
 
 Bytes flatOf(const Folder &folder, const std::string &path)
@@ -147,4 +147,4 @@ TEST(UpdateDetails, FailureLeavesTheFileUnchanged)
     EXPECT_EQ(folder.names(), (std::vector<std::string>{"bad.VXZ", "download", "download.hex"}));
 }
 
-}  // namespace
+} // namespace

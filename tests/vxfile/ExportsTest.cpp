@@ -23,12 +23,12 @@ std::set<std::string> listedExports()
     return names;
 }
 
-const std::set<std::string> Named = {"InitVexalDll",          "vexal_OpenLogFile",
-                                     "vexal_CloseLogFile",    "vexal_ProcessDownloads",
-                                     "vexal_ReadVexalCreateTmp", "vexal_ClearStructures",
-                                     "vexal_UpdateDetails"};
+const std::set<std::string> Named = {
+    "InitVexalDll",           "vexal_OpenLogFile",        "vexal_CloseLogFile",
+    "vexal_ProcessDownloads", "vexal_ReadVexalCreateTmp", "vexal_ClearStructures",
+    "vexal_UpdateDetails"};
 
-}  // namespace
+} // namespace
 
 TEST(Exports, EveryListedNameResolves)
 {
@@ -47,7 +47,8 @@ TEST(Exports, EveryListedNameResolves)
 
 TEST(Exports, NoOtherSymbolIsExported)
 {
-    const std::string command = std::string("nm -D --defined-only ") + VX300_LIBRARY_PATH + " 2>/dev/null";
+    const std::string command =
+        std::string("nm -D --defined-only ") + VX300_LIBRARY_PATH + " 2>/dev/null";
     FILE *pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::set<std::string> defined;

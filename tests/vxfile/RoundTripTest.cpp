@@ -20,20 +20,30 @@ struct Case {
     fx::EncodeOptions options;
 };
 
-void PrintTo(const Case &c, std::ostream *os) { *os << c.name; }
-
+void PrintTo(const Case &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 std::vector<Case> cases()
 {
     std::vector<Case> out;
-    const std::pair<fx::Kind, const char *> kinds[] = {
-        {fx::Kind::Vxh, "Vxh"}, {fx::Kind::Vxc, "Vxc"}, {fx::Kind::Dlz, "Dlz"}, {fx::Kind::Vxz, "Vxz"}};
+    const std::pair<fx::Kind, const char *> kinds[] = {{fx::Kind::Vxh, "Vxh"},
+                                                       {fx::Kind::Vxc, "Vxc"},
+                                                       {fx::Kind::Dlz, "Dlz"},
+                                                       {fx::Kind::Vxz, "Vxz"}};
     for (fx::Model model : {fx::Model::VX300, fx::Model::VX400})
         for (std::uint8_t type : {0x0A, 0x0B, 0x0D})
             for (const auto &[kind, name] : kinds)
                 out.push_back({std::string(model == fx::Model::VX300 ? "VX300_" : "VX400_") +
-                                   (type == 0x0A ? "Wave_" : type == 0x0B ? "Bar_" : "Pulse_") + name,
-                               model, type, kind, {}});
+                                   (type == 0x0A   ? "Wave_"
+                                    : type == 0x0B ? "Bar_"
+                                                   : "Pulse_") +
+                                   name,
+                               model,
+                               type,
+                               kind,
+                               {}});
     auto variant = [&](std::string name, fx::Kind kind, auto change) {
         Case c{std::move(name), fx::Model::VX300, 0x0A, kind, {}};
         change(c.options);
@@ -61,8 +71,8 @@ fx::Event makeEvent(const Case &c)
 // carries one.
 fx::Event asStored(fx::Event event, const Case &c)
 {
-    const bool hasVolatile = c.kind == fx::Kind::Dlz || c.kind == fx::Kind::Vxz ||
-                             c.options.summaryLength > 696;
+    const bool hasVolatile =
+        c.kind == fx::Kind::Dlz || c.kind == fx::Kind::Vxz || c.options.summaryLength > 696;
     if (!hasVolatile)
         event.volatileRecord.assign(208, 0);
     if (c.kind == fx::Kind::Vxc || c.kind == fx::Kind::Vxh)
@@ -99,19 +109,22 @@ TEST_P(RoundTrip, SameEventThroughEveryStep)
     EXPECT_EQ(fx::readFile(folder.path("VANTAFILE.TMP")), flat) << "flat file from the VXZ";
     ASSERT_EQ(vexal_ReadVexalCreateTmp(in.c_str(), folder.path("direct.tmp").c_str()), 0);
     EXPECT_EQ(fx::readFile(folder.path("direct.tmp")), flat) << "flat file from the input";
-    EXPECT_EQ(folder.names(),
-              (std::vector<std::string>{"VANTAFILE.TMP", "VANTAIN.TMP", "VANTAOUT.TMP", "direct.tmp"}));
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"VANTAFILE.TMP", "VANTAIN.TMP",
+                                                        "VANTAOUT.TMP", "direct.tmp"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, RoundTrip, ::testing::ValuesIn(cases()),
                          [](const auto &info) { return info.param.name; });
 
 class FlatSamples : public ::testing::TestWithParam<fx::Model> {};
-}  // namespace
+} // namespace
 
 namespace vxfile::fixture {
-void PrintTo(Model m, std::ostream *os) { *os << (m == Model::VX300 ? "VX300" : "VX400"); }
-}  // namespace vxfile::fixture
+void PrintTo(Model m, std::ostream *os)
+{
+    *os << (m == Model::VX300 ? "VX300" : "VX400");
+}
+} // namespace vxfile::fixture
 
 namespace {
 
@@ -128,7 +141,8 @@ TEST_P(FlatSamples, PositionsAndSamplesEqualTheSyntheticInput)
 
     ASSERT_EQ(flat.size(), 741 + length);
     EXPECT_EQ(std::string(flat.begin(), flat.begin() + 6), "DEMx01");
-    EXPECT_EQ(std::string(flat.begin() + 6, flat.begin() + 14), std::to_string(100000000 + 738 + length).substr(1));
+    EXPECT_EQ(std::string(flat.begin() + 6, flat.begin() + 14),
+              std::to_string(100000000 + 738 + length).substr(1));
     EXPECT_EQ(flat[30], '1');
     EXPECT_EQ(flat[31], '1');
     EXPECT_EQ(flat[34], '2');
@@ -138,7 +152,7 @@ TEST_P(FlatSamples, PositionsAndSamplesEqualTheSyntheticInput)
     EXPECT_EQ(flat[38 + 690], 0x0A);
     EXPECT_EQ(fx::be16(flat, 38 + 116), 512);
     EXPECT_EQ(fx::be16(flat, 38 + 496), e.peakR);
-    EXPECT_EQ(fx::be16(flat, 38 + 498), 400);  // 40 Hz x 10
+    EXPECT_EQ(fx::be16(flat, 38 + 498), 400); // 40 Hz x 10
     EXPECT_EQ(std::string(flat.begin() + 38 + 182, flat.begin() + 38 + 197), "Tremlog Test Co");
     EXPECT_EQ(Bytes(flat.end() - 7, flat.end()), (Bytes{0, 0, 0, 0, 0x0D, 0x0D, 0x0A}));
 
@@ -160,7 +174,9 @@ TEST_P(FlatSamples, PositionsAndSamplesEqualTheSyntheticInput)
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, FlatSamples, ::testing::Values(fx::Model::VX300, fx::Model::VX400),
-                         [](const auto &info) { return info.param == fx::Model::VX300 ? "VX300" : "VX400"; });
+                         [](const auto &info) {
+                             return info.param == fx::Model::VX300 ? "VX300" : "VX400";
+                         });
 
 TEST(FlatBarGraph, MarkersAndIntervalRecordsWhereTheReadersLook)
 {
@@ -193,7 +209,7 @@ TEST(FlatBarGraph, MarkersAndIntervalRecordsWhereTheReadersLook)
     EXPECT_EQ(record, e.barSeismic.size());
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -202,8 +218,10 @@ TEST(Recognition, KindIsToldByContentNotByName)
     Folder folder;
     const fx::Event event = smallWaveform(fx::Model::VX400);
     const Bytes flat = fx::flatFile(event);
-    const std::pair<const char *, fx::Kind> misnamed[] = {
-        {"e.VXH", fx::Kind::Vxz}, {"e.VXZ", fx::Kind::Vxh}, {"e.VX4", fx::Kind::Vxc}, {"e.VXC", fx::Kind::Dlz}};
+    const std::pair<const char *, fx::Kind> misnamed[] = {{"e.VXH", fx::Kind::Vxz},
+                                                          {"e.VXZ", fx::Kind::Vxh},
+                                                          {"e.VX4", fx::Kind::Vxc},
+                                                          {"e.VXC", fx::Kind::Dlz}};
     for (const auto &[name, kind] : misnamed) {
         fx::Event stored = event;
         if (kind == fx::Kind::Vxh || kind == fx::Kind::Vxc)
@@ -216,4 +234,4 @@ TEST(Recognition, KindIsToldByContentNotByName)
     }
 }
 
-}  // namespace
+} // namespace

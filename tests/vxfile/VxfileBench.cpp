@@ -6,9 +6,9 @@
 // synced). The library and the raw work alternate, so both see the same
 // machine load; the figures are medians. Prints the ratio library / raw
 // (aim: at most 1.25).
+#include "platform/posix/File.h"
 #include "vxfile/fixture/Fixture.h"
 #include "vxfile/vexal.h"
-#include "platform/posix/File.h"
 
 #include <lzo/lzo1x.h>
 
@@ -31,7 +31,8 @@ double seconds(Clock::time_point a, Clock::time_point b)
 }
 
 // Puts bytes at path as the library puts its files: durable or scratch.
-void putBytes(const std::string &path, const unsigned char *data, std::size_t size, platform::posix::Sync sync)
+void putBytes(const std::string &path, const unsigned char *data, std::size_t size,
+              platform::posix::Sync sync)
 {
     if (!platform::posix::putFile(path, {{data, size}}, platform::posix::Existing::Replace, sync)) {
         std::perror(path.c_str());
@@ -46,7 +47,7 @@ double median(std::vector<double> v)
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -78,7 +79,8 @@ int main(int argc, char **argv)
         return 1;
     std::vector<unsigned char> work(LZO1X_1_MEM_COMPRESS);
     const fx::Bytes &block = event.eventBlock;
-    std::vector<unsigned char> packed(block.size() + block.size() / 16 + 67), unpacked(block.size());
+    std::vector<unsigned char> packed(block.size() + block.size() / 16 + 67),
+        unpacked(block.size());
 
     const std::string rawPacked = (dir / "raw.vxz").string();
     std::vector<double> convert, readBack, pack, unpack, store, library, rawTime, ratio;
@@ -117,11 +119,15 @@ int main(int argc, char **argv)
     std::printf("medians of %d rounds\n", rounds);
     std::printf("library: convert %.2f ms + read back %.2f ms = %.2f ms\n", median(convert) * 1e3,
                 median(readBack) * 1e3, median(library) * 1e3);
-    std::printf("raw: LZO1X-1 %.2f ms + LZO1X %.2f ms + the two writes %.2f ms = %.2f ms\n", median(pack) * 1e3,
-                median(unpack) * 1e3, median(store) * 1e3, median(rawTime) * 1e3);
+    std::printf("raw: LZO1X-1 %.2f ms + LZO1X %.2f ms + the two writes %.2f ms = %.2f ms\n",
+                median(pack) * 1e3, median(unpack) * 1e3, median(store) * 1e3,
+                median(rawTime) * 1e3);
     const double r = median(ratio);
     std::printf("ratio library/raw (median of the rounds' ratios): %.2f (aim <= 1.25)  %s\n", r,
                 r <= 1.25 ? "ok" : "SLOW");
-    if (!std::getenv("VXBENCH_KEEP")) std::filesystem::remove_all(dir); else std::printf("kept %s\n", dir.c_str());
+    if (!std::getenv("VXBENCH_KEEP"))
+        std::filesystem::remove_all(dir);
+    else
+        std::printf("kept %s\n", dir.c_str());
     return 0;
 }

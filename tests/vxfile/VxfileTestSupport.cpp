@@ -60,7 +60,7 @@ vxfile::fixture::Event smallWaveform(vxfile::fixture::Model model, std::uint8_t 
     spec.eventNumber = type == 0x0D ? 77 : 12;
     if (model == vxfile::fixture::Model::VX400) {
         spec.serial = "VX4-20077";
-        spec.radial.amplitude = 12000;  // beyond 12 bits
+        spec.radial.amplitude = 12000; // beyond 12 bits
     }
     return vxfile::fixture::makeWaveform(spec);
 }
@@ -72,4 +72,4 @@ vxfile::fixture::Event smallBarGraph(vxfile::fixture::Model model)
     return vxfile::fixture::makeBarGraph(spec);
 }
 
-}  // namespace vxtest
+} // namespace vxtest

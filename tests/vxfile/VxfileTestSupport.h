@@ -37,4 +37,4 @@ vxfile::fixture::Event smallWaveform(vxfile::fixture::Model model = vxfile::fixt
                                      std::uint8_t type = 0x0A);
 vxfile::fixture::Event smallBarGraph(vxfile::fixture::Model model = vxfile::fixture::Model::VX300);
 
-}  // namespace vxtest
+} // namespace vxtest

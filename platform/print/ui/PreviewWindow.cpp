@@ -23,18 +23,18 @@ namespace print {
 namespace {
 
 constexpr double ZoomStep = 1.25;
-constexpr double SmallestZoom = 10;  // percent
+constexpr double SmallestZoom = 10; // percent
 constexpr double LargestZoom = 400;
 
 QPushButton *makeButton(QWidget *parent, const QString &name, const QString &text)
 {
     auto *button = ui::makeControl<QPushButton>(parent, name);
     button->setText(text);
-    button->setFocusPolicy(Qt::NoFocus);  // the keys stay the window's
+    button->setFocusPolicy(Qt::NoFocus); // the keys stay the window's
     return button;
 }
 
-}  // namespace
+} // namespace
 
 QImage pageImage(const Page &page, QSize pixels)
 {
@@ -51,7 +51,8 @@ QImage pageImage(const Page &page, QSize pixels)
 }
 
 PreviewWindow::PreviewWindow(Pages document, PreviewCaptions captions)
-    : Form(QStringLiteral("PreviewWindow")), document_(std::move(document)), captions_(std::move(captions))
+    : Form(QStringLiteral("PreviewWindow")), document_(std::move(document)),
+      captions_(std::move(captions))
 {
     setAttribute(Qt::WA_QuitOnClose, false);
 }
@@ -85,11 +86,11 @@ void PreviewWindow::buildControls()
     scrPage->setBackgroundRole(QPalette::Dark);
     picPage = ui::makeControl<QLabel>(scrPage, QStringLiteral("picPage"));
     picPage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    picPage->setAutoFillBackground(true);  // the sheet's margins: white around the printable area
+    picPage->setAutoFillBackground(true); // the sheet's margins: white around the printable area
     QPalette paper = picPage->palette();
     paper.setColor(QPalette::Window, Qt::white);
     picPage->setPalette(paper);
-    picPage->setBackgroundRole(QPalette::Window);  // not the dark role of the area around it
+    picPage->setBackgroundRole(QPalette::Window); // not the dark role of the area around it
     scrPage->setWidget(picPage);
     layout->addWidget(scrPage, 1);
 
@@ -106,7 +107,7 @@ void PreviewWindow::Form_Load()
     if (!p.Icon.isNull())
         setWindowIcon(p.Icon);
     lblStatus->setVisible(p.ShowStatusBar);
-    wholePage_ = p.Zoom <= 0;  // -3 the whole page, and 0 when unset
+    wholePage_ = p.Zoom <= 0; // -3 the whole page, and 0 when unset
     zoom_ = p.Zoom > 0 ? std::clamp(double(p.Zoom), SmallestZoom, LargestZoom) : 100;
     page_ = 0;
     showCurrentPage();
@@ -142,7 +143,10 @@ double PreviewWindow::fitPercent() const
     return 100 * std::min(room.width() / realWidth, room.height() / realHeight);
 }
 
-double PreviewWindow::zoomPercent() const { return wholePage_ ? fitPercent() : zoom_; }
+double PreviewWindow::zoomPercent() const
+{
+    return wholePage_ ? fitPercent() : zoom_;
+}
 
 int PreviewWindow::toPixels(double twips, bool across) const
 {
@@ -155,7 +159,8 @@ QSize PreviewWindow::pagePixels() const
     if (pageCount() == 0)
         return {};
     const Page &page = document_.pages[page_];
-    return QSize(std::max(1, toPixels(page.widthTwips, true)), std::max(1, toPixels(page.heightTwips, false)));
+    return QSize(std::max(1, toPixels(page.widthTwips, true)),
+                 std::max(1, toPixels(page.heightTwips, false)));
 }
 
 void PreviewWindow::showCurrentPage()
@@ -202,27 +207,45 @@ void PreviewWindow::cmdPrint_Click()
 {
     const Result result = printPages(document_);
     if (!result.ok)
-        platform::dialogs::MsgBox(result.error, platform::dialogs::vbOKOnly | platform::dialogs::vbExclamation, captions_.printError);
+        platform::dialogs::MsgBox(result.error,
+                                  platform::dialogs::vbOKOnly | platform::dialogs::vbExclamation,
+                                  captions_.printError);
 }
 
 // Closing waits for the click to return: the button is not deleted in its own handler.
 void PreviewWindow::cmdClose_Click()
 {
-    QMetaObject::invokeMethod(this, [this] { Unload(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { Unload(); }, Qt::QueuedConnection);
 }
 
 bool PreviewWindow::Form_KeyDown(int qtKey)
 {
     switch (qtKey) {
-    case Qt::Key_PageDown: goToPage(page_ + 1); return true;
-    case Qt::Key_PageUp: goToPage(page_ - 1); return true;
-    case Qt::Key_Home: goToPage(0); return true;
-    case Qt::Key_End: goToPage(pageCount() - 1); return true;
+    case Qt::Key_PageDown:
+        goToPage(page_ + 1);
+        return true;
+    case Qt::Key_PageUp:
+        goToPage(page_ - 1);
+        return true;
+    case Qt::Key_Home:
+        goToPage(0);
+        return true;
+    case Qt::Key_End:
+        goToPage(pageCount() - 1);
+        return true;
     case Qt::Key_Plus:
-    case Qt::Key_Equal: zoomIn(); return true;
-    case Qt::Key_Minus: zoomOut(); return true;
-    case Qt::Key_Escape: Unload(); return true;
-    default: return false;
+    case Qt::Key_Equal:
+        zoomIn();
+        return true;
+    case Qt::Key_Minus:
+        zoomOut();
+        return true;
+    case Qt::Key_Escape:
+        Unload();
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -244,4 +267,4 @@ void PreviewWindow::Form_Unload(int &)
     deleteLater();
 }
 
-}  // namespace print
+} // namespace print

@@ -36,7 +36,7 @@ struct PreviewCaptions {
     QString pageOf = QStringLiteral("Page %1 of %2");
     QString zoomIn = QStringLiteral("Zoom in");
     QString zoomOut = QStringLiteral("Zoom out");
-    QString printError = QStringLiteral("Printer error");  // title of a failed print's message
+    QString printError = QStringLiteral("Printer error"); // title of a failed print's message
 };
 
 // The page's printable area drawn on a white image of `pixels` (empty for an empty size).
@@ -51,20 +51,20 @@ public:
     QPointer<QPushButton> cmdZoomOut;
     QPointer<QPushButton> cmdZoomIn;
     QPointer<QPushButton> cmdClose;
-    QPointer<QLabel> lblPage;      // "Page n of m"
+    QPointer<QLabel> lblPage; // "Page n of m"
     QPointer<QScrollArea> scrPage;
-    QPointer<QLabel> picPage;      // the page image
-    QPointer<QLabel> lblStatus;    // the status line
+    QPointer<QLabel> picPage;   // the page image
+    QPointer<QLabel> lblStatus; // the status line
 
     // Loads and shows the window as the document's properties ask.
     void showAsAsked();
 
     const Pages &document() const { return document_; }
     int pageCount() const { return int(document_.pages.size()); }
-    int currentPage() const { return page_; }  // 0-based
+    int currentPage() const { return page_; } // 0-based
     bool wholePage() const { return wholePage_; }
-    double zoomPercent() const;                // of the page's real size
-    void goToPage(int index);                  // clamped to the pages
+    double zoomPercent() const; // of the page's real size
+    void goToPage(int index);   // clamped to the pages
     void zoomIn();
     void zoomOut();
 
@@ -72,7 +72,7 @@ public:
     void cmdZoomIn_Click() { zoomIn(); }
     void cmdZoomOut_Click() { zoomOut(); }
     void cmdClose_Click();
-    bool Form_KeyDown(int qtKey);  // true when the key was the window's
+    bool Form_KeyDown(int qtKey); // true when the key was the window's
 
 protected:
     void buildControls() override;
@@ -84,14 +84,14 @@ protected:
 private:
     void showCurrentPage();
     QSize pagePixels() const;                      // the sheet at the zoom
-    int toPixels(double twips, bool across) const;  // at the zoom
+    int toPixels(double twips, bool across) const; // at the zoom
     double fitPercent() const;
 
     Pages document_;
     PreviewCaptions captions_;
     int page_ = 0;
     bool wholePage_ = true;
-    double zoom_ = 100;  // percent, when not the whole page
+    double zoom_ = 100; // percent, when not the whole page
 };
 
-}  // namespace print
+} // namespace print

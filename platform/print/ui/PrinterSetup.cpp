@@ -22,9 +22,15 @@ constexpr const char *DefaultValue = "Default";
 constexpr const char *PrinterValue = "Printer";
 constexpr const char *FileValue = "File";
 
-QString store() { return QCoreApplication::applicationName(); }
+QString store()
+{
+    return QCoreApplication::applicationName();
+}
 
-QString read(const char *key) { return platform::settings::GetSetting(store(), Section, key); }
+QString read(const char *key)
+{
+    return platform::settings::GetSetting(store(), Section, key);
+}
 
 bool write(const char *key, const QString &value)
 {
@@ -41,10 +47,12 @@ public:
             printer.setPrinterName(current.printer);
         if (current.kind == PrinterChoice::Kind::File) {
             printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(QDir(current.folder).filePath(nextPrintFileName(current.folder)));
+            printer.setOutputFileName(
+                QDir(current.folder).filePath(nextPrintFileName(current.folder)));
         }
         QPrintDialog dialog(&printer, parent);
-        dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+        dialog.setOptions(QAbstractPrintDialog::PrintToFile |
+                          QAbstractPrintDialog::PrintShowPageSize);
         if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
         return chosen(printer, current);
@@ -70,7 +78,7 @@ std::unique_ptr<SetupDialog> &installed()
     return dialog;
 }
 
-}  // namespace
+} // namespace
 
 std::optional<PrinterChoice> ScriptedSetupDialog::ask(const PrinterChoice &current, QWidget *)
 {
@@ -112,7 +120,8 @@ bool PrinterSetup::canPrint(const PrinterChoice &choice)
 {
     if (choice.kind == PrinterChoice::Kind::File)
         return true;
-    if (choice.kind == PrinterChoice::Kind::Named && !QPrinterInfo::printerInfo(choice.printer).isNull())
+    if (choice.kind == PrinterChoice::Kind::Named &&
+        !QPrinterInfo::printerInfo(choice.printer).isNull())
         return true;
     return !QPrinterInfo::defaultPrinter().isNull();
 }
@@ -134,4 +143,4 @@ std::unique_ptr<SetupDialog> PrinterSetup::setDialog(std::unique_ptr<SetupDialog
     return dialog;
 }
 
-}  // namespace print
+} // namespace print

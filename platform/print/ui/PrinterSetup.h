@@ -25,8 +25,8 @@ namespace print {
 struct PrinterChoice {
     enum class Kind { SystemDefault, Named, File };
     Kind kind = Kind::SystemDefault;
-    QString printer;  // Named: the system's name of the printer
-    QString folder;   // File: where the jobs are written
+    QString printer; // Named: the system's name of the printer
+    QString folder;  // File: where the jobs are written
     bool operator==(const PrinterChoice &) const = default;
 
     static PrinterChoice systemDefault() { return {}; }
@@ -49,7 +49,10 @@ public:
     void answerCancel() { queue_.push_back({true, {}}); }
     int asked() const { return asked_; }
     int unexpected() const { return unexpected_; }
-    const PrinterChoice &lastShown() const { return lastShown_; }  // the choice the dialog opened with
+    const PrinterChoice &lastShown() const
+    {
+        return lastShown_;
+    } // the choice the dialog opened with
     size_t pendingAnswers() const { return queue_.size(); }
 
     std::optional<PrinterChoice> ask(const PrinterChoice &current, QWidget *parent) override;
@@ -67,8 +70,8 @@ private:
 
 class PrinterSetup {
 public:
-    static PrinterChoice choice();                       // as stored (the default printer when none is)
-    static bool setChoice(const PrinterChoice &choice);  // false when the store cannot be written
+    static PrinterChoice choice(); // as stored (the default printer when none is)
+    static bool setChoice(const PrinterChoice &choice); // false when the store cannot be written
 
     // Whether a job can go out now: a file choice always can, a named printer
     // when the system knows it, otherwise when there is a default printer.
@@ -82,4 +85,4 @@ public:
     static std::unique_ptr<SetupDialog> setDialog(std::unique_ptr<SetupDialog> dialog);
 };
 
-}  // namespace print
+} // namespace print

@@ -22,7 +22,7 @@ namespace print {
 namespace {
 
 constexpr double TwipsPerPoint = 20;
-constexpr int PdfDotsPerInch = 1440;  // one device pixel per twip, as the PDF sink
+constexpr int PdfDotsPerInch = 1440; // one device pixel per twip, as the PDF sink
 constexpr int MostJobNumbers = 100000;
 constexpr int MostTemporaryTries = 1000;
 
@@ -63,8 +63,8 @@ Result paintJob(QPrinter &printer, const Pages &document, const QString &name)
 QString reserveTemporary(const QString &folder)
 {
     for (int i = 0; i < MostTemporaryTries; ++i) {
-        const QString path = QDir(folder).filePath(
-            QStringLiteral(".Print-%1-%2.part").arg(::getpid()).arg(i));
+        const QString path =
+            QDir(folder).filePath(QStringLiteral(".Print-%1-%2.part").arg(::getpid()).arg(i));
         const int fd = ::open(platform::fs::nativeName(path).constData(),
                               O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
@@ -109,7 +109,8 @@ QString numberJob(const QString &temporary, const QString &folder)
 Result printToFile(const Pages &document, const QString &folder)
 {
     if (folder.isEmpty() || !platform::fs::folderExists(folder))
-        return Result::failed(QStringLiteral("The folder %1 for printing to file does not exist.").arg(folder));
+        return Result::failed(
+            QStringLiteral("The folder %1 for printing to file does not exist.").arg(folder));
     const QString temporary = reserveTemporary(folder);
     if (temporary.isEmpty())
         return Result::failed(QStringLiteral("The folder %1 cannot be written.").arg(folder));
@@ -119,7 +120,8 @@ Result printToFile(const Pages &document, const QString &folder)
     printer.setOutputFileName(temporary);
     Result result = paintJob(printer, document, QStringLiteral("Print to File"));
     if (result.ok && numberJob(temporary, folder).isEmpty())
-        result = Result::failed(QStringLiteral("The printed file could not be put in %1.").arg(folder));
+        result =
+            Result::failed(QStringLiteral("The printed file could not be put in %1.").arg(folder));
     if (!result.ok)
         platform::fs::deleteFile(temporary);
     return result;
@@ -131,7 +133,8 @@ Result printToFile(const Pages &document, const QString &folder)
 Pages withinPrinterMargins(Pages document, const QPrinter &printer)
 {
     const QMarginsF least = printer.pageLayout().minimumMargins();
-    const double atLeast = TwipsPerPoint * std::max({least.left(), least.top(), least.right(), least.bottom()});
+    const double atLeast =
+        TwipsPerPoint * std::max({least.left(), least.top(), least.right(), least.bottom()});
     for (Page &page : document.pages) {
         page.marginLeft = std::max(page.marginLeft, atLeast);
         page.marginTop = std::max(page.marginTop, atLeast);
@@ -144,17 +147,19 @@ Pages withinPrinterMargins(Pages document, const QPrinter &printer)
 Result printOnPrinter(const Pages &document, const PrinterChoice &choice)
 {
     QString name = QPrinterInfo::defaultPrinterName();
-    if (choice.kind == PrinterChoice::Kind::Named && !QPrinterInfo::printerInfo(choice.printer).isNull())
+    if (choice.kind == PrinterChoice::Kind::Named &&
+        !QPrinterInfo::printerInfo(choice.printer).isNull())
         name = choice.printer;
     if (name.isEmpty())
         return Result::failed(QStringLiteral("There is no printer to print on."));
     QPrinter printer(QPrinter::HighResolution);
     printer.setPrinterName(name);
     printer.setDocName(QStringLiteral("Quillon"));
-    return paintJob(printer, withinPrinterMargins(document, printer), QStringLiteral("The printer %1").arg(name));
+    return paintJob(printer, withinPrinterMargins(document, printer),
+                    QStringLiteral("The printer %1").arg(name));
 }
 
-}  // namespace
+} // namespace
 
 Result printPages(const Pages &document, const PrinterChoice &choice)
 {
@@ -165,9 +170,15 @@ Result printPages(const Pages &document, const PrinterChoice &choice)
     return printOnPrinter(document, choice);
 }
 
-Result printPages(const Pages &document) { return printPages(document, PrinterSetup::choice()); }
+Result printPages(const Pages &document)
+{
+    return printPages(document, PrinterSetup::choice());
+}
 
-QString nextPrintFileName(const QString &folder) { return jobFileName(highestJobNumber(folder) + 1); }
+QString nextPrintFileName(const QString &folder)
+{
+    return jobFileName(highestJobNumber(folder) + 1);
+}
 
 QSizeF sheetTwips(int paperSize, int orientation)
 {
@@ -178,7 +189,10 @@ QSizeF sheetTwips(int paperSize, int orientation)
 
 // Printer --------------------------------------------------------------------
 
-Printer::Printer() { fitSheet(); }
+Printer::Printer()
+{
+    fitSheet();
+}
 
 void Printer::fitSheet()
 {
@@ -252,4 +266,4 @@ Printer &printer()
     return instance;
 }
 
-}  // namespace print
+} // namespace print

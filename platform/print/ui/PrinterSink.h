@@ -28,7 +28,7 @@ namespace print {
 
 // Sends the pages as one job; the reason when it failed.
 Result printPages(const Pages &document, const PrinterChoice &choice);
-Result printPages(const Pages &document);  // on PrinterSetup::choice()
+Result printPages(const Pages &document); // on PrinterSetup::choice()
 
 // The name the next job takes in folder ("Print-001.pdf" in an empty one).
 QString nextPrintFileName(const QString &folder);
@@ -45,13 +45,13 @@ public:
     void setOrientation(int orientation);
     int PaperSize() const { return paperSize_; }
     void setPaperSize(int paperSize);
-    int Page() const { return int(done_.size()) + 1; }  // the sheet being drawn, from 1
+    int Page() const { return int(done_.size()) + 1; } // the sheet being drawn, from 1
 
     void NewPage();
-    Result EndDoc();  // prints the sheets (nothing drawn: no job) and starts afresh
-    void KillDoc();   // drops them
+    Result EndDoc(); // prints the sheets (nothing drawn: no job) and starts afresh
+    void KillDoc();  // drops them
 
-    Pages document() const;  // the sheets so far, the current one when drawn on
+    Pages document() const; // the sheets so far, the current one when drawn on
     // (a sheet left by NewPage counts even when blank)
 
 private:
@@ -64,6 +64,6 @@ private:
     std::vector<print::Page> done_;
 };
 
-Printer &printer();  // the program-wide one
+Printer &printer(); // the program-wide one
 
-}  // namespace print
+} // namespace print

@@ -4,7 +4,10 @@
 
 namespace print {
 
-Result WidgetDestinations::print(const Pages &document) { return printPages(document); }
+Result WidgetDestinations::print(const Pages &document)
+{
+    return printPages(document);
+}
 
 Result WidgetDestinations::preview(const Pages &document)
 {
@@ -15,4 +18,4 @@ Result WidgetDestinations::preview(const Pages &document)
     return Result::success();
 }
 
-}  // namespace print
+} // namespace print

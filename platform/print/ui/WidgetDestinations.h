@@ -20,11 +20,11 @@ public:
     Result print(const Pages &document) override;
     Result preview(const Pages &document) override;
 
-    PreviewWindow *lastPreview() const { return last_; }  // the newest preview still open, or null
+    PreviewWindow *lastPreview() const { return last_; } // the newest preview still open, or null
 
 private:
     PreviewCaptions captions_;
     QPointer<PreviewWindow> last_;
 };
 
-}  // namespace print
+} // namespace print

@@ -49,16 +49,21 @@ QLabel *makeLabel(QWidget *parent, const QString &name, const TwipsRect &r, cons
     return l;
 }
 
-QFont serifFont(double points, bool bold) { return ui::designFont(QStringLiteral("Liberation Serif"), points, bold); }
+QFont serifFont(double points, bool bold)
+{
+    return ui::designFont(QStringLiteral("Liberation Serif"), points, bold);
+}
 
-QFont sansFont(double points, bool bold) { return ui::designFont(QStringLiteral("Liberation Sans"), points, bold); }
+QFont sansFont(double points, bool bold)
+{
+    return ui::designFont(QStringLiteral("Liberation Sans"), points, bold);
+}
 
 // The chart windows --------------------------------------------------------------
 
 StandardsChartWindow::StandardsChartWindow(const QString &name, const ChartWindowDesign &design)
     : Form(name), design_(design)
-{
-}
+{}
 
 void StandardsChartWindow::buildControls()
 {
@@ -77,8 +82,8 @@ void StandardsChartWindow::buildControls()
     for (std::size_t i = 0; i < 3; ++i) {
         *frames[i] = makeFrame(this, QStringLiteral("Frame%1").arg(i + 1), d.frames[i]);
         (*frames[i])->setFont(serifFont(9.75, true));
-        *charts[i] = makeChartPicture(*frames[i], QString::fromLatin1(chartNames[i]), d.chartInFrame,
-                                      d.chartScaleHeight);
+        *charts[i] = makeChartPicture(*frames[i], QString::fromLatin1(chartNames[i]),
+                                      d.chartInFrame, d.chartScaleHeight);
         PictureV[i] = makeStripPicture(this, QStringLiteral("PictureV"), d.stripsV[i]);
         PictureH[i] = makeStripPicture(this, QStringLiteral("PictureH"), d.stripsH[i]);
         PictureV[i]->setProperty("Index", int(i));
@@ -98,7 +103,8 @@ void StandardsChartWindow::DrawFRQAMP()
 }
 
 void StandardsChartWindow::drawOnCharts(const std::vector<chart::CurveSegment> &segments,
-                                        const chart::ValueScale &scale, draw::Color colour, int style)
+                                        const chart::ValueScale &scale, draw::Color colour,
+                                        int style)
 {
     for (ui::PictureBox *c : {RBOM.data(), TBOM.data(), VBOM.data()})
         chart::drawSegments(*c, segments, scale, colour, style);
@@ -107,13 +113,16 @@ void StandardsChartWindow::drawOnCharts(const std::vector<chart::CurveSegment> &
 void StandardsChartWindow::setEventCaption()
 {
     const common::EventHeader &h = common::Event_Header;
-    setCaption(common::LoadResString(1020) + QStringLiteral(" ") + common::LoadResString(1042)
-               + QStringLiteral(" ") + h.Event_Number + QStringLiteral(" / ") + h.Serial_Text);
+    setCaption(common::LoadResString(1020) + QStringLiteral(" ") + common::LoadResString(1042) +
+               QStringLiteral(" ") + h.Event_Number + QStringLiteral(" / ") + h.Serial_Text);
 }
 
 chart::LabelInputs eventLabelInputs()
 {
-    return {common::Settings_Cache.Units, common::Event_Header.Sample_Kind, common::Unit_Factors.Vel_Factor, {}};
+    return {common::Settings_Cache.Units,
+            common::Event_Header.Sample_Kind,
+            common::Unit_Factors.Vel_Factor,
+            {}};
 }
 
-}  // namespace browse
+} // namespace browse

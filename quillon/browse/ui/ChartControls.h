@@ -56,7 +56,7 @@ struct ScanCharts {
 struct ChartWindowDesign {
     double clientWidth = 0, clientHeight = 0;
     TwipsRect label1, label2, label3;
-    std::array<TwipsRect, 3> frames;       // radial, vertical, transverse
+    std::array<TwipsRect, 3> frames; // radial, vertical, transverse
     TwipsRect chartInFrame;
     std::array<TwipsRect, 3> stripsV, stripsH;
     double chartScaleHeight = chart::BrowserChartHeight;
@@ -80,8 +80,9 @@ protected:
 
     ScanCharts charts() const { return {RBOM, TBOM, VBOM}; }
     // Segments in red on the three charts.
-    void drawOnCharts(const std::vector<chart::CurveSegment> &segments, const chart::ValueScale &scale,
-                      draw::Color colour = chart::Red, int style = draw::vbSolid);
+    void drawOnCharts(const std::vector<chart::CurveSegment> &segments,
+                      const chart::ValueScale &scale, draw::Color colour = chart::Red,
+                      int style = draw::vbSolid);
     // The window's caption: "Frequency Plot Event # n / serial".
     void setEventCaption();
 
@@ -92,4 +93,4 @@ private:
 // The label inputs of the event in memory: Units, its sample kind and velocity factor.
 chart::LabelInputs eventLabelInputs();
 
-}  // namespace browse
+} // namespace browse

@@ -9,13 +9,13 @@
 
 namespace browse {
 
-void showEventSummary(const QStringList& eventFiles, const std::function<bool()>& readSummary)
+void showEventSummary(const QStringList &eventFiles, const std::function<bool()> &readSummary)
 {
-    KRPExportSL& summary = Forms::KRPExportSL();
+    KRPExportSL &summary = Forms::KRPExportSL();
     summary.setMode(QStringLiteral("S"));
     QString listing = summaryStartLines();
     SummaryHeader header;
-    for (const QString& file : eventFiles) {
+    for (const QString &file : eventFiles) {
         common::Current_File = file;
         common::Summary_Only = QStringLiteral("Yes");
         if (!readSummary()) {
@@ -33,4 +33,4 @@ void showEventSummary(const QStringList& eventFiles, const std::function<bool()>
     summary.Show(ui::vbModeless);
 }
 
-}  // namespace browse
+} // namespace browse

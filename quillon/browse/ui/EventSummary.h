@@ -15,6 +15,6 @@ namespace browse {
 // first event that has any; the window is shown modeless. The listing is
 // built in memory and put into the window once: a box appended to per event
 // is slow with a thousand events.
-void showEventSummary(const QStringList& eventFiles, const std::function<bool()>& readSummary);
+void showEventSummary(const QStringList &eventFiles, const std::function<bool()> &readSummary);
 
-}  // namespace browse
+} // namespace browse

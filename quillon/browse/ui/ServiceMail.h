@@ -10,6 +10,6 @@ namespace browse {
 // composer. No notes: "Abort" (1214 titled 1214) and nothing composed. No
 // service address (nobody to send it to), or a composer that did not take
 // the message: "Not accessible" (1312 titled 1263).
-void mailEventToService(const QString& eventFile);
+void mailEventToService(const QString &eventFile);
 
-}  // namespace browse
+} // namespace browse

@@ -10,16 +10,18 @@
 
 namespace browse {
 
-inline PictureRect placeOf(const ui::PictureBox& p) { return {p.Left(), p.Top(), p.Width(), p.Height()}; }
-
-template <class Window>
-EventSurfaces surfacesOf(Window& w)
+inline PictureRect placeOf(const ui::PictureBox &p)
 {
-    return {*w.LWave, *w.TWave, *w.VWave, *w.AWave, *w.LCal, *w.TCal, *w.VCal, *w.ACal, *w.FormSurface};
+    return {p.Left(), p.Top(), p.Width(), p.Height()};
 }
 
-template <class Window>
-DrawingGeometry geometryOf(const Window& w)
+template <class Window> EventSurfaces surfacesOf(Window &w)
+{
+    return {*w.LWave, *w.TWave, *w.VWave, *w.AWave,      *w.LCal,
+            *w.TCal,  *w.VCal,  *w.ACal,  *w.FormSurface};
+}
+
+template <class Window> DrawingGeometry geometryOf(const Window &w)
 {
     DrawingGeometry g;
     g.LWave = placeOf(*w.LWave);
@@ -36,10 +38,9 @@ DrawingGeometry geometryOf(const Window& w)
 }
 
 // The heights and the visibility of VWave a drawing asks for.
-template <class Window>
-ApplySizes sizesOn(Window& w)
+template <class Window> ApplySizes sizesOn(Window &w)
 {
-    return [&w](const WaveSizes& s) {
+    return [&w](const WaveSizes &s) {
         w.LWave->setHeight(s.LWave);
         w.TWave->setHeight(s.TWave);
         w.VWave->setHeight(s.VWave);
@@ -48,4 +49,4 @@ ApplySizes sizesOn(Window& w)
     };
 }
 
-}  // namespace browse
+} // namespace browse

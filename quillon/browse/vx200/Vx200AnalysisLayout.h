@@ -22,18 +22,18 @@ inline constexpr double PanelReferenceWidth = 11775;
 inline constexpr double TracesTop = 3120;
 inline constexpr double TracesLeft = 360;
 inline constexpr double PulseBoxWidth = 735;
-inline constexpr double LabelBand = 1065;  // below the traces, for the time labels
+inline constexpr double LabelBand = 1065; // below the traces, for the time labels
 inline constexpr double CommentsFrameLeft = 6840;
 
 struct AnalysisLayout {
     QRectF window;
-    double detailWidth = 0;    // FDetail
+    double detailWidth = 0;         // FDetail
     double commentsFrameWidth = 0;  // Frame4
-    double commentsWidth = 0;  // Comments
-    std::vector<double> panelLefts;  // in the order of analysisPanelControls()
+    double commentsWidth = 0;       // Comments
+    std::vector<double> panelLefts; // in the order of analysisPanelControls()
     double traceHeight = 0;
-    std::array<QRectF, 4> waves;   // LWave, TWave, VWave, AWave
-    std::array<QRectF, 4> pulses;  // LCal, TCal, VCal, ACal
+    std::array<QRectF, 4> waves;  // LWave, TWave, VWave, AWave
+    std::array<QRectF, 4> pulses; // LCal, TCal, VCal, ACal
 };
 
 // Customize_Display for a work area of width x height.
@@ -41,4 +41,4 @@ struct AnalysisLayout {
 // end at the inside's right edge.
 AnalysisLayout analysisLayout(double workWidth, double workHeight, double frameWidth = 0);
 
-}  // namespace browse::vx200
+} // namespace browse::vx200

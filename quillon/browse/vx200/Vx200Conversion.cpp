@@ -12,7 +12,10 @@
 
 namespace browse::vx200 {
 
-bool isPackedEventName(const QString &name) { return name.right(4).toUpper() == QLatin1String(".VXB"); }
+bool isPackedEventName(const QString &name)
+{
+    return name.right(4).toUpper() == QLatin1String(".VXB");
+}
 
 QString convertedFileName(const QString &packedName)
 {
@@ -38,7 +41,7 @@ std::optional<QByteArray> eventTextOf(const QString &inputPath)
     return common::unpackVxbRecord(record) + QByteArrayLiteral("\r\n");
 }
 
-}  // namespace
+} // namespace
 
 ConversionStatus convertPackedFile(const QString &inputPath, const QString &outputPath)
 {
@@ -54,10 +57,11 @@ ConversionCounts convertPackedFiles(const QString &inputFolder, const QStringLis
 {
     ConversionCounts counts;
     platform::fs::FileBatch batch;
-    QMultiHash<QString, QString> packedOf;  // two packed names may give one event text name
+    QMultiHash<QString, QString> packedOf; // two packed names may give one event text name
     for (const QString &name : names) {
         const QString out = platform::fs::Paths::join(outputFolder, convertedFileName(name));
-        const std::optional<QByteArray> text = eventTextOf(platform::fs::Paths::join(inputFolder, name));
+        const std::optional<QByteArray> text =
+            eventTextOf(platform::fs::Paths::join(inputFolder, name));
         if (text && batch.write(out, *text))
             packedOf.insert(out, name);
         else
@@ -72,12 +76,15 @@ ConversionCounts convertPackedFiles(const QString &inputFolder, const QStringLis
 
 QString conversionReport(const ConversionCounts &counts, const QString &outputFolder)
 {
-    QString text = QStringLiteral("Completed. Your (EVENT*.ETB) files can be found in ") + outputFolder;
-    text += QStringLiteral("\n\n") + common::LoadResString(1531) + QLatin1Char(' ') + QString::number(counts.converted);
-    text += QLatin1Char('\n') + common::LoadResString(1532) + QLatin1Char(' ') + QString::number(counts.failed);
+    QString text =
+        QStringLiteral("Completed. Your (EVENT*.ETB) files can be found in ") + outputFolder;
+    text += QStringLiteral("\n\n") + common::LoadResString(1531) + QLatin1Char(' ') +
+            QString::number(counts.converted);
+    text += QLatin1Char('\n') + common::LoadResString(1532) + QLatin1Char(' ') +
+            QString::number(counts.failed);
     for (const QString &name : counts.failedNames)
         text += QLatin1Char('\n') + name;
     return text;
 }
 
-}  // namespace browse::vx200
+} // namespace browse::vx200

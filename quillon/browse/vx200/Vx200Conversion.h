@@ -39,4 +39,4 @@ ConversionCounts convertPackedFiles(const QString &inputFolder, const QStringLis
 // the names that failed.
 QString conversionReport(const ConversionCounts &counts, const QString &outputFolder);
 
-}  // namespace browse::vx200
+} // namespace browse::vx200

@@ -17,52 +17,61 @@ using common::LoadResString;
 using common::Unit_Factors;
 using vb::FormatShown;
 
-const QString& units() { return common::Settings_Cache.Units; }
+const QString &units()
+{
+    return common::Settings_Cache.Units;
+}
 
 // A frequency as recorded when the instrument wrote a text (">100"), else
 // its number shown by `number`.
-QString frequencyText(const QString& recorded, const QString& number)
+QString frequencyText(const QString &recorded, const QString &number)
 {
     return (recorded.isEmpty() ? number : recorded) + QStringLiteral(" Hz");
 }
 
-QString velocityText(double peak, double freq, const QString& recordedFreq)
+QString velocityText(double peak, double freq, const QString &recordedFreq)
 {
-    return FormatShown(Unit_Factors.Vel_Factor * peak, QStringLiteral("0.00")) + QLatin1Char(' ') + units().toLower() +
-           QStringLiteral("/s @ ") + frequencyText(recordedFreq, vb::CStrShown(freq));
+    return FormatShown(Unit_Factors.Vel_Factor * peak, QStringLiteral("0.00")) + QLatin1Char(' ') +
+           units().toLower() + QStringLiteral("/s @ ") +
+           frequencyText(recordedFreq, vb::CStrShown(freq));
 }
 
 QString airText()
 {
-    const auto& p = Event_Peaks;
+    const auto &p = Event_Peaks;
     if (units() == QLatin1String("IN")) {
         const double psi = double(float(p.Air_Peak)) * Unit_Factors.Air_Factor;
-        return p.Air_dB + QStringLiteral(" dBL (") + FormatShown(psi, QStringLiteral("#.#####")) + QStringLiteral(" psi) @ ") +
+        return p.Air_dB + QStringLiteral(" dBL (") + FormatShown(psi, QStringLiteral("#.#####")) +
+               QStringLiteral(" psi) @ ") +
                frequencyText(p.Air_Freq_Text, FormatShown(p.Air_Freq, QStringLiteral("###.#0")));
     }
-    return p.Air_dB + QStringLiteral(" dBL (") + FormatShown(p.Air_Peak * Unit_Factors.Air_Factor, QStringLiteral("#.######")) +
-           QStringLiteral(" kPa) @ ") + frequencyText(p.Air_Freq_Text, FormatShown(p.Air_Freq, QStringLiteral("###.0#")));
+    return p.Air_dB + QStringLiteral(" dBL (") +
+           FormatShown(p.Air_Peak * Unit_Factors.Air_Factor, QStringLiteral("#.######")) +
+           QStringLiteral(" kPa) @ ") +
+           frequencyText(p.Air_Freq_Text, FormatShown(p.Air_Freq, QStringLiteral("###.0#")));
 }
 
 std::optional<QString> sampleRateText(double rate)
 {
     for (int known : {1024, 512, 256})
-        if (rate == known) return QString::number(known) + QStringLiteral("/sec");
+        if (rate == known)
+            return QString::number(known) + QStringLiteral("/sec");
     return std::nullopt;
 }
 
 QString acousticTriggerText()
 {
-    const QString& t = Event_Header.Air_Trigger;
-    if (t.trimmed() == QLatin1String("N")) return t;
+    const QString &t = Event_Header.Air_Trigger;
+    if (t.trimmed() == QLatin1String("N"))
+        return t;
     return t + QStringLiteral(" dBL");
 }
 
 // The shared part of both panels.
-DetailPanel commonPanel(const QString& captionStart)
+DetailPanel commonPanel(const QString &captionStart)
 {
-    const auto& h = Event_Header;
-    const auto& p = Event_Peaks;
+    const auto &h = Event_Header;
+    const auto &p = Event_Peaks;
     DetailPanel d;
     d.caption = captionStart + h.Event_Number + QStringLiteral(" / ") + h.Serial_Text;
     d.LastCal = h.Cal_Date;
@@ -71,30 +80,38 @@ DetailPanel commonPanel(const QString& captionStart)
     d.VText = velocityText(p.Peak_V, p.Freq_V, p.Freq_Text_V);
     d.AText = airText();
     d.SampleRate = sampleRateText(h.Sample_Rate);
-    d.SeismicTrigger = FormatShown(Unit_Factors.Vel_Factor * h.Seismic_Trigger, QStringLiteral("###.00")) +
-                       QLatin1Char(' ') + units().toLower() + QStringLiteral("/s");
+    d.SeismicTrigger =
+        FormatShown(Unit_Factors.Vel_Factor * h.Seismic_Trigger, QStringLiteral("###.00")) +
+        QLatin1Char(' ') + units().toLower() + QStringLiteral("/s");
     d.AcousticTrigger = acousticTriggerText();
     return d;
 }
 
 // "#####" of factor x value with the unit of the Units setting, or "N/A":
 // for no number, and for 0, which is how the records store an empty field.
-QString wholeAmount(const QString& stored, double factor, const char* metricUnit, const char* inchUnit)
+QString wholeAmount(const QString &stored, double factor, const char *metricUnit,
+                    const char *inchUnit)
 {
-    if (!vb::IsNumeric(stored) || vb::Val(stored) == 0) return QStringLiteral("N/A");
+    if (!vb::IsNumeric(stored) || vb::Val(stored) == 0)
+        return QStringLiteral("N/A");
     QString text = FormatShown(factor * vb::Val(stored), QStringLiteral("#####"));
-    if (units() == QLatin1String("MM")) text += QLatin1String(metricUnit);
-    else if (units() == QLatin1String("IN")) text += QLatin1String(inchUnit);
+    if (units() == QLatin1String("MM"))
+        text += QLatin1String(metricUnit);
+    else if (units() == QLatin1String("IN"))
+        text += QLatin1String(inchUnit);
     return text;
 }
 
-}  // namespace
+} // namespace
 
-DetailPanel browserDetails() { return commonPanel(LoadResString(1004) + QLatin1Char(' ')); }
+DetailPanel browserDetails()
+{
+    return commonPanel(LoadResString(1004) + QLatin1Char(' '));
+}
 
 DetailPanel analysisDetails()
 {
-    const auto& h = Event_Header;
+    const auto &h = Event_Header;
     DetailPanel d = commonPanel(LoadResString(1057) + QStringLiteral(" # "));
     d.DD = vb::CStrShown(h.Record_Time) + QLatin1Char(' ') + LoadResString(1223);
     d.Comments = Event_Details.Details_Text;
@@ -103,4 +120,4 @@ DetailPanel analysisDetails()
     return d;
 }
 
-}  // namespace browse::vx200
+} // namespace browse::vx200

@@ -12,7 +12,7 @@ namespace browse::vx200 {
 struct DetailPanel {
     QString caption;
     QString LText, TText, VText, AText;
-    std::optional<QString> SampleRate;  // unset: a rate other than 1024, 512, 256 keeps the old text
+    std::optional<QString> SampleRate; // unset: a rate other than 1024, 512, 256 keeps the old text
     QString SeismicTrigger, AcousticTrigger;
     QString LastCal;
     // The analysis window's own boxes.
@@ -27,4 +27,4 @@ DetailPanel browserDetails();
 // record length, comments, charge weight and distance.
 DetailPanel analysisDetails();
 
-}  // namespace browse::vx200
+} // namespace browse::vx200

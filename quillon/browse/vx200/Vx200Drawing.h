@@ -20,8 +20,8 @@
 namespace browse::vx200 {
 
 enum class TraceWindow {
-    Browser,   // KRPPresentVX200
-    Analysis,  // KRPAnalyzeVX200
+    Browser,  // KRPPresentVX200
+    Analysis, // KRPAnalyzeVX200
 };
 
 // The band under the traces where the time labels stand starts at the
@@ -34,15 +34,18 @@ int traceSampleCount();
 
 // The y of a count in a trace picture of scale height sh at magnification k:
 // sh/2 + k x sh x count / 1024.
-inline double traceY(double count, double k, double sh) { return sh / 2 + k * sh * count / 1024; }
+inline double traceY(double count, double k, double sh)
+{
+    return sh / 2 + k * sh * count / 1024;
+}
 
 // The dotted black zero line of each wave picture at half its scale height;
 // afterwards the four draw solid again, each pen at the right end of its line.
-void Draw_Zero_Lines(const EventSurfaces& s);
+void Draw_Zero_Lines(const EventSurfaces &s);
 
 // Browser only: fills the strip left of the traces and the band under them
 // (window height minus LabelStrip down) with the menu colour.
-void Clear_Trace_Margins(draw::Surface& form, const DrawingGeometry& g);
+void Clear_Trace_Margins(draw::Surface &form, const DrawingGeometry &g);
 
 // The four traces with channel letters, ticks and time labels, scale labels,
 // red peak circles and green vector-sum circles. Sets and returns
@@ -57,7 +60,7 @@ void Clear_Trace_Margins(draw::Surface& form, const DrawingGeometry& g);
 // included), in black; whole-second ticks 0.95 and half-second ticks 0.9 of
 // the height; scale labels without the millimetre factor; the window surface
 // stays at 5 points; `apply` is not called and may be empty.
-double Draw_Wave_Traces(const EventSurfaces& s, DrawingGeometry g, const ApplySizes& apply,
+double Draw_Wave_Traces(const EventSurfaces &s, DrawingGeometry g, const ApplySizes &apply,
                         TraceWindow window = TraceWindow::Browser);
 
 // The seismic full scale, 4 / magnification x Gain_Setting x Vel_Factor (x
@@ -65,11 +68,11 @@ double Draw_Wave_Traces(const EventSurfaces& s, DrawingGeometry g, const ApplySi
 // and "    0" beside their zero lines, in the 5-point font; the full and the
 // zoomed views both draw them. The magnification is the one the traces are
 // drawn at (common::effectiveSeismicPlotScale).
-void Draw_Scale_Labels(const EventSurfaces& s, const DrawingGeometry& g, TraceWindow window);
+void Draw_Scale_Labels(const EventSurfaces &s, const DrawingGeometry &g, TraceWindow window);
 
 // The 400-point calibration pulse of each channel: the pulse pictures
 // cleared, y = SHc/2 + SHc x count / 64, held inside the picture at both
 // edges (common::pulseInBand), so a large pulse shows its whole course.
-void Draw_Cal_Pulses(const EventSurfaces& s);
+void Draw_Cal_Pulses(const EventSurfaces &s);
 
-}  // namespace browse::vx200
+} // namespace browse::vx200

@@ -22,7 +22,7 @@ namespace browse::vx200 {
 
 namespace {
 
-constexpr double SilenceCounts = 3;  // counts of magnitude 0, 1 and 2 are silence
+constexpr double SilenceCounts = 3; // counts of magnitude 0, 1 and 2 are silence
 constexpr double SeismicCountsPerBox = 1024;
 constexpr double CountsPerUnit = 128;
 constexpr double ReferenceMb = common::AirReferenceMb;
@@ -33,10 +33,16 @@ bool transformable(const std::vector<double> &counts, double sampleRate)
 }
 
 // The smallest power of two not below n.
-int transformLength(std::size_t n) { return analysis::transformSize(int(n)); }
+int transformLength(std::size_t n)
+{
+    return analysis::transformSize(int(n));
+}
 
 // Line spacing of the weighting and the filter: twice the whole half rate over L.
-double halfRateSpacing(double sampleRate, int L) { return 2.0 * std::floor(sampleRate / 2) / L; }
+double halfRateSpacing(double sampleRate, int L)
+{
+    return 2.0 * std::floor(sampleRate / 2) / L;
+}
 
 // The counts, a count below the silence gated to 0, padded with zeros to L.
 void gateInto(double *samples, const std::vector<double> &counts, int L)
@@ -70,7 +76,8 @@ void drawOverlay(draw::Surface &box, const std::vector<double> &values, double h
     std::vector<QPointF> points;
     points.reserve(values.size());
     for (std::size_t m = 1; m <= values.size(); ++m)
-        points.emplace_back(width / n * double(m), height / 2 + height * values[m - 1] / divisor * magnification);
+        points.emplace_back(width / n * double(m),
+                            height / 2 + height * values[m - 1] / divisor * magnification);
     box.setForeColor(draw::vbRed);
     box.Line(0, height / 2, 0, height / 2);
     box.Polyline(points);
@@ -84,8 +91,8 @@ void pensBlack(const analysis::WavePictures &pictures)
 
 QString filterVelocityText(double value)
 {
-    return vb::Format(value, QStringLiteral("0.00")) + QLatin1Char(' ') + common::Settings_Cache.Units.toLower() +
-           QStringLiteral("/s");
+    return vb::Format(value, QStringLiteral("0.00")) + QLatin1Char(' ') +
+           common::Settings_Cache.Units.toLower() + QStringLiteral("/s");
 }
 
 // R, T and V through one core, drawn in their boxes; the six seismic texts.
@@ -104,8 +111,8 @@ FilterTexts seismicProcedure(const analysis::WavePictures &pictures, Core core)
     for (int c = 0; c < 3; ++c) {
         const std::vector<double> values = core(samplesOf(*channels[c], n));
         draw::Surface &box = *pictures[std::size_t(c)];
-        drawOverlay(box, values, box.ScaleHeight(), box.ScaleWidth(), common::Event_Header.Seismic_Plot_Scale,
-                    SeismicCountsPerBox);
+        drawOverlay(box, values, box.ScaleHeight(), box.ScaleWidth(),
+                    common::Event_Header.Seismic_Plot_Scale, SeismicCountsPerBox);
         peaks[c] = peakMagnitude(values);
     }
     const common::EventPeaks &p = common::Event_Peaks;
@@ -119,7 +126,7 @@ FilterTexts seismicProcedure(const analysis::WavePictures &pictures, Core core)
     return t;
 }
 
-}  // namespace
+} // namespace
 
 std::vector<double> weightedTrace(const std::vector<double> &counts, double sampleRate)
 {
@@ -130,8 +137,9 @@ std::vector<double> weightedTrace(const std::vector<double> &counts, double samp
     for (std::size_t i = 0; i < counts.size(); ++i)
         block[i + 1].Re = counts[i];
     analysis::computeFft(L, block, analysis::ForwardTransform, sampleRate);
-    analysis::applyLineGains(block, L,
-                             analysis::lineGains(L, halfRateSpacing(sampleRate, L), analysis::vibrationWeight));
+    analysis::applyLineGains(
+        block, L,
+        analysis::lineGains(L, halfRateSpacing(sampleRate, L), analysis::vibrationWeight));
     analysis::computeFft(L, block, analysis::InverseTransform, sampleRate);
     std::vector<double> out(counts.size());
     for (std::size_t i = 0; i < out.size(); ++i)
@@ -139,8 +147,8 @@ std::vector<double> weightedTrace(const std::vector<double> &counts, double samp
     return out;
 }
 
-std::vector<double> filteredTrace(fft::FFTX &fft, const std::vector<double> &counts, double sampleRate,
-                                  const analysis::FilterDesign &design)
+std::vector<double> filteredTrace(fft::FFTX &fft, const std::vector<double> &counts,
+                                  double sampleRate, const analysis::FilterDesign &design)
 {
     if (!transformable(counts, sampleRate))
         return counts;
@@ -150,7 +158,8 @@ std::vector<double> filteredTrace(fft::FFTX &fft, const std::vector<double> &cou
                        analysis::lineGains(L, halfRateSpacing(sampleRate, L), gain));
 }
 
-std::vector<double> aWeightedTrace(fft::FFTX &fft, const std::vector<double> &counts, double sampleRate)
+std::vector<double> aWeightedTrace(fft::FFTX &fft, const std::vector<double> &counts,
+                                   double sampleRate)
 {
     if (!transformable(counts, sampleRate))
         return counts;
@@ -159,7 +168,10 @@ std::vector<double> aWeightedTrace(fft::FFTX &fft, const std::vector<double> &co
     return throughFftx(fft, counts, L, analysis::lineGains(L, sampleRate / L, gain));
 }
 
-double limitToScale(double counts) { return std::clamp(counts, -WeightingLimit, WeightingLimit); }
+double limitToScale(double counts)
+{
+    return std::clamp(counts, -WeightingLimit, WeightingLimit);
+}
 
 double peakMagnitude(const std::vector<double> &values)
 {
@@ -169,11 +181,15 @@ double peakMagnitude(const std::vector<double> &values)
     return peak;
 }
 
-QString storedPeakText(double peak) { return filterVelocityText(peak * common::Unit_Factors.Vel_Factor); }
+QString storedPeakText(double peak)
+{
+    return filterVelocityText(peak * common::Unit_Factors.Vel_Factor);
+}
 
 QString filteredPeakText(double counts)
 {
-    return filterVelocityText(counts / CountsPerUnit * common::Event_Header.Gain_Setting * common::Unit_Factors.Vel_Factor);
+    return filterVelocityText(counts / CountsPerUnit * common::Event_Header.Gain_Setting *
+                              common::Unit_Factors.Vel_Factor);
 }
 
 QString aWeightedLevelText(double peakCounts, int halfCycle)
@@ -195,22 +211,29 @@ QString aWeightedLevelText(double peakCounts, int halfCycle)
            vb::Format(frequency, QStringLiteral("###.#")) + QStringLiteral("Hz");
 }
 
-QString leadingNumberText(const QString &text) { return vb::CStr(vb::Val(text)); }
+QString leadingNumberText(const QString &text)
+{
+    return vb::CStr(vb::Val(text));
+}
 
 FilterTexts weightEvent(const analysis::WavePictures &pictures)
 {
     const double rate = common::Event_Header.Sample_Rate;
-    return seismicProcedure(pictures, [rate](const std::vector<double> &c) { return weightedTrace(c, rate); });
+    return seismicProcedure(
+        pictures, [rate](const std::vector<double> &c) { return weightedTrace(c, rate); });
 }
 
-FilterTexts filterEvent(fft::FFTX &fft, const analysis::WavePictures &pictures, const analysis::FilterDesign &design)
+FilterTexts filterEvent(fft::FFTX &fft, const analysis::WavePictures &pictures,
+                        const analysis::FilterDesign &design)
 {
     const double rate = common::Event_Header.Sample_Rate;
-    return seismicProcedure(pictures, [&](const std::vector<double> &c) { return filteredTrace(fft, c, rate, design); });
+    return seismicProcedure(pictures, [&](const std::vector<double> &c) {
+        return filteredTrace(fft, c, rate, design);
+    });
 }
 
-FilterTexts aWeightEvent(fft::FFTX &fft, const analysis::WavePictures &pictures, const QString &lText,
-                         const QString &tText, const QString &vText)
+FilterTexts aWeightEvent(fft::FFTX &fft, const analysis::WavePictures &pictures,
+                         const QString &lText, const QString &tText, const QString &vText)
 {
     FilterTexts t;
     common::EventHeader &h = common::Event_Header;
@@ -223,13 +246,14 @@ FilterTexts aWeightEvent(fft::FFTX &fft, const analysis::WavePictures &pictures,
     // Every A-weighting starts from the air samples as read.
     if (!h.Air_A_Weighted || int(d.Air_As_Read.size()) != n)
         d.Air_As_Read.assign(d.Channel_A.data() + 1, d.Channel_A.data() + 1 + n);
-    const std::vector<double> weighted =
-        aWeightedTrace(fft, std::vector<double>(d.Air_As_Read.begin(), d.Air_As_Read.end()), h.Sample_Rate);
+    const std::vector<double> weighted = aWeightedTrace(
+        fft, std::vector<double>(d.Air_As_Read.begin(), d.Air_As_Read.end()), h.Sample_Rate);
 
-    constexpr double lo = std::numeric_limits<std::int32_t>::min(), hi = std::numeric_limits<std::int32_t>::max();
+    constexpr double lo = std::numeric_limits<std::int32_t>::min(),
+                     hi = std::numeric_limits<std::int32_t>::max();
     std::vector<double> written(weighted.size());
     for (std::size_t i = 0; i < weighted.size(); ++i) {
-        written[i] = std::clamp(std::nearbyint(weighted[i]), lo, hi);  // halves to the even count
+        written[i] = std::clamp(std::nearbyint(weighted[i]), lo, hi); // halves to the even count
         d.Channel_A[int(i) + 1] = std::int32_t(written[i]);
     }
     d.touch(n);
@@ -239,7 +263,8 @@ FilterTexts aWeightEvent(fft::FFTX &fft, const analysis::WavePictures &pictures,
     drawOverlay(*pictures[3], written, frame.ScaleHeight(), frame.ScaleWidth(), h.Air_Plot_Scale,
                 h.ADC_Counts > 0 ? h.ADC_Counts : SeismicCountsPerBox);
     int halfR = 0, halfT = 0, halfV = 0, halfA = 0, halfVS = 0;
-    common::Peak_And_Frequency(halfR, halfT, halfV, halfA, halfVS, false, false, false, true, false);
+    common::Peak_And_Frequency(halfR, halfT, halfV, halfA, halfVS, false, false, false, true,
+                               false);
     t.AFText = aWeightedLevelText(peakMagnitude(weighted), halfA);
     t.LFText = leadingNumberText(lText);
     t.TFText = leadingNumberText(tText);
@@ -259,4 +284,4 @@ analysis::FilterDesign designFromSettings(int advanced)
     return d;
 }
 
-}  // namespace browse::vx200
+} // namespace browse::vx200

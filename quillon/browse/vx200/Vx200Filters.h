@@ -32,9 +32,10 @@ namespace browse::vx200 {
 // gives back N values; fewer than 2 samples, or no sample rate, give them
 // back unchanged.
 std::vector<double> weightedTrace(const std::vector<double> &counts, double sampleRate);
-std::vector<double> filteredTrace(fft::FFTX &fft, const std::vector<double> &counts, double sampleRate,
-                                  const analysis::FilterDesign &design);
-std::vector<double> aWeightedTrace(fft::FFTX &fft, const std::vector<double> &counts, double sampleRate);
+std::vector<double> filteredTrace(fft::FFTX &fft, const std::vector<double> &counts,
+                                  double sampleRate, const analysis::FilterDesign &design);
+std::vector<double> aWeightedTrace(fft::FFTX &fft, const std::vector<double> &counts,
+                                   double sampleRate);
 
 // The weighting's limit: a value beyond +-2048 counts becomes 2048 with its sign.
 inline constexpr double WeightingLimit = 2048;
@@ -61,21 +62,22 @@ QString leadingNumberText(const QString &text);
 
 // The window's text boxes after a procedure; an unset box stays as it is.
 struct FilterTexts {
-    bool refused = false;  // fewer than 2 samples: nothing drawn, nothing changed
+    bool refused = false; // fewer than 2 samples: nothing drawn, nothing changed
     std::optional<QString> LText, TText, VText, LFText, TFText, VFText, AFText;
 };
 
 // Graph_Ponderation and FilterWave on R, T and V, drawn at each picture's
 // scale size with Seismic_Plot_Scale.
 FilterTexts weightEvent(const analysis::WavePictures &pictures);
-FilterTexts filterEvent(fft::FFTX &fft, const analysis::WavePictures &pictures, const analysis::FilterDesign &design);
+FilterTexts filterEvent(fft::FFTX &fft, const analysis::WavePictures &pictures,
+                        const analysis::FilterDesign &design);
 // Graph_AWeighting2: the air channel from its samples as read, written back
 // rounded half to even, drawn in AWave at LWave's scale size; the filtered
 // boxes get the leading numbers of the stored peak texts.
-FilterTexts aWeightEvent(fft::FFTX &fft, const analysis::WavePictures &pictures, const QString &lText,
-                         const QString &tText, const QString &vText);
+FilterTexts aWeightEvent(fft::FFTX &fft, const analysis::WavePictures &pictures,
+                         const QString &lText, const QString &tText, const QString &vText);
 
 // The filter the window's FilterWave(advanced) runs from Filter_Settings.
 analysis::FilterDesign designFromSettings(int advanced);
 
-}  // namespace browse::vx200
+} // namespace browse::vx200

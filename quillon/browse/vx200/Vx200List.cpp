@@ -15,21 +15,25 @@ namespace {
 
 constexpr double ReferenceMbar = common::AirReferenceMb;
 
-}  // namespace
+} // namespace
 
-Listing listingOf(const QString& fileName)
+Listing listingOf(const QString &fileName)
 {
     const QString e = fileName.right(4).toUpper(), b = fileName.left(5).toUpper();
-    for (const char* kind : {".VXB", ".ETB", ".ETC"})
-        if (e == QLatin1String(kind)) return Listing::ByEnding;
-    if (b != QLatin1String("EVENT") && b != QLatin1String("EPRVE")) return Listing::No;
+    for (const char *kind : {".VXB", ".ETB", ".ETC"})
+        if (e == QLatin1String(kind))
+            return Listing::ByEnding;
+    if (b != QLatin1String("EVENT") && b != QLatin1String("EPRVE"))
+        return Listing::No;
     return e == QLatin1String(".VXH") ? Listing::No : Listing::ByStart;
 }
 
 bool keepsRow(Listing listing, int readResult)
 {
-    static const int notAnEvent = common::readResultCode(common::ReaderFamily::Vx200, common::ReadStatus::BadKind);
-    return listing == Listing::ByEnding || (listing == Listing::ByStart && readResult != notAnEvent);
+    static const int notAnEvent =
+        common::readResultCode(common::ReaderFamily::Vx200, common::ReadStatus::BadKind);
+    return listing == Listing::ByEnding ||
+           (listing == Listing::ByStart && readResult != notAnEvent);
 }
 
 std::array<GridColumn, GridColumns> gridColumns()
@@ -46,23 +50,26 @@ std::array<GridColumn, GridColumns> gridColumns()
              {LoadResString(1086) + QStringLiteral("(dBL)"), 800}}};
 }
 
-QString shownDate(const QString& recorded)
+QString shownDate(const QString &recorded)
 {
-    if (recorded.size() != 7) return recorded;
+    if (recorded.size() != 7)
+        return recorded;
     const int month = common::Month_Number(recorded.mid(2, 3).toUpper());
-    if (month == 0) return recorded;
+    if (month == 0)
+        return recorded;
     return recorded.left(2) + common::Month_Name(month) + recorded.right(2);
 }
 
 std::array<QString, GridColumns> rowTexts()
 {
-    const auto& h = common::Event_Header;
-    const auto& p = common::Event_Peaks;
+    const auto &h = common::Event_Header;
+    const auto &p = common::Event_Peaks;
     std::array<QString, GridColumns> row;
     row[ColEvent] = h.Event_Number;
     row[ColDate] = shownDate(h.Event_Date);
     row[ColTime] = h.Event_Time;
-    row[ColPpv] = vb::FormatShown(common::Unit_Factors.Vel_Factor * p.Peak_Max, QStringLiteral("###0.00"));
+    row[ColPpv] =
+        vb::FormatShown(common::Unit_Factors.Vel_Factor * p.Peak_Max, QStringLiteral("###0.00"));
     row[ColAir] = p.Air_dB;
     return row;
 }
@@ -77,8 +84,9 @@ QString airLevelMessage()
         const double mb = psi * common::MbarPerPsi;
         level = vb::FormatShown(20 * std::log10(mb / ReferenceMbar), QStringLiteral("###"));
     }
-    return vb::CStrShown(common::Event_Peaks.Air_Peak) + (metric ? QStringLiteral(" kPa = ") : QStringLiteral(" psi = ")) + level +
+    return vb::CStrShown(common::Event_Peaks.Air_Peak) +
+           (metric ? QStringLiteral(" kPa = ") : QStringLiteral(" psi = ")) + level +
            QStringLiteral(" dBL");
 }
 
-}  // namespace browse::vx200
+} // namespace browse::vx200

@@ -15,8 +15,11 @@ namespace browse::vx200 {
 // upper-cased, say so: by its ending, E ".VXB", ".ETB" or ".ETC"; or by its
 // start, B "EVENT" or "EPRVE" with E none of ".ETB", ".ETC", ".VXB", ".VXH".
 enum class Listing { No, ByEnding, ByStart };
-Listing listingOf(const QString& fileName);
-inline bool isListedName(const QString& fileName) { return listingOf(fileName) != Listing::No; }
+Listing listingOf(const QString &fileName);
+inline bool isListedName(const QString &fileName)
+{
+    return listingOf(fileName) != Listing::No;
+}
 
 // Whether a listed file gets its row, given its summary read's result
 // (Read_VX200_Event). An ending names an event file, which keeps its row
@@ -27,11 +30,12 @@ inline bool isListedName(const QString& fileName) { return listingOf(fileName) !
 bool keepsRow(Listing listing, int readResult);
 
 inline constexpr int GridColumns = 9;
-inline constexpr int ColMark = 0, ColFile = 1, ColEvent = 2, ColDate = 3, ColTime = 4, ColPpv = 7, ColAir = 8;
+inline constexpr int ColMark = 0, ColFile = 1, ColEvent = 2, ColDate = 3, ColTime = 4, ColPpv = 7,
+                     ColAir = 8;
 
 struct GridColumn {
     QString header;
-    double width;  // twips
+    double width; // twips
 };
 // Headers (column 0 "XX", then texts 1041 to 1047 and 1086 "(dBL)") and widths.
 std::array<GridColumn, GridColumns> gridColumns();
@@ -39,7 +43,7 @@ std::array<GridColumn, GridColumns> gridColumns();
 // An event date as a VX200 record holds it, "DDMonYY" with an English month
 // ("02Mar21"), shown with the user's month name as every shown date is
 // (common::Month_Name): "02März21" for a German user. Any other text as it is.
-QString shownDate(const QString& recorded);
+QString shownDate(const QString &recorded);
 
 // Columns 2, 3, 4, 7 and 8 of a row from the event in memory (the date as
 // shownDate gives it); the others empty.
@@ -50,9 +54,9 @@ std::array<QString, GridColumns> rowTexts();
 // boxes, so no box covers its foot ("Ereignis"): the panel starts at the
 // grid's foot and the rows lie lower, the second where the definition has
 // it in the window, the panel's foot as before.
-inline constexpr BrowserDesign Design{{0, 600, 1935, 2175}, {120, 1200, 1695, 1440}, {2040, 600, 8895, 2175},
-                                      {0, 2775, 11775, 840}};
-inline constexpr double PanelRow1 = 300, PanelRow2 = 585;  // twips in the panel
+inline constexpr BrowserDesign Design{
+    {0, 600, 1935, 2175}, {120, 1200, 1695, 1440}, {2040, 600, 8895, 2175}, {0, 2775, 11775, 840}};
+inline constexpr double PanelRow1 = 300, PanelRow2 = 585; // twips in the panel
 inline constexpr Place DesignDrives{120, 780, 1695, 315};
 inline constexpr double DesignAWaveHeight = 1185;
 
@@ -62,4 +66,4 @@ inline constexpr double DesignAWaveHeight = 1185;
 // shows "N/A" as the level.
 QString airLevelMessage();
 
-}  // namespace browse::vx200
+} // namespace browse::vx200

@@ -16,8 +16,14 @@ namespace {
 
 constexpr double CountsPerBox = 1024;
 
-double &leftOf(int row) { return common::Zoom_Table[row][0]; }
-double &rightOf(int row) { return common::Zoom_Table[row][1]; }
+double &leftOf(int row)
+{
+    return common::Zoom_Table[row][0];
+}
+double &rightOf(int row)
+{
+    return common::Zoom_Table[row][1];
+}
 
 // The first row from 1 to 5 whose right bound is 0; 0 when none is free.
 int firstFreeRow()
@@ -30,14 +36,23 @@ int firstFreeRow()
 
 // A value rounded to single precision. Out of line on purpose: GCC 12's
 // vectoriser drops the conversion when it pairs the two stores of a row.
-[[gnu::noinline]] double singlePrecision(double v) { return double(float(v)); }
+[[gnu::noinline]] double singlePrecision(double v)
+{
+    return double(float(v));
+}
 
 // A bound as "#####" shows it, read back as a number.
-double wholeBound(double v) { return vb::Val(vb::Format(v, QStringLiteral("#####"))); }
+double wholeBound(double v)
+{
+    return vb::Val(vb::Format(v, QStringLiteral("#####")));
+}
 
-}  // namespace
+} // namespace
 
-int zoomSamples() { return common::recordSamples(); }
+int zoomSamples()
+{
+    return common::recordSamples();
+}
 
 void emptyZoomTable(int samples)
 {
@@ -104,7 +119,10 @@ ZoomedView zoomedView(int samples)
     return v;
 }
 
-QString zoomPercentText(double share) { return vb::Format(share, QStringLiteral("###.##%")); }
+QString zoomPercentText(double share)
+{
+    return vb::Format(share, QStringLiteral("###.##%"));
+}
 
 QString zoomTickLabel(const ZoomedView &view, double sampleRate, int tick)
 {
@@ -112,8 +130,8 @@ QString zoomTickLabel(const ZoomedView &view, double sampleRate, int tick)
     return QStringLiteral("  ") + vb::Format(seconds, QStringLiteral("##.00"));
 }
 
-void drawZoomedTrace(draw::Surface &box, const common::ChannelArray &channel, const ZoomedView &view,
-                     double magnification, int samples)
+void drawZoomedTrace(draw::Surface &box, const common::ChannelArray &channel,
+                     const ZoomedView &view, double magnification, int samples)
 {
     const double H = box.ScaleHeight(), W = box.ScaleWidth();
     box.setCurrentX(0);
@@ -148,7 +166,8 @@ draw::Color indicatorColor(ZoomIndicator indicator)
     return draw::vbButtonFace;
 }
 
-void moveCursorLines(const std::vector<draw::Surface *> &boxes, double lastX, double x, double height)
+void moveCursorLines(const std::vector<draw::Surface *> &boxes, double lastX, double x,
+                     double height)
 {
     for (draw::Surface *b : boxes)
         b->setDrawMode(draw::vbInvert);
@@ -158,4 +177,4 @@ void moveCursorLines(const std::vector<draw::Surface *> &boxes, double lastX, do
         b->Line(x, 0, x, height);
 }
 
-}  // namespace browse::vx200
+} // namespace browse::vx200

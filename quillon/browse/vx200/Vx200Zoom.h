@@ -34,7 +34,10 @@ void emptyZoomTable(int samples);
 void startZoom(int samples);
 
 // A press starts a drag, and a move draws cursors, only below level 5.
-inline bool zoomAllowed(int level) { return level < DeepestZoomLevel; }
+inline bool zoomAllowed(int level)
+{
+    return level < DeepestZoomLevel;
+}
 // A release x kept within 1 .. width.
 double clampRelease(double x, double width);
 
@@ -51,21 +54,21 @@ bool stepZoom(int direction);
 
 // What Draw_Zoomed_Waves shows for the level on display.
 struct ZoomedView {
-    double left = 0, right = 0;  // the row's bounds by "#####"
-    double shown = 0;            // D = |right - left|
-    double share = 0;            // P = D / N
+    double left = 0, right = 0; // the row's bounds by "#####"
+    double shown = 0;           // D = |right - left|
+    double share = 0;           // P = D / N
 };
 // Also stores the bounds in View_First and View_Last.
 ZoomedView zoomedView(int samples);
 
-QString zoomPercentText(double share);  // "###.##%"
+QString zoomPercentText(double share); // "###.##%"
 // The label of second tick i: "  " and left / Sample_Rate + i P - 1 by "##.00".
 QString zoomTickLabel(const ZoomedView &view, double sampleRate, int tick);
 
 // The zoomed segments of one channel: from (0, H/2) to (j W / D, H/2 + m H v / 1024)
 // for j = 1..D, v the count at left + j (indices beyond N end the trace).
-void drawZoomedTrace(draw::Surface &box, const common::ChannelArray &channel, const ZoomedView &view,
-                     double magnification, int samples);
+void drawZoomedTrace(draw::Surface &box, const common::ChannelArray &channel,
+                     const ZoomedView &view, double magnification, int samples);
 
 // The zoom indicator (ZoomClear's back colour).
 enum class ZoomIndicator { ButtonFace, LightGrey, Yellow, Red };
@@ -78,6 +81,7 @@ inline ZoomIndicator indicatorAfterDrag(int level)
 
 // The cursor lines of a move: the last line inverted away, the new one in,
 // across the boxes in order (each from (x, 0) to (x, H)).
-void moveCursorLines(const std::vector<draw::Surface *> &boxes, double lastX, double x, double height);
+void moveCursorLines(const std::vector<draw::Surface *> &boxes, double lastX, double x,
+                     double height);
 
-}  // namespace browse::vx200
+} // namespace browse::vx200

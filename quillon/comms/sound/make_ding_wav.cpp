@@ -16,24 +16,24 @@ namespace {
 constexpr std::uint32_t SampleRate = 22050;
 constexpr double Seconds = 0.3;
 constexpr double Frequency = 880;
-constexpr double Peak = 0.6;         // of full scale
+constexpr double Peak = 0.6; // of full scale
 constexpr double RiseSeconds = 0.005;
 constexpr std::uint16_t BitsPerSample = 16;
 constexpr std::uint16_t Channels = 1;
 
-void put16(std::vector<char>& out, std::uint16_t v)
+void put16(std::vector<char> &out, std::uint16_t v)
 {
     out.push_back(char(v & 0xFF));
     out.push_back(char(v >> 8));
 }
 
-void put32(std::vector<char>& out, std::uint32_t v)
+void put32(std::vector<char> &out, std::uint32_t v)
 {
     put16(out, std::uint16_t(v & 0xFFFF));
     put16(out, std::uint16_t(v >> 16));
 }
 
-void putTag(std::vector<char>& out, const char* tag)
+void putTag(std::vector<char> &out, const char *tag)
 {
     out.insert(out.end(), tag, tag + 4);
 }
@@ -41,7 +41,8 @@ void putTag(std::vector<char>& out, const char* tag)
 // Rises over the first few milliseconds, then decays to zero at the end.
 double envelope(double t)
 {
-    if (t < RiseSeconds) return t / RiseSeconds;
+    if (t < RiseSeconds)
+        return t / RiseSeconds;
     const double rest = (t - RiseSeconds) / (Seconds - RiseSeconds);
     return std::pow(1 - rest, 2);
 }
@@ -58,7 +59,7 @@ std::vector<std::int16_t> tone()
     return samples;
 }
 
-std::vector<char> wavFile(const std::vector<std::int16_t>& samples)
+std::vector<char> wavFile(const std::vector<std::int16_t> &samples)
 {
     const std::uint32_t blockAlign = Channels * BitsPerSample / 8;
     const auto dataBytes = std::uint32_t(samples.size() * blockAlign);
@@ -68,7 +69,7 @@ std::vector<char> wavFile(const std::vector<std::int16_t>& samples)
     putTag(out, "WAVE");
     putTag(out, "fmt ");
     put32(out, 16);
-    put16(out, 1);  // PCM
+    put16(out, 1); // PCM
     put16(out, Channels);
     put32(out, SampleRate);
     put32(out, SampleRate * blockAlign);
@@ -76,13 +77,14 @@ std::vector<char> wavFile(const std::vector<std::int16_t>& samples)
     put16(out, BitsPerSample);
     putTag(out, "data");
     put32(out, dataBytes);
-    for (std::int16_t s : samples) put16(out, std::uint16_t(s));
+    for (std::int16_t s : samples)
+        put16(out, std::uint16_t(s));
     return out;
 }
 
 } // namespace
 
-int main(int argc, char** argv)
+int main(int argc, char **argv)
 {
     if (argc != 2) {
         std::fprintf(stderr, "usage: make_ding_wav <output path>\n");

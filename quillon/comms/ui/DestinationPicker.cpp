@@ -20,43 +20,49 @@ constexpr int ErrDeviceUnavailable = 68, ErrPathAccess = 75;
 
 // No folder for the drive: the device is unavailable; something there that
 // cannot be opened as a folder: an access error.
-int driveError(const QString& folder)
+int driveError(const QString &folder)
 {
     const QFileInfo info(folder);
-    if (!info.exists()) return ErrDeviceUnavailable;
+    if (!info.exists())
+        return ErrDeviceUnavailable;
     return info.isDir() && info.isReadable() && info.isExecutable() ? 0 : ErrPathAccess;
 }
 
-bool isOneFolderLevel(const QString& name)
+bool isOneFolderLevel(const QString &name)
 {
-    return !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && name != QLatin1String(".")
-        && name != QLatin1String("..");
+    return !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
+           name != QLatin1String(".") && name != QLatin1String("..");
 }
 
 } // namespace
 
-void followFolder(const ui::FolderListBox& folders, ui::DriveListBox& drives)
+void followFolder(const ui::FolderListBox &folders, ui::DriveListBox &drives)
 {
     QDir::setCurrent(folders.Path());
     const QSignalBlocker quiet(drives);
     drives.setDrive(ui::DriveListBox::driveOf(folders.Path()));
 }
 
-bool changeDrive(ui::DriveListBox& drives, ui::FolderListBox& folders, const QString& errorSeparator)
+bool changeDrive(ui::DriveListBox &drives, ui::FolderListBox &folders,
+                 const QString &errorSeparator)
 {
     for (;;) {
         const QString drive = drives.Drive();
         const QString folder = ui::DriveListBox::driveFolder(drive);
         const int err = driveError(folder);
-        if (err == 0 && folders.setPath(folder)) return true;
+        if (err == 0 && folders.setPath(folder))
+            return true;
         if (err == ErrDeviceUnavailable) {
-            const int answer = platform::dialogs::MsgBox(drive + QLatin1Char(' ') + LoadResString(1331) + QLatin1Char(' '),
-                                          platform::dialogs::vbRetryCancel | platform::dialogs::vbCritical);
-            if (answer == platform::dialogs::vbRetry) continue;
+            const int answer = platform::dialogs::MsgBox(
+                drive + QLatin1Char(' ') + LoadResString(1331) + QLatin1Char(' '),
+                platform::dialogs::vbRetryCancel | platform::dialogs::vbCritical);
+            if (answer == platform::dialogs::vbRetry)
+                continue;
         } else {
-            platform::dialogs::MsgBox(LoadResString(1332) + QLatin1Char(' ') + QString::number(err) + errorSeparator
-                           + QStringLiteral("Path/File access error"),
-                       platform::dialogs::vbOKOnly);
+            platform::dialogs::MsgBox(LoadResString(1332) + QLatin1Char(' ') +
+                                          QString::number(err) + errorSeparator +
+                                          QStringLiteral("Path/File access error"),
+                                      platform::dialogs::vbOKOnly);
         }
         const QSignalBlocker quiet(drives);
         drives.setDrive(drive);
@@ -65,16 +71,20 @@ bool changeDrive(ui::DriveListBox& drives, ui::FolderListBox& folders, const QSt
     }
 }
 
-bool makeFolder(ui::FolderListBox& folders)
+bool makeFolder(ui::FolderListBox &folders)
 {
     const QString name = platform::dialogs::InputBox(LoadResString(1341));
-    if (name.isEmpty()) return false;
-    const QString path = platform::fs::Paths::join(folders.Path(), name);
-    if (platform::dialogs::MsgBox(LoadResString(1342) + QLatin1Char(' ') + path + QLatin1Char('?'), platform::dialogs::vbYesNo,
-                   LoadResString(1224)) != platform::dialogs::vbYes)
+    if (name.isEmpty())
         return false;
-    if (!isOneFolderLevel(name) || QDir(path).exists() || !QDir().mkdir(path) || !folders.setPath(path)) {
-        platform::dialogs::MsgBox(LoadResString(1340), platform::dialogs::vbOKOnly, LoadResString(1263));
+    const QString path = platform::fs::Paths::join(folders.Path(), name);
+    if (platform::dialogs::MsgBox(LoadResString(1342) + QLatin1Char(' ') + path + QLatin1Char('?'),
+                                  platform::dialogs::vbYesNo,
+                                  LoadResString(1224)) != platform::dialogs::vbYes)
+        return false;
+    if (!isOneFolderLevel(name) || QDir(path).exists() || !QDir().mkdir(path) ||
+        !folders.setPath(path)) {
+        platform::dialogs::MsgBox(LoadResString(1340), platform::dialogs::vbOKOnly,
+                                  LoadResString(1263));
         return false;
     }
     return true;

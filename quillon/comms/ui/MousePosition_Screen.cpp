@@ -6,7 +6,7 @@
 
 namespace comms::MousePosition {
 
-void Get_Screen_Resolution(int& width, int& height)
+void Get_Screen_Resolution(int &width, int &height)
 {
     const QSize size = ui::Screen::pixelSize();
     width = size.width();

@@ -14,11 +14,11 @@ namespace {
 constexpr int IconSize = 32;
 
 // A sheet of paper with a folded corner, in a 32 x 32 picture.
-void drawPage(QPainter& p, const QRectF& r)
+void drawPage(QPainter &p, const QRectF &r)
 {
     const double fold = r.width() * 0.3;
-    QPolygonF sheet{r.topLeft(), QPointF(r.right() - fold, r.top()), QPointF(r.right(), r.top() + fold),
-                    r.bottomRight(), r.bottomLeft()};
+    QPolygonF sheet{r.topLeft(), QPointF(r.right() - fold, r.top()),
+                    QPointF(r.right(), r.top() + fold), r.bottomRight(), r.bottomLeft()};
     p.setPen(QPen(QColor(60, 60, 60), 1.2));
     p.setBrush(Qt::white);
     p.drawPolygon(sheet);
@@ -26,7 +26,7 @@ void drawPage(QPainter& p, const QRectF& r)
     p.drawLine(QPointF(r.right() - fold, r.top() + fold), QPointF(r.right(), r.top() + fold));
 }
 
-void drawLines(QPainter& p, const QRectF& r, int count)
+void drawLines(QPainter &p, const QRectF &r, int count)
 {
     p.setPen(QPen(QColor(120, 120, 120), 1));
     for (int i = 0; i < count; ++i) {
@@ -35,7 +35,7 @@ void drawLines(QPainter& p, const QRectF& r, int count)
     }
 }
 
-void drawStop(QPainter& p)
+void drawStop(QPainter &p)
 {
     QPolygonF octagon;
     for (int i = 0; i < 8; ++i) {
@@ -49,7 +49,7 @@ void drawStop(QPainter& p)
     p.drawLine(QPointF(9, 16), QPointF(23, 16));
 }
 
-void drawPreview(QPainter& p)
+void drawPreview(QPainter &p)
 {
     const QRectF page(4, 2, 20, 27);
     drawPage(p, page);
@@ -60,7 +60,7 @@ void drawPreview(QPainter& p)
     p.drawLine(QPointF(24, 24), QPointF(30, 30));
 }
 
-void drawPrinter(QPainter& p)
+void drawPrinter(QPainter &p)
 {
     drawPage(p, QRectF(9, 2, 14, 12));
     p.setPen(QPen(QColor(40, 40, 40), 1.2));
@@ -72,7 +72,7 @@ void drawPrinter(QPainter& p)
     p.drawEllipse(QPointF(25, 15.5), 1.5, 1.5);
 }
 
-void drawPdf(QPainter& p)
+void drawPdf(QPainter &p)
 {
     const QRectF page(5, 2, 22, 28);
     drawPage(p, page);
@@ -117,10 +117,18 @@ QIcon scribePicture(ScribePicture which)
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     switch (which) {
-    case ScribePicture::Stop: drawStop(p); break;
-    case ScribePicture::Preview: drawPreview(p); break;
-    case ScribePicture::Printer: drawPrinter(p); break;
-    case ScribePicture::Pdf: drawPdf(p); break;
+    case ScribePicture::Stop:
+        drawStop(p);
+        break;
+    case ScribePicture::Preview:
+        drawPreview(p);
+        break;
+    case ScribePicture::Printer:
+        drawPrinter(p);
+        break;
+    case ScribePicture::Pdf:
+        drawPdf(p);
+        break;
     }
     return QIcon(pm);
 }

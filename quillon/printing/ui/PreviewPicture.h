@@ -20,9 +20,9 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QVBoxLayout>
 #include <QString>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace printing {
 
@@ -31,14 +31,14 @@ namespace printing {
 // unless that picture is gone by then (the window unloaded, perhaps loaded
 // anew) or has the focus back. The picture is the first in the tab order,
 // so it has the focus when the window shows.
-template <class Window>
-inline void unloadOnFocusLoss(Window& w, ui::PictureBox* picture)
+template <class Window> inline void unloadOnFocusLoss(Window &w, ui::PictureBox *picture)
 {
     picture->setFocusPolicy(Qt::StrongFocus);
     QPointer<ui::PictureBox> lost(picture);
-    ui::onMouseEvent(picture, QEvent::FocusOut, [&w, lost] {  // any event type relays
+    ui::onMouseEvent(picture, QEvent::FocusOut, [&w, lost] { // any event type relays
         QTimer::singleShot(0, &w, [&w, lost] {
-            if (lost && !lost->hasFocus()) w.Unload();
+            if (lost && !lost->hasFocus())
+                w.Unload();
         });
     });
 }
@@ -53,19 +53,19 @@ struct PreviewWindowLayout {
 // The window's designed client area as a sheet that scrolls: a window
 // smaller than the sheet (a screen too small for it) gives scroll bars for
 // the rest. Neither the area nor its bars take the focus from the picture.
-inline QWidget* scrolledSheet(QWidget& w, int widthTwips, int heightTwips)
+inline QWidget *scrolledSheet(QWidget &w, int widthTwips, int heightTwips)
 {
-    auto* area = new QScrollArea(&w);
+    auto *area = new QScrollArea(&w);
     area->setObjectName(QStringLiteral("PreviewScroll"));
     area->setFrameShape(QFrame::NoFrame);
     area->setFocusPolicy(Qt::NoFocus);
     area->horizontalScrollBar()->setFocusPolicy(Qt::NoFocus);
     area->verticalScrollBar()->setFocusPolicy(Qt::NoFocus);
-    auto* sheet = new QWidget;
+    auto *sheet = new QWidget;
     sheet->setObjectName(QStringLiteral("PreviewSheet"));
     sheet->setFixedSize(ui::toPixelsX(widthTwips), ui::toPixelsY(heightTwips));
     area->setWidget(sheet);
-    auto* layout = new QVBoxLayout(&w);
+    auto *layout = new QVBoxLayout(&w);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(area);
     return sheet;
@@ -76,15 +76,17 @@ inline QWidget* scrolledSheet(QWidget& w, int widthTwips, int heightTwips)
 // fixed place on the scrolled sheet (the window's size does not move it) in
 // the system's window colours, its drawing kept (AutoRedraw).
 template <class Window>
-inline void buildPreview(Window& w, QPointer<ui::PictureBox>& picture, const PreviewWindowLayout& layout)
+inline void buildPreview(Window &w, QPointer<ui::PictureBox> &picture,
+                         const PreviewWindowLayout &layout)
 {
     w.setCaption(layout.caption);
     w.setWindowIcon(scribePicture(ScribePicture::Preview));
     w.setShrinksToFreeArea(true);
     w.resize(ui::toPixelsX(layout.clientWidth), ui::toPixelsY(layout.clientHeight));
     w.centreOnScreen();
-    QWidget* sheet = scrolledSheet(w, layout.clientWidth, layout.clientHeight);
-    picture = ui::design::control<ui::PictureBox>(sheet, QStringLiteral("Picture1"), layout.picture);
+    QWidget *sheet = scrolledSheet(w, layout.clientWidth, layout.clientHeight);
+    picture =
+        ui::design::control<ui::PictureBox>(sheet, QStringLiteral("Picture1"), layout.picture);
     picture->setBackColor(draw::vbWindowBackground);
     picture->setForeColor(draw::vbWindowText);
     picture->setAutoRedraw(true);
@@ -93,10 +95,11 @@ inline void buildPreview(Window& w, QPointer<ui::PictureBox>& picture, const Pre
 
 // The page on the cleared picture, drawn through a document whose sheet is
 // the picture itself, its pens in pixels; no page leaves the picture empty.
-inline void drawPreviewPage(ui::PictureBox& picture, reports::PreviewPage page)
+inline void drawPreviewPage(ui::PictureBox &picture, reports::PreviewPage page)
 {
     picture.Cls();
-    if (!page) return;
+    if (!page)
+        return;
     print::SurfaceDoc doc(picture);
     doc.setSheetSize(picture.WidthTwips(), picture.HeightTwips());
     doc.setTwipsPerPen(ui::TwipsPerPixelX());
@@ -104,4 +107,4 @@ inline void drawPreviewPage(ui::PictureBox& picture, reports::PreviewPage page)
     doc.CloseDocument();
 }
 
-}  // namespace printing
+} // namespace printing

@@ -1,5 +1,6 @@
 #include "quillon/printing/ui/ReportWindows.h"
 
+#include "chart/StandardsDb.h"
 #include "common/EventRecord.h"
 #include "common/Texts.h"
 #include "platform/print/PrintPreview5.h"
@@ -11,7 +12,6 @@
 #include "quillon/browse/KRPPresentVX200.h"
 #include "quillon/browse/KRPPresentVX300.h"
 #include "quillon/printing/PrintDriver.h"
-#include "chart/StandardsDb.h"
 #include "quillon/startup/KRPProgressBar.h"
 
 #include <QLabel>
@@ -21,11 +21,11 @@
 #include <algorithm>
 #include <cmath>
 
-namespace quillon {  // QuillonVersion.cpp
+namespace quillon { // QuillonVersion.cpp
 int versionMajor();
 int versionMinor();
 int versionRevision();
-}  // namespace quillon
+} // namespace quillon
 
 namespace printing {
 
@@ -33,37 +33,76 @@ namespace {
 
 constexpr const char *ProgramDescription = "Quillon event workbench";
 constexpr const char *MakerLine = "Vexal Dizudivizede, Inc.";
-constexpr const char *VersionComment = "";  // the build's comment text, none so far
+constexpr const char *VersionComment = ""; // the build's comment text, none so far
 
-KRPAnalyzeVX300 &analysis() { return Forms::KRPAnalyzeVX300(); }
+KRPAnalyzeVX300 &analysis()
+{
+    return Forms::KRPAnalyzeVX300();
+}
 
-}  // namespace
+} // namespace
 
 // Analysis window -------------------------------------------------------------
 
-bool AnalysisWindowView::filterModeShown() const { return !analysis().FilterMode->isHidden(); }
+bool AnalysisWindowView::filterModeShown() const
+{
+    return !analysis().FilterMode->isHidden();
+}
 // The check box's value as the pages read it: Qt's partial state is the grey 2.
 int AnalysisWindowView::zoomPrint() const
 {
     switch (analysis().ZoomPrint->checkState()) {
-    case Qt::Checked: return 1;
-    case Qt::PartiallyChecked: return 2;
-    default: return 0;
+    case Qt::Checked:
+        return 1;
+    case Qt::PartiallyChecked:
+        return 2;
+    default:
+        return 0;
     }
 }
-QString AnalysisWindowView::zoomLPrint() const { return analysis().ZoomLPrint->text(); }
-void AnalysisWindowView::setZoomLPrint(const QString &text) { analysis().ZoomLPrint->setText(text); }
-QString AnalysisWindowView::zoomRPrint() const { return analysis().ZoomRPrint->text(); }
-void AnalysisWindowView::setZoomRPrint(const QString &text) { analysis().ZoomRPrint->setText(text); }
-QString AnalysisWindowView::LFText() const { return analysis().LFText->text(); }
-QString AnalysisWindowView::TFText() const { return analysis().TFText->text(); }
-QString AnalysisWindowView::VFText() const { return analysis().VFText->text(); }
-QString AnalysisWindowView::AFText() const { return analysis().AFText->text(); }
-bool AnalysisWindowView::airOnlyFlag() const { return analysis().Air_Only_Flag; }
+QString AnalysisWindowView::zoomLPrint() const
+{
+    return analysis().ZoomLPrint->text();
+}
+void AnalysisWindowView::setZoomLPrint(const QString &text)
+{
+    analysis().ZoomLPrint->setText(text);
+}
+QString AnalysisWindowView::zoomRPrint() const
+{
+    return analysis().ZoomRPrint->text();
+}
+void AnalysisWindowView::setZoomRPrint(const QString &text)
+{
+    analysis().ZoomRPrint->setText(text);
+}
+QString AnalysisWindowView::LFText() const
+{
+    return analysis().LFText->text();
+}
+QString AnalysisWindowView::TFText() const
+{
+    return analysis().TFText->text();
+}
+QString AnalysisWindowView::VFText() const
+{
+    return analysis().VFText->text();
+}
+QString AnalysisWindowView::AFText() const
+{
+    return analysis().AFText->text();
+}
+bool AnalysisWindowView::airOnlyFlag() const
+{
+    return analysis().Air_Only_Flag;
+}
 
 // Progress window ---------------------------------------------------------------
 
-void ProgressWindow::show() { Forms::KRPProgressBar().Show(ui::vbModeless); }
+void ProgressWindow::show()
+{
+    Forms::KRPProgressBar().Show(ui::vbModeless);
+}
 
 void ProgressWindow::hide()
 {
@@ -80,7 +119,8 @@ void ProgressWindow::setLabel(const QString &text)
 
 void ProgressWindow::setBar(double percent)
 {
-    Forms::KRPProgressBar().pb->setValue(static_cast<int>(std::lround(std::clamp(percent, 0.0, 100.0))));
+    Forms::KRPProgressBar().pb->setValue(
+        static_cast<int>(std::lround(std::clamp(percent, 0.0, 100.0))));
 }
 
 void ProgressWindow::pumpEvents()
@@ -104,10 +144,16 @@ void ProgressWindow::resetAbort()
 // Browser -------------------------------------------------------------------------
 
 namespace {
-KRPPresentVX300 *browser() { return ui::formIfLoaded<KRPPresentVX300>(); }
-}  // namespace
+KRPPresentVX300 *browser()
+{
+    return ui::formIfLoaded<KRPPresentVX300>();
+}
+} // namespace
 
-int BrowserEvents::rowCount() const { return browser() ? common::Event_List_Count : 0; }
+int BrowserEvents::rowCount() const
+{
+    return browser() ? common::Event_List_Count : 0;
+}
 
 QString BrowserEvents::mark(int row) const
 {
@@ -119,11 +165,20 @@ QString BrowserEvents::fileName(int row) const
     return browser() ? browser()->KRPDataDetail->TextMatrix(row, browse::ColFile) : QString();
 }
 
-QString BrowserEvents::folder() const { return browser() ? browser()->lstfolders->Path() : QString(); }
+QString BrowserEvents::folder() const
+{
+    return browser() ? browser()->lstfolders->Path() : QString();
+}
 
-QString BrowserEvents::pdfName() const { return browser() ? browser()->PDFName->text() : QString(); }
+QString BrowserEvents::pdfName() const
+{
+    return browser() ? browser()->PDFName->text() : QString();
+}
 
-QIcon BrowserEvents::windowIcon() const { return browser() ? browser()->windowIcon() : QIcon(); }
+QIcon BrowserEvents::windowIcon() const
+{
+    return browser() ? browser()->windowIcon() : QIcon();
+}
 
 // The program -----------------------------------------------------------------------
 
@@ -133,7 +188,8 @@ reports::ProgramLines programLines()
                                 .arg(quillon::versionMajor())
                                 .arg(quillon::versionMinor())
                                 .arg(quillon::versionRevision());
-    return {common::LoadResString(1319) + QLatin1Char(' ') + version + QString::fromUtf8(VersionComment),
+    return {common::LoadResString(1319) + QLatin1Char(' ') + version +
+                QString::fromUtf8(VersionComment),
             QString::fromUtf8(ProgramDescription), QString::fromUtf8(MakerLine)};
 }
 
@@ -147,7 +203,7 @@ reports::PageInputs quillonInputs()
     in.program = programLines();
     // standardsDbPath stays empty: each read finds the program folder's file
     // then, and not the one of the folder in force when the module was made.
-    in.standardUnreadable = tellStandardUnreadable;  // the previews too
+    in.standardUnreadable = tellStandardUnreadable; // the previews too
     in.vx200Folder = [] {
         const auto *vx200 = ui::formIfLoaded<KRPPresentVX200>();
         return vx200 && vx200->lstfolders ? vx200->lstfolders->Path() : QString();
@@ -156,8 +212,9 @@ reports::PageInputs quillonInputs()
     in.fftx = []() -> fft::FFTX & { return Forms::KRPFFT().FFTX1; };
     in.spectrumBand = [] {
         auto &w = Forms::KRPFFT();
-        return w.SliderLF && w.SliderHF ? analysiscore::BandLimits{w.SliderLF->Value(), w.SliderHF->Value()}
-                                        : analysiscore::BandLimits{};
+        return w.SliderLF && w.SliderHF
+                   ? analysiscore::BandLimits{w.SliderLF->Value(), w.SliderHF->Value()}
+                   : analysiscore::BandLimits{};
     };
     return in;
 }
@@ -194,7 +251,7 @@ public:
     }
 };
 
-}  // namespace
+} // namespace
 
 print::Destinations *programDestinations()
 {
@@ -215,4 +272,4 @@ PrintDriver &Print_Driver()
     return driver;
 }
 
-}  // namespace printing
+} // namespace printing

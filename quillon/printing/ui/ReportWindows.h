@@ -22,7 +22,7 @@ namespace printing {
 // reading a control creates the window, hidden, when it is not loaded.
 class AnalysisWindowView : public reports::AnalysisView {
 public:
-    bool filterModeShown() const override;  // the label's own visibility, shown window or not
+    bool filterModeShown() const override; // the label's own visibility, shown window or not
     int zoomPrint() const override;
     QString zoomLPrint() const override;
     void setZoomLPrint(const QString &text) override;
@@ -46,7 +46,7 @@ public:
     bool abortRequested() const override;
     void resetAbort() override;
 
-    std::function<void()> onPump;  // tests: press Abort from inside a page
+    std::function<void()> onPump; // tests: press Abort from inside a page
 };
 
 // The VX300 browser's event grid, folder list, PDFName and icon. Without a
@@ -79,4 +79,4 @@ print::Destinations *programDestinations();
 reports::ReportModule &Report_Module();
 PrintDriver &Print_Driver();
 
-}  // namespace printing
+} // namespace printing

@@ -24,9 +24,9 @@ using platform::db::Database;
 namespace {
 
 const QStringList CallFields22 = {
-    "GraphSerial", "GraphPhone", "GraphFolder", "CallFRQ",    "CallDate",      "CallHour",
-    "UnlockCode",  "CDelay",     "TDelay",      "ModemInit",  "DialRetry",     "Firmware",
-    "SendHangYN",  "EventDelay", "CustCode",    "Notifications", "NotifPPV",   "NotifAir",
+    "GraphSerial", "GraphPhone", "GraphFolder", "CallFRQ",       "CallDate",  "CallHour",
+    "UnlockCode",  "CDelay",     "TDelay",      "ModemInit",     "DialRetry", "Firmware",
+    "SendHangYN",  "EventDelay", "CustCode",    "Notifications", "NotifPPV",  "NotifAir",
     "LastSuccess", "LeftDL",     "LastDL",      "LastStored"};
 const QStringList CustomerFields = {"CustCode",   "CustPassword", "CustName", "CustEmail",
                                     "CustEmail2", "CustEmail3",   "CustINMM"};
@@ -35,10 +35,7 @@ const QStringList LocationFields = {"LocPath",      "LocTitle",     "CustCode", 
 
 class CallDbTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        QDir().mkpath(platform::fs::Paths::programFolder());
-    }
+    void SetUp() override { QDir().mkpath(platform::fs::Paths::programFolder()); }
 
     static QByteArray fileBytes(const QString &path = databasePath())
     {
@@ -52,8 +49,9 @@ protected:
         Database db;
         EXPECT_TRUE(db.open(databasePath(), false)) << db.lastError().toStdString();
         QStringList out;
-        auto rs = db.openSelect(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
-                                    .arg(platform::db::quoteIdentifier(field), platform::db::quoteIdentifier(table)));
+        auto rs = db.openSelect(
+            QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
+                .arg(platform::db::quoteIdentifier(field), platform::db::quoteIdentifier(table)));
         for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
             out << (rs.value(field).isNull() ? QStringLiteral("<null>") : rs.text(field));
         return out;
@@ -82,16 +80,18 @@ protected:
                     defs << platform::db::quoteIdentifier(f) + " TEXT";
                     names << platform::db::quoteIdentifier(f);
                 }
-            ASSERT_TRUE(db.execute(QStringLiteral("CREATE TABLE %1 (%2)")
-                                       .arg(platform::db::quoteIdentifier(table), defs.join(", "))));
+            ASSERT_TRUE(
+                db.execute(QStringLiteral("CREATE TABLE %1 (%2)")
+                               .arg(platform::db::quoteIdentifier(table), defs.join(", "))));
             for (int r = 0; r < count; ++r) {
                 QVariantList params;
                 for (int i = 0; i < names.size(); ++i)
                     params << QStringLiteral("v%1").arg(r);
-                ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                           .arg(platform::db::quoteIdentifier(table), names.join(", "),
-                                                QStringList(QList<QString>(names.size(), "?")).join(", ")),
-                                       params));
+                ASSERT_TRUE(
+                    db.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                   .arg(platform::db::quoteIdentifier(table), names.join(", "),
+                                        QStringList(QList<QString>(names.size(), "?")).join(", ")),
+                               params));
             }
         };
         make(CallsTable, CallFields22, rows);
@@ -116,15 +116,40 @@ TEST_F(CallDbTest, ANewFileHoldsEveryTableFieldIndexAndFirstRecord)
     EXPECT_EQ(db.fieldNames(LocationsTable), LocationFields);
     EXPECT_EQ(db.tableNames(), (QStringList{"Customers", "Locations", "Remote Tremlogs"}));
     // The one index: PrimaryKey, unique, over Customers.CustCode.
-    EXPECT_EQ(db.scalar("SELECT group_concat(name) FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL").toString(),
+    EXPECT_EQ(db.scalar("SELECT group_concat(name) FROM sqlite_master WHERE type = 'index' AND sql "
+                        "IS NOT NULL")
+                  .toString(),
               "PrimaryKey");
-    EXPECT_EQ(db.scalar("SELECT \"unique\" FROM pragma_index_list('Customers') WHERE name = 'PrimaryKey'").toInt(), 1);
+    EXPECT_EQ(
+        db.scalar("SELECT \"unique\" FROM pragma_index_list('Customers') WHERE name = 'PrimaryKey'")
+            .toInt(),
+        1);
 
-    const QStringList first = {"NONE", "NONE", "C:\\QUILLON.TMP\\TMP", "<Disabled>", "20060101", "00", "6194",
-                               "30", "60", "AT", "3", "Yes", "Yes", "20", "NONE", "NONE", "NONE", "NONE",
-                               "00/00/00 @ 00:00", "0", "0", "0"};
+    const QStringList first = {"NONE",
+                               "NONE",
+                               "C:\\QUILLON.TMP\\TMP",
+                               "<Disabled>",
+                               "20060101",
+                               "00",
+                               "6194",
+                               "30",
+                               "60",
+                               "AT",
+                               "3",
+                               "Yes",
+                               "Yes",
+                               "20",
+                               "NONE",
+                               "NONE",
+                               "NONE",
+                               "NONE",
+                               "00/00/00 @ 00:00",
+                               "0",
+                               "0",
+                               "0"};
     for (int i = 0; i < CallFields22.size(); ++i)
-        EXPECT_EQ(column(CallsTable, CallFields22[i]), QStringList{first[i]}) << CallFields22[i].toStdString();
+        EXPECT_EQ(column(CallsTable, CallFields22[i]), QStringList{first[i]})
+            << CallFields22[i].toStdString();
     for (const QString &f : CustomerFields)
         EXPECT_EQ(column(CustomersTable, f), QStringList{"NONE"}) << f.toStdString();
     for (const QString &f : LocationFields)
@@ -160,26 +185,80 @@ TEST_F(CallDbTest, ChecksBringOlderFilesUpToDate)
         QStringList expected;
     };
     const std::vector<Case> cases = {
-        {"EventDelay missing, three records: every record gets 20", {"EventDelay"}, 3, {}, CallsTable,
-         "EventDelay", {"20", "20", "20"}},
-        {"Notifications missing, three records: only the first gets NONE", {"Notifications"}, 3, {}, CallsTable,
-         "Notifications", {"NONE", "<null>", "<null>"}},
-        {"CustCode missing: the first record gets the empty text", {"Remote Tremlogs.CustCode"}, 2, {}, CallsTable, "CustCode",
+        {"EventDelay missing, three records: every record gets 20",
+         {"EventDelay"},
+         3,
+         {},
+         CallsTable,
+         "EventDelay",
+         {"20", "20", "20"}},
+        {"Notifications missing, three records: only the first gets NONE",
+         {"Notifications"},
+         3,
+         {},
+         CallsTable,
+         "Notifications",
+         {"NONE", "<null>", "<null>"}},
+        {"CustCode missing: the first record gets the empty text",
+         {"Remote Tremlogs.CustCode"},
+         2,
+         {},
+         CallsTable,
+         "CustCode",
          {"", "<null>"}},
-        {"no records, LastSuccess missing: added, nothing written", {"LastSuccess"}, 0, {}, CallsTable,
-         "LastSuccess", {}},
-        {"no Locations: made with a record of NONE", {}, 1, {"Locations"}, LocationsTable, "LastMod", {"NONE"}},
-        {"no Customers: made with a record of NONE", {}, 1, {"Customers"}, CustomersTable, "CustINMM", {"NONE"}},
-        {"CustEmail missing: the empty text", {"CustEmail"}, 1, {}, CustomersTable, "CustEmail", {""}},
+        {"no records, LastSuccess missing: added, nothing written",
+         {"LastSuccess"},
+         0,
+         {},
+         CallsTable,
+         "LastSuccess",
+         {}},
+        {"no Locations: made with a record of NONE",
+         {},
+         1,
+         {"Locations"},
+         LocationsTable,
+         "LastMod",
+         {"NONE"}},
+        {"no Customers: made with a record of NONE",
+         {},
+         1,
+         {"Customers"},
+         CustomersTable,
+         "CustINMM",
+         {"NONE"}},
+        {"CustEmail missing: the empty text",
+         {"CustEmail"},
+         1,
+         {},
+         CustomersTable,
+         "CustEmail",
+         {""}},
         {"a present field keeps its values", {}, 2, {}, CallsTable, "LastStored", {"v0", "v1"}},
         // Created fields no check names are added too, with the first record's value in every row.
-        {"CallFRQ missing, three records: every record is disabled", {"CallFRQ"}, 3, {}, CallsTable, "CallFRQ",
+        {"CallFRQ missing, three records: every record is disabled",
+         {"CallFRQ"},
+         3,
+         {},
+         CallsTable,
+         "CallFRQ",
          {"<Disabled>", "<Disabled>", "<Disabled>"}},
-        {"UnlockCode missing: the default code", {"UnlockCode"}, 2, {}, CallsTable, "UnlockCode", {"6194", "6194"}},
+        {"UnlockCode missing: the default code",
+         {"UnlockCode"},
+         2,
+         {},
+         CallsTable,
+         "UnlockCode",
+         {"6194", "6194"}},
         {"CustName missing", {"CustName"}, 1, {}, CustomersTable, "CustName", {"NONE"}},
         {"LocTitle missing", {"LocTitle"}, 1, {}, LocationsTable, "LocTitle", {"NONE"}},
-        {"LocCode and both positions missing", {"LocCode", "LocPosition1", "LocPosition2"}, 1, {}, LocationsTable,
-         "LocPosition2", {"NONE"}},
+        {"LocCode and both positions missing",
+         {"LocCode", "LocPosition1", "LocPosition2"},
+         1,
+         {},
+         LocationsTable,
+         "LocPosition2",
+         {"NONE"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -196,7 +275,8 @@ TEST_F(CallDbTest, ChecksBringOlderFilesUpToDate)
         ASSERT_TRUE(rows.result.ok);
         ASSERT_EQ(int(rows.rows.size()), c.rows);
         if (c.rows > 1) {
-            EXPECT_EQ(rows.rows[1].Notifications, c.omitFields.contains("Notifications") ? "" : "v1");
+            EXPECT_EQ(rows.rows[1].Notifications,
+                      c.omitFields.contains("Notifications") ? "" : "v1");
         }
     }
     // A Customers table made by the check has its unique index too.
@@ -242,8 +322,9 @@ TEST_F(CallDbTest, FieldsThatRefuseTheEmptyTextDoSoAndAddedFieldsAcceptIt)
     Database db;
     ASSERT_TRUE(db.open(databasePath(), false));
     const auto setsEmpty = [&db](const QString &table, const QString &field) {
-        return db.execute(QStringLiteral("UPDATE %1 SET %2 = ''")
-                              .arg(platform::db::quoteIdentifier(table), platform::db::quoteIdentifier(field)));
+        return db.execute(
+            QStringLiteral("UPDATE %1 SET %2 = ''")
+                .arg(platform::db::quoteIdentifier(table), platform::db::quoteIdentifier(field)));
     };
     for (const QString &f : CallFields22.mid(0, 12))
         EXPECT_FALSE(setsEmpty(CallsTable, f)) << f.toStdString();
@@ -313,11 +394,13 @@ TEST_F(CallDbTest, AnUnknownCallerGetsOneRecordWithTheDefaults)
     EXPECT_EQ(serial, "AB12");
     EXPECT_EQ(e.currentSerial, "AB12");
     const CallRecord &r = e.record;
-    EXPECT_EQ(QStringList({r.GraphSerial, r.GraphPhone, r.GraphFolder, r.CallFRQ, r.CallDate, r.CallHour,
-                           r.UnlockCode, r.CDelay, r.TDelay, r.ModemINIT, r.DialRetry, r.Firmware, r.SendHangYN,
-                           r.EventDelay, r.CustCode, r.Notifications, r.NotifPPV, r.NotifAir}),
-              QStringList({"AB12", "N/A", "c:\\quillon.tmp\\tmp", "<Disabled>", "0000000000", "00", "6194", "20",
-                           "60", "AT", "1", "Yes", "Yes", "20", "NONE", "NONE", "NONE", "NONE"}));
+    EXPECT_EQ(QStringList({r.GraphSerial, r.GraphPhone, r.GraphFolder, r.CallFRQ, r.CallDate,
+                           r.CallHour, r.UnlockCode, r.CDelay, r.TDelay, r.ModemINIT, r.DialRetry,
+                           r.Firmware, r.SendHangYN, r.EventDelay, r.CustCode, r.Notifications,
+                           r.NotifPPV, r.NotifAir}),
+              QStringList({"AB12", "N/A", "c:\\quillon.tmp\\tmp", "<Disabled>", "0000000000", "00",
+                           "6194", "20", "60", "AT", "1", "Yes", "Yes", "20", "NONE", "NONE",
+                           "NONE", "NONE"}));
     // The status fields keep the schema's defaults: null in a record the checks did not fill.
     EXPECT_EQ(column(CallsTable, "LastSuccess"), QStringList({"00/00/00 @ 00:00", "<null>"}));
 
@@ -351,7 +434,9 @@ TEST_F(CallDbTest, LookupsAndStampsBindTheirTextsAndMatchTheFirstRow)
     Database db;
     ASSERT_TRUE(db.open(databasePath(), false));
     for (const char *s : {"O'Brien\"1", "o'brien\"1", "plain"})
-        ASSERT_TRUE(db.execute("INSERT INTO \"Remote Tremlogs\" (GraphSerial, CallDate, CallHour) VALUES (?, '1', '1')", {s}));
+        ASSERT_TRUE(db.execute("INSERT INTO \"Remote Tremlogs\" (GraphSerial, CallDate, CallHour) "
+                               "VALUES (?, '1', '1')",
+                               {s}));
     ASSERT_TRUE(db.execute("INSERT INTO Locations (LocPath) VALUES (?)", {"C:\\Site's"}));
     db.close();
 
@@ -364,7 +449,8 @@ TEST_F(CallDbTest, LookupsAndStampsBindTheirTextsAndMatchTheFirstRow)
     const QDateTime when(QDate(2024, 1, 15), QTime(14, 0, 5));
     EXPECT_EQ(stampText(when), "1/15/2024 @ 2:00:05 PM");
     EXPECT_EQ(Save_Last_Success("o'BRIEN\"1", when).write, Write::Written);
-    EXPECT_EQ(column(CallsTable, "LastSuccess"), QStringList({"1/15/2024 @ 2:00:05 PM", "<null>", "<null>"}));
+    EXPECT_EQ(column(CallsTable, "LastSuccess"),
+              QStringList({"1/15/2024 @ 2:00:05 PM", "<null>", "<null>"}));
     EXPECT_EQ(Save_Last_Success("nobody", when).write, Write::NoRow);
 
     // The status fields; a call that did not learn LastStored keeps the stored one.

@@ -34,26 +34,31 @@ TEST(ByteReader, ReadsEveryWidthInBothOrders)
 TEST(ByteReader, AReadPastTheEndFailsAndStaysFailed)
 {
     struct Case {
-        const char* what;
+        const char *what;
         std::size_t start;
-        std::uint32_t (*read)(ByteReader&);
+        std::uint32_t (*read)(ByteReader &);
     };
     const Case cases[] = {
-        {"u8 at the end", 6, [](ByteReader& r) { return std::uint32_t(r.u8()); }},
-        {"be16 over the end", 5, [](ByteReader& r) { return std::uint32_t(r.be16()); }},
-        {"le16 over the end", 5, [](ByteReader& r) { return std::uint32_t(r.le16()); }},
-        {"be32 over the end", 3, [](ByteReader& r) { return r.be32(); }},
-        {"le32 over the end", 4, [](ByteReader& r) { return r.le32(); }},
-        {"sbe16 over the end", 5, [](ByteReader& r) { return std::uint32_t(r.sbe16()); }},
-        {"bytes over the end", 2, [](ByteReader& r) { return std::uint32_t(r.bytes(5).size()); }},
+        {"u8 at the end", 6, [](ByteReader &r) { return std::uint32_t(r.u8()); }},
+        {"be16 over the end", 5, [](ByteReader &r) { return std::uint32_t(r.be16()); }},
+        {"le16 over the end", 5, [](ByteReader &r) { return std::uint32_t(r.le16()); }},
+        {"be32 over the end", 3, [](ByteReader &r) { return r.be32(); }},
+        {"le32 over the end", 4, [](ByteReader &r) { return r.le32(); }},
+        {"sbe16 over the end", 5, [](ByteReader &r) { return std::uint32_t(r.sbe16()); }},
+        {"bytes over the end", 2, [](ByteReader &r) { return std::uint32_t(r.bytes(5).size()); }},
         {"bytes of a huge count", 1,
-         [](ByteReader& r) { return std::uint32_t(r.bytes(std::numeric_limits<std::size_t>::max()).size()); }},
-        {"skip over the end", 4, [](ByteReader& r) { return std::uint32_t(r.skip(3).position() != 6); }},
+         [](ByteReader &r) {
+             return std::uint32_t(r.bytes(std::numeric_limits<std::size_t>::max()).size());
+         }},
+        {"skip over the end", 4,
+         [](ByteReader &r) { return std::uint32_t(r.skip(3).position() != 6); }},
         {"skip of a huge count", 1,
-         [](ByteReader& r) { return std::uint32_t(r.skip(std::numeric_limits<std::size_t>::max()).u8()); }},
-        {"seek past the end", 0, [](ByteReader& r) { return std::uint32_t(r.seek(7).u8()); }},
+         [](ByteReader &r) {
+             return std::uint32_t(r.skip(std::numeric_limits<std::size_t>::max()).u8());
+         }},
+        {"seek past the end", 0, [](ByteReader &r) { return std::uint32_t(r.seek(7).u8()); }},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         ByteReader r = byteReader(Data).at(c.start);
         EXPECT_EQ(c.read(r), 0u);
@@ -113,21 +118,19 @@ TEST(HexReader, ReadsTheBytesATextSpellsInEitherCase)
 TEST(HexReader, BadDigitsAndOddEndsFailLikeShortReads)
 {
     struct Case {
-        const char* text;
+        const char *text;
         std::size_t at;
-        int width;  // 1, 2 or 4 bytes
+        int width; // 1, 2 or 4 bytes
     };
     const Case cases[] = {
-        {"1G", 0, 1},        // bad low digit
-        {"G1", 0, 1},        // bad high digit
-        {"12 4", 0, 2},      // a space inside a word
-        {"123", 1, 1},       // a trailing odd digit is no byte
-        {"123", 0, 2},
-        {"1234567", 0, 4},
-        {"", 0, 1},
-        {"0011\r\n", 2, 1},  // line end after the digits
+        {"1G", 0, 1},   // bad low digit
+        {"G1", 0, 1},   // bad high digit
+        {"12 4", 0, 2}, // a space inside a word
+        {"123", 1, 1},  // a trailing odd digit is no byte
+        {"123", 0, 2},  {"1234567", 0, 4},
+        {"", 0, 1},     {"0011\r\n", 2, 1}, // line end after the digits
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
         HexReader r = hexReader(c.text).at(c.at);
         const std::uint32_t v = c.width == 1 ? r.u8() : c.width == 2 ? r.be16() : r.be32();
@@ -146,7 +149,7 @@ TEST(HexReader, ReadsQtTexts)
     QHexReader r = hexReader(QStringView(text));
     EXPECT_EQ(r.be32(), 0xAABBBBAAu);
     EXPECT_EQ(r.u8(), 1u);
-    QHexReader wide = hexReader(QStringView(u"\uFF11A"));  // a full-width one is no digit
+    QHexReader wide = hexReader(QStringView(u"\uFF11A")); // a full-width one is no digit
     EXPECT_EQ(wide.u8(), 0u);
     EXPECT_FALSE(wide.ok());
 }

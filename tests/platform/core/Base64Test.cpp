@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 using platform::codec::base64Decode;
-using platform::codec::base64Encode;
 using platform::codec::Base64Decode;
+using platform::codec::base64Encode;
 using platform::codec::Base64Encode;
 
 namespace {
@@ -26,8 +26,13 @@ std::string failureOf(const QByteArray &symbols)
 TEST(Base64, Rfc4648VectorsBothWays)
 {
     const std::pair<const char *, const char *> vectors[] = {
-        {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},        {"foo", "Zm9v"},
-        {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
     };
     for (const auto &[plain, coded] : vectors) {
         EXPECT_EQ(Base64Encode(QString::fromLatin1(plain)), QString::fromLatin1(coded)) << plain;
@@ -47,7 +52,7 @@ TEST(Base64, DecoderDropsCrLfPairsTabsAndBlanksButNotALoneBreak)
 TEST(Base64, SymbolsAreCaseSensitiveAndBadInputFailsWithItsNumber)
 {
     EXPECT_EQ(base64Decode("AAAA"), QByteArray(3, '\0'));
-    EXPECT_EQ(base64Decode("aaaa"), QByteArray("\x69\xA6\x9A", 3));  // "a" is 26
+    EXPECT_EQ(base64Decode("aaaa"), QByteArray("\x69\xA6\x9A", 3)); // "a" is 26
     EXPECT_EQ(failureOf("Zm9vY"), "1 Base64Decode: Bad Base64 string.");
     EXPECT_EQ(failureOf("Zm-v"), "2 Base64Decode: Bad character In Base64 string.");
     // A fill symbol counts wherever it stands, as the stored logons were always read.
@@ -57,8 +62,9 @@ TEST(Base64, SymbolsAreCaseSensitiveAndBadInputFailsWithItsNumber)
 TEST(Base64, EveryByteValueRoundTrips)
 {
     QByteArray all;
-    for (int b = 0; b < 256; ++b) all.append(static_cast<char>(b));
-    for (int cut = 254; cut <= 256; ++cut) {  // lengths 3k+2, 3k and 3k+1
+    for (int b = 0; b < 256; ++b)
+        all.append(static_cast<char>(b));
+    for (int cut = 254; cut <= 256; ++cut) { // lengths 3k+2, 3k and 3k+1
         const QByteArray part = all.left(cut);
         EXPECT_EQ(base64Decode(base64Encode(part)), part) << cut;
         EXPECT_EQ(base64Encode(part), part.toBase64()) << cut;

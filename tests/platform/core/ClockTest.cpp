@@ -65,7 +65,8 @@ TEST(CoreClock, WaitUntilStopsEarlyOrTimesOut)
     EXPECT_LT(clock.steadyMs(), 1000);
     // The pump may move time itself, as a simulated far end would.
     const qint64 before = clock.steadyMs();
-    EXPECT_FALSE(waitUntil(2, [] { return false; }, [&] { clock.advance(0.5); }));
+    EXPECT_FALSE(waitUntil(
+        2, [] { return false; }, [&] { clock.advance(0.5); }));
     EXPECT_GE(clock.steadyMs() - before, 2000);
     EXPECT_LE(clock.steadyMs() - before, 2000 + 500 + clock.idleStepMs());
 }

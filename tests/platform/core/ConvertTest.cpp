@@ -51,8 +51,9 @@ TEST(CoreConvert, RoundingIsHalfToEven)
         double value;
         int digits;
         double expected;
-    } cases[] = {{2.5, 0, 2}, {3.5, 0, 4}, {-2.5, 0, -2}, {-3.5, 0, -4}, {2.4999, 0, 2},
-                 {0.125, 2, 0.12}, {0.375, 2, 0.38}, {1.23456, 3, 1.235}, {12.0, 2, 12.0}};
+    } cases[] = {{2.5, 0, 2},      {3.5, 0, 4},         {-2.5, 0, -2},
+                 {-3.5, 0, -4},    {2.4999, 0, 2},      {0.125, 2, 0.12},
+                 {0.375, 2, 0.38}, {1.23456, 3, 1.235}, {12.0, 2, 12.0}};
     for (const auto &c : cases)
         EXPECT_DOUBLE_EQ(vb::Round(c.value, c.digits), c.expected) << c.value << " " << c.digits;
     EXPECT_THROW(vb::Round(1.0, -1), vb::Error);
@@ -67,7 +68,7 @@ TEST(CoreConvert, RoundingIsHalfToEven)
 TEST(CoreConvert, OutOfRangeAndNonNumbersAreErrors)
 {
     EXPECT_EQ(vb::CInt(32767.4), 32767);
-    EXPECT_EQ(vb::CInt(-32768.5), -32768);  // half to even stays in range
+    EXPECT_EQ(vb::CInt(-32768.5), -32768); // half to even stays in range
     try {
         vb::CInt(32767.5);
         FAIL() << "no overflow";
@@ -96,7 +97,8 @@ TEST(CoreConvert, IsNumericAcceptsWholeNumbersOnly)
 {
     for (const char *yes : {"12", " 12 ", "-1.5", "+.5", "1e5", "1,234.5", "&H1F", "0"})
         EXPECT_TRUE(vb::IsNumeric(yes)) << yes;
-    for (const char *no : {"", " ", "12 ft", "1 2", ".", "-", "abc", "1,", ",1", "1e", "&H", "1..2"})
+    for (const char *no :
+         {"", " ", "12 ft", "1 2", ".", "-", "abc", "1,", ",1", "1e", "&H", "1..2"})
         EXPECT_FALSE(vb::IsNumeric(no)) << no;
 }
 

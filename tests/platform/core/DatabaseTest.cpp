@@ -92,11 +92,13 @@ TEST_F(CoreDatabase, AddedFieldsGiveExistingRowsTheirDefault)
     ASSERT_TRUE(db.open(file("c.mdb")));
     makeConfiguration(db);
     ASSERT_TRUE(db.execute("INSERT INTO Configuration (ID) VALUES (?)", {1}));
-    ASSERT_TRUE(db.addField("Configuration", {"Report Title", FieldType::Text, 80, QString("It's a \"test\"")}));
+    ASSERT_TRUE(db.addField("Configuration",
+                            {"Report Title", FieldType::Text, 80, QString("It's a \"test\"")}));
     ASSERT_TRUE(db.addField("Configuration", {"ShowGrid", FieldType::Boolean, 0, true}));
     ASSERT_TRUE(db.addField("Configuration", {"Scale", FieldType::Double, 0, 2.5}));
     ASSERT_TRUE(db.addField("Configuration", {"Notes", FieldType::Memo, 0, {}}));
-    ASSERT_TRUE(db.addField("Configuration", {"Installed", FieldType::Date, 0, QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5))}));
+    ASSERT_TRUE(db.addField("Configuration", {"Installed", FieldType::Date, 0,
+                                              QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5))}));
     Recordset rs = db.openTable("configuration");
     ASSERT_TRUE(rs.isOpen()) << rs.lastError().toStdString();
     ASSERT_FALSE(rs.Eof());
@@ -108,7 +110,8 @@ TEST_F(CoreDatabase, AddedFieldsGiveExistingRowsTheirDefault)
     EXPECT_DOUBLE_EQ(rs.value("Scale").toDouble(), 2.5);
     EXPECT_TRUE(rs.value("Notes").isNull());
     EXPECT_EQ(rs.value("Installed").toDateTime(), QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5)));
-    EXPECT_FALSE(db.addField("Configuration", {"Units", FieldType::Integer, 0, 0}));  // already there
+    EXPECT_FALSE(
+        db.addField("Configuration", {"Units", FieldType::Integer, 0, 0})); // already there
     EXPECT_FALSE(db.lastError().isEmpty());
 }
 
@@ -116,7 +119,8 @@ TEST_F(CoreDatabase, OutsideTextStaysAValue)
 {
     Database db;
     ASSERT_TRUE(db.open(file("e.mdb")));
-    ASSERT_TRUE(db.createTable("Events", {{"Serial", FieldType::Text, 20, {}}, {"Peak", FieldType::Double, 0, {}}}));
+    ASSERT_TRUE(db.createTable(
+        "Events", {{"Serial", FieldType::Text, 20, {}}, {"Peak", FieldType::Double, 0, {}}}));
     const QString hostile = "x'); DROP TABLE Events; --";
     ASSERT_TRUE(db.execute("INSERT INTO Events (Serial, Peak) VALUES (?, ?)", {hostile, 1.5}));
     EXPECT_TRUE(db.tableExists("Events"));
@@ -135,15 +139,20 @@ TEST_F(CoreDatabase, QuotedNamesAreNamesNeverTexts)
     ASSERT_TRUE(db.open(file("q.mdb")));
     const QString odd = "My `odd` \"name\"";
     EXPECT_EQ(quoteIdentifier(odd), "`My ``odd`` \"name\"`");
-    ASSERT_TRUE(db.createTable(odd, {{"Key", FieldType::Text, 20, {}}, {odd, FieldType::Text, 20, {}}}));
+    ASSERT_TRUE(
+        db.createTable(odd, {{"Key", FieldType::Text, 20, {}}, {odd, FieldType::Text, 20, {}}}));
     ASSERT_TRUE(db.execute("INSERT INTO " + quoteIdentifier(odd) + " VALUES ('k', 'v')"));
-    EXPECT_EQ(db.scalar("SELECT " + quoteIdentifier(odd) + " FROM " + quoteIdentifier(odd)).toString(), "v");
+    EXPECT_EQ(
+        db.scalar("SELECT " + quoteIdentifier(odd) + " FROM " + quoteIdentifier(odd)).toString(),
+        "v");
     EXPECT_TRUE(db.fieldExists(odd, odd));
 
-    Recordset missing = db.openSelect("SELECT " + quoteIdentifier("Gone") + " FROM " + quoteIdentifier(odd));
+    Recordset missing =
+        db.openSelect("SELECT " + quoteIdentifier("Gone") + " FROM " + quoteIdentifier(odd));
     EXPECT_FALSE(missing.isOpen());
     EXPECT_TRUE(missing.lastError().contains("Gone")) << missing.lastError().toStdString();
-    EXPECT_TRUE(db.scalar("SELECT " + quoteIdentifier("Gone") + " FROM " + quoteIdentifier(odd)).isNull());
+    EXPECT_TRUE(
+        db.scalar("SELECT " + quoteIdentifier("Gone") + " FROM " + quoteIdentifier(odd)).isNull());
 }
 
 TEST_F(CoreDatabase, SeveralDatabasesOpenAtOnce)
@@ -199,7 +208,8 @@ TEST_F(CoreDatabase, OnlineBackupCopiesAnOpenDatabase)
     ASSERT_TRUE(db.execute("INSERT INTO Sites VALUES (?)", {"S2"}));
     db.close();
     QString error;
-    ASSERT_TRUE(Database::backupFile(file("DUNMERE.mdb"), file("DUNMERE.bak"), &error)) << error.toStdString();
+    ASSERT_TRUE(Database::backupFile(file("DUNMERE.mdb"), file("DUNMERE.bak"), &error))
+        << error.toStdString();
     Database copy;
     ASSERT_TRUE(copy.open(file("DUNMERE.bak"), false));
     EXPECT_EQ(copy.scalar("SELECT count(*) FROM Sites").toInt(), 2);

@@ -13,8 +13,8 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,7 +24,10 @@ namespace {
 
 using testbytes::writeBytes;
 
-QByteArray readFile(const QString &path) { return testbytes::fileBytes(path, "<missing>"); }
+QByteArray readFile(const QString &path)
+{
+    return testbytes::fileBytes(path, "<missing>");
+}
 
 TEST(CorePaths, DriveLettersMapOntoTheRootFolder)
 {
@@ -75,11 +78,14 @@ TEST(CorePaths, ResolvedFoldersFindEachLevelInAnyCaseAndCreateTheRestAsSpelled)
     coretest::ScopedEnv root("QUILLON_ROOT", dir->path());
     ASSERT_TRUE(QDir().mkpath(dir->path() + "/QUILLON.TMP/TMP"));
     // Every spelling of an existing folder reaches it; nothing new is made.
-    for (const char *spelling : {"c:\\quillon.tmp\\tmp", "C:\\QUILLON.TMP\\TMP", "C:\\Quillon.Tmp\\tmp\\"})
+    for (const char *spelling :
+         {"c:\\quillon.tmp\\tmp", "C:\\QUILLON.TMP\\TMP", "C:\\Quillon.Tmp\\tmp\\"})
         EXPECT_EQ(Paths::resolveFolder(spelling), dir->path() + "/QUILLON.TMP/TMP") << spelling;
-    EXPECT_EQ(QDir(dir->path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"QUILLON.TMP"});
+    EXPECT_EQ(QDir(dir->path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+              QStringList{"QUILLON.TMP"});
     // Below the last existing level the path is created as spelled, empty levels skipped.
-    EXPECT_EQ(Paths::resolveFolder("c:\\quillon.tmp\\Site A\\\\Day1\\"), dir->path() + "/QUILLON.TMP/Site A/Day1");
+    EXPECT_EQ(Paths::resolveFolder("c:\\quillon.tmp\\Site A\\\\Day1\\"),
+              dir->path() + "/QUILLON.TMP/Site A/Day1");
     EXPECT_TRUE(QFileInfo(dir->path() + "/QUILLON.TMP/Site A/Day1").isDir());
     // Without create a missing level gives nothing and makes nothing; so does a relative path.
     EXPECT_EQ(Paths::resolveFolder("C:\\quillon.tmp\\none\\x", false), QString());
@@ -101,11 +107,16 @@ TEST(CoreFiles, PatternsMatchWithoutRegardToCase)
         const char *name;
         const char *pattern;
         bool match;
-    } cases[] = {{"1.vxz", "*.VXZ", true},     {"EVENT001.VX4", "event*", true},
-                 {"a.vxz.bak", "*.VXZ", false}, {"README", "*.*", true},
-                 {"ab", "a?", true},            {"abc", "a?", false},
-                 {"a+b(1).vxz", "a+b(1).*", true}, {"x.vx4", "*.vx?", true},
-                 {"", "*", true},               {"x", "", false}};
+    } cases[] = {{"1.vxz", "*.VXZ", true},
+                 {"EVENT001.VX4", "event*", true},
+                 {"a.vxz.bak", "*.VXZ", false},
+                 {"README", "*.*", true},
+                 {"ab", "a?", true},
+                 {"abc", "a?", false},
+                 {"a+b(1).vxz", "a+b(1).*", true},
+                 {"x.vx4", "*.vx?", true},
+                 {"", "*", true},
+                 {"x", "", false}};
     for (const auto &c : cases)
         EXPECT_EQ(matchesPattern(c.name, c.pattern), c.match) << c.name << " ~ " << c.pattern;
     EXPECT_TRUE(hasExtension("E1.vx4", ".VX4"));
@@ -173,7 +184,7 @@ TEST(CoreFiles, NamesThatAreNotUtf8AreListedAndOpened)
     const QString folder = dir->path();
     const QString odd = fromNativeName("caf\xe9.VXZ");
     EXPECT_EQ(listFiles(folder, "*.VXZ"), (QStringList{"b.vxz", odd}));
-    EXPECT_EQ(listFiles(folder, "caf?.vxz"), QStringList{odd});  // one byte, one character
+    EXPECT_EQ(listFiles(folder, "caf?.vxz"), QStringList{odd}); // one byte, one character
     EXPECT_EQ(listFolders(folder), QStringList{fromNativeName("Site \xe9")});
     const QString path = folder + '/' + odd;
     EXPECT_TRUE(fileExists(path));
@@ -188,7 +199,7 @@ TEST(CoreFiles, NamesThatAreNotUtf8AreListedAndOpened)
     EXPECT_TRUE(deleteFile(path));
     EXPECT_FALSE(fileExists(path));
     EXPECT_EQ(listFiles(folder, "*.VXZ"), QStringList{"b.vxz"});
-    for (const char *name : {".\xe9.VXZ", "Site \xe9", "pipe\xe9.VXZ"})  // QTemporaryDir cannot
+    for (const char *name : {".\xe9.VXZ", "Site \xe9", "pipe\xe9.VXZ"}) // QTemporaryDir cannot
         std::filesystem::remove((d + '/' + name).toStdString());
 }
 
@@ -200,7 +211,8 @@ TEST(CoreFiles, CopyAndMoveTellWhyTheyFailed)
     ASSERT_TRUE(writeBytes(d + "/a.vxz", "aaa"));
     ASSERT_TRUE(writeBytes(d + "/b.vxz", "bbb"));
     ASSERT_TRUE(QDir().mkdir(d + "/sub"));
-    ASSERT_EQ(::link((d + "/a.vxz").toUtf8().constData(), (d + "/hard.vxz").toUtf8().constData()), 0);
+    ASSERT_EQ(::link((d + "/a.vxz").toUtf8().constData(), (d + "/hard.vxz").toUtf8().constData()),
+              0);
     ASSERT_TRUE(writeBytes(d + "/ro.vxz", "kept"));
     ASSERT_EQ(::chmod((d + "/ro.vxz").toUtf8().constData(), 0444), 0);
     const struct {
@@ -212,7 +224,8 @@ TEST(CoreFiles, CopyAndMoveTellWhyTheyFailed)
         {"copy of a missing file", false, d + "/absent", d + "/c.vxz", FileFault::NotFound},
         {"copy into a missing folder", false, d + "/a.vxz", d + "/no/c.vxz", FileFault::NotFound},
         {"copy onto itself", false, d + "/a.vxz", d + "/./a.vxz", FileFault::SameFile},
-        {"copy onto a hard link of itself", false, d + "/a.vxz", d + "/hard.vxz", FileFault::SameFile},
+        {"copy onto a hard link of itself", false, d + "/a.vxz", d + "/hard.vxz",
+         FileFault::SameFile},
         {"copy onto a folder", false, d + "/a.vxz", d + "/sub", FileFault::AccessDenied},
         {"copy onto a read-only file", false, d + "/a.vxz", d + "/ro.vxz", FileFault::AccessDenied},
         {"move onto a file", true, d + "/a.vxz", d + "/b.vxz", FileFault::Exists},
@@ -227,7 +240,8 @@ TEST(CoreFiles, CopyAndMoveTellWhyTheyFailed)
         EXPECT_FALSE(outcome);
         EXPECT_FALSE(outcome.description().isEmpty());
     }
-    EXPECT_EQ(copyFile(d + "/a.vxz", d + "/b.vxz", false).description(), QStringLiteral("File already exists"));
+    EXPECT_EQ(copyFile(d + "/a.vxz", d + "/b.vxz", false).description(),
+              QStringLiteral("File already exists"));
     EXPECT_EQ(readFile(d + "/a.vxz"), "aaa");
     EXPECT_EQ(readFile(d + "/b.vxz"), "bbb");
     EXPECT_EQ(readFile(d + "/ro.vxz"), "kept");
@@ -348,7 +362,7 @@ TEST(CoreFiles, CopyMoveAndDeleteReportFailure)
     EXPECT_TRUE(deleteFile(d + "/a.vxz"));
     EXPECT_FALSE(deleteFile(d + "/a.vxz"));
     EXPECT_FALSE(deleteFile(d + "/x"));
-    EXPECT_FALSE(deleteFolder(d + "/x"));  // not empty
+    EXPECT_FALSE(deleteFolder(d + "/x")); // not empty
     EXPECT_TRUE(deleteFolder(d + "/x", true));
     EXPECT_FALSE(folderExists(d + "/x"));
 }
@@ -390,12 +404,13 @@ TEST(CoreFiles, AtomicWritesReplaceOnlyWhenAskedAndLeaveNothingHalfDone)
     createFolder(d + "/sub");
     EXPECT_FALSE(writeFileAtomic(d + "/sub", "x"));
     EXPECT_FALSE(writeFileAtomic(d + "/no/such/folder/x.tmp", "x"));
-    if (::geteuid() != 0) {  // root writes into any folder
+    if (::geteuid() != 0) { // root writes into any folder
         ASSERT_TRUE(writeBytes(d + "/sub/kept.vxz", "kept"));
         QFile::setPermissions(d + "/sub", QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         EXPECT_FALSE(writeFileAtomic(d + "/sub/kept.vxz", "lost"));
         EXPECT_FALSE(writeFileNew(d + "/sub/new.vxz", "lost"));
-        QFile::setPermissions(d + "/sub", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(d + "/sub", QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                              QFileDevice::ExeOwner);
         EXPECT_EQ(readFile(d + "/sub/kept.vxz"), "kept");
         EXPECT_FALSE(fileExists(d + "/sub/new.vxz"));
     }
@@ -435,7 +450,8 @@ TEST(CoreFiles, NonRegularTargetsAreRefusedAndNeverBlockAReader)
 TEST(CoreFiles, WritesTakeTheUmaskAndAreSyncedAroundTheRename)
 {
     auto dir = coretest::tempDir();
-    const std::string d = std::filesystem::canonical(QFile::encodeName(dir->path()).toStdString()).string();
+    const std::string d =
+        std::filesystem::canonical(QFile::encodeName(dir->path()).toStdString()).string();
     const QString target = QString::fromStdString(d + "/e.vxz");
     const mode_t old = ::umask(027);
     synctest::clear();
@@ -452,12 +468,13 @@ TEST(CoreFiles, WritesTakeTheUmaskAndAreSyncedAroundTheRename)
 
 // A batch names no target before its commit; the commit syncs the files'
 // data under their temporary names at once, one syncfs (so a name, once
-// there, holds a whole file), then renames them and syncs their folder once. A target that cannot be put in
-// place is reported and leaves nothing behind; the others are in place.
+// there, holds a whole file), then renames them and syncs their folder once. A target that cannot
+// be put in place is reported and leaves nothing behind; the others are in place.
 TEST(CoreFiles, ABatchIsSyncedOnceAndNamesOnlyWholeFiles)
 {
     auto dir = coretest::tempDir();
-    const std::string d = std::filesystem::canonical(QFile::encodeName(dir->path()).toStdString()).string();
+    const std::string d =
+        std::filesystem::canonical(QFile::encodeName(dir->path()).toStdString()).string();
     const QString q = QString::fromStdString(d);
     ASSERT_TRUE(writeBytes(q + "/b.csv", "old b"));
     synctest::clear();
@@ -471,9 +488,10 @@ TEST(CoreFiles, ABatchIsSyncedOnceAndNamesOnlyWholeFiles)
         // Written, not yet named, nothing synced.
         EXPECT_FALSE(fileExists(q + "/a.csv"));
         EXPECT_EQ(readFile(q + "/b.csv"), "old b");
-        EXPECT_EQ(listFiles(q, "*.part*"), QStringList({"a.csv.part0", "b.csv.part0", "c.csv.part0"}));
+        EXPECT_EQ(listFiles(q, "*.part*"),
+                  QStringList({"a.csv.part0", "b.csv.part0", "c.csv.part0"}));
         EXPECT_TRUE(synctest::synced().empty());
-        createFolder(q + "/c.csv");  // in the way by the time of the commit
+        createFolder(q + "/c.csv"); // in the way by the time of the commit
         failed = batch.commit();
     }
     EXPECT_EQ(failed, QStringList{q + "/c.csv"});
@@ -500,8 +518,10 @@ TEST(CoreFiles, ABatchIsSyncedOnceAndNamesOnlyWholeFiles)
 TEST(CoreFiles, ABatchCopiesAndMovesWithOneSyncOfTheDataAndOfEachFolder)
 {
     auto dir = coretest::tempDir();
-    const std::string d = std::filesystem::canonical(QFile::encodeName(dir->path()).toStdString()).string();
-    const QString from = QString::fromStdString(d) + "/from", to = QString::fromStdString(d) + "/to";
+    const std::string d =
+        std::filesystem::canonical(QFile::encodeName(dir->path()).toStdString()).string();
+    const QString from = QString::fromStdString(d) + "/from",
+                  to = QString::fromStdString(d) + "/to";
     ASSERT_TRUE(createFolder(from) && createFolder(to));
     for (const char *name : {"1.VXZ", "2.VXZ", "3.VXZ", "4.VXZ"})
         ASSERT_TRUE(writeBytes(from + "/" + name, QByteArray("event ") + name));
@@ -524,8 +544,8 @@ TEST(CoreFiles, ABatchCopiesAndMovesWithOneSyncOfTheDataAndOfEachFolder)
         failures = batch.commitFailures();
     }
     EXPECT_TRUE(failures.empty());
-    EXPECT_EQ(synctest::synced(), (std::vector<std::string>{"syncfs " + d + "/to/1.VXZ.part0", d + "/from",
-                                                            d + "/to"}));
+    EXPECT_EQ(synctest::synced(), (std::vector<std::string>{"syncfs " + d + "/to/1.VXZ.part0",
+                                                            d + "/from", d + "/to"}));
     EXPECT_EQ(readFile(to + "/1.VXZ"), "event 1.VXZ");
     EXPECT_EQ(readFile(to + "/2.VXZ"), "event 2.VXZ");
     EXPECT_EQ(readFile(to + "/4.VXZ"), "kept 4");

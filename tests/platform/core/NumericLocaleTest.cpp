@@ -16,7 +16,7 @@ TEST(NumericLocale, StartUpRuleKeepsNumbersInCAndTheRestWithTheUser)
 {
     for (const char *name : testsupport::CommaLocales) {
         ASSERT_TRUE(testsupport::haveCommaLocale(name)) << name;
-        ASSERT_NE(std::setlocale(LC_ALL, name), nullptr) << name;  // as the application object does
+        ASSERT_NE(std::setlocale(LC_ALL, name), nullptr) << name; // as the application object does
         platform::app::keepCNumericLocale();
         EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
         EXPECT_EQ(std::string(std::setlocale(LC_TIME, nullptr)), name);
@@ -34,7 +34,8 @@ TEST(NumericLocale, NumberTextsFollowNoLocale)
         EXPECT_EQ(vb::Format(1.221, QStringLiteral("0.000")), QStringLiteral("1.221")) << name;
         EXPECT_EQ(vb::Format(12.0, QStringLiteral("0")), QStringLiteral("12")) << name;
         EXPECT_EQ(vb::Format(2.675, QStringLiteral("0.00")), QStringLiteral("2.68")) << name;
-        EXPECT_EQ(vb::Format(1234567.5, QStringLiteral("#,##0.0")), QStringLiteral("1,234,567.5")) << name;
+        EXPECT_EQ(vb::Format(1234567.5, QStringLiteral("#,##0.0")), QStringLiteral("1,234,567.5"))
+            << name;
         EXPECT_EQ(vb::CStr(0.05), QStringLiteral("0.05")) << name;
         EXPECT_EQ(vb::CStr(1.5e15), QStringLiteral("1.5E+15")) << name;
         EXPECT_EQ(vb::CStr(1e-6), QStringLiteral("1E-06")) << name;

@@ -50,7 +50,7 @@ TEST_F(CoreRecordset, WalksRowsInOrder)
     rs.MoveNext();
     EXPECT_TRUE(rs.Eof());
     EXPECT_TRUE(rs.value("Serial").isNull());
-    rs.MoveNext();  // past the end stays at the end
+    rs.MoveNext(); // past the end stays at the end
     EXPECT_TRUE(rs.Eof());
     rs.MovePrevious();
     EXPECT_EQ(rs.text("Serial"), "V200");
@@ -79,7 +79,7 @@ TEST_F(CoreRecordset, AddNewTakesDefaultsAndEditWritesBack)
 {
     Recordset rs = db.openTable("Instruments");
     ASSERT_TRUE(rs.AddNew());
-    EXPECT_EQ(rs.text("Unit Name"), "none");  // a new row shows the table's defaults
+    EXPECT_EQ(rs.text("Unit Name"), "none"); // a new row shows the table's defaults
     EXPECT_EQ(rs.value("Active"), QVariant(false));
     EXPECT_EQ(rs.value("Calls"), QVariant(0LL));
     EXPECT_TRUE(rs.value("Serial").isNull());
@@ -87,7 +87,7 @@ TEST_F(CoreRecordset, AddNewTakesDefaultsAndEditWritesBack)
     ASSERT_TRUE(rs.setValue("Last Call", QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9))));
     ASSERT_TRUE(rs.Update()) << rs.lastError().toStdString();
     EXPECT_EQ(rs.RecordCount(), 4);
-    EXPECT_EQ(rs.text("Serial"), "V100");  // the current row stays current
+    EXPECT_EQ(rs.text("Serial"), "V100"); // the current row stays current
     rs.MoveLast();
     EXPECT_EQ(rs.text("Serial"), "V400");
     EXPECT_EQ(rs.text("Unit Name"), "none");
@@ -97,7 +97,7 @@ TEST_F(CoreRecordset, AddNewTakesDefaultsAndEditWritesBack)
     ASSERT_TRUE(rs.Edit());
     rs.setValue("active", true);
     rs.setValue("Calls", rs.value("Calls").toInt() + 1);
-    EXPECT_EQ(rs.value("Calls").toInt(), 1);  // the edit buffer shows the new value
+    EXPECT_EQ(rs.value("Calls").toInt(), 1); // the edit buffer shows the new value
     ASSERT_TRUE(rs.Update());
     Recordset again = db.openTable("Instruments", "Serial = ?", {"V400"});
     ASSERT_EQ(again.RecordCount(), 1);
@@ -117,7 +117,7 @@ TEST_F(CoreRecordset, ChangesNeedAddNewOrEditAndCancelLeavesTheRow)
     EXPECT_EQ(rs.value("Calls").toInt(), 0);
     ASSERT_TRUE(rs.Edit());
     rs.setValue("Calls", 9);
-    rs.MoveNext();  // moving on drops the pending edit
+    rs.MoveNext(); // moving on drops the pending edit
     EXPECT_EQ(db.scalar("SELECT max(Calls) FROM Instruments").toInt(), 0);
 }
 
@@ -125,7 +125,7 @@ TEST_F(CoreRecordset, AFailedUpdateKeepsTheBufferForAnotherTry)
 {
     Recordset rs = db.openTable("Instruments");
     ASSERT_TRUE(rs.AddNew());
-    rs.setValue("Serial", "V100");  // the primary index refuses a second V100
+    rs.setValue("Serial", "V100"); // the primary index refuses a second V100
     EXPECT_FALSE(rs.Update());
     EXPECT_FALSE(rs.lastError().isEmpty());
     EXPECT_EQ(rs.text("Serial"), "V100");
@@ -167,13 +167,13 @@ TEST_F(CoreRecordset, SelectsAreReadOnlyAndClosedDatabasesFailCleanly)
 
     Recordset rs = db.openTable("Instruments");
     db.close();
-    EXPECT_EQ(rs.text("Serial"), "V100");  // rows already read stay readable
+    EXPECT_EQ(rs.text("Serial"), "V100"); // rows already read stay readable
     ASSERT_TRUE(rs.Edit());
     rs.setValue("Calls", 3);
     EXPECT_FALSE(rs.Update());
     EXPECT_FALSE(rs.Delete());
     Recordset moved = std::move(rs);
-    EXPECT_FALSE(rs.AddNew());  // a moved-from recordset answers, it does not crash
+    EXPECT_FALSE(rs.AddNew()); // a moved-from recordset answers, it does not crash
     EXPECT_TRUE(rs.Eof());
 }
 

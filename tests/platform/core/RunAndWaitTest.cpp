@@ -29,22 +29,24 @@ TEST(RunAndWait, HandsBackTheExitCodeAndPausesBetweenPolls)
     int pumps = 0;
     QElapsedTimer real;
     real.start();
-    const shell::RunOutcome out =
-        shell::runAndWait(Sh, {QStringLiteral("-c"), QStringLiteral("sleep 0.5; exit 3")}, 0, [&] { ++pumps; });
+    const shell::RunOutcome out = shell::runAndWait(
+        Sh, {QStringLiteral("-c"), QStringLiteral("sleep 0.5; exit 3")}, 0, [&] { ++pumps; });
     EXPECT_TRUE(out.started);
     EXPECT_TRUE(out.exited);
     EXPECT_FALSE(out.timedOut);
     EXPECT_EQ(out.exitCode, 3);
     EXPECT_GE(real.elapsed(), 450);
     EXPECT_GE(pumps, 2) << "events run while it waits";
-    EXPECT_LE(pumps, 0.5 * 1000 / shell::RunPollMs + 5) << "polled with a pause, not in a busy loop";
+    EXPECT_LE(pumps, 0.5 * 1000 / shell::RunPollMs + 5)
+        << "polled with a pause, not in a busy loop";
 }
 
 TEST(RunAndWait, AProgramThatCannotStartEndsTheWaitAtOnce)
 {
     coretest::ensureCoreApp();
     int pumps = 0;
-    const shell::RunOutcome out = shell::runAndWait("/nonexistent/sendpdf.bat", {}, 0, [&] { ++pumps; });
+    const shell::RunOutcome out =
+        shell::runAndWait("/nonexistent/sendpdf.bat", {}, 0, [&] { ++pumps; });
     EXPECT_FALSE(out.started);
     EXPECT_FALSE(out.exited);
     EXPECT_EQ(pumps, 0);
@@ -67,7 +69,8 @@ LimitedRun runPastLimit(const QDateTime &start, int limitSeconds, const QString 
     real.start();
     LimitedRun run;
     run.startedAt = virtualClock.now();
-    run.out = shell::runAndWait(Sh, {QStringLiteral("-c"), QStringLiteral("sleep 60; : ") + marker}, limitSeconds);
+    run.out = shell::runAndWait(Sh, {QStringLiteral("-c"), QStringLiteral("sleep 60; : ") + marker},
+                                limitSeconds);
     run.endedAt = virtualClock.now();
     run.realMs = real.elapsed();
     return run;
@@ -90,7 +93,8 @@ TEST(RunAndWait, AProgramThatOutlivesItsLimitIsKilled)
 TEST(RunAndWait, ALimitThatEndsAfterMidnightLastsItsFullLength)
 {
     const QString marker = QStringLiteral("midnight-%1").arg(QCoreApplication::applicationPid());
-    const LimitedRun run = runPastLimit(QDateTime(QDate(2024, 5, 2), QTime(23, 59, 50)), 20, marker);
+    const LimitedRun run =
+        runPastLimit(QDateTime(QDate(2024, 5, 2), QTime(23, 59, 50)), 20, marker);
     EXPECT_TRUE(run.out.timedOut);
     EXPECT_EQ(run.endedAt.date(), QDate(2024, 5, 3)) << "not stopped before midnight";
     EXPECT_GE(run.endedAt.time(), QTime(0, 0, 10));
@@ -103,7 +107,8 @@ TEST(RunAndWait, NoLimitWaitsHoweverLongItRuns)
     clock::VirtualClock virtualClock;
     clock::ScopedClock scoped(virtualClock);
     const QDateTime start = virtualClock.now();
-    const shell::RunOutcome out = shell::runAndWait(Sh, {QStringLiteral("-c"), QStringLiteral("sleep 1")}, 0);
+    const shell::RunOutcome out =
+        shell::runAndWait(Sh, {QStringLiteral("-c"), QStringLiteral("sleep 1")}, 0);
     EXPECT_TRUE(out.exited);
     EXPECT_EQ(out.exitCode, 0);
     EXPECT_GT(start.secsTo(virtualClock.now()), 5) << "virtual time far past any short limit";

@@ -49,8 +49,13 @@ TEST_F(CoreSettings, NamesMatchWithoutRegardToCase)
 
 TEST_F(CoreSettings, KeepsAwkwardValuesExactly)
 {
-    const QStringList values = {"  leading and trailing  ", "a=b=c", "line1\nline2\r\nline3",
-                                "back\\slash\\n", "[Section]", "; not a comment", "Zürich µm/s",
+    const QStringList values = {"  leading and trailing  ",
+                                "a=b=c",
+                                "line1\nline2\r\nline3",
+                                "back\\slash\\n",
+                                "[Section]",
+                                "; not a comment",
+                                "Zürich µm/s",
                                 "C:\\QUILLON.TMP\\X"};
     for (int i = 0; i < values.size(); ++i)
         ASSERT_TRUE(SaveSetting("Quillon", "Odd", QString("k%1").arg(i), values[i]));
@@ -99,7 +104,7 @@ TEST_F(CoreSettings, DeletesAKeyOrAWholeSection)
 
 TEST_F(CoreSettings, ReadsAHandWrittenFile)
 {
-    ASSERT_TRUE(SaveSetting("Portwick", "A", "x", "1"));  // creates the folder
+    ASSERT_TRUE(SaveSetting("Portwick", "A", "x", "1")); // creates the folder
     QFile f(storeFile("Portwick"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("; comment\r\n[Ports]\r\nCOM1 = /dev/ttyUSB0\r\n\r\n[Empty]\r\nnoequals\r\n");
@@ -112,8 +117,8 @@ TEST_F(CoreSettings, AStoreFoundReadableByOthersIsMadeOwnerOnlyWhenRead)
 {
     ASSERT_TRUE(SaveSetting("Portwick", "A", "x", "1"));
     const QString file = storeFile("Portwick");
-    ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                                                | QFileDevice::ReadOther));
+    ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                QFileDevice::ReadGroup | QFileDevice::ReadOther));
     EXPECT_EQ(GetSetting("Portwick", "A", "x"), "1");
     EXPECT_EQ(coretest::modeOf(file), 0600);
 }
@@ -145,10 +150,12 @@ TEST_F(CoreSettings, InstallPathsStandInForRegistryReads)
     ASSERT_TRUE(recordInstalledAppPath("Dunmere", "/opt/suite/dunmere"));
     EXPECT_EQ(installedAppPath("DUNMERE"), "/opt/suite/dunmere");
     EXPECT_EQ(readRegistryString(0x80000002L, key, ""), "/opt/suite/dunmere");
-    EXPECT_EQ(readRegistryString(0x80000002L,
-                                 "SOFTWARE\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\App Paths\\dunmere.EXE",
-                                 ""),
-              "/opt/suite/dunmere");
+    EXPECT_EQ(
+        readRegistryString(
+            0x80000002L,
+            "SOFTWARE\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\App Paths\\dunmere.EXE",
+            ""),
+        "/opt/suite/dunmere");
     EXPECT_EQ(readRegistryString(0x80000002L, key, "Path"), "");
     EXPECT_EQ(readRegistryString(0x80000002L, "SOFTWARE\\Other\\Key", ""), "");
 }
@@ -165,9 +172,10 @@ TEST_F(CoreSettings, ASaveIsOnDiskBeforeItsNameIs)
     synctest::clear();
     ASSERT_TRUE(SaveSetting("Quillon", "Startup", "DLang", "Deutsch"));
     const std::vector<std::string> synced = synctest::synced();
-    const std::string folder = QFile::encodeName(QFileInfo(storeFolder()).canonicalFilePath()).toStdString();
+    const std::string folder =
+        QFile::encodeName(QFileInfo(storeFolder()).canonicalFilePath()).toStdString();
     const auto temporary = std::find_if(synced.begin(), synced.end(), [&](const std::string &p) {
-        return p.rfind(folder + "/", 0) == 0;  // named or not yet named (O_TMPFILE)
+        return p.rfind(folder + "/", 0) == 0; // named or not yet named (O_TMPFILE)
     });
     ASSERT_NE(temporary, synced.end()) << ::testing::PrintToString(synced) << folder;
     EXPECT_NE(std::find(temporary, synced.end(), folder), synced.end());

@@ -41,8 +41,8 @@ TEST_F(ShareMapTest, TakesTheFirstLetterNeitherMappedNorADriveFolderOfTheRoot)
 {
     const struct {
         const char *name;
-        QStringList driveFolders;  // present under the root
-        QStringList mapped;        // mapped already
+        QStringList driveFolders; // present under the root
+        QStringList mapped;       // mapped already
         const char *drive;
     } cases[] = {
         {"nothing taken", {}, {}, "M:"},
@@ -51,7 +51,10 @@ TEST_F(ShareMapTest, TakesTheFirstLetterNeitherMappedNorADriveFolderOfTheRoot)
         {"folders and mappings mixed", {"M", "O"}, {"N", "P"}, "Q:"},
         {"a lower-case folder is no drive", {"m"}, {}, "M:"},
         {"all but Z", {"M", "N", "O", "P", "Q", "R", "S"}, {"T", "U", "V", "W", "X", "Y"}, "Z:"},
-        {"all fourteen taken", {"M", "N", "O", "P", "Q", "R", "S"}, {"T", "U", "V", "W", "X", "Y", "Z"}, ""},
+        {"all fourteen taken",
+         {"M", "N", "O", "P", "Q", "R", "S"},
+         {"T", "U", "V", "W", "X", "Y", "Z"},
+         ""},
     };
     for (const auto &c : cases) {
         for (const QString &f : c.driveFolders)
@@ -72,8 +75,11 @@ TEST_F(ShareMapTest, TakesTheFirstLetterNeitherMappedNorADriveFolderOfTheRoot)
 TEST_F(ShareMapTest, AMissingShareOrAFileMapsNothing)
 {
     ASSERT_TRUE(QFile(dir->path() + "/plain").open(QIODevice::WriteOnly));
-    ASSERT_EQ(::symlink("/nonexistent/sites", QFile::encodeName(dir->path() + "/dangling").constData()), 0);
-    for (const QString &s : {QString(), dir->path() + "/missing", dir->path() + "/plain", dir->path() + "/dangling"}) {
+    ASSERT_EQ(
+        ::symlink("/nonexistent/sites", QFile::encodeName(dir->path() + "/dangling").constData()),
+        0);
+    for (const QString &s :
+         {QString(), dir->path() + "/missing", dir->path() + "/plain", dir->path() + "/dangling"}) {
         EXPECT_EQ(mapShare(s), QString()) << s.toStdString();
         EXPECT_EQ(Paths::mappedFolder('M'), QString()) << s.toStdString();
     }
@@ -95,7 +101,8 @@ TEST_F(ShareMapTest, DriveLetterPathsReachIntoTheShareOnlyWhileMapped)
     EXPECT_EQ(Paths::fromWindows("M:\\AB1\\x"), share + "/AB1/x");
     EXPECT_EQ(Paths::fromWindows("m:\\ab1"), share + "/ab1");
     EXPECT_TRUE(Paths::driveExists("M:"));
-    EXPECT_EQ(Paths::resolveFolder("m:\\ab1", false), share + "/AB1") << "levels found without regard to case";
+    EXPECT_EQ(Paths::resolveFolder("m:\\ab1", false), share + "/AB1")
+        << "levels found without regard to case";
     EXPECT_EQ(Paths::resolveFolder("M:\\AB1\\x", true), share + "/AB1/x");
     EXPECT_TRUE(QFileInfo(share + "/AB1/x").isDir());
     EXPECT_EQ(Paths::fromWindows("C:\\AB1"), Paths::root() + "/AB1") << "other drives unchanged";
@@ -104,7 +111,7 @@ TEST_F(ShareMapTest, DriveLetterPathsReachIntoTheShareOnlyWhileMapped)
     EXPECT_EQ(Paths::fromWindows("M:\\AB1\\x"), Paths::root() + "/M/AB1/x");
     EXPECT_FALSE(Paths::driveExists("M:"));
     EXPECT_EQ(Paths::resolveFolder("M:\\AB1\\x", true), QString()) << "no drive M any more";
-    unmapShare(QString());  // nothing mapped: nothing changes
+    unmapShare(QString()); // nothing mapped: nothing changes
     unmapShare("Q:");
     EXPECT_EQ(mapShare(share), "M:") << "the released letter is free again";
 }

@@ -24,10 +24,12 @@ TEST_F(ShownNumber, TakesTheSeparatorsOfTheChosenLocale)
     };
     for (const Case &c : cases) {
         vb::setShownNumberLocale(QLocale(c.language));
-        EXPECT_EQ(vb::FormatShown(1.23456789, QStringLiteral("###0.0###")), QString::fromUtf8(c.format));
+        EXPECT_EQ(vb::FormatShown(1.23456789, QStringLiteral("###0.0###")),
+                  QString::fromUtf8(c.format));
         EXPECT_EQ(vb::CStrShown(0.05), QString::fromUtf8(c.plain));
         EXPECT_EQ(vb::shownNumberText(QStringLiteral("<80 .20")), QString::fromUtf8(c.text));
-        EXPECT_EQ(vb::FormatShown(12345.5, QStringLiteral("#,##0.00")), QString::fromUtf8(c.grouped));
+        EXPECT_EQ(vb::FormatShown(12345.5, QStringLiteral("#,##0.00")),
+                  QString::fromUtf8(c.grouped));
     }
 }
 
@@ -52,7 +54,7 @@ TEST_F(ShownNumber, ReadsBackTheUsersSeparatorAndThePeriod)
         {QLocale::German, "0,25", 0.25, true},   {QLocale::German, "0.25", 0.25, true},
         {QLocale::German, "-1,5E2", -150, true}, {QLocale::German, "12,5 ft", 12.5, false},
         {QLocale::French, "3,75", 3.75, true},   {QLocale::English, "0.25", 0.25, true},
-        {QLocale::English, "0,25", 0, true},  // a group comma, as IsNumeric reads it
+        {QLocale::English, "0,25", 0, true}, // a group comma, as IsNumeric reads it
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);

@@ -15,8 +15,7 @@ using platform::app::SingleInstance;
 namespace {
 
 // Runs body in a child process and returns its exit code.
-template <typename Body>
-int inChild(Body body)
+template <typename Body> int inChild(Body body)
 {
     const pid_t pid = ::fork();
     if (pid == 0)
@@ -61,7 +60,7 @@ TEST(CoreSingleInstance, ALockLeftByAnEndedProcessIsTakenOver)
     auto dir = coretest::tempDir();
     const QString folder = dir->path();
     const int code = inChild([&] {
-        auto *held = new SingleInstance("Quillon", folder);  // never released: the process dies
+        auto *held = new SingleInstance("Quillon", folder); // never released: the process dies
         return held->tryLock() ? 0 : 1;
     });
     ASSERT_EQ(code, 0);
@@ -76,7 +75,7 @@ TEST(CoreSingleInstance, DefaultsToTheWorkFolder)
     coretest::ScopedEnv root("QUILLON_ROOT", dir->path());
     SingleInstance app("Marrowby");
     EXPECT_EQ(app.lockFilePath(), platform::fs::Paths::workFolder() + "/Marrowby.lock");
-    ASSERT_TRUE(app.tryLock());  // creates the work folder when it is missing
+    ASSERT_TRUE(app.tryLock()); // creates the work folder when it is missing
     EXPECT_TRUE(QFile::exists(app.lockFilePath()));
     app.release();
     EXPECT_FALSE(QFile::exists(app.lockFilePath()));

@@ -1,5 +1,5 @@
-#include "platform/vb/Dates.h"
 #include "platform/vb/Strings.h"
+#include "platform/vb/Dates.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +51,7 @@ TEST(CoreStrings, TrimmingCaseAndCharacters)
     EXPECT_EQ(vb::Trim("  a b  "), "a b");
     EXPECT_EQ(vb::LTrim("  a "), "a ");
     EXPECT_EQ(vb::RTrim("  a "), "  a");
-    EXPECT_EQ(vb::Trim("\ta\t"), "\ta\t");  // only spaces are trimmed
+    EXPECT_EQ(vb::Trim("\ta\t"), "\ta\t"); // only spaces are trimmed
     EXPECT_EQ(vb::UCase("vx300a"), "VX300A");
     EXPECT_EQ(vb::LCase("ABC"), "abc");
     EXPECT_EQ(vb::Space(3), "   ");
@@ -79,13 +79,21 @@ TEST(CoreDates, DateDiffCountsBoundariesCrossed)
     EXPECT_EQ(vb::DateDiff("s", a, b), 2);
     EXPECT_EQ(vb::DateDiff("s", b, a), -2);
     EXPECT_EQ(vb::DateDiff("h", QDateTime(QDate(2024, 1, 1), QTime(10, 59)),
-                           QDateTime(QDate(2024, 1, 1), QTime(11, 0))), 1);
+                           QDateTime(QDate(2024, 1, 1), QTime(11, 0))),
+              1);
     EXPECT_EQ(vb::DateDiff("h", QDateTime(QDate(2024, 1, 1), QTime(10, 0)),
-                           QDateTime(QDate(2024, 1, 1), QTime(10, 59))), 0);
+                           QDateTime(QDate(2024, 1, 1), QTime(10, 59))),
+              0);
     // 2024-01-06 is a Saturday, 2024-01-07 a Sunday.
-    EXPECT_EQ(vb::DateDiff("ww", QDateTime(QDate(2024, 1, 6), QTime()), QDateTime(QDate(2024, 1, 7), QTime())), 1);
-    EXPECT_EQ(vb::DateDiff("w", QDateTime(QDate(2024, 1, 6), QTime()), QDateTime(QDate(2024, 1, 7), QTime())), 0);
-    EXPECT_EQ(vb::DateDiff("w", QDateTime(QDate(2024, 1, 1), QTime()), QDateTime(QDate(2024, 1, 15), QTime())), 2);
+    EXPECT_EQ(vb::DateDiff("ww", QDateTime(QDate(2024, 1, 6), QTime()),
+                           QDateTime(QDate(2024, 1, 7), QTime())),
+              1);
+    EXPECT_EQ(vb::DateDiff("w", QDateTime(QDate(2024, 1, 6), QTime()),
+                           QDateTime(QDate(2024, 1, 7), QTime())),
+              0);
+    EXPECT_EQ(vb::DateDiff("w", QDateTime(QDate(2024, 1, 1), QTime()),
+                           QDateTime(QDate(2024, 1, 15), QTime())),
+              2);
     EXPECT_THROW(vb::DateDiff("x", a, b), vb::Error);
 }
 
@@ -93,7 +101,8 @@ TEST(CoreDates, DateAddAndSerials)
 {
     const QDateTime jan31(QDate(2024, 1, 31), QTime(8, 0));
     EXPECT_EQ(vb::DateAdd("m", 1, jan31), QDateTime(QDate(2024, 2, 29), QTime(8, 0)));
-    EXPECT_EQ(vb::DateAdd("yyyy", 1, QDateTime(QDate(2024, 2, 29), QTime())).date(), QDate(2025, 2, 28));
+    EXPECT_EQ(vb::DateAdd("yyyy", 1, QDateTime(QDate(2024, 2, 29), QTime())).date(),
+              QDate(2025, 2, 28));
     EXPECT_EQ(vb::DateAdd("q", -1, jan31).date(), QDate(2023, 10, 31));
     EXPECT_EQ(vb::DateAdd("d", 1, jan31).date(), QDate(2024, 2, 1));
     EXPECT_EQ(vb::DateAdd("ww", 2, jan31).date(), QDate(2024, 2, 14));

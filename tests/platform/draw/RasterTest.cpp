@@ -24,7 +24,8 @@ constexpr draw::Color Red = 0x0000FF;
 constexpr draw::Color Blue = 0xFF0000;
 
 // A picture with something on it already: a wave across it and a block.
-void drawTrace(Surface& s) {
+void drawTrace(Surface &s)
+{
     s.Cls();
     s.Scale(0, 1, 1000, -1);
     s.setCurrentX(0);
@@ -38,7 +39,8 @@ void drawTrace(Surface& s) {
 }
 
 // Cursor-like drawings at coordinates that fall between pixels.
-void drawMarks(Surface& s) {
+void drawMarks(Surface &s)
+{
     s.Scale(0, 10, 777.7, -10);
     for (double x = 3.3; x < 777; x += 41.7)
         s.Line(x, 9.9, x + 13.1, -9.9);
@@ -52,9 +54,10 @@ void drawMarks(Surface& s) {
     s.ScaleDefault();
 }
 
-TEST(RasterModes, InvertAndXorTwiceLeaveNoTrace) {
+TEST(RasterModes, InvertAndXorTwiceLeaveNoTrace)
+{
     struct Case {
-        const char* name;
+        const char *name;
         QSize pixels;
         double twipsPerPixel;
         int mode;
@@ -66,7 +69,7 @@ TEST(RasterModes, InvertAndXorTwiceLeaveNoTrace) {
         {"XOR, device-pixel ratio 2", {600, 400}, 7.5, draw::vbXorPen},
         {"not XOR, device-pixel ratio 1", {300, 200}, 15, draw::vbNotXorPen},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         ImageSurface s(c.pixels, c.twipsPerPixel, c.twipsPerPixel);
         drawTrace(s);
         const QImage before = s.image().copy();
@@ -79,7 +82,8 @@ TEST(RasterModes, InvertAndXorTwiceLeaveNoTrace) {
     }
 }
 
-TEST(RasterModes, InvertTakesTheComplementWhateverTheColour) {
+TEST(RasterModes, InvertTakesTheComplementWhateverTheColour)
+{
     ImageSurface s(QSize(20, 20));
     s.setBackColor(0x336699);
     s.Cls();
@@ -101,7 +105,8 @@ TEST(RasterModes, InvertTakesTheComplementWhateverTheColour) {
 }
 
 // Each pixel set by a drawing, as a mask over the image.
-std::vector<QPoint> inked(const QImage& img, QRgb background) {
+std::vector<QPoint> inked(const QImage &img, QRgb background)
+{
     std::vector<QPoint> out;
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x)
@@ -110,25 +115,29 @@ std::vector<QPoint> inked(const QImage& img, QRgb background) {
     return out;
 }
 
-TEST(RasterShapes, DottedLinesAlternatePixelByPixel) {
+TEST(RasterShapes, DottedLinesAlternatePixelByPixel)
+{
     ImageSurface s(QSize(60, 60));
     s.Cls();
     s.setDrawStyle(draw::vbDot);
-    s.Line(0, 150, 600, 150);   // pixels 0..39 of row 10
-    s.Line(750, 0, 750, 600);   // pixels 0..39 of column 50
+    s.Line(0, 150, 600, 150); // pixels 0..39 of row 10
+    s.Line(750, 0, 750, 600); // pixels 0..39 of column 50
     for (int i = 0; i < 39; ++i) {
-        EXPECT_NE(s.image().pixel(i, 10) == 0xFFFFFFFF, s.image().pixel(i + 1, 10) == 0xFFFFFFFF) << "x " << i;
-        EXPECT_NE(s.image().pixel(50, i) == 0xFFFFFFFF, s.image().pixel(50, i + 1) == 0xFFFFFFFF) << "y " << i;
+        EXPECT_NE(s.image().pixel(i, 10) == 0xFFFFFFFF, s.image().pixel(i + 1, 10) == 0xFFFFFFFF)
+            << "x " << i;
+        EXPECT_NE(s.image().pixel(50, i) == 0xFFFFFFFF, s.image().pixel(50, i + 1) == 0xFFFFFFFF)
+            << "y " << i;
     }
 }
 
-TEST(RasterShapes, BoxesCoverExactlyTheirDeviceRectangle) {
+TEST(RasterShapes, BoxesCoverExactlyTheirDeviceRectangle)
+{
     ImageSurface s(QSize(60, 60));
     s.Cls();
-    s.Box(450, 600, 150, 300, Black, true);  // corners in any order: pixels 10..30 x 20..40
+    s.Box(450, 600, 150, 300, Black, true); // corners in any order: pixels 10..30 x 20..40
     const auto filled = inked(s.image(), 0xFFFFFF);
     ASSERT_EQ(filled.size(), 21u * 21u);
-    for (const QPoint& p : filled)
+    for (const QPoint &p : filled)
         EXPECT_TRUE(QRect(QPoint(10, 20), QPoint(30, 40)).contains(p)) << p.x() << "," << p.y();
 
     // The outline runs on the filled box's edge, each corner set once (an
@@ -142,21 +151,23 @@ TEST(RasterShapes, BoxesCoverExactlyTheirDeviceRectangle) {
         EXPECT_EQ(s.image().pixel(corner) & 0xFFFFFF, 0u) << corner.x() << "," << corner.y();
 }
 
-TEST(RasterShapes, CircleRadiusIsInHorizontalUnitsAndRoundOnTheDevice) {
+TEST(RasterShapes, CircleRadiusIsInHorizontalUnitsAndRoundOnTheDevice)
+{
     ImageSurface s(QSize(200, 200));
     s.Cls();
-    s.Scale(0, 0, 10, 100);  // one x unit is 20 pixels, one y unit 2 pixels
-    s.Circle(5, 50, 2);      // radius 40 pixels every way
+    s.Scale(0, 0, 10, 100); // one x unit is 20 pixels, one y unit 2 pixels
+    s.Circle(5, 50, 2);     // radius 40 pixels every way
     const auto ink = inked(s.image(), 0xFFFFFF);
     ASSERT_FALSE(ink.empty());
     QRect bounds;
-    for (const QPoint& p : ink)
+    for (const QPoint &p : ink)
         bounds |= QRect(p, QSize(1, 1));
     EXPECT_EQ(bounds, QRect(QPoint(60, 60), QPoint(140, 140)));
 }
 
 // A noisy record: many points per pixel column, as a long trace has.
-std::vector<QPointF> noisy(int n, unsigned seed) {
+std::vector<QPointF> noisy(int n, unsigned seed)
+{
     std::mt19937 gen(seed);
     std::normal_distribution<double> noise(0, 0.3);
     std::vector<QPointF> p;
@@ -166,9 +177,10 @@ std::vector<QPointF> noisy(int n, unsigned seed) {
     return p;
 }
 
-TEST(RasterPolyline, EqualsOneLineToPerPoint) {
+TEST(RasterPolyline, EqualsOneLineToPerPoint)
+{
     struct Case {
-        const char* name;
+        const char *name;
         int mode;
         int style;
         int width;
@@ -181,9 +193,9 @@ TEST(RasterPolyline, EqualsOneLineToPerPoint) {
         {"three pixels wide", draw::vbCopyPen, draw::vbSolid, 3},
     };
     const std::vector<QPointF> points = noisy(100000, 7);
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         ImageSurface one(QSize(300, 120)), each(QSize(300, 120));
-        for (ImageSurface* s : {&one, &each}) {
+        for (ImageSurface *s : {&one, &each}) {
             drawTrace(*s);
             s->Scale(0, 1.5, 100000, -1.5);
             s->setDrawMode(c.mode);
@@ -193,7 +205,7 @@ TEST(RasterPolyline, EqualsOneLineToPerPoint) {
             s->setCurrentY(0);
         }
         one.Polyline(points, Black);
-        for (const QPointF& p : points)
+        for (const QPointF &p : points)
             each.LineTo(p.x(), p.y(), Black);
         EXPECT_EQ(one.image(), each.image()) << c.name;
         EXPECT_EQ(one.CurrentX(), each.CurrentX());
@@ -208,7 +220,8 @@ TEST(RasterPolyline, EqualsOneLineToPerPoint) {
 // at the image's edges. Every pair of ends in and around a small image and
 // far beyond it, each stroke alone. (A pen of 5 pixels fails this: cut at
 // the image's edge, its stroke may set a sixth column.)
-TEST(RasterUprightStrokes, EachSetsItsColumnsAndTheRowsBetweenItsEnds) {
+TEST(RasterUprightStrokes, EachSetsItsColumnsAndTheRowsBetweenItsEnds)
+{
     constexpr int Height = 12, X = 6;
     std::vector<int> ends = {-40000, -5000, -100, Height + 100, Height + 5000, Height + 40000};
     for (int y = -6; y < Height + 6; ++y)
@@ -224,7 +237,7 @@ TEST(RasterUprightStrokes, EachSetsItsColumnsAndTheRowsBetweenItsEnds) {
         const auto reference = stroke(4, 7);
         ASSERT_FALSE(reference.empty()) << width;
         QRect box;
-        for (const QPoint& p : reference)
+        for (const QPoint &p : reference)
             box |= QRect(p, QSize(1, 1));
         const int lowShift = box.top() - 4, highShift = box.bottom() - 7;
         ASSERT_GE(highShift - lowShift, -1) << width;
@@ -236,10 +249,12 @@ TEST(RasterUprightStrokes, EachSetsItsColumnsAndTheRowsBetweenItsEnds) {
                                  QPoint(box.right(), std::max(y1, y2) + highShift));
                 const QRect expected = rows & QRect(0, 0, 14, Height);
                 const auto got = stroke(y1, y2);
-                EXPECT_EQ(int(got.size()), expected.isEmpty() ? 0 : expected.width() * expected.height())
+                EXPECT_EQ(int(got.size()),
+                          expected.isEmpty() ? 0 : expected.width() * expected.height())
                     << "width " << width << ", rows " << y1 << " to " << y2;
-                for (const QPoint& p : got)
-                    EXPECT_TRUE(expected.contains(p)) << "width " << width << ", rows " << y1 << " to " << y2;
+                for (const QPoint &p : got)
+                    EXPECT_TRUE(expected.contains(p))
+                        << "width " << width << ", rows " << y1 << " to " << y2;
             }
     }
 }
@@ -248,19 +263,20 @@ TEST(RasterUprightStrokes, EachSetsItsColumnsAndTheRowsBetweenItsEnds) {
 // drawn once as they come (merged where the rule allows) and once with the
 // painter ended after each stroke (no merge: every stroke whole), over a
 // picture with something on it, also beyond the image's top and bottom.
-TEST(RasterUprightStrokes, MergedDrawTheSamePixelsAsEachStrokeWhole) {
+TEST(RasterUprightStrokes, MergedDrawTheSamePixelsAsEachStrokeWhole)
+{
     // Chained: each from the previous stroke's end; Short: a few pixels
     // either way of the sample, so a column's strokes leave gaps; Random: both
     // ends anywhere.
     enum class Ends { Chained, Short, Random, Flat };
     struct Case {
-        const char* name;
+        const char *name;
         Ends ends;
         int width;
         int mode = draw::vbCopyPen;
         int style = draw::vbSolid;
-        int colourEvery = 0;  // the colour changes every n strokes; 0: never
-        int boxEvery = 0;     // a filled box across the traces every n strokes
+        int colourEvery = 0; // the colour changes every n strokes; 0: never
+        int boxEvery = 0;    // a filled box across the traces every n strokes
     };
     const Case cases[] = {
         {"a trace, one pixel", Ends::Chained, 1},
@@ -271,7 +287,8 @@ TEST(RasterUprightStrokes, MergedDrawTheSamePixelsAsEachStrokeWhole) {
         {"short strokes, one pixel", Ends::Short, 1},
         {"strokes of random ends, two pixels", Ends::Random, 2},
         {"two colours in turn", Ends::Chained, 2, draw::vbCopyPen, draw::vbSolid, 7},
-        {"a box across the strokes now and then", Ends::Chained, 2, draw::vbCopyPen, draw::vbSolid, 0, 997},
+        {"a box across the strokes now and then", Ends::Chained, 2, draw::vbCopyPen, draw::vbSolid,
+         0, 997},
         {"invert, never merged", Ends::Chained, 2, draw::vbInvert},
         {"XOR, never merged", Ends::Random, 1, draw::vbXorPen},
         {"dotted, never merged", Ends::Chained, 2, draw::vbCopyPen, draw::vbDot},
@@ -285,9 +302,9 @@ TEST(RasterUprightStrokes, MergedDrawTheSamePixelsAsEachStrokeWhole) {
     std::vector<double> y(N + 1);
     for (int i = 0; i <= N; ++i)
         y[size_t(i)] = std::sin(i / 4000.0) * 1.3 + noise(gen);
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         ImageSurface merged(QSize(300, 120)), each(QSize(300, 120));
-        for (ImageSurface* s : {&merged, &each}) {
+        for (ImageSurface *s : {&merged, &each}) {
             drawTrace(*s);
             s->Scale(0, 1.5, N, -1.5);
             s->setDrawMode(c.mode);
@@ -295,7 +312,9 @@ TEST(RasterUprightStrokes, MergedDrawTheSamePixelsAsEachStrokeWhole) {
             s->setDrawWidth(c.width);
             // Flat: the trace held in steps, so most strokes have no length
             // and many stand at the ends of their column's run.
-            const auto at = [&](int i) { return c.ends == Ends::Flat ? std::round(y[size_t(i)] * 8) / 8 : y[size_t(i)]; };
+            const auto at = [&](int i) {
+                return c.ends == Ends::Flat ? std::round(y[size_t(i)] * 8) / 8 : y[size_t(i)];
+            };
             for (int i = 1; i <= N; ++i) {
                 const double from = c.ends == Ends::Chained || c.ends == Ends::Flat ? at(i - 1)
                                     : c.ends == Ends::Short ? y[size_t(i)] + 0.03 * (i % 7 - 3)
@@ -315,16 +334,17 @@ TEST(RasterUprightStrokes, MergedDrawTheSamePixelsAsEachStrokeWhole) {
 // A line whose ends meet on the device sets the pen's square there, so a
 // flat stretch of a trace drawn as upright strokes shows as a row of them;
 // an invisible pen still draws nothing.
-TEST(RasterUprightStrokes, AStrokeOfNoLengthIsThePensSquare) {
+TEST(RasterUprightStrokes, AStrokeOfNoLengthIsThePensSquare)
+{
     for (int width : {1, 2, 4}) {
         ImageSurface s(QSize(40, 20), 1, 1);
         s.Cls();
         s.setDrawWidth(width);
         for (int x = 5; x < 35; ++x)
-            s.Line(x, 10, x, 10, Black);  // flat: each stroke of no length
+            s.Line(x, 10, x, 10, Black); // flat: each stroke of no length
         const auto got = inked(s.image(), 0xFFFFFF);
         EXPECT_EQ(int(got.size()), 30 * width + (width - 1) * width) << width;
-        for (const QPoint& p : got)
+        for (const QPoint &p : got)
             EXPECT_TRUE(std::abs(p.y() - 10) <= width / 2) << width;
         s.Cls();
         s.setDrawStyle(draw::vbInvisible);
@@ -333,7 +353,8 @@ TEST(RasterUprightStrokes, AStrokeOfNoLengthIsThePensSquare) {
     }
 }
 
-TEST(RasterImage, PointCellsAndResize) {
+TEST(RasterImage, PointCellsAndResize)
+{
     ImageSurface s(QSize(100, 50));
     s.setBackColor(0x00FFFF);
     s.Cls();
@@ -347,17 +368,18 @@ TEST(RasterImage, PointCellsAndResize) {
     s.resize(QSize(200, 20));
     EXPECT_EQ(s.pixelSize(), QSize(200, 20));
     EXPECT_DOUBLE_EQ(s.WidthTwips(), 3000);
-    EXPECT_DOUBLE_EQ(s.ScaleWidth(), 10);  // the user scale stays
+    EXPECT_DOUBLE_EQ(s.ScaleWidth(), 10); // the user scale stays
     EXPECT_EQ(s.toDevice(5, 5), QPoint(100, 10));
-    EXPECT_TRUE(inked(s.image(), qRgb(255, 255, 0)).empty());  // cleared to BackColor
+    EXPECT_TRUE(inked(s.image(), qRgb(255, 255, 0)).empty()); // cleared to BackColor
 
-    ImageSurface none;  // nothing to draw on: every call is harmless
+    ImageSurface none; // nothing to draw on: every call is harmless
     none.Line(0, 0, 100, 100);
     none.Cls();
     EXPECT_EQ(none.Point(0, 0), -1);
 }
 
-TEST(RasterImage, VectorDevicesDrawInvertAsCopyPen) {
+TEST(RasterImage, VectorDevicesDrawInvertAsCopyPen)
+{
     QPicture picture;
     picture.setBoundingRect(QRect(0, 0, 100, 100));
     draw::PainterSurface vector(&picture, 1500, 1500);
@@ -371,11 +393,12 @@ TEST(RasterImage, VectorDevicesDrawInvertAsCopyPen) {
     QPainter p(&img);
     p.drawPicture(0, 0, picture);
     p.end();
-    EXPECT_EQ(img.pixel(50, 50) & 0xFFFFFF, 0xFF0000u);  // red, not the complement of white
+    EXPECT_EQ(img.pixel(50, 50) & 0xFFFFFF, 0xFF0000u); // red, not the complement of white
 }
 
-TEST(RasterReplay, ARecordDrawsTheSamePixelsAsTheDrawingItself) {
-    auto scene = [](Surface& s) {
+TEST(RasterReplay, ARecordDrawsTheSamePixelsAsTheDrawingItself)
+{
+    auto scene = [](Surface &s) {
         drawTrace(s);
         s.setDrawStyle(draw::vbDot);
         s.Line(0, 0, 4500, 3000, 0x00AA00);
@@ -397,14 +420,15 @@ TEST(RasterReplay, ARecordDrawsTheSamePixelsAsTheDrawingItself) {
 // What report pages add: a box's inside in FillColor, a pen width in user
 // units, a tick drawn as a box of no width, a mark whose radius is in twips
 // on any scale; a record of them draws the same pixels.
-TEST(RasterPageState, FillPenWidthAndMarks) {
-    auto scene = [](Surface& s) {
+TEST(RasterPageState, FillPenWidthAndMarks)
+{
+    auto scene = [](Surface &s) {
         s.Cls();
         s.setFillStyle(draw::vbFSSolid);
         s.setFillColor(Red);
         s.Box(100, 100, 900, 900, Black);
         s.setFillStyle(draw::vbFSTransparent);
-        s.setPenWidth(30);  // 3 pixels of 10 twips
+        s.setPenWidth(30); // 3 pixels of 10 twips
         s.Line(100, 1500, 1900, 1500, Black);
         s.Box(1000, 1000, 1000, 1400, Black);
         s.setPenWidth(0);
@@ -424,7 +448,7 @@ TEST(RasterPageState, FillPenWidthAndMarks) {
         tickColumns += s.Point(x * 10, 1200) == Black;
     EXPECT_EQ(lineRows, 3);
     EXPECT_EQ(tickColumns, 3);
-    EXPECT_EQ(s.Point(1300, 1000), Blue);  // 30 pixels right of the centre
+    EXPECT_EQ(s.Point(1300, 1000), Blue); // 30 pixels right of the centre
     EXPECT_EQ(s.Point(1000, 700), Blue);
     EXPECT_EQ(s.Point(1150, 1000), draw::vbWhite);
 
@@ -437,4 +461,4 @@ TEST(RasterPageState, FillPenWidthAndMarks) {
     EXPECT_EQ(replayed.image(), s.image());
 }
 
-}  // namespace
+} // namespace

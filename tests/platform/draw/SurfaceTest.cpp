@@ -20,31 +20,53 @@ using draw::RecordingSurface;
 constexpr double CharTwips = 0.6 * 8.25 * 20;
 constexpr double LineTwips = 1.2 * 8.25 * 20;
 
-TEST(SurfaceScale, UserToDevicePixels) {
+TEST(SurfaceScale, UserToDevicePixels)
+{
     struct Case {
-        const char* name;
-        std::function<void(ImageSurface&)> setup;
-        QSize resizeTo;  // empty: no resize
+        const char *name;
+        std::function<void(ImageSurface &)> setup;
+        QSize resizeTo; // empty: no resize
         QPointF user;
         QPoint device;
     };
     // 200 x 100 pixels of 15 twips: 3000 x 1500 twips.
     const Case cases[] = {
-        {"twips", [](ImageSurface&) {}, {}, {1500, 750}, {100, 50}},
-        {"twips, a point inside a pixel", [](ImageSurface&) {}, {}, {29.9, 14.9}, {1, 0}},
-        {"twips follow a resize", [](ImageSurface&) {}, {400, 300}, {3000, 1500}, {200, 100}},
-        {"user scale", [](ImageSurface& s) { s.Scale(0, 0, 20, 10); }, {}, {5, 5}, {50, 50}},
-        {"user scale with an origin", [](ImageSurface& s) { s.Scale(-10, 100, 10, 200); }, {}, {0, 150}, {100, 50}},
-        {"y upward", [](ImageSurface& s) { s.Scale(0, 1, 200, -1); }, {}, {50, 0}, {50, 50}},
-        {"y upward, the top", [](ImageSurface& s) { s.Scale(0, 1, 200, -1); }, {}, {0, 1}, {0, 0}},
-        {"y upward, near the bottom", [](ImageSurface& s) { s.Scale(0, 1, 200, -1); }, {}, {0, -0.99}, {0, 99}},
-        {"user scale kept on resize", [](ImageSurface& s) { s.Scale(0, 0, 20, 10); }, {400, 300}, {5, 5}, {100, 150}},
-        {"one property set freezes the twips scale", [](ImageSurface& s) { s.setScaleTop(-750); }, {400, 300},
-         {1500, 0}, {200, 150}},
-        {"ScaleDefault after a user scale", [](ImageSurface& s) { s.Scale(0, 0, 1, 1); s.ScaleDefault(); }, {},
-         {1500, 750}, {100, 50}},
+        {"twips", [](ImageSurface &) {}, {}, {1500, 750}, {100, 50}},
+        {"twips, a point inside a pixel", [](ImageSurface &) {}, {}, {29.9, 14.9}, {1, 0}},
+        {"twips follow a resize", [](ImageSurface &) {}, {400, 300}, {3000, 1500}, {200, 100}},
+        {"user scale", [](ImageSurface &s) { s.Scale(0, 0, 20, 10); }, {}, {5, 5}, {50, 50}},
+        {"user scale with an origin",
+         [](ImageSurface &s) { s.Scale(-10, 100, 10, 200); },
+         {},
+         {0, 150},
+         {100, 50}},
+        {"y upward", [](ImageSurface &s) { s.Scale(0, 1, 200, -1); }, {}, {50, 0}, {50, 50}},
+        {"y upward, the top", [](ImageSurface &s) { s.Scale(0, 1, 200, -1); }, {}, {0, 1}, {0, 0}},
+        {"y upward, near the bottom",
+         [](ImageSurface &s) { s.Scale(0, 1, 200, -1); },
+         {},
+         {0, -0.99},
+         {0, 99}},
+        {"user scale kept on resize",
+         [](ImageSurface &s) { s.Scale(0, 0, 20, 10); },
+         {400, 300},
+         {5, 5},
+         {100, 150}},
+        {"one property set freezes the twips scale",
+         [](ImageSurface &s) { s.setScaleTop(-750); },
+         {400, 300},
+         {1500, 0},
+         {200, 150}},
+        {"ScaleDefault after a user scale",
+         [](ImageSurface &s) {
+             s.Scale(0, 0, 1, 1);
+             s.ScaleDefault();
+         },
+         {},
+         {1500, 750},
+         {100, 50}},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         ImageSurface s(QSize(200, 100));
         c.setup(s);
         if (!c.resizeTo.isEmpty())
@@ -53,14 +75,15 @@ TEST(SurfaceScale, UserToDevicePixels) {
     }
 }
 
-TEST(SurfaceScale, PropertiesFollowTheSizeOnlyWithoutUserScale) {
+TEST(SurfaceScale, PropertiesFollowTheSizeOnlyWithoutUserScale)
+{
     RecordingSurface s(3000, 1500);
     EXPECT_FALSE(s.hasUserScale());
     s.setSize(6000, 4500);
     EXPECT_DOUBLE_EQ(s.ScaleWidth(), 6000);
     EXPECT_DOUBLE_EQ(s.ScaleHeight(), 4500);
 
-    s.setScaleWidth(100);  // the other three keep what they were
+    s.setScaleWidth(100); // the other three keep what they were
     EXPECT_TRUE(s.hasUserScale());
     EXPECT_DOUBLE_EQ(s.ScaleLeft(), 0);
     EXPECT_DOUBLE_EQ(s.ScaleHeight(), 4500);
@@ -75,33 +98,57 @@ TEST(SurfaceScale, PropertiesFollowTheSizeOnlyWithoutUserScale) {
     EXPECT_DOUBLE_EQ(s.ScaleHeight(), -10);
 }
 
-TEST(SurfacePosition, EachPrimitiveLeavesItWhereItEnds) {
+TEST(SurfacePosition, EachPrimitiveLeavesItWhereItEnds)
+{
     struct Case {
-        const char* name;
-        std::function<void(RecordingSurface&)> draw;
+        const char *name;
+        std::function<void(RecordingSurface &)> draw;
         QPointF after;
     };
     const Case cases[] = {
-        {"Line", [](RecordingSurface& s) { s.Line(1, 2, 30, 40); }, {30, 40}},
-        {"LineTo", [](RecordingSurface& s) { s.LineTo(7, 8); }, {7, 8}},
-        {"Polyline", [](RecordingSurface& s) { s.Polyline({{1, 1}, {2, 5}, {3, 9}}); }, {3, 9}},
-        {"empty Polyline", [](RecordingSurface& s) { s.Polyline({}); }, {100, 200}},
-        {"Box", [](RecordingSurface& s) { s.Box(1, 2, 30, 40); }, {30, 40}},
-        {"filled Box", [](RecordingSurface& s) { s.Box(30, 40, 1, 2, {}, true); }, {1, 2}},
-        {"Circle", [](RecordingSurface& s) { s.Circle(50, 60, 10); }, {50, 60}},
-        {"PSet", [](RecordingSurface& s) { s.PSet(5, 6); }, {5, 6}},
-        {"Cls, twips", [](RecordingSurface& s) { s.Cls(); }, {0, 0}},
-        {"Cls, user scale", [](RecordingSurface& s) { s.Scale(-5, 10, 5, -10); s.Cls(); }, {-5, 10}},
-        {"Print", [](RecordingSurface& s) { s.Print("abc"); }, {0, 200 + LineTwips}},
-        {"Print, user scale origin", [](RecordingSurface& s) { s.Scale(-50, 0, 2950, 1500); s.Print("abc"); },
+        {"Line", [](RecordingSurface &s) { s.Line(1, 2, 30, 40); }, {30, 40}},
+        {"LineTo", [](RecordingSurface &s) { s.LineTo(7, 8); }, {7, 8}},
+        {"Polyline",
+         [](RecordingSurface &s) {
+             s.Polyline({{1, 1}, {2, 5}, {3, 9}});
+         },
+         {3, 9}},
+        {"empty Polyline", [](RecordingSurface &s) { s.Polyline({}); }, {100, 200}},
+        {"Box", [](RecordingSurface &s) { s.Box(1, 2, 30, 40); }, {30, 40}},
+        {"filled Box", [](RecordingSurface &s) { s.Box(30, 40, 1, 2, {}, true); }, {1, 2}},
+        {"Circle", [](RecordingSurface &s) { s.Circle(50, 60, 10); }, {50, 60}},
+        {"PSet", [](RecordingSurface &s) { s.PSet(5, 6); }, {5, 6}},
+        {"Cls, twips", [](RecordingSurface &s) { s.Cls(); }, {0, 0}},
+        {"Cls, user scale",
+         [](RecordingSurface &s) {
+             s.Scale(-5, 10, 5, -10);
+             s.Cls();
+         },
+         {-5, 10}},
+        {"Print", [](RecordingSurface &s) { s.Print("abc"); }, {0, 200 + LineTwips}},
+        {"Print, user scale origin",
+         [](RecordingSurface &s) {
+             s.Scale(-50, 0, 2950, 1500);
+             s.Print("abc");
+         },
          {-50, 200 + LineTwips}},
-        {"Print, y upward", [](RecordingSurface& s) { s.Scale(0, 1500, 3000, 0); s.Print("a"); },
+        {"Print, y upward",
+         [](RecordingSurface &s) {
+             s.Scale(0, 1500, 3000, 0);
+             s.Print("a");
+         },
          {0, 200 - LineTwips}},
-        {"PrintInline", [](RecordingSurface& s) { s.PrintInline("abc"); }, {100 + 3 * CharTwips, 200}},
-        {"PrintInline, x in half twips", [](RecordingSurface& s) { s.Scale(0, 0, 6000, 1500); s.PrintInline("ab"); },
+        {"PrintInline",
+         [](RecordingSurface &s) { s.PrintInline("abc"); },
+         {100 + 3 * CharTwips, 200}},
+        {"PrintInline, x in half twips",
+         [](RecordingSurface &s) {
+             s.Scale(0, 0, 6000, 1500);
+             s.PrintInline("ab");
+         },
          {100 + 4 * CharTwips, 200}},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         RecordingSurface s(3000, 1500);
         s.setCurrentX(100);
         s.setCurrentY(200);
@@ -111,7 +158,8 @@ TEST(SurfacePosition, EachPrimitiveLeavesItWhereItEnds) {
     }
 }
 
-TEST(SurfaceText, TextIsPlacedAtTheCurrentPositionAndMeasuredInUserUnits) {
+TEST(SurfaceText, TextIsPlacedAtTheCurrentPositionAndMeasuredInUserUnits)
+{
     ASSERT_FALSE(draw::referenceMetricsAvailable());
     RecordingSurface s(3000, 1500);
     s.setCurrentX(300);
@@ -127,26 +175,27 @@ TEST(SurfaceText, TextIsPlacedAtTheCurrentPositionAndMeasuredInUserUnits) {
     EXPECT_DOUBLE_EQ(t[0].x, 300);
     EXPECT_DOUBLE_EQ(t[1].x, 300 + 5 * CharTwips);
     EXPECT_DOUBLE_EQ(t[1].y, 150);
-    EXPECT_DOUBLE_EQ(t[2].x, 0);  // back at the start of the printing line
+    EXPECT_DOUBLE_EQ(t[2].x, 0); // back at the start of the printing line
     EXPECT_DOUBLE_EQ(t[2].y, 150 + LineTwips);
-    EXPECT_DOUBLE_EQ(t[3].y, 150 + 2 * LineTwips);  // "" is one line too
+    EXPECT_DOUBLE_EQ(t[3].y, 150 + 2 * LineTwips); // "" is one line too
     EXPECT_DOUBLE_EQ(t[3].fontSize, 5);
     EXPECT_DOUBLE_EQ(s.CurrentY(), 150 + 2 * LineTwips + 1.2 * 5 * 20);
 
-    s.Scale(0, 0, 300, -150);  // a tenth of the twips, y upward
+    s.Scale(0, 0, 300, -150); // a tenth of the twips, y upward
     s.setFontSize(10);
     EXPECT_DOUBLE_EQ(s.TextWidth("abcd"), 4 * 0.6 * 10 * 20 / 10);
     EXPECT_DOUBLE_EQ(s.TextHeight("abcd"), -1.2 * 10 * 20 / 10);
     EXPECT_DOUBLE_EQ(s.TextHeight(""), s.TextHeight("x"));
 }
 
-TEST(SurfaceRecord, EachCallKeepsTheStateAndColourInForce) {
+TEST(SurfaceRecord, EachCallKeepsTheStateAndColourInForce)
+{
     RecordingSurface s(3000, 1500);
     s.setForeColor(0x0000FF);
     s.Line(0, 0, 10, 10);
     s.setDrawMode(draw::vbInvert);
     s.setDrawStyle(draw::vbDot);
-    s.setDrawWidth(0);  // at least one pixel
+    s.setDrawWidth(0); // at least one pixel
     s.Line(0, 0, 20, 20, 0x00FF00);
     s.setDrawMode(draw::vbCopyPen);
     s.setFontName("Times New Roman");
@@ -159,7 +208,7 @@ TEST(SurfaceRecord, EachCallKeepsTheStateAndColourInForce) {
 
     const auto lines = s.lines();
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0].color, 0x0000FF);  // ForeColor when no colour is given
+    EXPECT_EQ(lines[0].color, 0x0000FF); // ForeColor when no colour is given
     EXPECT_EQ(lines[0].state.drawMode, draw::vbCopyPen);
     EXPECT_EQ(lines[1].color, 0x00FF00);
     EXPECT_EQ(lines[1].state.drawMode, draw::vbInvert);
@@ -179,11 +228,12 @@ TEST(SurfaceRecord, EachCallKeepsTheStateAndColourInForce) {
     ASSERT_EQ(s.circles().size(), 1u);
     EXPECT_DOUBLE_EQ(s.circles()[0].radius, 0.25);
     EXPECT_EQ(s.ops().size(), 5u);
-    EXPECT_EQ(s.Point(0, 0), -1);  // keeps no pixels
+    EXPECT_EQ(s.Point(0, 0), -1); // keeps no pixels
     EXPECT_FALSE(s.keepsPixels());
 }
 
-TEST(SurfaceRecord, PolylineIsOneEntryFromTheCurrentPosition) {
+TEST(SurfaceRecord, PolylineIsOneEntryFromTheCurrentPosition)
+{
     RecordingSurface s(3000, 1500);
     s.setCurrentX(5);
     s.setCurrentY(6);
@@ -199,4 +249,4 @@ TEST(SurfaceRecord, PolylineIsOneEntryFromTheCurrentPosition) {
     EXPECT_EQ(p[0].color, 0x0000FF);
 }
 
-}  // namespace
+} // namespace

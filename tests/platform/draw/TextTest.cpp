@@ -13,8 +13,9 @@
 
 namespace {
 
-TEST(TextFonts, NamesMapOntoTheInstalledMetricCompatibleFamilies) {
-    const std::pair<const char*, const char*> cases[] = {
+TEST(TextFonts, NamesMapOntoTheInstalledMetricCompatibleFamilies)
+{
+    const std::pair<const char *, const char *> cases[] = {
         {"MS Sans Serif", "Liberation Sans"},
         {"Arial", "Liberation Sans"},
         {"arial", "Liberation Sans"},
@@ -23,22 +24,25 @@ TEST(TextFonts, NamesMapOntoTheInstalledMetricCompatibleFamilies) {
         {"Garamond", "Liberation Serif"},
         {"Liberation Sans Narrow", "Liberation Sans Narrow"},
     };
-    for (const auto& [name, family] : cases) {
+    for (const auto &[name, family] : cases) {
         EXPECT_EQ(draw::fontFamilyFor(name), family) << name;
-        EXPECT_EQ(QFontInfo(draw::toQFont({name, 8.25})).family(), family) << name << " is installed";
+        EXPECT_EQ(QFontInfo(draw::toQFont({name, 8.25})).family(), family)
+            << name << " is installed";
         EXPECT_FALSE(draw::missingFontFamilies().contains(family));
     }
 }
 
-TEST(TextFonts, AMissingFamilyIsReported) {
+TEST(TextFonts, AMissingFamilyIsReported)
+{
     draw::RecordingSurface s(3000, 1500);
     s.setFontName("No Such Family 1492");
     s.TextWidth("x");
     s.TextWidth("y");
-    EXPECT_EQ(draw::missingFontFamilies(), QStringList{"No Such Family 1492"});  // once
+    EXPECT_EQ(draw::missingFontFamilies(), QStringList{"No Such Family 1492"}); // once
 }
 
-TEST(TextMetrics, MeasuredAtTheReferenceResolution) {
+TEST(TextMetrics, MeasuredAtTheReferenceResolution)
+{
     ASSERT_TRUE(draw::referenceMetricsAvailable());
     const draw::Font font{"Arial", 10};
     // 10 pt is 200 twips; Liberation Sans's line is about 1.15 em.
@@ -49,7 +53,8 @@ TEST(TextMetrics, MeasuredAtTheReferenceResolution) {
     // The same layout on every surface, whatever its pixels.
     draw::RecordingSurface record(3000, 1500);
     draw::ImageSurface screen(QSize(400, 200), 7.5, 7.5);
-    for (draw::Surface* s : {static_cast<draw::Surface*>(&record), static_cast<draw::Surface*>(&screen)}) {
+    for (draw::Surface *s :
+         {static_cast<draw::Surface *>(&record), static_cast<draw::Surface *>(&screen)}) {
         s->setFontName("Arial");
         s->setFontSize(10);
         EXPECT_DOUBLE_EQ(s->TextWidth("12.5 s"), draw::textWidthTwips(font, "12.5 s"));
@@ -61,11 +66,13 @@ TEST(TextMetrics, MeasuredAtTheReferenceResolution) {
 // advances; the sum must be the laid-out width exactly, for every pair of
 // such characters (a ligature or a kerning pair would show here), in every
 // style. A text with other characters is laid out whole.
-TEST(TextMetrics, CharacterAdvancesAddUpToTheLaidOutWidth) {
+TEST(TextMetrics, CharacterAdvancesAddUpToTheLaidOutWidth)
+{
     ASSERT_TRUE(draw::referenceMetricsAvailable());
     QString characters;
     for (char16_t c = 0x20; c <= 0xFF; ++c)
-        if (c < 0x7F || (c >= 0xA0 && c != 0xAD)) characters += QChar(c);
+        if (c < 0x7F || (c >= 0xA0 && c != 0xAD))
+            characters += QChar(c);
     const QImage device = [] {
         QImage i(1, 1, QImage::Format_RGB32);
         i.setDotsPerMeterX(qRound(1440 / 0.0254));
@@ -73,21 +80,23 @@ TEST(TextMetrics, CharacterAdvancesAddUpToTheLaidOutWidth) {
         return i;
     }();
     int differing = 0;
-    for (const char* name : {"Times New Roman", "Arial", "Courier New"})
+    for (const char *name : {"Times New Roman", "Arial", "Courier New"})
         for (int style = 0; style < 4; ++style) {
             const draw::Font font{name, style == 0 ? 8.0 : 10.0, bool(style & 1), bool(style & 2)};
             const QFontMetricsF laidOut(draw::toQFont(font), &device);
             for (const QChar a : characters)
                 for (const QChar b : characters) {
                     const QString text = QString(a) + b + a;
-                    if (draw::textWidthTwips(font, text) != laidOut.horizontalAdvance(text) && ++differing < 5)
+                    if (draw::textWidthTwips(font, text) != laidOut.horizontalAdvance(text) &&
+                        ++differing < 5)
                         ADD_FAILURE() << name << " " << style << " [" << text.toStdString() << "]";
                 }
         }
     EXPECT_EQ(differing, 0);
     const draw::Font serif{"Times New Roman", 10};
     const QString other = QStringLiteral("\u0394t\t\u00ADx");
-    EXPECT_DOUBLE_EQ(draw::textWidthTwips(serif, other), QFontMetricsF(draw::toQFont(serif), &device).horizontalAdvance(other));
+    EXPECT_DOUBLE_EQ(draw::textWidthTwips(serif, other),
+                     QFontMetricsF(draw::toQFont(serif), &device).horizontalAdvance(other));
 }
 
 // The ink of drawn text lies in the box the metrics give, on the pixels of
@@ -95,7 +104,8 @@ TEST(TextMetrics, CharacterAdvancesAddUpToTheLaidOutWidth) {
 // thirds of its size, where a font of whole pixels is a few per cent wider
 // or narrower than the layout: a German air line that ran into its column
 // border there, a heading that ended short.
-TEST(TextDrawing, InkLiesWhereTheMetricsPlaceTheText) {
+TEST(TextDrawing, InkLiesWhereTheMetricsPlaceTheText)
+{
     struct Case {
         double twipsPerPixel, size;
         bool bold;
@@ -109,8 +119,9 @@ TEST(TextDrawing, InkLiesWhereTheMetricsPlaceTheText) {
         {23.4, 6, false, "Skalierte Entfernung: 40.6"},
         {20.0, 9, true, "Trigger >>> Spitze"},
     };
-    for (const Case& c : cases) {
-        const QString name = QString("%1 tw/px, %2 pt: %3").arg(c.twipsPerPixel).arg(c.size).arg(c.text);
+    for (const Case &c : cases) {
+        const QString name =
+            QString("%1 tw/px, %2 pt: %3").arg(c.twipsPerPixel).arg(c.size).arg(c.text);
         const QSize pixels(int(9000 / c.twipsPerPixel), int(1500 / c.twipsPerPixel));
         draw::ImageSurface s(pixels, c.twipsPerPixel, c.twipsPerPixel);
         s.Cls();
@@ -120,7 +131,8 @@ TEST(TextDrawing, InkLiesWhereTheMetricsPlaceTheText) {
         s.setCurrentX(600);
         s.setCurrentY(300);
         s.Print(c.text);
-        const QRect box = QRect(s.toDevice(600, 300), s.toDevice(600 + s.TextWidth(c.text), 300 + s.TextHeight(c.text)))
+        const QRect box = QRect(s.toDevice(600, 300),
+                                s.toDevice(600 + s.TextWidth(c.text), 300 + s.TextHeight(c.text)))
                               .adjusted(-1, -1, 1, 1);
         QRect inked;
         int pixelsInked = 0;
@@ -131,15 +143,17 @@ TEST(TextDrawing, InkLiesWhereTheMetricsPlaceTheText) {
                     ++pixelsInked;
                 }
         EXPECT_GT(pixelsInked, 20) << name.toStdString();
-        EXPECT_TRUE(box.contains(inked)) << name.toStdString() << ": ink from " << inked.left() << " to "
-                                         << inked.right() << ", box from " << box.left() << " to " << box.right();
+        EXPECT_TRUE(box.contains(inked))
+            << name.toStdString() << ": ink from " << inked.left() << " to " << inked.right()
+            << ", box from " << box.left() << " to " << box.right();
         // Wide enough: the text reaches within three pixels of its box's end.
         EXPECT_GE(inked.right(), box.right() - 3) << name.toStdString();
     }
 }
 
-TEST(TextDrawing, ReplayedTextDrawsAsTheOriginal) {
-    auto scene = [](draw::Surface& s) {
+TEST(TextDrawing, ReplayedTextDrawsAsTheOriginal)
+{
+    auto scene = [](draw::Surface &s) {
         s.Cls();
         s.setFontSize(5);
         s.setCurrentX(100);
@@ -158,4 +172,4 @@ TEST(TextDrawing, ReplayedTextDrawsAsTheOriginal) {
     EXPECT_EQ(replayed.image(), direct.image());
 }
 
-}  // namespace
+} // namespace

@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-
 using platform::mail::SmtpMail;
 using testsupport::SmtpServerOptions;
 using testsupport::SmtpTestServer;
@@ -39,7 +38,8 @@ TEST(SmtpMail, SendsTheMessageWithItsEnvelopeHeadersAndAttachment)
     f.close();
 
     SmtpMail mail = mailTo(server, QStringLiteral("<A@EXAMPLE.ORG>,<>,<b@example.org>"));
-    EXPECT_EQ(mail.recipients(), QStringList({QStringLiteral("A@EXAMPLE.ORG"), QStringLiteral("b@example.org")}));
+    EXPECT_EQ(mail.recipients(),
+              QStringList({QStringLiteral("A@EXAMPLE.ORG"), QStringLiteral("b@example.org")}));
     EXPECT_TRUE(mail.addAttachment(pdf));
     mail.setMessageId(QStringLiteral("event-1@marrowby"));
     ASSERT_EQ(mail.send(), 0) << mail.lastError().toStdString();
@@ -47,18 +47,21 @@ TEST(SmtpMail, SendsTheMessageWithItsEnvelopeHeadersAndAttachment)
     const auto messages = server.messages();
     ASSERT_EQ(messages.size(), 1);
     const QByteArray &m = messages[0];
-    EXPECT_TRUE(m.startsWith("MAIL FROM:<ops@example.com>\r\nRCPT TO:<A@EXAMPLE.ORG>\r\nRCPT TO:<b@example.org>\r\n\r\n"));
-    for (const char *part : {"\r\nFrom: Ops Desk <ops@example.com>\r\n", "\r\nTo: <A@EXAMPLE.ORG>, <b@example.org>\r\n",
-                             "\r\nSubject: Alarm\r\n", "\r\nMessage-ID: <event-1@marrowby>\r\n",
-                             "\r\nLine one\r\nLine two\r\n", "filename=\"EVENT1.pdf\"",
-                             "\r\nJVBERi0xLjQKAf8=\r\n"})
+    EXPECT_TRUE(m.startsWith("MAIL FROM:<ops@example.com>\r\nRCPT TO:<A@EXAMPLE.ORG>\r\nRCPT "
+                             "TO:<b@example.org>\r\n\r\n"));
+    for (const char *part :
+         {"\r\nFrom: Ops Desk <ops@example.com>\r\n",
+          "\r\nTo: <A@EXAMPLE.ORG>, <b@example.org>\r\n", "\r\nSubject: Alarm\r\n",
+          "\r\nMessage-ID: <event-1@marrowby>\r\n", "\r\nLine one\r\nLine two\r\n",
+          "filename=\"EVENT1.pdf\"", "\r\nJVBERi0xLjQKAf8=\r\n"})
         EXPECT_TRUE(m.contains(part)) << part;
     EXPECT_TRUE(m.contains("\r\nDate: "));
 }
 
 TEST(SmtpMail, LogsInAndARefusedRecipientDoesNotStopTheOthers)
 {
-    SmtpTestServer server({QStringLiteral("alarms"), QStringLiteral("s3cret"), {QStringLiteral("gone@example.org")}});
+    SmtpTestServer server(
+        {QStringLiteral("alarms"), QStringLiteral("s3cret"), {QStringLiteral("gone@example.org")}});
     ASSERT_TRUE(server.running());
     SmtpMail mail = mailTo(server, QStringLiteral("<gone@example.org>,<here@example.org>"));
     mail.setUserName(QStringLiteral("alarms"));
@@ -76,18 +79,21 @@ TEST(SmtpMail, FailuresGiveTheReasonAndReplyButNeverThePassword)
         SmtpTestServer server({{}, {}, {}, 1, 451});
         SmtpMail mail = mailTo(server, QStringLiteral("a@example.org"));
         EXPECT_NE(mail.send(), 0);
-        EXPECT_TRUE(mail.lastError().contains(QStringLiteral("451 Temporary failure"))) << mail.lastError().toStdString();
+        EXPECT_TRUE(mail.lastError().contains(QStringLiteral("451 Temporary failure")))
+            << mail.lastError().toStdString();
         EXPECT_TRUE(server.messages().isEmpty());
         EXPECT_EQ(mail.send(), 0) << "only the next message fails";
     }
     {
-        SmtpTestServer server(testsupport::loginOptions(QStringLiteral("alarms"), QStringLiteral("right")));
+        SmtpTestServer server(
+            testsupport::loginOptions(QStringLiteral("alarms"), QStringLiteral("right")));
         SmtpMail mail = mailTo(server, QStringLiteral("a@example.org"));
         mail.setUserName(QStringLiteral("alarms"));
         mail.setPassword(QStringLiteral("wrong-pass"));
         EXPECT_NE(mail.send(), 0);
         EXPECT_FALSE(mail.lastError().isEmpty());
-        EXPECT_FALSE(mail.lastError().contains(QStringLiteral("wrong-pass"))) << mail.lastError().toStdString();
+        EXPECT_FALSE(mail.lastError().contains(QStringLiteral("wrong-pass")))
+            << mail.lastError().toStdString();
     }
     SmtpMail nobody;
     nobody.setServer(QStringLiteral("127.0.0.1:1"));
@@ -97,7 +103,8 @@ TEST(SmtpMail, FailuresGiveTheReasonAndReplyButNeverThePassword)
 
 TEST(SmtpMail, SslRefusesAServerWithoutTlsBeforeAnyLogin)
 {
-    SmtpTestServer server(testsupport::loginOptions(QStringLiteral("alarms"), QStringLiteral("s3cret")));
+    SmtpTestServer server(
+        testsupport::loginOptions(QStringLiteral("alarms"), QStringLiteral("s3cret")));
     ASSERT_TRUE(server.running());
     SmtpMail mail = mailTo(server, QStringLiteral("a@example.org"));
     mail.setUserName(QStringLiteral("alarms"));
@@ -114,7 +121,8 @@ TEST(SmtpMail, SslRefusesAServerWithoutTlsBeforeAnyLogin)
 // login and the message go over TLS.
 TEST(SmtpMail, StartTlsIsTakenWhenOfferedWhateverSsl)
 {
-    SmtpServerOptions options = testsupport::loginOptions(QStringLiteral("alarms"), QStringLiteral("s3cret"));
+    SmtpServerOptions options =
+        testsupport::loginOptions(QStringLiteral("alarms"), QStringLiteral("s3cret"));
     options.starttls = true;
     SmtpTestServer server(options);
     ASSERT_TRUE(server.running());

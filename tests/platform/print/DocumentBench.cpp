@@ -15,7 +15,8 @@
 #include <cmath>
 #include <cstdio>
 
-int main(int argc, char** argv) {
+int main(int argc, char **argv)
+{
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
@@ -45,10 +46,10 @@ int main(int argc, char** argv) {
     }
     const double drawSeconds = timer.nsecsElapsed() / 1e9;
     size_t points = 0;
-    for (const auto& p : doc.page(0).polylines())
+    for (const auto &p : doc.page(0).polylines())
         points += p.points.size();
-    std::printf("recorded: %.2f s, %zu records, %zu points (%.1f MB)\n", drawSeconds, doc.page(0).ops().size(),
-                points, points * sizeof(QPointF) / 1e6);
+    std::printf("recorded: %.2f s, %zu records, %zu points (%.1f MB)\n", drawSeconds,
+                doc.page(0).ops().size(), points, points * sizeof(QPointF) / 1e6);
 
     timer.restart();
     doc.PdfFileName(pdf);

@@ -25,18 +25,25 @@ using print::PrintPreview5;
 
 using printtest::firstPage;
 
-TEST(DocumentSizes, LengthTexts) {
-    const std::pair<const char*, double> cases[] = {
-        {"1 cm", 1440 / 2.54}, {"1cm", 1440 / 2.54},   {"10 mm", 1440 / 2.54}, {"0.5 in", 720},
-        {"1,5 CM", 1.5 * 1440 / 2.54}, {"12 pt", 240}, {"720 twip", 720},      {"720", 720},
+TEST(DocumentSizes, LengthTexts)
+{
+    const std::pair<const char *, double> cases[] = {
+        {"1 cm", 1440 / 2.54},
+        {"1cm", 1440 / 2.54},
+        {"10 mm", 1440 / 2.54},
+        {"0.5 in", 720},
+        {"1,5 CM", 1.5 * 1440 / 2.54},
+        {"12 pt", 240},
+        {"720 twip", 720},
+        {"720", 720},
         {" .25in ", 360},
     };
-    for (const auto& [text, twips] : cases) {
+    for (const auto &[text, twips] : cases) {
         bool ok = false;
         EXPECT_NEAR(print::parseLengthTwips(text, &ok), twips, 1e-9) << text;
         EXPECT_TRUE(ok) << text;
     }
-    for (const char* bad : {"", "cm", "1 furlong", "one cm", "1 cm 2"}) {
+    for (const char *bad : {"", "cm", "1 furlong", "one cm", "1 cm 2"}) {
         bool ok = true;
         EXPECT_EQ(print::parseLengthTwips(bad, &ok), 0) << bad;
         EXPECT_FALSE(ok) << bad;
@@ -45,7 +52,8 @@ TEST(DocumentSizes, LengthTexts) {
 
 // Paper and orientation are set after AddFirstPage, as the page starts do,
 // and reshape the page already begun.
-TEST(DocumentSizes, PaperAndOrientationInWholeTwips) {
+TEST(DocumentSizes, PaperAndOrientationInWholeTwips)
+{
     struct Case {
         int paper, orientation;
         long pageW, pageH, printW, printH;
@@ -55,9 +63,9 @@ TEST(DocumentSizes, PaperAndOrientationInWholeTwips) {
         {print::PaperLetter, print::OrientationLandscape, 15840, 12240, 14706, 11106},
         {print::PaperA4, print::OrientationPortrait, 11906, 16838, 10772, 15704},
         {print::PaperA4, print::OrientationLandscape, 16838, 11906, 15704, 10772},
-        {0, print::OrientationPortrait, 12240, 15840, 11106, 14706},  // unknown paper: Letter
+        {0, print::OrientationPortrait, 12240, 15840, 11106, 14706}, // unknown paper: Letter
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         PrintPreview5 doc;
         firstPage(doc, c.paper, c.orientation);
         EXPECT_EQ(doc.PageWidth(), c.pageW) << c.paper << "/" << c.orientation;
@@ -65,21 +73,22 @@ TEST(DocumentSizes, PaperAndOrientationInWholeTwips) {
         EXPECT_EQ(doc.PrintWidth(), c.printW) << c.paper << "/" << c.orientation;
         EXPECT_EQ(doc.PrintHeight(), c.printH) << c.paper << "/" << c.orientation;
         const print::Pages pages = doc.pages();
-        const print::Page& page = pages.pages.at(0);
+        const print::Page &page = pages.pages.at(0);
         EXPECT_EQ(page.widthTwips, c.pageW);
         EXPECT_NEAR(page.marginLeft, 566.93, 0.01);
         EXPECT_NEAR(doc.page(0).WidthTwips(), double(c.pageW) - 2 * 1440 / 2.54, 1e-9);
     }
 }
 
-TEST(DocumentText, PlacedByItsTopLeftInTheStateInForce) {
+TEST(DocumentText, PlacedByItsTopLeftInTheStateInForce)
+{
     PrintPreview5 doc;
     firstPage(doc);
     doc.setFontName("Times New Roman");
     doc.setFontSize(11);
     doc.setFontBold(true);
     doc.setForeColor(0x8B0000);
-    doc.setLineColor(draw::vbRed);  // lines only
+    doc.setLineColor(draw::vbRed); // lines only
     doc.AddTextAt("Company: A", 300, 800);
     doc.setFontBold(false);
     doc.AddTextAt("two\r\nlines\n", 10, 20);
@@ -93,13 +102,14 @@ TEST(DocumentText, PlacedByItsTopLeftInTheStateInForce) {
     EXPECT_EQ(texts[0].fontSize, 11);
     EXPECT_TRUE(texts[0].state.font.bold);
     EXPECT_EQ(texts[0].state.text, draw::Color(0x8B0000));
-    EXPECT_EQ(texts[1].text, "two  lines ");  // each CR and LF a blank
+    EXPECT_EQ(texts[1].text, "two  lines "); // each CR and LF a blank
     EXPECT_FALSE(texts[1].state.font.bold);
 }
 
 // After a text the position is the next line under it; after a line its end.
 // A position set through CurrentX/CurrentY places the next text.
-TEST(DocumentText, CurrentPosition) {
+TEST(DocumentText, CurrentPosition)
+{
     PrintPreview5 doc;
     firstPage(doc);
     doc.setFontSize(9);
@@ -115,7 +125,7 @@ TEST(DocumentText, CurrentPosition) {
     doc.DrawLine(0, 0, 50, 60, 1);
     EXPECT_EQ(doc.CurrentX(), 50);
     EXPECT_EQ(doc.CurrentY(), 60);
-    doc.DrawMark(900, 900, 20);  // keeps the position
+    doc.DrawMark(900, 900, 20); // keeps the position
     EXPECT_EQ(doc.CurrentX(), 50);
     doc.setCurrentX(1234);
     doc.setCurrentY(2345);
@@ -132,7 +142,8 @@ TEST(DocumentText, CurrentPosition) {
 
 // Whole twips from the shared metrics: the same numbers on the recorded
 // document and on a document drawn onto a screen image.
-TEST(DocumentText, WholeNumberMetricsAlikeOnEverySink) {
+TEST(DocumentText, WholeNumberMetricsAlikeOnEverySink)
+{
     ASSERT_TRUE(draw::referenceMetricsAvailable());
     PrintPreview5 recorded;
     firstPage(recorded);
@@ -141,13 +152,15 @@ TEST(DocumentText, WholeNumberMetricsAlikeOnEverySink) {
     firstPage(direct);
     for (double size : {8.0, 9.0, 11.0, 20.0})
         for (bool bold : {false, true}) {
-            for (print::PageDoc* d : {static_cast<print::PageDoc*>(&recorded), static_cast<print::PageDoc*>(&direct)}) {
+            for (print::PageDoc *d : {static_cast<print::PageDoc *>(&recorded),
+                                      static_cast<print::PageDoc *>(&direct)}) {
                 d->setFontSize(size);
                 d->setFontBold(bold);
             }
             const QString text = "(Vexal Report 12.5 s)";
             const draw::Font font{"Times New Roman", size, bold};
-            EXPECT_EQ(recorded.TextWidth(text), std::lround(draw::textWidthTwips(font, text))) << size;
+            EXPECT_EQ(recorded.TextWidth(text), std::lround(draw::textWidthTwips(font, text)))
+                << size;
             EXPECT_EQ(recorded.TextHeight(text), std::lround(draw::lineHeightTwips(font))) << size;
             EXPECT_EQ(direct.TextWidth(text), recorded.TextWidth(text)) << size;
             EXPECT_EQ(direct.TextHeight(text), recorded.TextHeight(text)) << size;
@@ -155,7 +168,8 @@ TEST(DocumentText, WholeNumberMetricsAlikeOnEverySink) {
     EXPECT_EQ(recorded.TextWidth("a\nb"), recorded.TextWidth("a b"));
 }
 
-TEST(DocumentLines, FlagsStylesWidthsAndMarks) {
+TEST(DocumentLines, FlagsStylesWidthsAndMarks)
+{
     PrintPreview5 doc;
     firstPage(doc);
     doc.setLineColor(draw::vbBlue);
@@ -163,12 +177,12 @@ TEST(DocumentLines, FlagsStylesWidthsAndMarks) {
     doc.setFillStyle(0);
     doc.setDrawStyle(1);
     doc.setDrawWidth(3);
-    doc.DrawLine(0, 0, 100, 100);     // a line
-    doc.DrawLine(0, 0, 100, 100, 1);  // an outline, never filled
-    doc.DrawLine(0, 0, 100, 100, 2);  // filled, outline stroked
+    doc.DrawLine(0, 0, 100, 100);    // a line
+    doc.DrawLine(0, 0, 100, 100, 1); // an outline, never filled
+    doc.DrawLine(0, 0, 100, 100, 2); // filled, outline stroked
     doc.setFillStyle(1);
-    doc.DrawLine(0, 0, 100, 100, 2);  // transparent: the outline only
-    doc.DrawLine(0, 0, 100, 100, 7);  // another flag: a line
+    doc.DrawLine(0, 0, 100, 100, 2); // transparent: the outline only
+    doc.DrawLine(0, 0, 100, 100, 7); // another flag: a line
     doc.setLineStyle(2);
     EXPECT_EQ(doc.DrawStyle(), 2);
     doc.DrawMark(50, 60, 20);
@@ -180,19 +194,19 @@ TEST(DocumentLines, FlagsStylesWidthsAndMarks) {
     doc.setDrawStyle(5);
     doc.DrawLine(7, 7, 8, 8);
 
-    const auto& rec = doc.page(0);
+    const auto &rec = doc.page(0);
     const auto lines = rec.lines();
     const auto boxes = rec.boxes();
     ASSERT_EQ(lines.size(), 5u);
     ASSERT_EQ(boxes.size(), 3u);
     EXPECT_EQ(lines[0].color, draw::vbBlue);
     EXPECT_EQ(lines[0].state.drawStyle, draw::vbDash);
-    EXPECT_EQ(lines[0].state.penWidth, 15);  // 3 x 5 twips
+    EXPECT_EQ(lines[0].state.penWidth, 15); // 3 x 5 twips
     EXPECT_EQ(boxes[0].state.fillStyle, draw::vbFSTransparent);
     EXPECT_EQ(boxes[1].state.fillStyle, draw::vbFSSolid);
     EXPECT_EQ(boxes[1].state.fill, draw::vbRed);
     EXPECT_EQ(boxes[1].color, draw::vbBlue);
-    EXPECT_FALSE(boxes[1].filled);  // the inside in FillColor, the outline in LineColor
+    EXPECT_FALSE(boxes[1].filled); // the inside in FillColor, the outline in LineColor
     EXPECT_EQ(boxes[2].state.fillStyle, draw::vbFSTransparent);
     const auto marks = rec.marks();
     ASSERT_EQ(marks.size(), 1u);
@@ -200,14 +214,15 @@ TEST(DocumentLines, FlagsStylesWidthsAndMarks) {
     EXPECT_EQ(marks[0].color, draw::vbBlue);
     EXPECT_EQ(marks[0].state.drawStyle, draw::vbDot);
     EXPECT_EQ(lines[2].state.drawStyle, draw::vbDashDot);
-    EXPECT_EQ(lines[2].state.penWidth, 5);  // width 0 is 1
+    EXPECT_EQ(lines[2].state.penWidth, 5); // width 0 is 1
     EXPECT_EQ(lines[3].state.drawStyle, draw::vbDashDotDot);
-    EXPECT_EQ(lines[4].state.drawStyle, draw::vbSolid);  // style 5 draws solid
-    EXPECT_EQ(doc.DrawStyle(), 5);                       // and reads back as set
+    EXPECT_EQ(lines[4].state.drawStyle, draw::vbSolid); // style 5 draws solid
+    EXPECT_EQ(doc.DrawStyle(), 5);                      // and reads back as set
 }
 
 // The other names of the width and the mark are the same members.
-TEST(DocumentLines, WidthAndMarkUnderTheirOtherNames) {
+TEST(DocumentLines, WidthAndMarkUnderTheirOtherNames)
+{
     PrintPreview5 doc;
     firstPage(doc);
     doc.setLineWidth(2);
@@ -219,14 +234,15 @@ TEST(DocumentLines, WidthAndMarkUnderTheirOtherNames) {
     const auto marks = doc.page(0).marks();
     ASSERT_EQ(marks.size(), 2u);
     EXPECT_EQ(marks[0].radiusTwips, 30);
-    EXPECT_EQ(marks[0].state.penWidth, 20);  // the width in force: 4 x 5 twips
+    EXPECT_EQ(marks[0].state.penWidth, 20); // the width in force: 4 x 5 twips
     EXPECT_EQ(marks[1].x, 40);
     EXPECT_EQ(marks[1].radiusTwips, 60);
 }
 
 // A zero-width filled rectangle is a tick: drawn, it is visible in the line
 // colour, and a filled box shows the fill inside its outline.
-TEST(DocumentLines, ZeroWidthFilledRectangleStaysVisible) {
+TEST(DocumentLines, ZeroWidthFilledRectangleStaysVisible)
+{
     PrintPreview5 doc;
     firstPage(doc);
     doc.setLineColor(draw::vbBlue);
@@ -244,7 +260,8 @@ TEST(DocumentLines, ZeroWidthFilledRectangleStaysVisible) {
     EXPECT_EQ(image.Point(900, 500), draw::vbWhite);
 }
 
-TEST(DocumentPages, StateStaysInForceAcrossPages) {
+TEST(DocumentPages, StateStaysInForceAcrossPages)
+{
     PrintPreview5 doc;
     firstPage(doc);
     doc.setFontName("Arial");
@@ -260,7 +277,7 @@ TEST(DocumentPages, StateStaysInForceAcrossPages) {
     doc.DrawLine(0, 0, 10, 10);
     doc.AddPageTemplate();
     EXPECT_EQ(doc.pageCount(), 2);
-    EXPECT_EQ(doc.CurrentX(), 0);  // a new page starts at the origin
+    EXPECT_EQ(doc.CurrentX(), 0); // a new page starts at the origin
     EXPECT_EQ(doc.CurrentY(), 0);
     doc.AddText("p2");
     doc.DrawLine(0, 0, 10, 10, 2);
@@ -268,28 +285,29 @@ TEST(DocumentPages, StateStaysInForceAcrossPages) {
     const print::Pages pages = doc.pages();
     ASSERT_EQ(pages.pages.size(), 2u);
     EXPECT_EQ(pages.pages[1].widthTwips, 12240);
-    const auto& page2 = doc.page(1);
+    const auto &page2 = doc.page(1);
     const auto texts = page2.texts();
     ASSERT_EQ(texts.size(), 1u);
-    const draw::State& text = texts[0].state;
+    const draw::State &text = texts[0].state;
     EXPECT_EQ(text.font.name, "Arial");
     EXPECT_EQ(text.font.size, 14);
     EXPECT_TRUE(text.font.italic);
     EXPECT_EQ(text.text, draw::vbRed);
     const auto boxes = page2.boxes();
     ASSERT_EQ(boxes.size(), 1u);
-    const draw::BoxOp& box = boxes[0];
+    const draw::BoxOp &box = boxes[0];
     EXPECT_EQ(box.color, draw::vbGreen);
     EXPECT_EQ(box.state.drawStyle, draw::vbDot);
     EXPECT_EQ(box.state.penWidth, 10);
     EXPECT_EQ(box.state.fill, draw::vbBlue);
     EXPECT_EQ(box.state.fillStyle, draw::vbFSSolid);
-    EXPECT_EQ(doc.page(0).texts().size(), 1u);  // page 1 kept what it had
+    EXPECT_EQ(doc.page(0).texts().size(), 1u); // page 1 kept what it had
 }
 
 // AddNewPage gives the newest page margins of its own (the sizes answer for
 // it); AddPageTemplate takes the first page's again. Page numbers by page.
-TEST(DocumentPages, OwnMarginsAndPageNumbers) {
+TEST(DocumentPages, OwnMarginsAndPageNumbers)
+{
     PrintPreview5 doc;
     firstPage(doc);
     const long firstWidth = doc.PrintWidth(), firstHeight = doc.PrintHeight();
@@ -315,7 +333,8 @@ TEST(DocumentPages, OwnMarginsAndPageNumbers) {
 // A table line: "l w;s" left in its cell, "c w;s" centred, each cell
 // followed by its space; every top at the current y; afterwards the row's
 // x one line lower. A format of another shape is "l 0;0".
-TEST(DocumentText, TableLine) {
+TEST(DocumentText, TableLine)
+{
     PrintPreview5 doc;
     firstPage(doc);
     doc.setCurrentX(300);
@@ -327,18 +346,18 @@ TEST(DocumentText, TableLine) {
     EXPECT_NEAR(texts[1].x, 300 + 300 + (1000 - doc.TextWidth("Centre")) / 2.0, 1e-9);
     EXPECT_NEAR(texts[2].x, 300 + 300 + 1500 - doc.TextWidth("B") / 2.0, 1e-9);
     EXPECT_NEAR(texts[3].x, 2100, 1e-9);
-    for (const auto& t : texts)
+    for (const auto &t : texts)
         EXPECT_EQ(t.y, 1000) << t.text.toStdString();
     EXPECT_EQ(doc.CurrentX(), 300);
     EXPECT_EQ(doc.CurrentY(), 1000 + doc.TextHeight("x"));
 
     // Format shapes: where the cell after one starts (0: as "l 0;0").
     const struct {
-        const char* format;
+        const char *format;
         double next;
     } shapes[] = {{" c 800 ; 700 ", 1500}, {"L 400;0", 400}, {"c 1;2;3", 0}, {"c 800", 0},
-                  {"c -5;0", 0},        {"c800;700", 0}, {"l 4x;0", 0},  {"", 0}};
-    for (const auto& shape : shapes) {
+                  {"c -5;0", 0},           {"c800;700", 0},  {"l 4x;0", 0},  {"", 0}};
+    for (const auto &shape : shapes) {
         PrintPreview5 row;
         firstPage(row);
         row.AddTable({"A", "B"}, {shape.format, "l 0;0"});
@@ -348,7 +367,8 @@ TEST(DocumentText, TableLine) {
 
 // Flow text starts a new line at the same x at each CR LF, CR or LF; a
 // positioned text draws its line breaks as blanks.
-TEST(DocumentText, FlowTextKeepsItsLineBreaks) {
+TEST(DocumentText, FlowTextKeepsItsLineBreaks)
+{
     PrintPreview5 doc;
     firstPage(doc);
     const long line = doc.TextHeight("x");
@@ -358,7 +378,7 @@ TEST(DocumentText, FlowTextKeepsItsLineBreaks) {
     doc.AddTextAt("a\r\nb", 0, 5000);
     const auto texts = doc.page(0).texts();
     ASSERT_EQ(texts.size(), 5u);
-    const char* lines[] = {"one", "two", "three", "four"};
+    const char *lines[] = {"one", "two", "three", "four"};
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(texts[size_t(i)].text, lines[i]);
         EXPECT_EQ(texts[size_t(i)].x, 500);
@@ -374,38 +394,40 @@ TEST(DocumentText, FlowTextKeepsItsLineBreaks) {
 
 // Connected segments with one pen become one polyline; a change of colour,
 // style or a gap starts the next.
-TEST(DocumentRecording, ConnectedSegmentsMergeIntoPolylines) {
+TEST(DocumentRecording, ConnectedSegmentsMergeIntoPolylines)
+{
     PrintPreview5 doc;
     firstPage(doc);
     doc.DrawLine(0, 0, 10, 5);
     doc.DrawLine(10, 5, 20, 0);
     doc.DrawLine(20, 0, 30, 5);
     doc.setLineColor(draw::vbRed);
-    doc.DrawLine(30, 5, 40, 0);   // another colour
-    doc.DrawLine(41, 0, 50, 5);   // a gap
+    doc.DrawLine(30, 5, 40, 0); // another colour
+    doc.DrawLine(41, 0, 50, 5); // a gap
     doc.DrawLine(50, 5, 60, 0);
     doc.setDrawStyle(1);
-    doc.DrawLine(60, 0, 70, 5);   // another style
+    doc.DrawLine(60, 0, 70, 5); // another style
     doc.AddTextAt("t", 0, 0);
-    doc.DrawLine(70, 5, 80, 0);   // after a text
+    doc.DrawLine(70, 5, 80, 0); // after a text
 
-    const auto& rec = doc.page(0);
+    const auto &rec = doc.page(0);
     const auto polys = rec.polylines();
     ASSERT_EQ(polys.size(), 2u);
     EXPECT_EQ(polys[0].from, QPointF(0, 0));
     EXPECT_EQ(polys[0].points, (std::vector<QPointF>{{10, 5}, {20, 0}, {30, 5}}));
     EXPECT_EQ(polys[1].from, QPointF(41, 0));
     EXPECT_EQ(polys[1].points, (std::vector<QPointF>{{50, 5}, {60, 0}}));
-    EXPECT_EQ(rec.lines().size(), 3u);  // the red one, the dashed one, the one after the text
+    EXPECT_EQ(rec.lines().size(), 3u); // the red one, the dashed one, the one after the text
 }
 
 // A run of segments (DrawLines) records what one DrawLine per segment
 // records: it extends the record before it only where that one ends at the
 // run's start with the same pen, and a gap or a vertical stroke inside the
 // run starts a record of its own.
-TEST(DocumentRecording, RunOfLinesRecordsAsOneDrawLineEach) {
+TEST(DocumentRecording, RunOfLinesRecordsAsOneDrawLineEach)
+{
     using Run = std::vector<draw::LineSegment>;
-    const std::vector<std::pair<const char*, Run>> runs = {
+    const std::vector<std::pair<const char *, Run>> runs = {
         {"continues the line before", {{30, 5, 40, 0}, {40, 0, 50, 5}}},
         {"a gap inside", {{30, 5, 40, 0}, {41, 0, 50, 5}, {50, 5, 60, 0}}},
         {"vertical strokes", {{30, 5, 30, 9}, {31, 9, 31, 2}, {32, 2, 32, 4}}},
@@ -413,17 +435,19 @@ TEST(DocumentRecording, RunOfLinesRecordsAsOneDrawLineEach) {
         {"one segment", {{30, 5, 35, 1}}},
         {"empty", {}},
     };
-    for (const auto& [name, run] : runs) {
+    for (const auto &[name, run] : runs) {
         for (bool otherColour : {false, true}) {
             SCOPED_TRACE(std::string(name) + (otherColour ? ", another colour" : ""));
             PrintPreview5 byRun, byLine;
-            for (PrintPreview5* doc : {&byRun, &byLine}) {
+            for (PrintPreview5 *doc : {&byRun, &byLine}) {
                 firstPage(*doc);
                 doc->DrawLine(20, 0, 30, 5);
-                if (otherColour) doc->setLineColor(draw::vbRed);
+                if (otherColour)
+                    doc->setLineColor(draw::vbRed);
             }
             byRun.DrawLines(run);
-            for (const draw::LineSegment& l : run) byLine.DrawLine(l.x1, l.y1, l.x2, l.y2);
+            for (const draw::LineSegment &l : run)
+                byLine.DrawLine(l.x1, l.y1, l.x2, l.y2);
             EXPECT_EQ(byRun.CurrentX(), byLine.CurrentX());
             EXPECT_EQ(byRun.CurrentY(), byLine.CurrentY());
             const auto &a = byRun.page(0), &b = byLine.page(0);
@@ -433,8 +457,10 @@ TEST(DocumentRecording, RunOfLinesRecordsAsOneDrawLineEach) {
             const auto la = a.lines(), lb = b.lines();
             ASSERT_EQ(la.size(), lb.size());
             for (std::size_t i = 0; i < la.size(); ++i) {
-                EXPECT_TRUE(la[i].x1 == lb[i].x1 && la[i].y1 == lb[i].y1 && la[i].x2 == lb[i].x2 && la[i].y2 == lb[i].y2);
-                EXPECT_TRUE(la[i].color == lb[i].color && la[i].state == lb[i].state && la[i].scale == lb[i].scale);
+                EXPECT_TRUE(la[i].x1 == lb[i].x1 && la[i].y1 == lb[i].y1 && la[i].x2 == lb[i].x2 &&
+                            la[i].y2 == lb[i].y2);
+                EXPECT_TRUE(la[i].color == lb[i].color && la[i].state == lb[i].state &&
+                            la[i].scale == lb[i].scale);
             }
             const auto pa = a.polylines(), pb = b.polylines();
             ASSERT_EQ(pa.size(), pb.size());
@@ -442,8 +468,10 @@ TEST(DocumentRecording, RunOfLinesRecordsAsOneDrawLineEach) {
                 EXPECT_TRUE(pa[i].from.x() == pb[i].from.x() && pa[i].from.y() == pb[i].from.y());
                 ASSERT_EQ(pa[i].points.size(), pb[i].points.size());
                 for (std::size_t k = 0; k < pa[i].points.size(); ++k)
-                    EXPECT_TRUE(pa[i].points[k].x() == pb[i].points[k].x() && pa[i].points[k].y() == pb[i].points[k].y());
-                EXPECT_TRUE(pa[i].color == pb[i].color && pa[i].state == pb[i].state && pa[i].scale == pb[i].scale);
+                    EXPECT_TRUE(pa[i].points[k].x() == pb[i].points[k].x() &&
+                                pa[i].points[k].y() == pb[i].points[k].y());
+                EXPECT_TRUE(pa[i].color == pb[i].color && pa[i].state == pb[i].state &&
+                            pa[i].scale == pb[i].scale);
             }
         }
     }
@@ -451,7 +479,8 @@ TEST(DocumentRecording, RunOfLinesRecordsAsOneDrawLineEach) {
 
 // The size of the largest page: four traces of 920000 samples drawn one
 // segment at a time stay four records.
-TEST(DocumentRecording, FourLargestTracesAreFourPolylines) {
+TEST(DocumentRecording, FourLargestTracesAreFourPolylines)
+{
     PrintPreview5 doc;
     firstPage(doc);
     doc.setDrawWidth(3);
@@ -467,21 +496,30 @@ TEST(DocumentRecording, FourLargestTracesAreFourPolylines) {
             y = ny;
         }
     }
-    const auto& rec = doc.page(0);
+    const auto &rec = doc.page(0);
     ASSERT_EQ(rec.ops().size(), 4u);
-    for (const auto& p : rec.polylines())
+    for (const auto &p : rec.polylines())
         EXPECT_EQ(p.points.size(), size_t(Samples - 1));
 }
 
 class FakeDestinations : public print::Destinations {
 public:
-    print::Result print(const print::Pages& d) override { printed.push_back(d); return answer; }
-    print::Result preview(const print::Pages& d) override { previewed.push_back(d); return answer; }
+    print::Result print(const print::Pages &d) override
+    {
+        printed.push_back(d);
+        return answer;
+    }
+    print::Result preview(const print::Pages &d) override
+    {
+        previewed.push_back(d);
+        return answer;
+    }
     std::vector<print::Pages> printed, previewed;
     print::Result answer;
 };
 
-TEST(DocumentFinishing, EndDocumentGoesToItsDestination) {
+TEST(DocumentFinishing, EndDocumentGoesToItsDestination)
+{
     FakeDestinations to;
     PrintPreview5 doc(&to);
     firstPage(doc, print::PaperA4, print::OrientationLandscape);
@@ -505,7 +543,8 @@ TEST(DocumentFinishing, EndDocumentGoesToItsDestination) {
 }
 
 // The pages a destination received stay as they were when handed on.
-TEST(DocumentFinishing, HandedOutPagesAreNotChangedByLaterDrawing) {
+TEST(DocumentFinishing, HandedOutPagesAreNotChangedByLaterDrawing)
+{
     FakeDestinations to;
     PrintPreview5 doc(&to);
     firstPage(doc);
@@ -518,15 +557,16 @@ TEST(DocumentFinishing, HandedOutPagesAreNotChangedByLaterDrawing) {
     EXPECT_EQ(to.previewed.at(0).pages.at(0).recording->texts().at(0).text, "one");
 }
 
-TEST(DocumentFinishing, FailuresAndDropping) {
-    PrintPreview5 alone;  // no printer, no preview window
+TEST(DocumentFinishing, FailuresAndDropping)
+{
+    PrintPreview5 alone; // no printer, no preview window
     firstPage(alone);
     for (int destination : {print::DestinationPrinter, print::DestinationPreview}) {
         const print::Result r = alone.EndDocument(destination);
         EXPECT_FALSE(r.ok);
         EXPECT_FALSE(r.error.isEmpty());
     }
-    EXPECT_TRUE(alone.CloseDocument().ok);  // dropped
+    EXPECT_TRUE(alone.CloseDocument().ok); // dropped
     EXPECT_EQ(alone.pageCount(), 0);
     EXPECT_TRUE(alone.pages().pages.empty());
     EXPECT_FALSE(alone.EndDocument(print::DestinationPreview).ok);
@@ -534,18 +574,27 @@ TEST(DocumentFinishing, FailuresAndDropping) {
     QTemporaryDir dir;
     PrintPreview5 empty;
     empty.PdfFileName(dir.filePath("none.pdf"));
-    EXPECT_FALSE(empty.CloseDocument().ok);  // nothing to write
+    EXPECT_FALSE(empty.CloseDocument().ok); // nothing to write
     EXPECT_FALSE(QFile::exists(dir.filePath("none.pdf")));
 }
 
 // A document drawn straight onto a surface: the surface is the whole sheet
 // with its origin at the printable corner; a next page asks the owner.
-TEST(SurfaceDocument, DrawsOntoTheSheetFromThePrintableOrigin) {
+TEST(SurfaceDocument, DrawsOntoTheSheetFromThePrintableOrigin)
+{
     draw::RecordingSurface sheet(12240, 15840);
     int newPages = 0;
     int ended = 0;
-    print::SurfaceDoc doc(sheet, [&] { ++newPages; sheet.clear(); },
-                          [&](int destination) { ended = destination; return print::Result::success(); });
+    print::SurfaceDoc doc(
+        sheet,
+        [&] {
+            ++newPages;
+            sheet.clear();
+        },
+        [&](int destination) {
+            ended = destination;
+            return print::Result::success();
+        });
     firstPage(doc);
     EXPECT_NEAR(sheet.ScaleLeft(), -566.93, 0.01);
     EXPECT_NEAR(sheet.ScaleWidth(), 12240, 1e-9);
@@ -564,4 +613,4 @@ TEST(SurfaceDocument, DrawsOntoTheSheetFromThePrintableOrigin) {
     EXPECT_EQ(ended, print::DestinationPrinter);
 }
 
-}  // namespace
+} // namespace

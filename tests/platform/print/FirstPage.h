@@ -6,12 +6,13 @@
 
 namespace printtest {
 
-inline void firstPage(print::PageDoc& doc, int paper = print::PaperLetter,
-                      int orientation = print::OrientationPortrait) {
+inline void firstPage(print::PageDoc &doc, int paper = print::PaperLetter,
+                      int orientation = print::OrientationPortrait)
+{
     doc.AddFirstPage("1 cm", "1 cm", "1 cm", "1 cm");
     doc.setPageSize(1);
     doc.setPaperSize(paper);
     doc.setOrientation(orientation);
 }
 
-}  // namespace printtest
+} // namespace printtest

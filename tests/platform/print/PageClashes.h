@@ -4,8 +4,8 @@
 // (pdftotext's word boxes) against each other and against the lines and box
 // edges as the page recorded them, both in points from the sheet's top left.
 
-#include "platform/print/PdfReadBack.h"
 #include "platform/draw/RecordingSurface.h"
+#include "platform/print/PdfReadBack.h"
 #include "platform/print/PdfSink.h"
 #include "platform/print/PrintPreview5.h"
 
@@ -64,7 +64,7 @@ inline std::vector<Segment> pageLines(const print::Page &page)
 // with their ascent, and the title's descenders come 0.43 pt towards the
 // telephone line under it).
 constexpr double InkSlack = 0.45;
-constexpr double DescentOfBox = 0.196;  // the fonts' descent, of the box's height
+constexpr double DescentOfBox = 0.196; // the fonts' descent, of the box's height
 
 struct Area {
     double left, top, right, bottom;
@@ -84,7 +84,8 @@ inline bool descends(const QString &text)
 inline Area ink(const Word &w)
 {
     const double h = w.yMax - w.yMin;
-    return {w.xMin + 0.5, w.yMin + 0.2 * h, w.xMax - 0.5, w.yMax - (descends(w.text) ? 0 : DescentOfBox * h)};
+    return {w.xMin + 0.5, w.yMin + 0.2 * h, w.xMax - 0.5,
+            w.yMax - (descends(w.text) ? 0 : DescentOfBox * h)};
 }
 
 // Whether the segment passes through the area (Liang-Barsky clipping).
@@ -119,14 +120,17 @@ inline bool overlap(const Area &a, const Area &b)
 
 inline QString where(const Word &w)
 {
-    return QStringLiteral("\"%1\" (%2, %3)").arg(w.text).arg(w.xMin, 0, 'f', 1).arg(w.yMin, 0, 'f', 1);
+    return QStringLiteral("\"%1\" (%2, %3)")
+        .arg(w.text)
+        .arg(w.xMin, 0, 'f', 1)
+        .arg(w.yMin, 0, 'f', 1);
 }
 
 // One line per word of page `pageIndex` (0-based) that a line crosses (the
 // first such line) and per word that overlaps it, of the words of `texts` (every word when empty);
 // empty when they all stand clear.
-inline QStringList clashes(const std::vector<Word> &words, const std::vector<Segment> &lines, int pageIndex,
-                           const QStringList &texts = {})
+inline QStringList clashes(const std::vector<Word> &words, const std::vector<Segment> &lines,
+                           int pageIndex, const QStringList &texts = {})
 {
     const auto watched = [&](const Word &w) {
         return texts.isEmpty() || std::any_of(texts.begin(), texts.end(), [&](const QString &t) {
@@ -143,11 +147,14 @@ inline QStringList clashes(const std::vector<Word> &words, const std::vector<Seg
         if (!watched(w))
             continue;
         const Area box = lineArea(w), inked = ink(w);
-        const auto line = std::find_if(lines.begin(), lines.end(), [&](const Segment &s) { return crosses(s, box); });
+        const auto line = std::find_if(lines.begin(), lines.end(),
+                                       [&](const Segment &s) { return crosses(s, box); });
         if (line != lines.end())
             out << where(w) + QStringLiteral(" crossed by the line (%1, %2)-(%3, %4)")
-                                  .arg(line->x1, 0, 'f', 1).arg(line->y1, 0, 'f', 1)
-                                  .arg(line->x2, 0, 'f', 1).arg(line->y2, 0, 'f', 1);
+                                  .arg(line->x1, 0, 'f', 1)
+                                  .arg(line->y1, 0, 'f', 1)
+                                  .arg(line->x2, 0, 'f', 1)
+                                  .arg(line->y2, 0, 'f', 1);
         for (std::size_t j = 0; j < onPage.size(); ++j) {
             const Word &other = *onPage[j];
             // a pair of watched words is told once
@@ -162,7 +169,8 @@ inline QStringList clashes(const std::vector<Word> &words, const std::vector<Seg
 // PAGE_PDF_KEEP + tag + ".pdf" when that variable names a path stem, to look
 // at), each entry led by its page's number; a PDF that cannot be written is
 // one entry.
-inline QStringList documentClashes(const print::Pages &pages, const QString &tag, const QStringList &texts = {})
+inline QStringList documentClashes(const print::Pages &pages, const QString &tag,
+                                   const QStringList &texts = {})
 {
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
@@ -178,4 +186,4 @@ inline QStringList documentClashes(const print::Pages &pages, const QString &tag
     return out;
 }
 
-}  // namespace pdfcheck
+} // namespace pdfcheck

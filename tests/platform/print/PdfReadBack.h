@@ -19,7 +19,8 @@
 namespace pdfcheck {
 
 // The program's standard output; a failure to run it fails the test.
-inline QString run(const QString& program, const QStringList& args) {
+inline QString run(const QString &program, const QStringList &args)
+{
     QProcess p;
     p.start(program, args);
     if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
@@ -35,7 +36,8 @@ struct Info {
     int pages = 0;
 };
 
-inline Info info(const QString& pdf) {
+inline Info info(const QString &pdf)
+{
     const QString out = run("pdfinfo", {pdf});
     Info i;
     const auto size = QRegularExpression(R"(Page size:\s+([\d.]+) x ([\d.]+) pts)").match(out);
@@ -55,7 +57,8 @@ struct Font {
 };
 
 // pdffonts' table: name, type, encoding, emb, sub, uni, object, id.
-inline std::vector<Font> fonts(const QString& pdf) {
+inline std::vector<Font> fonts(const QString &pdf)
+{
     std::vector<Font> out;
     const QStringList lines = run("pdffonts", {pdf}).split('\n');
     for (int i = 2; i < lines.size(); ++i) {
@@ -70,18 +73,19 @@ inline std::vector<Font> fonts(const QString& pdf) {
 
 struct Word {
     QString text;
-    double xMin, yMin, xMax, yMax;  // points from the top left
+    double xMin, yMin, xMax, yMax; // points from the top left
     int page;
 };
 
-inline std::vector<Word> words(const QString& pdf) {
+inline std::vector<Word> words(const QString &pdf)
+{
     std::vector<Word> out;
     const QString html = run("pdftotext", {"-bbox", pdf, "-"});
     static const QRegularExpression page("<page ");
     static const QRegularExpression word(
         R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
     int pageNo = -1;
-    for (const QString& line : html.split('\n')) {
+    for (const QString &line : html.split('\n')) {
         if (line.contains(page))
             ++pageNo;
         const auto m = word.match(line);
@@ -92,15 +96,19 @@ inline std::vector<Word> words(const QString& pdf) {
     return out;
 }
 
-inline QString rawText(const QString& pdf) { return run("pdftotext", {"-raw", pdf, "-"}); }
+inline QString rawText(const QString &pdf)
+{
+    return run("pdftotext", {"-raw", pdf, "-"});
+}
 
 // One page (1-based) rendered at `dpi`.
-inline QImage render(const QString& pdf, int page, int dpi) {
+inline QImage render(const QString &pdf, int page, int dpi)
+{
     QTemporaryDir dir;
     const QString base = dir.filePath("page");
-    run("pdftoppm", {"-r", QString::number(dpi), "-f", QString::number(page), "-l", QString::number(page),
-                     "-png", "-singlefile", pdf, base});
+    run("pdftoppm", {"-r", QString::number(dpi), "-f", QString::number(page), "-l",
+                     QString::number(page), "-png", "-singlefile", pdf, base});
     return QImage(base + ".png").convertToFormat(QImage::Format_RGB32);
 }
 
-}  // namespace pdfcheck
+} // namespace pdfcheck

@@ -17,8 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <functional>
 #include <cstring>
+#include <functional>
 #include <sys/resource.h>
 
 namespace {
@@ -29,19 +29,26 @@ using print::PrintPreview5;
 constexpr double MarginPt = 72 / 2.54;
 
 // The first page, in Times New Roman.
-void firstTimesPage(print::PageDoc& doc, int paper = print::PaperLetter, int orientation = print::OrientationPortrait) {
+void firstTimesPage(print::PageDoc &doc, int paper = print::PaperLetter,
+                    int orientation = print::OrientationPortrait)
+{
     printtest::firstPage(doc, paper, orientation);
     doc.setFontName("Times New Roman");
 }
 
-print::Result writeTo(PrintPreview5& doc, const QString& path) {
+print::Result writeTo(PrintPreview5 &doc, const QString &path)
+{
     doc.PdfFileName(path);
     return doc.CloseDocument();
 }
 
-QString textOf(const QString& pdf) { return pdfcheck::run("pdftotext", {pdf, "-"}); }
+QString textOf(const QString &pdf)
+{
+    return pdfcheck::run("pdftotext", {pdf, "-"});
+}
 
-TEST(PdfSink, PageSizeCountFontsAndNoWidgets) {
+TEST(PdfSink, PageSizeCountFontsAndNoWidgets)
+{
     ASSERT_FALSE(QCoreApplication::instance()->inherits("QApplication"));
     QTemporaryDir dir;
     struct Case {
@@ -52,7 +59,7 @@ TEST(PdfSink, PageSizeCountFontsAndNoWidgets) {
         {print::PaperLetter, print::OrientationPortrait, 612, 792},
         {print::PaperA4, print::OrientationLandscape, 841.89, 595.28},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         PrintPreview5 doc;
         firstTimesPage(doc, c.paper, c.orientation);
         doc.setFontSize(20);
@@ -74,30 +81,35 @@ TEST(PdfSink, PageSizeCountFontsAndNoWidgets) {
 
         const auto fonts = pdfcheck::fonts(pdf);
         QStringList names;
-        for (const auto& f : fonts) {
+        for (const auto &f : fonts) {
             names << f.name;
             EXPECT_TRUE(f.embedded) << f.name.toStdString();
         }
-        EXPECT_TRUE(names.filter("LiberationSerif-Bold").size() == 1) << names.join(' ').toStdString();
+        EXPECT_TRUE(names.filter("LiberationSerif-Bold").size() == 1)
+            << names.join(' ').toStdString();
         EXPECT_TRUE(names.filter("LiberationSans").size() == 1) << names.join(' ').toStdString();
     }
 }
 
 // Real text where the document placed it: (1 cm + x / 20, 1 cm + y / 20)
 // points, in English and German, in the order drawn.
-TEST(PdfSink, TextsArePlacedInPointsAndKeepTheirOrder) {
+TEST(PdfSink, TextsArePlacedInPointsAndKeepTheirOrder)
+{
     QTemporaryDir dir;
     PrintPreview5 doc;
     firstTimesPage(doc);
     doc.setFontSize(11);
     struct Placed {
-        const char* word;
+        const char *word;
         double x, y;
     };
     const Placed placed[] = {
-        {"Company:", 317, 832}, {"Größe", 6000, 400}, {"Überschrift", 200, 9000}, {"Location:", 317, 1040},
+        {"Company:", 317, 832},
+        {"Größe", 6000, 400},
+        {"Überschrift", 200, 9000},
+        {"Location:", 317, 1040},
     };
-    for (const Placed& p : placed)
+    for (const Placed &p : placed)
         doc.AddTextAt(QString::fromUtf8(p.word), p.x, p.y);
     doc.setFontSize(8);
     doc.setFontItalic(true);
@@ -106,14 +118,16 @@ TEST(PdfSink, TextsArePlacedInPointsAndKeepTheirOrder) {
     ASSERT_TRUE(writeTo(doc, pdf).ok);
 
     const auto words = pdfcheck::words(pdf);
-    for (const Placed& p : placed) {
+    for (const Placed &p : placed) {
         const QString w = QString::fromUtf8(p.word);
-        auto it = std::find_if(words.begin(), words.end(), [&](const pdfcheck::Word& x) { return x.text == w; });
+        auto it = std::find_if(words.begin(), words.end(),
+                               [&](const pdfcheck::Word &x) { return x.text == w; });
         ASSERT_NE(it, words.end()) << p.word;
         EXPECT_NEAR(it->xMin, MarginPt + p.x / 20, 2) << p.word;
         EXPECT_NEAR(it->yMin, MarginPt + p.y / 20, 2) << p.word;
     }
-    auto version = std::find_if(words.begin(), words.end(), [](const pdfcheck::Word& x) { return x.text == "Version"; });
+    auto version = std::find_if(words.begin(), words.end(),
+                                [](const pdfcheck::Word &x) { return x.text == "Version"; });
     ASSERT_NE(version, words.end());
     EXPECT_NEAR(version->xMin, MarginPt, 2);
     EXPECT_NEAR(version->yMin, MarginPt, 2);
@@ -122,11 +136,15 @@ TEST(PdfSink, TextsArePlacedInPointsAndKeepTheirOrder) {
     EXPECT_EQ(raw, QString::fromUtf8("Company: Größe Überschrift Location: Version 1.2.3"));
 }
 
-bool isInk(QRgb c) { return qGray(c) < 200; }
+bool isInk(QRgb c)
+{
+    return qGray(c) < 200;
+}
 
 // The runs of ink along a horizontal line drawn at row y (the darkest of the
 // rows around it), from x0 to x1 in pixels.
-int inkRuns(const QImage& img, int y, int x0, int x1) {
+int inkRuns(const QImage &img, int y, int x0, int x1)
+{
     int runs = 0;
     bool inside = false;
     for (int x = x0; x <= x1; ++x) {
@@ -142,7 +160,8 @@ int inkRuns(const QImage& img, int y, int x0, int x1) {
 
 // Rendered at 72 dpi (one pixel a point): the fill, the line colour, and
 // dashed and dotted lines that stay broken on paper.
-TEST(PdfSink, ColoursAndBrokenLinesShowWhenRendered) {
+TEST(PdfSink, ColoursAndBrokenLinesShowWhenRendered)
+{
     QTemporaryDir dir;
     PrintPreview5 doc;
     firstTimesPage(doc);
@@ -153,13 +172,13 @@ TEST(PdfSink, ColoursAndBrokenLinesShowWhenRendered) {
     doc.DrawLine(1000, 1000, 3000, 2000, 2);
     doc.setLineColor(draw::RGB(34, 139, 34));
     doc.setDrawWidth(3);
-    const double rows[] = {3000, 4000, 5000};  // solid, dashed, dotted
+    const double rows[] = {3000, 4000, 5000}; // solid, dashed, dotted
     for (int style = 0; style < 3; ++style) {
         doc.setDrawStyle(style);
         doc.DrawLine(1000, rows[style], 7000, rows[style]);
     }
     doc.setDrawStyle(2);
-    doc.DrawLine(1000, 6000, 7000, 6000, 1);  // a dotted frame
+    doc.DrawLine(1000, 6000, 7000, 6000, 1); // a dotted frame
     doc.setForeColor(draw::vbRed);
     doc.setFontSize(20);
     doc.setFontBold(true);
@@ -170,8 +189,8 @@ TEST(PdfSink, ColoursAndBrokenLinesShowWhenRendered) {
     const QImage img = pdfcheck::render(pdf, 1, 72);
     ASSERT_EQ(img.size(), QSize(612, 792));
     auto px = [](double twips) { return int(MarginPt + twips / 20); };
-    EXPECT_EQ(QColor(img.pixel(px(2000), px(1500))), QColor(255, 0, 0));  // the fill
-    const QColor edge = img.pixel(px(1000) + 0, px(1500));                    // the outline
+    EXPECT_EQ(QColor(img.pixel(px(2000), px(1500))), QColor(255, 0, 0)); // the fill
+    const QColor edge = img.pixel(px(1000) + 0, px(1500));               // the outline
     EXPECT_GT(edge.blue(), edge.red() + 60) << edge.name().toStdString();
     const QColor solid = img.pixel(px(4000), px(3000));
     EXPECT_GT(solid.green(), solid.red() + 40) << solid.name().toStdString();
@@ -190,13 +209,15 @@ TEST(PdfSink, ColoursAndBrokenLinesShowWhenRendered) {
     EXPECT_TRUE(redText);
 }
 
-PrintPreview5 &oneWord(PrintPreview5& doc, const QString& word) {
+PrintPreview5 &oneWord(PrintPreview5 &doc, const QString &word)
+{
     firstTimesPage(doc);
     doc.AddTextAt(word, 0, 0);
     return doc;
 }
 
-TEST(PdfAtomicWrite, AMissingFolderLeavesNoFile) {
+TEST(PdfAtomicWrite, AMissingFolderLeavesNoFile)
+{
     QTemporaryDir dir;
     PrintPreview5 doc;
     const QString path = dir.filePath("missing/report.pdf");
@@ -206,7 +227,8 @@ TEST(PdfAtomicWrite, AMissingFolderLeavesNoFile) {
     EXPECT_FALSE(QFileInfo::exists(path));
 }
 
-bool refusesNewFiles(const QString& folder) {
+bool refusesNewFiles(const QString &folder)
+{
     QFile probe(folder + "/probe.pdf");
     if (!probe.open(QIODevice::WriteOnly))
         return true;
@@ -216,7 +238,8 @@ bool refusesNewFiles(const QString& folder) {
 
 // A folder made read-only; for a user who writes there anyway (root), a
 // folder of a read-only file system.
-TEST(PdfAtomicWrite, AReadOnlyFolderGivesTheErrorAndNoFile) {
+TEST(PdfAtomicWrite, AReadOnlyFolderGivesTheErrorAndNoFile)
+{
     QTemporaryDir dir;
     QString folder = dir.filePath("ro");
     ASSERT_TRUE(QDir().mkpath(folder));
@@ -231,20 +254,26 @@ TEST(PdfAtomicWrite, AReadOnlyFolderGivesTheErrorAndNoFile) {
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(r.error.isEmpty());
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), before);
-    QFile::setPermissions(dir.filePath("ro"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(dir.filePath("ro"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 // An older file of the name is replaced by a whole new file, and kept when
 // the new one cannot be written whole (a file-size limit stands for a full
 // disk, for every user).
-TEST(PdfAtomicWrite, AnOlderFileIsReplacedOnlyOnSuccess) {
+TEST(PdfAtomicWrite, AnOlderFileIsReplacedOnlyOnSuccess)
+{
     QTemporaryDir dir;
     const QString path = dir.filePath("report.pdf");
     PrintPreview5 first, second, third;
     ASSERT_TRUE(writeTo(oneWord(first, "First"), path).ok);
     ASSERT_TRUE(writeTo(oneWord(second, "Second"), path).ok);
     EXPECT_EQ(textOf(path).simplified(), "Second");
-    const QByteArray before = [&] { QFile f(path); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    const QByteArray before = [&] {
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
     ASSERT_GT(before.size(), 2048);
 
     rlimit old{};
@@ -258,26 +287,30 @@ TEST(PdfAtomicWrite, AnOlderFileIsReplacedOnlyOnSuccess) {
     std::signal(SIGXFSZ, previous);
 
     EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.error, QString::fromLocal8Bit(std::strerror(EFBIG))) << "the reason of the failed write";
+    EXPECT_EQ(r.error, QString::fromLocal8Bit(std::strerror(EFBIG)))
+        << "the reason of the failed write";
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"report.pdf"});  // no temporary left
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
+              QStringList{"report.pdf"}); // no temporary left
 }
 
 // The pump runs after each page is drawn and, from the second page on,
 // after the page before is written out: 5 times for 3 pages. True at its
 // second run, or a CloseDocument from inside it (a window's cancel), stops
 // the writing: no file, the older one kept whole, the document dropped.
-TEST(PdfAtomicWrite, ThePumpRunsAfterEachPageAndCanStopTheWriting) {
+TEST(PdfAtomicWrite, ThePumpRunsAfterEachPageAndCanStopTheWriting)
+{
     QTemporaryDir dir;
     const QString path = dir.filePath("report.pdf");
     PrintPreview5 older;
     ASSERT_TRUE(writeTo(oneWord(older, "Older"), path).ok);
-    auto threePages = [](PrintPreview5& doc) {
+    auto threePages = [](PrintPreview5 &doc) {
         firstTimesPage(doc);
         for (int page = 1; page <= 3; ++page) {
-            if (page > 1) doc.AddPageTemplate();
+            if (page > 1)
+                doc.AddPageTemplate();
             doc.AddTextAt(QStringLiteral("Page %1").arg(page), 100, 100);
         }
     };
@@ -312,20 +345,26 @@ TEST(PdfAtomicWrite, ThePumpRunsAfterEachPageAndCanStopTheWriting) {
 // in the file's stream when the next starts. Finished, the file holds every
 // page; with its name cleared first, or cut by a full disk on a later page,
 // it leaves no file and the older one whole.
-TEST(PdfAtomicWrite, AStreamedDocumentKeepsOnePageAndIsWholeOrAbsent) {
+TEST(PdfAtomicWrite, AStreamedDocumentKeepsOnePageAndIsWholeOrAbsent)
+{
     QTemporaryDir dir;
     const QString path = dir.filePath("report.pdf");
     PrintPreview5 older;
     ASSERT_TRUE(writeTo(oneWord(older, "Older"), path).ok);
-    const auto streamed = [&](PrintPreview5& doc, int pages, const std::function<void(int page)>& before) {
+    const auto streamed = [&](PrintPreview5 &doc, int pages,
+                              const std::function<void(int page)> &before) {
         doc.PdfFileName(path);
         doc.setPdfStreaming(true);
         firstTimesPage(doc);
         for (int page = 1; page <= pages; ++page) {
-            if (before) before(page);
-            if (page > 1) doc.AddPageTemplate();
+            if (before)
+                before(page);
+            if (page > 1)
+                doc.AddPageTemplate();
             EXPECT_EQ(doc.pages().pages.size(), 1u) << "page " << page;
-            doc.AddTextAt(QStringLiteral("Page %1 %2").arg(page).arg(QString(400, QLatin1Char('x'))), 100, 100);
+            doc.AddTextAt(
+                QStringLiteral("Page %1 %2").arg(page).arg(QString(400, QLatin1Char('x'))), 100,
+                100);
         }
     };
     {
@@ -342,7 +381,8 @@ TEST(PdfAtomicWrite, AStreamedDocumentKeepsOnePageAndIsWholeOrAbsent) {
         auto previous = std::signal(SIGXFSZ, SIG_IGN);
         PrintPreview5 cut;
         streamed(cut, 40, [&](int page) {
-            if (page != 20) return;
+            if (page != 20)
+                return;
             rlimit small = old;
             small.rlim_cur = 4096;
             ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
@@ -362,4 +402,4 @@ TEST(PdfAtomicWrite, AStreamedDocumentKeepsOnePageAndIsWholeOrAbsent) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"report.pdf"});
 }
 
-}  // namespace
+} // namespace

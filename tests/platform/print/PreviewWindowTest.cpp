@@ -55,7 +55,7 @@ int inkPixels(const QImage &image)
     return n;
 }
 
-}  // namespace
+} // namespace
 
 class PreviewWindowTest : public printtest::PrintUiTest {};
 
@@ -106,10 +106,10 @@ TEST_F(PreviewWindowTest, KeysTurnThePagesZoomAndClose)
     press(w, Qt::Key_PageDown);
     EXPECT_EQ(w->currentPage(), 1);
     EXPECT_EQ(w->lblPage->text(), "Page 2 of 3");
-    EXPECT_NE(w->picPage->pixmap().toImage(), first);  // another page is drawn
+    EXPECT_NE(w->picPage->pixmap().toImage(), first); // another page is drawn
     press(w, Qt::Key_PageDown);
     press(w, Qt::Key_PageDown);
-    EXPECT_EQ(w->currentPage(), 2);  // stays on the last
+    EXPECT_EQ(w->currentPage(), 2); // stays on the last
     press(w, Qt::Key_PageUp);
     EXPECT_EQ(w->currentPage(), 1);
     press(w, Qt::Key_Home);
@@ -128,7 +128,7 @@ TEST_F(PreviewWindowTest, KeysTurnThePagesZoomAndClose)
     press(w, Qt::Key_Escape);
     EXPECT_FALSE(w->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(w.isNull());  // a closed preview goes
+    EXPECT_TRUE(w.isNull()); // a closed preview goes
     EXPECT_EQ(destinations.lastPreview(), nullptr);
 }
 
@@ -188,14 +188,14 @@ TEST_F(PreviewWindowTest, TheDocumentsEndDocumentReachesThePrinterAndThePreview)
         if (w.text != "Event")
             continue;
         ++lines;
-        EXPECT_NEAR(w.xMin, 28.35, 2);  // 1 cm in
+        EXPECT_NEAR(w.xMin, 28.35, 2); // 1 cm in
     }
     EXPECT_EQ(lines, 2);
 
     ASSERT_TRUE(doc.EndDocument(print::DestinationPreview, true).ok);
     QPointer<print::PreviewWindow> w = destinations.lastPreview();
     ASSERT_FALSE(w.isNull());
-    doc.CloseDocument();  // the window keeps its own pages
+    doc.CloseDocument(); // the window keeps its own pages
     EXPECT_EQ(w->pageCount(), 2);
     EXPECT_EQ(w->WindowState(), ui::vbMaximized);
     press(w, Qt::Key_PageDown);

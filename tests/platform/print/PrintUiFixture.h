@@ -52,10 +52,7 @@ inline QStringList filesIn(const QString &folder)
 // Every case: its own settings store and a fresh folder for printed files.
 class PrintUiTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(folder_.isValid());
-    }
+    void SetUp() override { ASSERT_TRUE(folder_.isValid()); }
     QString folder() const { return folder_.path(); }
     QString job(const QString &name) const { return QDir(folder()).filePath(name); }
 
@@ -63,4 +60,4 @@ private:
     QTemporaryDir folder_;
 };
 
-}  // namespace printtest
+} // namespace printtest

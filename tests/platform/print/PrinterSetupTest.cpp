@@ -33,15 +33,16 @@ protected:
 
 TEST_F(PrinterSetupTest, TheChosenPrinterIsStoredAndShownNextTime)
 {
-    EXPECT_EQ(PrinterSetup::choice(), PrinterChoice::systemDefault());  // nothing stored yet
+    EXPECT_EQ(PrinterSetup::choice(), PrinterChoice::systemDefault()); // nothing stored yet
 
-    const PrinterChoice steps[] = {PrinterChoice::file(folder()), PrinterChoice::named("Office Laser"),
+    const PrinterChoice steps[] = {PrinterChoice::file(folder()),
+                                   PrinterChoice::named("Office Laser"),
                                    PrinterChoice::systemDefault()};
     PrinterChoice before = PrinterSetup::choice();
     for (const PrinterChoice &chosen : steps) {
         dialog->answer(chosen);
         EXPECT_TRUE(PrinterSetup::showDialog());
-        EXPECT_EQ(dialog->lastShown(), before);  // the dialog opens on the stored choice
+        EXPECT_EQ(dialog->lastShown(), before); // the dialog opens on the stored choice
         EXPECT_EQ(PrinterSetup::choice(), chosen);
         before = chosen;
     }
@@ -50,7 +51,7 @@ TEST_F(PrinterSetupTest, TheChosenPrinterIsStoredAndShownNextTime)
     ASSERT_TRUE(PrinterSetup::showDialog());
     dialog->answerCancel();
     EXPECT_FALSE(PrinterSetup::showDialog());
-    EXPECT_EQ(PrinterSetup::choice(), PrinterChoice::file(folder()));  // cancel keeps it
+    EXPECT_EQ(PrinterSetup::choice(), PrinterChoice::file(folder())); // cancel keeps it
     // In the program's own store, where the next run reads it.
     EXPECT_EQ(platform::settings::GetSetting("Quillon", "Printer", "Destination"), "File");
     EXPECT_EQ(platform::settings::GetSetting("Quillon", "Printer", "Folder"), folder());
@@ -68,22 +69,25 @@ TEST_F(PrinterSetupTest, AFileChoiceCanAlwaysPrintAMissingPrinterFallsBackToTheD
 // already chosen.
 TEST(PrinterSetupDialog, OpensWithPrintToFileEvenWithoutAPrinter)
 {
-    PrinterSetup::setDialog(nullptr);  // the toolkit's dialog
+    PrinterSetup::setDialog(nullptr); // the toolkit's dialog
     bool shown = false, toFile = false;
     QTimer poll;
     poll.setInterval(10);
     QObject::connect(&poll, &QTimer::timeout, [&] {
         auto *d = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
-        if (!d) return;
+        if (!d)
+            return;
         shown = true;
-        toFile = d->printer()->outputFormat() == QPrinter::PdfFormat || !QPrinterInfo::availablePrinters().isEmpty();
+        toFile = d->printer()->outputFormat() == QPrinter::PdfFormat ||
+                 !QPrinterInfo::availablePrinters().isEmpty();
         d->reject();
     });
     poll.start();
     QTimer::singleShot(5000, [] {
-        if (auto *w = QApplication::activeModalWidget()) w->close();
+        if (auto *w = QApplication::activeModalWidget())
+            w->close();
     });
-    EXPECT_FALSE(PrinterSetup::showDialog(nullptr));  // cancelled
+    EXPECT_FALSE(PrinterSetup::showDialog(nullptr)); // cancelled
     EXPECT_TRUE(shown);
     EXPECT_TRUE(toFile);
 }

@@ -17,7 +17,8 @@ TEST_F(PrinterSink, EachJobIsTheNextNumberedPdfWithItsPagesAndSheet)
         pagesWith({"Landscape A4"}, print::PaperA4, print::OrientationLandscape), toFile);
     ASSERT_TRUE(second.ok) << second.error.toStdString();
 
-    EXPECT_EQ(filesIn(folder()), QStringList({"Print-001.pdf", "Print-002.pdf"}));  // no temporary left
+    EXPECT_EQ(filesIn(folder()),
+              QStringList({"Print-001.pdf", "Print-002.pdf"})); // no temporary left
     const pdfcheck::Info letter = pdfcheck::info(job("Print-001.pdf"));
     EXPECT_EQ(letter.pages, 2);
     EXPECT_NEAR(letter.widthPt, 612, 0.5);
@@ -46,13 +47,14 @@ TEST_F(PrinterSink, EachJobIsTheNextNumberedPdfWithItsPagesAndSheet)
 TEST_F(PrinterSink, TheNumberIsOneAboveTheHighestJobInTheFolder)
 {
     EXPECT_EQ(print::nextPrintFileName(folder()), "Print-001.pdf");
-    for (const char *name : {"Print-007.pdf", "print-003.PDF", "Print-x.pdf", "Print-900.txt", "notes.pdf"}) {
+    for (const char *name :
+         {"Print-007.pdf", "print-003.PDF", "Print-x.pdf", "Print-900.txt", "notes.pdf"}) {
         QFile f(job(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
     EXPECT_EQ(print::nextPrintFileName(folder()), "Print-008.pdf");
     QFile(job("Print-999.pdf")).open(QIODevice::WriteOnly);
-    EXPECT_EQ(print::nextPrintFileName(folder()), "Print-1000.pdf");  // more digits, still upwards
+    EXPECT_EQ(print::nextPrintFileName(folder()), "Print-1000.pdf"); // more digits, still upwards
     ASSERT_TRUE(print::printPages(pagesWith({"x"}), print::PrinterChoice::file(folder())).ok);
     EXPECT_EQ(pdfcheck::info(job("Print-1000.pdf")).pages, 1);
 }
@@ -108,6 +110,6 @@ TEST_F(PrinterSink, TheProgramsPrinterPrintsItsSheetsOnEndDocAndDropsThemOnKillD
     printer.Print("dropped");
     printer.KillDoc();
     EXPECT_EQ(printer.Page(), 1);
-    EXPECT_TRUE(printer.EndDoc().ok);  // nothing drawn: no job
+    EXPECT_TRUE(printer.EndDoc().ok); // nothing drawn: no job
     EXPECT_EQ(filesIn(folder()), QStringList({"Print-001.pdf"}));
 }

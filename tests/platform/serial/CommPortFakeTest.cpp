@@ -1,9 +1,9 @@
 // The port over a scripted transport: how statuses become the port's error
 // numbers and events, without a device.
 
-#include "platform/serial/CommPort.h"
 #include "FakeTransport.h"
 #include "PtyPair.h"
+#include "platform/serial/CommPort.h"
 
 #include <QList>
 
@@ -47,7 +47,7 @@ TEST_F(SerialFake, OpenFailuresBecomeTheirErrorNumbers)
         {IoStatus::Ok, IoStatus::BadSettings, serial::comInvalidProperty},
         {IoStatus::Ok, IoStatus::NoDevice, serial::comPortInvalid},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         dev.openStatus = c.open;
         dev.configureStatus = c.configure;
         EXPECT_FALSE(port.setPortOpen(true));
@@ -105,13 +105,14 @@ TEST_F(SerialFake, LineChangesRaiseTheirEvents)
     dev.modemLines.dsr = false;
     dev.modemLines.ri = true;
     port.pollNow();
-    dev.modemLines.ri = false;  // only the ring's start is an event
+    dev.modemLines.ri = false; // only the ring's start is an event
     port.pollNow();
     dev.modemLines.dcd = false;
     port.pollNow();
     port.pollNow();
     deliver();
-    EXPECT_EQ(events, (QList<int>{serial::comEvCTS, serial::comEvDSR, serial::comEvRing, serial::comEvCD}));
+    EXPECT_EQ(events,
+              (QList<int>{serial::comEvCTS, serial::comEvDSR, serial::comEvRing, serial::comEvCD}));
     EXPECT_FALSE(port.cdHolding());
     EXPECT_FALSE(port.ctsHolding());
     EXPECT_FALSE(port.dsrHolding());

@@ -1,10 +1,10 @@
 // The port over real devices: the settings text, devices refused, exclusive
 // open, the far end hanging up, and a write to a device nobody reads.
 
+#include "PtyPair.h"
 #include "platform/clock/Clock.h"
 #include "platform/serial/CommPort.h"
 #include "platform/serial/TermiosTransport.h"
-#include "PtyPair.h"
 
 #include <QFile>
 #include <QList>
@@ -23,7 +23,7 @@ using serialtest::PtyPair;
 using serialtest::pumpUntil;
 
 struct SettingsCase {
-    const char* text;
+    const char *text;
     bool ok;
     int speed = 0;
     char parity = 0;
@@ -41,7 +41,7 @@ TEST(SerialSettings, TextsAreReadOrRefused)
         {"", false},
         {"38400,N,8", false},
         {"38400,N,8,1,1", false},
-        {"12345,N,8,1", false},     // no such speed
+        {"12345,N,8,1", false}, // no such speed
         {"38400.0,N,8,1", false},
         {"-9600,N,8,1", false},
         {"38400,X,8,1", false},
@@ -52,7 +52,7 @@ TEST(SerialSettings, TextsAreReadOrRefused)
         {"38400,N,8,1.5", false},
         {"abc,N,8,1", false},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
         serial::LineSettings s;
         s.speed = -1;
@@ -97,7 +97,8 @@ TEST_F(SerialPty, DevicesThatAreNoTerminalAreRefused)
     QFile f(plain);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
-    for (const QString& device : {plain, QStringLiteral("/dev/null"), dir.filePath(QStringLiteral("missing"))}) {
+    for (const QString &device :
+         {plain, QStringLiteral("/dev/null"), dir.filePath(QStringLiteral("missing"))}) {
         SCOPED_TRACE(device.toStdString());
         CommPort::setDeviceResolver([device](int) { return device; });
         CommPort port;
@@ -128,15 +129,22 @@ TEST_F(SerialPty, BytesPassBothWaysUnchanged)
     CommPort port;
     ASSERT_TRUE(port.setPortOpen(true));
     QByteArray all;
-    for (int b = 0; b < 256; ++b) all += char(b);
+    for (int b = 0; b < 256; ++b)
+        all += char(b);
     ASSERT_TRUE(port.output(all));
     QByteArray far;
-    ASSERT_TRUE(pumpUntil([&] { far += pty.receiveAll(); return far.size() >= all.size(); }));
+    ASSERT_TRUE(pumpUntil([&] {
+        far += pty.receiveAll();
+        return far.size() >= all.size();
+    }));
     EXPECT_EQ(far, all);
 
     ASSERT_TRUE(pty.send(all));
     QByteArray got;
-    ASSERT_TRUE(pumpUntil([&] { got += port.input(); return got.size() >= all.size(); }));
+    ASSERT_TRUE(pumpUntil([&] {
+        got += port.input();
+        return got.size() >= all.size();
+    }));
     EXPECT_EQ(got, all);
     EXPECT_EQ(port.totalBytesOut(), 256u);
     EXPECT_EQ(port.totalBytesIn(), 256u);
@@ -148,7 +156,8 @@ TEST_F(SerialPty, FarEndHangUpIsCarrierLost)
     QList<int> events;
     QObject::connect(&port, &CommPort::OnComm, [&] { events.append(port.commEvent()); });
     ASSERT_TRUE(port.setPortOpen(true));
-    EXPECT_TRUE(port.cdHolding()) << "a pseudo-terminal holds the carrier while its far end is there";
+    EXPECT_TRUE(port.cdHolding())
+        << "a pseudo-terminal holds the carrier while its far end is there";
     EXPECT_TRUE(port.ctsHolding());
     EXPECT_TRUE(port.dsrHolding());
     EXPECT_FALSE(port.setDtr(false)) << "a pseudo-terminal has no modem lines";
@@ -158,7 +167,8 @@ TEST_F(SerialPty, FarEndHangUpIsCarrierLost)
     EXPECT_FALSE(port.cdHolding());
     EXPECT_FALSE(port.ctsHolding());
     EXPECT_EQ(events.count(serial::comEvCD), 1);
-    EXPECT_FALSE(events.contains(serial::comEvCTS)) << "a device without lines reports only its carrier";
+    EXPECT_FALSE(events.contains(serial::comEvCTS))
+        << "a device without lines reports only its carrier";
     EXPECT_FALSE(port.output("X"));
     EXPECT_EQ(port.lastError(), serial::comWriteFailed);
     EXPECT_TRUE(port.portOpen()) << "the program closes the port itself";
@@ -202,7 +212,8 @@ TEST_F(SerialPty, WaitingForInputWakesWhenTheFarEndWrites)
         pty.send("\x06");
     });
     bool arrived = false;
-    for (int pass = 0; pass < 1000 && !arrived; ++pass) arrived = port.waitForInput(5);
+    for (int pass = 0; pass < 1000 && !arrived; ++pass)
+        arrived = port.waitForInput(5);
     farEnd.join();
     EXPECT_TRUE(arrived);
     EXPECT_EQ(port.input(), QByteArray("\x06"));
@@ -220,7 +231,8 @@ TEST_F(SerialPty, WriteToAFullDeviceGivesUpAfterTheStallLimit)
     EXPECT_EQ(port.lastError(), serial::comWriteFailed);
     EXPECT_GT(port.totalBytesOut(), 0u);
     EXPECT_LT(port.totalBytesOut(), std::uint64_t(big.size()));
-    EXPECT_EQ(std::uint64_t(pty.receiveAll().size()), port.totalBytesOut()) << "the count is what went out";
+    EXPECT_EQ(std::uint64_t(pty.receiveAll().size()), port.totalBytesOut())
+        << "the count is what went out";
 }
 
 TEST_F(SerialPty, WriteToAFullDeviceCompletesWhileTheFarEndReads)

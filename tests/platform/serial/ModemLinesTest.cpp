@@ -3,9 +3,9 @@
 // host's DTR at the far end, the messages themselves, and a terminal whose
 // far end publishes nothing.
 
+#include "PtyPair.h"
 #include "platform/serial/CommPort.h"
 #include "platform/serial/LineChannel.h"
-#include "PtyPair.h"
 
 #include <QStringList>
 
@@ -34,7 +34,8 @@ TEST(LineChannelMessages, RoundTripAndRefusal)
     EXPECT_EQ(back->position, s.position);
     EXPECT_EQ(lc::encodeHost({true, false}), QByteArray("H\x01", 2));
     EXPECT_EQ(lc::decodeHost(QByteArray("H\x03", 2)), (HostLines{true, true}));
-    for (const QByteArray& bad : {QByteArray(), QByteArray("L\x01\x00\x00\x00", 5), QByteArray("H\x01", 2)})
+    for (const QByteArray &bad :
+         {QByteArray(), QByteArray("L\x01\x00\x00\x00", 5), QByteArray("H\x01", 2)})
         EXPECT_FALSE(lc::decodeFarEnd(bad)) << bad.toHex().toStdString();
     EXPECT_FALSE(lc::decodeHost(QByteArray("L\x01", 2)));
     // Positions count on modulo 2^32, so a long session keeps its order.
@@ -60,31 +61,42 @@ protected:
     void note()
     {
         switch (port.commEvent()) {
-        case serial::comEvCD: log << QStringLiteral("CD %1").arg(int(port.cdHolding())); break;
-        case serial::comEvRing: log << QStringLiteral("RING"); break;
-        case serial::comEvDSR: log << QStringLiteral("DSR"); break;
-        case serial::comEvCTS: log << QStringLiteral("CTS"); break;
+        case serial::comEvCD:
+            log << QStringLiteral("CD %1").arg(int(port.cdHolding()));
+            break;
+        case serial::comEvRing:
+            log << QStringLiteral("RING");
+            break;
+        case serial::comEvDSR:
+            log << QStringLiteral("DSR");
+            break;
+        case serial::comEvCTS:
+            log << QStringLiteral("CTS");
+            break;
         case serial::comEvReceive: {
             const QString text = QString::fromLatin1(port.input());
-            if (!log.isEmpty() && log.last().startsWith(QLatin1Char('>'))) log.last() += text;
-            else log << QLatin1Char('>') + text;
+            if (!log.isEmpty() && log.last().startsWith(QLatin1Char('>')))
+                log.last() += text;
+            else
+                log << QLatin1Char('>') + text;
             break;
         }
         }
     }
-    void send(const QByteArray& bytes)
+    void send(const QByteArray &bytes)
     {
         ASSERT_TRUE(pty.send(bytes));
         far.noteWritten(std::size_t(bytes.size()));
     }
-    bool waitFor(const QString& entry)
+    bool waitFor(const QString &entry)
     {
         return pumpUntil([&] { return log.contains(entry); });
     }
     // The host's line states the far end has seen so far.
     std::vector<HostLines> hostSeen()
     {
-        for (const HostLines& h : far.takeHostChanges()) seen.push_back(h);
+        for (const HostLines &h : far.takeHostChanges())
+            seen.push_back(h);
         return seen;
     }
 
@@ -116,7 +128,8 @@ TEST_F(ModemLinesPty, CarrierChangesComeInOrderWithTheDataAroundThem)
     send("later");
     ASSERT_TRUE(waitFor(QStringLiteral(">later")));
 
-    EXPECT_EQ(log.join(QLatin1Char('|')).toStdString(), ">RING\r\n|CD 1|>CONNECT\r\nNO CARRIER\r\n|CD 0|>later");
+    EXPECT_EQ(log.join(QLatin1Char('|')).toStdString(),
+              ">RING\r\n|CD 1|>CONNECT\r\nNO CARRIER\r\n|CD 0|>later");
     EXPECT_FALSE(port.cdHolding());
     EXPECT_TRUE(port.portOpen());
 }
@@ -130,7 +143,9 @@ TEST_F(ModemLinesPty, RingAndTheOtherLinesRaiseTheirEvents)
     far.setLines(NoCarrier);
     ASSERT_TRUE(waitFor(QStringLiteral("RING")));
     far.setLines({false, false, false, false});
-    ASSERT_TRUE(pumpUntil([&] { return log.contains(QStringLiteral("CTS")) && log.contains(QStringLiteral("DSR")); }));
+    ASSERT_TRUE(pumpUntil([&] {
+        return log.contains(QStringLiteral("CTS")) && log.contains(QStringLiteral("DSR"));
+    }));
     EXPECT_EQ(log.count(QStringLiteral("RING")), 1);
     EXPECT_FALSE(log.contains(QStringLiteral("CD 0"))) << "the carrier did not change";
     EXPECT_FALSE(port.ctsHolding());
@@ -167,8 +182,9 @@ TEST_F(ModemLinesPty, TheStatesOfAHostThatWasReplacedComeApartFromTheNewHosts)
     ASSERT_TRUE(far.listen(pty.master(), Carrier));
     ASSERT_TRUE(port.setPortOpen(true));
     port.setPortOpen(false);
-    ASSERT_TRUE(port.setPortOpen(true));  // connected: the host before it is taken in
-    EXPECT_EQ(far.takeHostChangesOfEarlierHosts(), (std::vector<HostLines>{{true, true}, {false, false}}));
+    ASSERT_TRUE(port.setPortOpen(true)); // connected: the host before it is taken in
+    EXPECT_EQ(far.takeHostChangesOfEarlierHosts(),
+              (std::vector<HostLines>{{true, true}, {false, false}}));
     ASSERT_TRUE(pumpUntil([&] { return hostSeen().size() == 1; }));
     EXPECT_EQ(seen[0], (HostLines{true, true})) << "the new host's own, taken as before";
     EXPECT_TRUE(far.takeHostChangesOfEarlierHosts().empty());

@@ -1,10 +1,10 @@
 // The default mapping of port numbers onto the devices of a device folder:
 // a fake folder with USB adapters, their by-id links and on-board ports.
 
-#include "platform/serial/CommPort.h"
 #include "platform/serial/SerialDevices.h"
-#include "platform/settings/Settings.h"
 #include "PtyPair.h"
+#include "platform/serial/CommPort.h"
+#include "platform/settings/Settings.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,13 +26,13 @@ protected:
     }
     void TearDown() override { CommPort::setDeviceRoot(QStringLiteral("/dev")); }
 
-    QString dev(const QString& name) const { return root.filePath(name); }
-    void device(const QString& name) const
+    QString dev(const QString &name) const { return root.filePath(name); }
+    void device(const QString &name) const
     {
         QFile f(dev(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
-    void link(const QString& name, const QString& target) const
+    void link(const QString &name, const QString &target) const
     {
         ASSERT_TRUE(QFile::link(target, dev(name)));
     }
@@ -42,7 +42,7 @@ protected:
 
 TEST_F(SerialDevices, ByIdNamesComeFirstThenUsbAcmAndOnBoardPortsInNumberOrder)
 {
-    for (const char* name : {"ttyS0", "ttyS1", "ttyS10", "ttyS2", "ttyUSB0", "ttyUSB1", "ttyACM0",
+    for (const char *name : {"ttyS0", "ttyS1", "ttyS10", "ttyS2", "ttyUSB0", "ttyUSB1", "ttyACM0",
                              "ttySx", "tty0", "console"})
         device(QString::fromLatin1(name));
     // Relative links, as udev makes them; the second adapter sorts first.
@@ -52,7 +52,11 @@ TEST_F(SerialDevices, ByIdNamesComeFirstThenUsbAcmAndOnBoardPortsInNumberOrder)
 
     const QStringList expected{dev("serial/by-id/usb-Maker_A-if00-port0"),
                                dev("serial/by-id/usb-Maker_B-if00-port0"),
-                               dev("ttyACM0"), dev("ttyS0"), dev("ttyS1"), dev("ttyS2"), dev("ttyS10")};
+                               dev("ttyACM0"),
+                               dev("ttyS0"),
+                               dev("ttyS1"),
+                               dev("ttyS2"),
+                               dev("ttyS10")};
     EXPECT_EQ(serial::listSerialDevices(root.path()), expected);
 
     for (int n = 1; n <= expected.size(); ++n)
@@ -77,7 +81,8 @@ TEST_F(SerialDevices, TheSettingOverridesTheMappingAndAMappedDeviceOpens)
     link(QStringLiteral("ttyUSB0"), pty.slave());
     device(QStringLiteral("ttyS0"));
     ASSERT_TRUE(platform::settings::SaveSetting(QStringLiteral("Quillon"), QStringLiteral("Ports"),
-                                                QStringLiteral("COM2"), QStringLiteral("/dev/ttyXYZ9")));
+                                                QStringLiteral("COM2"),
+                                                QStringLiteral("/dev/ttyXYZ9")));
     EXPECT_EQ(CommPort::devicePathFor(1), dev("ttyUSB0"));
     EXPECT_EQ(CommPort::devicePathFor(2), QStringLiteral("/dev/ttyXYZ9"));
 
@@ -85,7 +90,8 @@ TEST_F(SerialDevices, TheSettingOverridesTheMappingAndAMappedDeviceOpens)
     ASSERT_TRUE(port.setCommPort(1));
     EXPECT_TRUE(port.setPortOpen(true)) << port.lastErrorText().toStdString();
     EXPECT_EQ(port.devicePath(), dev("ttyUSB0"));
-    platform::settings::DeleteSetting(QStringLiteral("Quillon"), QStringLiteral("Ports"), QStringLiteral("COM2"));
+    platform::settings::DeleteSetting(QStringLiteral("Quillon"), QStringLiteral("Ports"),
+                                      QStringLiteral("COM2"));
 }
 
 } // namespace

@@ -1,12 +1,12 @@
 // The trace: what passes a port, with times from the program's clock, in
 // one file created for its owner only; secret frames never reach it.
 
-#include "platform/serial/CommPort.h"
-#include "platform/serial/TraceTransport.h"
-#include "platform/clock/Clock.h"
-#include "platform/settings/Settings.h"
 #include "FakeTransport.h"
 #include "PtyPair.h"
+#include "platform/clock/Clock.h"
+#include "platform/serial/CommPort.h"
+#include "platform/serial/TraceTransport.h"
+#include "platform/settings/Settings.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -21,14 +21,15 @@ using namespace serial;
 using serialtest::FakeDevice;
 using serialtest::FakeTransport;
 
-QStringList traceLines(const QString& path)
+QStringList traceLines(const QString &path)
 {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
     return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
-QByteArray traceText(const QString& path)
+QByteArray traceText(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -51,8 +52,8 @@ protected:
 
     std::unique_ptr<TraceTransport> traced()
     {
-        return std::make_unique<TraceTransport>(std::make_unique<FakeTransport>(dev), TraceSink::forPath(path),
-                                                QStringLiteral("COM2"));
+        return std::make_unique<TraceTransport>(std::make_unique<FakeTransport>(dev),
+                                                TraceSink::forPath(path), QStringLiteral("COM2"));
     }
 
     QTemporaryDir dir;
@@ -126,8 +127,10 @@ TEST_F(SerialTrace, FailuresAndLineChangesAreTracedOnce)
     t->write("PQ", Secrecy::Plain);
     const QStringList got = traceLines(path);
     ASSERT_EQ(got.size(), 5);
-    EXPECT_TRUE(got[1].endsWith(QStringLiteral("- lines: DCD 1 CTS 1 DSR 1 RI 0"))) << got[1].toStdString();
-    EXPECT_TRUE(got[2].endsWith(QStringLiteral("- lines: DCD 0 CTS 1 DSR 1 RI 0"))) << got[2].toStdString();
+    EXPECT_TRUE(got[1].endsWith(QStringLiteral("- lines: DCD 1 CTS 1 DSR 1 RI 0")))
+        << got[1].toStdString();
+    EXPECT_TRUE(got[2].endsWith(QStringLiteral("- lines: DCD 0 CTS 1 DSR 1 RI 0")))
+        << got[2].toStdString();
     EXPECT_TRUE(got[3].endsWith(QStringLiteral("> 1 bytes  50  |P|"))) << "only what went out";
     EXPECT_TRUE(got[4].endsWith(QStringLiteral("- write of 2 bytes: timeout (scripted failure)")));
 }
@@ -162,7 +165,10 @@ TEST(SerialTraceSetting, APortTracesToTheNamedFileAndKeepsTheCodeOut)
     EXPECT_EQ(pty.receiveAll(), UnlockFrame + "HELLO") << "the device gets the code";
     ASSERT_TRUE(pty.send("OK"));
     QByteArray got;
-    ASSERT_TRUE(serialtest::pumpUntil([&] { got += port.input(); return got.size() >= 2; }));
+    ASSERT_TRUE(serialtest::pumpUntil([&] {
+        got += port.input();
+        return got.size() >= 2;
+    }));
     port.setPortOpen(false);
     CommPort::setDeviceResolver({});
 

@@ -44,26 +44,31 @@ public:
 
 protected:
     void buildControls() override { resize(420, 600); }
-    void Form_Activate() override {
+    void Form_Activate() override
+    {
         if (kind == BoxKind::Message)
-            ui::QtDialogs().msgBox(QStringLiteral("The instrument must show its main menu - then click OK"),
-                                   platform::dialogs::vbOKOnly | platform::dialogs::vbExclamation, QStringLiteral("Connecting....."));
+            ui::QtDialogs().msgBox(
+                QStringLiteral("The instrument must show its main menu - then click OK"),
+                platform::dialogs::vbOKOnly | platform::dialogs::vbExclamation,
+                QStringLiteral("Connecting....."));
         else
-            ui::QtDialogs().inputBox(QStringLiteral("Enter the unlock code"), QStringLiteral("Unlock"),
-                                     QStringLiteral("1234"), false, {});
+            ui::QtDialogs().inputBox(QStringLiteral("Enter the unlock code"),
+                                     QStringLiteral("Unlock"), QStringLiteral("1234"), false, {});
     }
 };
 
-QDialog* shownBox() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible())
+QDialog *shownBox()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible())
             return d;
     return nullptr;
 }
 
 // The share of the box's ink (its text, icon and buttons: what it paints
 // apart from its face) that the screen shows as the box painted it.
-double inkShownOnScreen(QDialog& box) {
+double inkShownOnScreen(QDialog &box)
+{
     const QRect area(box.mapToGlobal(QPoint(0, 0)), box.size());
     const QImage screen =
         box.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
@@ -85,13 +90,14 @@ double inkShownOnScreen(QDialog& box) {
 
 // Watches for the box; once the window manager has framed it, gives the
 // screen a second at most to show it, notes what it shows and closes it.
-double shareOfBoxShownBy(AskingWindow& w) {
+double shareOfBoxShownBy(AskingWindow &w)
+{
     double share = -1;
     QElapsedTimer framed;
     QTimer poll;
     poll.setInterval(50);
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        QDialog* box = shownBox();
+        QDialog *box = shownBox();
         if (!box || box->frameGeometry().size() == box->size())
             return;
         if (!framed.isValid())
@@ -107,19 +113,20 @@ double shareOfBoxShownBy(AskingWindow& w) {
     return share;
 }
 
-}  // namespace
+} // namespace
 
-TEST(BoxOnScreen, ABoxOpenedFromAWindowsActivationOverAnotherWindowShowsAtOnce) {
+TEST(BoxOnScreen, ABoxOpenedFromAWindowsActivationOverAnotherWindowShowsAtOnce)
+{
     ASSERT_TRUE(testsupport::onWindowManager());
-    MainWindowBelow& below = ui::form<MainWindowBelow>();
+    MainWindowBelow &below = ui::form<MainWindowBelow>();
     below.Move(0, 0);
     below.Show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&below, 5000));
     QTest::qWait(300);
     for (const BoxKind kind : {BoxKind::Message, BoxKind::Input}) {
-        AskingWindow& w = ui::form<AskingWindow>();
+        AskingWindow &w = ui::form<AskingWindow>();
         w.kind = kind;
-        w.Move(ui::toTwipsX(200), ui::toTwipsY(100));  // over the main window, and so is its box
+        w.Move(ui::toTwipsX(200), ui::toTwipsY(100)); // over the main window, and so is its box
         const double share = shareOfBoxShownBy(w);
         EXPECT_GT(share, 0.9) << (kind == BoxKind::Message ? "message box" : "input box")
                               << ": share of its ink the screen shows " << share;

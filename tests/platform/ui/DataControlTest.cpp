@@ -29,14 +29,18 @@ struct DataFixture : ::testing::Test {
         ASSERT_TRUE(dir.isValid());
         path = dir.filePath("calls.db");
         ASSERT_TRUE(db.open(path));
-        ASSERT_TRUE(db.execute("CREATE TABLE \"Call List\" (Serial TEXT CHECK (Serial <> ''), Phone TEXT, Hour TEXT)"));
+        ASSERT_TRUE(db.execute("CREATE TABLE \"Call List\" (Serial TEXT CHECK (Serial <> ''), "
+                               "Phone TEXT, Hour TEXT)"));
         for (const char *s : {"A1", "B2", "C3"})
             ASSERT_TRUE(db.execute("INSERT INTO \"Call List\" (Serial, Phone) VALUES (?, ?)",
                                    {QString(s), QString("555-") + s}));
     }
     QString stored(int rowid, const char *field)
     {
-        return db.scalar(QStringLiteral("SELECT %1 FROM \"Call List\" WHERE rowid = ?").arg(field), {rowid}).toString();
+        return db
+            .scalar(QStringLiteral("SELECT %1 FROM \"Call List\" WHERE rowid = ?").arg(field),
+                    {rowid})
+            .toString();
     }
 };
 
@@ -50,7 +54,7 @@ struct NavigatorFixture : DataFixture {
         DataFixture::SetUp();
         hour.setEditable(true);
         nav.setDatabaseName(path);
-        nav.setRecordSource("call list");  // names match without regard to letter case
+        nav.setRecordSource("call list"); // names match without regard to letter case
         nav.bind(&serial, "SERIAL");
         nav.bind(&phone, "Phone");
         nav.bind(&hour, "Hour");
@@ -63,13 +67,13 @@ TEST_F(NavigatorFixture, MovesThroughTheRowsInTableOrder)
     QSignalSpy repositions(&nav, &DataControl::Reposition);
     EXPECT_EQ(nav.RecordCount(), 3);
     EXPECT_EQ(serial.text(), "A1");
-    EXPECT_EQ(hour.currentText(), "");  // null shows as the empty text
+    EXPECT_EQ(hour.currentText(), ""); // null shows as the empty text
     EXPECT_EQ(nav.fieldNames(), QStringList({"Serial", "Phone", "Hour"}));
     nav.MoveNext();
     EXPECT_EQ(phone.text(), "555-B2");
     nav.MoveLast();
     EXPECT_EQ(nav.AbsolutePosition(), 2);
-    nav.MoveNext();  // after the last row: none current, boxes empty
+    nav.MoveNext(); // after the last row: none current, boxes empty
     EXPECT_FALSE(nav.hasCurrentRow());
     EXPECT_EQ(serial.text(), "");
     nav.MoveFirst();
@@ -86,7 +90,7 @@ TEST_F(NavigatorFixture, ChangedBoxesAreWrittenBackOnLeavingTheRow)
 {
     phone.setText("999");
     hour.setEditText("07");
-    EXPECT_EQ(stored(1, "Phone"), "555-A1");  // nothing written while typing
+    EXPECT_EQ(stored(1, "Phone"), "555-A1"); // nothing written while typing
     nav.MoveNext();
     EXPECT_EQ(stored(1, "Phone"), "999");
     EXPECT_EQ(stored(1, "Hour"), "07");
@@ -108,7 +112,8 @@ TEST_F(NavigatorFixture, RefusedValueIsReportedAndTheRowStays)
     testsupport::answerButton(platform::dialogs::vbOK);
     EXPECT_FALSE(nav.MoveNext());
     ASSERT_EQ(testsupport::messages().size(), 1u);
-    EXPECT_TRUE(testsupport::messages()[0].text.contains("Serial")) << testsupport::messages()[0].text.toStdString();
+    EXPECT_TRUE(testsupport::messages()[0].text.contains("Serial"))
+        << testsupport::messages()[0].text.toStdString();
     EXPECT_EQ(nav.AbsolutePosition(), 0);
     EXPECT_EQ(serial.text(), "") << "the typed value stays";
     serial.setText("A9");
@@ -139,7 +144,8 @@ TEST_F(NavigatorFixture, AddNewDeleteAndTheMovesAroundThem)
     EXPECT_EQ(serial.text(), "A1");
     nav.MoveNext();
     EXPECT_EQ(serial.text(), "C3");
-    EXPECT_EQ(db.scalar("SELECT count(*) FROM \"Call List\" WHERE Phone = 'never written'").toInt(), 0);
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM \"Call List\" WHERE Phone = 'never written'").toInt(),
+              0);
     // After deleting, MoveNext goes on to the row after the deleted one.
     ASSERT_TRUE(nav.Delete());
     nav.MoveNext();
@@ -151,13 +157,14 @@ TEST_F(NavigatorFixture, AddNewDeleteAndTheMovesAroundThem)
 TEST_F(NavigatorFixture, RowsAddedMeanwhileAreShownAndNoBlankFormIsSavedOverThem)
 {
     nav.MoveLast();
-    ASSERT_TRUE(db.execute("INSERT INTO \"Call List\" (Serial, Phone, Hour) VALUES ('VX1234', '555-VX', '09')"));
+    ASSERT_TRUE(db.execute(
+        "INSERT INTO \"Call List\" (Serial, Phone, Hour) VALUES ('VX1234', '555-VX', '09')"));
     nav.MoveNext();
     EXPECT_EQ(serial.text(), "VX1234");
     EXPECT_EQ(phone.text(), "555-VX");
     EXPECT_EQ(hour.currentText(), "09");
 
-    nav.MoveNext();  // after the last row: the boxes show none
+    nav.MoveNext(); // after the last row: the boxes show none
     ASSERT_TRUE(db.execute("INSERT INTO \"Call List\" (Serial, Phone) VALUES ('E5', '555-E5')"));
     serial.setText("TYPED");
     phone.setText("");
@@ -165,8 +172,11 @@ TEST_F(NavigatorFixture, RowsAddedMeanwhileAreShownAndNoBlankFormIsSavedOverThem
     EXPECT_FALSE(nav.hasCurrentRow()) << "still no row current";
     nav.MoveLast();
     nav.MoveFirst();
-    EXPECT_EQ(db.scalar("SELECT group_concat(Serial || '=' || coalesce(Phone, ''), ' ') FROM \"Call List\"").toString(),
-              "A1=555-A1 B2=555-B2 C3=555-C3 VX1234=555-VX E5=555-E5 F6=");
+    EXPECT_EQ(
+        db.scalar(
+              "SELECT group_concat(Serial || '=' || coalesce(Phone, ''), ' ') FROM \"Call List\"")
+            .toString(),
+        "A1=555-A1 B2=555-B2 C3=555-C3 VX1234=555-VX E5=555-E5 F6=");
     EXPECT_TRUE(testsupport::messages().empty());
 }
 
@@ -174,13 +184,13 @@ TEST_F(NavigatorFixture, TheButtonsStopAtTheFirstAndTheLastRow)
 {
     auto buttons = nav.findChildren<QPushButton *>();
     ASSERT_EQ(buttons.size(), 4);
-    buttons[1]->click();  // "<" on the first row
+    buttons[1]->click(); // "<" on the first row
     EXPECT_EQ(serial.text(), "A1");
     buttons[3]->click();
-    buttons[2]->click();  // ">" on the last row
+    buttons[2]->click(); // ">" on the last row
     EXPECT_EQ(serial.text(), "C3");
     EXPECT_TRUE(nav.hasCurrentRow());
-    ASSERT_TRUE(nav.Delete());  // in a deleted row's place ">" goes on to the next row
+    ASSERT_TRUE(nav.Delete()); // in a deleted row's place ">" goes on to the next row
     nav.MoveFirst();
     buttons[2]->click();
     EXPECT_EQ(serial.text(), "B2");
@@ -191,7 +201,8 @@ TEST_F(NavigatorFixture, TheButtonsStopAtTheFirstAndTheLastRow)
 TEST_F(NavigatorFixture, TheRefusalCheckAnswersBeforeTheDatabase)
 {
     nav.setRefusalCheck([](const QString &field, const QString &value) {
-        return field == "Serial" && value.isEmpty() ? QStringLiteral("The serial is needed.") : QString();
+        return field == "Serial" && value.isEmpty() ? QStringLiteral("The serial is needed.")
+                                                    : QString();
     });
     phone.setText("changed");
     serial.setText("");
@@ -264,7 +275,9 @@ TEST_F(DataFixture, GridTellsItsCurrentCellAsksBeforeDeletingAndRefusesRows)
     grid.setColumnSize(1, 4);
     grid.setDeleteQuestion("Delete the row?", "Confirm");
     grid.setRefusalCheck([](int row, const QVariantMap &values) {
-        return row < 0 && values.value("Serial").toString().isEmpty() ? QStringLiteral("A serial first") : QString();
+        return row < 0 && values.value("Serial").toString().isEmpty()
+                   ? QStringLiteral("A serial first")
+                   : QString();
     });
     QSignalSpy moved(&grid, &DataGrid::RowColChange);
     QSignalSpy typed(&grid, &DataGrid::cellTextChanged);
@@ -347,7 +360,8 @@ TEST_F(DataFixture, TheNewLineKeepsItsValuesUntilTheTableTakesTheRow)
     grid.setCurrentIndex(m.index(1, 1));
     EXPECT_TRUE(m.setData(m.index(1, 1), "BETA", Qt::EditRole));
     QCoreApplication::processEvents();
-    EXPECT_EQ(db.scalar("SELECT Code || '|' || Name || '|' || Units FROM Customers WHERE rowid = 2").toString(),
+    EXPECT_EQ(db.scalar("SELECT Code || '|' || Name || '|' || Units FROM Customers WHERE rowid = 2")
+                  .toString(),
               "BETA|Beta Build|IN");
     EXPECT_EQ(grid.RowCount(), 2);
     EXPECT_EQ(m.data(m.index(2, 2)).toString(), "") << "a fresh new line";
@@ -372,4 +386,4 @@ TEST_F(DataFixture, ReadOnlyGridWithAMaskedColumn)
     EXPECT_EQ(grid.RowCount(), 3) << "deleting is not allowed";
 }
 
-}  // namespace
+} // namespace

@@ -19,10 +19,10 @@ namespace {
 const QStringList Columns{"Code", "Password", "Name", "Email"};
 
 struct TypedRow {
-    const char* key;       // pressed after each value
-    int firstCol;          // where typing starts
-    QStringList values;    // typed in the order the key moves through the row
-    QStringList expected;  // the row as stored, by column
+    const char *key;      // pressed after each value
+    int firstCol;         // where typing starts
+    QStringList values;   // typed in the order the key moves through the row
+    QStringList expected; // the row as stored, by column
 };
 
 struct DataGridKeys : ::testing::Test {
@@ -30,17 +30,19 @@ struct DataGridKeys : ::testing::Test {
     QString path;
     platform::db::Database db;
     QWidget window;
-    ui::DataGrid* grid = nullptr;
+    ui::DataGrid *grid = nullptr;
 
     void SetUp() override
     {
         ASSERT_TRUE(testsupport::onWindowManager());
         path = dir.filePath("customers.db");
         ASSERT_TRUE(db.open(path));
-        ASSERT_TRUE(db.execute("CREATE TABLE Customers (Code TEXT, Password TEXT, Name TEXT, Email TEXT)"));
-        ASSERT_TRUE(db.execute("INSERT INTO Customers VALUES ('ALPHA', 'pw1', 'Alpha Ltd', 'a@alpha.test')"));
+        ASSERT_TRUE(
+            db.execute("CREATE TABLE Customers (Code TEXT, Password TEXT, Name TEXT, Email TEXT)"));
+        ASSERT_TRUE(db.execute(
+            "INSERT INTO Customers VALUES ('ALPHA', 'pw1', 'Alpha Ltd', 'a@alpha.test')"));
         // The window holds more than the grid, so focus has somewhere else to go.
-        auto* layout = new QVBoxLayout(&window);
+        auto *layout = new QVBoxLayout(&window);
         grid = new ui::DataGrid(&window);
         layout->addWidget(grid);
         layout->addWidget(new QLineEdit(&window));
@@ -56,11 +58,11 @@ struct DataGridKeys : ::testing::Test {
         grid->setFocus();
     }
 
-    void typeRow(const TypedRow& row, int gridRow)
+    void typeRow(const TypedRow &row, int gridRow)
     {
         grid->setCurrentIndex(grid->model()->index(gridRow, row.firstCol + 1));
         QTest::qWait(100);
-        for (const QString& value : row.values) {
+        for (const QString &value : row.values) {
             ASSERT_TRUE(testsupport::xdotool({"type", "--delay", "30", value}));
             ASSERT_TRUE(testsupport::xdotool({"key", row.key}));
             QTest::qWait(300);
@@ -70,23 +72,37 @@ struct DataGridKeys : ::testing::Test {
     QStringList stored(int rowid)
     {
         QStringList values;
-        for (const QString& c : Columns)
-            values << db.scalar(QStringLiteral("SELECT %1 FROM Customers WHERE rowid = ?").arg(c), {rowid}).toString();
+        for (const QString &c : Columns)
+            values << db.scalar(QStringLiteral("SELECT %1 FROM Customers WHERE rowid = ?").arg(c),
+                                {rowid})
+                          .toString();
         return values;
     }
-    static std::string shown(const QStringList& values) { return values.join(" | ").toStdString(); }
+    static std::string shown(const QStringList &values) { return values.join(" | ").toStdString(); }
 };
 
 const TypedRow NewRows[] = {
-    {"Tab", 0, {"BETA", "pw2", "Beta Build", "b1@beta.test"}, {"BETA", "pw2", "Beta Build", "b1@beta.test"}},
-    {"Right", 0, {"BETA", "pw2", "Beta Build", "b1@beta.test"}, {"BETA", "pw2", "Beta Build", "b1@beta.test"}},
-    {"shift+Tab", 3, {"b1@beta.test", "Beta Build", "pw2", "BETA"}, {"BETA", "pw2", "Beta Build", "b1@beta.test"}},
-    {"Left", 3, {"b1@beta.test", "Beta Build", "pw2", "BETA"}, {"BETA", "pw2", "Beta Build", "b1@beta.test"}},
+    {"Tab",
+     0,
+     {"BETA", "pw2", "Beta Build", "b1@beta.test"},
+     {"BETA", "pw2", "Beta Build", "b1@beta.test"}},
+    {"Right",
+     0,
+     {"BETA", "pw2", "Beta Build", "b1@beta.test"},
+     {"BETA", "pw2", "Beta Build", "b1@beta.test"}},
+    {"shift+Tab",
+     3,
+     {"b1@beta.test", "Beta Build", "pw2", "BETA"},
+     {"BETA", "pw2", "Beta Build", "b1@beta.test"}},
+    {"Left",
+     3,
+     {"b1@beta.test", "Beta Build", "pw2", "BETA"},
+     {"BETA", "pw2", "Beta Build", "b1@beta.test"}},
 };
 
 TEST_F(DataGridKeys, ANewRowTypedWithEachKeyIsStoredAsTyped)
 {
-    for (const TypedRow& row : NewRows) {
+    for (const TypedRow &row : NewRows) {
         SCOPED_TRACE(row.key);
         ASSERT_TRUE(db.execute("DELETE FROM Customers WHERE rowid > 1"));
         ASSERT_TRUE(grid->Refresh());
@@ -100,12 +116,13 @@ TEST_F(DataGridKeys, ANewRowTypedWithEachKeyIsStoredAsTyped)
 // Over an existing row each value replaces the cell's own.
 TEST_F(DataGridKeys, AnExistingRowRetypedWithEachKeyKeepsEachValueInItsColumn)
 {
-    for (const TypedRow& row : NewRows) {
+    for (const TypedRow &row : NewRows) {
         SCOPED_TRACE(row.key);
         typeRow(row, 0);
         EXPECT_EQ(db.scalar("SELECT count(*) FROM Customers").toInt(), 1);
         EXPECT_EQ(shown(stored(1)), shown(row.expected));
-        ASSERT_TRUE(db.execute("UPDATE Customers SET Code = 'ALPHA', Password = 'pw1', Name = '', Email = ''"));
+        ASSERT_TRUE(db.execute(
+            "UPDATE Customers SET Code = 'ALPHA', Password = 'pw1', Name = '', Email = ''"));
         ASSERT_TRUE(grid->Refresh());
     }
 }
@@ -113,12 +130,13 @@ TEST_F(DataGridKeys, AnExistingRowRetypedWithEachKeyKeepsEachValueInItsColumn)
 // Enter and the up and down arrows commit the cell and move down or up the column.
 TEST_F(DataGridKeys, AColumnTypedDownOrUpKeepsEachValueInItsRow)
 {
-    ASSERT_TRUE(db.execute("INSERT INTO Customers VALUES ('BETA', 'pw2', 'Beta Build', 'b@beta.test')"));
+    ASSERT_TRUE(
+        db.execute("INSERT INTO Customers VALUES ('BETA', 'pw2', 'Beta Build', 'b@beta.test')"));
     ASSERT_TRUE(grid->Refresh());
     const TypedRow columns[] = {{"Return", 2, {"North", "South"}, {"North", "South"}},
                                 {"Down", 2, {"East", "West"}, {"East", "West"}},
                                 {"Up", 2, {"Low", "High"}, {"High", "Low"}}};
-    for (const TypedRow& column : columns) {
+    for (const TypedRow &column : columns) {
         SCOPED_TRACE(column.key);
         typeRow(column, column.key == QLatin1String("Up") ? 1 : 0);
         EXPECT_EQ(stored(1).value(2).toStdString(), column.expected[0].toStdString());
@@ -128,4 +146,4 @@ TEST_F(DataGridKeys, AColumnTypedDownOrUpKeepsEachValueInItsRow)
     EXPECT_EQ(db.scalar("SELECT count(*) FROM Customers").toInt(), 2) << "no row was added";
 }
 
-}  // namespace
+} // namespace

@@ -22,12 +22,13 @@ public:
 
 protected:
     void buildControls() override { Text1 = ui::makeControl<QLineEdit>(this, "Text1"); }
-    void Form_Unload(int&) override { std::puts("unload hook ran"); }
+    void Form_Unload(int &) override { std::puts("unload hook ran"); }
 };
 
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char **argv)
+{
     QApplication app(argc, argv);
     platform::app::keepCNumericLocale();
     ui::form<KRPLeftOpen>().Show();

@@ -16,7 +16,8 @@ struct GridFixture : ::testing::Test {
     FlexGrid grid;
     QStringList events;
 
-    void SetUp() override {
+    void SetUp() override
+    {
         grid.resize(600, 400);
         grid.setCols(4);
         grid.setRows(1);
@@ -36,21 +37,24 @@ struct GridFixture : ::testing::Test {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
     }
 
-    QStringList column(int c) {
+    QStringList column(int c)
+    {
         QStringList out;
         for (int r = grid.FixedRows(); r < grid.Rows(); ++r)
             out << grid.TextMatrix(r, c);
         return out;
     }
 
-    void mouse(int row, int col, Qt::MouseButton b = Qt::LeftButton, bool dbl = false) {
+    void mouse(int row, int col, Qt::MouseButton b = Qt::LeftButton, bool dbl = false)
+    {
         testsupport::clickCell(grid, row, col, b, dbl);
     }
 };
 
-}  // namespace
+} // namespace
 
-TEST(FlexGridDefaults, TwoByTwoWithOneFixedRowAndColumn) {
+TEST(FlexGridDefaults, TwoByTwoWithOneFixedRowAndColumn)
+{
     FlexGrid g;
     EXPECT_EQ(g.Rows(), 2);
     EXPECT_EQ(g.Cols(), 2);
@@ -60,11 +64,12 @@ TEST(FlexGridDefaults, TwoByTwoWithOneFixedRowAndColumn) {
     EXPECT_EQ(g.Col(), 1);
 }
 
-TEST_F(GridFixture, RowZeroIsTheHeadingRowAndCellsCountFromIt) {
+TEST_F(GridFixture, RowZeroIsTheHeadingRowAndCellsCountFromIt)
+{
     EXPECT_EQ(grid.Rows(), 4);
     EXPECT_EQ(grid.TextMatrix(0, 2), "Peak");
-    EXPECT_EQ(grid.horizontalHeaderItem(1)->text(), "Peak");  // shown in the heading strip
-    EXPECT_EQ(grid.TextMatrix(1, 0), "1");                    // fixed column
+    EXPECT_EQ(grid.horizontalHeaderItem(1)->text(), "Peak"); // shown in the heading strip
+    EXPECT_EQ(grid.TextMatrix(1, 0), "1");                   // fixed column
     EXPECT_EQ(grid.verticalHeaderItem(0)->text(), "1");
     EXPECT_EQ(grid.TextMatrix(1, 1), "b.vxz");
     EXPECT_EQ(grid.item(0, 0)->text(), "b.vxz");
@@ -77,7 +82,8 @@ TEST_F(GridFixture, RowZeroIsTheHeadingRowAndCellsCountFromIt) {
     EXPECT_EQ(grid.Cols(), 4);
 }
 
-TEST_F(GridFixture, SettingRowsKeepsExistingCells) {
+TEST_F(GridFixture, SettingRowsKeepsExistingCells)
+{
     grid.setRows(10);
     EXPECT_EQ(grid.TextMatrix(3, 2), "100");
     EXPECT_EQ(grid.TextMatrix(9, 1), "");
@@ -85,25 +91,26 @@ TEST_F(GridFixture, SettingRowsKeepsExistingCells) {
     grid.setRows(3);
     EXPECT_EQ(grid.TextMatrix(2, 1), "a.vxz");
     grid.setRows(10);
-    EXPECT_EQ(grid.TextMatrix(9, 1), "");  // dropped rows come back empty
+    EXPECT_EQ(grid.TextMatrix(9, 1), ""); // dropped rows come back empty
     grid.setRows(1);
     EXPECT_EQ(grid.Rows(), 1);
     EXPECT_EQ(grid.TextMatrix(0, 1), "File");
     grid.setRows(0);
-    EXPECT_EQ(grid.Rows(), 1);  // never fewer than the fixed rows
+    EXPECT_EQ(grid.Rows(), 1); // never fewer than the fixed rows
 }
 
 // A grid grown one row at a time, and rows added in the middle, with two
 // fixed columns: every row has its (empty) heading item, the hidden fixed
 // cells follow their rows, and the rows cut off take their cells with them.
-TEST(FlexGridGrowth, RowsAddedOneByOneKeepHeadingsAndFixedCells) {
+TEST(FlexGridGrowth, RowsAddedOneByOneKeepHeadingsAndFixedCells)
+{
     FlexGrid g;
     g.setCols(3);
     g.setFixedCols(2);
     g.setRows(1);
     for (int r = 1; r <= 50; ++r) {
         g.setRows(r + 1);
-        g.setTextMatrix(r, 0, QString::number(r));  // hidden: not the last fixed column
+        g.setTextMatrix(r, 0, QString::number(r)); // hidden: not the last fixed column
         g.setTextMatrix(r, 2, QStringLiteral("cell %1").arg(r));
     }
     ASSERT_EQ(g.Rows(), 51);
@@ -119,75 +126,84 @@ TEST(FlexGridGrowth, RowsAddedOneByOneKeepHeadingsAndFixedCells) {
     g.setRows(20);
     g.setRows(52);
     EXPECT_EQ(g.TextMatrix(19, 0), "18");
-    EXPECT_EQ(g.TextMatrix(20, 0), "");  // cut off, then empty again
+    EXPECT_EQ(g.TextMatrix(20, 0), ""); // cut off, then empty again
     EXPECT_EQ(g.TextMatrix(51, 2), "");
     for (int r = 0; r < g.rowCount(); ++r) {
         ASSERT_TRUE(g.verticalHeaderItem(r)) << r;
     }
 }
 
-TEST_F(GridFixture, ChangingFixedCountsKeepsEveryCell) {
+TEST_F(GridFixture, ChangingFixedCountsKeepsEveryCell)
+{
     grid.setFixedCols(0);
     EXPECT_EQ(grid.TextMatrix(1, 0), "1");
     EXPECT_EQ(grid.item(0, 0)->text(), "1");
     grid.setFixedRows(2);
-    EXPECT_EQ(grid.TextMatrix(0, 1), "File");  // kept though not shown
+    EXPECT_EQ(grid.TextMatrix(0, 1), "File"); // kept though not shown
     EXPECT_EQ(grid.TextMatrix(1, 1), "b.vxz");
     EXPECT_EQ(grid.horizontalHeaderItem(1)->text(), "b.vxz");
     EXPECT_EQ(grid.TextMatrix(2, 1), "a.vxz");
     EXPECT_EQ(grid.Rows(), 4);
 }
 
-TEST_F(GridFixture, AddItemAndRemoveItem) {
+TEST_F(GridFixture, AddItemAndRemoveItem)
+{
     grid.AddItem("0\tfirst", 1);
     EXPECT_EQ(column(1), QStringList({"first", "b.vxz", "a.vxz", "C.vxz"}));
     EXPECT_EQ(grid.TextMatrix(1, 2), "");
     EXPECT_TRUE(grid.RemoveItem(2));
     EXPECT_EQ(column(1), QStringList({"first", "a.vxz", "C.vxz"}));
     EXPECT_EQ(column(0), QStringList({"0", "2", "3"}));
-    EXPECT_FALSE(grid.RemoveItem(0));  // a heading row
+    EXPECT_FALSE(grid.RemoveItem(0)); // a heading row
     EXPECT_FALSE(grid.RemoveItem(9));
     EXPECT_TRUE(grid.RemoveItem(1));
     EXPECT_TRUE(grid.RemoveItem(1));
-    EXPECT_FALSE(grid.RemoveItem(1));  // the last data row stays
+    EXPECT_FALSE(grid.RemoveItem(1)); // the last data row stays
     EXPECT_EQ(grid.Rows(), 2);
 }
 
-TEST_F(GridFixture, SortByColumnMovesWholeRows) {
+TEST_F(GridFixture, SortByColumnMovesWholeRows)
+{
     grid.setRow(1);
     grid.setCol(2);
-    grid.setCellBackColor(0xFFC0C0);  // row "b.vxz"
+    grid.setCellBackColor(0xFFC0C0); // row "b.vxz"
     grid.setCellToolTip(1, 1, "tip b");
-    struct Case { int col; int order; QStringList files; };
+    struct Case {
+        int col;
+        int order;
+        QStringList files;
+    };
     const Case cases[] = {
-        {2, flexSortGenericAscending, {"a.vxz", "b.vxz", "C.vxz"}},      // 9, 10, 100
+        {2, flexSortGenericAscending, {"a.vxz", "b.vxz", "C.vxz"}}, // 9, 10, 100
         {2, flexSortNumericDescending, {"C.vxz", "b.vxz", "a.vxz"}},
-        {2, flexSortStringAscending, {"b.vxz", "C.vxz", "a.vxz"}},       // "10" < "100" < "9"
+        {2, flexSortStringAscending, {"b.vxz", "C.vxz", "a.vxz"}}, // "10" < "100" < "9"
         {1, flexSortStringNoCaseAscending, {"a.vxz", "b.vxz", "C.vxz"}},
-        {1, flexSortStringAscending, {"C.vxz", "a.vxz", "b.vxz"}},       // capitals first
+        {1, flexSortStringAscending, {"C.vxz", "a.vxz", "b.vxz"}}, // capitals first
         {1, flexSortGenericDescending, {"C.vxz", "b.vxz", "a.vxz"}},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.order);
         grid.Sort(c.col, c.order);
         EXPECT_EQ(column(1), c.files);
         const int bRow = int(c.files.indexOf("b.vxz")) + 1;
         EXPECT_EQ(grid.cellBackColorAt(bRow, 2), 0xFFC0C0);
         EXPECT_EQ(grid.cellToolTip(bRow, 1), "tip b");
-        EXPECT_EQ(grid.TextMatrix(bRow, 0), "1");  // the fixed column moves along
+        EXPECT_EQ(grid.TextMatrix(bRow, 0), "1"); // the fixed column moves along
     }
-    EXPECT_EQ(grid.TextMatrix(0, 1), "File");  // headings stay put
+    EXPECT_EQ(grid.TextMatrix(0, 1), "File"); // headings stay put
 }
 
-TEST_F(GridFixture, SortOfTheSelectionByItsColumns) {
+TEST_F(GridFixture, SortOfTheSelectionByItsColumns)
+{
     grid.setRow(2);
-    grid.setCol(2);  // setting Row or Col collapses the selection: RowSel last
+    grid.setCol(2); // setting Row or Col collapses the selection: RowSel last
     grid.setRowSel(3);
     grid.Sort(flexSortNumericDescending);
-    EXPECT_EQ(column(1), QStringList({"b.vxz", "C.vxz", "a.vxz"}));  // row 1 untouched
+    EXPECT_EQ(column(1), QStringList({"b.vxz", "C.vxz", "a.vxz"})); // row 1 untouched
 }
 
-TEST_F(GridFixture, CellColoursAreColourNumbersOfTheCurrentCell) {
+TEST_F(GridFixture, CellColoursAreColourNumbersOfTheCurrentCell)
+{
     grid.setRow(2);
     grid.setCol(3);
     grid.setCellBackColor(0xFFC0C0);
@@ -196,7 +212,7 @@ TEST_F(GridFixture, CellColoursAreColourNumbersOfTheCurrentCell) {
     EXPECT_EQ(grid.cellBackColorAt(2, 3), 0xFFC0C0);
     EXPECT_EQ(grid.item(1, 2)->background().color(), QColor(192, 192, 255));
     EXPECT_EQ(grid.cellForeColorAt(2, 3), 255);
-    EXPECT_EQ(grid.cellBackColorAt(2, 2), 0);  // neighbours keep the grid's colour
+    EXPECT_EQ(grid.cellBackColorAt(2, 2), 0); // neighbours keep the grid's colour
     EXPECT_EQ(grid.cellBackColorAt(1, 3), 0);
     grid.setCellBackColor(0);
     EXPECT_EQ(grid.item(1, 2)->background().style(), Qt::NoBrush);
@@ -215,7 +231,8 @@ TEST_F(GridFixture, CellColoursAreColourNumbersOfTheCurrentCell) {
     }
 }
 
-TEST_F(GridFixture, SettingRowOrColCollapsesTheSelection) {
+TEST_F(GridFixture, SettingRowOrColCollapsesTheSelection)
+{
     grid.setRowSel(3);
     grid.setColSel(3);
     grid.setRow(2);
@@ -226,7 +243,8 @@ TEST_F(GridFixture, SettingRowOrColCollapsesTheSelection) {
     EXPECT_EQ(grid.TextMatrix(2, 1), "renamed");
 }
 
-TEST_F(GridFixture, WidthsInTwipsAndAlignment) {
+TEST_F(GridFixture, WidthsInTwipsAndAlignment)
+{
     grid.setColWidth(2, 1500);
     EXPECT_EQ(grid.ColWidth(2), 1500);
     EXPECT_EQ(grid.columnWidth(1), 1500 / TwipsPerPixelX());
@@ -234,17 +252,18 @@ TEST_F(GridFixture, WidthsInTwipsAndAlignment) {
     EXPECT_EQ(grid.ColWidth(0), 600);
     grid.setRowHeight(2, 480);
     EXPECT_EQ(grid.RowHeight(2), 480);
-    EXPECT_EQ(grid.RowHeight(1), 240);  // the default row height
+    EXPECT_EQ(grid.RowHeight(1), 240); // the default row height
     EXPECT_EQ(grid.ColAlignment(2), flexAlignGeneral);
-    EXPECT_TRUE(grid.item(0, 1)->textAlignment() & Qt::AlignRight);  // a number
-    EXPECT_TRUE(grid.item(0, 0)->textAlignment() & Qt::AlignLeft);   // a text
+    EXPECT_TRUE(grid.item(0, 1)->textAlignment() & Qt::AlignRight); // a number
+    EXPECT_TRUE(grid.item(0, 0)->textAlignment() & Qt::AlignLeft);  // a text
     grid.setColAlignment(2, flexAlignCenterCenter);
     EXPECT_EQ(grid.item(0, 1)->textAlignment(), Qt::AlignHCenter | Qt::AlignVCenter);
     grid.AddItem("4\td\t5");
     EXPECT_EQ(grid.item(3, 1)->textAlignment(), Qt::AlignHCenter | Qt::AlignVCenter);
 }
 
-TEST_F(GridFixture, ClearEmptiesCellsButKeepsTheSize) {
+TEST_F(GridFixture, ClearEmptiesCellsButKeepsTheSize)
+{
     grid.setRow(1);
     grid.setCellBackColor(255);
     grid.Clear();
@@ -255,7 +274,8 @@ TEST_F(GridFixture, ClearEmptiesCellsButKeepsTheSize) {
     EXPECT_EQ(grid.cellBackColorAt(1, 1), 0);
 }
 
-TEST_F(GridFixture, ClickOnACellMakesItCurrent) {
+TEST_F(GridFixture, ClickOnACellMakesItCurrent)
+{
     mouse(2, 3);
     EXPECT_EQ(grid.Row(), 2);
     EXPECT_EQ(grid.Col(), 3);
@@ -264,7 +284,8 @@ TEST_F(GridFixture, ClickOnACellMakesItCurrent) {
     EXPECT_EQ(events, QStringList({"down1", "up1", "click"}));
 }
 
-TEST_F(GridFixture, HeadingClickSelectsTheWholeColumn) {
+TEST_F(GridFixture, HeadingClickSelectsTheWholeColumn)
+{
     mouse(0, 2);
     EXPECT_EQ(grid.Row(), 1);
     EXPECT_EQ(grid.RowSel(), 3);
@@ -274,23 +295,26 @@ TEST_F(GridFixture, HeadingClickSelectsTheWholeColumn) {
     EXPECT_EQ(events.last(), "click");
 }
 
-TEST_F(GridFixture, RightClickLeavesTheCurrentCellAndReportsMouseRow) {
+TEST_F(GridFixture, RightClickLeavesTheCurrentCellAndReportsMouseRow)
+{
     grid.setRow(1);
     mouse(3, 2, Qt::RightButton);
     EXPECT_EQ(grid.Row(), 1);
     EXPECT_EQ(grid.MouseRow(), 3);
     EXPECT_EQ(grid.MouseCol(), 2);
-    EXPECT_EQ(events, QStringList({"down2", "up2"}));  // no click for the right button
+    EXPECT_EQ(events, QStringList({"down2", "up2"})); // no click for the right button
 }
 
-TEST_F(GridFixture, DoubleClickRaisesOneClickAndOneDoubleClick) {
+TEST_F(GridFixture, DoubleClickRaisesOneClickAndOneDoubleClick)
+{
     mouse(1, 1, Qt::LeftButton, true);
     EXPECT_EQ(events, QStringList({"down1", "up1", "click", "dbl", "up1"}));
 }
 
-TEST_F(GridFixture, DragExtendsTheSelection) {
+TEST_F(GridFixture, DragExtendsTheSelection)
+{
     QRect from, to;
-    QWidget* w = grid.cellSurface(1, 1, &from);
+    QWidget *w = grid.cellSurface(1, 1, &from);
     grid.cellSurface(3, 2, &to);
     QTest::mousePress(w, Qt::LeftButton, {}, from.center());
     QMouseEvent move(QEvent::MouseMove, QPointF(to.center()), w->mapToGlobal(QPointF(to.center())),
@@ -305,20 +329,22 @@ TEST_F(GridFixture, DragExtendsTheSelection) {
 
 // A click or a drag raises SelChange once, at the release, for the final
 // selection; keys and code raise it at once.
-TEST_F(GridFixture, SelChangeComesOncePerClickOrDragAtTheRelease) {
+TEST_F(GridFixture, SelChangeComesOncePerClickOrDragAtTheRelease)
+{
     QList<QRect> seen;
     QObject::connect(&grid, &FlexGrid::SelChange, [&] {
         events << "sel";
         seen << QRect(QPoint(grid.Col(), grid.Row()), QPoint(grid.ColSel(), grid.RowSel()));
     });
     QRect from, mid, to;
-    QWidget* w = grid.cellSurface(1, 1, &from);
+    QWidget *w = grid.cellSurface(1, 1, &from);
     grid.cellSurface(2, 2, &mid);
     grid.cellSurface(3, 3, &to);
     QTest::mousePress(w, Qt::LeftButton, {}, from.center());
-    for (const QRect& r : {mid, to}) {
-        QMouseEvent move(QEvent::MouseMove, QPointF(r.center()), w->mapToGlobal(QPointF(r.center())),
-                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    for (const QRect &r : {mid, to}) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(r.center()),
+                         w->mapToGlobal(QPointF(r.center())), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
         QApplication::sendEvent(w, &move);
     }
     EXPECT_TRUE(seen.isEmpty());
@@ -327,9 +353,9 @@ TEST_F(GridFixture, SelChangeComesOncePerClickOrDragAtTheRelease) {
     EXPECT_EQ(events, QStringList({"down1", "sel", "up1", "click"}));
 
     events.clear();
-    mouse(0, 2);  // a heading
+    mouse(0, 2); // a heading
     EXPECT_EQ(events, QStringList({"down1", "sel", "up1", "click"}));
-    mouse(0, 2);  // the same selection again: nothing changed
+    mouse(0, 2); // the same selection again: nothing changed
     EXPECT_EQ(events.count("sel"), 1);
 
     seen.clear();

@@ -8,7 +8,7 @@
 
 namespace {
 
-QStringList listed(const ui::FileListBox& list)
+QStringList listed(const ui::FileListBox &list)
 {
     QStringList names;
     for (int i = 0; i < list.ListCount(); ++i)
@@ -16,7 +16,7 @@ QStringList listed(const ui::FileListBox& list)
     return names;
 }
 
-}  // namespace
+} // namespace
 
 // A file that several patterns match is listed once; the list is sorted by
 // name without regard to case, whatever the patterns' order.
@@ -24,7 +24,7 @@ TEST(FileListBox, APatternsRepeatedMatchesAreListedOnceInNameOrder)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    for (const char* name : {"b.VXZ", "A.vxz", "c.VX4", "00001.VXZ", "notes.txt", "a.VX4"}) {
+    for (const char *name : {"b.VXZ", "A.vxz", "c.VX4", "00001.VXZ", "notes.txt", "a.VX4"}) {
         QFile f(dir.filePath(QString::fromLatin1(name)));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }

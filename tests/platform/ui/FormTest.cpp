@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
-#include <QProcess>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -27,20 +27,22 @@ public:
     QPointer<QPushButton> DLAll;
     QPointer<ui::VbTimer> Timer1;
 
-    int Download_Count = 0;  // window-level variable
-    QStringList events;      // hook calls, in order
+    int Download_Count = 0; // window-level variable
+    QStringList events;     // hook calls, in order
     int cancelQuery = 0;
     int cancelUnload = 0;
     int lastMode = -1;
     int ticks = 0;
 
-    void DLAll_Click() {
+    void DLAll_Click()
+    {
         ++Download_Count;
         Hide();
     }
 
 protected:
-    void buildControls() override {
+    void buildControls() override
+    {
         events << "build";
         setCaption("Sample");
         text5 = ui::makeControl<QLineEdit>(this, "text5");
@@ -54,19 +56,22 @@ protected:
         Timer1->setInterval(100);
         Timer1->Timer = [this] { ++ticks; };
     }
-    void Form_Load() override {
+    void Form_Load() override
+    {
         events << "load";
         // Touching the window through its accessor while it loads must not load it twice.
         ui::form<KRPSample>().text5->setToolTip("tip");
     }
     void Form_Activate() override { events << "activate"; }
     void Form_Deactivate() override { events << "deactivate"; }
-    void Form_QueryUnload(int& cancel, int mode) override {
+    void Form_QueryUnload(int &cancel, int mode) override
+    {
         events << "query";
         lastMode = mode;
         cancel = cancelQuery;
     }
-    void Form_Unload(int& cancel) override {
+    void Form_Unload(int &cancel) override
+    {
         events << "unload";
         cancel = cancelUnload;
     }
@@ -85,28 +90,33 @@ protected:
     void Form_Deactivate() override { events << "deactivate"; }
 };
 
-}  // namespace
+} // namespace
 
 namespace Forms {
-inline KRPSample& KRPSample() { return ui::form<::KRPSample>(); }
-}  // namespace Forms
+inline KRPSample &KRPSample()
+{
+    return ui::form<::KRPSample>();
+}
+} // namespace Forms
 
-TEST(Form, AccessorCreatesOnceAndLoadsOnFirstTouch) {
+TEST(Form, AccessorCreatesOnceAndLoadsOnFirstTouch)
+{
     EXPECT_EQ(ui::formIfLoaded<KRPSample>(), nullptr);
-    KRPSample& f = Forms::KRPSample();
+    KRPSample &f = Forms::KRPSample();
     EXPECT_TRUE(f.isLoaded());
     EXPECT_EQ(&Forms::KRPSample(), &f);
     EXPECT_EQ(f.events, QStringList({"build", "load"}));
     EXPECT_EQ(f.text5->toolTip(), "tip");
     EXPECT_EQ(f.objectName(), "KRPSample");
     EXPECT_EQ(testsupport::findChild<QLineEdit>(&f, "text5"), f.text5.data());
-    EXPECT_FALSE(f.isVisible());  // loading does not show
+    EXPECT_FALSE(f.isVisible()); // loading does not show
     ASSERT_EQ(ui::Forms::loaded().size(), 1u);
     EXPECT_EQ(ui::Forms::loaded()[0], &f);
 }
 
-TEST(Form, UnloadKeepsVariablesAndReloadRestoresDesignState) {
-    KRPSample& f = Forms::KRPSample();
+TEST(Form, UnloadKeepsVariablesAndReloadRestoresDesignState)
+{
+    KRPSample &f = Forms::KRPSample();
     f.text5->setText("typed");
     f.Check1->setChecked(false);
     f.DLAll->setEnabled(true);
@@ -116,9 +126,9 @@ TEST(Form, UnloadKeepsVariablesAndReloadRestoresDesignState) {
 
     ASSERT_TRUE(f.Unload());
     EXPECT_FALSE(f.isLoaded());
-    EXPECT_TRUE(f.text5.isNull());  // controls are gone, not dangling
+    EXPECT_TRUE(f.text5.isNull()); // controls are gone, not dangling
     EXPECT_TRUE(f.Timer1.isNull());
-    EXPECT_EQ(f.findChildren<QWidget*>().size(), 0);
+    EXPECT_EQ(f.findChildren<QWidget *>().size(), 0);
     EXPECT_TRUE(ui::Forms::loaded().empty());
     EXPECT_EQ(ui::formIfLoaded<KRPSample>(), nullptr);
 
@@ -131,14 +141,15 @@ TEST(Form, UnloadKeepsVariablesAndReloadRestoresDesignState) {
     EXPECT_EQ(f.Download_Count, 7);
     EXPECT_EQ(f.events.count("build"), 2);
     EXPECT_EQ(f.events.count("load"), 2);
-    EXPECT_EQ(f.findChildren<QLineEdit*>().size(), 1);  // one set of controls, not two
+    EXPECT_EQ(f.findChildren<QLineEdit *>().size(), 1); // one set of controls, not two
 }
 
 // A second instance made outside the accessor loads on Show, leaves the
 // program-wide one alone, and deletes itself once it has unloaded; one still
 // shown at the program's end is unloaded with the other windows.
-TEST(Form, ASecondInstanceDeletesItselfAtUnload) {
-    KRPSample& first = Forms::KRPSample();
+TEST(Form, ASecondInstanceDeletesItselfAtUnload)
+{
+    KRPSample &first = Forms::KRPSample();
     QPointer<KRPSample> second = new KRPSample;
     second->deleteAtUnload();
     EXPECT_FALSE(second->isLoaded());
@@ -159,43 +170,47 @@ TEST(Form, ASecondInstanceDeletesItselfAtUnload) {
     EXPECT_TRUE(third.isNull());
 }
 
-TEST(Form, UnloadingAnUnloadedWindowDoesNothing) {
+TEST(Form, UnloadingAnUnloadedWindowDoesNothing)
+{
     EXPECT_TRUE(ui::unload<KRPSample>());
-    EXPECT_EQ(ui::formIfLoaded<KRPSample>(), nullptr);  // and did not load it either
-    KRPSample& f = Forms::KRPSample();
+    EXPECT_EQ(ui::formIfLoaded<KRPSample>(), nullptr); // and did not load it either
+    KRPSample &f = Forms::KRPSample();
     ASSERT_TRUE(f.Unload());
     f.events.clear();
     EXPECT_TRUE(f.Unload());
     EXPECT_TRUE(f.events.isEmpty());
 }
 
-TEST(Form, ModalShowReturnsWhenTheWindowHides) {
-    KRPSample& f = Forms::KRPSample();
+TEST(Form, ModalShowReturnsWhenTheWindowHides)
+{
+    KRPSample &f = Forms::KRPSample();
     f.DLAll->setEnabled(true);
     bool waitedModal = false;
     QTimer::singleShot(0, &f, [&] {
         waitedModal = f.isModalShowing() && f.isVisible();
-        f.DLAll->click();  // the handler hides the window
+        f.DLAll->click(); // the handler hides the window
     });
     f.Show(ui::vbModal);
     EXPECT_TRUE(waitedModal);
     EXPECT_FALSE(f.isVisible());
     EXPECT_FALSE(f.isModalShowing());
     EXPECT_EQ(f.Download_Count, 1);
-    EXPECT_TRUE(f.isLoaded());  // hidden, not unloaded
+    EXPECT_TRUE(f.isLoaded()); // hidden, not unloaded
     EXPECT_EQ(f.windowModality(), Qt::NonModal);
 }
 
-TEST(Form, ModalShowReturnsWhenTheWindowUnloads) {
-    KRPSample& f = Forms::KRPSample();
+TEST(Form, ModalShowReturnsWhenTheWindowUnloads)
+{
+    KRPSample &f = Forms::KRPSample();
     QTimer::singleShot(0, &f, [&] { f.Unload(); });
     f.Show(ui::vbModal);
     EXPECT_FALSE(f.isLoaded());
     EXPECT_FALSE(f.isModalShowing());
 }
 
-TEST(Form, ModelessShowReturnsAtOnce) {
-    KRPSample& f = Forms::KRPSample();
+TEST(Form, ModelessShowReturnsAtOnce)
+{
+    KRPSample &f = Forms::KRPSample();
     f.Show();
     EXPECT_TRUE(f.isVisible());
     EXPECT_FALSE(f.isModalShowing());
@@ -203,24 +218,25 @@ TEST(Form, ModelessShowReturnsAtOnce) {
     EXPECT_FALSE(f.isVisible());
 }
 
-TEST(Form, QueryUnloadCancelKeepsTheWindowOpen) {
-    KRPSample& f = Forms::KRPSample();
+TEST(Form, QueryUnloadCancelKeepsTheWindowOpen)
+{
+    KRPSample &f = Forms::KRPSample();
     f.Show();
     f.text5->setText("kept");
     f.cancelQuery = 1;
-    f.close();  // as the user closing the window
+    f.close(); // as the user closing the window
     EXPECT_EQ(f.lastMode, ui::vbFormControlMenu);
     EXPECT_TRUE(f.isLoaded());
     EXPECT_TRUE(f.isVisible());
     EXPECT_EQ(f.text5->text(), "kept");
-    EXPECT_FALSE(f.events.contains("unload"));  // cancelled before the unload hook
+    EXPECT_FALSE(f.events.contains("unload")); // cancelled before the unload hook
 
-    EXPECT_FALSE(f.Unload());  // code is refused the same way
+    EXPECT_FALSE(f.Unload()); // code is refused the same way
     EXPECT_EQ(f.lastMode, ui::vbFormCode);
     EXPECT_TRUE(f.isLoaded());
 
     f.cancelQuery = 0;
-    f.cancelUnload = 1;  // the unload hook may cancel too
+    f.cancelUnload = 1; // the unload hook may cancel too
     EXPECT_FALSE(f.Unload());
     EXPECT_TRUE(f.isLoaded());
 
@@ -230,27 +246,29 @@ TEST(Form, QueryUnloadCancelKeepsTheWindowOpen) {
     EXPECT_FALSE(f.isVisible());
 }
 
-TEST(Form, UnloadAllEndsEveryWindowEvenWhenOneRefuses) {
-    KRPSample& f = Forms::KRPSample();
+TEST(Form, UnloadAllEndsEveryWindowEvenWhenOneRefuses)
+{
+    KRPSample &f = Forms::KRPSample();
     ui::form<KRPOther>();
     f.cancelQuery = 1;
     ui::Forms::unloadAll();
     EXPECT_FALSE(f.isLoaded());
     EXPECT_EQ(f.lastMode, ui::vbFormProgramEnd);
-    EXPECT_TRUE(f.events.contains("unload"));  // it still saved its state
+    EXPECT_TRUE(f.events.contains("unload")); // it still saved its state
     EXPECT_TRUE(ui::Forms::loaded().empty());
-    EXPECT_EQ(ui::Forms::all().size(), 2u);  // the objects live on
+    EXPECT_EQ(ui::Forms::all().size(), 2u); // the objects live on
 }
 
-TEST(Form, ActivationMovesBetweenWindows) {
-    KRPSample& a = Forms::KRPSample();
-    KRPOther& b = ui::form<KRPOther>();
+TEST(Form, ActivationMovesBetweenWindows)
+{
+    KRPSample &a = Forms::KRPSample();
+    KRPOther &b = ui::form<KRPOther>();
     a.events.clear();
     a.Show();
     EXPECT_EQ(ui::Screen::ActiveForm(), &a);
     EXPECT_EQ(a.events.count("activate"), 1);
     b.Show();
-    ui::Screen::setActiveForm(&b);  // harmless when already active
+    ui::Screen::setActiveForm(&b); // harmless when already active
     EXPECT_EQ(ui::Screen::ActiveForm(), &b);
     EXPECT_EQ(a.events.count("deactivate"), 1);
     EXPECT_EQ(b.events, QStringList({"activate"}));
@@ -275,9 +293,10 @@ TEST(Form, ActivationMovesBetweenWindows) {
     EXPECT_FALSE(b.events.contains("activate"));
 }
 
-TEST(Form, WindowSystemActivationCountsOnlyWhenFollowed) {
-    KRPSample& a = Forms::KRPSample();
-    KRPOther& b = ui::form<KRPOther>();
+TEST(Form, WindowSystemActivationCountsOnlyWhenFollowed)
+{
+    KRPSample &a = Forms::KRPSample();
+    KRPOther &b = ui::form<KRPOther>();
     QEvent activate(QEvent::WindowActivate);
     // A late activation of a window hidden since takes nothing from the one shown.
     ui::Forms::setFollowSystemActivation(true);
@@ -292,7 +311,7 @@ TEST(Form, WindowSystemActivationCountsOnlyWhenFollowed) {
     b.events.clear();
     a.events.clear();
     QApplication::sendEvent(&b, &activate);
-    EXPECT_EQ(ui::Screen::ActiveForm(), &a);  // tests: off
+    EXPECT_EQ(ui::Screen::ActiveForm(), &a); // tests: off
     ui::Forms::setFollowSystemActivation(true);
     QApplication::sendEvent(&b, &activate);
     EXPECT_EQ(ui::Screen::ActiveForm(), &b);
@@ -306,9 +325,10 @@ TEST(Form, WindowSystemActivationCountsOnlyWhenFollowed) {
     EXPECT_EQ(a.events, QStringList({"activate"}));
 }
 
-TEST(Form, GeometryInTwipsAndWindowState) {
+TEST(Form, GeometryInTwipsAndWindowState)
+{
     ui::setTwipsPerPixelForTests(15, 15);
-    KRPSample& f = Forms::KRPSample();
+    KRPSample &f = Forms::KRPSample();
     f.Show();
     f.events.clear();
     f.Move(1500, 3000, 6000, 4500);
@@ -328,15 +348,16 @@ TEST(Form, GeometryInTwipsAndWindowState) {
     ui::setTwipsPerPixelForTests(0, 0);
 }
 
-TEST(Form, TimerHandlerMayUnloadItsWindow) {
+TEST(Form, TimerHandlerMayUnloadItsWindow)
+{
     for (bool manual : {true, false}) {
         SCOPED_TRACE(manual);
         ui::VbTimer::setManualTime(manual);
-        KRPSample& f = Forms::KRPSample();
+        KRPSample &f = Forms::KRPSample();
         f.ticks = 0;
         f.Timer1->Timer = [&f] {
             ++f.ticks;
-            f.Unload();  // deletes the very timer that is ticking
+            f.Unload(); // deletes the very timer that is ticking
         };
         f.Timer1->setInterval(5);
         if (manual)
@@ -348,10 +369,11 @@ TEST(Form, TimerHandlerMayUnloadItsWindow) {
     }
 }
 
-TEST(Form, ProgramEndingWithLoadedWindowsEndsCleanly) {
+TEST(Form, ProgramEndingWithLoadedWindowsEndsCleanly)
+{
     // Ended by returning from main, and from the event loop by endProgram,
     // which runs no window's closing steps.
-    for (const char* how : {"", "end-program"}) {
+    for (const char *how : {"", "end-program"}) {
         SCOPED_TRACE(how);
         QProcess p;
         p.setProcessChannelMode(QProcess::MergedChannels);
@@ -364,17 +386,20 @@ TEST(Form, ProgramEndingWithLoadedWindowsEndsCleanly) {
     }
 }
 
-TEST(Form, DoEventsRunsQueuedWork) {
+TEST(Form, DoEventsRunsQueuedWork)
+{
     bool ran = false;
-    QMetaObject::invokeMethod(qApp, [&] { ran = true; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [&] { ran = true; }, Qt::QueuedConnection);
     ui::DoEvents();
     EXPECT_TRUE(ran);
 }
 
 #include "FormTest.moc"
 
-TEST(Form, ClosedWhileBusyCancelsAndKeepsControlsUntilTheHandlerReturns) {
-    KRPSample& f = Forms::KRPSample();
+TEST(Form, ClosedWhileBusyCancelsAndKeepsControlsUntilTheHandlerReturns)
+{
+    KRPSample &f = Forms::KRPSample();
     f.Show();
     int cancels = 0;
     QPointer<QLineEdit> box = f.text5;
@@ -384,17 +409,17 @@ TEST(Form, ClosedWhileBusyCancelsAndKeepsControlsUntilTheHandlerReturns) {
             ui::Form::BusyScope inner(f, [&] { cancels += 10; });
             EXPECT_EQ(ui::Forms::busyForm(), &f);
             f.events.clear();
-            f.close();  // the user closes the window inside the running handler
+            f.close(); // the user closes the window inside the running handler
             EXPECT_EQ(f.events, QStringList({"query", "unload"}));
-            EXPECT_EQ(cancels, 11);  // every running scope hears of it
+            EXPECT_EQ(cancels, 11); // every running scope hears of it
             EXPECT_FALSE(f.isVisible());
             EXPECT_TRUE(f.isUnloadPending());
-            EXPECT_EQ(ui::Forms::busyForm(), nullptr);  // closing: no longer the running window
-            EXPECT_TRUE(f.Unload());  // a second unload (the handler's own) does nothing more
-            f.Show();                  // nor does showing it again
+            EXPECT_EQ(ui::Forms::busyForm(), nullptr); // closing: no longer the running window
+            EXPECT_TRUE(f.Unload()); // a second unload (the handler's own) does nothing more
+            f.Show();                // nor does showing it again
             EXPECT_FALSE(f.isVisible());
         }
-        ASSERT_TRUE(box);  // the outer handler still reads its controls
+        ASSERT_TRUE(box); // the outer handler still reads its controls
         EXPECT_EQ(box->text(), "design");
     }
     EXPECT_FALSE(box);
@@ -417,8 +442,9 @@ TEST(Form, ClosedWhileBusyCancelsAndKeepsControlsUntilTheHandlerReturns) {
 // Ending the program skips every window's closing steps (they might talk to an
 // instrument), hides the windows at once, and deletes them once the busy
 // handler that was running has returned.
-TEST(Form, ProgramEndDeletesWindowsWithoutTheirClosingSteps) {
-    KRPSample& f = Forms::KRPSample();
+TEST(Form, ProgramEndDeletesWindowsWithoutTheirClosingSteps)
+{
+    KRPSample &f = Forms::KRPSample();
     f.Show();
     ui::form<KRPOther>().Show();
     const QPointer<ui::Form> sample(&f), other(&ui::form<KRPOther>());
@@ -429,10 +455,10 @@ TEST(Form, ProgramEndDeletesWindowsWithoutTheirClosingSteps) {
         EXPECT_TRUE(ui::Forms::programEnding());
         EXPECT_FALSE(sample->isVisible());
         EXPECT_FALSE(other->isVisible());
-        EXPECT_TRUE(f.Unload());  // closing now runs no hook
-        f.Show();                 // and nothing shows again
+        EXPECT_TRUE(f.Unload()); // closing now runs no hook
+        f.Show();                // and nothing shows again
         EXPECT_FALSE(f.isVisible());
-        QTest::qWait(30);  // the job's handler still runs: its window stays
+        QTest::qWait(30); // the job's handler still runs: its window stays
         EXPECT_TRUE(sample);
         EXPECT_TRUE(f.text5);
     }
@@ -443,17 +469,21 @@ TEST(Form, ProgramEndDeletesWindowsWithoutTheirClosingSteps) {
     // The event loops of whoever goes on (a test, say) still run.
     QEventLoop loop;
     bool ran = false;
-    QTimer::singleShot(0, [&] { ran = true; loop.quit(); });
+    QTimer::singleShot(0, [&] {
+        ran = true;
+        loop.quit();
+    });
     loop.exec();
     EXPECT_TRUE(ran);
 }
 
 namespace {
 
-TEST(ScreenFit, AWindowMovesJustEnoughToLieInsideTheArea) {
+TEST(ScreenFit, AWindowMovesJustEnoughToLieInsideTheArea)
+{
     const QRect desktop(0, 0, 1600, 1000), belowPanel(0, 40, 1600, 960);
     struct Case {
-        const char* what;
+        const char *what;
         QRect area, frame;
         QPoint expected;
     };
@@ -466,19 +496,23 @@ TEST(ScreenFit, AWindowMovesJustEnoughToLieInsideTheArea) {
         {"above and left of the area", belowPanel, {-50, 0, 300, 200}, {0, 40}},
         {"too tall to start where it does", desktop, {0, 40, 975, 975}, {0, 25}},
         {"larger than the area: its top left corner", belowPanel, {300, 300, 1700, 1100}, {0, 40}},
-        {"on a second screen's area", QRect(1600, 0, 1280, 1024), {2700, 900, 400, 300}, {2480, 724}},
+        {"on a second screen's area",
+         QRect(1600, 0, 1280, 1024),
+         {2700, 900, 400, 300},
+         {2480, 724}},
     };
-    for (const Case& c : cases)
+    for (const Case &c : cases)
         EXPECT_EQ(ui::placeInside(c.frame, c.area), c.expected) << c.what;
 }
 
 // The offscreen desktop of the test main is 1600 x 1000 pixels.
-TEST(Form, AWindowPlacedOrShownPartlyOffTheScreenMovesInside) {
+TEST(Form, AWindowPlacedOrShownPartlyOffTheScreenMovesInside)
+{
     ui::setTwipsPerPixelForTests(15, 15);
     ui::Form::setFrameMarginsForTests(QMargins(4, 30, 4, 4));
     const QRect area = ui::availableAreaFor(QRect(0, 0, 1, 1));
     ASSERT_EQ(area, QRect(0, 0, 1600, 1000));
-    KRPSample& f = Forms::KRPSample();
+    KRPSample &f = Forms::KRPSample();
     // Placed by code while hidden, then shown: 433 x 666 at (2, 349).
     f.Move(2 * 15, 349 * 15, 433 * 15, 666 * 15);
     f.Show();
@@ -498,14 +532,15 @@ TEST(Form, AWindowPlacedOrShownPartlyOffTheScreenMovesInside) {
 }
 
 // The window look every program installs (the test main does too).
-TEST(Form, ATextBoxFilledByTheProgramShowsItsStart) {
-    KRPSample& f = Forms::KRPSample();
+TEST(Form, ATextBoxFilledByTheProgramShowsItsStart)
+{
+    KRPSample &f = Forms::KRPSample();
     f.text5->resize(60, 20);
     f.Show();
     const QString text = QStringLiteral("0.7324 in/s @ 40.0 Hz, a text longer than the box");
     f.text5->setText(text);
     EXPECT_EQ(f.text5->cursorPosition(), 0);
-    f.text5->setText(text);  // the same text again
+    f.text5->setText(text); // the same text again
     EXPECT_EQ(f.text5->cursorPosition(), 0);
     // Typing goes on where the user puts the cursor.
     f.text5->setFocus();
@@ -514,10 +549,10 @@ TEST(Form, ATextBoxFilledByTheProgramShowsItsStart) {
     EXPECT_EQ(f.text5->text(), text + QLatin1Char('!'));
     EXPECT_EQ(f.text5->cursorPosition(), text.size() + 1);
     // A box made after the window was shown follows the same rule.
-    auto* late = ui::makeControl<QLineEdit>(&f, QStringLiteral("late"));
+    auto *late = ui::makeControl<QLineEdit>(&f, QStringLiteral("late"));
     late->show();
     late->setText(text);
     EXPECT_EQ(late->cursorPosition(), 0);
 }
 
-}  // namespace
+} // namespace

@@ -17,10 +17,11 @@ class PaintCounter : public QObject {
 public:
     int paints = 0;
     QRegion painted;
-    bool eventFilter(QObject*, QEvent* e) override {
+    bool eventFilter(QObject *, QEvent *e) override
+    {
         if (e->type() == QEvent::Paint) {
             ++paints;
-            painted += static_cast<QPaintEvent*>(e)->region();
+            painted += static_cast<QPaintEvent *>(e)->region();
         }
         return false;
     }
@@ -29,10 +30,11 @@ public:
 // A shown window with a 200 x 100 pixel picture at (100, 50).
 struct PictureFixture : ::testing::Test {
     QWidget window;
-    ui::PictureBox* pic = new ui::PictureBox(&window);
+    ui::PictureBox *pic = new ui::PictureBox(&window);
     QStringList events;
 
-    void SetUp() override {
+    void SetUp() override
+    {
         ui::setTwipsPerPixelForTests(15, 15);
         window.resize(400, 300);
         pic->Move(1500, 750, 3000, 1500);
@@ -47,8 +49,9 @@ struct PictureFixture : ::testing::Test {
         });
         QObject::connect(pic, &ui::PictureBox::Click, [this] { events << "click"; });
         QObject::connect(pic, &ui::PictureBox::DblClick, [this] { events << "dbl"; });
-        QObject::connect(pic, &ui::PictureBox::KeyDown,
-                         [this](int key, int shift) { events << QString("key %1 %2").arg(key).arg(shift); });
+        QObject::connect(pic, &ui::PictureBox::KeyDown, [this](int key, int shift) {
+            events << QString("key %1 %2").arg(key).arg(shift);
+        });
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     }
@@ -56,28 +59,31 @@ struct PictureFixture : ::testing::Test {
 
     // The events but the moves with no button held (the picture follows the
     // pointer also without a button, as hover tips need).
-    QStringList pressed() const {
+    QStringList pressed() const
+    {
         QStringList out;
-        for (const QString& e : events)
+        for (const QString &e : events)
             if (!e.startsWith("move 0 "))
                 out << e;
         return out;
     }
 };
 
-TEST_F(PictureFixture, GeometryInTwips) {
+TEST_F(PictureFixture, GeometryInTwips)
+{
     EXPECT_EQ(pic->geometry(), QRect(100, 50, 200, 100));
     EXPECT_DOUBLE_EQ(pic->Left(), 1500);
     EXPECT_DOUBLE_EQ(pic->Height(), 1500);
-    pic->setWidth(4507);  // whole pixels
+    pic->setWidth(4507); // whole pixels
     EXPECT_DOUBLE_EQ(pic->Width(), 4500);
     EXPECT_DOUBLE_EQ(pic->WidthTwips(), 4500);
-    pic->Move(0, 30);  // size kept
+    pic->Move(0, 30); // size kept
     EXPECT_EQ(pic->geometry(), QRect(0, 2, 300, 100));
     EXPECT_EQ(pic->image().size(), QSize(300, 100));
 }
 
-TEST_F(PictureFixture, DrawingPaintsOnceWhenTheEventLoopRuns) {
+TEST_F(PictureFixture, DrawingPaintsOnceWhenTheEventLoopRuns)
+{
     QCoreApplication::processEvents();
     PaintCounter counter;
     pic->installEventFilter(&counter);
@@ -88,26 +94,27 @@ TEST_F(PictureFixture, DrawingPaintsOnceWhenTheEventLoopRuns) {
     pic->setCurrentX(10);
     pic->setCurrentY(0.9);
     pic->Print("Peak");
-    EXPECT_EQ(counter.paints, 0);  // nothing painted while drawing
-    EXPECT_EQ(pic->Point(50, 0), 0x0000FF);  // already in the image
+    EXPECT_EQ(counter.paints, 0);           // nothing painted while drawing
+    EXPECT_EQ(pic->Point(50, 0), 0x0000FF); // already in the image
 
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     EXPECT_EQ(counter.paints, 1);
     EXPECT_TRUE(counter.painted.contains(QRect(0, 25, 200, 50)));
     const QImage shown = pic->grab().toImage();
-    EXPECT_EQ(shown.pixel(100, 50) & 0xFFFFFF, 0xFF0000u);  // red on the screen
+    EXPECT_EQ(shown.pixel(100, 50) & 0xFFFFFF, 0xFF0000u); // red on the screen
     pic->removeEventFilter(&counter);
 }
 
 // A run of a trace's segments sets the same pixels as its segments drawn one
 // by one (upright strokes merged, shared ends, flat stretches, a pen of two
 // pixels), and what it changed is painted.
-TEST_F(PictureFixture, ARunOfLinesDrawsAsItsSegmentsOneByOne) {
+TEST_F(PictureFixture, ARunOfLinesDrawsAsItsSegmentsOneByOne)
+{
     std::vector<draw::LineSegment> run;
     double y = 0;
     for (int i = 0; i < 2000; ++i) {
-        const double next = std::sin(i * 0.37) * 0.8 * ((i / 300) % 2);  // noisy, then flat
+        const double next = std::sin(i * 0.37) * 0.8 * ((i / 300) % 2); // noisy, then flat
         run.push_back({i * 0.05, y, (i + 1) * 0.05, next});
         y = next;
     }
@@ -120,7 +127,7 @@ TEST_F(PictureFixture, ARunOfLinesDrawsAsItsSegmentsOneByOne) {
             if (asRun) {
                 pic->Lines(run, 0x00FF00);
             } else {
-                for (const draw::LineSegment& l : run)
+                for (const draw::LineSegment &l : run)
                     pic->Line(l.x1, l.y1, l.x2, l.y2, 0x00FF00);
             }
             if (!asRun)
@@ -141,38 +148,44 @@ TEST_F(PictureFixture, ARunOfLinesDrawsAsItsSegmentsOneByOne) {
     pic->removeEventFilter(&counter);
 }
 
-TEST_F(PictureFixture, MouseInUserUnitsAlsoOutsideWhileAButtonIsHeld) {
-    pic->Scale(0, 10, 100, -10);  // 2 pixels a unit across, 5 down
-    QWindow* w = window.windowHandle();
+TEST_F(PictureFixture, MouseInUserUnitsAlsoOutsideWhileAButtonIsHeld)
+{
+    pic->Scale(0, 10, 100, -10); // 2 pixels a unit across, 5 down
+    QWindow *w = window.windowHandle();
     const QPoint origin = pic->pos();
     QTest::mousePress(w, Qt::LeftButton, Qt::ShiftModifier, origin + QPoint(50, 25));
-    QTest::mouseMove(w, origin + QPoint(250, -30));  // right of and above the picture
+    QTest::mouseMove(w, origin + QPoint(250, -30)); // right of and above the picture
     QTest::mouseRelease(w, Qt::LeftButton, {}, origin + QPoint(250, -30));
-    EXPECT_EQ(pressed().join(" | "), "down 1 1 25 5 | move 1 0 125 16 | up 1 0 125 16");  // no click
+    EXPECT_EQ(pressed().join(" | "), "down 1 1 25 5 | move 1 0 125 16 | up 1 0 125 16"); // no click
 
     events.clear();
     QTest::mouseClick(pic, Qt::RightButton, Qt::ControlModifier, QPoint(0, 100));
     QTest::mouseClick(pic, Qt::LeftButton, {}, QPoint(20, 50));
-    EXPECT_EQ(pressed().join(" | "), "down 2 2 0 -10 | up 2 2 0 -10 | down 1 0 10 0 | up 1 0 10 0 | click");
+    EXPECT_EQ(pressed().join(" | "),
+              "down 2 2 0 -10 | up 2 2 0 -10 | down 1 0 10 0 | up 1 0 10 0 | click");
 }
 
-TEST_F(PictureFixture, DoubleClick) {
+TEST_F(PictureFixture, DoubleClick)
+{
     QTest::mouseClick(pic, Qt::LeftButton, {}, QPoint(20, 50));
     QTest::mouseDClick(pic, Qt::LeftButton, {}, QPoint(20, 50));
     QTest::mouseRelease(pic, Qt::LeftButton, {}, QPoint(20, 50));
-    EXPECT_EQ(pressed().join(" | "), "down 1 0 300 750 | up 1 0 300 750 | click | dbl | up 1 0 300 750");
+    EXPECT_EQ(pressed().join(" | "),
+              "down 1 0 300 750 | up 1 0 300 750 | click | dbl | up 1 0 300 750");
 }
 
-TEST_F(PictureFixture, ArrowKeysCarryTheirCodes) {
+TEST_F(PictureFixture, ArrowKeysCarryTheirCodes)
+{
     EXPECT_EQ(pic->focusPolicy(), Qt::StrongFocus);
     pic->setFocus();
     QTest::keyClick(pic, Qt::Key_Left);
     QTest::keyClick(pic, Qt::Key_Right, Qt::ShiftModifier);
     QTest::keyClick(pic, Qt::Key_A);
-    EXPECT_EQ(events.join(" | "), "key 37 0 | key 16 1 | key 39 1 | key 65 0");  // Shift itself too
+    EXPECT_EQ(events.join(" | "), "key 37 0 | key 16 1 | key 39 1 | key 65 0"); // Shift itself too
 }
 
-TEST_F(PictureFixture, ANewToolTipShowsAtOnceWhileThePointerIsOver) {
+TEST_F(PictureFixture, ANewToolTipShowsAtOnceWhileThePointerIsOver)
+{
     QTest::mouseMove(pic, QPoint(100, 50));
     QCoreApplication::processEvents();
     pic->setToolTipText("Peak at 1.250 s");
@@ -184,7 +197,8 @@ TEST_F(PictureFixture, ANewToolTipShowsAtOnceWhileThePointerIsOver) {
     QToolTip::hideText();
 }
 
-TEST_F(PictureFixture, ResizeKeepsTheUserScaleAndClears) {
+TEST_F(PictureFixture, ResizeKeepsTheUserScaleAndClears)
+{
     pic->setBackColor(0x00FFFF);
     pic->Cls();
     pic->Scale(0, 0, 10, 10);
@@ -198,4 +212,4 @@ TEST_F(PictureFixture, ResizeKeepsTheUserScaleAndClears) {
     EXPECT_EQ(pic->cursor().shape(), Qt::CrossCursor);
 }
 
-}  // namespace
+} // namespace

@@ -12,12 +12,13 @@ namespace {
 // only when the submenu is about to show, as the programs' popups do.
 struct PopupFixture : ::testing::Test {
     QMenu menu;
-    QMenu* sub = menu.addMenu("Change");
-    QAction* top = menu.addAction("Open");
-    QAction* deep = sub->addAction("");
+    QMenu *sub = menu.addMenu("Change");
+    QAction *top = menu.addAction("Open");
+    QAction *deep = sub->addAction("");
     QStringList log;
 
-    void SetUp() override {
+    void SetUp() override
+    {
         menu.setObjectName("popmnu");
         sub->setObjectName("popCEF");
         top->setObjectName("popOpen");
@@ -31,11 +32,13 @@ struct PopupFixture : ::testing::Test {
         });
         QObject::connect(deep, &QAction::triggered, [this] { log << "run " + deep->text(); });
         QObject::connect(top, &QAction::triggered, [this] { log << "run Open"; });
-        QObject::connect(&menu, &QMenu::triggered, [this](QAction* a) { log << "menu " + a->objectName(); });
+        QObject::connect(&menu, &QMenu::triggered,
+                         [this](QAction *a) { log << "menu " + a->objectName(); });
     }
 };
 
-TEST_F(PopupFixture, TheChosenActionRunsInsideThePopupAfterItsMenusShowed) {
+TEST_F(PopupFixture, TheChosenActionRunsInsideThePopupAfterItsMenusShowed)
+{
     testsupport::choosePopupAction("popCEF1");
     ui::popupMenu(&menu);
     EXPECT_EQ(log.join(" | "), "show popmnu | show popCEF | menu popCEF1 | run Change to A.VXZ");
@@ -49,7 +52,8 @@ TEST_F(PopupFixture, TheChosenActionRunsInsideThePopupAfterItsMenusShowed) {
     EXPECT_EQ(testsupport::popupsShown(), (std::vector<QString>{"popmnu", "popmnu", "popmnu"}));
 }
 
-TEST_F(PopupFixture, AnActionTheUserCannotChooseFailsTheTest) {
+TEST_F(PopupFixture, AnActionTheUserCannotChooseFailsTheTest)
+{
     testsupport::choosePopupAction("popNothing");
     EXPECT_NONFATAL_FAILURE(ui::popupMenu(&menu), "has no action popNothing");
     top->setEnabled(false);
@@ -58,4 +62,4 @@ TEST_F(PopupFixture, AnActionTheUserCannotChooseFailsTheTest) {
     EXPECT_FALSE(log.contains("run Open"));
 }
 
-}  // namespace
+} // namespace

@@ -24,12 +24,12 @@ using namespace ui;
 namespace {
 
 // Runs act on the dialog of type D once it is the modal window.
-template <class D>
-void whenShown(std::function<void(D*)> act) {
-    auto* poll = new QTimer;
+template <class D> void whenShown(std::function<void(D *)> act)
+{
+    auto *poll = new QTimer;
     poll->setInterval(5);
     QObject::connect(poll, &QTimer::timeout, [poll, act] {
-        if (auto* d = qobject_cast<D*>(QApplication::activeModalWidget())) {
+        if (auto *d = qobject_cast<D *>(QApplication::activeModalWidget())) {
             poll->stop();
             poll->deleteLater();
             act(d);
@@ -38,11 +38,12 @@ void whenShown(std::function<void(D*)> act) {
     poll->start();
 }
 
-}  // namespace
+} // namespace
 
-TEST(QtDialogs, MessageBoxShowsTheStyleAndReturnsThePressedButton) {
+TEST(QtDialogs, MessageBoxShowsTheStyleAndReturnsThePressedButton)
+{
     QtDialogs qt;
-    whenShown<QMessageBox>([](QMessageBox* box) {
+    whenShown<QMessageBox>([](QMessageBox *box) {
         EXPECT_EQ(box->windowTitle(), "Save");
         EXPECT_EQ(box->text(), "Overwrite the file?");
         EXPECT_EQ(box->textFormat(), Qt::PlainText);
@@ -51,7 +52,10 @@ TEST(QtDialogs, MessageBoxShowsTheStyleAndReturnsThePressedButton) {
         EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::No));
         box->button(QMessageBox::No)->click();
     });
-    EXPECT_EQ(qt.msgBox("Overwrite the file?", platform::dialogs::vbYesNoCancel + platform::dialogs::vbExclamation + platform::dialogs::vbDefaultButton2, "Save"),
+    EXPECT_EQ(qt.msgBox("Overwrite the file?",
+                        platform::dialogs::vbYesNoCancel + platform::dialogs::vbExclamation +
+                            platform::dialogs::vbDefaultButton2,
+                        "Save"),
               platform::dialogs::vbNo);
 }
 
@@ -59,23 +63,25 @@ namespace {
 class KRPAsking : public ui::Form {
 public:
     KRPAsking() : Form("KRPAsking") {}
+
 protected:
     void buildControls() override {}
 };
-}  // namespace
+} // namespace
 
 // A message box belongs to the program's active window, not to the window
 // the window system still holds active (the one a click came from): closing
 // it returns to the window that asked.
-TEST(QtDialogs, AMessageBoxBelongsToTheProgramsActiveWindow) {
+TEST(QtDialogs, AMessageBoxBelongsToTheProgramsActiveWindow)
+{
     QtDialogs qt;
     QWidget other;
     other.show();
     other.activateWindow();
-    KRPAsking& asking = ui::form<KRPAsking>();
+    KRPAsking &asking = ui::form<KRPAsking>();
     asking.Show();
     ui::Screen::setActiveForm(&asking);
-    whenShown<QMessageBox>([&asking](QMessageBox* box) {
+    whenShown<QMessageBox>([&asking](QMessageBox *box) {
         EXPECT_EQ(box->parentWidget(), &asking);
         box->button(QMessageBox::Ok)->click();
     });
@@ -83,18 +89,22 @@ TEST(QtDialogs, AMessageBoxBelongsToTheProgramsActiveWindow) {
     asking.Unload();
 }
 
-TEST(QtDialogs, EscapeOnAYesNoBoxMeansNo) {
+TEST(QtDialogs, EscapeOnAYesNoBoxMeansNo)
+{
     QtDialogs qt;
-    whenShown<QMessageBox>([](QMessageBox* box) {
+    whenShown<QMessageBox>([](QMessageBox *box) {
         EXPECT_EQ(box->icon(), QMessageBox::Question);
         QTest::keyClick(box, Qt::Key_Escape);
     });
-    EXPECT_EQ(qt.msgBox("Continue?", platform::dialogs::vbYesNo + platform::dialogs::vbQuestion, "Quillon"), platform::dialogs::vbNo);
+    EXPECT_EQ(qt.msgBox("Continue?", platform::dialogs::vbYesNo + platform::dialogs::vbQuestion,
+                        "Quillon"),
+              platform::dialogs::vbNo);
 }
 
-TEST(QtDialogs, MaskedInputBoxHidesTheTextAndCancelGivesNothing) {
+TEST(QtDialogs, MaskedInputBoxHidesTheTextAndCancelGivesNothing)
+{
     QtDialogs qt;
-    whenShown<QInputDialog>([](QInputDialog* d) {
+    whenShown<QInputDialog>([](QInputDialog *d) {
         EXPECT_EQ(d->textEchoMode(), QLineEdit::Password);
         EXPECT_EQ(d->windowTitle(), "Unlock");
         EXPECT_EQ(d->labelText(), "Unlock code");
@@ -102,8 +112,9 @@ TEST(QtDialogs, MaskedInputBoxHidesTheTextAndCancelGivesNothing) {
         d->setTextValue("4711");
         d->accept();
     });
-    EXPECT_EQ(qt.inputBox("Unlock code", "Unlock", "0000", true, {}), std::optional<QString>("4711"));
-    whenShown<QInputDialog>([](QInputDialog* d) {
+    EXPECT_EQ(qt.inputBox("Unlock code", "Unlock", "0000", true, {}),
+              std::optional<QString>("4711"));
+    whenShown<QInputDialog>([](QInputDialog *d) {
         EXPECT_EQ(d->textEchoMode(), QLineEdit::Normal);
         d->reject();
     });
@@ -112,9 +123,10 @@ TEST(QtDialogs, MaskedInputBoxHidesTheTextAndCancelGivesNothing) {
 
 // A left edge asked for moves the box there; the top stays the window
 // system's.
-TEST(QtDialogs, InputBoxGoesToTheLeftAskedFor) {
+TEST(QtDialogs, InputBoxGoesToTheLeftAskedFor)
+{
     QtDialogs qt;
-    whenShown<QInputDialog>([](QInputDialog* d) {
+    whenShown<QInputDialog>([](QInputDialog *d) {
         const QRect screen = d->screen()->geometry();
         EXPECT_EQ(d->x(), screen.left() + toPixelsX(1440));
         d->reject();
@@ -122,13 +134,15 @@ TEST(QtDialogs, InputBoxGoesToTheLeftAskedFor) {
     EXPECT_EQ(qt.inputBox("Notes:", "Add", "", false, {1440.0, std::nullopt}), std::nullopt);
 }
 
-TEST(QtDialogs, FileFiltersMatchWithoutRegardToCase) {
+TEST(QtDialogs, FileFiltersMatchWithoutRegardToCase)
+{
     QtDialogs qt;
-    whenShown<QFileDialog>([](QFileDialog* d) {
+    whenShown<QFileDialog>([](QFileDialog *d) {
         EXPECT_EQ(d->nameFilters(),
                   QStringList({"Event files (*.[vV][xX][zZ] *.[vV][xX]4)", "All files (*.*)"}));
         d->reject();
     });
-    EXPECT_EQ(qt.openFile("Open", "Event files|*.vxz;*.vx4|All files (*.*)|*.*", QString(), QString()),
-              "");
+    EXPECT_EQ(
+        qt.openFile("Open", "Event files|*.vxz;*.vx4|All files (*.*)|*.*", QString(), QString()),
+        "");
 }

@@ -19,34 +19,51 @@ public:
 
 protected:
     void buildControls() override { ui::makeControl<QLabel>(this, "Label1"); }
-    void Form_Load() override {
-        if (platform::dialogs::MsgBox("Connect now?", platform::dialogs::vbYesNo + platform::dialogs::vbQuestion) == platform::dialogs::vbNo)
+    void Form_Load() override
+    {
+        if (platform::dialogs::MsgBox("Connect now?",
+                                      platform::dialogs::vbYesNo + platform::dialogs::vbQuestion) ==
+            platform::dialogs::vbNo)
             Hide();
     }
 };
 
-}  // namespace
+} // namespace
 
-TEST(SelfCheck, UnexpectedMessage) { platform::dialogs::MsgBox("Nobody answers this", platform::dialogs::vbOKOnly); }
+TEST(SelfCheck, UnexpectedMessage)
+{
+    platform::dialogs::MsgBox("Nobody answers this", platform::dialogs::vbOKOnly);
+}
 
-TEST(SelfCheck, AnswerNeverTaken) { testsupport::answerButton(platform::dialogs::vbYes); }
+TEST(SelfCheck, AnswerNeverTaken)
+{
+    testsupport::answerButton(platform::dialogs::vbYes);
+}
 
-TEST(SelfCheck, ModalWindowAsksUnexpectedly) {
+TEST(SelfCheck, ModalWindowAsksUnexpectedly)
+{
     // The box in Form_Load is answered Yes by default and the window hides
     // itself on a timer, so the modal Show ends instead of waiting forever.
-    QMetaObject::invokeMethod(qApp, [] { ui::form<AskingWindow>().Hide(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [] { ui::form<AskingWindow>().Hide(); }, Qt::QueuedConnection);
     ui::form<AskingWindow>().Show(ui::vbModal);
 }
 
-TEST(SelfCheck, UnexpectedPopup) {
+TEST(SelfCheck, UnexpectedPopup)
+{
     QMenu menu;
     menu.setObjectName("popmnu");
     ui::popupMenu(&menu);
 }
 
-TEST(SelfCheck, PopupChoiceNeverTaken) { testsupport::choosePopupAction("popOpen"); }
+TEST(SelfCheck, PopupChoiceNeverTaken)
+{
+    testsupport::choosePopupAction("popOpen");
+}
 
-TEST(SelfCheck, Clean) {
+TEST(SelfCheck, Clean)
+{
     testsupport::answerButton(platform::dialogs::vbNo);
-    EXPECT_EQ(platform::dialogs::MsgBox("Continue?", platform::dialogs::vbYesNo), platform::dialogs::vbNo);
+    EXPECT_EQ(platform::dialogs::MsgBox("Continue?", platform::dialogs::vbYesNo),
+              platform::dialogs::vbNo);
 }

@@ -15,17 +15,18 @@
 
 using namespace ui;
 
-TEST(VbTimer, TicksInManualTimeFollowIntervalAndEnabled) {
+TEST(VbTimer, TicksInManualTimeFollowIntervalAndEnabled)
+{
     VbTimer t;
     int ticks = 0;
     t.Timer = [&] { ++ticks; };
     testsupport::advanceTimers(1000);
-    EXPECT_EQ(ticks, 0);  // Interval 0 is off, although Enabled
+    EXPECT_EQ(ticks, 0); // Interval 0 is off, although Enabled
     t.setInterval(100);
     testsupport::advanceTimers(250);
     EXPECT_EQ(ticks, 2);
     EXPECT_EQ(t.remainingMs(), 50);
-    t.setInterval(100);  // setting the interval starts the count again
+    t.setInterval(100); // setting the interval starts the count again
     testsupport::advanceTimers(60);
     EXPECT_EQ(ticks, 2);
     t.setEnabled(false);
@@ -37,13 +38,14 @@ TEST(VbTimer, TicksInManualTimeFollowIntervalAndEnabled) {
     EXPECT_EQ(ticks, 3);
 }
 
-TEST(VbTimer, TicksOfSeveralTimersComeInTimeOrder) {
+TEST(VbTimer, TicksOfSeveralTimersComeInTimeOrder)
+{
     VbTimer a, b;
     QStringList order;
     a.Timer = [&] { order << "a"; };
     b.Timer = [&] {
         order << "b";
-        b.setEnabled(false);  // a handler may stop its own timer
+        b.setEnabled(false); // a handler may stop its own timer
     };
     a.setInterval(100);
     b.setInterval(150);
@@ -51,8 +53,9 @@ TEST(VbTimer, TicksOfSeveralTimersComeInTimeOrder) {
     EXPECT_EQ(order, QStringList({"a", "b", "a", "a"}));
 }
 
-TEST(VbTimer, HandlerThatDeletesItsTimerIsSafe) {
-    auto* t = new VbTimer;
+TEST(VbTimer, HandlerThatDeletesItsTimerIsSafe)
+{
+    auto *t = new VbTimer;
     QPointer<VbTimer> guard(t);
     int ticks = 0;
     t->Timer = [&] {
@@ -65,7 +68,8 @@ TEST(VbTimer, HandlerThatDeletesItsTimerIsSafe) {
     EXPECT_TRUE(guard.isNull());
 }
 
-TEST(VbTimer, RealTimeTicksThroughTheEventLoop) {
+TEST(VbTimer, RealTimeTicksThroughTheEventLoop)
+{
     VbTimer::setManualTime(false);
     VbTimer t;
     int ticks = 0;
@@ -78,7 +82,8 @@ TEST(VbTimer, RealTimeTicksThroughTheEventLoop) {
     EXPECT_EQ(ticks, seen);
 }
 
-TEST(VbColor, NumbersAsTheProgramsWriteThem) {
+TEST(VbColor, NumbersAsTheProgramsWriteThem)
+{
     EXPECT_EQ(RGB(255, 0, 0), 255);
     EXPECT_EQ(RGB(0, 255, 0), 65280);
     EXPECT_EQ(RGB(255, 255, 0), 65535);
@@ -96,10 +101,11 @@ TEST(VbColor, NumbersAsTheProgramsWriteThem) {
     EXPECT_TRUE(isSystemColor(vbButtonFace));
     EXPECT_FALSE(isSystemColor(vbWhite));
     EXPECT_EQ(toQColor(vbButtonFace), QApplication::palette().color(QPalette::Button));
-    EXPECT_EQ(toQColor(vbMenuBar), QApplication::palette().color(QPalette::Window));  // &H80000004
+    EXPECT_EQ(toQColor(vbMenuBar), QApplication::palette().color(QPalette::Window)); // &H80000004
 }
 
-TEST(VbColor, WidgetsGiveBackTheNumberTheyWereGiven) {
+TEST(VbColor, WidgetsGiveBackTheNumberTheyWereGiven)
+{
     QLineEdit edit;
     QLabel label;
     QPushButton button;
@@ -111,21 +117,22 @@ TEST(VbColor, WidgetsGiveBackTheNumberTheyWereGiven) {
     EXPECT_EQ(label.palette().color(QPalette::Window), QColor(255, 0, 0));
     EXPECT_TRUE(label.autoFillBackground());
     setBackColor(&button, vbButtonFace);
-    EXPECT_EQ(backColor(&button), vbButtonFace);  // the system colour's number, not its RGB
+    EXPECT_EQ(backColor(&button), vbButtonFace); // the system colour's number, not its RGB
     setForeColor(&label, 65280);
     EXPECT_EQ(foreColor(&label), 65280);
     EXPECT_EQ(label.palette().color(QPalette::WindowText), QColor(0, 255, 0));
-    QLineEdit fresh;  // never set: read from the palette
+    QLineEdit fresh; // never set: read from the palette
     EXPECT_EQ(backColor(&fresh), fromQColor(fresh.palette().color(QPalette::Base)));
 }
 
-TEST(Twips, ConversionsFollowTheScreen) {
+TEST(Twips, ConversionsFollowTheScreen)
+{
     // The offscreen screen has 96 dpi: 15 twips per pixel.
     EXPECT_EQ(TwipsPerPixelX(), 15);
     EXPECT_EQ(TwipsPerPixelY(), 15);
     EXPECT_EQ(toTwipsX(100), 1500);
     EXPECT_EQ(toPixelsY(240), 16);
-    EXPECT_EQ(toPixelsX(1447), 96);  // rounded to the nearest pixel
+    EXPECT_EQ(toPixelsX(1447), 96); // rounded to the nearest pixel
     setTwipsPerPixelForTests(12, 10);
     EXPECT_EQ(toTwips(QRect(1, 2, 3, 4)), QRect(12, 20, 36, 40));
     EXPECT_EQ(toPixels(QPoint(1440, 1440)), QPoint(120, 144));
@@ -133,7 +140,8 @@ TEST(Twips, ConversionsFollowTheScreen) {
     EXPECT_EQ(TwipsPerPixelX(), 15);
 }
 
-TEST(Screen, SizesInTwipsAndThePointer) {
+TEST(Screen, SizesInTwipsAndThePointer)
+{
     const QRect px = QGuiApplication::primaryScreen()->geometry();
     EXPECT_EQ(Screen::Width(), px.width() * 15);
     EXPECT_EQ(Screen::Height(), px.height() * 15);
@@ -152,14 +160,15 @@ TEST(Screen, SizesInTwipsAndThePointer) {
     EXPECT_EQ(l.cursor().shape(), Qt::SizeVerCursor);
 }
 
-TEST(VbTimer, WaitLoopInVirtualTimeSeesTheTicks) {
+TEST(VbTimer, WaitLoopInVirtualTimeSeesTheTicks)
+{
     platform::clock::VirtualClock clock;
     platform::clock::ScopedClock use(clock);
     VbTimer t;
     int ticks = 0;
     t.Timer = [&] { ++ticks; };
     t.setInterval(100);
-    ui::DoEvents();  // marks where the clock stands
+    ui::DoEvents(); // marks where the clock stands
     platform::clock::waitSeconds(0.35, [] { ui::DoEvents(); });
     EXPECT_EQ(ticks, 3);
 }

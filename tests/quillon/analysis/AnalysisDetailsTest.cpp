@@ -21,9 +21,14 @@ protected:
         fx::WaveformSpec s;
         s.eventNumber = 12;
         s.eventType = std::uint8_t(type);
-        ASSERT_EQ(read(write(QStringLiteral("12.VXZ"), fx::makeWaveform(s), fx::Kind::Vxz), false), common::ReadOk);
+        ASSERT_EQ(read(write(QStringLiteral("12.VXZ"), fx::makeWaveform(s), fx::Kind::Vxz), false),
+                  common::ReadOk);
     }
-    void readBar() { ASSERT_EQ(read(write(QStringLiteral("14.VXZ"), barEvent(), fx::Kind::Vxz), false), common::ReadOk); }
+    void readBar()
+    {
+        ASSERT_EQ(read(write(QStringLiteral("14.VXZ"), barEvent(), fx::Kind::Vxz), false),
+                  common::ReadOk);
+    }
     static void setBlast(const char *distance, const char *charge)
     {
         common::Event_Details.Blast_Distance = QString::fromLatin1(distance);
@@ -53,14 +58,16 @@ TEST_F(AnalysisPanel, WaveformPanelInBothUnitsAndLanguages)
     for (const Case &c : cases) {
         settings(QString::fromLatin1(c.units), QStringLiteral("NNN"), QStringLiteral("Y"), "0");
         common::setTableLanguage(c.language);
-        vb::setShownNumberLocale(QLocale(c.language == common::Language::German ? QLocale::German : QLocale::English));
+        vb::setShownNumberLocale(
+            QLocale(c.language == common::Language::German ? QLocale::German : QLocale::English));
         readWaveform(c.type);
         setBlast(c.distance, c.charge);
         const PanelTexts p = waveformPanelTexts();
         SCOPED_TRACE(c.units);
         const bool german = c.language == common::Language::German;
-        EXPECT_EQ(p.caption, QString::fromUtf8(german ? "Ereignis wird analysiert" : "Analyzing Event") +
-                                 QStringLiteral(" # 12 / ") + common::Event_Header.Serial_Text);
+        EXPECT_EQ(p.caption,
+                  QString::fromUtf8(german ? "Ereignis wird analysiert" : "Analyzing Event") +
+                      QStringLiteral(" # 12 / ") + common::Event_Header.Serial_Text);
         EXPECT_EQ(p.DBlast, QString::fromLatin1(c.dblast));
         EXPECT_EQ(p.MCharge, QString::fromLatin1(c.mcharge));
         // the reference: shown = stored x the exact factor
@@ -71,7 +78,8 @@ TEST_F(AnalysisPanel, WaveformPanelInBothUnitsAndLanguages)
         }
         const common::EventHeader &h = common::Event_Header;
         const double seconds = double(float(h.Record_Time)) - h.Extra_Samples / h.Sample_Rate;
-        EXPECT_EQ(p.DD, vb::CStrShown(seconds) + (german ? QStringLiteral(" Sekunden") : QStringLiteral(" seconds")));
+        EXPECT_EQ(p.DD, vb::CStrShown(seconds) +
+                            (german ? QStringLiteral(" Sekunden") : QStringLiteral(" seconds")));
         EXPECT_EQ(p.Label17, common::LoadResString(1052) + QStringLiteral(": "));
         EXPECT_EQ(p.Label18.isEmpty(), c.type == 0x0D);
         EXPECT_EQ(p.SeismicTrigger.isEmpty(), c.type == 0x0D);
@@ -111,7 +119,8 @@ TEST_F(AnalysisPanel, BarPanelBySettings)
         {"NNS", "N", false, std::nullopt, false},
     };
     for (const Case &c : cases) {
-        settings(QStringLiteral("IN"), QString::fromLatin1(c.graphs), QString::fromLatin1(c.printVs), "0");
+        settings(QStringLiteral("IN"), QString::fromLatin1(c.graphs),
+                 QString::fromLatin1(c.printVs), "0");
         readBar();
         const PanelTexts p = barPanelTexts();
         SCOPED_TRACE(c.graphs);
@@ -155,7 +164,8 @@ TEST(AnalysisEdits, LeavingAndStoring)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);
-        const QString left = textOnLeaving(QString::fromLatin1(c.typed), c.which, QString::fromLatin1(c.units));
+        const QString left =
+            textOnLeaving(QString::fromLatin1(c.typed), c.which, QString::fromLatin1(c.units));
         EXPECT_EQ(left, QString::fromLatin1(c.left));
         EXPECT_EQ(storedValue(left, c.factor), QString::fromLatin1(c.stored));
     }
@@ -174,10 +184,12 @@ TEST(AnalysisEdits, CommaAndPeriodReadTheSameUnderACommaLocale)
     vb::setShownNumberLocale(QLocale(QLocale::French, QLocale::France));
     for (const char *typed : {"12,5", "12.5"}) {
         SCOPED_TRACE(typed);
-        const QString left = textOnLeaving(QString::fromLatin1(typed), EditedValue::Distance, QStringLiteral("IN"));
+        const QString left =
+            textOnLeaving(QString::fromLatin1(typed), EditedValue::Distance, QStringLiteral("IN"));
         EXPECT_EQ(left, QStringLiteral("12,5"));
         EXPECT_EQ(storedValue(left, 1), QStringLiteral("13"));
-        EXPECT_EQ(storedValue(QString::fromLatin1(typed), common::MetresPerFoot), QStringLiteral("41"));
+        EXPECT_EQ(storedValue(QString::fromLatin1(typed), common::MetresPerFoot),
+                  QStringLiteral("41"));
     }
     vb::resetShownNumberLocale();
 }

@@ -7,9 +7,9 @@
 
 #include "../browse/EventFolderFixture.h"
 
+#include "quillon/analysis/FourierPlot.h"
 #include "quillon/analysis/FrequencyDomain.h"
 #include "quillon/analysis/KRPFFT.h"
-#include "quillon/analysis/FourierPlot.h"
 #include "quillon/startup/FilterSettings.h"
 #include "quillon/startup/KRPFilter.h"
 
@@ -31,7 +31,7 @@ namespace {
 
 struct Choice {
     const char *name;
-    int type;  // startup::FilterType
+    int type; // startup::FilterType
     QString text1, text3;
     bool advanced = false;
     QString order = QStringLiteral("2");
@@ -103,11 +103,15 @@ protected:
         analysis::ProcedureResult result;
         Channels channels;
     };
-    Expected expected(const std::function<analysis::ProcedureResult(const analysis::WavePictures &)> &run)
+    Expected
+    expected(const std::function<analysis::ProcedureResult(const analysis::WavePictures &)> &run)
     {
         KRPAnalyzeVX300 &w = window();
         draw::RecordingSurface L, T, V, A;
-        for (auto [s, p] : {std::pair{&L, w.LWave.data()}, {&T, w.TWave.data()}, {&V, w.VWave.data()}, {&A, w.AWave.data()}}) {
+        for (auto [s, p] : {std::pair{&L, w.LWave.data()},
+                            {&T, w.TWave.data()},
+                            {&V, w.VWave.data()},
+                            {&A, w.AWave.data()}}) {
             s->setScaleWidth(p->ScaleWidth());
             s->setScaleHeight(p->ScaleHeight());
         }
@@ -115,10 +119,12 @@ protected:
         EXPECT_EQ(read(path, false), common::ReadOk);
         return e;
     }
-    static void expectBox(QLineEdit *box, const analysis::BoxUpdate &u, const QString &before, bool visibleBefore)
+    static void expectBox(QLineEdit *box, const analysis::BoxUpdate &u, const QString &before,
+                          bool visibleBefore)
     {
         EXPECT_EQ(box->text(), u.text.value_or(before)) << box->objectName().toStdString();
-        EXPECT_EQ(!box->isHidden(), u.visible.value_or(visibleBefore)) << box->objectName().toStdString();
+        EXPECT_EQ(!box->isHidden(), u.visible.value_or(visibleBefore))
+            << box->objectName().toStdString();
     }
 };
 
@@ -134,24 +140,50 @@ TEST_F(AnalysisFilter, EveryOptionFromSubmit)
         {{"weighting", startup::FrenchWeighting, {}, {}},
          [&](const analysis::WavePictures &p) { return analysis::weightSeismic(fftx, ws, p, {}); }},
         {{"low-pass", startup::LowPass, QStringLiteral("30"), {}},
-         [&](const analysis::WavePictures &p) { return analysis::filterChannels(fftx, ws, p, F{1, 30, -1, false}, false, {}); }},
-        {{"low-pass advanced", startup::LowPass, QStringLiteral("30"), {}, true, QStringLiteral("4")},
-         [&](const analysis::WavePictures &p) { return analysis::filterChannels(fftx, ws, p, F{1, 30, 4, true}, false, {}); }},
-        {{"high-pass advanced", startup::HighPass, {}, QStringLiteral("50"), true, QStringLiteral("2")},
-         [&](const analysis::WavePictures &p) { return analysis::filterChannels(fftx, ws, p, F{50, 9999, 2, true}, false, {}); }},
+         [&](const analysis::WavePictures &p) {
+             return analysis::filterChannels(fftx, ws, p, F{1, 30, -1, false}, false, {});
+         }},
+        {{"low-pass advanced",
+          startup::LowPass,
+          QStringLiteral("30"),
+          {},
+          true,
+          QStringLiteral("4")},
+         [&](const analysis::WavePictures &p) {
+             return analysis::filterChannels(fftx, ws, p, F{1, 30, 4, true}, false, {});
+         }},
+        {{"high-pass advanced",
+          startup::HighPass,
+          {},
+          QStringLiteral("50"),
+          true,
+          QStringLiteral("2")},
+         [&](const analysis::WavePictures &p) {
+             return analysis::filterChannels(fftx, ws, p, F{50, 9999, 2, true}, false, {});
+         }},
         {{"band-pass", startup::BandPass, QStringLiteral("60"), QStringLiteral("20")},
-         [&](const analysis::WavePictures &p) { return analysis::filterChannels(fftx, ws, p, F{20, 60, -1, false}, false, {}); }},
-        {{"band-pass advanced", startup::BandPass, QStringLiteral("20"), QStringLiteral("60"), true, QStringLiteral("3")},
-         [&](const analysis::WavePictures &p) { return analysis::filterChannels(fftx, ws, p, F{20, 60, 3, true}, false, {}); }},
-        {{"band-pass of order Infinity", startup::BandPass, QStringLiteral("20"), QStringLiteral("60"), true,
-          QStringLiteral("Infinity")},
-         [&](const analysis::WavePictures &p) { return analysis::filterChannels(fftx, ws, p, F{20, 60, -1, false}, false, {}); }},
+         [&](const analysis::WavePictures &p) {
+             return analysis::filterChannels(fftx, ws, p, F{20, 60, -1, false}, false, {});
+         }},
+        {{"band-pass advanced", startup::BandPass, QStringLiteral("20"), QStringLiteral("60"), true,
+          QStringLiteral("3")},
+         [&](const analysis::WavePictures &p) {
+             return analysis::filterChannels(fftx, ws, p, F{20, 60, 3, true}, false, {});
+         }},
+        {{"band-pass of order Infinity", startup::BandPass, QStringLiteral("20"),
+          QStringLiteral("60"), true, QStringLiteral("Infinity")},
+         [&](const analysis::WavePictures &p) {
+             return analysis::filterChannels(fftx, ws, p, F{20, 60, -1, false}, false, {});
+         }},
         {{"air only", startup::LowPass, QStringLiteral("20"), {}, false, {}, true},
-         [&](const analysis::WavePictures &p) { return analysis::filterChannels(fftx, ws, p, F{1, 20, -1, false}, true, {}); }},
+         [&](const analysis::WavePictures &p) {
+             return analysis::filterChannels(fftx, ws, p, F{1, 20, -1, false}, true, {});
+         }},
         {{"A-weighting", startup::AWeighting, {}, {}},
          [&](const analysis::WavePictures &p) {
              KRPAnalyzeVX300 &w = window();
-             return analysis::aWeightAir(fftx, ws, p, {w.LText->text(), w.TText->text(), w.VText->text()});
+             return analysis::aWeightAir(fftx, ws, p,
+                                         {w.LText->text(), w.TText->text(), w.VText->text()});
          }},
     };
     for (const auto &c : cases) {
@@ -162,7 +194,8 @@ TEST_F(AnalysisFilter, EveryOptionFromSubmit)
         KRPAnalyzeVX300 &w = window();
         QLineEdit *boxes[] = {w.LText, w.TText, w.VText, w.LFText, w.TFText, w.VFText, w.AFText};
         std::vector<std::pair<QString, bool>> before;
-        for (QLineEdit *b : boxes) before.emplace_back(b->text(), !b->isHidden());
+        for (QLineEdit *b : boxes)
+            before.emplace_back(b->text(), !b->isHidden());
 
         submit(c.choice);
         EXPECT_EQ(ui::formIfLoaded<KRPFilter>(), nullptr);
@@ -170,14 +203,16 @@ TEST_F(AnalysisFilter, EveryOptionFromSubmit)
         EXPECT_EQ(ui::Screen::MousePointer(), ui::vbDefault);
         EXPECT_TRUE(Channels::now() == e.channels);
         EXPECT_FALSE(Channels::now() == recorded);
-        const analysis::BoxUpdate *updates[] = {&e.result.LText, &e.result.TText, &e.result.VText, &e.result.LFText,
-                                                &e.result.TFText, &e.result.VFText, &e.result.AFText};
+        const analysis::BoxUpdate *updates[] = {
+            &e.result.LText,  &e.result.TText,  &e.result.VText, &e.result.LFText,
+            &e.result.TFText, &e.result.VFText, &e.result.AFText};
         for (std::size_t i = 0; i < std::size(boxes); ++i)
             expectBox(boxes[i], *updates[i], before[i].first, before[i].second);
-        if (c.choice.type <= startup::BandPass) {  // the filter tells the prints which channels it took
+        if (c.choice.type <=
+            startup::BandPass) { // the filter tells the prints which channels it took
             EXPECT_EQ(w.Air_Only_Flag, c.choice.airOnly);
         }
-        ui::unload<KRPAnalyzeVX300>();  // reads the recorded event again
+        ui::unload<KRPAnalyzeVX300>(); // reads the recorded event again
     }
 }
 
@@ -201,9 +236,10 @@ TEST_F(AnalysisFilter, ZoomBoundsAfterTheProcedures)
         EXPECT_EQ(w.ZoomLPrint->text(), QStringLiteral("1"));
         EXPECT_EQ(w.ZoomRPrint->text(), QStringLiteral("100"));
         const Channels now = Channels::now();
-        EXPECT_EQ(recorded.r[0], 0);  // before the burst
-        EXPECT_NE(now.r[0], 0);       // the burst moved to the start
-        EXPECT_EQ(std::vector(now.r.begin() + 100, now.r.end()), std::vector(recorded.r.begin() + 100, recorded.r.end()));
+        EXPECT_EQ(recorded.r[0], 0); // before the burst
+        EXPECT_NE(now.r[0], 0);      // the burst moved to the start
+        EXPECT_EQ(std::vector(now.r.begin() + 100, now.r.end()),
+                  std::vector(recorded.r.begin() + 100, recorded.r.end()));
         if (weighting) {
             EXPECT_EQ(now.a, recorded.a);
         }
@@ -224,7 +260,8 @@ TEST_F(AnalysisFilter, ChannelsLeftOutMoveUnchangedWithTheCut)
         e.sampleRate = common::Event_Header.Sample_Rate;
         e.recordTime = common::Event_Header.Record_Time;
         e.validSamples = common::recordSamples();
-        e.channels = {d.Channel_R.data(), d.Channel_T.data(), d.Channel_V.data(), d.Channel_A.data()};
+        e.channels = {d.Channel_R.data(), d.Channel_T.data(), d.Channel_V.data(),
+                      d.Channel_A.data()};
         // The filter takes the samples after ZoomLPrint: Left + 1 to Right + 1.
         const int shift = filtered ? 0 : 1;
         const analysiscore::AnalysisSelection cut{true, filtered, 0, QString::number(Left + shift),
@@ -245,7 +282,9 @@ TEST_F(AnalysisFilter, ChannelsLeftOutMoveUnchangedWithTheCut)
         const auto cutOf = [&](const std::vector<std::int32_t> &c) {
             return std::vector(c.begin() + Left, c.begin() + Right + 1);
         };
-        const auto startOf = [&](const std::vector<std::int32_t> &c) { return std::vector(c.begin(), c.begin() + Count); };
+        const auto startOf = [&](const std::vector<std::int32_t> &c) {
+            return std::vector(c.begin(), c.begin() + Count);
+        };
         if (airOnly) {
             EXPECT_EQ(startOf(now.r), cutOf(recorded.r));
             EXPECT_EQ(startOf(now.t), cutOf(recorded.t));
@@ -256,7 +295,8 @@ TEST_F(AnalysisFilter, ChannelsLeftOutMoveUnchangedWithTheCut)
             ASSERT_TRUE(filtered.valid() && unfiltered.valid());
             EXPECT_GT(unfiltered.peakFrequency(3), 0);
             EXPECT_EQ(filtered.channels[3].magnitudes, unfiltered.channels[3].magnitudes);
-            EXPECT_EQ(analysis::channelCaption(3, filtered), analysis::channelCaption(3, unfiltered));
+            EXPECT_EQ(analysis::channelCaption(3, filtered),
+                      analysis::channelCaption(3, unfiltered));
         }
         ui::unload<KRPAnalyzeVX300>();
         common::Analysis_Zoomed = false;
@@ -267,7 +307,8 @@ TEST_F(AnalysisFilter, RefusalsShowTheirMessageAndChangeNothing)
 {
     for (bool inGerman : {false, true}) {
         SCOPED_TRACE(inGerman ? "German" : "English");
-        if (inGerman) common::setTableLanguage(common::Language::German);
+        if (inGerman)
+            common::setTableLanguage(common::Language::German);
         KRPAnalyzeVX300 &w = window();
         const Channels recorded = Channels::now();
         const struct {
@@ -275,7 +316,9 @@ TEST_F(AnalysisFilter, RefusalsShowTheirMessageAndChangeNothing)
             bool zoomOfOne;
             int text;
         } cases[] = {
-            {{"high-pass below 1 Hz", startup::HighPass, {}, QStringLiteral("-3"), true}, false, 1515},
+            {{"high-pass below 1 Hz", startup::HighPass, {}, QStringLiteral("-3"), true},
+             false,
+             1515},
             {{"one-sample zoom", startup::FrenchWeighting, {}, {}}, true, 1514},
         };
         for (const auto &c : cases) {
@@ -295,7 +338,8 @@ TEST_F(AnalysisFilter, RefusalsShowTheirMessageAndChangeNothing)
             EXPECT_EQ(ui::Screen::MousePointer(), ui::vbDefault);
         }
         if (inGerman) {
-            EXPECT_EQ(common::LoadResString(1515), QStringLiteral("Die untere Grenzfrequenz muss mindestens 1 Hz betragen."));
+            EXPECT_EQ(common::LoadResString(1515),
+                      QStringLiteral("Die untere Grenzfrequenz muss mindestens 1 Hz betragen."));
         }
         ui::unload<KRPAnalyzeVX300>();
     }
@@ -318,4 +362,4 @@ TEST_F(AnalysisFilter, ScreenshotShowsTheRedTraceOverTheRecordedOne)
     EXPECT_EQ(w.LWave->ForeColor(), 0);
 }
 
-}  // namespace
+} // namespace

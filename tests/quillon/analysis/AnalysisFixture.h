@@ -19,8 +19,8 @@ inline browse::DrawingGeometry designGeometry()
 {
     browse::DrawingGeometry g;
     const double tops[4] = {3120, 4440, 5760, 7080};
-    browse::PictureRect* waves[4] = {&g.LWave, &g.TWave, &g.VWave, &g.AWave};
-    browse::PictureRect* cals[4] = {&g.LCal, &g.TCal, &g.VCal, &g.ACal};
+    browse::PictureRect *waves[4] = {&g.LWave, &g.TWave, &g.VWave, &g.AWave};
+    browse::PictureRect *cals[4] = {&g.LCal, &g.TCal, &g.VCal, &g.ACal};
     for (int k = 0; k < 4; ++k) {
         *waves[k] = {360, tops[k], 10695, 1320};
         *cals[k] = {11040, tops[k], 735, 1320};
@@ -38,9 +38,15 @@ struct Pictures {
 
     Pictures()
     {
-        const auto& g = geometry;
-        for (auto [s, r] : {std::pair{&L, &g.LWave}, {&T, &g.TWave}, {&V, &g.VWave}, {&A, &g.AWave},
-                            {&LCal, &g.LCal}, {&TCal, &g.TCal}, {&VCal, &g.VCal}, {&ACal, &g.ACal}}) {
+        const auto &g = geometry;
+        for (auto [s, r] : {std::pair{&L, &g.LWave},
+                            {&T, &g.TWave},
+                            {&V, &g.VWave},
+                            {&A, &g.AWave},
+                            {&LCal, &g.LCal},
+                            {&TCal, &g.TCal},
+                            {&VCal, &g.VCal},
+                            {&ACal, &g.ACal}}) {
             s->setSize(r->Width, r->Height);
             s->setScaleWidth(r->Width);
             s->setScaleHeight(r->Height);
@@ -50,7 +56,7 @@ struct Pictures {
     // Keeps the sizes a drawing asks for, as the window would apply them.
     browse::ApplySizes apply()
     {
-        return [this](const browse::WaveSizes& z) {
+        return [this](const browse::WaveSizes &z) {
             applied.push_back(z);
             geometry.LWave.Height = z.LWave;
             geometry.VWave.Height = z.VWave;
@@ -58,24 +64,27 @@ struct Pictures {
             V.setSize(geometry.VWave.Width, z.VWave);
         };
     }
-    std::vector<draw::RecordingSurface*> waves() { return {&L, &T, &V, &A}; }
+    std::vector<draw::RecordingSurface *> waves() { return {&L, &T, &V, &A}; }
     void forget()
     {
-        for (auto* s : {&L, &T, &V, &A, &LCal, &TCal, &VCal, &ACal, &Form}) s->clear();
+        for (auto *s : {&L, &T, &V, &A, &LCal, &TCal, &VCal, &ACal, &Form})
+            s->clear();
     }
 };
 
-inline bool hasText(const draw::RecordingSurface& s, const QString& text)
+inline bool hasText(const draw::RecordingSurface &s, const QString &text)
 {
-    for (const auto& t : s.texts())
-        if (t.text == text) return true;
+    for (const auto &t : s.texts())
+        if (t.text == text)
+            return true;
     return false;
 }
 
-inline std::optional<draw::TextOp> textOf(const draw::RecordingSurface& s, const QString& text)
+inline std::optional<draw::TextOp> textOf(const draw::RecordingSurface &s, const QString &text)
 {
-    for (const auto& t : s.texts())
-        if (t.text == text) return t;
+    for (const auto &t : s.texts())
+        if (t.text == text)
+            return t;
     return {};
 }
 
@@ -87,8 +96,9 @@ protected:
     {
         EventFolder::SetUp();
         common::setTableLanguage(common::Language::English);
-        for (auto& row : common::Zoom_Table)
-            for (double& v : row) v = 0;
+        for (auto &row : common::Zoom_Table)
+            for (double &v : row)
+                v = 0;
         common::Zoom_Level = 0;
     }
     void TearDown() override
@@ -96,13 +106,22 @@ protected:
         common::setTableLanguage(common::Language::English);
         EventFolder::TearDown();
     }
-    void loadWaveform() { ASSERT_EQ(read(write(QStringLiteral("W.VXZ"), browsetest::waveformEvent(), browsetest::fx::Kind::Vxz), false), 0); }
+    void loadWaveform()
+    {
+        ASSERT_EQ(read(write(QStringLiteral("W.VXZ"), browsetest::waveformEvent(),
+                             browsetest::fx::Kind::Vxz),
+                       false),
+                  0);
+    }
     // A bar-graph event of 200 records, more than the browser's groups.
     void loadBars()
     {
         browsetest::fx::BarSpec spec;
         spec.blocks = {{120}, {80}};
-        ASSERT_EQ(read(write(QStringLiteral("B.VXZ"), browsetest::fx::makeBarGraph(spec), browsetest::fx::Kind::Vxz), false), 0);
+        ASSERT_EQ(read(write(QStringLiteral("B.VXZ"), browsetest::fx::makeBarGraph(spec),
+                             browsetest::fx::Kind::Vxz),
+                       false),
+                  0);
     }
     static void german()
     {
@@ -111,4 +130,4 @@ protected:
     }
 };
 
-}  // namespace analysistest
+} // namespace analysistest

@@ -6,13 +6,16 @@
 
 namespace {
 
-using analysis::analysisLayout;
 using analysis::AnalysisDesign;
+using analysis::analysisLayout;
 using analysis::AnalysisLayout;
 
 constexpr double Pixel = 15;
 
-AnalysisLayout layoutFor(double width, double height) { return analysisLayout(width, height, AnalysisDesign{}, Pixel, Pixel); }
+AnalysisLayout layoutFor(double width, double height)
+{
+    return analysisLayout(width, height, AnalysisDesign{}, Pixel, Pixel);
+}
 
 } // namespace
 
@@ -27,7 +30,8 @@ TEST(AnalysisLayout, TheStripKeepsItsShareOfTheWidth)
         // them along their row: none lies over the one before it.
         EXPECT_GE(design.stripLefts[i], c.left) << c.name;
         if (i > 0 && analysis::Strip[i - 1].top == c.top) {
-            EXPECT_GE(design.stripLefts[i], design.stripLefts[i - 1] + analysis::Strip[i - 1].width) << c.name;
+            EXPECT_GE(design.stripLefts[i], design.stripLefts[i - 1] + analysis::Strip[i - 1].width)
+                << c.name;
         }
     }
     EXPECT_DOUBLE_EQ(design.stripLefts[0], analysis::Strip[0].left);
@@ -37,9 +41,9 @@ TEST(AnalysisLayout, TheStripKeepsItsShareOfTheWidth)
     EXPECT_EQ(wide.window.Width, 23550);
     EXPECT_EQ(wide.detail.Width, 23550);
     EXPECT_EQ(wide.detail.Top, 1680);
-    EXPECT_EQ(wide.comments.Width, 23550 - 6840);       // to the right edge
+    EXPECT_EQ(wide.comments.Width, 23550 - 6840); // to the right edge
     EXPECT_EQ(wide.notes.Width, 23550 - 6840 - 300);
-    EXPECT_EQ(wide.waves[0].Width, 23550 - 360 - 735);  // the pulses at the right edge
+    EXPECT_EQ(wide.waves[0].Width, 23550 - 360 - 735); // the pulses at the right edge
     EXPECT_EQ(wide.cals[0].Left + wide.cals[0].Width, 23550);
 }
 

@@ -40,7 +40,10 @@ protected:
     }
 };
 
-int px(double twips) { return ui::toPixelsX(twips); }
+int px(double twips)
+{
+    return ui::toPixelsX(twips);
+}
 
 } // namespace
 
@@ -74,8 +77,9 @@ TEST_F(AnalysisLayoutWindow, TheWindowFillsTheWorkAreaAndItsControlsFollow)
 TEST_F(AnalysisLayoutWindow, ATinyWorkAreaLeavesEveryBoxAPixelAtLeast)
 {
     KRPAnalyzeVX300 &w = openFor(600, 600);
-    for (QWidget *box : std::initializer_list<QWidget *>{w.LWave, w.TWave, w.VWave, w.AWave, w.LCal, w.TCal, w.VCal,
-                                                         w.ACal, w.Frame4, w.Comments[3], w.FDetail}) {
+    for (QWidget *box :
+         std::initializer_list<QWidget *>{w.LWave, w.TWave, w.VWave, w.AWave, w.LCal, w.TCal,
+                                          w.VCal, w.ACal, w.Frame4, w.Comments[3], w.FDetail}) {
         EXPECT_GE(box->width(), 1) << box->objectName().toStdString();
         EXPECT_GE(box->height(), 1) << box->objectName().toStdString();
     }

@@ -1,12 +1,12 @@
 // The analysis window on generated events: load and unload, its own event,
 // the commands and their refusals, the panel's edits and the header presets.
-#include "quillon/analysis/KRPAnalyzeVX300.h"
 #include "quillon/analysis/CursorReadout.h"
+#include "quillon/analysis/KRPAnalyzeVX300.h"
 
 #include "../browse/EventFolderFixture.h"
 
-#include "quillon/printing/KRPMultiUse.h"
 #include "platform/ui/DataGrid.h"
+#include "quillon/printing/KRPMultiUse.h"
 #include "quillon/startup/ConfigDatabase.h"
 #include "quillon/startup/FilterSettings.h"
 #include "quillon/startup/KRPFilter.h"
@@ -39,7 +39,8 @@ protected:
     {
         EventFolder::SetUp();
         // No cursor line, as in a fresh program: an earlier case may have left one.
-        for (std::optional<float> *place : {&common::Cursor_X, &common::Cursor_Y, &common::Drag_Start_X, &common::Drag_Start_Y})
+        for (std::optional<float> *place :
+             {&common::Cursor_X, &common::Cursor_Y, &common::Drag_Start_X, &common::Drag_Start_Y})
             place->reset();
     }
     void TearDown() override
@@ -62,7 +63,10 @@ protected:
         w.Show(ui::vbModeless);
         return w;
     }
-    static const platform::dialogs::DialogRecord &lastMessage() { return testsupport::messages().back(); }
+    static const platform::dialogs::DialogRecord &lastMessage()
+    {
+        return testsupport::messages().back();
+    }
 };
 
 } // namespace
@@ -74,7 +78,8 @@ TEST_F(AnalysisWindow, LoadShowsTheWaveformEventAtLevelZero)
     common::Analysis_Zoomed = true;
     common::Zoom_Level = 3;
     KRPAnalyzeVX300 &w = open();
-    EXPECT_EQ(w.Caption(), QStringLiteral("Analyzing Event # 12 / ") + common::Event_Header.Serial_Text);
+    EXPECT_EQ(w.Caption(),
+              QStringLiteral("Analyzing Event # 12 / ") + common::Event_Header.Serial_Text);
     EXPECT_EQ(w.ModifiedDetails->text(), QStringLiteral("V"));
     EXPECT_EQ(w.ownFile(), path);
     EXPECT_DOUBLE_EQ(common::Zoom_Table[0][0], 1);
@@ -121,23 +126,24 @@ TEST_F(AnalysisWindow, LoadShowsABarEventAndAnEmptyTypeAsDesigned)
 TEST_F(AnalysisWindow, UnloadRestoresTheScalesAndRereadsOnlyItsOwnFilteredEvent)
 {
     const QString own = readEvent(QStringLiteral("12.VXZ"), waveformEvent());
-    const double plot = common::Event_Header.Seismic_Plot_Scale, air = common::Event_Header.Air_Plot_Scale;
+    const double plot = common::Event_Header.Seismic_Plot_Scale,
+                 air = common::Event_Header.Air_Plot_Scale;
     const std::int32_t sample = common::Channel_Data.Channel_R[300];
     KRPAnalyzeVX300 &w = open();
     w.setPlotScales(plot * 8, air * 4);
     int advanced = 0, airOnly = 1;
-    startup::Filter_Settings.Filter_Low = 1;  // an ideal low-pass at 100 Hz
+    startup::Filter_Settings.Filter_Low = 1; // an ideal low-pass at 100 Hz
     startup::Filter_Settings.Filter_High = 100;
     w.FilterWave(advanced, airOnly);
     EXPECT_TRUE(w.Air_Only_Flag);
     EXPECT_FALSE(w.FilterMode->isHidden());
-    common::Channel_Data.Channel_R[300] = sample + 1000;  // as a filter would
+    common::Channel_Data.Channel_R[300] = sample + 1000; // as a filter would
     ui::unload<KRPAnalyzeVX300>();
     EXPECT_EQ(common::Event_File, own);
     EXPECT_EQ(common::Channel_Data.Channel_R[300], sample);
     EXPECT_DOUBLE_EQ(common::Event_Header.Seismic_Plot_Scale, plot);
     EXPECT_DOUBLE_EQ(common::Event_Header.Air_Plot_Scale, air);
-    EXPECT_TRUE(Forms::KRPAnalyzeVX300().Air_Only_Flag);  // survives the unload
+    EXPECT_TRUE(Forms::KRPAnalyzeVX300().Air_Only_Flag); // survives the unload
 
     // after the browser has read another event, the unload leaves it alone
     KRPAnalyzeVX300 &again = Forms::KRPAnalyzeVX300();
@@ -227,7 +233,7 @@ TEST_F(AnalysisWindow, EditsWriteBackAndSurviveTheBrowsersReads)
     common::Event_Details.Blast_Distance = QStringLiteral("1000");
     KRPAnalyzeVX300 &w = open();
     EXPECT_EQ(w.DBlast->text(), QStringLiteral("305 m"));
-    w.ShowDetail();  // as the zoom clear fills the panel again
+    w.ShowDetail(); // as the zoom clear fills the panel again
     EXPECT_EQ(common::Event_Details.Blast_Distance, QStringLiteral("1000"));
 
     w.DBlast->setText(QStringLiteral("35000"));
@@ -256,13 +262,15 @@ TEST_F(AnalysisWindow, EditsWriteBackAndSurviveTheBrowsersReads)
 TEST_F(AnalysisWindow, HeaderPresetsFillAndRestoreTheTexts)
 {
     QString error;
-    ASSERT_TRUE(startup::createConfigDatabase(startup::configDatabasePath(), &error)) << error.toStdString();
+    ASSERT_TRUE(startup::createConfigDatabase(startup::configDatabasePath(), &error))
+        << error.toStdString();
     {
         platform::db::Database db;
         ASSERT_TRUE(startup::openConfigDatabase(db));
-        ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO Headers (HCode, HCompany, HLocation, HOperator, HNotes) "
-                                              "VALUES (?, ?, ?, ?, ?)"),
-                               {"PIT", "Pit Co", "North face", "J. Doe", "Shot 4"}));
+        ASSERT_TRUE(db.execute(
+            QStringLiteral("INSERT INTO Headers (HCode, HCompany, HLocation, HOperator, HNotes) "
+                           "VALUES (?, ?, ?, ?, ?)"),
+            {"PIT", "Pit Co", "North face", "J. Doe", "Shot 4"}));
     }
     readEvent(QStringLiteral("12.VXZ"), waveformEvent());
     common::Event_Details.Company = QStringLiteral("Typed Co");
@@ -330,7 +338,7 @@ TEST_F(AnalysisWindow, DragZoomsStepsAndClearsAndTheScaleButtonsRedraw)
     EXPECT_EQ(common::Zoom_Level, 0);
     w.ZoomRight_Click();
     EXPECT_EQ(common::Zoom_Level, 1);
-    w.ZoomRight_Click();  // no level 2: nothing changes
+    w.ZoomRight_Click(); // no level 2: nothing changes
     EXPECT_EQ(common::Zoom_Level, 1);
 
     w.ZoomClear_Click();
@@ -357,11 +365,14 @@ TEST_F(AnalysisWindow, ReadoutHoverValuesAndArrowKeys)
     const double width = w.LWave->ScaleWidth();
     const double whole = common::Zoom_Table[0][1];
     const double x = width / 2;
-    auto expected = [&](double at, double on) { return analysis::CursorReadout::at(at, on, 1, whole); };
+    auto expected = [&](double at, double on) {
+        return analysis::CursorReadout::at(at, on, 1, whole);
+    };
 
     // hover mode: only the picture under the pointer gets a tooltip, on its own width
     w.TWave_MouseMove(0, 0, x, 5);
-    EXPECT_EQ(w.TWave->toolTip(), *expected(x, w.TWave->ScaleWidth())->tooltip(analysis::WavePicture::TWave));
+    EXPECT_EQ(w.TWave->toolTip(),
+              *expected(x, w.TWave->ScaleWidth())->tooltip(analysis::WavePicture::TWave));
     EXPECT_TRUE(w.TWave->toolTip().startsWith(QStringLiteral("T:= ")));
     EXPECT_TRUE(w.LWave->toolTip().isEmpty());
     EXPECT_FALSE(common::Cursor_X.has_value());
@@ -378,7 +389,7 @@ TEST_F(AnalysisWindow, ReadoutHoverValuesAndArrowKeys)
     EXPECT_DOUBLE_EQ(common::View_First, 1);
     EXPECT_DOUBLE_EQ(common::View_Last, whole);
     EXPECT_NE(w.VWave->image(), before);
-    EXPECT_NE(w.LWave->grab().toImage(), shownBefore);  // the inverted column is on screen
+    EXPECT_NE(w.LWave->grab().toImage(), shownBefore); // the inverted column is on screen
     const auto panels = expected(x, width)->panels(analysis::WavePicture::TWave);
     for (std::size_t i = 0; i < 4; ++i)
         EXPECT_EQ(w.StatusPanels[i]->text(), panels[i]->text);

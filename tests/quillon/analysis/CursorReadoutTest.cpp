@@ -25,8 +25,9 @@ protected:
     // The references, from the counts with the formulas of the drawing notes.
     static double velocity(double count)
     {
-        const auto& h = Event_Header;
-        return count / (h.ADC_Counts / 2.0) * h.Sample_Kind / 100 / h.Gain_Setting * common::Unit_Factors.Vel_Factor;
+        const auto &h = Event_Header;
+        return count / (h.ADC_Counts / 2.0) * h.Sample_Kind / 100 / h.Gain_Setting *
+               common::Unit_Factors.Vel_Factor;
     }
     static double airDb(double count)
     {
@@ -34,7 +35,7 @@ protected:
     }
     static double milliseconds(int index)
     {
-        const auto& h = Event_Header;
+        const auto &h = Event_Header;
         return index * 1000 / h.Sample_Rate - h.Extra_Samples / h.Sample_Rate * 1000;
     }
     static void expectClose(double actual, double reference)
@@ -50,12 +51,20 @@ protected:
         EXPECT_EQ(r->index(), i);
         return *r;
     }
-    static QString text(const analysis::StatusPanels& p, int k) { return p[k] ? p[k]->text : QStringLiteral("(unchanged)"); }
+    static QString text(const analysis::StatusPanels &p, int k)
+    {
+        return p[k] ? p[k]->text : QStringLiteral("(unchanged)");
+    }
 };
 
 TEST_F(CursorReadoutTest, IndexUnderThePointer)
 {
-    struct Case { const char* name; double x, width, first, last; int held; std::optional<int> index; };
+    struct Case {
+        const char *name;
+        double x, width, first, last;
+        int held;
+        std::optional<int> index;
+    };
     const Case cases[] = {
         {"left edge: no readout", 0, 10695, 1, 2304, 2304, {}},
         {"right edge: the last sample", 10695, 10695, 1, 2304, 2304, 2304},
@@ -67,7 +76,7 @@ TEST_F(CursorReadoutTest, IndexUnderThePointer)
         {"no width", 5, 0, 1, 2304, 2304, {}},
         {"nothing held", 500, 1000, 1, 2304, 0, {}},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(analysis::cursorIndex(c.x, c.width, c.first, c.last, c.held), c.index);
     }
@@ -75,10 +84,10 @@ TEST_F(CursorReadoutTest, IndexUnderThePointer)
 
 TEST_F(CursorReadoutTest, ArrowKeysStepOneUnitFromCursorX)
 {
-    EXPECT_EQ(analysis::arrowKeyX(37, {}), -1.0f);  // an empty Cursor_X reads as 0
+    EXPECT_EQ(analysis::arrowKeyX(37, {}), -1.0f); // an empty Cursor_X reads as 0
     EXPECT_EQ(analysis::arrowKeyX(39, {}), 1.0f);
     EXPECT_EQ(analysis::arrowKeyX(39, 5.5f), 6.5f);
-    EXPECT_EQ(analysis::arrowKeyX(37, 0.25f), -0.75f);  // no bound
+    EXPECT_EQ(analysis::arrowKeyX(37, 0.25f), -0.75f); // no bound
     EXPECT_FALSE(analysis::arrowKeyX(38, 5.5f));
 }
 
@@ -92,7 +101,8 @@ TEST_F(CursorReadoutTest, WaveformPanelsAndTooltipsAgainstTheFormulas)
     Channel_Data.Channel_A[i] = -321;
     for (bool inGerman : {false, true}) {
         SCOPED_TRACE(inGerman ? "German" : "English");
-        if (inGerman) german();
+        if (inGerman)
+            german();
         const CursorReadout r = readoutAt(i);
         expectClose(analysis::seismicValue(1234), velocity(1234));
         expectClose(*analysis::airLevelDb(-321), airDb(-321));
@@ -100,26 +110,32 @@ TEST_F(CursorReadoutTest, WaveformPanelsAndTooltipsAgainstTheFormulas)
 
         const QString t = vb::FormatShown(milliseconds(i), QStringLiteral("####0"));
         const QString air = vb::FormatShown(airDb(-321), QStringLiteral("###.0"));
-        auto panel = [&](const char* letter, double count) {
-            return QLatin1String(letter) + QStringLiteral(":= ") + vb::FormatShown(velocity(count), QStringLiteral("0.000")) +
+        auto panel = [&](const char *letter, double count) {
+            return QLatin1String(letter) + QStringLiteral(":= ") +
+                   vb::FormatShown(velocity(count), QStringLiteral("0.000")) +
                    QStringLiteral(" in/s @ ") + t + QStringLiteral(" ms");
         };
-        for (WavePicture p : {WavePicture::LWave, WavePicture::TWave, WavePicture::VWave, WavePicture::AWave}) {
+        for (WavePicture p :
+             {WavePicture::LWave, WavePicture::TWave, WavePicture::VWave, WavePicture::AWave}) {
             const auto panels = r.panels(p);
             EXPECT_EQ(text(panels, 0), panel("R", 1234));
             EXPECT_EQ(text(panels, 1), panel("T", 567));
             EXPECT_EQ(text(panels, 2), panel("V", 0));
-            EXPECT_EQ(text(panels, 3), QStringLiteral("A:= ") + air + QStringLiteral("dBL @ ") + t + QStringLiteral(" ms"));
-            for (const auto& k : panels) EXPECT_FALSE(k->alignment);
+            EXPECT_EQ(text(panels, 3), QStringLiteral("A:= ") + air + QStringLiteral("dBL @ ") + t +
+                                           QStringLiteral(" ms"));
+            for (const auto &k : panels)
+                EXPECT_FALSE(k->alignment);
         }
-        auto tip = [&](const char* letter, double count) {
-            return QLatin1String(letter) + QStringLiteral(":= ") + vb::CStrShown(velocity(count)) + QStringLiteral(" in/s @ ") + t +
-                   QStringLiteral(" ms");
+        auto tip = [&](const char *letter, double count) {
+            return QLatin1String(letter) + QStringLiteral(":= ") + vb::CStrShown(velocity(count)) +
+                   QStringLiteral(" in/s @ ") + t + QStringLiteral(" ms");
         };
         EXPECT_EQ(r.tooltip(WavePicture::LWave), tip("R", 1234));
         EXPECT_EQ(r.tooltip(WavePicture::TWave), tip("T", 567));
         EXPECT_EQ(r.tooltip(WavePicture::VWave), tip("V", 0));
-        EXPECT_EQ(r.tooltip(WavePicture::AWave), QStringLiteral("A:= ") + air + QStringLiteral("dBL @ ") + t + QStringLiteral(" ms"));
+        EXPECT_EQ(r.tooltip(WavePicture::AWave), QStringLiteral("A:= ") + air +
+                                                     QStringLiteral("dBL @ ") + t +
+                                                     QStringLiteral(" ms"));
     }
     // the same texts written out, so the reference formatting is checked too
     vb::setShownNumberLocale(QLocale(QLocale::English, QLocale::UnitedStates));
@@ -129,14 +145,16 @@ TEST_F(CursorReadoutTest, WaveformPanelsAndTooltipsAgainstTheFormulas)
     EXPECT_EQ(text(r.panels(WavePicture::TWave), 3), QStringLiteral("A:= 132.1dBL @ 1215 ms"));
     EXPECT_EQ(r.tooltip(WavePicture::LWave), QStringLiteral("R:= 1.50634765625 in/s @ 1215 ms"));
     german();
-    EXPECT_EQ(readoutAt(i).tooltip(WavePicture::LWave), QStringLiteral("R:= 1,50634765625 in/s @ 1215 ms"));
+    EXPECT_EQ(readoutAt(i).tooltip(WavePicture::LWave),
+              QStringLiteral("R:= 1,50634765625 in/s @ 1215 ms"));
 }
 
 TEST_F(CursorReadoutTest, BeforeTheTriggerAndAnAirCountOfZero)
 {
     loadWaveform();
-    const int i = 100;  // before the trigger
-    for (auto* ch : {&Channel_Data.Channel_R, &Channel_Data.Channel_T, &Channel_Data.Channel_V, &Channel_Data.Channel_A})
+    const int i = 100; // before the trigger
+    for (auto *ch : {&Channel_Data.Channel_R, &Channel_Data.Channel_T, &Channel_Data.Channel_V,
+                     &Channel_Data.Channel_A})
         (*ch)[i] = 0;
     Channel_Data.Channel_R[i] = 700;
     const CursorReadout r = readoutAt(i);
@@ -155,13 +173,15 @@ TEST_F(CursorReadoutTest, BeforeTheTriggerAndAnAirCountOfZero)
     Channel_Data.Channel_A[i] = 321;
     const double pressure = 321 * 5.12 / (Event_Header.ADC_Counts / 2.0);
     EXPECT_EQ(readoutAt(i).tooltip(WavePicture::AWave),
-              QStringLiteral("A:= ") + vb::FormatShown(vb::Round(pressure, 7), QStringLiteral("#.00##")) + QStringLiteral("mb @ -152 ms"));
+              QStringLiteral("A:= ") +
+                  vb::FormatShown(vb::Round(pressure, 7), QStringLiteral("#.00##")) +
+                  QStringLiteral("mb @ -152 ms"));
 }
 
 TEST_F(CursorReadoutTest, BarReadoutsPerPicture)
 {
     loadBars();
-    const auto& h = Event_Header;
+    const auto &h = Event_Header;
     ASSERT_GT(h.Bar_Count, 20);
     const int n = 12;
     Channel_Data.Channel_R[n] = -2000;
@@ -174,7 +194,8 @@ TEST_F(CursorReadoutTest, BarReadoutsPerPicture)
                               .toString(QStringLiteral("hh:mm:ss"));
     for (bool inGerman : {false, true}) {
         SCOPED_TRACE(inGerman ? "German" : "English");
-        if (inGerman) german();
+        if (inGerman)
+            german();
         const auto r = CursorReadout::at(n, h.Bar_Count, 1, h.Bar_Count);
         ASSERT_TRUE(r);
         ASSERT_EQ(r->index(), n);
@@ -198,12 +219,14 @@ TEST_F(CursorReadoutTest, BarReadoutsPerPicture)
 
         const auto v = r->panels(WavePicture::VWave);
         EXPECT_EQ(text(v, 0), peak);
-        EXPECT_EQ(text(v, 3), QStringLiteral("A:= <80dBL @ ") + clock);  // no zero rule here
+        EXPECT_EQ(text(v, 3), QStringLiteral("A:= <80dBL @ ") + clock); // no zero rule here
 
-        for (const auto& k : r->panels(WavePicture::AWave)) EXPECT_FALSE(k);
+        for (const auto &k : r->panels(WavePicture::AWave))
+            EXPECT_FALSE(k);
 
         EXPECT_EQ(r->tooltip(WavePicture::LWave), peak + interval);
-        EXPECT_EQ(r->tooltip(WavePicture::VWave), QStringLiteral("A:= <80dBL @ ") + clock + interval);
+        EXPECT_EQ(r->tooltip(WavePicture::VWave),
+                  QStringLiteral("A:= <80dBL @ ") + clock + interval);
         EXPECT_FALSE(r->tooltip(WavePicture::TWave));
         EXPECT_FALSE(r->tooltip(WavePicture::AWave));
     }
@@ -214,12 +237,17 @@ TEST_F(CursorReadoutTest, BarReadoutsPerPicture)
     ASSERT_TRUE(r);
     EXPECT_TRUE(r->tooltip(WavePicture::LWave)->startsWith(QStringLiteral("VS:= ")));
     EXPECT_EQ(text(r->panels(WavePicture::VWave), 3),
-              QStringLiteral("A:= ") + vb::FormatShown(airDb(5000), QStringLiteral("###.0")) + QStringLiteral("dBL @ ") + clock);
+              QStringLiteral("A:= ") + vb::FormatShown(airDb(5000), QStringLiteral("###.0")) +
+                  QStringLiteral("dBL @ ") + clock);
 }
 
 TEST_F(CursorReadoutTest, NoReadoutWithoutTheValuesItDividesBy)
 {
-    struct Case { const char* name; bool bars; void (*spoil)(); };
+    struct Case {
+        const char *name;
+        bool bars;
+        void (*spoil)();
+    };
     const Case cases[] = {
         {"zero Sample_Rate", false, [] { Event_Header.Sample_Rate = 0; }},
         {"zero ADC_Counts", false, [] { Event_Header.ADC_Counts = 0; }},
@@ -228,14 +256,16 @@ TEST_F(CursorReadoutTest, NoReadoutWithoutTheValuesItDividesBy)
         {"no bar records", true, [] { Event_Header.Bar_Count = 0; }},
         {"unreadable stamps", true, [] { Event_Header.End_Time = QStringLiteral("xx"); }},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.bars) loadBars();
-        else loadWaveform();
+        if (c.bars)
+            loadBars();
+        else
+            loadWaveform();
         const double n = c.bars ? Event_Header.Bar_Count : common::recordSamples();
         c.spoil();
         EXPECT_FALSE(CursorReadout::at(n / 2, n, 1, n));
     }
 }
 
-}  // namespace
+} // namespace

@@ -21,7 +21,8 @@ using testbytes::fileBytes;
 // Hex of a text field: each Latin-1 byte as two digits, "00" past its end.
 QByteArray hexField(const QByteArray &text, int length)
 {
-    return text.left(length).toHex().toUpper() + QByteArray(2 * (length - std::min<int>(length, int(text.size()))), '0');
+    return text.left(length).toHex().toUpper() +
+           QByteArray(2 * (length - std::min<int>(length, int(text.size()))), '0');
 }
 
 // The CRC-32 at the end of a hex frame matches the decoded bytes before it.
@@ -53,10 +54,10 @@ protected:
     common::EditorDetails typed() const
     {
         common::EditorDetails e;
-        e.company = QStringLiteral("A company name of 31 character");  // 30 + the one cut below
+        e.company = QStringLiteral("A company name of 31 character"); // 30 + the one cut below
         e.company += QLatin1Char('s');
         e.location = QStringLiteral("Pit 3");
-        e.operatorName = QStringLiteral("B. Op\u0141");  // no one-byte code: "?"
+        e.operatorName = QStringLiteral("B. Op\u0141"); // no one-byte code: "?"
         e.notes = analysis::joinedNotes(QStringLiteral("first line\nsecond line"));
         e.distance = QStringLiteral("305");
         e.weight = QStringLiteral("50");
@@ -69,7 +70,8 @@ protected:
 
 TEST_F(DetailsEdit, CaptionsQuestionsAndUnitsInEnglishAndGerman)
 {
-    const analysis::EditorCaptions one = analysis::editorCaptions(QStringLiteral("SS"), QStringLiteral("/e/1.VXH"));
+    const analysis::EditorCaptions one =
+        analysis::editorCaptions(QStringLiteral("SS"), QStringLiteral("/e/1.VXH"));
     EXPECT_EQ(one.window, QStringLiteral("Modify this Event's Details -----> /e/1.VXH"));
     EXPECT_EQ(one.labels[0], QStringLiteral("Company Name"));
     EXPECT_EQ(one.labels[4], QStringLiteral("Distance-Source"));
@@ -79,13 +81,17 @@ TEST_F(DetailsEdit, CaptionsQuestionsAndUnitsInEnglishAndGerman)
               QStringLiteral("Modify these Event's Details"));
 
     common::setTableLanguage(common::Language::German);
-    const analysis::EditorCaptions german = analysis::editorCaptions(QStringLiteral("SM"), QString());
+    const analysis::EditorCaptions german =
+        analysis::editorCaptions(QStringLiteral("SM"), QString());
     EXPECT_EQ(german.window, common::LoadResString(1016));
     EXPECT_NE(german.window, QStringLiteral("Modify these Event's Details"));
     EXPECT_EQ(german.labels[1], common::LoadResString(1137));
     EXPECT_EQ(german.pleaseWait, common::LoadResString(1261));
 
-    struct Case { const char *mode; int confirmTitle, finalPrompt; };
+    struct Case {
+        const char *mode;
+        int confirmTitle, finalPrompt;
+    };
     for (const Case c : {Case{"SS", 1224, 1359}, Case{"SM", 1360, 1361}}) {
         const QString mode = QString::fromLatin1(c.mode);
         EXPECT_EQ(analysis::confirmQuestion(mode).prompt, 1358) << c.mode;
@@ -101,39 +107,55 @@ TEST_F(DetailsEdit, CaptionsQuestionsAndUnitsInEnglishAndGerman)
 
 TEST_F(DetailsEdit, NumbersAreShownMetricWholeAndAnUnchangedBoxHandsOverNothing)
 {
-    struct Case { const char *stored; EditedValue which; const char *units, *shown; };
+    struct Case {
+        const char *stored;
+        EditedValue which;
+        const char *units, *shown;
+    };
     const Case cases[] = {
         {"1000", EditedValue::Distance, "IN", "1000"},
-        {"1000", EditedValue::Distance, "MM", "305"},   // 304.8 m
-        {"100", EditedValue::Charge, "MM", "45"},       // 45.359 kg
+        {"1000", EditedValue::Distance, "MM", "305"}, // 304.8 m
+        {"100", EditedValue::Charge, "MM", "45"},     // 45.359 kg
         {"0", EditedValue::Distance, "MM", ""},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(analysis::shownDetailNumber(QString::fromLatin1(c.stored), c.which, QString::fromLatin1(c.units)),
+        EXPECT_EQ(analysis::shownDetailNumber(QString::fromLatin1(c.stored), c.which,
+                                              QString::fromLatin1(c.units)),
                   QString::fromLatin1(c.shown))
             << c.stored << ' ' << c.units;
 
     const QString mm = QStringLiteral("MM");
-    EXPECT_EQ(analysis::numberToWrite(QStringLiteral("305"), QStringLiteral("305"), EditedValue::Distance, mm), QString());
+    EXPECT_EQ(analysis::numberToWrite(QStringLiteral("305"), QStringLiteral("305"),
+                                      EditedValue::Distance, mm),
+              QString());
     // an empty box for 0 that leaving turned into "0" is still unchanged
-    EXPECT_EQ(analysis::numberToWrite(QStringLiteral("0"), QString(), EditedValue::Distance, mm), QString());
-    EXPECT_EQ(analysis::numberToWrite(QStringLiteral("306"), QStringLiteral("305"), EditedValue::Distance, mm),
+    EXPECT_EQ(analysis::numberToWrite(QStringLiteral("0"), QString(), EditedValue::Distance, mm),
+              QString());
+    EXPECT_EQ(analysis::numberToWrite(QStringLiteral("306"), QStringLiteral("305"),
+                                      EditedValue::Distance, mm),
               QStringLiteral("306"));
     EXPECT_EQ(analysis::joinedNotes(QStringLiteral("a\r\nb\nc")), QStringLiteral("abc"));
 }
 
 TEST_F(DetailsEdit, EachFileKindTakesItsWriter)
 {
-    struct Case { const char *path; analysis::DetailsWriter writer; };
+    struct Case {
+        const char *path;
+        analysis::DetailsWriter writer;
+    };
     const Case cases[] = {
-        {"/e/00012.VXH", analysis::DetailsWriter::Hex},    {"/e/00012.vxh", analysis::DetailsWriter::Hex},
-        {"/e/00012.VXC", analysis::DetailsWriter::Library}, {"/e/00012.VXZ", analysis::DetailsWriter::Library},
-        {"/e/00012.vx4", analysis::DetailsWriter::Library}, {"/e/00012.DAT", analysis::DetailsWriter::None},
+        {"/e/00012.VXH", analysis::DetailsWriter::Hex},
+        {"/e/00012.vxh", analysis::DetailsWriter::Hex},
+        {"/e/00012.VXC", analysis::DetailsWriter::Library},
+        {"/e/00012.VXZ", analysis::DetailsWriter::Library},
+        {"/e/00012.vx4", analysis::DetailsWriter::Library},
+        {"/e/00012.DAT", analysis::DetailsWriter::None},
         {"/e/VXH", analysis::DetailsWriter::None},
     };
     for (const Case &c : cases)
         EXPECT_EQ(analysis::writerFor(QString::fromLatin1(c.path)), c.writer) << c.path;
-    EXPECT_EQ(analysis::markedFilePath(QStringLiteral("/e/site"), QStringLiteral("1.VXZ")), QStringLiteral("/e/site/1.VXZ"));
+    EXPECT_EQ(analysis::markedFilePath(QStringLiteral("/e/site"), QStringLiteral("1.VXZ")),
+              QStringLiteral("/e/site/1.VXZ"));
 }
 
 // The header of a hex file, character range by character range (positions
@@ -149,8 +171,8 @@ TEST_F(DetailsEdit, AHexFileIsPatchedInPlaceOfItsHeaderAndBackedUpFirst)
     const QByteArray after = fileBytes(path);
     ASSERT_EQ(after.size(), before.size());
     auto chars = [&after](int from, int to) { return after.mid(from - 1, to - from + 1); };
-    EXPECT_EQ(chars(293, 300), QByteArray("000186E2"));  // 305 m = 1000.656 ft -> 100066
-    EXPECT_EQ(chars(301, 308), QByteArray("00002B0F"));  // 50 kg = 110.231 lb -> 11023
+    EXPECT_EQ(chars(293, 300), QByteArray("000186E2")); // 305 m = 1000.656 ft -> 100066
+    EXPECT_EQ(chars(301, 308), QByteArray("00002B0F")); // 50 kg = 110.231 lb -> 11023
     EXPECT_EQ(chars(441, 500), hexField("A company name of 31 characters", 30));
     EXPECT_EQ(chars(505, 564), hexField("B. Op?", 30));
     EXPECT_EQ(chars(569, 628), hexField("Pit 3", 30));
@@ -161,7 +183,8 @@ TEST_F(DetailsEdit, AHexFileIsPatchedInPlaceOfItsHeaderAndBackedUpFirst)
     const int crcFrom = int(before.size()) - 3 - 8 + 1;
     for (int i = 0; i < int(before.size()); ++i) {
         const int position = i + 1;
-        const bool patched = (position >= 293 && position <= 308) || (position >= 441 && position <= 836) ||
+        const bool patched = (position >= 293 && position <= 308) ||
+                             (position >= 441 && position <= 836) ||
                              (position >= crcFrom && position < crcFrom + 8);
         if (!patched && after[i] != before[i]) {
             ADD_FAILURE() << "character " << position << " changed";
@@ -173,7 +196,8 @@ TEST_F(DetailsEdit, AHexFileIsPatchedInPlaceOfItsHeaderAndBackedUpFirst)
     EXPECT_EQ(fileBytes(temp + QStringLiteral("/00012.VXH")), before);
 
     ASSERT_EQ(read(path, true), common::ReadOk);
-    EXPECT_EQ(common::Event_Details.Company, QStringLiteral("A company name of 31 characters").left(30));
+    EXPECT_EQ(common::Event_Details.Company,
+              QStringLiteral("A company name of 31 characters").left(30));
     EXPECT_EQ(common::Event_Details.Blast_Distance, QStringLiteral("1001"));
 }
 
@@ -181,7 +205,7 @@ TEST_F(DetailsEdit, AnEmptyTextIsWrittenAsZerosAndAnUntypedNumberKeepsTheStoredO
 {
     const QString path = write(QStringLiteral("00012.VXH"), waveformEvent(), fx::Kind::Vxh);
     const QByteArray before = fileBytes(path);
-    common::EditorDetails e;  // every text empty, neither number typed
+    common::EditorDetails e; // every text empty, neither number typed
     ASSERT_TRUE(analysis::writeHexDetails(path, e, temp).written());
     const QByteArray after = fileBytes(path);
     EXPECT_EQ(after.mid(440, 64), QByteArray(60, '0') + "00FF");
@@ -191,7 +215,11 @@ TEST_F(DetailsEdit, AnEmptyTextIsWrittenAsZerosAndAnUntypedNumberKeepsTheStoredO
 TEST_F(DetailsEdit, EveryOtherKindIsRewrittenWithItsCrcAndReadsBack)
 {
     settings(QStringLiteral("MM"), QStringLiteral("NNN"), QStringLiteral("Y"), "0");
-    struct Case { const char *name; fx::Event event; fx::Kind kind; };
+    struct Case {
+        const char *name;
+        fx::Event event;
+        fx::Kind kind;
+    };
     const Case cases[] = {
         {"00012.VXC", waveformEvent(), fx::Kind::Vxc},
         {"00012.VXZ", waveformEvent(), fx::Kind::Vxz},
@@ -205,11 +233,12 @@ TEST_F(DetailsEdit, EveryOtherKindIsRewrittenWithItsCrcAndReadsBack)
         const QByteArray after = fileBytes(path);
         if (c.kind == fx::Kind::Vxc) {
             const auto *p = reinterpret_cast<const std::uint8_t *>(after.constData());
-            const fx::Bytes bytes(p, p + after.size() - 3);  // less CR CR LF
+            const fx::Bytes bytes(p, p + after.size() - 3); // less CR CR LF
             EXPECT_EQ(fx::be32(bytes, bytes.size() - 4), fx::crc32(bytes.data(), bytes.size() - 4));
             EXPECT_EQ(after.size(), before.size());
-            const qsizetype event = after.size() - 418 - 4 - 3;  // up to the CRC and the line end
-            EXPECT_EQ(after.mid(418, event), before.mid(418, event)) << "the event after the header is kept";
+            const qsizetype event = after.size() - 418 - 4 - 3; // up to the CRC and the line end
+            EXPECT_EQ(after.mid(418, event), before.mid(418, event))
+                << "the event after the header is kept";
             EXPECT_EQ(after.right(3), QByteArray("\r\r\n"));
         }
         ASSERT_EQ(read(path, false), common::ReadOk) << c.name;
@@ -224,8 +253,12 @@ TEST_F(DetailsEdit, EveryOtherKindIsRewrittenWithItsCrcAndReadsBack)
 // A hex file whose header cannot be patched is refused and left byte for byte.
 TEST_F(DetailsEdit, ADamagedHexFileIsRefusedAndKept)
 {
-    const QByteArray good = fileBytes(write(QStringLiteral("good.VXH"), waveformEvent(), fx::Kind::Vxh));
-    struct Case { const char *name; QByteArray content; };
+    const QByteArray good =
+        fileBytes(write(QStringLiteral("good.VXH"), waveformEvent(), fx::Kind::Vxh));
+    struct Case {
+        const char *name;
+        QByteArray content;
+    };
     QByteArray nonHex = good;
     nonHex[600] = 'G';
     QByteArray noMarker = good;
@@ -253,15 +286,22 @@ TEST_F(DetailsEdit, AFileWithoutABackupPlaceIsNotWrittenAndIsReported)
     const QString path = write(QStringLiteral("00012.VXH"), waveformEvent(), fx::Kind::Vxh);
     const QByteArray before = fileBytes(path);
     testsupport::answerButton(platform::dialogs::vbOK);
-    const analysis::WriteResult r = analysis::writeHexDetails(path, typed(), temp + QStringLiteral("/missing"));
+    const analysis::WriteResult r =
+        analysis::writeHexDetails(path, typed(), temp + QStringLiteral("/missing"));
     EXPECT_EQ(r.failure, analysis::WriteFailure::Locked);
     ASSERT_EQ(testsupport::messages().size(), 1u);
-    EXPECT_TRUE(testsupport::messages()[0].text.endsWith(QStringLiteral(" is locked out. PLEASE CONTACT SERVICE.")));
+    EXPECT_TRUE(testsupport::messages()[0].text.endsWith(
+        QStringLiteral(" is locked out. PLEASE CONTACT SERVICE.")));
     EXPECT_EQ(fileBytes(path), before);
 
-    const QString report = analysis::failureReport({r, {QStringLiteral("/e/2.VXZ"), analysis::WriteFailure::Refused, 4}});
-    EXPECT_EQ(report, QStringLiteral("These files could not be written:\n") + path +
-                          QStringLiteral(" -----> the file is locked\n/e/2.VXZ -----> the event file was refused, code 4"));
+    const QString report = analysis::failureReport(
+        {r, {QStringLiteral("/e/2.VXZ"), analysis::WriteFailure::Refused, 4}});
+    EXPECT_EQ(
+        report,
+        QStringLiteral("These files could not be written:\n") + path +
+            QStringLiteral(
+                " -----> the file is locked\n/e/2.VXZ -----> the event file was refused, code 4"));
     common::setTableLanguage(common::Language::German);
-    EXPECT_TRUE(analysis::failureReport({r}).startsWith(QStringLiteral("Diese Dateien konnten nicht geschrieben werden:")));
+    EXPECT_TRUE(analysis::failureReport({r}).startsWith(
+        QStringLiteral("Diese Dateien konnten nicht geschrieben werden:")));
 }

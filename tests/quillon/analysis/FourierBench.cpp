@@ -20,8 +20,8 @@
 
 #include "tests/quillon/browse/BenchSupport.h"
 
-#include "analysiscore/MotionDerivation.h"
 #include "analysiscore/FourierCsv.h"
+#include "analysiscore/MotionDerivation.h"
 #include "common/AnalysisState.h"
 #include "platform/app/NumericLocale.h"
 #include "platform/draw/PainterSurface.h"
@@ -67,7 +67,8 @@ void recordInMemory(int rate, int seconds, int samples)
     const std::vector<std::int32_t> *from[4] = {&e.r, &e.t, &e.v, &e.a};
     common::ChannelArray *to[4] = {&d.Channel_R, &d.Channel_T, &d.Channel_V, &d.Channel_A};
     for (int c = 0; c < 4; ++c)
-        for (int i = 1; i <= samples; ++i) (*to[c])[i] = (*from[c])[std::size_t(i - 1)];
+        for (int i = 1; i <= samples; ++i)
+            (*to[c])[i] = (*from[c])[std::size_t(i - 1)];
     d.touch(samples);
     auto &h = common::Event_Header;
     h.Sample_Rate = rate;
@@ -79,7 +80,10 @@ void recordInMemory(int rate, int seconds, int samples)
     common::Analysis_Zoomed = false;
 }
 
-void largestRecordInMemory() { recordInMemory(Rate, 224, Samples); }
+void largestRecordInMemory()
+{
+    recordInMemory(Rate, 224, Samples);
+}
 
 // Twelve real-input forward or inverse transforms of 2^20 with measured plans.
 double bareRealTransforms(int count)
@@ -91,9 +95,11 @@ double bareRealTransforms(int count)
     fftw_plan inverse = fftw_plan_dft_c2r_1d(N, spectrum, real, FFTW_MEASURE);
     std::vector<double> times;
     for (int r = 0; r < Runs; ++r) {
-        for (int i = 0; i < N; ++i) real[i] = i < Samples ? std::sin(i * 0.01) : 0;
+        for (int i = 0; i < N; ++i)
+            real[i] = i < Samples ? std::sin(i * 0.01) : 0;
         times.push_back(seconds([&] {
-            for (int c = 0; c < count; ++c) fftw_execute(c % 2 ? inverse : forward);
+            for (int c = 0; c < count; ++c)
+                fftw_execute(c % 2 ? inverse : forward);
         }));
     }
     fftw_destroy_plan(forward);
@@ -127,8 +133,9 @@ void pageToPdf(const char *name, PageRoutine page, double bareTransforms)
             QPdfWriter writer(pdf);
             writer.setResolution(1440);
             writer.setPageSize(QPageSize(QPageSize::Letter));
-            writer.setPageOrientation(doc->Orientation() == print::OrientationLandscape ? QPageLayout::Landscape
-                                                                                       : QPageLayout::Portrait);
+            writer.setPageOrientation(doc->Orientation() == print::OrientationLandscape
+                                          ? QPageLayout::Landscape
+                                          : QPageLayout::Portrait);
             draw::PainterSurface surface(&writer, recorded.WidthTwips(), recorded.HeightTwips());
             recorded.replay(surface);
         }));
@@ -137,8 +144,10 @@ void pageToPdf(const char *name, PageRoutine page, double bareTransforms)
     const double pageS = median(full), sum = median(replay) + bareTransforms;
     std::printf("%s to PDF\n", name);
     std::printf("  page drawn and written    %8.1f ms\n", pageS * 1e3);
-    std::printf("  bare replay + transforms  %8.1f ms (replay %.1f ms)\n", sum * 1e3, median(replay) * 1e3);
-    std::printf("  aim 1.25 x                %8.1f ms  %s\n", 1.25 * sum * 1e3, pageS <= 1.25 * sum ? "ok" : "SLOW");
+    std::printf("  bare replay + transforms  %8.1f ms (replay %.1f ms)\n", sum * 1e3,
+                median(replay) * 1e3);
+    std::printf("  aim 1.25 x                %8.1f ms  %s\n", 1.25 * sum * 1e3,
+                pageS <= 1.25 * sum ? "ok" : "SLOW");
 }
 
 // The same rows by a bare writer: frequency and the four normalised
@@ -148,13 +157,17 @@ std::vector<QByteArray> bareRows(const analysiscore::Spectrum &s)
     std::vector<QByteArray> files(4);
     char text[64];
     for (int k = 0; k <= s.M; ++k) {
-        files[0] += QByteArray(text, std::snprintf(text, sizeof text, "\"%.2f\"", s.frequencyOf(k)));
+        files[0] +=
+            QByteArray(text, std::snprintf(text, sizeof text, "\"%.2f\"", s.frequencyOf(k)));
         for (int c : {3, 0, 2, 1}) {
             const analysiscore::ChannelBand &b = s.channels[std::size_t(c)];
-            const int n = std::snprintf(text, sizeof text, "\"%.4f\"", b.peak() > 0 ? b.magnitudes[std::size_t(k)] / b.peak() : 0.0);
+            const int n =
+                std::snprintf(text, sizeof text, "\"%.4f\"",
+                              b.peak() > 0 ? b.magnitudes[std::size_t(k)] / b.peak() : 0.0);
             files[0] += ',';
             files[0] += QByteArray(text, n);
-            if (c < 3) files[std::size_t(c) + 1] += QByteArray(text, n) + "\r\n";
+            if (c < 3)
+                files[std::size_t(c) + 1] += QByteArray(text, n) + "\r\n";
         }
         files[0] += "\r\n";
     }
@@ -169,8 +182,11 @@ void bareBatchWrite(const QString &folder, const std::vector<QByteArray> &files)
     for (std::size_t i = 0; i < files.size(); ++i) {
         const std::string temp = base + "/bare" + std::to_string(i) + ".part";
         const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (fd < 0 || ::write(fd, files[i].constData(), std::size_t(files[i].size())) != files[i].size()) std::abort();
-        if (i + 1 == files.size()) ::syncfs(fd);
+        if (fd < 0 ||
+            ::write(fd, files[i].constData(), std::size_t(files[i].size())) != files[i].size())
+            std::abort();
+        if (i + 1 == files.size())
+            ::syncfs(fd);
         ::close(fd);
     }
     for (std::size_t i = 0; i < files.size(); ++i) {
@@ -189,9 +205,11 @@ double bareTransforms()
     fftw_plan plan = fftw_plan_dft_1d(N, block, block, FFTW_FORWARD, FFTW_ESTIMATE);
     std::vector<double> times;
     for (int r = 0; r < Runs; ++r) {
-        for (int i = 0; i < N; ++i) block[i][0] = i < Samples ? std::sin(i * 0.01) : 0, block[i][1] = 0;
+        for (int i = 0; i < N; ++i)
+            block[i][0] = i < Samples ? std::sin(i * 0.01) : 0, block[i][1] = 0;
         times.push_back(seconds([&] {
-            for (int c = 0; c < 4; ++c) fftw_execute(plan);
+            for (int c = 0; c < 4; ++c)
+                fftw_execute(plan);
         }));
     }
     fftw_destroy_plan(plan);
@@ -199,7 +217,7 @@ double bareTransforms()
     return median(times);
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -209,7 +227,7 @@ int main(int argc, char **argv)
     prepareBench("VX300");
     largestRecordInMemory();
     KRPFFT &w = Forms::KRPFFT();
-    w.Show(ui::vbModeless);  // the first computation makes the plan of 2^20
+    w.Show(ui::vbModeless); // the first computation makes the plan of 2^20
     // Round by round: the routine, then four bare real-input transforms.
     std::vector<double> times, fourReal, ratios;
     for (int r = 0; r < Runs; ++r) {
@@ -222,28 +240,33 @@ int main(int argc, char **argv)
     std::printf("  FFTRoutine(True)            %8.1f ms\n", routine * 1e3);
     std::printf("  four bare r2c (measured)    %8.1f ms\n", median(fourReal) * 1e3);
     std::printf("  four bare complex           %8.1f ms\n", bare * 1e3);
-    std::printf("  ratio to r2c  x%5.2f  aim <= 1.3  %s\n", median(ratios), median(ratios) <= 1.3 ? "ok" : "SLOW");
+    std::printf("  ratio to r2c  x%5.2f  aim <= 1.3  %s\n", median(ratios),
+                median(ratios) <= 1.3 ? "ok" : "SLOW");
     QTemporaryDir out;
     const analysiscore::Spectrum &s = w.lastSpectrum();
     const QStringList header = analysiscore::spectrumCsvHeader({});
     // The export beside a bare writer of the same rows (snprintf), and
     // beside the write alone of the export's own bytes.
     std::vector<QByteArray> files{analysiscore::spectrumCsvBytes(header, s)};
-    for (int c = 0; c < 3; ++c) files.push_back(analysiscore::spectrumColumnBytes(s, c));
+    for (int c = 0; c < 3; ++c)
+        files.push_back(analysiscore::spectrumColumnBytes(s, c));
     times.clear();
     ratios.clear();
     std::vector<double> bareWrites, writesAlone;
     for (int r = 0; r < Runs; ++r) {
         times.push_back(seconds([&] {
-            analysiscore::writeSpectrumCsv(QDir(out.path()).filePath(QStringLiteral("BENCH.CSV")), out.path(), header, s);
+            analysiscore::writeSpectrumCsv(QDir(out.path()).filePath(QStringLiteral("BENCH.CSV")),
+                                           out.path(), header, s);
         }));
         bareWrites.push_back(seconds([&] { bareBatchWrite(out.path(), bareRows(s)); }));
         writesAlone.push_back(seconds([&] { bareBatchWrite(out.path(), files); }));
         ratios.push_back(times.back() / bareWrites.back());
     }
-    std::printf("spectrum CSV of %d rows  %8.1f ms  bare writer %8.1f ms  x%5.2f  aim <= 1.5  %s\n", s.M + 1,
-                median(times) * 1e3, median(bareWrites) * 1e3, median(ratios), median(ratios) <= 1.5 ? "ok" : "SLOW");
-    std::printf("  the export's bytes written alone (one syncfs)  %8.1f ms\n", median(writesAlone) * 1e3);
+    std::printf("spectrum CSV of %d rows  %8.1f ms  bare writer %8.1f ms  x%5.2f  aim <= 1.5  %s\n",
+                s.M + 1, median(times) * 1e3, median(bareWrites) * 1e3, median(ratios),
+                median(ratios) <= 1.5 ? "ok" : "SLOW");
+    std::printf("  the export's bytes written alone (one syncfs)  %8.1f ms\n",
+                median(writesAlone) * 1e3);
 
     // The displacement derivation of R, T and V (two filters, four real
     // transforms each) beside twelve bare real transforms.
@@ -254,33 +277,39 @@ int main(int argc, char **argv)
     event.validSamples = Samples;
     const auto &d = common::Channel_Data;
     event.channels = {d.Channel_R.data(), d.Channel_T.data(), d.Channel_V.data()};
-    analysiscore::deriveMotion(w.FFTX1, analysiscore::Motion::Displacement, event, {});  // plans made
+    analysiscore::deriveMotion(w.FFTX1, analysiscore::Motion::Displacement, event,
+                               {}); // plans made
     times.clear();
     for (int r = 0; r < Runs; ++r)
-        times.push_back(seconds([&] { analysiscore::deriveMotion(w.FFTX1, analysiscore::Motion::Displacement, event, {}); }));
+        times.push_back(seconds([&] {
+            analysiscore::deriveMotion(w.FFTX1, analysiscore::Motion::Displacement, event, {});
+        }));
     const double derivation = median(times), twelve = bareRealTransforms(12);
     std::printf("displacement of 3 x %d samples\n", Samples);
     std::printf("  derivation              %8.1f ms\n", derivation * 1e3);
     std::printf("  twelve bare transforms  %8.1f ms\n", twelve * 1e3);
-    std::printf("  aim 1.5 x               %8.1f ms  %s\n", 1.5 * twelve * 1e3, derivation <= 1.5 * twelve ? "ok" : "SLOW");
+    std::printf("  aim 1.5 x               %8.1f ms  %s\n", 1.5 * twelve * 1e3,
+                derivation <= 1.5 * twelve ? "ok" : "SLOW");
 
     // The pages to PDF: the Fourier page needs four complex transforms, the
     // displacement page twelve real ones.
     common::Settings_Cache.Print_Mode = QStringLiteral("Landscape");
     // The framework's blocks alone (page start, summary, the four velocity
     // traces), the part both pages share with the waveform page.
-    pageToPdf("page start, summary and traces alone (landscape)",
-              [](reports::ReportModule &m, bool preview, bool first) {
-                  const auto size = reports::New_Landscape_Page(m, preview, first);
-                  reports::Draw_Summary_Landscape(m, size.Usable_Width, size.Usable_Height, false, false);
-                  reports::Draw_Waves_Landscape(m, size.Usable_Width, size.Usable_Height);
-              },
-              0);
+    pageToPdf(
+        "page start, summary and traces alone (landscape)",
+        [](reports::ReportModule &m, bool preview, bool first) {
+            const auto size = reports::New_Landscape_Page(m, preview, first);
+            reports::Draw_Summary_Landscape(m, size.Usable_Width, size.Usable_Height, false, false);
+            reports::Draw_Waves_Landscape(m, size.Usable_Width, size.Usable_Height);
+        },
+        0);
     pageToPdf("Fourier page (landscape)", reports::Print_FFT_Landscape, bare);
     pageToPdf("displacement page (landscape)", reports::Print_Displacement_Landscape, twelve);
 
     // The graph window in acceleration mode, from Show until its picture is done.
-    for (const auto &[rate, secs, samples, aim] : {std::tuple{Rate, 224, Samples, 2.0}, std::tuple{1024, 10, 10240, 0.3}}) {
+    for (const auto &[rate, secs, samples, aim] :
+         {std::tuple{Rate, 224, Samples, 2.0}, std::tuple{1024, 10, 10240, 0.3}}) {
         recordInMemory(rate, secs, samples);
         std::vector<double> opens;
         for (int r = 0; r < 3; ++r) {
@@ -292,8 +321,9 @@ int main(int argc, char **argv)
                 paintNow();
             }));
         }
-        std::printf("graph window, acceleration, %d samples at %d/s  %8.1f ms  aim %.0f ms  %s\n", samples, rate,
-                    median(opens) * 1e3, aim * 1e3, median(opens) < aim ? "ok" : "SLOW");
+        std::printf("graph window, acceleration, %d samples at %d/s  %8.1f ms  aim %.0f ms  %s\n",
+                    samples, rate, median(opens) * 1e3, aim * 1e3,
+                    median(opens) < aim ? "ok" : "SLOW");
     }
     ui::Forms::unloadAll();
     return 0;

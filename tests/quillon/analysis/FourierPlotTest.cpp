@@ -29,7 +29,7 @@ analysiscore::ChannelBand band(std::vector<double> m, int peak)
     return b;
 }
 
-}  // namespace
+} // namespace
 
 TEST(SpectrumPlot, GridHasTenTicksAndElevenVerticalsDashDotForOddOnes)
 {
@@ -48,12 +48,12 @@ TEST(SpectrumPlot, GridHasTenTicksAndElevenVerticalsDashDotForOddOnes)
 TEST(SpectrumPlot, TraceSpansTheWidthAndItsPeakTouchesTheTop)
 {
     Box box;
-    drawSpectrumTrace(box, band({2, 8, 4, 10}, 3));  // the largest at the last position
+    drawSpectrumTrace(box, band({2, 8, 4, 10}, 3)); // the largest at the last position
     const auto polylines = box.polylines();
     ASSERT_EQ(polylines.size(), 1u);
     const auto &p = polylines[0];
     EXPECT_EQ(p.color, draw::vbRed);
-    EXPECT_DOUBLE_EQ(p.from.x(), 0);  // from the band's first value, not from the grid's end
+    EXPECT_DOUBLE_EQ(p.from.x(), 0); // from the band's first value, not from the grid's end
     EXPECT_DOUBLE_EQ(p.from.y(), 1695 - 2 * 169.5);
     ASSERT_EQ(p.points.size(), 3u);
     EXPECT_DOUBLE_EQ(p.points.back().x(), 6855);
@@ -74,7 +74,7 @@ TEST(SpectrumPlot, FlatBandStaysNearTheBottomAndOneValueDrawsNothing)
 TEST(SpectrumPlot, CaptionsAndLabels)
 {
     analysiscore::Spectrum s;
-    EXPECT_EQ(channelCaption(3, s), QStringLiteral("-A-"));  // no spectrum: no frequency
+    EXPECT_EQ(channelCaption(3, s), QStringLiteral("-A-")); // no spectrum: no frequency
     EXPECT_EQ(frequencyLabels(s, 1, 256)[5], QStringLiteral("256"));
     s.n = s.N = 8192;
     s.binWidth = 0.125;
@@ -82,10 +82,13 @@ TEST(SpectrumPlot, CaptionsAndLabels)
     s.M = 2040;
     s.bandTopHz = 128;
     s.channels[0] = band(std::vector<double>(2041, 0), 0);
-    s.channels[1] = band(std::vector<double>(2041, 0), 4);  // bin 12: 1.5 Hz
-    EXPECT_EQ(channelCaption(0, s), "-L-\r\n" + vb::shownNumberText(QStringLiteral("1.00")) + " Hz");
-    EXPECT_EQ(channelCaption(1, s), "-T-\r\n" + vb::shownNumberText(QStringLiteral("1.50")) + " Hz");
+    s.channels[1] = band(std::vector<double>(2041, 0), 4); // bin 12: 1.5 Hz
+    EXPECT_EQ(channelCaption(0, s),
+              "-L-\r\n" + vb::shownNumberText(QStringLiteral("1.00")) + " Hz");
+    EXPECT_EQ(channelCaption(1, s),
+              "-T-\r\n" + vb::shownNumberText(QStringLiteral("1.50")) + " Hz");
     const auto labels = frequencyLabels(s, 1, 256);
     const char *expected[6] = {"1", "26", "52", "77", "103", "128"};
-    for (std::size_t j = 0; j < 6; ++j) EXPECT_EQ(labels[j], QString::fromLatin1(expected[j])) << j;
+    for (std::size_t j = 0; j < 6; ++j)
+        EXPECT_EQ(labels[j], QString::fromLatin1(expected[j])) << j;
 }

@@ -5,11 +5,11 @@
 
 #include "../browse/EventFolderFixture.h"
 
+#include "platform/print/ui/PrinterSetup.h"
 #include "quillon/analysis/KRPAnalyzeVX300.h"
-#include "quillon/startup/KRPProgressBar.h"
 #include "quillon/browse/KRPPresentVX300.h"
 #include "quillon/printing/ui/ReportWindows.h"
-#include "platform/print/ui/PrinterSetup.h"
+#include "quillon/startup/KRPProgressBar.h"
 
 #include "common/AnalysisState.h"
 #include "common/SettingsCache.h"
@@ -92,7 +92,8 @@ TEST_F(SpectrumWindow, StateTextsOfTheAnalysisWindow)
     struct Case {
         bool filtered, cut;
         const char *text;
-    } cases[] = {{true, false, " (Filtered)"}, {false, true, " (CUT)"}, {true, true, " (Filtered) (CUT)"}};
+    } cases[] = {
+        {true, false, " (Filtered)"}, {false, true, " (CUT)"}, {true, true, " (Filtered) (CUT)"}};
     for (const Case &c : cases) {
         KRPAnalyzeVX300 &a = Forms::KRPAnalyzeVX300();
         a.FilterMode->setVisible(c.filtered);
@@ -118,7 +119,8 @@ TEST_F(SpectrumWindow, DeactivationUnloadsExceptForTheProgressWindow)
     ui::Forms::activate(&Forms::KRPAnalyzeVX300());
     QCoreApplication::processEvents();
     EXPECT_FALSE(w.isLoaded());
-    w.FFTX1.FFT_Interleaved(std::vector<double>(4).data(), 2);  // the component outlives the controls
+    w.FFTX1.FFT_Interleaved(std::vector<double>(4).data(),
+                            2); // the component outlives the controls
 }
 
 TEST_F(SpectrumWindow, SlidersRecomputeOnKeyAndMouseRelease)
@@ -126,16 +128,16 @@ TEST_F(SpectrumWindow, SlidersRecomputeOnKeyAndMouseRelease)
     KRPFFT &w = open();
     const int N = w.lastSpectrum().N;
     const double df = common::Event_Header.Sample_Rate / N;
-    QTest::keyClick(w.SliderLF, Qt::Key_PageUp);  // +5
+    QTest::keyClick(w.SliderLF, Qt::Key_PageUp); // +5
     EXPECT_EQ(w.SliderLF->Value(), 6);
     EXPECT_EQ(w.lastSpectrum().L, int(6 / df));
-    QTest::keyClick(w.SliderHF, Qt::Key_PageDown);  // -10
+    QTest::keyClick(w.SliderHF, Qt::Key_PageDown); // -10
     EXPECT_EQ(w.SliderHF->Value(), 246);
     EXPECT_EQ(w.lastSpectrum().L + w.lastSpectrum().M, int(246 / df));
     EXPECT_EQ(w.PlotValue[15]->text(), QStringLiteral("246"));
     w.SliderHF->setValue(50);
     QTest::mouseClick(w.SliderHF, Qt::LeftButton, {}, QPoint(1, w.SliderHF->height() / 2));
-    EXPECT_EQ(w.SliderHF->Value(), 50);  // the clamp's floor
+    EXPECT_EQ(w.SliderHF->Value(), 50); // the clamp's floor
     EXPECT_EQ(w.lastSpectrum().L + w.lastSpectrum().M, int(50 / df));
     EXPECT_EQ(w.PlotValue[10]->text(), QStringLiteral("6"));
     EXPECT_EQ(w.PlotValue[15]->text(), QStringLiteral("50"));
@@ -144,13 +146,14 @@ TEST_F(SpectrumWindow, SlidersRecomputeOnKeyAndMouseRelease)
 TEST_F(SpectrumWindow, HanningSwitchChangesCaptionAndSpectraInEveryLanguage)
 {
     using common::Language;
-    for (const Language language :
-         {Language::English, Language::German, Language::French, Language::Italian, Language::Spanish}) {
+    for (const Language language : {Language::English, Language::German, Language::French,
+                                    Language::Italian, Language::Spanish}) {
         SCOPED_TRACE(common::languageCode(language).toStdString());
         common::setTableLanguage(language);
         KRPFFT &w = open();
         const auto shownWhole = [&w] {
-            return w.Command1->fontMetrics().horizontalAdvance(w.Command1->text()) + 6 <= w.Command1->width();
+            return w.Command1->fontMetrics().horizontalAdvance(w.Command1->text()) + 6 <=
+                   w.Command1->width();
         };
         EXPECT_TRUE(shownWhole()) << w.Command1->text().toStdString();
         const auto rectangular = w.lastSpectrum().channels[0].magnitudes;
@@ -176,10 +179,13 @@ TEST_F(SpectrumWindow, EachPlotShowsItsRedTraceUpToTheTop)
         int reds = 0, topRow = image.height();
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
-                if (image.pixel(x, y) == qRgb(255, 0, 0)) ++reds, topRow = std::min(topRow, y);
+                if (image.pixel(x, y) == qRgb(255, 0, 0))
+                    ++reds, topRow = std::min(topRow, y);
         EXPECT_GT(reds, 20) << c;
         EXPECT_LE(topRow, image.height() / 10) << c;
-        EXPECT_TRUE(w.PlotChan[std::size_t(c) + 1]->text().startsWith(letters[c] + QStringLiteral("\r\n"))) << c;
+        EXPECT_TRUE(
+            w.PlotChan[std::size_t(c) + 1]->text().startsWith(letters[c] + QStringLiteral("\r\n")))
+            << c;
         EXPECT_TRUE(w.PlotChan[std::size_t(c) + 1]->text().endsWith(QStringLiteral(" Hz"))) << c;
     }
     if (const QByteArray shot = qgetenv("SPECTRUM_SCREENSHOT"); !shot.isEmpty())
@@ -189,12 +195,12 @@ TEST_F(SpectrumWindow, EachPlotShowsItsRedTraceUpToTheTop)
 TEST_F(SpectrumWindow, NoSelectionLeavesTheGridAndCaptionsWithoutFrequency)
 {
     const std::function<void(KRPAnalyzeVX300 &)> states[] = {
-        [](KRPAnalyzeVX300 &a) {  // ZL above ZR
+        [](KRPAnalyzeVX300 &a) { // ZL above ZR
             a.ZoomPrint->setChecked(true);
             a.ZoomLPrint->setText(QStringLiteral("500"));
             a.ZoomRPrint->setText(QStringLiteral("400"));
         },
-        [](KRPAnalyzeVX300 &a) {  // the check box grey
+        [](KRPAnalyzeVX300 &a) { // the check box grey
             a.ZoomPrint->setTristate(true);
             a.ZoomPrint->setCheckState(Qt::PartiallyChecked);
         },
@@ -207,7 +213,8 @@ TEST_F(SpectrumWindow, NoSelectionLeavesTheGridAndCaptionsWithoutFrequency)
         EXPECT_EQ(w.PlotValue[15]->text(), QStringLiteral("256"));
         const QImage image = w.FFTPlot[0]->image();
         for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x) ASSERT_NE(image.pixel(x, y), qRgb(255, 0, 0));
+            for (int x = 0; x < image.width(); ++x)
+                ASSERT_NE(image.pixel(x, y), qRgb(255, 0, 0));
         ui::unload<KRPFFT>();
         ui::unload<KRPAnalyzeVX300>();
     }
@@ -231,14 +238,16 @@ TEST_F(SpectrumWindow, PreviewWritesTheFourierPageOfThePrintModeToTheBrowsersPdf
         info.start(QStringLiteral("pdfinfo"), {pdf});
         ASSERT_TRUE(info.waitForFinished());
         const bool portrait = QLatin1String(mode) == QLatin1String("Portrait");
-        EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput())
-                        .contains(portrait ? QStringLiteral("612 x 792") : QStringLiteral("792 x 612")));
+        EXPECT_TRUE(
+            QString::fromUtf8(info.readAllStandardOutput())
+                .contains(portrait ? QStringLiteral("612 x 792") : QStringLiteral("792 x 612")));
         QProcess text;
         text.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")});
         ASSERT_TRUE(text.waitForFinished());
         const QString words = QString::fromUtf8(text.readAllStandardOutput());
-        EXPECT_TRUE(words.contains(portrait ? QStringLiteral("Fourier Analysis")
-                                            : QStringLiteral("Waveform Analysis / Fourier Analysis")));
+        EXPECT_TRUE(words.contains(portrait
+                                       ? QStringLiteral("Fourier Analysis")
+                                       : QStringLiteral("Waveform Analysis / Fourier Analysis")));
         EXPECT_TRUE(words.contains(QStringLiteral("(Radial / ")));
         EXPECT_TRUE(w.isLoaded());
     }
@@ -250,32 +259,39 @@ TEST_F(SpectrumWindow, PrintSaysCompletedUnlessAbortedOrWithoutAPrinter)
     const print::PrinterChoice before = print::PrinterSetup::choice();
     const QString jobs = dir.path() + QStringLiteral("/Printed");
     QDir().mkpath(jobs);
-    auto *progress = dynamic_cast<printing::ProgressWindow *>(printing::Report_Module().inputs().progress);
+    auto *progress =
+        dynamic_cast<printing::ProgressWindow *>(printing::Report_Module().inputs().progress);
     ASSERT_NE(progress, nullptr);
     struct Case {
         const char *name;
         print::PrinterChoice printer;
         bool abort;
-        std::vector<int> messages;  // text numbers shown
+        std::vector<int> messages; // text numbers shown
     } cases[] = {
         {"printed", print::PrinterChoice::file(jobs), false, {1317}},
         {"aborted", print::PrinterChoice::file(jobs), true, {}},
-        {"no printer", print::PrinterChoice::named(QStringLiteral("No such printer")), false, {1322}},
+        {"no printer",
+         print::PrinterChoice::named(QStringLiteral("No such printer")),
+         false,
+         {1322}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(print::PrinterSetup::setChoice(c.printer));
         KRPFFT &w = open();
         progress->onPump = [c] {
-            if (c.abort) Forms::KRPProgressBar().Command1->setText(QStringLiteral("Stopped"));
+            if (c.abort)
+                Forms::KRPProgressBar().Command1->setText(QStringLiteral("Stopped"));
         };
         testsupport::clearMessages();
-        for (std::size_t i = 0; i < c.messages.size(); ++i) testsupport::answerButton(platform::dialogs::vbOK);
+        for (std::size_t i = 0; i < c.messages.size(); ++i)
+            testsupport::answerButton(platform::dialogs::vbOK);
         w.FFTPrint->click();
         std::vector<int> shown;
         for (const auto &m : testsupport::messages())
             for (int n : {1317, 1322})
-                if (m.text == common::LoadResString(n)) shown.push_back(n);
+                if (m.text == common::LoadResString(n))
+                    shown.push_back(n);
         EXPECT_EQ(shown, c.messages);
         EXPECT_EQ(testsupport::messages().size(), c.messages.size());
         ui::unload<KRPFFT>();
@@ -305,7 +321,7 @@ TEST_F(SpectrumWindow, ExportAsksOnceThenWritesBesideTheEventAndSaysWhere)
     const QString result = dir.path() + QStringLiteral("/12.CSV");
     const auto &m = testsupport::messages();
     ASSERT_EQ(m.size(), 2u);
-    EXPECT_EQ(m[0].text, QStringLiteral("Export this event's spectrum?"));  // the one file it writes
+    EXPECT_EQ(m[0].text, QStringLiteral("Export this event's spectrum?")); // the one file it writes
     EXPECT_EQ(m[0].title, QStringLiteral("Confirm"));
     EXPECT_EQ(m[1].text, QStringLiteral("Your files can be found in: ") + result);
     EXPECT_EQ(m[1].title, QStringLiteral("Completed"));
@@ -314,7 +330,8 @@ TEST_F(SpectrumWindow, ExportAsksOnceThenWritesBesideTheEventAndSaysWhere)
     const QByteArray bytes = fileBytes(result);
     EXPECT_EQ(bytes.count("\r\n"), 22 + w.lastSpectrum().M + 1);
     for (int c = 1; c <= 3; ++c)
-        EXPECT_TRUE(QFileInfo::exists(dir.path() + QStringLiteral("/QUILLON.TMP/FFT%1.csv").arg(c))) << c;
+        EXPECT_TRUE(QFileInfo::exists(dir.path() + QStringLiteral("/QUILLON.TMP/FFT%1.csv").arg(c)))
+            << c;
 }
 
 TEST_F(SpectrumWindow, AnExistingResultIsReplacedOnlyAfterYes)
@@ -331,7 +348,8 @@ TEST_F(SpectrumWindow, AnExistingResultIsReplacedOnlyAfterYes)
     testsupport::answerButton(platform::dialogs::vbNo);
     w.FFTExcel_Click();
     ASSERT_EQ(testsupport::messages().size(), 2u);
-    EXPECT_EQ(testsupport::messages()[1].text, result + QStringLiteral(" already exists. Replace it?"));
+    EXPECT_EQ(testsupport::messages()[1].text,
+              result + QStringLiteral(" already exists. Replace it?"));
     EXPECT_EQ(fileBytes(result), QByteArray("earlier export"));
     EXPECT_FALSE(QFileInfo::exists(dir.path() + QStringLiteral("/QUILLON.TMP/FFT1.csv")));
 

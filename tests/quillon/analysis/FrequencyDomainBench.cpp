@@ -28,10 +28,10 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
-#include <vector>
 #include <cstdio>
 #include <functional>
 #include <numbers>
+#include <vector>
 
 namespace {
 
@@ -51,7 +51,8 @@ double seconds(const std::function<void()> &work)
 void report(const char *what, double s, double complexReference, double realReference, double aim)
 {
     const double ratio = s / complexReference;
-    std::printf("  %-50s %7.3f s  FFTW complex %7.3f s  x%5.2f  aim <= %.1f  %-4s  r2c+c2r %7.3f s  x%5.2f\n",
+    std::printf("  %-50s %7.3f s  FFTW complex %7.3f s  x%5.2f  aim <= %.1f  %-4s  r2c+c2r %7.3f s "
+                " x%5.2f\n",
                 what, s, complexReference, ratio, aim, ratio <= aim ? "ok" : "SLOW", realReference,
                 s / realReference);
 }
@@ -62,10 +63,11 @@ void report(const char *what, double s, double complexReference, double realRefe
 void reportAgainstReal(const char *what, double s, double realReference, double floor, double aim)
 {
     const double ratio = s / realReference;
-    std::printf("  %-50s %7.3f s  r2c+c2r %7.3f s  x%5.2f  aim <= %.1f  %-4s  floor %7.3f s = x%4.2f, "
-                "procedure x%4.2f of it\n",
-                what, s, realReference, ratio, aim, ratio <= aim ? "ok" : "SLOW", floor, floor / realReference,
-                s / floor);
+    std::printf(
+        "  %-50s %7.3f s  r2c+c2r %7.3f s  x%5.2f  aim <= %.1f  %-4s  floor %7.3f s = x%4.2f, "
+        "procedure x%4.2f of it\n",
+        what, s, realReference, ratio, aim, ratio <= aim ? "ok" : "SLOW", floor,
+        floor / realReference, s / floor);
 }
 
 // A picture that draws nothing.
@@ -106,7 +108,8 @@ void fillChannels()
     common::ChannelData &d = common::Channel_Data;
     for (int i = 1; i <= n; ++i) {
         const double t = i / 4096.0;
-        const double v = 4000 * std::sin(2 * std::numbers::pi * 12.5 * t) + 900 * std::cos(2 * std::numbers::pi * 180 * t);
+        const double v = 4000 * std::sin(2 * std::numbers::pi * 12.5 * t) +
+                         900 * std::cos(2 * std::numbers::pi * 180 * t);
         d.Channel_R[i] = d.Channel_T[i] = d.Channel_V[i] = d.Channel_A[i] = std::int32_t(v);
     }
 }
@@ -124,7 +127,8 @@ struct FftwComplexRoundTrip {
     }
     double time(int times)
     {
-        for (int i = 0; i < N; ++i) data[i][0] = i % 97, data[i][1] = 0;
+        for (int i = 0; i < N; ++i)
+            data[i][0] = i % 97, data[i][1] = 0;
         return seconds([&] {
             for (int k = 0; k < times; ++k) {
                 fftw_execute(forward);
@@ -151,8 +155,7 @@ struct FftwRealRoundTrip {
         : n(size), lines(fftw_alloc_complex(std::size_t(size / 2 + 1))), samples(lines[0]),
           forward(fftw_plan_dft_r2c_1d(size, samples, lines, FFTW_MEASURE)),
           backward(fftw_plan_dft_c2r_1d(size, lines, samples, FFTW_MEASURE))
-    {
-    }
+    {}
     ~FftwRealRoundTrip()
     {
         fftw_destroy_plan(forward);
@@ -168,7 +171,8 @@ struct FftwRealRoundTrip {
     double time(const std::vector<double> &input, int times)
     {
         return seconds([&] {
-            for (int k = 0; k < times; ++k) run(input);
+            for (int k = 0; k < times; ++k)
+                run(input);
         });
     }
 };
@@ -200,7 +204,7 @@ struct FftwFilterFloor : FftwRealRoundTrip {
         double largest = 0;
         for (int i = 0; i < count; ++i) {
             const double v = values[i];
-            written[i] = std::int32_t(v);  // truncated: cheaper than any rounding
+            written[i] = std::int32_t(v); // truncated: cheaper than any rounding
             point[i] = QPointF(double(i + 1) * 10695 / count, 660 + v * 0.02);
             largest = std::max(largest, std::abs(v));
         }
@@ -209,7 +213,8 @@ struct FftwFilterFloor : FftwRealRoundTrip {
     double time(const std::vector<double> &input, int count, int times)
     {
         return seconds([&] {
-            for (int k = 0; k < times; ++k) run(input, count);
+            for (int k = 0; k < times; ++k)
+                run(input, count);
         });
     }
 };
@@ -218,9 +223,11 @@ struct FftwFilterFloor : FftwRealRoundTrip {
 // some 20 ms a round, medians of 5 rounds.
 void transformsBySize(fft::FFTX &fftx)
 {
-    std::printf("FFTX real-input filter beside bare FFTW r2c + c2r (measured plans), medians of 5:\n");
+    std::printf(
+        "FFTX real-input filter beside bare FFTW r2c + c2r (measured plans), medians of 5:\n");
     std::vector<double> input(static_cast<std::size_t>(N));
-    for (int i = 0; i < N; ++i) input[std::size_t(i)] = double((static_cast<long long>(i) * 7919) % 4001 - 2000);
+    for (int i = 0; i < N; ++i)
+        input[std::size_t(i)] = double((static_cast<long long>(i) * 7919) % 4001 - 2000);
     for (int n = 1 << 12; n <= N; n *= 2) {
         double sink = 0;
         const std::vector<double> gains(std::size_t(n / 2 + 1), 1.0);
@@ -229,25 +236,28 @@ void transformsBySize(fft::FFTX &fftx)
                 n, [&](double *x) { std::copy(input.begin(), input.begin() + n, x); }, gains.data(),
                 [&](const double *x) { sink += x[n / 2]; });
         };
-        viaFftx();  // FFTX's plan of the size, made before the timing and before FFTW's own
-        fftw_set_timelimit(FFTW_NO_TIMELIMIT);  // the bare plan measured without FFTX's limit
+        viaFftx(); // FFTX's plan of the size, made before the timing and before FFTW's own
+        fftw_set_timelimit(FFTW_NO_TIMELIMIT); // the bare plan measured without FFTX's limit
         FftwRealRoundTrip bare(n);
         const int times = std::max(1, (1 << 22) / n);
         std::vector<double> a, b;
         for (int round = 0; round < 5; ++round) {
             a.push_back(seconds([&] {
-                for (int k = 0; k < times; ++k) viaFftx();
-            }) / times);
+                            for (int k = 0; k < times; ++k)
+                                viaFftx();
+                        }) /
+                        times);
             b.push_back(bare.time(input, times) / times);
         }
         const double ratio = median(a) / median(b);
-        std::printf("  2^%-2d  FFTX %9.3f ms  FFTW %9.3f ms  x%5.2f  aim <= 1.3  %s\n", int(std::log2(n)),
-                    median(a) * 1e3, median(b) * 1e3, ratio, ratio <= 1.3 ? "ok" : "SLOW");
+        std::printf("  2^%-2d  FFTX %9.3f ms  FFTW %9.3f ms  x%5.2f  aim <= 1.3  %s\n",
+                    int(std::log2(n)), median(a) * 1e3, median(b) * 1e3, ratio,
+                    ratio <= 1.3 ? "ok" : "SLOW");
         (void)sink;
     }
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -262,12 +272,14 @@ int main(int argc, char **argv)
     FftwRealRoundTrip fftw(N);
     FftwFilterFloor floor(N);
     std::vector<double> input(static_cast<std::size_t>(N));
-    for (int i = 0; i < N; ++i) input[std::size_t(i)] = i % 97;
+    for (int i = 0; i < N; ++i)
+        input[std::size_t(i)] = i % 97;
     std::printf("Frequency-domain procedures, %d samples per channel, N = %d, medians of 5\n",
                 analysis::validSamples(), N);
 
     std::vector<analysis::Complex_Sample> block(std::size_t(N) + 1);
-    for (int i = 1; i <= N; ++i) block[std::size_t(i)].Re = i % 97;
+    for (int i = 1; i <= N; ++i)
+        block[std::size_t(i)].Re = i % 97;
     const double oneTrip = seconds([&] {
         analysis::Compute_FFT(N, block, analysis::ForwardTransform);
         analysis::Compute_FFT(N, block, analysis::InverseTransform);
@@ -280,7 +292,8 @@ int main(int argc, char **argv)
     analysis::Workspace ws;
     // Alternating rounds: each procedure beside the bare round trips it does.
     const analysis::FilterDesign band{2, 200, 4, true};
-    std::vector<double> filter, filterComplex, filterReal, aWeighting, aWeightingComplex, aWeightingReal;
+    std::vector<double> filter, filterComplex, filterReal, aWeighting, aWeightingComplex,
+        aWeightingReal;
     std::vector<double> weighting, weightingReal, weightingFloor, aWeightingFloor;
     const int n = analysis::validSamples();
     for (int round = 0; round < 5; ++round) {
@@ -289,7 +302,8 @@ int main(int argc, char **argv)
         weightingReal.push_back(fftw.time(input, 3));
         weightingFloor.push_back(floor.time(input, n, 3));
         fillChannels();
-        filter.push_back(seconds([&] { analysis::filterChannels(fftx, ws, none, band, false, {}); }));
+        filter.push_back(
+            seconds([&] { analysis::filterChannels(fftx, ws, none, band, false, {}); }));
         filterComplex.push_back(complexFftw.time(3));
         filterReal.push_back(fftw.time(input, 3));
         aWeighting.push_back(seconds([&] { analysis::aWeightAir(fftx, ws, none, {}); }));
@@ -299,18 +313,19 @@ int main(int argc, char **argv)
     }
     report("FilterWave band-pass order 4, R T V, no drawing", median(filter), median(filterComplex),
            median(filterReal), 2);
-    report("Graph_AWeighting2, A, no drawing", median(aWeighting), median(aWeightingComplex), median(aWeightingReal),
-           2);
-    reportAgainstReal("Graph_Ponderation, R T V, no drawing", median(weighting), median(weightingReal),
-                      median(weightingFloor), 1.3);
-    reportAgainstReal("Graph_AWeighting2, A, no drawing", median(aWeighting), median(aWeightingReal),
-                      median(aWeightingFloor), 1.3);
+    report("Graph_AWeighting2, A, no drawing", median(aWeighting), median(aWeightingComplex),
+           median(aWeightingReal), 2);
+    reportAgainstReal("Graph_Ponderation, R T V, no drawing", median(weighting),
+                      median(weightingReal), median(weightingFloor), 1.3);
+    reportAgainstReal("Graph_AWeighting2, A, no drawing", median(aWeighting),
+                      median(aWeightingReal), median(aWeightingFloor), 1.3);
 
     // The red traces on screen pictures: the same procedures with and
     // without drawing, the difference being the drawing.
     const QSize pixels(10695 / 15, 1320 / 15);
     draw::ImageSurface sl(pixels), st(pixels), sv(pixels), sa(pixels);
-    for (draw::ImageSurface *s : {&sl, &st, &sv, &sa}) s->setScaleWidth(10695), s->setScaleHeight(1320);
+    for (draw::ImageSurface *s : {&sl, &st, &sv, &sa})
+        s->setScaleWidth(10695), s->setScaleHeight(1320);
     const analysis::WavePictures screen{&sl, &st, &sv, &sa};
     fillChannels();
     const analysis::FilterDesign ideal{1, 9999, -1, false};
@@ -322,7 +337,8 @@ int main(int argc, char **argv)
         analysis::filterChannels(fftx, ws, screen, ideal, false, {});
         analysis::filterChannels(fftx, ws, screen, ideal, true, {});
     });
-    std::printf("  %-58s %7.3f s  target < 0.50 s  %s\n", "red traces of the four channels on screen pictures",
-                drawn - bare, drawn - bare < 0.5 ? "ok" : "SLOW");
+    std::printf("  %-58s %7.3f s  target < 0.50 s  %s\n",
+                "red traces of the four channels on screen pictures", drawn - bare,
+                drawn - bare < 0.5 ? "ok" : "SLOW");
     return 0;
 }

@@ -48,12 +48,16 @@ std::vector<Row> readTable(const char *name)
     while (!in.atEnd()) {
         const QStringList cells = in.readLine().split(QLatin1Char(','));
         Row r;
-        for (int i = 0; i < header.size() && i < cells.size(); ++i) r[header[i]] = cells[i];
+        for (int i = 0; i < header.size() && i < cells.size(); ++i)
+            r[header[i]] = cells[i];
         rows.push_back(r);
     }
     return rows;
 }
-double num(const Row &r, const char *column) { return r.at(QLatin1String(column)).toDouble(); }
+double num(const Row &r, const char *column)
+{
+    return r.at(QLatin1String(column)).toDouble();
+}
 
 // Direct DFT of x with the exponent's sign and a factor.
 std::vector<cplx> directDft(const std::vector<cplx> &x, int sign, double factor)
@@ -63,7 +67,8 @@ std::vector<cplx> directDft(const std::vector<cplx> &x, int sign, double factor)
     for (std::size_t k = 0; k < n; ++k) {
         cplx sum = 0;
         for (std::size_t j = 0; j < n; ++j)
-            sum += x[j] * std::polar(1.0, sign * 2 * std::numbers::pi * double((j * k) % n) / double(n));
+            sum += x[j] *
+                   std::polar(1.0, sign * 2 * std::numbers::pi * double((j * k) % n) / double(n));
         out[k] = sum * factor;
     }
     return out;
@@ -74,22 +79,25 @@ std::vector<cplx> randomBlock(std::size_t n, unsigned seed)
     std::mt19937 gen(seed);
     std::uniform_real_distribution<double> d(-1000, 1000);
     std::vector<cplx> x(n);
-    for (auto &v : x) v = {d(gen), d(gen)};
+    for (auto &v : x)
+        v = {d(gen), d(gen)};
     return x;
 }
 
 double largest(const std::vector<cplx> &x)
 {
     double m = 0;
-    for (const auto &v : x) m = std::max(m, std::abs(v));
+    for (const auto &v : x)
+        m = std::max(m, std::abs(v));
     return m;
 }
 
 std::vector<Complex_Sample> blockOf(const std::vector<cplx> &x)
 {
     std::vector<Complex_Sample> b(x.size() + 1);
-    b[0] = {-7, -7};  // never read or written
-    for (std::size_t i = 0; i < x.size(); ++i) b[i + 1] = {x[i].real(), x[i].imag()};
+    b[0] = {-7, -7}; // never read or written
+    for (std::size_t i = 0; i < x.size(); ++i)
+        b[i + 1] = {x[i].real(), x[i].imag()};
     return b;
 }
 
@@ -102,12 +110,14 @@ TEST(ComputeFft, MatchesThePositiveExponentDftScaledByDt)
         SCOPED_TRACE(n);
         const auto x = randomBlock(std::size_t(n), unsigned(n));
         auto block = blockOf(x);
-        block.push_back({5, 5});  // beyond N: untouched
+        block.push_back({5, 5}); // beyond N: untouched
         ASSERT_TRUE(analysis::computeFft(n, block, analysis::ForwardTransform, rate));
         const auto ref = directDft(x, +1, 1 / rate);
         double err = 0;
         for (int k = 0; k < n; ++k)
-            err = std::max(err, std::abs(cplx(block[std::size_t(k) + 1].Re, block[std::size_t(k) + 1].Im) - ref[std::size_t(k)]));
+            err = std::max(
+                err, std::abs(cplx(block[std::size_t(k) + 1].Re, block[std::size_t(k) + 1].Im) -
+                              ref[std::size_t(k)]));
         EXPECT_LE(err, 1e-10 * largest(ref));
         EXPECT_EQ(block[0].Re, -7);
         EXPECT_EQ(block.back().Re, 5);
@@ -122,22 +132,31 @@ TEST(ComputeFft, EdgeCases)
     struct Case {
         const char *name;
         int size, direction;
-        std::function<cplx(int)> input;     // element i (1-based)
-        std::function<cplx(int)> expected;  // element i after the transform
+        std::function<cplx(int)> input;    // element i (1-based)
+        std::function<cplx(int)> expected; // element i after the transform
     } cases[] = {
-        {"N 1 forward", 1, 1, [](int) { return cplx(3, -2); }, [&](int) { return cplx(3, -2) * dt; }},
-        {"N 1 inverse", 1, -1, [](int) { return cplx(3, -2); }, [&](int) { return cplx(3, -2) * rate; }},
-        {"impulse", n, 1, [](int i) { return cplx(i == 1 ? 1 : 0); }, [&](int) { return cplx(dt); }},
-        {"constant", n, 1, [](int) { return cplx(2.5); }, [&](int i) { return cplx(i == 1 ? n * 2.5 * dt : 0); }},
-        {"cosine", n, 1, [&](int i) { return cplx(std::cos(2 * std::numbers::pi * k * (i - 1) / n)); },
+        {"N 1 forward", 1, 1, [](int) { return cplx(3, -2); },
+         [&](int) { return cplx(3, -2) * dt; }},
+        {"N 1 inverse", 1, -1, [](int) { return cplx(3, -2); },
+         [&](int) { return cplx(3, -2) * rate; }},
+        {"impulse", n, 1, [](int i) { return cplx(i == 1 ? 1 : 0); },
+         [&](int) { return cplx(dt); }},
+        {"constant", n, 1, [](int) { return cplx(2.5); },
+         [&](int i) { return cplx(i == 1 ? n * 2.5 * dt : 0); }},
+        {"cosine", n, 1,
+         [&](int i) { return cplx(std::cos(2 * std::numbers::pi * k * (i - 1) / n)); },
          [&](int i) { return cplx(i == k + 1 || i == n - k + 1 ? half : 0); }},
-        {"sine", n, 1, [&](int i) { return cplx(std::sin(2 * std::numbers::pi * k * (i - 1) / n)); },
-         [&](int i) { return cplx(0, i == k + 1 ? half : i == n - k + 1 ? -half : 0); }},
+        {"sine", n, 1,
+         [&](int i) { return cplx(std::sin(2 * std::numbers::pi * k * (i - 1) / n)); },
+         [&](int i) {
+             return cplx(0, i == k + 1 ? half : i == n - k + 1 ? -half : 0);
+         }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<Complex_Sample> block(std::size_t(c.size) + 1);
-        for (int i = 1; i <= c.size; ++i) block[std::size_t(i)] = {c.input(i).real(), c.input(i).imag()};
+        for (int i = 1; i <= c.size; ++i)
+            block[std::size_t(i)] = {c.input(i).real(), c.input(i).imag()};
         ASSERT_TRUE(analysis::computeFft(c.size, block, c.direction, rate));
         for (int i = 1; i <= c.size; ++i) {
             EXPECT_NEAR(block[std::size_t(i)].Re, c.expected(i).real(), 1e-13) << i;
@@ -148,7 +167,7 @@ TEST(ComputeFft, EdgeCases)
 
 TEST(ComputeFft, ForwardThenInverseReturnsTheBlockUpTo2To20)
 {
-    Event_Header.Sample_Rate = 4096;  // Compute_FFT reads the event's rate
+    Event_Header.Sample_Rate = 4096; // Compute_FFT reads the event's rate
     for (int n = 1; n <= (1 << 20); n *= 2) {
         SCOPED_TRACE(n);
         const auto x = randomBlock(std::size_t(n), 7);
@@ -157,7 +176,9 @@ TEST(ComputeFft, ForwardThenInverseReturnsTheBlockUpTo2To20)
         ASSERT_TRUE(analysis::Compute_FFT(n, block, analysis::InverseTransform));
         double err = 0;
         for (int i = 0; i < n; ++i)
-            err = std::max(err, std::abs(cplx(block[std::size_t(i) + 1].Re, block[std::size_t(i) + 1].Im) - x[std::size_t(i)]));
+            err = std::max(
+                err, std::abs(cplx(block[std::size_t(i) + 1].Re, block[std::size_t(i) + 1].Im) -
+                              x[std::size_t(i)]));
         EXPECT_LE(err, 1e-11 * largest(x));
     }
 }
@@ -174,8 +195,10 @@ TEST(ComputeFft, RefusesAndLeavesTheBlockUntouched)
         auto block = blockOf(x);
         block.resize(c.elements);
         const auto before = block;
-        EXPECT_FALSE(analysis::computeFft(c.size, block, analysis::ForwardTransform, c.rate)) << c.size;
-        for (std::size_t i = 0; i < block.size(); ++i) EXPECT_EQ(block[i].Re, before[i].Re);
+        EXPECT_FALSE(analysis::computeFft(c.size, block, analysis::ForwardTransform, c.rate))
+            << c.size;
+        for (std::size_t i = 0; i < block.size(); ++i)
+            EXPECT_EQ(block[i].Re, before[i].Re);
     }
 }
 
@@ -188,17 +211,23 @@ TEST(Fftx, ForwardIsTheUnscaledNegativeExponentDftAndInverseUndoesIt)
         SCOPED_TRACE(n);
         const auto x = randomBlock(std::size_t(n), unsigned(n) + 1);
         std::vector<double> re(std::size_t(n) + 1, 9), im(std::size_t(n) + 1, 9);
-        for (int i = 0; i < n; ++i) re[std::size_t(i)] = x[std::size_t(i)].real(), im[std::size_t(i)] = x[std::size_t(i)].imag();
+        for (int i = 0; i < n; ++i)
+            re[std::size_t(i)] = x[std::size_t(i)].real(),
+            im[std::size_t(i)] = x[std::size_t(i)].imag();
         ASSERT_TRUE(fftx.FFT_Forward(re.data(), im.data(), n));
         const auto ref = directDft(x, -1, 1);
         double err = 0;
-        for (int k = 0; k < n; ++k) err = std::max(err, std::abs(cplx(re[std::size_t(k)], im[std::size_t(k)]) - ref[std::size_t(k)]));
+        for (int k = 0; k < n; ++k)
+            err = std::max(
+                err, std::abs(cplx(re[std::size_t(k)], im[std::size_t(k)]) - ref[std::size_t(k)]));
         EXPECT_LE(err, 1e-10 * largest(ref));
         ASSERT_TRUE(fftx.FFT_Inverse(re.data(), im.data(), n));
         err = 0;
-        for (int i = 0; i < n; ++i) err = std::max(err, std::abs(cplx(re[std::size_t(i)], im[std::size_t(i)]) - x[std::size_t(i)]));
+        for (int i = 0; i < n; ++i)
+            err = std::max(
+                err, std::abs(cplx(re[std::size_t(i)], im[std::size_t(i)]) - x[std::size_t(i)]));
         EXPECT_LE(err, 1e-11 * largest(x));
-        EXPECT_EQ(re[std::size_t(n)], 9);  // beyond N: untouched
+        EXPECT_EQ(re[std::size_t(n)], 9); // beyond N: untouched
     }
 }
 
@@ -209,14 +238,16 @@ TEST(Fftx, RoundTripOfTheLargestSizeAndRefusals)
     std::vector<double> re(static_cast<std::size_t>(n)), im(static_cast<std::size_t>(n), 0.0);
     std::mt19937 gen(1);
     std::uniform_int_distribution<int> d(-30000, 30000);
-    for (double &v : re) v = d(gen);
+    for (double &v : re)
+        v = d(gen);
     const auto input = re;
-    for (int pass = 0; pass < 2; ++pass) {  // the second call reuses the plan
+    for (int pass = 0; pass < 2; ++pass) { // the second call reuses the plan
         ASSERT_TRUE(fftx.FFT_Forward(re.data(), im.data(), n));
         ASSERT_TRUE(fftx.FFT_Inverse(re.data(), im.data(), n));
     }
     double err = 0;
-    for (std::size_t i = 0; i < re.size(); ++i) err = std::max({err, std::abs(re[i] - input[i]), std::abs(im[i])});
+    for (std::size_t i = 0; i < re.size(); ++i)
+        err = std::max({err, std::abs(re[i] - input[i]), std::abs(im[i])});
     EXPECT_LE(err, 1e-11 * 30000);
 
     double a[4] = {1, 2, 3, 4}, b[4] = {0, 0, 0, 0};
@@ -241,7 +272,8 @@ TEST(Fftx, RealFilterOfAKnownSignal)
     ASSERT_TRUE(fftx.FFT_RealFilter(
         n,
         [&](double *x) {
-            for (int i = 0; i < n; ++i) x[i] = 3 + 5 * std::cos(w * 7 * i) + 2 * std::sin(w * 40 * i);
+            for (int i = 0; i < n; ++i)
+                x[i] = 3 + 5 * std::cos(w * 7 * i) + 2 * std::sin(w * 40 * i);
         },
         gains.data(), [&](const double *x) { out.assign(x, x + n); }));
     ASSERT_EQ(out.size(), std::size_t(n));
@@ -258,9 +290,12 @@ TEST(Fftx, RealFilterAgreesWithTheComplexTransforms)
         SCOPED_TRACE(n);
         std::mt19937 gen(static_cast<unsigned>(n));
         std::uniform_int_distribution<int> d(-30000, 30000);
-        std::vector<double> x(static_cast<std::size_t>(n)), gains(static_cast<std::size_t>(n / 2 + 1));
-        for (double &v : x) v = d(gen);
-        for (std::size_t k = 0; k < gains.size(); ++k) gains[k] = 1.0 / (1.0 + 0.01 * double(k));
+        std::vector<double> x(static_cast<std::size_t>(n)),
+            gains(static_cast<std::size_t>(n / 2 + 1));
+        for (double &v : x)
+            v = d(gen);
+        for (std::size_t k = 0; k < gains.size(); ++k)
+            gains[k] = 1.0 / (1.0 + 0.01 * double(k));
         std::vector<double> re = x, im(static_cast<std::size_t>(n), 0.0);
         ASSERT_TRUE(fftx.FFT_Forward(re.data(), im.data(), n));
         for (int k = 0; k < n; ++k) {
@@ -281,7 +316,8 @@ TEST(Fftx, RealFilterAgreesWithTheComplexTransforms)
     }
     int called = 0;
     const double gain = 1;
-    EXPECT_FALSE(fftx.FFT_RealFilter(6, [&](double *) { ++called; }, &gain, [&](const double *) { ++called; }));
+    EXPECT_FALSE(fftx.FFT_RealFilter(
+        6, [&](double *) { ++called; }, &gain, [&](const double *) { ++called; }));
     EXPECT_EQ(called, 0);
 }
 
@@ -289,18 +325,27 @@ TEST(Fftx, RealFilterAgreesWithTheComplexTransforms)
 
 TEST(Gains, VibrationWeightAtTheBins)
 {
-    const std::pair<double, double> cases[] = {{0, 0},   {0.99, 0}, {1, 5},     {2, 2.5},  {5, 1}, {10, 1},
-                                               {29.5, 1}, {30, 1},  {40, 0.75}, {80, 0.375}, {80.5, 0}, {81, 0}};
-    for (auto [f, w] : cases) EXPECT_DOUBLE_EQ(analysis::vibrationWeight(f), w) << f;
+    const std::pair<double, double> cases[] = {{0, 0},     {0.99, 0},   {1, 5},    {2, 2.5},
+                                               {5, 1},     {10, 1},     {29.5, 1}, {30, 1},
+                                               {40, 0.75}, {80, 0.375}, {80.5, 0}, {81, 0}};
+    for (auto [f, w] : cases)
+        EXPECT_DOUBLE_EQ(analysis::vibrationWeight(f), w) << f;
 }
 
 TEST(Gains, ButterworthAgainstScipyAnalogDesigns)
 {
     for (const Row &r : readTable("butterworth.csv")) {
-        const double f = num(r, "f"), low = num(r, "low"), high = num(r, "high"), m = num(r, "order");
+        const double f = num(r, "f"), low = num(r, "low"), high = num(r, "high"),
+                     m = num(r, "order");
         const QString kind = r.at(QStringLiteral("kind"));
         const analysis::FilterDesign design{int(low), int(high), m, true};
-        SCOPED_TRACE(QStringLiteral("%1 %2-%3 m%4 at %5").arg(kind).arg(low).arg(high).arg(m).arg(f).toStdString());
+        SCOPED_TRACE(QStringLiteral("%1 %2-%3 m%4 at %5")
+                         .arg(kind)
+                         .arg(low)
+                         .arg(high)
+                         .arg(m)
+                         .arg(f)
+                         .toStdString());
         EXPECT_NEAR(analysis::filterGain(design, f), num(r, "gain"), 1e-9);
         if (kind == QLatin1String("low")) {
             EXPECT_NEAR(analysis::butterworthLowPass(f, high, m), num(r, "gain"), 1e-9);
@@ -314,18 +359,21 @@ TEST(Gains, RectangularResponseIncludesBothEdgesAndZeroHzIsAlwaysCut)
 {
     const analysis::FilterDesign plain{2, 8, -1, false}, orderZero{2, 8, 0, true};
     for (const auto &design : {plain, orderZero})
-        for (auto [f, g] : std::initializer_list<std::pair<double, double>>{{1.9, 0}, {2, 1}, {5, 1}, {8, 1}, {8.1, 0}})
+        for (auto [f, g] : std::initializer_list<std::pair<double, double>>{
+                 {1.9, 0}, {2, 1}, {5, 1}, {8, 1}, {8.1, 0}})
             EXPECT_EQ(analysis::filterGain(design, f), g) << f;
-    for (const auto &design : {plain, analysis::FilterDesign{1, 9999, 2, true}, analysis::FilterDesign{1, 50, 2, true}})
+    for (const auto &design :
+         {plain, analysis::FilterDesign{1, 9999, 2, true}, analysis::FilterDesign{1, 50, 2, true}})
         EXPECT_EQ(analysis::filterGain(design, 0), 0);
 }
 
 TEST(Gains, AWeightingAgainstTheIecTableAndTheFormula)
 {
     // IEC 61672-1 A-weightings at the nominal frequencies 10 Hz .. 20 kHz.
-    const double iec[] = {-70.4, -63.4, -56.7, -50.5, -44.7, -39.4, -34.6, -30.2, -26.2, -22.5, -19.1, -16.1,
-                          -13.4, -10.9, -8.6,  -6.6,  -4.8,  -3.2,  -1.9,  -0.8,  0.0,   0.6,   1.0,   1.2,
-                          1.3,   1.2,   1.0,   0.5,   -0.1,  -1.1,  -2.5,  -4.3,  -6.6,  -9.3};
+    const double iec[] = {-70.4, -63.4, -56.7, -50.5, -44.7, -39.4, -34.6, -30.2, -26.2,
+                          -22.5, -19.1, -16.1, -13.4, -10.9, -8.6,  -6.6,  -4.8,  -3.2,
+                          -1.9,  -0.8,  0.0,   0.6,   1.0,   1.2,   1.3,   1.2,   1.0,
+                          0.5,   -0.1,  -1.1,  -2.5,  -4.3,  -6.6,  -9.3};
     const auto rows = readTable("a_weighting.csv");
     ASSERT_EQ(rows.size(), std::size(iec));
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -338,7 +386,8 @@ TEST(Gains, AWeightingAgainstTheIecTableAndTheFormula)
 
 TEST(Gains, AirLowPassCornerBySampleRate)
 {
-    const std::pair<double, double> cases[] = {{1024, 200}, {2048, 500}, {4096, 1000}, {8192, 200}, {512, 200}};
+    const std::pair<double, double> cases[] = {
+        {1024, 200}, {2048, 500}, {4096, 1000}, {8192, 200}, {512, 200}};
     for (auto [rate, corner] : cases) {
         EXPECT_EQ(analysis::airLowPassCorner(rate), corner) << rate;
         EXPECT_NEAR(analysis::airBandLimit(corner, rate), std::sqrt(0.5), 1e-6) << rate;
@@ -348,8 +397,10 @@ TEST(Gains, AirLowPassCornerBySampleRate)
 
 TEST(Window, TransformSize)
 {
-    const std::pair<int, int> cases[] = {{2, 2}, {3, 4}, {1000, 1024}, {1024, 1024}, {1025, 2048}, {920000, 1 << 20}};
-    for (auto [n, size] : cases) EXPECT_EQ(analysis::transformSize(n), size) << n;
+    const std::pair<int, int> cases[] = {{2, 2},       {3, 4},       {1000, 1024},
+                                         {1024, 1024}, {1025, 2048}, {920000, 1 << 20}};
+    for (auto [n, size] : cases)
+        EXPECT_EQ(analysis::transformSize(n), size) << n;
 }
 
 // --- The procedures on the event in memory -------------------------------------
@@ -359,7 +410,8 @@ struct Pictures {
     draw::RecordingSurface L, T, V, A;
     Pictures(double w = 10695, double h = 1320)
     {
-        for (auto *s : {&L, &T, &V, &A}) size(*s, w, h);
+        for (auto *s : {&L, &T, &V, &A})
+            size(*s, w, h);
     }
     static void size(draw::RecordingSurface &s, double w, double h)
     {
@@ -403,11 +455,13 @@ protected:
     }
     static void fill(common::ChannelArray &c, const std::function<double(int)> &value, int n)
     {
-        for (int i = 1; i <= n; ++i) c[i] = std::int32_t(std::nearbyint(value(i)));
+        for (int i = 1; i <= n; ++i)
+            c[i] = std::int32_t(std::nearbyint(value(i)));
     }
     static std::array<common::ChannelArray *, 4> channels()
     {
-        return {&Channel_Data.Channel_R, &Channel_Data.Channel_T, &Channel_Data.Channel_V, &Channel_Data.Channel_A};
+        return {&Channel_Data.Channel_R, &Channel_Data.Channel_T, &Channel_Data.Channel_V,
+                &Channel_Data.Channel_A};
     }
     // The values of the red polyline, back in counts.
     static std::vector<double> drawn(const draw::RecordingSurface &s, double h, double plotScale)
@@ -415,7 +469,8 @@ protected:
         const auto lines = s.polylines();
         EXPECT_EQ(lines.size(), 1u);
         std::vector<double> v;
-        if (lines.empty()) return v;
+        if (lines.empty())
+            return v;
         for (const QPointF &p : lines.back().points)
             v.push_back((p.y() - h / 2) * Event_Header.ADC_Counts / (h * plotScale));
         return v;
@@ -435,21 +490,37 @@ TEST_F(Procedures, PaddedWindowAgainstNumpy)
     ASSERT_EQ(rows.size(), 1000u);
     struct Case {
         const char *column;
-        int channel;  // 0 R (weighting and seismic filters), 3 A
+        int channel; // 0 R (weighting and seismic filters), 3 A
         std::function<analysis::ProcedureResult(Pictures &)> run;
     } cases[] = {
-        {"weighting", 0, [this](Pictures &p) { return analysis::weightSeismic(fftx, ws, p.all(), {}); }},
-        {"lowpass", 0, [this](Pictures &p) { return analysis::filterChannels(fftx, ws, p.all(), {1, 10, 2, true}, false, {}); }},
-        {"highpass", 0, [this](Pictures &p) { return analysis::filterChannels(fftx, ws, p.all(), {4, 9999, 1, true}, false, {}); }},
-        {"bandpass", 0, [this](Pictures &p) { return analysis::filterChannels(fftx, ws, p.all(), {2, 50, 4, true}, false, {}); }},
-        {"rectangular", 0, [this](Pictures &p) { return analysis::filterChannels(fftx, ws, p.all(), {2, 8, -1, false}, false, {}); }},
-        {"aweighting", 3, [this](Pictures &p) { return analysis::aWeightAir(fftx, ws, p.all(), {}); }},
+        {"weighting", 0,
+         [this](Pictures &p) { return analysis::weightSeismic(fftx, ws, p.all(), {}); }},
+        {"lowpass", 0,
+         [this](Pictures &p) {
+             return analysis::filterChannels(fftx, ws, p.all(), {1, 10, 2, true}, false, {});
+         }},
+        {"highpass", 0,
+         [this](Pictures &p) {
+             return analysis::filterChannels(fftx, ws, p.all(), {4, 9999, 1, true}, false, {});
+         }},
+        {"bandpass", 0,
+         [this](Pictures &p) {
+             return analysis::filterChannels(fftx, ws, p.all(), {2, 50, 4, true}, false, {});
+         }},
+        {"rectangular", 0,
+         [this](Pictures &p) {
+             return analysis::filterChannels(fftx, ws, p.all(), {2, 8, -1, false}, false, {});
+         }},
+        {"aweighting", 3,
+         [this](Pictures &p) { return analysis::aWeightAir(fftx, ws, p.all(), {}); }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.column);
         record(1024, 1000, 0);
-        for (auto *ch : channels()) fill(*ch, [&](int i) { return num(rows[std::size_t(i - 1)], "x"); }, 1000);
-        Channel_Data.Channel_R[1001] = 77;  // after the window: kept
+        for (auto *ch : channels())
+            fill(
+                *ch, [&](int i) { return num(rows[std::size_t(i - 1)], "x"); }, 1000);
+        Channel_Data.Channel_R[1001] = 77; // after the window: kept
         Pictures p;
         const analysis::ProcedureResult r = c.run(p);
         ASSERT_EQ(r.refusal, analysis::Refusal::None);
@@ -461,7 +532,9 @@ TEST_F(Procedures, PaddedWindowAgainstNumpy)
         for (std::size_t i = 0; i < values.size(); ++i) {
             const double ref = num(rows[i], c.column);
             err = std::max(err, std::abs(values[i] - ref));
-            ASSERT_EQ((*channels()[std::size_t(c.channel)])[int(i) + 1], std::int32_t(std::nearbyint(ref))) << i;
+            ASSERT_EQ((*channels()[std::size_t(c.channel)])[int(i) + 1],
+                      std::int32_t(std::nearbyint(ref)))
+                << i;
         }
         EXPECT_LE(err, 1e-6);
         EXPECT_EQ(Channel_Data.Channel_R[1001], 77);
@@ -474,27 +547,39 @@ TEST_F(Procedures, AKeptWorkspaceFollowsTheRateTheLengthAndTheFilter)
 {
     using Run = std::function<void(analysis::Workspace &, Pictures &)>;
     const Run runs[] = {
-        [this](analysis::Workspace &w, Pictures &p) { analysis::weightSeismic(fftx, w, p.all(), {}); },
+        [this](analysis::Workspace &w, Pictures &p) {
+            analysis::weightSeismic(fftx, w, p.all(), {});
+        },
         [this](analysis::Workspace &w, Pictures &p) { analysis::aWeightAir(fftx, w, p.all(), {}); },
-        [this](analysis::Workspace &w, Pictures &p) { analysis::filterChannels(fftx, w, p.all(), {2, 60, 2, true}, false, {}); },
-        [this](analysis::Workspace &w, Pictures &p) { analysis::filterChannels(fftx, w, p.all(), {2, 30, 2, true}, false, {}); },
+        [this](analysis::Workspace &w, Pictures &p) {
+            analysis::filterChannels(fftx, w, p.all(), {2, 60, 2, true}, false, {});
+        },
+        [this](analysis::Workspace &w, Pictures &p) {
+            analysis::filterChannels(fftx, w, p.all(), {2, 30, 2, true}, false, {});
+        },
     };
     const std::pair<double, int> records[] = {{1024, 1024}, {2048, 1024}, {2048, 2048}};
     const auto samples = [] {
         std::vector<std::int32_t> all;
-        for (auto *ch : channels()) all.insert(all.end(), ch->data() + 1, ch->data() + 2049);
+        for (auto *ch : channels())
+            all.insert(all.end(), ch->data() + 1, ch->data() + 2049);
         return all;
     };
     for (const auto &[rate, length] : records) {
         for (std::size_t k = 0; k < std::size(runs); ++k) {
-            SCOPED_TRACE(testing::Message() << rate << " per second, " << length << " samples, run " << k);
+            SCOPED_TRACE(testing::Message()
+                         << rate << " per second, " << length << " samples, run " << k);
             record(rate, length, 0);
-            const auto signal = [&](int i) { return cosine(3000, 40, i) + cosine(2000, 90, i) + cosine(900, 700, i); };
-            for (auto *ch : channels()) fill(*ch, signal, 2048);
+            const auto signal = [&](int i) {
+                return cosine(3000, 40, i) + cosine(2000, 90, i) + cosine(900, 700, i);
+            };
+            for (auto *ch : channels())
+                fill(*ch, signal, 2048);
             Pictures kept, fresh;
             runs[k](ws, kept);
             const auto viaKept = samples();
-            for (auto *ch : channels()) fill(*ch, signal, 2048);
+            for (auto *ch : channels())
+                fill(*ch, signal, 2048);
             analysis::Workspace once;
             runs[k](once, fresh);
             EXPECT_EQ(viaKept, samples());
@@ -512,7 +597,9 @@ TEST_F(Procedures, WholeCycleCosinesComeBackTimesTheirGain)
     } cases[] = {{3, 5.0 / 3}, {2, 2.5}, {10, 1}, {40, 0.75}, {81, 0}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.f);
-        for (auto *ch : channels()) fill(*ch, [&](int i) { return cosine(10000, c.f, i); }, 1024);
+        for (auto *ch : channels())
+            fill(
+                *ch, [&](int i) { return cosine(10000, c.f, i); }, 1024);
         Pictures p;
         analysis::weightSeismic(fftx, ws, p.all(), {});
         for (int i = 1; i <= 1024; i += 17)
@@ -528,11 +615,14 @@ TEST_F(Procedures, RectangularBandEdgesPassWhole)
     const std::pair<double, double> cases[] = {{1, 0}, {2, 1}, {5, 1}, {8, 1}, {9, 0}};
     for (const auto &[f, gain] : cases) {
         SCOPED_TRACE(f);
-        const double frequency = f;  // clang does not capture a structured binding
-        for (auto *ch : channels()) fill(*ch, [&](int i) { return cosine(5000, frequency, i); }, 64);
+        const double frequency = f; // clang does not capture a structured binding
+        for (auto *ch : channels())
+            fill(
+                *ch, [&](int i) { return cosine(5000, frequency, i); }, 64);
         Pictures p;
         analysis::filterChannels(fftx, ws, p.all(), {2, 8, -1, false}, false, {});
-        for (int i = 1; i <= 64; ++i) EXPECT_NEAR(Channel_Data.Channel_R[i], gain * cosine(5000, f, i), 1.5) << i;
+        for (int i = 1; i <= 64; ++i)
+            EXPECT_NEAR(Channel_Data.Channel_R[i], gain * cosine(5000, f, i), 1.5) << i;
     }
 }
 
@@ -543,15 +633,24 @@ TEST_F(Procedures, EveryProcedureRemovesAConstant)
         std::function<void(Pictures &)> run;
     } cases[] = {
         {0, [this](Pictures &p) { analysis::weightSeismic(fftx, ws, p.all(), {}); }},
-        {0, [this](Pictures &p) { analysis::filterChannels(fftx, ws, p.all(), {1, 200, 2, true}, false, {}); }},
-        {3, [this](Pictures &p) { analysis::filterChannels(fftx, ws, p.all(), {1, 200, -1, false}, true, {}); }},
+        {0,
+         [this](Pictures &p) {
+             analysis::filterChannels(fftx, ws, p.all(), {1, 200, 2, true}, false, {});
+         }},
+        {3,
+         [this](Pictures &p) {
+             analysis::filterChannels(fftx, ws, p.all(), {1, 200, -1, false}, true, {});
+         }},
         {3, [this](Pictures &p) { analysis::aWeightAir(fftx, ws, p.all(), {}); }},
     };
     for (const Case &c : cases) {
-        for (auto *ch : channels()) fill(*ch, [](int) { return 700; }, 1024);
+        for (auto *ch : channels())
+            fill(
+                *ch, [](int) { return 700; }, 1024);
         Pictures p;
         c.run(p);
-        for (int i = 1; i <= 1024; ++i) ASSERT_EQ((*channels()[std::size_t(c.channel)])[i], 0) << i;
+        for (int i = 1; i <= 1024; ++i)
+            ASSERT_EQ((*channels()[std::size_t(c.channel)])[i], 0) << i;
     }
 }
 
@@ -563,54 +662,80 @@ TEST_F(Procedures, ZoomWindowsMoveToTheStartOfTheArrays)
     record(1024, 2048, 0);
     for (bool weighting : {false, true}) {
         SCOPED_TRACE(weighting ? "weighting" : "filter");
-        for (auto *ch : channels()) fill(*ch, [](int i) { return double(i); }, 2048);
+        for (auto *ch : channels())
+            fill(
+                *ch, [](int i) { return double(i); }, 2048);
         Pictures p;
         const analysis::ProcedureResult r =
             weighting ? analysis::weightSeismic(fftx, ws, p.all(), analysis::ZoomBounds{100, 200})
-                      : analysis::filterChannels(fftx, ws, p.all(), {1, 9999, -1, false}, false, analysis::ZoomBounds{100, 199});
+                      : analysis::filterChannels(fftx, ws, p.all(), {1, 9999, -1, false}, false,
+                                                 analysis::ZoomBounds{100, 199});
         EXPECT_EQ(r.window.start, 100);
         EXPECT_EQ(r.window.count, 100);
         ASSERT_TRUE(r.zoomCount);
         EXPECT_EQ(*r.zoomCount, 100);
-        EXPECT_EQ(Channel_Data.Channel_R[101], 101);  // after the window: kept
+        EXPECT_EQ(Channel_Data.Channel_R[101], 101); // after the window: kept
         // The filter's cut moves whole, the air unfiltered; the weighting leaves it.
         EXPECT_EQ(Channel_Data.Channel_A[1], weighting ? 1 : 101);
         EXPECT_EQ(Channel_Data.Channel_A[100], weighting ? 100 : 200);
         EXPECT_EQ(p.L.polylines().at(0).points.size(), 100u);
     }
     // all lines but 0 pass: samples 1 to 100 are the ramp 101 to 200 less a constant
-    for (auto *ch : channels()) fill(*ch, [](int i) { return double(i); }, 2048);
+    for (auto *ch : channels())
+        fill(
+            *ch, [](int i) { return double(i); }, 2048);
     Pictures p;
-    analysis::filterChannels(fftx, ws, p.all(), {1, 9999, -1, false}, false, analysis::ZoomBounds{100, 199});
-    for (int i = 1; i <= 100; ++i) EXPECT_NEAR(Channel_Data.Channel_R[i] - Channel_Data.Channel_R[1], i - 1, 1) << i;
+    analysis::filterChannels(fftx, ws, p.all(), {1, 9999, -1, false}, false,
+                             analysis::ZoomBounds{100, 199});
+    for (int i = 1; i <= 100; ++i)
+        EXPECT_NEAR(Channel_Data.Channel_R[i] - Channel_Data.Channel_R[1], i - 1, 1) << i;
 }
 
 TEST_F(Procedures, WindowsAreClampedToTheValidSamples)
 {
     record(1024, 2048, 0);
-    Event_Header.Record_Time = 5;  // claims more than the arrays were given
+    Event_Header.Record_Time = 5; // claims more than the arrays were given
     EXPECT_EQ(analysis::filterWindow({}).count, 2048);
     EXPECT_EQ(analysis::weightingWindow(analysis::ZoomBounds{2000, 2048}).count, 48);
     const auto w = analysis::filterWindow(analysis::ZoomBounds{2000, 2048});
     EXPECT_EQ(w.start, 2000);
-    EXPECT_EQ(w.count, 48);  // no sample 2049
+    EXPECT_EQ(w.count, 48); // no sample 2049
     EXPECT_EQ(analysis::filterWindow(analysis::ZoomBounds{3000, 3100}).count, 0);
 }
 
 TEST_F(Procedures, RefusalsChangeNothing)
 {
-    for (auto *ch : channels()) fill(*ch, [](int i) { return 100.0 * i; }, 1024);
+    for (auto *ch : channels())
+        fill(
+            *ch, [](int i) { return 100.0 * i; }, 1024);
     Pictures p;
     struct Case {
         const char *name;
         std::function<analysis::ProcedureResult()> run;
         analysis::Refusal refusal;
     } cases[] = {
-        {"one-sample zoom", [&] { return analysis::weightSeismic(fftx, ws, p.all(), analysis::ZoomBounds{5, 6}); }, analysis::Refusal::TooFewSamples},
-        {"empty zoom", [&] { return analysis::filterChannels(fftx, ws, p.all(), {1, 50, 2, true}, false, analysis::ZoomBounds{5, 4}); },
+        {"one-sample zoom",
+         [&] {
+             return analysis::weightSeismic(fftx, ws, p.all(), analysis::ZoomBounds{5, 6});
+         },
          analysis::Refusal::TooFewSamples},
-        {"cut-off 0", [&] { return analysis::filterChannels(fftx, ws, p.all(), {0, 50, 2, true}, false, {}); }, analysis::Refusal::LowCutoff},
-        {"one-sample record", [&] { record(1024, 1, 0); return analysis::aWeightAir(fftx, ws, p.all(), {}); }, analysis::Refusal::TooFewSamples},
+        {"empty zoom",
+         [&] {
+             return analysis::filterChannels(fftx, ws, p.all(), {1, 50, 2, true}, false,
+                                             analysis::ZoomBounds{5, 4});
+         },
+         analysis::Refusal::TooFewSamples},
+        {"cut-off 0",
+         [&] {
+             return analysis::filterChannels(fftx, ws, p.all(), {0, 50, 2, true}, false, {});
+         },
+         analysis::Refusal::LowCutoff},
+        {"one-sample record",
+         [&] {
+             record(1024, 1, 0);
+             return analysis::aWeightAir(fftx, ws, p.all(), {});
+         },
+         analysis::Refusal::TooFewSamples},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -619,7 +744,8 @@ TEST_F(Procedures, RefusalsChangeNothing)
         EXPECT_FALSE(r.LFText.text || r.AFText.text || r.zoomCount);
     }
     EXPECT_TRUE(p.L.ops().empty() && p.A.ops().empty());
-    for (auto *ch : channels()) EXPECT_EQ((*ch)[1000], 100000);
+    for (auto *ch : channels())
+        EXPECT_EQ((*ch)[1000], 100000);
 }
 
 // The largest record: 920000 samples, N = 2^20, every channel processed
@@ -627,7 +753,9 @@ TEST_F(Procedures, RefusalsChangeNothing)
 TEST_F(Procedures, LargestRecord)
 {
     record(4096, 920000, 256);
-    for (auto *ch : channels()) fill(*ch, [](int i) { return cosine(20000, 50, i); }, 920000);
+    for (auto *ch : channels())
+        fill(
+            *ch, [](int i) { return cosine(20000, 50, i); }, 920000);
     Pictures p;
     const auto r = analysis::filterChannels(fftx, ws, p.all(), {1, 9999, -1, false}, false, {});
     EXPECT_EQ(r.window.count, 920000);
@@ -641,13 +769,15 @@ TEST_F(Procedures, PreTriggerSkip)
 {
     record(1024, 2048, 1024);
     for (auto *ch : channels())
-        fill(*ch, [](int i) { return i <= 1024 ? cosine(8000, 16, i) : cosine(800, 16, i); }, 2048);
+        fill(
+            *ch, [](int i) { return i <= 1024 ? cosine(8000, 16, i) : cosine(800, 16, i); }, 2048);
     Pictures p;
     const auto r = analysis::filterChannels(fftx, ws, p.all(), {1, 9999, -1, false}, false, {});
     EXPECT_EQ(r.window.skipped, 1024);
     double after = 0;
     const auto values = drawn(p.L, 1320, 1);
-    for (std::size_t i = 1024; i < values.size(); ++i) after = std::max(after, std::abs(values[i]));
+    for (std::size_t i = 1024; i < values.size(); ++i)
+        after = std::max(after, std::abs(values[i]));
     EXPECT_EQ(*r.LFText.text, analysis::processedPeakText(after));
     EXPECT_NE(*r.LFText.text, analysis::processedPeakText(8000));
 }
@@ -656,24 +786,32 @@ TEST_F(Procedures, PreTriggerSkip)
 // scale size, the filter at each picture's own; every pen black afterwards.
 TEST_F(Procedures, RedTracesAndTheirScaleSizes)
 {
-    for (auto *ch : channels()) fill(*ch, [](int i) { return cosine(3000, 20, i); }, 1024);
+    for (auto *ch : channels())
+        fill(
+            *ch, [](int i) { return cosine(3000, 20, i); }, 1024);
     const auto run = [this](int which, Pictures &p) {
-        if (which == 0) analysis::weightSeismic(fftx, ws, p.all(), {});
-        if (which == 1) analysis::filterChannels(fftx, ws, p.all(), {1, 100, 2, true}, false, {});
-        if (which == 2) analysis::filterChannels(fftx, ws, p.all(), {1, 100, 2, true}, true, {});
-        if (which == 3) analysis::aWeightAir(fftx, ws, p.all(), {});
+        if (which == 0)
+            analysis::weightSeismic(fftx, ws, p.all(), {});
+        if (which == 1)
+            analysis::filterChannels(fftx, ws, p.all(), {1, 100, 2, true}, false, {});
+        if (which == 2)
+            analysis::filterChannels(fftx, ws, p.all(), {1, 100, 2, true}, true, {});
+        if (which == 3)
+            analysis::aWeightAir(fftx, ws, p.all(), {});
     };
     for (int which = 0; which < 4; ++which) {
         SCOPED_TRACE(which);
         Pictures p(1000, 800);
         Pictures::size(p.L, 2000, 1600);
-        for (auto *s : {&p.L, &p.T, &p.V, &p.A}) s->setDrawMode(draw::vbInvert);
+        for (auto *s : {&p.L, &p.T, &p.V, &p.A})
+            s->setDrawMode(draw::vbInvert);
         run(which, p);
         const bool ownSize = which == 1 || which == 2;
         for (auto *s : {&p.L, &p.T, &p.V, &p.A}) {
             EXPECT_EQ(s->ForeColor(), 0);
             for (const auto &line : s->polylines()) {
-                const double w = ownSize ? s->ScaleWidth() : 2000, h = ownSize ? s->ScaleHeight() : 1600;
+                const double w = ownSize ? s->ScaleWidth() : 2000,
+                             h = ownSize ? s->ScaleHeight() : 1600;
                 EXPECT_EQ(line.color, Red);
                 EXPECT_EQ(line.state.drawMode, draw::vbCopyPen);
                 EXPECT_EQ(line.from, QPointF(0, h / 2));
@@ -697,7 +835,7 @@ TEST_F(Procedures, PeakTexts)
     common::Unit_Factors.Vel_Factor = 25.4;
     EXPECT_EQ(analysis::storedPeakText(0.1), QStringLiteral("2.54 mm/s"));
     Event_Header.Sample_Kind = 51200;
-    common::Unit_Factors.Vel_Factor = 1;  // acceleration is never converted
+    common::Unit_Factors.Vel_Factor = 1; // acceleration is never converted
     EXPECT_EQ(analysis::processedPeakText(8192), QStringLiteral("32.0 mg"));
     // air: 2 mb is 140.0 dB, 5 mb 148.0 dB
     const double countsPerMb = 32768 / 5.12;
@@ -710,7 +848,7 @@ TEST_F(Procedures, PeakTexts)
 
 TEST_F(Procedures, AWeightingResultTexts)
 {
-    const double halfMb = 3200;  // 0.5 mb: 128.0 dB, 0.00725 psi, 0.05 kPa
+    const double halfMb = 3200; // 0.5 mb: 128.0 dB, 0.00725 psi, 0.05 kPa
     struct Case {
         double peak;
         int halfCycle;
@@ -728,7 +866,8 @@ TEST_F(Procedures, AWeightingResultTexts)
     }
     vb::setShownNumberLocale(QLocale(QLocale::German, QLocale::Germany));
     common::Unit_Factors.Vel_Factor = 1;
-    EXPECT_EQ(analysis::aWeightingText(halfMb, 8), QStringLiteral("128,0 dBA (0,00725  psi) @ 64,0Hz"));
+    EXPECT_EQ(analysis::aWeightingText(halfMb, 8),
+              QStringLiteral("128,0 dBA (0,00725  psi) @ 64,0Hz"));
 }
 
 // Tones through the A-weighting come back times the band limit and the
@@ -739,12 +878,14 @@ TEST_F(Procedures, AWeightedTonesAgainstTheReference)
         const double rate = num(r, "rate"), f = num(r, "f"), gain = num(r, "gain");
         SCOPED_TRACE(QStringLiteral("%1 Hz at %2/s").arg(f).arg(rate).toStdString());
         record(rate, int(rate), 0);
-        fill(Channel_Data.Channel_A, [&](int i) { return cosine(30000, f, i); }, int(rate));
+        fill(
+            Channel_Data.Channel_A, [&](int i) { return cosine(30000, f, i); }, int(rate));
         Pictures p(10695, 1320);
         analysis::aWeightAir(fftx, ws, p.all(), {});
         const auto values = drawn(p.A, 1320, 2);
         double peak = 0;
-        for (double v : values) peak = std::max(peak, std::abs(v));
+        for (double v : values)
+            peak = std::max(peak, std::abs(v));
         EXPECT_NEAR(peak, 30000 * gain, 0.005 * 30000 * gain + 0.5);
     }
 }
@@ -752,22 +893,31 @@ TEST_F(Procedures, AWeightedTonesAgainstTheReference)
 TEST_F(Procedures, AWeightingTextsAndTheSeismicBoxes)
 {
     // 64 Hz, 8 samples a half cycle, none of them 0
-    for (auto *ch : channels()) fill(*ch, [](int i) { return 16000 * std::cos(std::numbers::pi * (i - 1) / 8 + 0.3); }, 1024);
+    for (auto *ch : channels())
+        fill(
+            *ch, [](int i) { return 16000 * std::cos(std::numbers::pi * (i - 1) / 8 + 0.3); },
+            1024);
     Pictures p;
     vb::setShownNumberLocale(QLocale(QLocale::German, QLocale::Germany));
-    const auto r = analysis::aWeightAir(fftx, ws, p.all(), {QStringLiteral("0,0123 in/s"), QStringLiteral("1,5 in/s"), QStringLiteral("2 in/s")});
+    const auto r = analysis::aWeightAir(
+        fftx, ws, p.all(),
+        {QStringLiteral("0,0123 in/s"), QStringLiteral("1,5 in/s"), QStringLiteral("2 in/s")});
     EXPECT_EQ(*r.LFText.text, QStringLiteral("0,0123"));
     EXPECT_EQ(*r.TFText.text, QStringLiteral("1,5"));
     EXPECT_EQ(*r.VFText.text, QStringLiteral("2"));
     EXPECT_FALSE(r.LFText.visible);
     ASSERT_TRUE(r.AFText.visible && *r.AFText.visible);
-    EXPECT_TRUE(r.AFText.text->endsWith(QStringLiteral(") @ 64,0Hz"))) << r.AFText.text->toStdString();
-    EXPECT_EQ(Channel_Data.Channel_R[1], std::nearbyint(16000 * std::cos(0.3)));  // the seismic channels stay
+    EXPECT_TRUE(r.AFText.text->endsWith(QStringLiteral(") @ 64,0Hz")))
+        << r.AFText.text->toStdString();
+    EXPECT_EQ(Channel_Data.Channel_R[1],
+              std::nearbyint(16000 * std::cos(0.3))); // the seismic channels stay
 }
 
 TEST_F(Procedures, AirOnlyFilterLeavesTheSeismicChannelsAndTexts)
 {
-    for (auto *ch : channels()) fill(*ch, [](int i) { return cosine(12800, 20, i); }, 1024);  // 2 mb
+    for (auto *ch : channels())
+        fill(
+            *ch, [](int i) { return cosine(12800, 20, i); }, 1024); // 2 mb
     Pictures p;
     const auto r = analysis::filterChannels(fftx, ws, p.all(), {1, 100, -1, false}, true, {});
     EXPECT_EQ(*r.AFText.text, QStringLiteral("140.0 dB"));
@@ -778,4 +928,4 @@ TEST_F(Procedures, AirOnlyFilterLeavesTheSeismicChannelsAndTexts)
     EXPECT_TRUE(p.L.ops().empty());
 }
 
-}  // namespace
+} // namespace

@@ -39,7 +39,7 @@ analysis::graphs::GraphInputs record(double seconds, double rate = 1024, int ext
 }
 
 struct Axis {
-    std::vector<double> shortTicks, longTicks;  // x of 1 % and 2 % ticks
+    std::vector<double> shortTicks, longTicks; // x of 1 % and 2 % ticks
     std::vector<std::pair<double, QString>> labels;
 };
 
@@ -50,15 +50,17 @@ Axis axisOf(const analysis::graphs::GraphInputs &in)
     analysis::graphs::drawTimeAxis(s, W, H, in);
     Axis a;
     for (const auto &l : s.lines()) {
-        if (std::abs(l.y2 - 0.95 * H) > 1e-9 && std::abs(l.y1 - 0.95 * H) > 1e-9) continue;
+        if (std::abs(l.y2 - 0.95 * H) > 1e-9 && std::abs(l.y1 - 0.95 * H) > 1e-9)
+            continue;
         const double height = std::abs(l.y2 - l.y1);
         (std::abs(height - 0.01 * H) < 1e-9 ? a.shortTicks : a.longTicks).push_back(l.x1);
     }
-    for (const auto &t : s.texts()) a.labels.emplace_back(t.x + 10, t.text);
+    for (const auto &t : s.texts())
+        a.labels.emplace_back(t.x + 10, t.text);
     return a;
 }
 
-}  // namespace
+} // namespace
 
 TEST(GraphDrawing, PreTriggerTicksAndHalfSecondTicks)
 {
@@ -68,16 +70,17 @@ TEST(GraphDrawing, PreTriggerTicksAndHalfSecondTicks)
     const double P = 0.85 * W;
     auto x = [&](double t) { return P * (t + 0.25) / 2; };
     ASSERT_EQ(a.shortTicks.size(), 6u);
-    for (int j = 0; j < 6; ++j) EXPECT_NEAR(a.shortTicks[std::size_t(j)], x(-0.25 + 0.25 * j), 1e-9);
+    for (int j = 0; j < 6; ++j)
+        EXPECT_NEAR(a.shortTicks[std::size_t(j)], x(-0.25 + 0.25 * j), 1e-9);
     ASSERT_EQ(a.longTicks.size(), 5u);
     EXPECT_NEAR(a.longTicks[0], x(0), 1e-9);
     ASSERT_FALSE(a.labels.empty());
-    EXPECT_EQ(a.labels[0].second, QStringLiteral(" 0s"));  // under 8 s the 0 s label stands
+    EXPECT_EQ(a.labels[0].second, QStringLiteral(" 0s")); // under 8 s the 0 s label stands
     EXPECT_NEAR(a.labels[0].first, x(0), 1e-9);
     // A pulse event steps its pre-trigger ticks by a second.
     analysis::graphs::GraphInputs pulse = record(2, 1024, 256);
     pulse.eventType = QStringLiteral("0D");
-    EXPECT_EQ(axisOf(pulse).shortTicks.size(), 2u);  // -0.25 and 0.75
+    EXPECT_EQ(axisOf(pulse).shortTicks.size(), 2u); // -0.25 and 0.75
     // No samples before the trigger: no step, no endless loop.
     EXPECT_TRUE(axisOf(record(2, 1024, 0)).shortTicks.empty());
 }
@@ -97,8 +100,10 @@ TEST(GraphDrawing, LabelIntervalsByRecordLength)
         SCOPED_TRACE(c.seconds);
         const Axis a = axisOf(record(c.seconds, 64));
         ASSERT_GE(a.labels.size(), 3u);
-        for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(a.labels[i].second, c.first[i]);
-        EXPECT_EQ(a.labels.back().second, analysis::graphs::axisLabel(c.seconds));  // the record's end
+        for (std::size_t i = 0; i < 3; ++i)
+            EXPECT_EQ(a.labels[i].second, c.first[i]);
+        EXPECT_EQ(a.labels.back().second,
+                  analysis::graphs::axisLabel(c.seconds)); // the record's end
     }
     EXPECT_EQ(analysis::graphs::labelInterval(29.9), 1);
     EXPECT_EQ(analysis::graphs::labelInterval(60), 3);
@@ -119,7 +124,7 @@ TEST(GraphDrawing, ZoomAxisSpansTheZoomWindow)
         const double v = 513 * 2 / C + t * 1024 / C - p;
         EXPECT_NEAR(a.labels[std::size_t(t)].second.toDouble(), v, 0.006) << t;
     }
-    EXPECT_TRUE(a.labels[0].second.startsWith(u'.'));  // "##.00" below 1
+    EXPECT_TRUE(a.labels[0].second.startsWith(u'.')); // "##.00" below 1
 }
 
 TEST(GraphDrawing, FrameLettersAndLines)
@@ -128,10 +133,12 @@ TEST(GraphDrawing, FrameLettersAndLines)
     s.Scale(0, 0, W, H);
     analysis::graphs::drawGraphFrame(s, W, H);
     std::vector<QString> letters;
-    for (const auto &t : s.texts()) letters.push_back(t.text);
+    for (const auto &t : s.texts())
+        letters.push_back(t.text);
     EXPECT_EQ(letters, (std::vector<QString>{"R", "T", "V", "R", "T", "V"}));
     int dotted = 0;
-    for (const auto &l : s.lines()) dotted += l.state.drawStyle == draw::vbDot;
+    for (const auto &l : s.lines())
+        dotted += l.state.drawStyle == draw::vbDot;
     EXPECT_EQ(dotted, 3);
 }
 
@@ -143,8 +150,8 @@ TEST(GraphDrawing, TracesAndPulsesStayInsideTheirArrays)
     in.channels = {samples.data(), samples.data(), samples.data()};
     in.pulses = {pulse.data(), pulse.data(), pulse.data()};
     in.pulseCapacity = common::PulseArraySize;
-    in.calPointCount = 5000;  // beyond the arrays: at most 400 points
-    in.gainSetting = 1;       // a divisor of 1, not 0
+    in.calPointCount = 5000; // beyond the arrays: at most 400 points
+    in.gainSetting = 1;      // a divisor of 1, not 0
     draw::RecordingSurface s(W * 15, H * 15);
     s.Scale(0, 0, W, H);
     analysis::graphs::drawVelocityTraces(s, W, H, in);
@@ -153,10 +160,11 @@ TEST(GraphDrawing, TracesAndPulsesStayInsideTheirArrays)
     ASSERT_EQ(polys.size(), 6u);
     EXPECT_EQ(polys[0].points.size(), 2048u);
     EXPECT_NEAR(polys[0].points.back().x(), 0.85 * W, 1e-9);
-    EXPECT_NEAR(polys[0].from.x(), -0.85 * W / 2047, 1e-9);  // one step left of 0
+    EXPECT_NEAR(polys[0].from.x(), -0.85 * W / 2047, 1e-9); // one step left of 0
     EXPECT_LE(polys[3].points.size(), 400u);
     for (const auto &p : polys)
-        for (const QPointF &q : p.points) EXPECT_TRUE(std::isfinite(q.y()));
+        for (const QPointF &q : p.points)
+            EXPECT_TRUE(std::isfinite(q.y()));
     // A zoom window with equal ends and a record of 0/s draw nothing.
     in.view.zoomPrint = 1;
     in.view.zoomLPrint = in.view.zoomRPrint = QStringLiteral("100");
@@ -176,7 +184,9 @@ TEST(GraphDrawing, DerivedRowsAndTheirLabels)
     // A 10 Hz sine on every channel: three red traces in the lower half and
     // three labels at 0.87 W.
     std::vector<std::int32_t> samples(4097, 0);
-    for (int i = 1; i <= 4096; ++i) samples[std::size_t(i)] = std::int32_t(std::lround(3000 * std::sin(2 * std::numbers::pi * 10 * i / 1024)));
+    for (int i = 1; i <= 4096; ++i)
+        samples[std::size_t(i)] =
+            std::int32_t(std::lround(3000 * std::sin(2 * std::numbers::pi * 10 * i / 1024)));
     analysis::graphs::GraphInputs in = record(4);
     in.validSamples = 4096;
     in.channels = {samples.data(), samples.data(), samples.data()};
@@ -188,7 +198,8 @@ TEST(GraphDrawing, DerivedRowsAndTheirLabels)
     analysis::graphs::drawGraphPicture(s, W, H, in, QStringLiteral("Acceleration"), fftx);
     std::vector<QString> labels;
     for (const auto &t : s.texts())
-        if (t.state.text.value_or(t.state.fore) == draw::vbRed) labels.push_back(t.text);
+        if (t.state.text.value_or(t.state.fore) == draw::vbRed)
+            labels.push_back(t.text);
     EXPECT_EQ(labels, (std::vector<QString>{".1627 g's", ".3255 g's", ".0000 g's"}));
     int red = 0;
     for (const auto &p : s.polylines())
@@ -202,9 +213,11 @@ TEST(GraphDrawing, DerivedRowsAndTheirLabels)
     in.storedDisplacement = {0.01, 0.02, 0.03};
     in.velFactor = 25.4;
     in.units = QStringLiteral("MM");
-    EXPECT_EQ(analysis::graphs::derivedLabel(in, analysiscore::Motion::Displacement, 0), QStringLiteral(".2540 mm"));
+    EXPECT_EQ(analysis::graphs::derivedLabel(in, analysiscore::Motion::Displacement, 0),
+              QStringLiteral(".2540 mm"));
     in.storedAcceleration = {0.05, 0, 0};
-    EXPECT_EQ(analysis::graphs::derivedLabel(in, analysiscore::Motion::Acceleration, 0), QStringLiteral(".050 g's"));
+    EXPECT_EQ(analysis::graphs::derivedLabel(in, analysiscore::Motion::Acceleration, 0),
+              QStringLiteral(".050 g's"));
 }
 
 TEST(GraphDrawing, PageByModeAndPrintMode)
@@ -215,7 +228,7 @@ TEST(GraphDrawing, PageByModeAndPrintMode)
     EXPECT_EQ(motionPageFor(QStringLiteral("Displacement"), QStringLiteral("Landscape")),
               &reports::Print_Displacement_Landscape);
     EXPECT_EQ(motionPageFor(QStringLiteral("Acceleration"), QStringLiteral("portrait")),
-              &reports::Print_Acceleration_Landscape);  // only exactly "Portrait"
+              &reports::Print_Acceleration_Landscape); // only exactly "Portrait"
     EXPECT_EQ(motionPageFor(QStringLiteral("Acceleration"), QStringLiteral("Portrait")),
               &reports::Print_Acceleration_Portrait);
     EXPECT_EQ(motionPageFor(QStringLiteral("Velocity"), QStringLiteral("Portrait")), nullptr);
@@ -226,7 +239,8 @@ TEST(GraphDrawing, PageByModeAndPrintMode)
 TEST(GraphDrawing, LargePulsesStayInTheirOwnRows)
 {
     std::vector<std::int32_t> pulse(common::PulseArraySize);
-    for (std::size_t i = 0; i < pulse.size(); ++i) pulse[i] = i % 20 < 10 ? 30000 : -30000;
+    for (std::size_t i = 0; i < pulse.size(); ++i)
+        pulse[i] = i % 20 < 10 ? 30000 : -30000;
     analysis::graphs::GraphInputs in = record(2);
     in.pulses = {pulse.data(), pulse.data(), pulse.data()};
     in.pulseCapacity = common::PulseArraySize;
@@ -237,10 +251,10 @@ TEST(GraphDrawing, LargePulsesStayInTheirOwnRows)
     ASSERT_EQ(polys.size(), 3u);
     double previousBottom = 0;
     for (const auto &p : polys) {
-        const auto [low, high] = std::minmax_element(p.points.begin(), p.points.end(),
-                                                     [](QPointF a, QPointF b) { return a.y() < b.y(); });
-        const double middle = p.from.y();  // the pulse starts on its zero line
-        EXPECT_GE(low->y(), previousBottom);  // rows touch, never overlap
+        const auto [low, high] = std::minmax_element(
+            p.points.begin(), p.points.end(), [](QPointF a, QPointF b) { return a.y() < b.y(); });
+        const double middle = p.from.y();    // the pulse starts on its zero line
+        EXPECT_GE(low->y(), previousBottom); // rows touch, never overlap
         EXPECT_NEAR(middle - low->y(), high->y() - middle, 1e-9);
         EXPECT_LT(high->y(), H / 2);
         previousBottom = high->y();
@@ -255,7 +269,8 @@ TEST(GraphDrawing, TimeLabelsStartInsideThePicture)
         s.Scale(0, 0, W, H);
         analysis::graphs::drawTimeAxis(s, W, H, record(2, 1024, extra));
         ASSERT_FALSE(s.texts().empty());
-        for (const auto &t : s.texts()) EXPECT_GE(t.x, 0) << t.text.toStdString();
+        for (const auto &t : s.texts())
+            EXPECT_GE(t.x, 0) << t.text.toStdString();
     }
 }
 
@@ -266,9 +281,10 @@ TEST(GraphDrawing, DerivedTracesStayInsideTheirRows)
 {
     std::vector<std::int32_t> samples(4097, 0);
     for (int i = 1; i <= 4096; ++i)
-        samples[std::size_t(i)] = std::int32_t(std::lround(3000 * std::sin(2 * std::numbers::pi * 10 * i / 1024)));
+        samples[std::size_t(i)] =
+            std::int32_t(std::lround(3000 * std::sin(2 * std::numbers::pi * 10 * i / 1024)));
     analysis::graphs::GraphInputs in = record(4);
-    in.adcCounts = 2048;  // the largest excursion at the whole magnification: about 0.7 row
+    in.adcCounts = 2048; // the largest excursion at the whole magnification: about 0.7 row
     in.validSamples = 4096;
     in.channels = {samples.data(), samples.data(), samples.data()};
     fft::FFTX fftx;
@@ -280,10 +296,12 @@ TEST(GraphDrawing, DerivedTracesStayInsideTheirRows)
         analysis::graphs::drawGraphPicture(s, W, H, in, QString::fromLatin1(mode), fftx);
         int row = 4;
         for (const auto &p : s.polylines()) {
-            if (p.color != draw::vbRed) continue;
+            if (p.color != draw::vbRed)
+                continue;
             const double zero = row * h - 0.05 * H;
             double largest = 0;
-            for (const QPointF &q : p.points) largest = std::max(largest, std::abs(q.y() / 15 - zero));  // twips
+            for (const QPointF &q : p.points)
+                largest = std::max(largest, std::abs(q.y() / 15 - zero)); // twips
             EXPECT_LE(largest, h / 2 - pixel + 1e-6) << "row " << row;
             EXPECT_GT(largest, h / 2 - 2 * pixel) << "row " << row;
             ++row;

@@ -70,18 +70,21 @@ Split pixelsOf(const QImage &image, QRgb colour, double splitY)
     Split s;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < int(image.width() * 0.85); ++x)
-            if (image.pixel(x, y) == colour) (y < splitY ? s.above : s.below)++;
+            if (image.pixel(x, y) == colour)
+                (y < splitY ? s.above : s.below)++;
     return s;
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(GraphWindow, CaptionsInEnglishAndGerman)
 {
     const QString tail = QStringLiteral(" Event # 12 / ") + common::Event_Header.Serial_Text;
-    EXPECT_EQ(open(QStringLiteral("Displacement")).Caption(), QStringLiteral("Displacement") + tail);
+    EXPECT_EQ(open(QStringLiteral("Displacement")).Caption(),
+              QStringLiteral("Displacement") + tail);
     ui::unload<TestGraphics>();
-    EXPECT_EQ(open(QStringLiteral("Acceleration")).Caption(), QStringLiteral("Acceleration") + tail);
+    EXPECT_EQ(open(QStringLiteral("Acceleration")).Caption(),
+              QStringLiteral("Acceleration") + tail);
     ui::unload<TestGraphics>();
     EXPECT_EQ(open(QStringLiteral("Velocity")).Caption(), QStringLiteral("Form1"));
     ui::unload<TestGraphics>();
@@ -108,8 +111,10 @@ TEST_F(GraphWindow, BlackVelocityAboveRedDerivedRowsBelow)
         EXPECT_GT(black.above, 500);
         // Three red labels in the right-hand column.
         int labels = 0;
-        for (const auto &t : w.picture().texts()) labels += t.state.fore == 255 && t.text.endsWith(
-                                                                 mode[0] == 'D' ? QStringLiteral(" in") : QStringLiteral(" g's"));
+        for (const auto &t : w.picture().texts())
+            labels +=
+                t.state.fore == 255 &&
+                t.text.endsWith(mode[0] == 'D' ? QStringLiteral(" in") : QStringLiteral(" g's"));
         EXPECT_EQ(labels, 3);
         if (qEnvironmentVariableIsSet("QUILLON_SCREENSHOTS"))
             w.grab().save(qEnvironmentVariable("QUILLON_SCREENSHOTS") + QStringLiteral("/graph_") +
@@ -179,11 +184,14 @@ TEST_F(GraphWindow, PrintAndPreviewWriteThePageOfTheModeAndPrintMode)
         info.start(QStringLiteral("pdfinfo"), {pdf});
         ASSERT_TRUE(info.waitForFinished());
         const QString out = QString::fromUtf8(info.readAllStandardOutput());
-        EXPECT_TRUE(out.contains(c.landscape ? QStringLiteral("792 x 612") : QStringLiteral("612 x 792"))) << out.toStdString();
+        EXPECT_TRUE(
+            out.contains(c.landscape ? QStringLiteral("792 x 612") : QStringLiteral("612 x 792")))
+            << out.toStdString();
         QProcess text;
         text.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")});
         ASSERT_TRUE(text.waitForFinished());
-        EXPECT_TRUE(QString::fromUtf8(text.readAllStandardOutput()).contains(QString::fromLatin1(c.title)));
+        EXPECT_TRUE(
+            QString::fromUtf8(text.readAllStandardOutput()).contains(QString::fromLatin1(c.title)));
         ui::unload<TestGraphics>();
     }
     // A mode that is neither word draws and finishes nothing.
@@ -195,7 +203,8 @@ TEST_F(GraphWindow, PrintAndPreviewWriteThePageOfTheModeAndPrintMode)
 TEST_F(GraphWindow, PrintWithoutAPrinterShowsOnlyThePrinterMessage)
 {
     const print::PrinterChoice before = print::PrinterSetup::choice();
-    ASSERT_TRUE(print::PrinterSetup::setChoice(print::PrinterChoice::named(QStringLiteral("No such printer"))));
+    ASSERT_TRUE(print::PrinterSetup::setChoice(
+        print::PrinterChoice::named(QStringLiteral("No such printer"))));
     KRPPresentVX300 &browser = Forms::KRPPresentVX300();
     const QString pdf = dir.path() + QStringLiteral("/graph.pdf");
     browser.PDFName->setText(pdf);

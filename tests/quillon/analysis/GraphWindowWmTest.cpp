@@ -44,8 +44,10 @@ int panelLineRow(const QImage &image)
 {
     for (int y = image.height() / 3; y < image.height() * 2 / 3; ++y) {
         int black = 0;
-        for (int x = 0; x < image.width(); ++x) black += image.pixel(x, y) == qRgb(0, 0, 0);
-        if (black > image.width() * 9 / 10) return y;
+        for (int x = 0; x < image.width(); ++x)
+            black += image.pixel(x, y) == qRgb(0, 0, 0);
+        if (black > image.width() * 9 / 10)
+            return y;
     }
     return -1;
 }
@@ -54,7 +56,8 @@ int panelLineRow(const QImage &image)
 // a loaded machine), the picture covers the window and holds its drawing.
 bool pictureFollowed(TestGraphics &w)
 {
-    return w.picGraph->width() > 0.97 * w.frameGeometry().width() && w.picGraph->image().size() == w.picGraph->size();
+    return w.picGraph->width() > 0.97 * w.frameGeometry().width() &&
+           w.picGraph->image().size() == w.picGraph->size();
 }
 
 void expectPictureFills(TestGraphics &w)
@@ -67,7 +70,7 @@ void expectPictureFills(TestGraphics &w)
     EXPECT_NEAR(panelLineRow(image), 0.45 * image.height(), 2);
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(GraphWindowWm, ThePictureFillsTheMaximisedWindowAndFollowsItBack)
 {
@@ -79,7 +82,8 @@ TEST_F(GraphWindowWm, ThePictureFillsTheMaximisedWindowAndFollowsItBack)
     // maximised by the window manager: the frame spans the free area (the
     // state alone is set when asked, before the window manager has acted)
     const QRect area = ui::availableAreaFor(w.frameGeometry());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.isMaximized() && w.frameGeometry().width() >= area.width() - 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return w.isMaximized() && w.frameGeometry().width() >= area.width() - 2; }, 5000));
     QTest::qWait(300);
     const QSize maximised = w.size();
     expectPictureFills(w);

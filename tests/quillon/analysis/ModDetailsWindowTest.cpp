@@ -3,11 +3,11 @@
 // files it must not write, header presets and closing on deactivation.
 #include "quillon/analysis/KRPModDetails.h"
 
-#include "../browse/EventFolderFixture.h"
 #include "../browse/BrowserWindowFixture.h"
+#include "../browse/EventFolderFixture.h"
 
-#include "quillon/printing/KRPMultiUse.h"
 #include "platform/ui/DataGrid.h"
+#include "quillon/printing/KRPMultiUse.h"
 #include "quillon/startup/ConfigDatabase.h"
 
 #include "common/Texts.h"
@@ -41,7 +41,10 @@ std::vector<Asked> asked()
         out.push_back({r.text, r.title});
     return out;
 }
-Asked text(int prompt, int title) { return {common::LoadResString(prompt), common::LoadResString(title)}; }
+Asked text(int prompt, int title)
+{
+    return {common::LoadResString(prompt), common::LoadResString(title)};
+}
 
 using testbytes::fileBytes;
 
@@ -139,8 +142,8 @@ TEST_F(ModDetailsWindow, LoadShowsTheEventInTheUnitsOfTheSettingWithItsCaptions)
     EXPECT_EQ(w.Check1->text(), QStringLiteral("Use headers"));
     EXPECT_EQ(w.txtCompany->text(), QStringLiteral("Tremlog Test Co"));
     EXPECT_EQ(w.txtNotes->toPlainText(), QStringLiteral("Synthetic event"));
-    EXPECT_EQ(w.txtDistance->text(), QStringLiteral("93"));  // 305 ft
-    EXPECT_EQ(w.txtWeightPD->text(), QStringLiteral("57"));  // 126 lb
+    EXPECT_EQ(w.txtDistance->text(), QStringLiteral("93")); // 305 ft
+    EXPECT_EQ(w.txtWeightPD->text(), QStringLiteral("57")); // 126 lb
     EXPECT_EQ(w.Label7->text(), QStringLiteral("meters"));
     EXPECT_EQ(w.Label8->text(), QStringLiteral("kilograms"));
     EXPECT_TRUE(w.Label9->isHidden());
@@ -166,10 +169,15 @@ TEST_F(ModDetailsWindow, LoadShowsTheEventInTheUnitsOfTheSettingWithItsCaptions)
 TEST_F(ModDetailsWindow, LeavingANumberBoxClampsItToTheLimitsOfTheUnits)
 {
     readIn(QStringLiteral("00012.VXZ"), waveformEvent(), fx::Kind::Vxz);
-    struct Case { const char *units, *typed; bool distance; const char *left; };
+    struct Case {
+        const char *units, *typed;
+        bool distance;
+        const char *left;
+    };
     const Case cases[] = {
-        {"IN", "-5", true, "0"},          {"IN", "123456", true, "99999"}, {"IN", "123456", false, "99999"},
-        {"MM", "40000", true, "30480"},   {"MM", "50000", false, "45454"}, {"MM", "12.5 m", true, "12.5"},
+        {"IN", "-5", true, "0"},          {"IN", "123456", true, "99999"},
+        {"IN", "123456", false, "99999"}, {"MM", "40000", true, "30480"},
+        {"MM", "50000", false, "45454"},  {"MM", "12.5 m", true, "12.5"},
         {"IN", "far", false, "0"},
     };
     for (const Case &c : cases) {
@@ -199,7 +207,7 @@ TEST_F(ModDetailsWindow, OneHexEventWrittenAfterBothQuestionsKeepsAnUnchangedDis
     EXPECT_EQ(asked(), (std::vector<Asked>{text(1358, 1224), text(1359, 1338), text(1232, 1222)}));
     EXPECT_EQ(ui::formIfLoaded<KRPModDetails>(), nullptr);
     const QByteArray after = fileBytes(file);
-    EXPECT_EQ(after.mid(292, 16), before.mid(292, 16));  // distance and weight as stored
+    EXPECT_EQ(after.mid(292, 16), before.mid(292, 16)); // distance and weight as stored
     EXPECT_EQ(fileBytes(platform::fs::Paths::join(temp, QStringLiteral("00012.VXH"))), before);
     common::Current_File = file;
     ASSERT_EQ(common::Read_VX300_Event(), common::ReadOk);
@@ -212,7 +220,10 @@ TEST_F(ModDetailsWindow, NoAtEitherQuestionWritesNothingAndClosesWithoutComplete
 {
     const QString file = readIn(QStringLiteral("00012.VXZ"), waveformEvent(), fx::Kind::Vxz);
     const QByteArray before = fileBytes(file);
-    struct Case { std::vector<int> answers; std::vector<Asked> asked; };
+    struct Case {
+        std::vector<int> answers;
+        std::vector<Asked> asked;
+    };
     const Case cases[] = {
         {{platform::dialogs::vbNo}, {text(1358, 1224)}},
         {{platform::dialogs::vbYes, platform::dialogs::vbNo}, {text(1358, 1224), text(1359, 1338)}},
@@ -241,17 +252,18 @@ TEST_F(ModDetailsWindow, MarkedEventsTakeTheChangedBoxAndKeepTheirOwnValuesOfThe
     put(QStringLiteral("00003.VXZ"), eventWith(3, 30000), fx::Kind::Vxz);
     put(QStringLiteral("00004.VXZ"), eventWith(4, 40000), fx::Kind::Vxz);
     putBytes(QStringLiteral("notes.DAT"), "not an event");
-    const QStringList names{QStringLiteral("00001.VXH"), QStringLiteral("00002.VXC"), QStringLiteral("00003.VXZ"),
-                            QStringLiteral("00004.VXZ"), QStringLiteral("notes.DAT")};
+    const QStringList names{QStringLiteral("00001.VXH"), QStringLiteral("00002.VXC"),
+                            QStringLiteral("00003.VXZ"), QStringLiteral("00004.VXZ"),
+                            QStringLiteral("notes.DAT")};
     KRPPresentVX300 &b = browserListing(names, {1, 2, 3, 5});
     const QByteArray unmarked = fileBytes(path(names[3]));
     common::Settings_Cache.Units = QStringLiteral("MM");
     common::Current_File = path(names[3]);
-    ASSERT_EQ(common::Read_VX300_Event(), common::ReadOk);  // the event last read
+    ASSERT_EQ(common::Read_VX300_Event(), common::ReadOk); // the event last read
 
     KRPModDetails &w = openEditor("SM");
-    ASSERT_EQ(w.txtWeightPD->text(), QStringLiteral("181"));  // 400 lb of the event last read
-    w.txtDistance->setText(QStringLiteral("100"));            // 328.08 ft
+    ASSERT_EQ(w.txtWeightPD->text(), QStringLiteral("181")); // 400 lb of the event last read
+    w.txtDistance->setText(QStringLiteral("100"));           // 328.08 ft
     w.txtCompany->setText(QStringLiteral("Marked Co"));
     answer({platform::dialogs::vbYes, platform::dialogs::vbYes, platform::dialogs::vbOK});
     w.Command1->click();
@@ -274,7 +286,8 @@ TEST_F(ModDetailsWindow, MarkedEventsTakeTheChangedBoxAndKeepTheirOwnValuesOfThe
 TEST_F(ModDetailsWindow, AFileThatCouldNotBeWrittenIsListedInPlaceOfCompleted)
 {
     put(QStringLiteral("00001.VXZ"), eventWith(1, 10000), fx::Kind::Vxz);
-    const QByteArray hex = QByteArray(reinterpret_cast<const char *>(fx::encode(waveformEvent(), fx::Kind::Vxh).data()), 800);
+    const QByteArray hex = QByteArray(
+        reinterpret_cast<const char *>(fx::encode(waveformEvent(), fx::Kind::Vxh).data()), 800);
     putBytes(QStringLiteral("short.VXH"), hex + "\r\r\n");
     browserListing({QStringLiteral("00001.VXZ"), QStringLiteral("short.VXH")}, {1, 2});
     KRPModDetails &w = openEditor("SM");
@@ -297,13 +310,15 @@ TEST_F(ModDetailsWindow, AFileThatCouldNotBeWrittenIsListedInPlaceOfCompleted)
 TEST_F(ModDetailsWindow, AHeaderPresetFillsTheTextsAndTheEditorStaysOpenBesideIt)
 {
     QString error;
-    ASSERT_TRUE(startup::createConfigDatabase(startup::configDatabasePath(), &error)) << error.toStdString();
+    ASSERT_TRUE(startup::createConfigDatabase(startup::configDatabasePath(), &error))
+        << error.toStdString();
     {
         platform::db::Database db;
         ASSERT_TRUE(startup::openConfigDatabase(db));
-        ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO Headers (HCode, HCompany, HLocation, HOperator, HNotes) "
-                                              "VALUES (?, ?, ?, ?, ?)"),
-                               {"PIT", "Pit Co", "North face", "J. Doe", "Shot 4"}));
+        ASSERT_TRUE(db.execute(
+            QStringLiteral("INSERT INTO Headers (HCode, HCompany, HLocation, HOperator, HNotes) "
+                           "VALUES (?, ?, ?, ?, ?)"),
+            {"PIT", "Pit Co", "North face", "J. Doe", "Shot 4"}));
     }
     KRPPresentVX300 &browser = open();
     readIn(QStringLiteral("00012.VXZ"), waveformEvent(), fx::Kind::Vxz);

@@ -15,7 +15,10 @@ namespace {
 using analysis::ReleaseAction;
 using analysis::ZoomState;
 
-double single(double v) { return static_cast<float>(v); }
+double single(double v)
+{
+    return static_cast<float>(v);
+}
 
 ZoomState whole(double last)
 {
@@ -27,7 +30,7 @@ ZoomState whole(double last)
 TEST(ZoomStateTest, ADragStoresTheStretchInSinglePrecision)
 {
     ZoomState z = whole(10000);
-    ASSERT_TRUE(z.zoomFromDrag(100, 300, 1000));  // right to left
+    ASSERT_TRUE(z.zoomFromDrag(100, 300, 1000)); // right to left
     EXPECT_EQ(z.level(), 1);
     EXPECT_EQ(z.first(1), single(1 + 9999 * 0.1));
     EXPECT_EQ(z.last(1), single(1 + 9999 * 0.3));
@@ -43,10 +46,11 @@ TEST(ZoomStateTest, ADragStoresTheStretchInSinglePrecision)
 TEST(ZoomStateTest, FiveLevelsThenSteppingWrapsOverDefinedRowsOnly)
 {
     ZoomState z = whole(100000);
-    for (int k = 1; k <= 5; ++k) ASSERT_TRUE(z.zoomFromDrag(100, 900, 1000)) << k;
+    for (int k = 1; k <= 5; ++k)
+        ASSERT_TRUE(z.zoomFromDrag(100, 900, 1000)) << k;
     EXPECT_EQ(z.level(), 5);
     EXPECT_EQ(analysis::zoomLevelsBelow(z.level()), QStringLiteral("0"));
-    EXPECT_FALSE(z.zoomFromDrag(100, 900, 1000));  // the deepest level refuses
+    EXPECT_FALSE(z.zoomFromDrag(100, 900, 1000)); // the deepest level refuses
     EXPECT_FALSE(analysis::pressStartsDrag(z.level()));
 
     std::vector<int> levels;
@@ -59,15 +63,16 @@ TEST(ZoomStateTest, FiveLevelsThenSteppingWrapsOverDefinedRowsOnly)
     EXPECT_EQ(z.level(), 0);
 
     ZoomState fresh = whole(2304);
-    EXPECT_FALSE(fresh.stepRight());  // no row 1
-    EXPECT_FALSE(fresh.stepLeft());   // no row 5
+    EXPECT_FALSE(fresh.stepRight()); // no row 1
+    EXPECT_FALSE(fresh.stepLeft());  // no row 5
     EXPECT_EQ(fresh.level(), 0);
 }
 
 TEST(ZoomStateTest, ADragAfterSteppingBackZoomsIntoTheLevelOnScreen)
 {
     ZoomState z = whole(10001);
-    for (int k = 0; k < 3; ++k) ASSERT_TRUE(z.zoomFromDrag(0, 500, 1000));  // each the left half
+    for (int k = 0; k < 3; ++k)
+        ASSERT_TRUE(z.zoomFromDrag(0, 500, 1000)); // each the left half
     ASSERT_TRUE(z.stepLeft());
     ASSERT_TRUE(z.stepLeft());
     ASSERT_EQ(z.level(), 1);
@@ -84,13 +89,16 @@ TEST(ZoomStateTest, ADragAfterSteppingBackZoomsIntoTheLevelOnScreen)
 
 TEST(ZoomStateTest, RefusedDragsChangeNothing)
 {
-    struct Case { const char* name; double last, x, start, width; };
+    struct Case {
+        const char *name;
+        double last, x, start, width;
+    };
     const Case cases[] = {
         {"release at the press", 10000, 300, 300, 1000},
         {"no width", 10000, 100, 300, 0},
-        {"one whole sample (D = 0)", 2, 100, 300, 1000},  // 1.1 .. 1.3 both round to 1
+        {"one whole sample (D = 0)", 2, 100, 300, 1000}, // 1.1 .. 1.3 both round to 1
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         ZoomState z = whole(c.last);
         EXPECT_FALSE(z.zoomFromDrag(c.x, c.start, c.width));
@@ -104,18 +112,18 @@ TEST(ZoomStateTest, ViewBoundsRoundToWholeSamplesAndStartAtOne)
     ZoomState z = whole(2304);
     EXPECT_EQ(z.view().first, 1);
     EXPECT_EQ(z.view().last, 2304);
-    EXPECT_FALSE(z.zoomFromDrag(0, 0.2, 1000));  // 1 .. 1.46: under two whole samples
+    EXPECT_FALSE(z.zoomFromDrag(0, 0.2, 1000)); // 1 .. 1.46: under two whole samples
     EXPECT_EQ(z.level(), 0);
-    ASSERT_TRUE(z.zoomFromDrag(0, 500, 1000));  // 1 .. 1152.5
+    ASSERT_TRUE(z.zoomFromDrag(0, 500, 1000)); // 1 .. 1152.5
     EXPECT_EQ(z.view().first, 1);
-    EXPECT_EQ(z.view().last, 1153);  // halves away from zero
+    EXPECT_EQ(z.view().last, 1153); // halves away from zero
 }
 
 TEST(ZoomStateTest, LoadAndStoreGoThroughTheSharedTable)
 {
     ZoomState z = whole(10000);
     ASSERT_TRUE(z.zoomFromDrag(100, 300, 1000));
-    common::Zoom_Table[4][3] = 7;  // an unused column is cleared too
+    common::Zoom_Table[4][3] = 7; // an unused column is cleared too
     z.store();
     EXPECT_EQ(common::Zoom_Level, 1);
     EXPECT_EQ(common::Zoom_Table[0][1], 10000);
@@ -131,16 +139,17 @@ TEST(ZoomStateTest, LoadAndStoreGoThroughTheSharedTable)
 TEST(ZoomStateTest, ReleaseTable)
 {
     struct Case {
-        const char* name;
-        int levels;  // drags done before
+        const char *name;
+        int levels; // drags done before
         double start, x;
         bool filtered, red;
         bool setsZoomed;
         ReleaseAction action;
-        double x0;  // x after clamping
+        double x0; // x after clamping
     };
     const Case cases[] = {
-        {"exactly a tenth is a click", 0, 100, 200, false, false, true, ReleaseAction::RedrawWhole, 200},
+        {"exactly a tenth is a click", 0, 100, 200, false, false, true, ReleaseAction::RedrawWhole,
+         200},
         {"just over a tenth zooms", 0, 100, 201, false, false, true, ReleaseAction::Zoomed, 201},
         {"right to left zooms", 0, 500, 300, false, false, true, ReleaseAction::Zoomed, 300},
         {"a click while zoomed", 2, 500, 500, false, false, true, ReleaseAction::RedrawZoom, 500},
@@ -150,16 +159,18 @@ TEST(ZoomStateTest, ReleaseTable)
         {"left of the picture", 0, 500, -50, false, false, true, ReleaseAction::Zoomed, 1},
         {"right of the picture", 0, 500, 1200, false, false, true, ReleaseAction::Zoomed, 1000},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         ZoomState z = whole(100000);
-        for (int k = 0; k < c.levels; ++k) ASSERT_TRUE(z.zoomFromDrag(100, 900, 1000));
+        for (int k = 0; k < c.levels; ++k)
+            ASSERT_TRUE(z.zoomFromDrag(100, 900, 1000));
         const int before = z.level();
         const double from = z.first(before), span = z.last(before) - from;
         const auto out = analysis::releaseDrag(z, c.x, c.start, 1000, c.filtered, c.red);
         EXPECT_EQ(out.setAnalysisZoomed, c.setsZoomed);
         EXPECT_EQ(out.action, c.action);
-        if (c.action == ReleaseAction::None) continue;
+        if (c.action == ReleaseAction::None)
+            continue;
         EXPECT_EQ(out.x, c.x0);
         if (c.action != ReleaseAction::Zoomed) {
             EXPECT_EQ(z.level(), before);
@@ -183,27 +194,33 @@ TEST(ZoomStateTest, AReleaseOverTooFewSamplesCountsAsAClick)
 
 TEST(ZoomStateTest, BarClockAddsBlocksAsMinutesAndCarries)
 {
-    struct Case { const char* start; double elapsed; };
-    const Case cases[] = {
-        {"14:30:05", 0}, {"14:30:05", 59}, {"14:30:05", 29999}, {"14:30:05", 30000},
-        {"14:30:05", 40000}, {"14:30:05", 90061}, {"23:59:50", 20}, {"08:00:00", 3600 * 30},
+    struct Case {
+        const char *start;
+        double elapsed;
     };
-    for (const auto& c : cases) {
+    const Case cases[] = {
+        {"14:30:05", 0},     {"14:30:05", 59},    {"14:30:05", 29999}, {"14:30:05", 30000},
+        {"14:30:05", 40000}, {"14:30:05", 90061}, {"23:59:50", 20},    {"08:00:00", 3600 * 30},
+    };
+    for (const auto &c : cases) {
         SCOPED_TRACE(c.elapsed);
         const QTime start = QTime::fromString(QLatin1String(c.start), QStringLiteral("hh:mm:ss"));
-        const QString expected = start.addSecs(static_cast<int>(c.elapsed)).toString(QStringLiteral("hh:mm:ss"));
+        const QString expected =
+            start.addSecs(static_cast<int>(c.elapsed)).toString(QStringLiteral("hh:mm:ss"));
         const auto clock = analysis::barClock(QLatin1String(c.start), c.elapsed);
         EXPECT_EQ(clock.text, expected);
-        EXPECT_EQ(clock.seconds, start.msecsSinceStartOfDay() / 1000 + static_cast<long long>(c.elapsed));
+        EXPECT_EQ(clock.seconds,
+                  start.msecsSinceStartOfDay() / 1000 + static_cast<long long>(c.elapsed));
     }
     // 40000 s: one block of 500 minutes and 10000 seconds
-    EXPECT_EQ(analysis::barClock(QStringLiteral("14:30:05"), 40000).text, QStringLiteral("01:36:45"));
+    EXPECT_EQ(analysis::barClock(QStringLiteral("14:30:05"), 40000).text,
+              QStringLiteral("01:36:45"));
     // the seconds round half to even
     EXPECT_EQ(analysis::barClock(QStringLiteral("14:30:05"), 0.5).text, QStringLiteral("14:30:06"));
     EXPECT_EQ(analysis::barClock(QStringLiteral("14:30:04"), 0.5).text, QStringLiteral("14:30:04"));
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -217,4 +234,4 @@ TEST_F(WholeRecordTest, RowZeroIsTheWholeRecord)
     EXPECT_EQ(analysis::wholeRecordLast(), 200);
 }
 
-}  // namespace
+} // namespace

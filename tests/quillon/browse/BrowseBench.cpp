@@ -38,20 +38,22 @@ using namespace browsebench;
 
 namespace {
 
-void clickHeading(ui::FlexGrid& grid, int col)
+void clickHeading(ui::FlexGrid &grid, int col)
 {
     QRect rect;
-    QWidget* surface = grid.cellSurface(0, col, &rect);
-    if (!surface) return;
+    QWidget *surface = grid.cellSurface(0, col, &rect);
+    if (!surface)
+        return;
     const QPointF at = rect.center();
     for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
         QMouseEvent e(type, at, surface->mapToGlobal(at), Qt::LeftButton,
-                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                      Qt::NoModifier);
         QApplication::sendEvent(surface, &e);
     }
 }
 
-void gridFill(KRPPresentVX300& w, const QString& root)
+void gridFill(KRPPresentVX300 &w, const QString &root)
 {
     const QString folder = Paths::join(root, QStringLiteral("Grid"));
     const QStringList names = makeGridFolder(folder);
@@ -81,10 +83,10 @@ void gridFill(KRPPresentVX300& w, const QString& root)
 }
 
 // Every byte of the named files, read plainly.
-double rawReads(const QString& folder, const QStringList& names)
+double rawReads(const QString &folder, const QStringList &names)
 {
     return seconds([&] {
-        for (const QString& name : names) {
+        for (const QString &name : names) {
             QFile f(Paths::join(folder, name));
             if (f.open(QIODevice::ReadOnly))
                 f.readAll();
@@ -96,7 +98,7 @@ struct GrowthFigures {
     double whole, reads, first, raw;
 };
 
-GrowthFigures buildFigures(KRPPresentVX300& w, const QString& folder, const QStringList& names)
+GrowthFigures buildFigures(KRPPresentVX300 &w, const QString &folder, const QStringList &names)
 {
     std::vector<double> whole, reads, first, raw;
     for (int round = 0; round < 5; ++round) {
@@ -117,10 +119,11 @@ GrowthFigures buildFigures(KRPPresentVX300& w, const QString& folder, const QStr
 }
 
 // The grid's build as the folder grows: it should grow with the folder.
-void gridGrowth(KRPPresentVX300& w, const QString& root)
+void gridGrowth(KRPPresentVX300 &w, const QString &root)
 {
     std::printf("Grid fill as the folder grows (medians of 5):\n");
-    std::printf("  %8s %9s %9s %9s %9s %9s\n", "events", "whole s", "reads s", "grid s", "raw s", "sort s");
+    std::printf("  %8s %9s %9s %9s %9s %9s\n", "events", "whole s", "reads s", "grid s", "raw s",
+                "sort s");
     double whole1000 = 0;
     for (int count : {10, 100, 1000, 10000}) {
         const QString folder = Paths::join(root, QStringLiteral("Growth%1").arg(count));
@@ -131,21 +134,22 @@ void gridGrowth(KRPPresentVX300& w, const QString& root)
             paintNow();
         });
         const double grid = f.whole - f.reads - f.first;
-        std::printf("  %8d %9.3f %9.3f %9.3f %9.3f %9.3f\n", common::Event_List_Count, f.whole, f.reads, grid, f.raw,
-                    sort);
+        std::printf("  %8d %9.3f %9.3f %9.3f %9.3f %9.3f\n", common::Event_List_Count, f.whole,
+                    f.reads, grid, f.raw, sort);
         if (count == 1000)
             whole1000 = f.whole;
         if (count == 10000) {
-            std::printf("  10000 events: %.2f x the 1000-event build   aim <= 11  %s\n", f.whole / whole1000,
-                        f.whole <= 11 * whole1000 ? "ok" : "SLOW");
-            std::printf("  10000 events: the grid's own work %.3f s, the summary reads %.3f s  aim below  %s\n",
+            std::printf("  10000 events: %.2f x the 1000-event build   aim <= 11  %s\n",
+                        f.whole / whole1000, f.whole <= 11 * whole1000 ? "ok" : "SLOW");
+            std::printf("  10000 events: the grid's own work %.3f s, the summary reads %.3f s  aim "
+                        "below  %s\n",
                         grid, f.reads, grid < f.reads ? "ok" : "SLOW");
         }
         QDir(folder).removeRecursively();
     }
 }
 
-void largestEvent(KRPPresentVX300& w, const LargeEvent& e)
+void largestEvent(KRPPresentVX300 &w, const LargeEvent &e)
 {
     const QString file = writeLargeEvent(e);
     w.moveListsTo(largeEventFolder(e));
@@ -176,16 +180,17 @@ void largestEvent(KRPPresentVX300& w, const LargeEvent& e)
 
 } // namespace
 
-int main(int argc, char** argv)
+int main(int argc, char **argv)
 {
     BenchSandbox sandbox;
     QApplication app(argc, argv);
     platform::app::keepCNumericLocale();
-    platform::dialogs::ScriptedDialogs* dialogs = nullptr;
-    KRPPresentVX300& w = showBenchBrowser(dialogs);
+    platform::dialogs::ScriptedDialogs *dialogs = nullptr;
+    KRPPresentVX300 &w = showBenchBrowser(dialogs);
     gridFill(w, Paths::root());
     gridGrowth(w, Paths::root());
-    for (const LargeEvent& e : LargestEvents) largestEvent(w, e);
+    for (const LargeEvent &e : LargestEvents)
+        largestEvent(w, e);
     ui::Forms::unloadAll();
     return 0;
 }

@@ -36,9 +36,9 @@
 #include <QDir>
 #include <QMouseEvent>
 
+#include <QTemporaryDir>
 #include <fcntl.h>
 #include <unistd.h>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -49,9 +49,9 @@ using namespace browsebench;
 
 namespace {
 
-platform::dialogs::ScriptedDialogs* dialogs = nullptr;
+platform::dialogs::ScriptedDialogs *dialogs = nullptr;
 
-void reportRatio(const char* what, double s, double base, double maxRatio)
+void reportRatio(const char *what, double s, double base, double maxRatio)
 {
     const double ratio = base > 0 ? s / base : 0;
     std::printf("  %-52s %8.3f s   %.2f x   target <= %.2f x  %s\n", what, s, ratio, maxRatio,
@@ -59,7 +59,7 @@ void reportRatio(const char* what, double s, double base, double maxRatio)
 }
 
 // A folder of `count` VX300 waveform events of 2 s.
-QStringList makeWaveFolder(const QString& folder, int count)
+QStringList makeWaveFolder(const QString &folder, int count)
 {
     QDir().mkpath(folder);
     for (int n = 1; n <= count; ++n) {
@@ -70,36 +70,37 @@ QStringList makeWaveFolder(const QString& folder, int count)
     return QDir(folder).entryList(QDir::Files, QDir::Name);
 }
 
-void browse(KRPPresentVX300& w, const QString& folder)
+void browse(KRPPresentVX300 &w, const QString &folder)
 {
     w.moveListsTo(folder);
     w.lstfolders_Change();
     paintNow();
 }
 
-void markRows(KRPPresentVX300& w, int first, int last)
+void markRows(KRPPresentVX300 &w, int first, int last)
 {
     for (int r = first; r <= last; ++r)
         w.KRPDataDetail->setTextMatrix(r, 0, QStringLiteral("X"));
 }
 
-void rightClickRow(ui::FlexGrid& grid, int row)
+void rightClickRow(ui::FlexGrid &grid, int row)
 {
     QRect rect;
-    QWidget* surface = grid.cellSurface(row, 2, &rect);
-    if (!surface) return;
+    QWidget *surface = grid.cellSurface(row, 2, &rect);
+    if (!surface)
+        return;
     const QPointF at = rect.center();
-    QMouseEvent e(QEvent::MouseButtonPress, at, surface->mapToGlobal(at), Qt::RightButton, Qt::RightButton,
-                  Qt::NoModifier);
+    QMouseEvent e(QEvent::MouseButtonPress, at, surface->mapToGlobal(at), Qt::RightButton,
+                  Qt::RightButton, Qt::NoModifier);
     QApplication::sendEvent(surface, &e);
-    QMouseEvent up(QEvent::MouseButtonRelease, at, surface->mapToGlobal(at), Qt::RightButton, Qt::NoButton,
-                   Qt::NoModifier);
+    QMouseEvent up(QEvent::MouseButtonRelease, at, surface->mapToGlobal(at), Qt::RightButton,
+                   Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(surface, &up);
 }
 
-void selectAll(KRPPresentVX300& w)
+void selectAll(KRPPresentVX300 &w)
 {
-    ui::setPopupHandlerForTests([](QMenu*) { Forms::KRPPopupMenu().mnuSelect->trigger(); });
+    ui::setPopupHandlerForTests([](QMenu *) { Forms::KRPPopupMenu().mnuSelect->trigger(); });
     const double s = seconds([&] {
         rightClickRow(*w.KRPDataDetail, 1);
         paintNow();
@@ -108,7 +109,7 @@ void selectAll(KRPPresentVX300& w)
     reportTime("select all through the popup, 1000 rows", s, 0.05);
 }
 
-void createSummary(KRPPresentVX300& w, const QString& folder, const QStringList& names)
+void createSummary(KRPPresentVX300 &w, const QString &folder, const QStringList &names)
 {
     markRows(w, 1, common::Event_List_Count);
     const double reads = summaryReads(folder, names);
@@ -121,7 +122,7 @@ void createSummary(KRPPresentVX300& w, const QString& folder, const QStringList&
     w.Clear_X();
 }
 
-void deleteAndRebuild(KRPPresentVX300& w)
+void deleteAndRebuild(KRPPresentVX300 &w)
 {
     markRows(w, 1, 500);
     common::Selection_Mode = QStringLiteral("SM");
@@ -135,7 +136,7 @@ void deleteAndRebuild(KRPPresentVX300& w)
     std::printf("  %d rows left\n", common::Event_List_Count);
 }
 
-void pdf(KRPPresentVX300& w, const QString& root)
+void pdf(KRPPresentVX300 &w, const QString &root)
 {
     const QString folder = Paths::join(root, QStringLiteral("Pdf"));
     makeWaveFolder(folder, 50);
@@ -153,11 +154,11 @@ void pdf(KRPPresentVX300& w, const QString& root)
 // The 200 full reads, and the same reads each followed by a plain write of
 // a CSV of the export's size (no temporary name, no sync): what the export
 // does, less making its files safe.
-double fullReads(const QString& folder, const QStringList& names, const QString& plainCopies = {})
+double fullReads(const QString &folder, const QStringList &names, const QString &plainCopies = {})
 {
     return seconds([&] {
         common::Summary_Only = QStringLiteral("No");
-        for (const QString& name : names) {
+        for (const QString &name : names) {
             common::Current_File = Paths::join(folder, name);
             common::Read_VX300_Event();
             if (!plainCopies.isEmpty()) {
@@ -172,8 +173,8 @@ double fullReads(const QString& folder, const QStringList& names, const QString&
 // The 200 full reads, each followed by the least durable write of its CSV
 // (the bytes the export wrote): a temporary name, each file synced once, then
 // the renames and one sync of the folder.
-double readsWithLeastDurableWrites(const QString& folder, const QStringList& names, const QString& copies,
-                                   const std::vector<QByteArray>& csvs)
+double readsWithLeastDurableWrites(const QString &folder, const QStringList &names,
+                                   const QString &copies, const std::vector<QByteArray> &csvs)
 {
     return seconds([&] {
         common::Summary_Only = QStringLiteral("No");
@@ -181,27 +182,31 @@ double readsWithLeastDurableWrites(const QString& folder, const QStringList& nam
         for (std::size_t i = 0; i < std::size_t(names.size()); ++i) {
             common::Current_File = Paths::join(folder, names[qsizetype(i)]);
             common::Read_VX300_Event();
-            const std::string temp = QFile::encodeName(Paths::join(copies, names[qsizetype(i)])).toStdString() + ".part";
+            const std::string temp =
+                QFile::encodeName(Paths::join(copies, names[qsizetype(i)])).toStdString() + ".part";
             const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-            const QByteArray& bytes = csvs[i % csvs.size()];
-            if (fd < 0 || ::write(fd, bytes.constData(), std::size_t(bytes.size())) != bytes.size() || ::fsync(fd) != 0)
+            const QByteArray &bytes = csvs[i % csvs.size()];
+            if (fd < 0 ||
+                ::write(fd, bytes.constData(), std::size_t(bytes.size())) != bytes.size() ||
+                ::fsync(fd) != 0)
                 std::abort();
             ::close(fd);
             temps.push_back(temp);
         }
-        for (const std::string& temp : temps)
+        for (const std::string &temp : temps)
             ::rename(temp.c_str(), (temp.substr(0, temp.size() - 5) + ".csv").c_str());
-        const int dir = ::open(QFile::encodeName(copies).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int dir =
+            ::open(QFile::encodeName(copies).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         ::fsync(dir);
         ::close(dir);
     });
 }
 
 // The export's CSVs as it wrote them into folder.
-std::vector<QByteArray> csvsIn(const QString& folder)
+std::vector<QByteArray> csvsIn(const QString &folder)
 {
     std::vector<QByteArray> csvs;
-    for (const QString& csv : QDir(folder).entryList({QStringLiteral("*.csv")}, QDir::Files))
+    for (const QString &csv : QDir(folder).entryList({QStringLiteral("*.csv")}, QDir::Files))
         csvs.push_back(testbytes::fileBytes(Paths::join(folder, csv)));
     if (csvs.empty())
         csvs.push_back(QByteArray(64, 'x'));
@@ -212,7 +217,7 @@ std::vector<QByteArray> csvsIn(const QString& folder)
 // leave out the waits for the disk, which other programs share.
 struct Cost {
     double wall = 0, cpu = 0;
-    Cost& operator+=(const Cost& c)
+    Cost &operator+=(const Cost &c)
     {
         wall += c.wall;
         cpu += c.cpu;
@@ -227,7 +232,7 @@ double processSeconds()
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
-Cost costOf(const std::function<void()>& work)
+Cost costOf(const std::function<void()> &work)
 {
     const double cpu = processSeconds();
     const double wall = seconds(work);
@@ -235,11 +240,12 @@ Cost costOf(const std::function<void()>& work)
 }
 
 // The median of the rounds' ratios and their spread, beside the aim when there is one (aim > 0).
-void printRatios(const char* what, const std::vector<double>& ratios, double aim)
+void printRatios(const char *what, const std::vector<double> &ratios, double aim)
 {
     const double m = median(ratios);
     std::printf("  %-52s %8.2f x", what, m);
-    if (aim > 0) std::printf("  aim <= %.1f  %s", aim, m <= aim ? "ok" : "SLOW");
+    if (aim > 0)
+        std::printf("  aim <= %.1f  %s", aim, m <= aim ? "ok" : "SLOW");
     std::printf("  (rounds %.2f to %.2f)\n", *std::min_element(ratios.begin(), ratios.end()),
                 *std::max_element(ratios.begin(), ratios.end()));
 }
@@ -251,7 +257,7 @@ void printRatios(const char* what, const std::vector<double>& ratios, double aim
 // cancels within the round): the median of the rounds' ratios, of wall
 // time (the aim) and of processor time. Beside them, the medians of the
 // reads alone and of the reads with plain writes.
-void excelExport(KRPPresentVX300& w, const QString& root)
+void excelExport(KRPPresentVX300 &w, const QString &root)
 {
     const QString folder = Paths::join(root, QStringLiteral("Csv"));
     const QString plain = Paths::join(root, QStringLiteral("Plain"));
@@ -273,7 +279,8 @@ void excelExport(KRPPresentVX300& w, const QString& root)
         Cost exported, referenced;
         for (int turn = 0; turn < 4; ++turn) {
             const bool exportTurn = (turn == 0 || turn == 3) == (round % 2 == 0);
-            (exportTurn ? exported : referenced) += costOf(exportTurn ? std::function<void()>(exportMarked) : reference);
+            (exportTurn ? exported : referenced) +=
+                costOf(exportTurn ? std::function<void()>(exportMarked) : reference);
         }
         exports.push_back(exported.wall / 2);
         leastDurable.push_back(referenced.wall / 2);
@@ -281,13 +288,16 @@ void excelExport(KRPPresentVX300& w, const QString& root)
         cpuRatios.push_back(exported.cpu / referenced.cpu);
     }
     qint64 bytes = 0;
-    for (const QByteArray& csv : csvs) bytes += csv.size();
-    std::printf("  %d CSVs of %.0f kB on average\n", int(csvs.size()), double(bytes) / double(csvs.size()) / 1e3);
+    for (const QByteArray &csv : csvs)
+        bytes += csv.size();
+    std::printf("  %d CSVs of %.0f kB on average\n", int(csvs.size()),
+                double(bytes) / double(csvs.size()) / 1e3);
     reportTime("the 200 full reads alone (before the first export)", firstReads, 0);
     reportRatio("first Excel Data Export of the 200 marked events", firstExport, firstReads, 1.2);
     reportTime("the 200 full reads alone (median of 5)", median(reads), 0);
     reportTime("the reads, each with a plain CSV write (median)", median(plainWrites), 0);
-    reportRatio("Excel Data Export replacing the 200 CSVs (median)", median(exports), median(reads), 1.2);
+    reportRatio("Excel Data Export replacing the 200 CSVs (median)", median(exports), median(reads),
+                1.2);
     std::printf("  %-52s %8.2f x\n", "  the same against the reads with plain writes",
                 median(exports) / median(plainWrites));
     reportTime("the reads with the least durable writes (median)", median(leastDurable), 0);
@@ -295,17 +305,17 @@ void excelExport(KRPPresentVX300& w, const QString& root)
     printRatios("  the same in processor time (no disk waits)", cpuRatios, 0);
 }
 
-}  // namespace
+} // namespace
 
 // With the argument "export", only the Excel Data Export.
-int main(int argc, char** argv)
+int main(int argc, char **argv)
 {
     const int cpu = benchsupport::pinToOneCore();
     const bool exportOnly = argc > 1 && qstrcmp(argv[1], "export") == 0;
     BenchSandbox sandbox;
     QApplication app(argc, argv);
     platform::app::keepCNumericLocale();
-    KRPPresentVX300& w = showBenchBrowser(dialogs);
+    KRPPresentVX300 &w = showBenchBrowser(dialogs);
     std::printf("On processor %d alone\n", cpu);
     if (exportOnly) {
         excelExport(w, Paths::root());

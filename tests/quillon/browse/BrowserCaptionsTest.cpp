@@ -16,11 +16,11 @@ std::vector<CaptionAssignment> captionsIn(Language language)
 }
 
 // The text given to a control (and index), which must be given exactly once.
-QString textOf(const std::vector<CaptionAssignment>& list, const QString& control, int index = -1)
+QString textOf(const std::vector<CaptionAssignment> &list, const QString &control, int index = -1)
 {
     QString found;
     int count = 0;
-    for (const CaptionAssignment& a : list)
+    for (const CaptionAssignment &a : list)
         if (a.control == control && a.index == index) {
             found = a.text;
             ++count;
@@ -34,7 +34,11 @@ QString textOf(const std::vector<CaptionAssignment>& list, const QString& contro
 TEST(BrowserCaptions, EnglishTable)
 {
     const auto list = captionsIn(Language::English);
-    struct Case { const char* control; int index; const char* text; };
+    struct Case {
+        const char *control;
+        int index;
+        const char *text;
+    };
     const Case cases[] = {
         {"PDEdit", -1, "Edit"},
         {"MTE", -1, "Email"},
@@ -59,8 +63,10 @@ TEST(BrowserCaptions, EnglishTable)
         {"RegrFuncs", 4, "View Graph/Grid"},
         {"BOMIcon", -1, "Exit"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(textOf(list, QString::fromLatin1(c.control), c.index), QString::fromLatin1(c.text)) << c.control;
+    for (const Case &c : cases)
+        EXPECT_EQ(textOf(list, QString::fromLatin1(c.control), c.index),
+                  QString::fromLatin1(c.text))
+            << c.control;
 
     // 37 menu captions in the order of the menu table, then buttons 1..15,
     // the four labels and the seven tooltips of the grid and the icon
@@ -82,7 +88,8 @@ TEST(BrowserCaptions, GermanTableKeepsTheFixedTexts)
     const auto en = captionsIn(Language::English);
     EXPECT_EQ(textOf(de, QStringLiteral("Toolbar1"), 6),
               QStringLiteral("Druckvorschau (Drucke diesen oder ausgewählte Ereignisse)"));
-    EXPECT_EQ(textOf(de, QStringLiteral("Toolbar1"), 7), QStringLiteral("PDF (Drucke diesen oder ausgewählte Ereignisse)"));
+    EXPECT_EQ(textOf(de, QStringLiteral("Toolbar1"), 7),
+              QStringLiteral("PDF (Drucke diesen oder ausgewählte Ereignisse)"));
     EXPECT_EQ(textOf(de, QStringLiteral("mnucopy")), QStringLiteral("Kopieren / Verschieben"));
     EXPECT_EQ(textOf(de, QStringLiteral("Label7")), QStringLiteral("Abtastrate: "));
     EXPECT_EQ(textOf(de, QStringLiteral("BOMIcon")), QStringLiteral("Beenden"));
@@ -92,9 +99,12 @@ TEST(BrowserCaptions, GermanTableKeepsTheFixedTexts)
         EXPECT_EQ(de[i].control, en[i].control);
         EXPECT_EQ(de[i].index, en[i].index);
     }
-    EXPECT_EQ(textOf(de, QStringLiteral("RegrFuncs"), 0), QStringLiteral("Gewählte Ereignisse in die Tabelle übernehmen"));
-    EXPECT_EQ(textOf(de, QStringLiteral("Toolbar1"), 14), QStringLiteral("Kombinierter Modus BarGraph"));
+    EXPECT_EQ(textOf(de, QStringLiteral("RegrFuncs"), 0),
+              QStringLiteral("Gewählte Ereignisse in die Tabelle übernehmen"));
+    EXPECT_EQ(textOf(de, QStringLiteral("Toolbar1"), 14),
+              QStringLiteral("Kombinierter Modus BarGraph"));
     EXPECT_EQ(textOf(de, QStringLiteral("Toolbar1"), 15), QStringLiteral("Regressionsdatenbank"));
     // the lists' tooltips are never in the list
-    for (const CaptionAssignment& a : de) EXPECT_FALSE(a.control.startsWith(QLatin1String("lst")));
+    for (const CaptionAssignment &a : de)
+        EXPECT_FALSE(a.control.startsWith(QLatin1String("lst")));
 }

@@ -19,7 +19,8 @@ protected:
     void TearDown() override
     {
         ui::Forms::unloadAll();
-        if (sim) sim->stop();
+        if (sim)
+            sim->stop();
         BrowserTest::TearDown();
     }
     std::unique_ptr<vxsim::SimSession> sim;
@@ -30,7 +31,7 @@ protected:
 TEST_F(BrowserEndToEnd, DownloadedEventsAreListedWhenTheDownloadWindowCloses)
 {
     sim = std::make_unique<vxsim::SimSession>();
-    sim->server->with([](vxsim::Instrument& in) {
+    sim->server->with([](vxsim::Instrument &in) {
         in.config.model = vxsim::Model::VX300;
         in.config.modelName = "VX300";
         for (int n = 1; n <= 2; ++n) {
@@ -47,17 +48,17 @@ TEST_F(BrowserEndToEnd, DownloadedEventsAreListedWhenTheDownloadWindowCloses)
     testsupport::hostOnLinkWindow(*sim);
     ASSERT_TRUE(sim->start());
     testsupport::pointLinkPortAtSimulator(QStringLiteral("Serial"));
-    auto& c = common::Settings_Cache;
+    auto &c = common::Settings_Cache;
     c.TDelay = QStringLiteral("5");
 
-    KRPPresentVX300& browser = open();
+    KRPPresentVX300 &browser = open();
     ASSERT_EQ(common::Event_List_Count, 0);
 
-    testsupport::answerButton(platform::dialogs::vbOK);  // "Graph must be showing 'VEXAL MAIN MENU'"
+    testsupport::answerButton(platform::dialogs::vbOK); // "Graph must be showing 'VEXAL MAIN MENU'"
     browser.Toolbar1_ButtonClick(KRPPresentVX300::ContactButton);
-    KRPPresentVX300Data& download = Forms::KRPPresentVX300Data();
+    KRPPresentVX300Data &download = Forms::KRPPresentVX300Data();
     ASSERT_TRUE(download.Visible());
-    testsupport::answerButton(platform::dialogs::vbOK);  // the download log
+    testsupport::answerButton(platform::dialogs::vbOK); // the download log
     download.DLAll_Click();
     ASSERT_TRUE(download.Unload());
     ASSERT_EQ(common::Event_List_Count, 3);

@@ -26,13 +26,24 @@ using namespace browsetest;
 
 QString date(int day, int month, int year)
 {
-    return QStringLiteral("%1-%2-%3").arg(day, 2, 10, QLatin1Char('0')).arg(common::Month_Name(month))
+    return QStringLiteral("%1-%2-%3")
+        .arg(day, 2, 10, QLatin1Char('0'))
+        .arg(common::Month_Name(month))
         .arg(year, 2, 10, QLatin1Char('0'));
 }
 
-QString ppvText(double v) { return vb::FormatShown(v, QStringLiteral("###0.0###")); }
-QString vectorText(double v) { return vb::FormatShown(v, QStringLiteral("##0.00")); }
-QString dbText(double db) { return vb::FormatShown(db, QStringLiteral("###.0")); }
+QString ppvText(double v)
+{
+    return vb::FormatShown(v, QStringLiteral("###0.0###"));
+}
+QString vectorText(double v)
+{
+    return vb::FormatShown(v, QStringLiteral("##0.00"));
+}
+QString dbText(double db)
+{
+    return vb::FormatShown(db, QStringLiteral("###.0"));
+}
 
 class BrowserGrid : public BrowserTest {
 protected:
@@ -41,7 +52,8 @@ protected:
     void fillMixedFolder()
     {
         put(QStringLiteral("00001.VXZ"), fx::makeWaveform(waveform(1, {21, 3, 10, 14, 30, 5})));
-        put(QStringLiteral("00002.VX4"), fx::makeWaveform(waveform(2, {21, 3, 12, 8, 0, 0}, fx::Model::VX400)));
+        put(QStringLiteral("00002.VX4"),
+            fx::makeWaveform(waveform(2, {21, 3, 12, 8, 0, 0}, fx::Model::VX400)));
         fx::BarSpec bar;
         bar.eventNumber = 3;
         bar.eventTime = {21, 3, 9, 9, 0, 0};
@@ -50,36 +62,51 @@ protected:
         fx::WaveformSpec pulse = waveform(4, {21, 3, 11, 7, 15, 0});
         pulse.eventType = 0x0D;
         put(QStringLiteral("00004.VXC"), fx::makeWaveform(pulse), fx::Kind::Vxc);
-        put(QStringLiteral("00005.VXH"), fx::makeWaveform(waveform(5, {21, 3, 8, 16, 45, 30})), fx::Kind::Vxh);
+        put(QStringLiteral("00005.VXH"), fx::makeWaveform(waveform(5, {21, 3, 8, 16, 45, 30})),
+            fx::Kind::Vxh);
         put(QStringLiteral("a.vxz"), fx::makeWaveform(waveform(6, {21, 2, 1, 6, 0, 0})));
         putBytes(QStringLiteral("C.TXT"), "not an event");
         putBytes(QStringLiteral("00007.VXZ"), QByteArray(3000, '\x5A'));
-        put(QStringLiteral("00008.VXZ"), fx::makeWaveform(waveform(8, {255, 255, 255, 255, 255, 255})));
+        put(QStringLiteral("00008.VXZ"),
+            fx::makeWaveform(waveform(8, {255, 255, 255, 255, 255, 255})));
     }
 
-    const fx::Event& event(int number)
+    const fx::Event &event(int number)
     {
-        for (const fx::Event& e : events)
-            if (e.expected.eventNumber == number) return e;
+        for (const fx::Event &e : events)
+            if (e.expected.eventNumber == number)
+                return e;
         throw std::logic_error("no such event");
     }
 
     // The row the grid must show for a listed waveform event.
-    QStringList waveRow(const QString& letter, const QString& name, int number, const QString& day, const QString& time)
+    QStringList waveRow(const QString &letter, const QString &name, int number, const QString &day,
+                        const QString &time)
     {
         const Shown s{event(number)};
-        const double vectorSum = letter == QLatin1String("P")
-            ? std::hypot(s.velocity(s.e.expected.peakR), s.velocity(s.e.expected.peakT), s.velocity(s.e.expected.peakV))
-            : s.vectorSum();
-        return {QString(), letter, name, QString::number(number), day, time, QString(), QString(),
-                ppvText(s.ppv()), dbText(s.airDb()), vectorText(vectorSum)};
+        const double vectorSum =
+            letter == QLatin1String("P")
+                ? std::hypot(s.velocity(s.e.expected.peakR), s.velocity(s.e.expected.peakT),
+                             s.velocity(s.e.expected.peakV))
+                : s.vectorSum();
+        return {QString(),
+                letter,
+                name,
+                QString::number(number),
+                day,
+                time,
+                QString(),
+                QString(),
+                ppvText(s.ppv()),
+                dbText(s.airDb()),
+                vectorText(vectorSum)};
     }
 };
 
 TEST_F(BrowserGrid, ListsEveryReadableEventFileWithItsTexts)
 {
     fillMixedFolder();
-    KRPPresentVX300& w = open();
+    KRPPresentVX300 &w = open();
     ASSERT_EQ(common::Event_List_Count, 7);
     ASSERT_EQ(w.KRPDataDetail->Rows(), 8);
     const QString inc = QStringLiteral("INC");
@@ -89,19 +116,21 @@ TEST_F(BrowserGrid, ListsEveryReadableEventFileWithItsTexts)
         waveRow("W", "00008.VXZ", 8, inc, inc),
         waveRow("W", "a.vxz", 6, date(1, 2, 21), "06:00:00"),
         waveRow("W", "00005.VXH", 5, date(8, 3, 21), "16:45:30"),
-        {"", "B", "00003.VXZ", "3", date(9, 3, 21), "09:00:00", date(9, 3, 21), "10:30:00", ppvText(bar.ppv()),
-         "-", vectorText(bar.vectorSum())},
+        {"", "B", "00003.VXZ", "3", date(9, 3, 21), "09:00:00", date(9, 3, 21), "10:30:00",
+         ppvText(bar.ppv()), "-", vectorText(bar.vectorSum())},
         waveRow("W", "00001.VXZ", 1, date(10, 3, 21), "14:30:05"),
         waveRow("P", "00004.VXC", 4, date(11, 3, 21), "07:15:00"),
         waveRow("W", "00002.VX4", 2, date(12, 3, 21), "08:00:00"),
     };
-    for (int r = 1; r <= 7; ++r) EXPECT_EQ(row(w, r), expected[std::size_t(r - 1)]) << "row " << r;
+    for (int r = 1; r <= 7; ++r)
+        EXPECT_EQ(row(w, r), expected[std::size_t(r - 1)]) << "row " << r;
     EXPECT_EQ(w.GridSortUD->text(), QStringLiteral("4"));
 
     // Row 1 is shown, highlighted from column 1 to 10.
     EXPECT_EQ(w.LROW->text(), QStringLiteral("1"));
     EXPECT_EQ(common::Event_File, path(QStringLiteral("00008.VXZ")));
-    for (int c = 1; c <= 10; ++c) EXPECT_EQ(w.KRPDataDetail->cellBackColorAt(1, c), 0xFFC0C0) << c;
+    for (int c = 1; c <= 10; ++c)
+        EXPECT_EQ(w.KRPDataDetail->cellBackColorAt(1, c), 0xFFC0C0) << c;
 
     // A sort leaves "INC" cells red, every other cell white, the marks the
     // button face.
@@ -114,14 +143,14 @@ TEST_F(BrowserGrid, ListsEveryReadableEventFileWithItsTexts)
             EXPECT_EQ(w.KRPDataDetail->cellBackColorAt(r, c), want) << r << ", " << c;
         }
     }
-    EXPECT_EQ(row(w, 0), QStringList({"XX", "T", "File", "Event #", "Date", "Time", "End Date", "End Time",
-                                      "PPV(in/s)", "Air (dBL)", "Vector Sum"}));
+    EXPECT_EQ(row(w, 0), QStringList({"XX", "T", "File", "Event #", "Date", "Time", "End Date",
+                                      "End Time", "PPV(in/s)", "Air (dBL)", "Vector Sum"}));
 }
 
 TEST_F(BrowserGrid, EmptyFolderKeepsTwoRowsAndItsHeaders)
 {
     putBytes(QStringLiteral("notes.txt"), "none");
-    KRPPresentVX300& w = open();
+    KRPPresentVX300 &w = open();
     EXPECT_EQ(common::Event_List_Count, 0);
     EXPECT_EQ(w.KRPDataDetail->Rows(), 2);
     EXPECT_EQ(w.KRPDataDetail->TextMatrix(0, 2), QStringLiteral("File"));
@@ -133,11 +162,11 @@ TEST_F(BrowserGrid, EmptyFolderKeepsTwoRowsAndItsHeaders)
 TEST_F(BrowserGrid, HeadersAndValuesFollowUnitsPsimbAndAcceleration)
 {
     struct Case {
-        const char* units;
-        const char* psimb;
+        const char *units;
+        const char *psimb;
         int sampleKind;
-        const char* ppvHeader;
-        const char* airHeader;
+        const char *ppvHeader;
+        const char *airHeader;
     };
     const Case cases[] = {
         {"IN", "0", 1000, "PPV(in/s)", "Air (dBL)"},
@@ -145,8 +174,9 @@ TEST_F(BrowserGrid, HeadersAndValuesFollowUnitsPsimbAndAcceleration)
         {"IN", "1", 1000, "PPV(in/s)", "Air (mb)"},
         {"IN", "0", 51200, "PPV(mg)", "Air (dBL)"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.units) + " psimb " + c.psimb + " kind " + std::to_string(c.sampleKind));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.units) + " psimb " + c.psimb + " kind " +
+                     std::to_string(c.sampleKind));
         QFile::remove(path(QStringLiteral("00001.VXZ")));
         events.clear();
         fx::WaveformSpec spec = waveform(1, {21, 3, 10, 14, 30, 5});
@@ -154,17 +184,18 @@ TEST_F(BrowserGrid, HeadersAndValuesFollowUnitsPsimbAndAcceleration)
         const Shown s{put(QStringLiteral("00001.VXZ"), fx::makeWaveform(spec))};
         common::Settings_Cache.Units = QString::fromLatin1(c.units);
         startuptest::saveSetting("psimb", QString::fromLatin1(c.psimb));
-        KRPPresentVX300& w = open();
+        KRPPresentVX300 &w = open();
         w.lstfolders_Change();
         EXPECT_EQ(w.KRPDataDetail->TextMatrix(0, 8), QString::fromLatin1(c.ppvHeader));
         EXPECT_EQ(w.KRPDataDetail->TextMatrix(0, 9), QString::fromLatin1(c.airHeader));
         const double factor = QByteArray(c.units) == "MM" ? 25.4 : 1;
-        const double ppv = s.velocity(std::max({s.e.expected.peakR, s.e.expected.peakT, s.e.expected.peakV}),
-                                      c.sampleKind);
+        const double ppv = s.velocity(
+            std::max({s.e.expected.peakR, s.e.expected.peakT, s.e.expected.peakV}), c.sampleKind);
         EXPECT_EQ(w.KRPDataDetail->TextMatrix(1, 8), ppvText(ppv * factor));
-        const QString air = QByteArray(c.psimb) == "1"
-            ? vb::FormatShown(s.airPsi() * common::MbarPerPsi, QStringLiteral("#.00##"))
-            : dbText(s.airDb());
+        const QString air =
+            QByteArray(c.psimb) == "1"
+                ? vb::FormatShown(s.airPsi() * common::MbarPerPsi, QStringLiteral("#.00##"))
+                : dbText(s.airDb());
         EXPECT_EQ(w.KRPDataDetail->TextMatrix(1, 9), air);
     }
 }
@@ -172,7 +203,7 @@ TEST_F(BrowserGrid, HeadersAndValuesFollowUnitsPsimbAndAcceleration)
 TEST_F(BrowserGrid, FittedColumnsTakeTheirHeaderWidthAboveTheMinimum)
 {
     put(QStringLiteral("00001.VXZ"), fx::makeWaveform(waveform(1, {21, 3, 10, 14, 30, 5})));
-    KRPPresentVX300& w = open();
+    KRPPresentVX300 &w = open();
     const int minimum[] = {300, 275, 1400, 700, 1000, 900, 1000, 900, 1100, 900, 1100};
     // A large font: the fitted columns grow to their header text plus six pixels.
     QFont large = w.KRPDataDetail->font();
@@ -183,7 +214,8 @@ TEST_F(BrowserGrid, FittedColumnsTakeTheirHeaderWidthAboveTheMinimum)
     for (int c = 0; c < 11; ++c) {
         const int fitted = ui::toTwipsX(m.horizontalAdvance(w.KRPDataDetail->TextMatrix(0, c)) + 6);
         const int want = c < 2 ? minimum[c] : std::max(fitted, minimum[c]);
-        EXPECT_EQ(w.KRPDataDetail->ColWidth(c), ui::toTwipsX(ui::toPixelsX(want))) << c;  // kept in whole pixels
+        EXPECT_EQ(w.KRPDataDetail->ColWidth(c), ui::toTwipsX(ui::toPixelsX(want)))
+            << c; // kept in whole pixels
         EXPECT_EQ(w.KRPDataDetail->ColAlignment(c), ui::flexAlignCenterCenter);
     }
     EXPECT_GT(w.KRPDataDetail->ColWidth(10), 1100);
@@ -194,15 +226,15 @@ TEST_F(BrowserGrid, FittedColumnsTakeTheirHeaderWidthAboveTheMinimum)
 TEST_F(BrowserGrid, MissingDriveAsksRetryOrCancelAndCancelKeepsTheFolder)
 {
     put(QStringLiteral("00001.VXZ"), fx::makeWaveform(waveform(1, {21, 3, 10, 14, 30, 5})));
-    KRPPresentVX300& w = open();
+    KRPPresentVX300 &w = open();
     const QString before = w.lstfolders->Path();
     testsupport::clearMessages();
     testsupport::answerButton(platform::dialogs::vbRetry);
     testsupport::answerButton(platform::dialogs::vbCancel);
     w.lstdrives->setDrive(QStringLiteral("q:"));
-    const auto& asked = testsupport::messages();
+    const auto &asked = testsupport::messages();
     ASSERT_EQ(asked.size(), 2u);
-    for (const auto& m : asked) {
+    for (const auto &m : asked) {
         EXPECT_EQ(m.text, QStringLiteral("q: is not accessible "));
         EXPECT_EQ(m.style, platform::dialogs::vbRetryCancel | platform::dialogs::vbCritical);
     }
@@ -218,14 +250,16 @@ TEST_F(BrowserGrid, SingleClickOnAFolderEntersAndListsIt)
     fx::writeFile(platform::fs::Paths::join(sub, QStringLiteral("00031.VXZ")).toStdString(),
                   fx::encode(fx::makeWaveform(waveform(31, {21, 5, 1, 9, 0, 0})), fx::Kind::Vxz));
     put(QStringLiteral("00001.VXZ"), fx::makeWaveform(waveform(1, {21, 3, 10, 14, 30, 5})));
-    KRPPresentVX300& w = open();
+    KRPPresentVX300 &w = open();
     ASSERT_EQ(common::Event_List_Count, 1);
-    QListWidgetItem* entry = nullptr;
+    QListWidgetItem *entry = nullptr;
     for (int i = 0; i < w.lstfolders->count(); ++i)
-        if (w.lstfolders->item(i)->data(Qt::UserRole).toString() == sub) entry = w.lstfolders->item(i);
+        if (w.lstfolders->item(i)->data(Qt::UserRole).toString() == sub)
+            entry = w.lstfolders->item(i);
     ASSERT_NE(entry, nullptr);
     w.lstfolders->scrollToItem(entry);
-    QTest::mouseClick(w.lstfolders->viewport(), Qt::LeftButton, {}, w.lstfolders->visualItemRect(entry).center());
+    QTest::mouseClick(w.lstfolders->viewport(), Qt::LeftButton, {},
+                      w.lstfolders->visualItemRect(entry).center());
     EXPECT_EQ(w.lstfolders->Path(), sub);
     EXPECT_EQ(QDir::currentPath(), sub);
     ASSERT_EQ(common::Event_List_Count, 1);
@@ -241,13 +275,18 @@ protected:
     {
         BrowserGrid::SetUp();
         // Dates, peaks and names in different orders.
-        const struct { const char* name; int day; double vertical; } files[] = {
-            {"00100.VXZ", 12, 900}, {"00099(2).VXZ", 10, 300}, {"00012.VXZ", 14, 600},
+        const struct {
+            const char *name;
+            int day;
+            double vertical;
+        } files[] = {
+            {"00100.VXZ", 12, 900},  {"00099(2).VXZ", 10, 300}, {"00012.VXZ", 14, 600},
             {"00200.VXZ", 11, 1200}, {"00012(1).VXZ", 13, 100},
         };
         int n = 20;
-        for (const auto& f : files) {
-            fx::WaveformSpec s = waveform(std::uint16_t(n++), {21, 4, std::uint8_t(f.day), 12, 0, 0});
+        for (const auto &f : files) {
+            fx::WaveformSpec s =
+                waveform(std::uint16_t(n++), {21, 4, std::uint8_t(f.day), 12, 0, 0});
             s.radial.amplitude = s.transverse.amplitude = 50;
             s.vertical.amplitude = f.vertical;
             put(QString::fromLatin1(f.name), fx::makeWaveform(s));
@@ -257,25 +296,26 @@ protected:
 
 TEST_F(BrowserSort, HeaderClicksSortAndKeepTheDirectionCode)
 {
-    KRPPresentVX300& w = open();
+    KRPPresentVX300 &w = open();
     ASSERT_EQ(common::Event_List_Count, 5);
-    const QStringList byDate = {"00099(2).VXZ", "00200.VXZ", "00100.VXZ", "00012(1).VXZ", "00012.VXZ"};
+    const QStringList byDate = {"00099(2).VXZ", "00200.VXZ", "00100.VXZ", "00012(1).VXZ",
+                                "00012.VXZ"};
     QStringList byDateDown = byDate;
     std::reverse(byDateDown.begin(), byDateDown.end());
     const struct Step {
         int header;
-        const char* code;
+        const char *code;
         QStringList files;
     } steps[] = {
-        {0, "4", byDate},        // the build: a fresh installation sorts ascending by date
-        {4, "-6", byDateDown},   // the date header again: descending
-        {6, "-6", byDateDown},   // End Date after "-6": descending, the code stays
+        {0, "4", byDate},      // the build: a fresh installation sorts ascending by date
+        {4, "-6", byDateDown}, // the date header again: descending
+        {6, "-6", byDateDown}, // End Date after "-6": descending, the code stays
         {6, "-6", byDateDown},
         {8, "8", {"00012(1).VXZ", "00099(2).VXZ", "00012.VXZ", "00100.VXZ", "00200.VXZ"}},
         {2, "2", {"00012.VXZ", "00012(1).VXZ", "00099(2).VXZ", "00100.VXZ", "00200.VXZ"}},
         {2, "-8", {"00200.VXZ", "00100.VXZ", "00099(2).VXZ", "00012(1).VXZ", "00012.VXZ"}},
     };
-    for (const Step& s : steps) {
+    for (const Step &s : steps) {
         SCOPED_TRACE("header " + std::to_string(s.header));
         if (s.header) {
             ASSERT_TRUE(click(w, 0, s.header));
@@ -285,7 +325,8 @@ TEST_F(BrowserSort, HeaderClicksSortAndKeepTheDirectionCode)
         EXPECT_EQ(column(w, 2), s.files);
         // No highlight is left: cells white, marks the button face.
         for (int r = 1; r <= 5; ++r) {
-            EXPECT_EQ(w.KRPDataDetail->cellBackColorAt(r, 3), r == 1 && !s.header ? 0xFFC0C0 : 0xFFFFFF);
+            EXPECT_EQ(w.KRPDataDetail->cellBackColorAt(r, 3),
+                      r == 1 && !s.header ? 0xFFC0C0 : 0xFFFFFF);
             EXPECT_EQ(w.KRPDataDetail->cellBackColorAt(r, 0), ui::vbButtonFace);
         }
     }
@@ -293,15 +334,16 @@ TEST_F(BrowserSort, HeaderClicksSortAndKeepTheDirectionCode)
 
 TEST_F(BrowserSort, MarksTravelWithTheirRows)
 {
-    KRPPresentVX300& w = open();
-    ui::FlexGrid& grid = *w.KRPDataDetail;
-    ASSERT_TRUE(click(w, 2, 0));  // row headings toggle the marks
+    KRPPresentVX300 &w = open();
+    ui::FlexGrid &grid = *w.KRPDataDetail;
+    ASSERT_TRUE(click(w, 2, 0)); // row headings toggle the marks
     ASSERT_TRUE(click(w, 5, 0));
     const QString second = grid.TextMatrix(2, 2), fifth = grid.TextMatrix(5, 2);
     ASSERT_TRUE(click(w, 0, 8));
     QStringList marked;
     for (int r = 1; r <= 5; ++r)
-        if (grid.TextMatrix(r, 0) == QLatin1String("X")) marked << grid.TextMatrix(r, 2);
+        if (grid.TextMatrix(r, 0) == QLatin1String("X"))
+            marked << grid.TextMatrix(r, 2);
     marked.sort();
     QStringList want = {second, fifth};
     want.sort();
@@ -317,24 +359,25 @@ TEST_F(BrowserSort, MarksTravelWithTheirRows)
 
 TEST_F(BrowserSort, RowHeadingAndDragAcrossTheRowToggleTheMarkOnce)
 {
-    KRPPresentVX300& w = open();
-    ui::FlexGrid& grid = *w.KRPDataDetail;
+    KRPPresentVX300 &w = open();
+    ui::FlexGrid &grid = *w.KRPDataDetail;
     const QString shown = common::Event_File;
     ASSERT_TRUE(click(w, 3, 0));
     EXPECT_EQ(grid.TextMatrix(3, 0), QStringLiteral("X"));
-    EXPECT_EQ(common::Event_File, shown);  // a row heading marks, it does not show
+    EXPECT_EQ(common::Event_File, shown); // a row heading marks, it does not show
     ASSERT_TRUE(click(w, 3, 0));
     EXPECT_EQ(grid.TextMatrix(3, 0), QStringLiteral(" "));
 
     // A drag from column 1 to column 10 of row 4, through every cell between.
     QRect cell;
-    QWidget* surface = grid.cellSurface(4, 1, &cell);
+    QWidget *surface = grid.cellSurface(4, 1, &cell);
     ASSERT_NE(surface, nullptr);
     QTest::mousePress(surface, Qt::LeftButton, {}, cell.center());
     for (int c = 2; c <= 10; ++c) {
         ASSERT_EQ(grid.cellSurface(4, c, &cell), surface);
-        QMouseEvent move(QEvent::MouseMove, QPointF(cell.center()), surface->mapToGlobal(QPointF(cell.center())),
-                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, QPointF(cell.center()),
+                         surface->mapToGlobal(QPointF(cell.center())), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
         QApplication::sendEvent(surface, &move);
     }
     QTest::mouseRelease(surface, Qt::LeftButton, {}, cell.center());
@@ -345,10 +388,10 @@ TEST_F(BrowserSort, RowHeadingAndDragAcrossTheRowToggleTheMarkOnce)
 TEST_F(BrowserGrid, HeaderClickWithOneEventShowsItsRow)
 {
     put(QStringLiteral("00001.VXZ"), fx::makeWaveform(waveform(1, {21, 3, 10, 14, 30, 5})));
-    KRPPresentVX300& w = open();
+    KRPPresentVX300 &w = open();
     common::Event_File.clear();
     ASSERT_TRUE(click(w, 0, 8));
-    EXPECT_EQ(w.GridSortUD->text(), QStringLiteral("4"));  // no sort
+    EXPECT_EQ(w.GridSortUD->text(), QStringLiteral("4")); // no sort
     EXPECT_EQ(common::Event_File, path(QStringLiteral("00001.VXZ")));
     EXPECT_EQ(w.KRPDataDetail->Row(), 1);
     EXPECT_EQ(w.KRPDataDetail->Col(), 2);
@@ -356,8 +399,8 @@ TEST_F(BrowserGrid, HeaderClickWithOneEventShowsItsRow)
 
 TEST_F(BrowserSort, ClickShowsTheRowAndMovesTheHighlight)
 {
-    KRPPresentVX300& w = open();
-    ui::FlexGrid& grid = *w.KRPDataDetail;
+    KRPPresentVX300 &w = open();
+    ui::FlexGrid &grid = *w.KRPDataDetail;
     ASSERT_TRUE(click(w, 4, 5));
     EXPECT_EQ(common::Event_File, path(grid.TextMatrix(4, 2)));
     EXPECT_EQ(w.CROW->text(), QStringLiteral("4"));
@@ -373,10 +416,11 @@ TEST_F(BrowserSort, ClickShowsTheRowAndMovesTheHighlight)
 
 TEST_F(BrowserSort, PopupCommandThatAsksForARebuildRebuildsAfterItReturns)
 {
-    KRPPresentVX300& w = open();
-    ui::FlexGrid& grid = *w.KRPDataDetail;
+    KRPPresentVX300 &w = open();
+    ui::FlexGrid &grid = *w.KRPDataDetail;
     const QString shown = common::Event_File, clicked = path(grid.TextMatrix(3, 2));
-    QAction* remove = Forms::KRPPopupMenu().popmnu->addAction(QStringLiteral("Remove for the test"));
+    QAction *remove =
+        Forms::KRPPopupMenu().popmnu->addAction(QStringLiteral("Remove for the test"));
     QString fileDuringCommand, eventDuringCommand;
     int rowsDuringCommand = 0;
     QObject::connect(remove, &QAction::triggered, [&] {
@@ -387,7 +431,7 @@ TEST_F(BrowserSort, PopupCommandThatAsksForARebuildRebuildsAfterItReturns)
         w.LROW->setText(QStringLiteral("-1"));
         w.CROW->setText(QStringLiteral("1"));
     });
-    ui::setPopupHandlerForTests([&](QMenu* menu) {
+    ui::setPopupHandlerForTests([&](QMenu *menu) {
         ASSERT_EQ(menu, Forms::KRPPopupMenu().popmnu.data());
         remove->trigger();
     });
@@ -395,18 +439,18 @@ TEST_F(BrowserSort, PopupCommandThatAsksForARebuildRebuildsAfterItReturns)
     ui::setPopupHandlerForTests({});
 
     EXPECT_EQ(fileDuringCommand, clicked);
-    EXPECT_EQ(eventDuringCommand, shown);  // the right click does not load the event
+    EXPECT_EQ(eventDuringCommand, shown); // the right click does not load the event
     EXPECT_EQ(rowsDuringCommand, 5);
-    EXPECT_EQ(common::Event_List_Count, 4);  // rebuilt after the popup returned
+    EXPECT_EQ(common::Event_List_Count, 4); // rebuilt after the popup returned
     EXPECT_FALSE(column(w, 2).contains(QFileInfo(clicked).fileName()));
 }
 
 TEST_F(BrowserSort, RightClickHighlightsWithoutLoadingAndDoubleClickAnalysesTheClickedEvent)
 {
-    KRPPresentVX300& w = open();
-    ui::FlexGrid& grid = *w.KRPDataDetail;
+    KRPPresentVX300 &w = open();
+    ui::FlexGrid &grid = *w.KRPDataDetail;
     const QString shown = common::Event_File;
-    ui::setPopupHandlerForTests([](QMenu*) {});
+    ui::setPopupHandlerForTests([](QMenu *) {});
     ASSERT_TRUE(click(w, 2, 3, Qt::RightButton));
     ui::setPopupHandlerForTests({});
     EXPECT_EQ(common::Event_File, shown);
@@ -417,7 +461,7 @@ TEST_F(BrowserSort, RightClickHighlightsWithoutLoadingAndDoubleClickAnalysesTheC
     EXPECT_EQ(common::Event_List_Count, 5);
 
     ASSERT_TRUE(click(w, 5, 3, Qt::LeftButton, true));
-    auto* analysis = ui::formIfLoaded<KRPAnalyzeVX300>();
+    auto *analysis = ui::formIfLoaded<KRPAnalyzeVX300>();
     ASSERT_NE(analysis, nullptr);
     EXPECT_TRUE(analysis->Visible());
     EXPECT_FALSE(analysis->isModalShowing());

@@ -8,21 +8,22 @@ using namespace browse;
 namespace {
 // The definition's outer height: client area 8775 plus title bar, menu and borders.
 constexpr double DesignOuterHeight = 9465;
-}
+} // namespace
 
 TEST(BrowserLayout, WidthSpreadsGridFilesAndPanel)
 {
     struct Case {
         double W;
         double gridLeft, filesWidth, foldersWidth, detailWidth, waveWidth, calLeft;
-        int control;  // index in PanelControls
+        int control; // index in PanelControls
         double controlLeft;
     };
     const Case cases[] = {
-        {11900, 2030, 1895, 1695, 11765, 10805, 11165, 0, 600.0 * 11765 / 11775},   // LText 599.49
-        {15000, 5130, 4995, 4795, 14865, 13905, 14265, 14, 10440.0 * 14865 / 11775}, // LastCal 13179.67
+        {11900, 2030, 1895, 1695, 11765, 10805, 11165, 0, 600.0 * 11765 / 11775}, // LText 599.49
+        {15000, 5130, 4995, 4795, 14865, 13905, 14265, 14,
+         10440.0 * 14865 / 11775}, // LastCal 13179.67
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         const BrowserLayout l = browserLayout(c.W, DesignOuterHeight, DesignTraceTop, false);
         ASSERT_TRUE(l.changed);
         EXPECT_FALSE(l.resizeWindow);
@@ -33,7 +34,8 @@ TEST(BrowserLayout, WidthSpreadsGridFilesAndPanel)
         EXPECT_DOUBLE_EQ(l.folders.Width, c.foldersWidth);
         EXPECT_DOUBLE_EQ(l.detail.Width, c.detailWidth);
         EXPECT_DOUBLE_EQ(l.panelLefts[std::size_t(c.control)], c.controlLeft);
-        EXPECT_NEAR(l.panelLefts[std::size_t(c.control)], c.control == 0 ? 599.49 : 13179.67, 0.005);
+        EXPECT_NEAR(l.panelLefts[std::size_t(c.control)], c.control == 0 ? 599.49 : 13179.67,
+                    0.005);
         for (int i = 0; i < 4; ++i) {
             EXPECT_DOUBLE_EQ(l.waves[std::size_t(i)].Left, 360);
             EXPECT_DOUBLE_EQ(l.waves[std::size_t(i)].Width, c.waveWidth);
@@ -43,7 +45,7 @@ TEST(BrowserLayout, WidthSpreadsGridFilesAndPanel)
     }
     // every moved panel control keeps its row and its share of the width
     const BrowserLayout l = browserLayout(15000, DesignOuterHeight, DesignTraceTop, false);
-    EXPECT_DOUBLE_EQ(l.panelLefts[7], 120.0 / 11775 * 14865);  // Label7
+    EXPECT_DOUBLE_EQ(l.panelLefts[7], 120.0 / 11775 * 14865); // Label7
     EXPECT_STREQ(PanelControls[14].name, "LastCal");
 }
 
@@ -58,11 +60,11 @@ TEST(BrowserLayout, HeightFollowsThePreviousTraceTop)
     const Step steps[] = {
         {DesignOuterHeight, 3600, 2880, 2175, 1440, (DesignOuterHeight - 3600 - 1065) / 4},
         {12000, 4560, 3825, 3105, 2370, 1593.75},
-        {11000, 3600, 2880, 2175, 1440, 1583.75},  // 4560 / 11000 = 0.415: the fixed layout
-        {11000, 4180, 3445, 2725, 1990, (11000 - 4180 - 1065) / 4.0},  // 3600 / 11000 = 0.327
+        {11000, 3600, 2880, 2175, 1440, 1583.75}, // 4560 / 11000 = 0.415: the fixed layout
+        {11000, 4180, 3445, 2725, 1990, (11000 - 4180 - 1065) / 4.0}, // 3600 / 11000 = 0.327
     };
     double previousTop = DesignTraceTop;
-    for (const Step& s : steps) {
+    for (const Step &s : steps) {
         const BrowserLayout l = browserLayout(11900, s.H, previousTop, false);
         EXPECT_DOUBLE_EQ(l.waves[0].Top, s.traceTop) << s.H;
         EXPECT_DOUBLE_EQ(l.cals[0].Top, s.traceTop);
@@ -80,7 +82,8 @@ TEST(BrowserLayout, HeightFollowsThePreviousTraceTop)
         previousTop = l.waves[0].Top;
     }
     // the definition's height gives the definition's trace height
-    EXPECT_DOUBLE_EQ(browserLayout(11900, DesignOuterHeight, DesignTraceTop, false).traceHeight, 1200);
+    EXPECT_DOUBLE_EQ(browserLayout(11900, DesignOuterHeight, DesignTraceTop, false).traceHeight,
+                     1200);
 }
 
 TEST(BrowserLayout, ShareOfExactlyPointThirtyEightKeepsTheFixedLayout)

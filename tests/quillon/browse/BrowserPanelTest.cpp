@@ -19,7 +19,8 @@ protected:
     void SetUp() override
     {
         BrowserTest::SetUp();
-        if (IsSkipped()) return;
+        if (IsSkipped())
+            return;
         fx::WaveformSpec wave = waveform(1, {21, 3, 10, 14, 30, 5});
         wave.seismicTrigger = 205;
         wave.airTrigger = 120;
@@ -39,17 +40,18 @@ protected:
         BrowserTest::TearDown();
     }
 
-    void show(KRPPresentVX300& w, int row)
+    void show(KRPPresentVX300 &w, int row)
     {
         w.CROW->setText(QString::number(row));
         w.Show_Selected_File();
     }
 
     // "<peak> <unit> @ <frequency> Hz" as the panel writes it.
-    static QString channel(double peak, std::uint16_t freqTenths, const char* unit)
+    static QString channel(double peak, std::uint16_t freqTenths, const char *unit)
     {
-        return vb::FormatShown(peak, QStringLiteral("0.0###")) + QLatin1Char(' ') + QLatin1String(unit) +
-               QStringLiteral(" @ ") + vb::CStrShown(freqTenths / 10.0) + QStringLiteral(" Hz");
+        return vb::FormatShown(peak, QStringLiteral("0.0###")) + QLatin1Char(' ') +
+               QLatin1String(unit) + QStringLiteral(" @ ") + vb::CStrShown(freqTenths / 10.0) +
+               QStringLiteral(" Hz");
     }
 };
 
@@ -58,13 +60,14 @@ struct Box {
     long colour;
 };
 
-Box boxesOf(const KRPPresentVX300& w)
+Box boxesOf(const KRPPresentVX300 &w)
 {
-    return {w.Caption(), w.LText->text(), w.AText->text(), w.SampleRate->text(), w.SeismicTrigger->text(),
-            w.AcousticTrigger->text(), w.Label6->text(), w.Label8->text(), ui::foreColor(w.SeismicTrigger)};
+    return {w.Caption(),          w.LText->text(),          w.AText->text(),
+            w.SampleRate->text(), w.SeismicTrigger->text(), w.AcousticTrigger->text(),
+            w.Label6->text(),     w.Label8->text(),         ui::foreColor(w.SeismicTrigger)};
 }
 
-void expectBoxes(const Box& got, const Box& want)
+void expectBoxes(const Box &got, const Box &want)
 {
     EXPECT_EQ(got.caption, want.caption);
     EXPECT_EQ(got.LText, want.LText);
@@ -81,47 +84,74 @@ void expectBoxes(const Box& got, const Box& want)
 // SeismicTrigger depends on the event shown before, so the order matters.
 TEST_F(BrowserPanel, BoxesCaptionAndColourForEachKindAndSetting)
 {
-    KRPPresentVX300& w = open();
+    KRPPresentVX300 &w = open();
     const Shown wave{events[0]}, pulse{events[1]}, bar{events[2]};
-    auto& c = common::Settings_Cache;
-    auto airBox = [](const Shown& s) {
+    auto &c = common::Settings_Cache;
+    auto airBox = [](const Shown &s) {
         return vb::Format(s.airDb(), QStringLiteral("0")) + QStringLiteral(" dBL (") +
                vb::Format(s.airPsi(), QStringLiteral("#.00000##")) + QStringLiteral(" psi @ ") +
                vb::CStr(s.e.expected.freqA / 10.0) + QStringLiteral(" Hz)");
     };
     const QString trigger = vb::CStr(205 / 2048.0 * 1000 / 4 / 100) + QStringLiteral(" in/s");
-    const QString seismicLabel = QStringLiteral("Seismic Trigger: "), airLabel = QStringLiteral("Air Trigger: ");
+    const QString seismicLabel = QStringLiteral("Seismic Trigger: "),
+                  airLabel = QStringLiteral("Air Trigger: ");
     const QString barLabel = QStringLiteral("Bar Samples total/shown: ");
-    const QString vectorSum = vb::Format(bar.vectorSum(), QStringLiteral("####.#0")) + QStringLiteral(" in/s");
+    const QString vectorSum =
+        vb::Format(bar.vectorSum(), QStringLiteral("####.#0")) + QStringLiteral(" in/s");
 
     struct Step {
-        const char* what;
-        const char* graphs;
-        const char* printVs;
+        const char *what;
+        const char *graphs;
+        const char *printVs;
         int row;
         Box want;
     };
     const Step steps[] = {
-        {"waveform", "NNN", "Y", 1,
-         {"Quick Viewing Event # 1 / VX3-10421", channel(wave.velocity(wave.e.expected.peakR), wave.e.expected.freqR, "in/s"),
+        {"waveform",
+         "NNN",
+         "Y",
+         1,
+         {"Quick Viewing Event # 1 / VX3-10421",
+          channel(wave.velocity(wave.e.expected.peakR), wave.e.expected.freqR, "in/s"),
           airBox(wave), "1024/sec", trigger, "120.0dBL", seismicLabel, airLabel, 0}},
-        {"air hidden", "SNN", "Y", 1,
-         {"Quick Viewing Event # 1 / VX3-10421", channel(wave.velocity(wave.e.expected.peakR), wave.e.expected.freqR, "in/s"),
-          "", "1024/sec", trigger, "120.0dBL", seismicLabel, airLabel, 0}},
-        {"calibration pulse", "NNN", "Y", 2,
-         {"Quick Viewing Event # 2 / VX3-10421", channel(pulse.velocity(pulse.e.expected.peakR), pulse.e.expected.freqR, "in/s"),
-          airBox(pulse), "100/sec", "", "N", "", airLabel, 0}},  // the reader's rate of a pulse event
-        {"bar graph, vector sum red", "SNS", "Y", 3,
-         {"Event # 3 / VX3-10421", channel(bar.velocity(bar.e.expected.peakR), bar.e.expected.freqR, "in/s"), "", "1024/sec",
+        {"air hidden",
+         "SNN",
+         "Y",
+         1,
+         {"Quick Viewing Event # 1 / VX3-10421",
+          channel(wave.velocity(wave.e.expected.peakR), wave.e.expected.freqR, "in/s"), "",
+          "1024/sec", trigger, "120.0dBL", seismicLabel, airLabel, 0}},
+        {"calibration pulse",
+         "NNN",
+         "Y",
+         2,
+         {"Quick Viewing Event # 2 / VX3-10421",
+          channel(pulse.velocity(pulse.e.expected.peakR), pulse.e.expected.freqR, "in/s"),
+          airBox(pulse), "100/sec", "", "N", "", airLabel,
+          0}}, // the reader's rate of a pulse event
+        {"bar graph, vector sum red",
+         "SNS",
+         "Y",
+         3,
+         {"Event # 3 / VX3-10421",
+          channel(bar.velocity(bar.e.expected.peakR), bar.e.expected.freqR, "in/s"), "", "1024/sec",
           vectorSum, "17/17", QStringLiteral("Vector Sum: "), barLabel, 0x0000FF}},
-        {"bar graph, no vector sum: the colour stays", "NNN", "N", 3,
-         {"Event # 3 / VX3-10421", channel(bar.velocity(bar.e.expected.peakR), bar.e.expected.freqR, "in/s"), "", "1024/sec",
+        {"bar graph, no vector sum: the colour stays",
+         "NNN",
+         "N",
+         3,
+         {"Event # 3 / VX3-10421",
+          channel(bar.velocity(bar.e.expected.peakR), bar.e.expected.freqR, "in/s"), "", "1024/sec",
           "", "17/17", "", barLabel, 0x0000FF}},
-        {"waveform after a red vector sum: black", "NNN", "Y", 1,
-         {"Quick Viewing Event # 1 / VX3-10421", channel(wave.velocity(wave.e.expected.peakR), wave.e.expected.freqR, "in/s"),
+        {"waveform after a red vector sum: black",
+         "NNN",
+         "Y",
+         1,
+         {"Quick Viewing Event # 1 / VX3-10421",
+          channel(wave.velocity(wave.e.expected.peakR), wave.e.expected.freqR, "in/s"),
           airBox(wave), "1024/sec", trigger, "120.0dBL", seismicLabel, airLabel, 0}},
     };
-    for (const Step& s : steps) {
+    for (const Step &s : steps) {
         SCOPED_TRACE(s.what);
         c.Graphs = QString::fromLatin1(s.graphs);
         c.Print_VS = QString::fromLatin1(s.printVs);
@@ -137,10 +167,10 @@ TEST_F(BrowserPanel, MillimetresAndGermanTexts)
     common::Settings_Cache.Units = QStringLiteral("MM");
     common::setTableLanguage(common::Language::German);
     vb::setShownNumberLocale(QLocale(QLocale::German, QLocale::Germany));
-    KRPPresentVX300& w = open();
+    KRPPresentVX300 &w = open();
     show(w, 1);
     const Shown wave{events[0]};
-    const fx::Expected& e = wave.e.expected;
+    const fx::Expected &e = wave.e.expected;
     EXPECT_EQ(common::Velocity_Unit, QStringLiteral("MM/s"));
     EXPECT_EQ(w.Caption(), common::LoadResString(1004) + QStringLiteral(" 1 / VX3-10421"));
     EXPECT_EQ(w.LText->text(), channel(wave.velocity(e.peakR) * 25.4, e.freqR, "mm/s"));
@@ -154,23 +184,26 @@ TEST_F(BrowserPanel, MillimetresAndGermanTexts)
 // shown before stays, and the caption says which file failed.
 TEST_F(BrowserPanel, UnreadableFileEmptiesThePanelAndThePictures)
 {
-    KRPPresentVX300& w = open();
+    KRPPresentVX300 &w = open();
     show(w, 1);
     ASSERT_FALSE(w.LText->text().isEmpty());
     putBytes(QStringLiteral("00003.VXZ"), QByteArray(2000, '\x33'));
     show(w, 3);
     EXPECT_EQ(common::Current_File, path(QStringLiteral("00003.VXZ")));
     EXPECT_EQ(w.Caption(), QStringLiteral("00003.VXZ: ") + common::LoadResString(1500));
-    for (QLineEdit* box : {w.LText.data(), w.TText.data(), w.VText.data(), w.AText.data(), w.SampleRate.data(),
-                           w.SeismicTrigger.data(), w.AcousticTrigger.data(), w.LastCal.data()})
+    for (QLineEdit *box :
+         {w.LText.data(), w.TText.data(), w.VText.data(), w.AText.data(), w.SampleRate.data(),
+          w.SeismicTrigger.data(), w.AcousticTrigger.data(), w.LastCal.data()})
         EXPECT_TRUE(box->text().isEmpty()) << box->objectName().toStdString();
-    for (ui::PictureBox* p : {w.LWave.data(), w.TWave.data(), w.VWave.data(), w.AWave.data(), w.LCal.data()}) {
-        const QImage& image = p->image();
+    for (ui::PictureBox *p :
+         {w.LWave.data(), w.TWave.data(), w.VWave.data(), w.AWave.data(), w.LCal.data()}) {
+        const QImage &image = p->image();
         ASSERT_FALSE(image.isNull());
         const QRgb back = image.pixel(0, 0);
         bool plain = true;
         for (int y = 0; y < image.height() && plain; ++y)
-            for (int x = 0; x < image.width() && plain; ++x) plain = image.pixel(x, y) == back;
+            for (int x = 0; x < image.width() && plain; ++x)
+                plain = image.pixel(x, y) == back;
         EXPECT_TRUE(plain) << p->objectName().toStdString();
     }
     // The highlight moved to the failed row.
@@ -180,10 +213,10 @@ TEST_F(BrowserPanel, UnreadableFileEmptiesThePanelAndThePictures)
 
 TEST_F(BrowserPanel, CalculatorAnswersAndRefusesQuietly)
 {
-    KRPPresentVX300& w = open();
+    KRPPresentVX300 &w = open();
     const struct {
-        const char* entry;  // nullptr: Cancel
-        const char* message;  // nullptr: none
+        const char *entry;   // nullptr: Cancel
+        const char *message; // nullptr: none
     } cases[] = {
         {"0.0145", "0.0145 psi = 134 dB"},
         {"abc", "Enter a pressure greater than 0 psi."},
@@ -192,14 +225,17 @@ TEST_F(BrowserPanel, CalculatorAnswersAndRefusesQuietly)
         {"", nullptr},
         {nullptr, nullptr},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         SCOPED_TRACE(c.entry ? c.entry : "Cancel");
         testsupport::clearMessages();
-        if (c.entry) testsupport::answerText(QString::fromLatin1(c.entry));
-        else testsupport::answerCancel();
-        if (c.message) testsupport::answerButton(platform::dialogs::vbOK);
+        if (c.entry)
+            testsupport::answerText(QString::fromLatin1(c.entry));
+        else
+            testsupport::answerCancel();
+        if (c.message)
+            testsupport::answerButton(platform::dialogs::vbOK);
         w.Command1->click();
-        const auto& records = testsupport::messages();
+        const auto &records = testsupport::messages();
         ASSERT_EQ(records.size(), c.message ? 2u : 1u);
         EXPECT_EQ(records[0].text, QStringLiteral("Input psi to convert to dB"));
         if (c.message) {

@@ -28,7 +28,8 @@ protected:
     void SetUp() override
     {
         BrowserWithoutCommandLine::SetUp();
-        if (IsSkipped()) return;
+        if (IsSkipped())
+            return;
         ASSERT_TRUE(startup::createConfigDatabase(startup::configDatabasePath()));
         platform::db::Database db;
         ASSERT_TRUE(startup::openConfigDatabase(db));
@@ -43,12 +44,14 @@ protected:
         BrowserWithoutCommandLine::TearDown();
     }
     // A click of the real pointer on a toolbar button of the browser.
-    static bool clickToolbar(KRPPresentVX300& w, int button)
+    static bool clickToolbar(KRPPresentVX300 &w, int button)
     {
-        QWidget* b = w.Toolbar1->widgetForAction(w.Toolbar1Button(button));
-        if (!b) return false;
+        QWidget *b = w.Toolbar1->widgetForAction(w.Toolbar1Button(button));
+        if (!b)
+            return false;
         const QPoint at = b->mapToGlobal(b->rect().center());
-        return testsupport::xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+        return testsupport::xdotool(
+            {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
     }
 };
 
@@ -59,11 +62,11 @@ TEST_F(BrowserOnWindowManager, AfterAFileCopyTheToolbarsConfigurationOpensTheSet
     ASSERT_TRUE(testsupport::onWindowManager());
     put(QStringLiteral("00001.VXZ"), fx::makeWaveform(waveform(1, {21, 3, 10, 14, 30, 5})));
     put(QStringLiteral("00002.VXZ"), fx::makeWaveform(waveform(2, {21, 3, 10, 14, 40, 5})));
-    KRPPresentVX300& w = open();
+    KRPPresentVX300 &w = open();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w, 5000));
     w.KRPDataDetail->setTextMatrix(1, 0, QStringLiteral("X"));
     w.mnucopy_Click();
-    KRPMultiUse& m = Forms::KRPMultiUse();
+    KRPMultiUse &m = Forms::KRPMultiUse();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&m, 5000));
     const QString to = folder + QStringLiteral("/Copies");
     ASSERT_TRUE(QDir().mkdir(to));
@@ -72,21 +75,24 @@ TEST_F(BrowserOnWindowManager, AfterAFileCopyTheToolbarsConfigurationOpensTheSet
     testsupport::answerButton(platform::dialogs::vbOK);
     m.Command1[0]->click();
     ASSERT_FALSE(m.isLoaded());
-    QTest::qWait(500);  // the window manager hands the focus on
+    QTest::qWait(500); // the window manager hands the focus on
 
     ASSERT_TRUE(clickToolbar(w, 13));
     QTest::qWaitFor([] { return ui::formIfLoaded<KRPCONFIG>() != nullptr; }, 5000);
-    QTest::qWait(500);  // the activations the click brings have come
+    QTest::qWait(500); // the activations the click brings have come
     ASSERT_TRUE(ui::formIfLoaded<KRPCONFIG>());
     EXPECT_TRUE(Forms::KRPCONFIG().isVisible());
     EXPECT_EQ(ui::Forms::ActiveForm(), &Forms::KRPCONFIG());
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
-bool dark(QRgb c) { return qRed(c) < 80 && qGreen(c) < 80 && qBlue(c) < 80; }
+bool dark(QRgb c)
+{
+    return qRed(c) < 80 && qGreen(c) < 80 && qBlue(c) < 80;
+}
 
 // Maximised under the window manager, each calibration picture stands inside
 // the window and shows its whole pulse: the fixture's one cycle falls below
@@ -95,12 +101,12 @@ TEST_F(BrowserOnWindowManager, MaximisedTheCalibrationPulsesShowWhole)
 {
     ASSERT_TRUE(testsupport::onWindowManager());
     put(QStringLiteral("00001.VXZ"), fx::makeWaveform(waveform(1, {21, 3, 10, 14, 30, 5})));
-    KRPPresentVX300& w = open();
+    KRPPresentVX300 &w = open();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w, 5000));
     w.showMaximized();
-    QTest::qWait(800);  // the window manager's placing and the redraw at the new size
+    QTest::qWait(800); // the window manager's placing and the redraw at the new size
     const QImage shot = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    for (const ui::PictureBox* p : {w.LCal.data(), w.TCal.data(), w.VCal.data(), w.ACal.data()}) {
+    for (const ui::PictureBox *p : {w.LCal.data(), w.TCal.data(), w.VCal.data(), w.ACal.data()}) {
         SCOPED_TRACE(p->objectName().toStdString());
         const QRect r(p->mapTo(&w, QPoint()), p->size());
         ASSERT_TRUE(w.rect().contains(r)) << r.right() << " of " << w.width();
@@ -108,14 +114,16 @@ TEST_F(BrowserOnWindowManager, MaximisedTheCalibrationPulsesShowWhole)
         auto darkIn = [&](int x0, int x1, int y0, int y1) {
             for (int x = x0; x <= x1; ++x)
                 for (int y = y0; y <= y1; ++y)
-                    if (dark(shot.pixel(x, y))) return true;
+                    if (dark(shot.pixel(x, y)))
+                        return true;
             return false;
         };
         const int half = r.left() + r.width() / 2;
-        EXPECT_TRUE(darkIn(r.left() + 2, half - 2, centre + 4, r.bottom()));   // the first half below
-        EXPECT_TRUE(darkIn(half + 2, r.right() - 2, r.top(), centre - 4));     // the second above
-        EXPECT_TRUE(darkIn(r.right() - 4, r.right(), centre - r.height() / 8, centre + r.height() / 8));  // and back
+        EXPECT_TRUE(darkIn(r.left() + 2, half - 2, centre + 4, r.bottom())); // the first half below
+        EXPECT_TRUE(darkIn(half + 2, r.right() - 2, r.top(), centre - 4));   // the second above
+        EXPECT_TRUE(darkIn(r.right() - 4, r.right(), centre - r.height() / 8,
+                           centre + r.height() / 8)); // and back
     }
 }
 
-}  // namespace
+} // namespace

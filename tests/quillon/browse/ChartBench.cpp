@@ -7,8 +7,8 @@
 //    inserts executed directly in one transaction: aim at most 1.5 times.
 // Run by hand; never a test.
 
-#include "quillon/browse/KRPBOMVX300.h"
 #include "chart/StandardsDb.h"
+#include "quillon/browse/KRPBOMVX300.h"
 
 #include "platform/app/NumericLocale.h"
 #include "platform/db/Database.h"
@@ -25,8 +25,8 @@ namespace {
 
 void reportAgainst(const char *what, double s, double reference, double limit)
 {
-    std::printf("  %-52s %8.3f s   reference %.3f s   aim < %.3f s  %s\n", what, s, reference, limit,
-                s < limit ? "ok" : "SLOW");
+    std::printf("  %-52s %8.3f s   reference %.3f s   aim < %.3f s  %s\n", what, s, reference,
+                limit, s < limit ? "ok" : "SLOW");
 }
 
 void chartsOfTheLargestEvent(KRPPresentVX300 &w)
@@ -73,13 +73,17 @@ void addingAStandard()
     platform::db::Database db;
     chart::openStandardsDb(db);
     const double add = seconds([&] {
-        chart::addStandard(db, {chart::allocateIndex(db), QStringLiteral("BENCH"), QStringLiteral("Bench"), 1, 1000}, 3);
+        chart::addStandard(
+            db,
+            {chart::allocateIndex(db), QStringLiteral("BENCH"), QStringLiteral("Bench"), 1, 1000},
+            3);
     });
     const double direct = seconds([&] {
         platform::db::Transaction tx(db);
         for (int n = 1; n <= 3; ++n) {
-            const QString insert = QStringLiteral("INSERT INTO %1 (\"Index\", \"FRQ\", \"AMP\") VALUES (?, ?, 0)")
-                                       .arg(platform::db::quoteIdentifier(chart::lineTableName(n)));
+            const QString insert =
+                QStringLiteral("INSERT INTO %1 (\"Index\", \"FRQ\", \"AMP\") VALUES (?, ?, 0)")
+                    .arg(platform::db::quoteIdentifier(chart::lineTableName(n)));
             for (int f = 1; f <= 1000; ++f)
                 db.execute(insert, {999, double(f)});
         }
@@ -89,7 +93,7 @@ void addingAStandard()
     reportAgainst("addStandard", add, direct, 1.5 * direct);
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char **argv)
 {

@@ -5,18 +5,18 @@
 
 #include "tests/quillon/browse/BrowserWindowFixture.h"
 
+#include "chart/StandardsDb.h"
 #include "quillon/browse/KRPBOMVX200.h"
 #include "quillon/browse/KRPBOMVX300.h"
-#include "chart/StandardsDb.h"
-#include "quillon/startup/StandardsPage.h"
 #include "quillon/startup/KRPProgressBar.h"
+#include "quillon/startup/StandardsPage.h"
 
 #include "common/Texts.h"
 #include "common/Vx300Reader.h"
-#include "platform/vb/ShownNumber.h"
 #include "platform/db/Database.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Screen.h"
+#include "platform/vb/ShownNumber.h"
 #include "tests/support/KnownEvent.h"
 
 #include <QApplication>
@@ -35,8 +35,14 @@ using common::LoadResString;
 
 constexpr const char *Usbm = "USBM RI 8507";
 
-bool isRed(QRgb c) { return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60; }
-bool isBlue(QRgb c) { return qBlue(c) > 200 && qRed(c) < 60 && qGreen(c) < 60; }
+bool isRed(QRgb c)
+{
+    return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60;
+}
+bool isBlue(QRgb c)
+{
+    return qBlue(c) > 200 && qRed(c) < 60 && qGreen(c) < 60;
+}
 
 bool anyIn(const QImage &img, QPoint centre, int reach, const std::function<bool(QRgb)> &test)
 {
@@ -64,7 +70,10 @@ QPoint pixelOf(const ui::PictureBox &p, double x, double y)
     return {int(x / p.ScaleWidth() * p.width()), int(y / p.ScaleHeight() * p.height())};
 }
 
-QImage imageOf(const ui::PictureBox &p) { return p.image().convertToFormat(QImage::Format_RGB32); }
+QImage imageOf(const ui::PictureBox &p)
+{
+    return p.image().convertToFormat(QImage::Format_RGB32);
+}
 
 // Where the chart puts a limit value a (in/s, "IN") at f, and the first
 // radial point of the event in memory (the right end of its circle).
@@ -79,7 +88,8 @@ QPoint firstRadialPointRim(const ui::PictureBox &p)
     const auto points = chart::eventPoints(chart::EventChannel::R);
     EXPECT_FALSE(points.empty());
     const chart::LogLogMapping m{0, 0, p.ScaleWidth(), p.ScaleHeight()};
-    const auto scale = chart::eventScale(common::Settings_Cache.Units, common::Event_Header.Sample_Kind, 0.01);
+    const auto scale =
+        chart::eventScale(common::Settings_Cache.Units, common::Event_Header.Sample_Kind, 0.01);
     const auto at = m.point(points.front().frequency, scale.value(points.front().amplitude));
     return pixelOf(p, at->x() + chart::PointRadius, at->y());
 }
@@ -122,7 +132,7 @@ protected:
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(ChartWindows, Vx300WindowDrawsTheEventInMemoryAtEveryShowing)
 {
@@ -142,7 +152,7 @@ TEST_F(ChartWindows, Vx300WindowDrawsTheEventInMemoryAtEveryShowing)
     EXPECT_EQ(w.RBOM->ScaleWidth(), chart::ChartScaleWidth);
 
     activateAnother();
-    EXPECT_FALSE(w.isLoaded());  // losing activation unloads the window
+    EXPECT_FALSE(w.isLoaded()); // losing activation unloads the window
 
     fx::WaveformSpec other = waveform(13, {});
     other.radial = {900, 12, 0.5, 3};
@@ -177,7 +187,7 @@ TEST_F(ChartWindows, Vx200WindowScansItsOwnHalfCycles)
         .serial(QStringLiteral("VX2-0815"))
         .units(QStringLiteral("IN"))
         .apply();
-    for (int i = 2; i <= 9; ++i)  // one half cycle of 8 samples, peak 128: 64 Hz at 1.0
+    for (int i = 2; i <= 9; ++i) // one half cycle of 8 samples, peak 128: 64 Hz at 1.0
         common::Channel_Data.Channel_R[i] = 128;
     common::Channel_Data.touch(10);
     common::Settings_Cache.Units = QStringLiteral("MM");
@@ -194,8 +204,9 @@ TEST_F(ChartWindows, Vx200WindowScansItsOwnHalfCycles)
     EXPECT_EQ(w.RBOM->ScaleHeight(), chart::Vx200ChartHeight);
     const double W = w.RBOM->ScaleWidth(), H = w.RBOM->ScaleHeight();
     const QImage r = imageOf(*w.RBOM);
-    EXPECT_TRUE(anyIn(r, pixelOf(*w.RBOM, W / 2 * std::log10(64.0) - chart::PointRadius, H / 3), 2, isBlue));  // the left rim
-    EXPECT_EQ(countOf(imageOf(*w.TBOM), isRed), 0);  // a channel of zeros has no point
+    EXPECT_TRUE(anyIn(r, pixelOf(*w.RBOM, W / 2 * std::log10(64.0) - chart::PointRadius, H / 3), 2,
+                      isBlue));                     // the left rim
+    EXPECT_EQ(countOf(imageOf(*w.TBOM), isRed), 0); // a channel of zeros has no point
     activateAnother();
     EXPECT_FALSE(w.isLoaded());
 }
@@ -210,8 +221,9 @@ TEST_F(ChartWindows, EditorAddsReAsksAndConfirms)
     // The taken key, the letters and the fourth line are each refused once
     // (text: an input box's answer; else the OK of a message).
     const std::vector<std::pair<bool, QString>> script = {
-        {true, Usbm}, {false, {}}, {true, "NEW"}, {true, "New standard"}, {true, "abc"}, {false, {}},
-        {true, "2.5"}, {true, "5"}, {true, "4"}, {false, {}}, {true, "2"}, {false, {}}};
+        {true, Usbm},  {false, {}}, {true, "NEW"}, {true, "New standard"},
+        {true, "abc"}, {false, {}}, {true, "2.5"}, {true, "5"},
+        {true, "4"},   {false, {}}, {true, "2"},   {false, {}}};
     for (const auto &[text, answer] : script)
         text ? testsupport::answerText(answer) : testsupport::answerButton(platform::dialogs::vbOK);
     page.AddBOM_Click();
@@ -226,22 +238,25 @@ TEST_F(ChartWindows, EditorAddsReAsksAndConfirms)
     EXPECT_EQ(m[3].text, LoadResString(1403));
     EXPECT_EQ(m[4].text, LoadResString(1373) + " frequency?");
     EXPECT_EQ(m[4].defaultText, "1");
-    EXPECT_EQ(m[6].text, LoadResString(1373) + " frequency?");  // asked again
+    EXPECT_EQ(m[6].text, LoadResString(1373) + " frequency?"); // asked again
     EXPECT_EQ(m[7].text, "End frequency?");
     EXPECT_EQ(m[7].defaultText, "100");
     EXPECT_EQ(m[10].text, "How many lines?");
     EXPECT_EQ(m[11].title, LoadResString(1224));
-    EXPECT_EQ(m[11].text, LoadResString(1206) + "? \r\n\r\n" + LoadResString(1207) + ": NEW\r\n" + LoadResString(1404)
-                              + ": New standard\r\n" + LoadResString(1106) + ": 2.5 " + LoadResString(1222) + " 5");
+    EXPECT_EQ(m[11].text, LoadResString(1206) + "? \r\n\r\n" + LoadResString(1207) + ": NEW\r\n" +
+                              LoadResString(1404) + ": New standard\r\n" + LoadResString(1106) +
+                              ": 2.5 " + LoadResString(1222) + " 5");
 
-    EXPECT_EQ(count("SELECT COUNT(*) FROM BOMTITLES WHERE BOMDEX = 5 AND BOMSTAND = 'NEW' AND EFRQ = 5"), 1);
+    EXPECT_EQ(
+        count("SELECT COUNT(*) FROM BOMTITLES WHERE BOMDEX = 5 AND BOMSTAND = 'NEW' AND EFRQ = 5"),
+        1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM \"BOMSET 1\" WHERE \"Index\" = 5"), 3);
     EXPECT_EQ(count("SELECT COUNT(*) FROM \"BOMSET 2\" WHERE \"Index\" = 5"), 3);
     EXPECT_EQ(count("SELECT COUNT(*) FROM \"BOMSET 3\" WHERE \"Index\" = 5"), 0);
     ASSERT_EQ(page.KRPBOMGrid->Rows(), 6);
     EXPECT_EQ(page.KRPBOMGrid->TextMatrix(5, 0), "5");
     EXPECT_EQ(page.KRPBOMGrid->TextMatrix(5, 1), "NEW");
-    EXPECT_EQ(common::Settings_Cache.FreqPlot, Usbm);  // the choice does not change
+    EXPECT_EQ(common::Settings_Cache.FreqPlot, Usbm); // the choice does not change
 
     // Cancel at the confirmation writes nothing.
     testsupport::clearMessages();
@@ -268,7 +283,10 @@ TEST_F(ChartWindows, EditorReadsFrequenciesTypedWithTheUsersComma)
     const auto &m = testsupport::messages();
     ASSERT_EQ(m.size(), 6u) << "no answer refused";
     EXPECT_TRUE(m[5].text.endsWith(LoadResString(1106) + ": 2,5 " + LoadResString(1222) + " 7,5"));
-    EXPECT_EQ(count("SELECT COUNT(*) FROM BOMTITLES WHERE BOMSTAND = 'NEW' AND SFRQ = 2.5 AND EFRQ = 7.5"), 1);
+    EXPECT_EQ(
+        count(
+            "SELECT COUNT(*) FROM BOMTITLES WHERE BOMSTAND = 'NEW' AND SFRQ = 2.5 AND EFRQ = 7.5"),
+        1);
 }
 
 TEST_F(ChartWindows, EditorDeletesTheSelectedStandardInGerman)
@@ -283,13 +301,14 @@ TEST_F(ChartWindows, EditorDeletesTheSelectedStandardInGerman)
     testsupport::answerButton(platform::dialogs::vbOK);
     page.DelBOM_Click();
     ASSERT_EQ(testsupport::messages().size(), 1u);
-    EXPECT_EQ(testsupport::messages()[0].text, LoadResString(1097) + ": DIN 4150-3 " + LoadResString(1405));
+    EXPECT_EQ(testsupport::messages()[0].text,
+              LoadResString(1097) + ": DIN 4150-3 " + LoadResString(1405));
     EXPECT_EQ(testsupport::messages()[0].title, LoadResString(1224));
     EXPECT_EQ(count("SELECT COUNT(*) FROM BOMTITLES WHERE BOMDEX = 2"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM \"BOMSET 1\" WHERE \"Index\" = 2"), 0);
     EXPECT_GT(count("SELECT COUNT(*) FROM \"BOMSET 1\" WHERE \"Index\" = 1"), 0);
     EXPECT_EQ(page.KRPBOMGrid->Rows(), 4);
-    EXPECT_EQ(common::Settings_Cache.FreqPlot, "DIN 4150-3");  // kept, as the choice was
+    EXPECT_EQ(common::Settings_Cache.FreqPlot, "DIN 4150-3"); // kept, as the choice was
     common::setTableLanguage(common::Language::English);
 }
 
@@ -318,24 +337,44 @@ TEST_F(ChartWindows, DamagedStandardsDatabaseIsNamedWithItsReason)
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         good = f.readAll();
     }
-    platform::db::Database holder;  // another program's lock, taken by the locked case
+    platform::db::Database holder; // another program's lock, taken by the locked case
     const struct Case {
         const char *what;
         std::function<void()> damage;
-        const char *reason;  // a part of the reason shown
+        const char *reason; // a part of the reason shown
     } cases[] = {
-        {"random bytes", [&] { put(QByteArray(8192, '\x5a') + QByteArray::number(qHash(file))); }, "not a database"},
+        {"random bytes", [&] { put(QByteArray(8192, '\x5a') + QByteArray::number(qHash(file))); },
+         "not a database"},
         {"a text file", [&] { put("Standards\r\nUSBM RI 8507\r\n"); }, "not a database"},
         {"a truncated file", [&] { put(good.left(2048)); }, ""},
-        {"a folder in its place", [&] { QFile::remove(file); QDir().mkdir(file); }, ""},
-        {"a dangling link", [&] { QFile::remove(file); QFile::link(file + ".gone", file); }, ""},
+        {"a folder in its place",
+         [&] {
+             QFile::remove(file);
+             QDir().mkdir(file);
+         },
+         ""},
+        {"a dangling link",
+         [&] {
+             QFile::remove(file);
+             QFile::link(file + ".gone", file);
+         },
+         ""},
         {"the titles replaced by a view",
-         [&] { change("ALTER TABLE BOMTITLES RENAME TO OLDTITLES; CREATE VIEW BOMTITLES AS SELECT * FROM OLDTITLES"); },
+         [&] {
+             change("ALTER TABLE BOMTITLES RENAME TO OLDTITLES; CREATE VIEW BOMTITLES AS SELECT * "
+                    "FROM OLDTITLES");
+         },
          "BOMTITLES"},
         {"locked by another program",
-         [&] { ASSERT_TRUE(holder.open(file, false)); ASSERT_TRUE(holder.execute("BEGIN EXCLUSIVE")); }, "locked"},
-        {"no BOMSTAND", [&] { change("ALTER TABLE BOMTITLES DROP COLUMN BOMSTAND"); }, "BOMTITLES has no field BOMSTAND"},
-        {"no EFRQ", [&] { change("ALTER TABLE BOMTITLES DROP COLUMN EFRQ"); }, "BOMTITLES has no field EFRQ"},
+         [&] {
+             ASSERT_TRUE(holder.open(file, false));
+             ASSERT_TRUE(holder.execute("BEGIN EXCLUSIVE"));
+         },
+         "locked"},
+        {"no BOMSTAND", [&] { change("ALTER TABLE BOMTITLES DROP COLUMN BOMSTAND"); },
+         "BOMTITLES has no field BOMSTAND"},
+        {"no EFRQ", [&] { change("ALTER TABLE BOMTITLES DROP COLUMN EFRQ"); },
+         "BOMTITLES has no field EFRQ"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -370,7 +409,8 @@ TEST_F(ChartWindows, DamagedStandardsDatabaseIsNamedWithItsReason)
     page.FillGrid();
     ASSERT_EQ(testsupport::messages().size(), 1u);
     EXPECT_EQ(testsupport::messages()[0].text,
-              "Die Normendatenbank " + file + " kann nicht gelesen werden:\r\nBOMTITLES has no field BOMSTAND");
+              "Die Normendatenbank " + file +
+                  " kann nicht gelesen werden:\r\nBOMTITLES has no field BOMSTAND");
     page.hide();
     page.show();
     testsupport::answerButton(platform::dialogs::vbOK);
@@ -381,7 +421,8 @@ TEST_F(ChartWindows, DamagedStandardsDatabaseIsNamedWithItsReason)
     testsupport::answerButton(platform::dialogs::vbOK);
     page.AddBOM_Click();
     ASSERT_EQ(testsupport::messages().size(), 1u);
-    EXPECT_EQ(testsupport::messages()[0].text, LoadResString(1520) + "\r\nBOMTITLES has no field BOMSTAND");
+    EXPECT_EQ(testsupport::messages()[0].text,
+              LoadResString(1520) + "\r\nBOMTITLES has no field BOMSTAND");
     common::setTableLanguage(common::Language::English);
 }
 
@@ -405,10 +446,11 @@ TEST_F(ChartWindows, SmallChartShowsTheSelectedStandardAndHidesOnClick)
     EXPECT_TRUE(page.BOMLabel->text().startsWith("Vel. vs. Frq - DIN 4150-3"));
     const QImage din = imageOf(*page.BOMPIC);
     EXPECT_TRUE(anyIn(din, curvePixel(*page.BOMPIC, 10, 0.2, 0), 1, isRed));
-    EXPECT_FALSE(anyIn(din, curvePixel(*page.BOMPIC, 2, 2 * 3.14159265 * 2 * 0.030 * 0.254, 0), 1, isRed));  // USBM is gone
+    EXPECT_FALSE(anyIn(din, curvePixel(*page.BOMPIC, 2, 2 * 3.14159265 * 2 * 0.030 * 0.254, 0), 1,
+                       isRed)); // USBM is gone
 
     page.DrawFRQAMP();
-    EXPECT_EQ(countOf(imageOf(*page.BOMPIC), isRed), 0);  // cleared
+    EXPECT_EQ(countOf(imageOf(*page.BOMPIC), isRed), 0); // cleared
     page.DrawSpec(2);
     EXPECT_TRUE(anyIn(imageOf(*page.BOMPIC), curvePixel(*page.BOMPIC, 10, 0.2, 0), 1, isRed));
 

@@ -37,8 +37,8 @@ browse::DrawingGeometry browserGeometry()
 {
     browse::DrawingGeometry g;
     const double tops[4] = {3600, 4800, 6000, 7200};
-    browse::PictureRect* waves[4] = {&g.LWave, &g.TWave, &g.VWave, &g.AWave};
-    browse::PictureRect* cals[4] = {&g.LCal, &g.TCal, &g.VCal, &g.ACal};
+    browse::PictureRect *waves[4] = {&g.LWave, &g.TWave, &g.VWave, &g.AWave};
+    browse::PictureRect *cals[4] = {&g.LCal, &g.TCal, &g.VCal, &g.ACal};
     for (int k = 0; k < 4; ++k) {
         *waves[k] = {360, tops[k], 10695, 1200};
         *cals[k] = {11040, tops[k], 735, 1200};
@@ -58,15 +58,21 @@ struct Pictures {
 
     Pictures()
     {
-        const auto& g = geometry;
-        for (auto [s, r] : {std::pair{&L, &g.LWave}, {&T, &g.TWave}, {&V, &g.VWave}, {&A, &g.AWave},
-                            {&LCal, &g.LCal}, {&TCal, &g.TCal}, {&VCal, &g.VCal}, {&ACal, &g.ACal}})
+        const auto &g = geometry;
+        for (auto [s, r] : {std::pair{&L, &g.LWave},
+                            {&T, &g.TWave},
+                            {&V, &g.VWave},
+                            {&A, &g.AWave},
+                            {&LCal, &g.LCal},
+                            {&TCal, &g.TCal},
+                            {&VCal, &g.VCal},
+                            {&ACal, &g.ACal}})
             s->setSize(r->Width, r->Height);
         Form.setSize(g.Width, g.Height);
     }
     browse::ApplySizes apply()
     {
-        return [this](const browse::WaveSizes& z) {
+        return [this](const browse::WaveSizes &z) {
             applied.push_back(z);
             L.setSize(geometry.LWave.Width, z.LWave);
             T.setSize(geometry.TWave.Width, z.TWave);
@@ -74,20 +80,23 @@ struct Pictures {
             A.setSize(geometry.AWave.Width, z.AWave);
         };
     }
-    browse::TraceResult traces(const browse::TraceOptions& o = {})
+    browse::TraceResult traces(const browse::TraceOptions &o = {})
     {
         return browse::Draw_Wave_Traces(surfaces, geometry, apply(), o);
     }
     QString bars() { return browse::Draw_Bar_Graph(surfaces, geometry, apply()); }
     void pulses() { browse::Draw_Cal_Pulses(surfaces); }
-    std::vector<RecordingSurface*> all() { return {&L, &T, &V, &A, &LCal, &TCal, &VCal, &ACal, &Form}; }
+    std::vector<RecordingSurface *> all()
+    {
+        return {&L, &T, &V, &A, &LCal, &TCal, &VCal, &ACal, &Form};
+    }
 };
 
 // A VX300 waveform: 1000 samples/s, 2 s with 0.25 s before the trigger.
 void setWaveform(double rate = 1000, double recordTime = 2, int extra = 250)
 {
     common::Clear_Event_Data();
-    auto& h = Event_Header;
+    auto &h = Event_Header;
     h.Event_Type = QStringLiteral("0A");
     h.Sample_Rate = rate;
     h.Record_Time = recordTime;
@@ -118,33 +127,36 @@ protected:
     }
 };
 
-std::vector<draw::TextOp> textsAt(const RecordingSurface& s, double y)
+std::vector<draw::TextOp> textsAt(const RecordingSurface &s, double y)
 {
     std::vector<draw::TextOp> out;
-    for (const auto& t : s.texts())
-        if (std::abs(t.y - y) < 1e-9) out.push_back(t);
+    for (const auto &t : s.texts())
+        if (std::abs(t.y - y) < 1e-9)
+            out.push_back(t);
     return out;
 }
 
-std::vector<QString> textList(const std::vector<draw::TextOp>& ops)
+std::vector<QString> textList(const std::vector<draw::TextOp> &ops)
 {
     std::vector<QString> out;
-    for (const auto& t : ops) out.push_back(t.text);
+    for (const auto &t : ops)
+        out.push_back(t.text);
     return out;
 }
 
-bool hasText(const RecordingSurface& s, const QString& text)
+bool hasText(const RecordingSurface &s, const QString &text)
 {
     const auto t = s.texts();
-    return std::any_of(t.begin(), t.end(), [&](const draw::TextOp& op) { return op.text == text; });
+    return std::any_of(t.begin(), t.end(), [&](const draw::TextOp &op) { return op.text == text; });
 }
 
 // Vertical lines (ticks) of a picture, by their length as a share of `height`.
-int ticksOfLength(const RecordingSurface& s, double share, double height)
+int ticksOfLength(const RecordingSurface &s, double share, double height)
 {
     int n = 0;
-    for (const auto& l : s.lines())
-        if (l.x1 == l.x2 && std::abs(std::abs(l.y2 - l.y1) - share * height) < 1e-6) ++n;
+    for (const auto &l : s.lines())
+        if (l.x1 == l.x2 && std::abs(std::abs(l.y2 - l.y1) - share * height) < 1e-6)
+            ++n;
     return n;
 }
 
@@ -152,10 +164,10 @@ int ticksOfLength(const RecordingSurface& s, double share, double height)
 
 TEST_F(EventDrawingTest, PeakMarksSitAtTheFirstLargestCountAfterTheTrigger)
 {
-    auto& c = Channel_Data;
-    c.Channel_R[250] = 3000;    // the last sample before the trigger: never a peak
+    auto &c = Channel_Data;
+    c.Channel_R[250] = 3000; // the last sample before the trigger: never a peak
     c.Channel_R[700] = 1500;
-    c.Channel_R[900] = -1500;   // a tie: the first keeps the mark
+    c.Channel_R[900] = -1500; // a tie: the first keeps the mark
     c.Channel_V[1200] = -2000;
     c.Channel_A[1600] = 800;
     // transverse stays 0: its mark goes to the top left corner
@@ -169,14 +181,19 @@ TEST_F(EventDrawingTest, PeakMarksSitAtTheFirstLargestCountAfterTheTrigger)
     EXPECT_TRUE(p.applied[0].VWaveVisible);
 
     const double SW = 10695, SH = 1200, N = 2000;
-    auto red = [](const RecordingSurface& s) {
+    auto red = [](const RecordingSurface &s) {
         std::vector<draw::CircleOp> out;
-        for (const auto& k : s.circles())
-            if (k.color == Red) out.push_back(k);
+        for (const auto &k : s.circles())
+            if (k.color == Red)
+                out.push_back(k);
         return out;
     };
-    struct Mark { RecordingSurface* s; double index, count; };
-    for (auto [s, index, count] : {Mark{&p.L, 700, 1500}, Mark{&p.V, 1200, -2000}, Mark{&p.A, 1600, 800}}) {
+    struct Mark {
+        RecordingSurface *s;
+        double index, count;
+    };
+    for (auto [s, index, count] :
+         {Mark{&p.L, 700, 1500}, Mark{&p.V, 1200, -2000}, Mark{&p.A, 1600, 800}}) {
         const auto marks = red(*s);
         ASSERT_EQ(marks.size(), 1u);
         EXPECT_DOUBLE_EQ(marks[0].x, index * SW / N);
@@ -188,7 +205,7 @@ TEST_F(EventDrawingTest, PeakMarksSitAtTheFirstLargestCountAfterTheTrigger)
     EXPECT_EQ(red(p.T)[0].y, 0);
 
     // the largest vector sum is the vertical 2000 at 1200, marked green at the bottom
-    for (RecordingSurface* s : {&p.L, &p.T, &p.V}) {
+    for (RecordingSurface *s : {&p.L, &p.T, &p.V}) {
         const auto all = s->circles();
         ASSERT_EQ(all.size(), 2u);
         EXPECT_EQ(all[1].color, Green);
@@ -200,13 +217,13 @@ TEST_F(EventDrawingTest, PeakMarksSitAtTheFirstLargestCountAfterTheTrigger)
 
 TEST_F(EventDrawingTest, EachTraceIsOnePolylineOverEverySampleFromTheZeroLine)
 {
-    Channel_Data.Channel_R[50] = 2048;    // + half scale: the bottom edge
-    Channel_Data.Channel_R[51] = -2048;   // - half scale: the top edge
+    Channel_Data.Channel_R[50] = 2048;  // + half scale: the bottom edge
+    Channel_Data.Channel_R[51] = -2048; // - half scale: the top edge
     Event_Header.Seismic_Plot_Scale = 1;
 
     Pictures p;
     p.traces();
-    for (RecordingSurface* s : {&p.L, &p.T, &p.V, &p.A}) {
+    for (RecordingSurface *s : {&p.L, &p.T, &p.V, &p.A}) {
         const auto lines = s->polylines();
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_EQ(lines[0].from, QPointF(0, 600));
@@ -225,9 +242,9 @@ TEST_F(EventDrawingTest, FramesAndLettersOnEveryPicture)
 {
     Pictures p;
     p.traces();
-    const char* letters = "RTVA";
+    const char *letters = "RTVA";
     int k = 0;
-    for (RecordingSurface* s : {&p.L, &p.T, &p.V, &p.A}) {
+    for (RecordingSurface *s : {&p.L, &p.T, &p.V, &p.A}) {
         EXPECT_EQ(s->clsCount(), 1);
         const auto zero = s->lines().front();
         EXPECT_EQ(zero.state.drawStyle, draw::vbDot);
@@ -270,18 +287,19 @@ TEST_F(EventDrawingTest, AirHiddenKeepsItsFrameLetterAndAxisOnly)
 // ---- the time axis -------------------------------------------------------------
 
 struct AxisCase {
-    const char* name;
+    const char *name;
     QString type;
     double rate, recordTime;
     int extra;
-    std::vector<QString> labels;  // on the label row, in order
+    std::vector<QString> labels; // on the label row, in order
     int preTicks, wholeTicks, halfTicks;
 };
 
 std::vector<QString> secondLabels(std::initializer_list<int> seconds)
 {
     std::vector<QString> out;
-    for (int t : seconds) out.push_back(QString(t < 10 ? "    " : "   ") + QString::number(t) + "s");
+    for (int t : seconds)
+        out.push_back(QString(t < 10 ? "    " : "   ") + QString::number(t) + "s");
     return out;
 }
 
@@ -289,7 +307,8 @@ TEST_F(EventDrawingTest, TimeAxisTicksAndLabels)
 {
     auto every = [](int from, int to, int step) {
         std::vector<QString> out;
-        for (int t = from; t <= to; t += step) out.push_back(QString(t < 10 ? "    " : "   ") + QString::number(t) + "s");
+        for (int t = from; t <= to; t += step)
+            out.push_back(QString(t < 10 ? "    " : "   ") + QString::number(t) + "s");
         return out;
     };
     auto withPre = [](std::vector<QString> v) {
@@ -303,10 +322,11 @@ TEST_F(EventDrawingTest, TimeAxisTicksAndLabels)
         {"10 s", "0A", 1024, 10, 256, withPre(every(1, 10, 1)), 6, 11, 10},
         {"30 s: every 2 s", "0A", 1024, 30, 256, withPre(every(2, 30, 2)), 6, 31, 30},
         {"90 s: every 4 s", "0A", 1024, 90, 256, withPre(every(4, 88, 4)), 6, 91, 90},
-        {"0D: steps of 1 s, no label before 0", "0D", 1024, 2.25, 256, secondLabels({0, 1, 2}), 2, 3, 2},
+        {"0D: steps of 1 s, no label before 0", "0D", 1024, 2.25, 256, secondLabels({0, 1, 2}), 2,
+         3, 2},
         {"no samples before the trigger", "0A", 1024, 2, 0, secondLabels({0, 1, 2}), 0, 3, 2},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         setWaveform(c.rate, c.recordTime, c.extra);
         Event_Header.Event_Type = c.type;
@@ -321,7 +341,7 @@ TEST_F(EventDrawingTest, TimeAxisTicksAndLabels)
 
         // label positions: x(t) + 100, the pre-trigger label at 100
         const double pre = c.extra / c.rate;
-        for (const auto& l : labels) {
+        for (const auto &l : labels) {
             if (l.text.startsWith(QLatin1String("  -"))) {
                 EXPECT_EQ(l.x, 100);
                 continue;
@@ -340,7 +360,7 @@ TEST_F(EventDrawingTest, TicksAfterThePictureEndStillGetTheirLabels)
     p.traces();
     const double x5 = 5.25 * 10695 / 5;
     int beyond = 0;
-    for (const auto& l : p.A.lines())
+    for (const auto &l : p.A.lines())
         if (l.x1 == l.x2 && l.x1 > 10695) {
             EXPECT_DOUBLE_EQ(l.x1, x5);
             ++beyond;
@@ -356,11 +376,11 @@ TEST_F(EventDrawingTest, AnalysisOptionsMoveThePreTriggerLabelAndLengthenItsTick
     setWaveform(1024, 2.25, 256);
     Pictures p;
     const auto r = p.traces(browse::analysisTraceOptions());
-    EXPECT_EQ(ticksOfLength(p.A, 0.05, 1200), 6 + 2);  // before the trigger, and the half seconds
+    EXPECT_EQ(ticksOfLength(p.A, 0.05, 1200), 6 + 2); // before the trigger, and the half seconds
     const auto labels = textsAt(p.Form, 8410);
     ASSERT_FALSE(labels.empty());
     EXPECT_EQ(labels[0].text, QStringLiteral("  -.25"));
-    EXPECT_EQ(labels[0].x, 0 + 100);  // x(-pre) is the left edge
+    EXPECT_EQ(labels[0].x, 0 + 100); // x(-pre) is the left edge
     EXPECT_EQ(p.Form.boxes()[1].y1, 9465 - 1200);
     // air labels: the reference 92 dB and the air full scale, and ScaleNum
     EXPECT_TRUE(hasText(p.Form, QStringLiteral("   92.0")));
@@ -382,15 +402,15 @@ TEST_F(EventDrawingTest, FullScaleLabelsBesideTheSeismicPictures)
         Pictures p;
         const auto r = p.traces();
         EXPECT_TRUE(r.ScaleNum.isEmpty());
-        std::vector<std::pair<double, double>> at;  // (x, y) of the full-scale texts
-        for (const auto& t : p.Form.texts())
+        std::vector<std::pair<double, double>> at; // (x, y) of the full-scale texts
+        for (const auto &t : p.Form.texts())
             if (t.text == QLatin1String(text)) {
                 at.emplace_back(t.x, t.y);
                 EXPECT_EQ(t.fontSize, 5);
             }
         EXPECT_EQ(at, (std::vector<std::pair<double, double>>{{10, 3600}, {10, 4800}, {10, 6000}}));
         std::vector<double> zeros;
-        for (const auto& t : p.Form.texts())
+        for (const auto &t : p.Form.texts())
             if (t.text == QLatin1String("    0")) {
                 zeros.push_back(t.y);
                 EXPECT_EQ(t.x, 0);
@@ -405,7 +425,10 @@ TEST_F(EventDrawingTest, FullScaleLabelsBesideTheSeismicPictures)
 
 TEST_F(EventDrawingTest, ZeroDivisorsDrawFramesLettersAndLabelsOnly)
 {
-    struct Case { const char* name; void (*spoil)(); };
+    struct Case {
+        const char *name;
+        void (*spoil)();
+    };
     const Case cases[] = {
         {"ADC_Counts", [] { Event_Header.ADC_Counts = 0; }},
         {"Sample_Rate", [] { Event_Header.Sample_Rate = 0; }},
@@ -413,9 +436,13 @@ TEST_F(EventDrawingTest, ZeroDivisorsDrawFramesLettersAndLabelsOnly)
         {"Gain_Setting", [] { Event_Header.Gain_Setting = 0; }},
         {"Plot_Scale", [] { Event_Header.Seismic_Plot_Scale = 0; }},
         {"Air_Plot_Scale", [] { Event_Header.Air_Plot_Scale = 0; }},
-        {"no samples", [] { Event_Header.Sample_Count = 0; Event_Header.Extra_Samples = 0; }},
+        {"no samples",
+         [] {
+             Event_Header.Sample_Count = 0;
+             Event_Header.Extra_Samples = 0;
+         }},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         setWaveform();
         Channel_Data.Channel_R[700] = 1500;
@@ -423,23 +450,25 @@ TEST_F(EventDrawingTest, ZeroDivisorsDrawFramesLettersAndLabelsOnly)
         Event_Header.Cal_Point_Count = 100;
         Event_Header.Bar_Count = 100;
         c.spoil();
-        for (const char* type : {"0A", "0B"}) {
+        for (const char *type : {"0A", "0B"}) {
             Event_Header.Event_Type = QLatin1String(type);
             Pictures p;
             const auto r = p.traces(browse::analysisTraceOptions());
             p.pulses();
             const QString shown = p.bars();
-            for (RecordingSurface* s : {&p.L, &p.T, &p.V, &p.A}) {
+            for (RecordingSurface *s : {&p.L, &p.T, &p.V, &p.A}) {
                 EXPECT_TRUE(s->circles().empty());
-                EXPECT_FALSE(s->lines().empty());  // frames, centre lines and ticks
+                EXPECT_FALSE(s->lines().empty()); // frames, centre lines and ticks
             }
             EXPECT_TRUE(p.L.polylines().empty());
             EXPECT_TRUE(hasText(p.T, QStringLiteral("T")));
             EXPECT_TRUE(hasText(p.Form, QStringLiteral("    0")));
-            for (RecordingSurface* s : p.all())
-                for (const auto& t : s->texts()) {
-                    EXPECT_FALSE(t.text.contains(QLatin1String("inf"), Qt::CaseInsensitive)) << t.text.toStdString();
-                    EXPECT_FALSE(t.text.contains(QLatin1String("nan"), Qt::CaseInsensitive)) << t.text.toStdString();
+            for (RecordingSurface *s : p.all())
+                for (const auto &t : s->texts()) {
+                    EXPECT_FALSE(t.text.contains(QLatin1String("inf"), Qt::CaseInsensitive))
+                        << t.text.toStdString();
+                    EXPECT_FALSE(t.text.contains(QLatin1String("nan"), Qt::CaseInsensitive))
+                        << t.text.toStdString();
                 }
             EXPECT_FALSE(r.ScaleNum.contains(QLatin1String("inf")));
             EXPECT_EQ(shown, QStringLiteral("100/100"));
@@ -461,7 +490,9 @@ TEST_F(EventDrawingTest, RecordsLargerThanTheArraysStayInside)
     ASSERT_EQ(p.LCal.polylines().size(), 1u);
     EXPECT_EQ(p.LCal.polylines()[0].points.size(), std::size_t(common::PulseArraySize - 1));
     Event_Header.Event_Type = QStringLiteral("0B");
-    EXPECT_EQ(p.bars(), QString("%1/%2").arg(common::MaxSamples).arg(common::MaxSamples / (common::MaxSamples / 175 + 1)));
+    EXPECT_EQ(p.bars(), QString("%1/%2")
+                            .arg(common::MaxSamples)
+                            .arg(common::MaxSamples / (common::MaxSamples / 175 + 1)));
 }
 
 // ---- bar graph -----------------------------------------------------------------------
@@ -482,7 +513,7 @@ void setBarGraph(int count)
         .apply();
     common::Unit_Factors.Vel_Factor = 1;
     for (int i = 1; i <= count; ++i) {
-        Channel_Data.Channel_R[i] = i;       // a group's maximum is its last interval
+        Channel_Data.Channel_R[i] = i; // a group's maximum is its last interval
         Channel_Data.Channel_A[i] = 2 * i;
     }
     Channel_Data.touch(count);
@@ -490,8 +521,12 @@ void setBarGraph(int count)
 
 TEST_F(EventDrawingTest, BarsAreGroupMaximaOfAtMostAbout175Groups)
 {
-    struct Case { int count, group; const char* shown; };
-    for (const Case c : {Case{100, 1, "100/100"}, Case{175, 2, "175/87"}, Case{1000, 6, "1000/166"}}) {
+    struct Case {
+        int count, group;
+        const char *shown;
+    };
+    for (const Case c :
+         {Case{100, 1, "100/100"}, Case{175, 2, "175/87"}, Case{1000, 6, "1000/166"}}) {
         SCOPED_TRACE(c.count);
         setBarGraph(c.count);
         common::Settings_Cache.Graphs = QStringLiteral("NSN");
@@ -576,11 +611,13 @@ TEST_F(EventDrawingTest, BarLayoutFollowsTheAirAndVectorSumFlags)
 TEST_F(EventDrawingTest, GroupsOfNegativeValuesLieFlatOnTheBottom)
 {
     setBarGraph(3);
-    for (int i = 1; i <= 3; ++i) Channel_Data.Channel_R[i] = -100 * i;
+    for (int i = 1; i <= 3; ++i)
+        Channel_Data.Channel_R[i] = -100 * i;
     Channel_Data.Channel_R[2] = 0;
     Pictures p;
     p.bars();
-    for (const auto& b : p.L.boxes()) EXPECT_EQ(b.y2, b.y1);
+    for (const auto &b : p.L.boxes())
+        EXPECT_EQ(b.y2, b.y1);
 }
 
 TEST_F(EventDrawingTest, BarTimesAndDuration)
@@ -589,8 +626,9 @@ TEST_F(EventDrawingTest, BarTimesAndDuration)
     Event_Header.Event_Time = QStringLiteral("23:30:00");
     Event_Header.End_Time = QStringLiteral("00:30:00");
     Event_Header.End_Date = QStringLiteral("11-%1-21").arg(common::Month_Name(3));
-    for (auto [locale, duration] : {std::pair{QLocale(QLocale::English, QLocale::UnitedStates), "<------ 01.00 hr ------>"},
-                                    {QLocale(QLocale::German, QLocale::Germany), "<------ 01,00 hr ------>"}}) {
+    for (auto [locale, duration] :
+         {std::pair{QLocale(QLocale::English, QLocale::UnitedStates), "<------ 01.00 hr ------>"},
+          {QLocale(QLocale::German, QLocale::Germany), "<------ 01,00 hr ------>"}}) {
         vb::setShownNumberLocale(locale);
         Pictures p;
         p.bars();
@@ -607,19 +645,29 @@ TEST_F(EventDrawingTest, BarTimesAndDuration)
 
 TEST_F(EventDrawingTest, RecordHours)
 {
-    const QString mar = common::Month_Name(3), dec = common::Month_Name(12), jan = common::Month_Name(1);
-    auto d = [](int day, const QString& m, int y) { return QStringLiteral("%1-%2-%3").arg(day, 2, 10, QLatin1Char('0')).arg(m).arg(y, 2, 10, QLatin1Char('0')); };
-    struct Case { QString d0, t0, d1, t1; std::optional<double> hours; };
+    const QString mar = common::Month_Name(3), dec = common::Month_Name(12),
+                  jan = common::Month_Name(1);
+    auto d = [](int day, const QString &m, int y) {
+        return QStringLiteral("%1-%2-%3")
+            .arg(day, 2, 10, QLatin1Char('0'))
+            .arg(m)
+            .arg(y, 2, 10, QLatin1Char('0'));
+    };
+    struct Case {
+        QString d0, t0, d1, t1;
+        std::optional<double> hours;
+    };
     const Case cases[] = {
         {d(10, mar, 21), "14:30:05", d(10, mar, 21), "16:00:05", 1.5},
         {d(10, mar, 21), "23:30:00", d(11, mar, 21), "00:30:00", 1.0},
         {d(10, mar, 21), "08:00:00", d(10, mar, 21), "18:00:00", 10.0},
-        {d(31, dec, 99), "23:00:00", d(1, jan, 0), "01:00:00", 2.0},   // 1999 into 2000
-        {d(28, QStringLiteral("FEB"), 24), "12:00:00", d(1, mar, 24), "12:00:00", 48.0},  // English upper case, leap year
+        {d(31, dec, 99), "23:00:00", d(1, jan, 0), "01:00:00", 2.0}, // 1999 into 2000
+        {d(28, QStringLiteral("FEB"), 24), "12:00:00", d(1, mar, 24), "12:00:00",
+         48.0}, // English upper case, leap year
         {"255-255-255", "255:255:255", d(10, mar, 21), "16:00:05", std::nullopt},
         {d(10, mar, 21), "14:30:05", d(10, mar, 21), "", std::nullopt},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         SCOPED_TRACE((c.d0 + " " + c.t0 + " - " + c.d1 + " " + c.t1).toStdString());
         const auto h = browse::recordHours(c.d0, c.t0, c.d1, c.t1);
         ASSERT_EQ(h.has_value(), c.hours.has_value());
@@ -639,7 +687,7 @@ TEST_F(EventDrawingTest, RecordHours)
 
 void setPulses(int count, int value)
 {
-    auto& c = Channel_Data;
+    auto &c = Channel_Data;
     Event_Header.Cal_Point_Count = count;
     for (int i = 1; i < common::PulseArraySize; ++i) {
         c.Preview_R[i] = value;
@@ -657,7 +705,14 @@ double seismicDeflection(double p, double kind, double m, double g, double adc, 
 
 TEST_F(EventDrawingTest, PulsesByInstrumentGainAndKind)
 {
-    struct Case { const char* name; QString code; double gain; int kind; double g; double m; };
+    struct Case {
+        const char *name;
+        QString code;
+        double gain;
+        int kind;
+        double g;
+        double m;
+    };
     const Case cases[] = {
         {"VX300 gain 4", "VX3", 4, 1000, 2, 1},
         {"VX300 gain 2", "VX3", 2, 1000, 1, 1},
@@ -669,16 +724,16 @@ TEST_F(EventDrawingTest, PulsesByInstrumentGainAndKind)
         {"acceleration", "VX3", 4, 51200, 2, 100},
     };
     const double SH = 1200, SW = 735;
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         setWaveform();
         common::Instrument_Code = c.code;
         Event_Header.Gain_Setting = c.gain;
         Event_Header.Sample_Kind = c.kind;
-        setPulses(102, 40);  // within the picture at every gain
+        setPulses(102, 40); // within the picture at every gain
         Pictures p;
         p.pulses();
-        for (RecordingSurface* s : {&p.LCal, &p.TCal, &p.VCal, &p.ACal}) {
+        for (RecordingSurface *s : {&p.LCal, &p.TCal, &p.VCal, &p.ACal}) {
             EXPECT_EQ(s->clsCount(), 1);
             ASSERT_EQ(s->polylines().size(), 1u);
             EXPECT_EQ(s->polylines()[0].from, QPointF(0, SH / 2));
@@ -687,9 +742,11 @@ TEST_F(EventDrawingTest, PulsesByInstrumentGainAndKind)
         const QPointF r = p.LCal.polylines()[0].points[9];
         EXPECT_DOUBLE_EQ(r.x(), 10 * SW / 102);
         EXPECT_NEAR(r.y(), SH / 2 + seismicDeflection(40, c.kind, c.m, c.g, 4096, SH), 1e-9);
-        EXPECT_NEAR(p.TCal.polylines()[0].points[9].y(), SH / 2 - seismicDeflection(40, c.kind, c.m, c.g, 4096, SH), 1e-9);
+        EXPECT_NEAR(p.TCal.polylines()[0].points[9].y(),
+                    SH / 2 - seismicDeflection(40, c.kind, c.m, c.g, 4096, SH), 1e-9);
         // the air pulse never depends on gain or kind
-        EXPECT_NEAR(p.ACal.polylines()[0].points[9].y(), SH / 2 + SH * 40 * 0.78125 * 506 / 4096 / 25 / 2, 1e-9);
+        EXPECT_NEAR(p.ACal.polylines()[0].points[9].y(),
+                    SH / 2 + SH * 40 * 0.78125 * 506 / 4096 / 25 / 2, 1e-9);
     }
 }
 
@@ -704,15 +761,14 @@ TEST_F(EventDrawingTest, ALargePulseRunsAlongThePictureEdges)
     Pictures p;
     p.pulses();
     const double SH = 1200;
-    const auto r = p.LCal.polylines()[0].points;  // a copy: polylines() gives a new list
+    const auto r = p.LCal.polylines()[0].points; // a copy: polylines() gives a new list
     EXPECT_EQ(r[9].y(), SH) << "positive counts below the centre, at most to the bottom";
     EXPECT_EQ(p.TCal.polylines()[0].points[9].y(), 0) << "negative counts at most to the top";
-    for (const QPointF& point : r) {
+    for (const QPointF &point : r) {
         EXPECT_GE(point.y(), 0);
         EXPECT_LE(point.y(), SH);
     }
 }
-
 
 TEST_F(EventDrawingTest, PulseEndsTwoPointsShortAndAirCanBeHidden)
 {
@@ -736,10 +792,24 @@ TEST_F(EventDrawingTest, PulseEndsTwoPointsShortAndAirCanBeHidden)
 
 TEST_F(EventDrawingTest, GainDivisorRoundsHalvesToEvenAndNeverFallsBelowOne)
 {
-    struct Case { const char* code; double gain; int g; };
-    for (const Case c : {Case{"VX3", 4, 2}, {"VX3", 2, 1}, {"VX3", 3, 2}, {"VX3", 5, 2}, {"VX3", 6, 3}, {"VX3", 1, 1},
-                         {"VX3", 0.5, 1}, {"VX3", 0, 1}, {"VX3", -4, 1}, {"VX4", 4, 1}, {"VX4", 8, 1}})
-        EXPECT_EQ(browse::calGainDivisor(QLatin1String(c.code), c.gain), c.g) << c.code << " " << c.gain;
+    struct Case {
+        const char *code;
+        double gain;
+        int g;
+    };
+    for (const Case c : {Case{"VX3", 4, 2},
+                         {"VX3", 2, 1},
+                         {"VX3", 3, 2},
+                         {"VX3", 5, 2},
+                         {"VX3", 6, 3},
+                         {"VX3", 1, 1},
+                         {"VX3", 0.5, 1},
+                         {"VX3", 0, 1},
+                         {"VX3", -4, 1},
+                         {"VX4", 4, 1},
+                         {"VX4", 8, 1}})
+        EXPECT_EQ(browse::calGainDivisor(QLatin1String(c.code), c.gain), c.g)
+            << c.code << " " << c.gain;
 }
 
 TEST_F(EventDrawingTest, DrawingTwiceGivesTheSamePicture)
@@ -768,7 +838,8 @@ TEST_F(EventDrawingTest, TheTimeLabelsKeepTheirSizeFromDrawingToDrawing)
         p.traces(browse::analysisTraceOptions());
         const auto labels = textsAt(p.Form, 8410);
         ASSERT_FALSE(labels.empty());
-        for (const auto& l : labels) EXPECT_EQ(l.fontSize, 8) << l.text.toStdString();
+        for (const auto &l : labels)
+            EXPECT_EQ(l.fontSize, 8) << l.text.toStdString();
     }
 }
 
@@ -779,13 +850,14 @@ class DrawnFromFile : public browsetest::EventFolder {};
 TEST_F(DrawnFromFile, ReadWaveformIsDrawnWholeWithItsPeakAndPulse)
 {
     const auto event = browsetest::waveformEvent();
-    ASSERT_EQ(read(write(QStringLiteral("12.VXZ"), event, browsetest::fx::Kind::Vxz), false), common::ReadOk);
-    const auto& h = Event_Header;
+    ASSERT_EQ(read(write(QStringLiteral("12.VXZ"), event, browsetest::fx::Kind::Vxz), false),
+              common::ReadOk);
+    const auto &h = Event_Header;
     const int total = h.Sample_Count + h.Extra_Samples;
     ASSERT_GT(h.Extra_Samples, 0);
 
     // the fixture's own radial samples: the first largest |count| after the trigger
-    const auto& r = event.expected.r;
+    const auto &r = event.expected.r;
     int peak = 0, best = 0;
     for (int i = h.Extra_Samples + 1; i <= total && i <= int(r.size()); ++i)
         if (std::abs(r[std::size_t(i - 1)]) > best) {
@@ -798,7 +870,8 @@ TEST_F(DrawnFromFile, ReadWaveformIsDrawnWholeWithItsPeakAndPulse)
     p.traces();
     p.pulses();
     ASSERT_EQ(p.L.polylines().size(), 1u);
-    EXPECT_EQ(int(p.L.polylines()[0].points.size()), int(std::lround(h.Sample_Rate * h.Record_Time)));
+    EXPECT_EQ(int(p.L.polylines()[0].points.size()),
+              int(std::lround(h.Sample_Rate * h.Record_Time)));
     const auto marks = p.L.circles();
     ASSERT_FALSE(marks.empty());
     EXPECT_EQ(marks[0].color, Red);
@@ -807,4 +880,4 @@ TEST_F(DrawnFromFile, ReadWaveformIsDrawnWholeWithItsPeakAndPulse)
     EXPECT_EQ(int(p.LCal.polylines()[0].points.size()), h.Cal_Point_Count - 2);
 }
 
-}  // namespace
+} // namespace

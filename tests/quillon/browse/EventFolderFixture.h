@@ -65,15 +65,16 @@ protected:
         vb::resetShownNumberLocale();
         QLocale::setDefault(QLocale::system());
     }
-    static void settings(const QString& units, const QString& graphs, const QString& printVs, const char* psimb)
+    static void settings(const QString &units, const QString &graphs, const QString &printVs,
+                         const char *psimb)
     {
         common::Settings_Cache.Units = units;
         common::Settings_Cache.Graphs = graphs;
         common::Settings_Cache.Print_VS = printVs;
-        platform::settings::SaveSetting(QStringLiteral("Quillon"), QStringLiteral("Startup"), QStringLiteral("psimb"),
-                                        QString::fromLatin1(psimb));
+        platform::settings::SaveSetting(QStringLiteral("Quillon"), QStringLiteral("Startup"),
+                                        QStringLiteral("psimb"), QString::fromLatin1(psimb));
     }
-    QString write(const QString& name, const fx::Event& event, fx::Kind kind)
+    QString write(const QString &name, const fx::Event &event, fx::Kind kind)
     {
         const QString path = dir.path() + QLatin1Char('/') + name;
         EXPECT_TRUE(fx::writeFile(path.toStdString(), fx::encode(event, kind)));
@@ -81,7 +82,7 @@ protected:
     }
     // Reads a file into memory as the listing does (summary only) or as the
     // row display does.
-    static int read(const QString& path, bool summaryOnly)
+    static int read(const QString &path, bool summaryOnly)
     {
         common::Current_File = path;
         common::Summary_Only = summaryOnly ? QStringLiteral("Yes") : QStringLiteral("No");

@@ -17,14 +17,15 @@ using namespace browsetest;
 
 namespace {
 
-QStringList row(std::initializer_list<const char*> cells)
+QStringList row(std::initializer_list<const char *> cells)
 {
     QStringList r;
-    for (const char* c : cells) r << QString::fromUtf8(c);
+    for (const char *c : cells)
+        r << QString::fromUtf8(c);
     return r;
 }
 
-void expectRelative(double actual, double reference, const char* what)
+void expectRelative(double actual, double reference, const char *what)
 {
     EXPECT_NEAR(actual, reference, std::fabs(reference) * 1e-9) << what;
 }
@@ -35,12 +36,13 @@ void expectRelative(double actual, double reference, const char* what)
 struct Reference {
     double ppv, vectorSum, airPsi, airDb;
 };
-Reference reference(const fx::Expected& e, double gain, bool pulse)
+Reference reference(const fx::Expected &e, double gain, bool pulse)
 {
     const double half = std::ldexp(1.0, e.bits - 1);
     const double perCount = 1000 / gain / 100 / half;
     const double r = e.peakR * perCount, t = e.peakT * perCount, v = e.peakV * perCount;
-    const double vs = pulse ? std::sqrt(r * r + t * t + v * v) : std::sqrt(double(e.vectorSumSquared)) * perCount;
+    const double vs =
+        pulse ? std::sqrt(r * r + t * t + v * v) : std::sqrt(double(e.vectorSumSquared)) * perCount;
     const double psi = e.peakA * 0.00003625;
     return {std::max({r, t, v}), vs, psi, 20 * std::log10(psi * 68.94757293168361 / 2e-7)};
 }
@@ -51,8 +53,10 @@ class EventGrid : public EventFolder {};
 
 TEST(EventGridRules, ListingTypeLettersAndIncompleteTexts)
 {
-    for (const char* name : {"A.vxz", "B.VX4", "c.Vxh", "00012(1).VXC"}) EXPECT_TRUE(isListedEventFile(QString::fromLatin1(name))) << name;
-    for (const char* name : {"C.TXT", "VXZ", "a.vxz.bak", "x.VX3", ""}) EXPECT_FALSE(isListedEventFile(QString::fromLatin1(name))) << name;
+    for (const char *name : {"A.vxz", "B.VX4", "c.Vxh", "00012(1).VXC"})
+        EXPECT_TRUE(isListedEventFile(QString::fromLatin1(name))) << name;
+    for (const char *name : {"C.TXT", "VXZ", "a.vxz.bak", "x.VX3", ""})
+        EXPECT_FALSE(isListedEventFile(QString::fromLatin1(name))) << name;
 
     EXPECT_EQ(typeLetter(QStringLiteral("0A")), QLatin1String("W"));
     EXPECT_EQ(typeLetter(QStringLiteral("0B")), QLatin1String("B"));
@@ -83,7 +87,7 @@ TEST(EventGridRules, ColumnWidthsKeepTheirMinimums)
 TEST_F(EventGrid, RowOfEveryKindOfFile)
 {
     struct Case {
-        const char* name;
+        const char *name;
         fx::Event event;
         fx::Kind kind;
         QStringList texts;
@@ -91,18 +95,24 @@ TEST_F(EventGrid, RowOfEveryKindOfFile)
     const QString mar = common::Month_Name(3);
     const QString date = QStringLiteral("10-") + mar + QStringLiteral("-21");
     const Case cases[] = {
-        {"00012.VXZ", waveformEvent(), fx::Kind::Vxz, row({"", "W", "00012.VXZ", "12", "", "14:30:05", "", "", "1.2207", "131.0", "1.28"})},
-        {"00013.VX4", vx400Event(), fx::Kind::Vxz, row({"", "W", "00013.VX4", "13", "", "14:30:05", "", "", "0.0763", "131.0", "0.08"})},
-        {"00014.VXZ", barEvent(), fx::Kind::Vxz, row({"", "B", "00014.VXZ", "14", "", "14:30:05", "", "15:30:05", "0.8447", "-", "1.19"})},
-        {"00015.VXC", pulseEvent(), fx::Kind::Vxc, row({"", "P", "00015.VXC", "15", "", "14:30:05", "", "", "0.7324", "139.0", "1.07"})},
-        {"a.vxh", waveformEvent(), fx::Kind::Vxh, row({"", "W", "a.vxh", "12", "", "14:30:05", "", "", "1.2207", "131.0", "1.28"})},
+        {"00012.VXZ", waveformEvent(), fx::Kind::Vxz,
+         row({"", "W", "00012.VXZ", "12", "", "14:30:05", "", "", "1.2207", "131.0", "1.28"})},
+        {"00013.VX4", vx400Event(), fx::Kind::Vxz,
+         row({"", "W", "00013.VX4", "13", "", "14:30:05", "", "", "0.0763", "131.0", "0.08"})},
+        {"00014.VXZ", barEvent(), fx::Kind::Vxz,
+         row({"", "B", "00014.VXZ", "14", "", "14:30:05", "", "15:30:05", "0.8447", "-", "1.19"})},
+        {"00015.VXC", pulseEvent(), fx::Kind::Vxc,
+         row({"", "P", "00015.VXC", "15", "", "14:30:05", "", "", "0.7324", "139.0", "1.07"})},
+        {"a.vxh", waveformEvent(), fx::Kind::Vxh,
+         row({"", "W", "a.vxh", "12", "", "14:30:05", "", "", "1.2207", "131.0", "1.28"})},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         const QString name = QString::fromLatin1(c.name);
         ASSERT_EQ(read(write(name, c.event, c.kind), true), common::ReadOk) << c.name;
         QStringList expected = c.texts;
         expected[ColDate] = date;
-        if (expected[ColType] == QLatin1String("B")) expected[ColEndDate] = QStringLiteral("10-") + mar + QStringLiteral("-14");
+        if (expected[ColType] == QLatin1String("B"))
+            expected[ColEndDate] = QStringLiteral("10-") + mar + QStringLiteral("-14");
         EXPECT_EQ(eventRowTexts(name), expected) << c.name;
     }
 }
@@ -110,8 +120,8 @@ TEST_F(EventGrid, RowOfEveryKindOfFile)
 TEST_F(EventGrid, NumbersAgainstTheReferenceInEnglishAndGerman)
 {
     struct Case {
-        const char* units;
-        const char* psimb;
+        const char *units;
+        const char *psimb;
         QLocale::Language language;
         // PPV, air, vector sum of the waveform; PPV, air, vector sum of the bar graph
         const char *wave[3], *bar[3];
@@ -125,30 +135,36 @@ TEST_F(EventGrid, NumbersAgainstTheReferenceInEnglishAndGerman)
     const fx::Event wave = waveformEvent(), bar = barEvent();
     const QString wavePath = write(QStringLiteral("1.VXZ"), wave, fx::Kind::Vxz);
     const QString barPath = write(QStringLiteral("2.VXZ"), bar, fx::Kind::Vxz);
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         settings(QString::fromLatin1(c.units), QStringLiteral("NSN"), QStringLiteral("Y"), c.psimb);
         vb::setShownNumberLocale(QLocale(c.language));
         const double factor = QLatin1String(c.units) == QLatin1String("MM") ? 25.4 : 1;
         const struct {
-            const QString& path;
-            const fx::Event& event;
-            const char* const* texts;
+            const QString &path;
+            const fx::Event &event;
+            const char *const *texts;
         } events[] = {{wavePath, wave, c.wave}, {barPath, bar, c.bar}};
-        for (const auto& e : events) {
+        for (const auto &e : events) {
             ASSERT_EQ(read(e.path, true), common::ReadOk);
             const Reference ref = reference(e.event.expected, 4, false);
-            expectRelative(common::Event_Peaks.Peak_Max * common::Unit_Factors.Vel_Factor, ref.ppv * factor, "PPV");
-            expectRelative(common::Event_Peaks.Vector_Sum * common::Unit_Factors.Vel_Factor, ref.vectorSum * factor, "VS");
+            expectRelative(common::Event_Peaks.Peak_Max * common::Unit_Factors.Vel_Factor,
+                           ref.ppv * factor, "PPV");
+            expectRelative(common::Event_Peaks.Vector_Sum * common::Unit_Factors.Vel_Factor,
+                           ref.vectorSum * factor, "VS");
             expectRelative(common::Event_Peaks.Air_Peak, ref.airPsi, "air psi");
             expectRelative(common::psiToDb(common::Event_Peaks.Air_Peak), ref.airDb, "air dB");
             const QStringList texts = eventRowTexts(QStringLiteral("x.VXZ"));
-            EXPECT_EQ(texts[ColPpv], QString::fromLatin1(e.texts[0])) << c.units << c.psimb << c.language;
-            EXPECT_EQ(texts[ColAir], QString::fromLatin1(e.texts[1])) << c.units << c.psimb << c.language;
-            EXPECT_EQ(texts[ColVectorSum], QString::fromLatin1(e.texts[2])) << c.units << c.psimb << c.language;
+            EXPECT_EQ(texts[ColPpv], QString::fromLatin1(e.texts[0]))
+                << c.units << c.psimb << c.language;
+            EXPECT_EQ(texts[ColAir], QString::fromLatin1(e.texts[1]))
+                << c.units << c.psimb << c.language;
+            EXPECT_EQ(texts[ColVectorSum], QString::fromLatin1(e.texts[2]))
+                << c.units << c.psimb << c.language;
         }
     }
     // the calibration-pulse event's vector sum comes from its three peaks
-    ASSERT_EQ(read(write(QStringLiteral("3.VXC"), pulseEvent(), fx::Kind::Vxc), true), common::ReadOk);
+    ASSERT_EQ(read(write(QStringLiteral("3.VXC"), pulseEvent(), fx::Kind::Vxc), true),
+              common::ReadOk);
     const Reference ref = reference(pulseEvent().expected, 4, true);
     expectRelative(common::Event_Peaks.Vector_Sum, ref.vectorSum, "0D VS");
     expectRelative(common::Event_Peaks.Peak_Max, ref.ppv, "0D PPV");
@@ -167,11 +183,12 @@ TEST_F(EventGrid, NotShownAndIncompleteCells)
     // time stamps that were never set
     fx::WaveformSpec unset;
     unset.eventTime = fx::Stamp{255, 255, 255, 255, 255, 255};
-    ASSERT_EQ(read(write(QStringLiteral("9.VXZ"), fx::makeWaveform(unset), fx::Kind::Vxz), true), common::ReadOk);
+    ASSERT_EQ(read(write(QStringLiteral("9.VXZ"), fx::makeWaveform(unset), fx::Kind::Vxz), true),
+              common::ReadOk);
     texts = eventRowTexts(QStringLiteral("9.VXZ"));
     EXPECT_EQ(texts[ColDate], IncompleteText);
     EXPECT_EQ(texts[ColTime], IncompleteText);
-    EXPECT_EQ(texts[ColEndDate], QString());  // a waveform has no end date
+    EXPECT_EQ(texts[ColEndDate], QString()); // a waveform has no end date
     EXPECT_EQ(texts[ColEventNumber], QLatin1String("1"));
     // without the summary marker the number reads INC, except for a .VX4
     common::Receive_Buffer.clear();
@@ -185,7 +202,7 @@ TEST_F(EventGrid, HeaderUnitsInEnglishAndGerman)
         common::Language language;
         double factor;
         int kind;
-        const char* psimb;
+        const char *psimb;
         const char *ppv, *air;
     };
     const Case cases[] = {
@@ -195,7 +212,7 @@ TEST_F(EventGrid, HeaderUnitsInEnglishAndGerman)
         {common::Language::English, 1, 51200, "0", "PPV(mg)", "Air (dBL)"},
         {common::Language::German, 25.4, 51200, "1", "PPV(mg)", "Luft (mb)"},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         common::setTableLanguage(c.language);
         settings(QStringLiteral("IN"), QStringLiteral("NNN"), QStringLiteral("Y"), c.psimb);
         const QStringList h = gridHeaderTexts(c.factor, c.kind);
@@ -206,7 +223,8 @@ TEST_F(EventGrid, HeaderUnitsInEnglishAndGerman)
     common::setTableLanguage(common::Language::English);
     settings(QStringLiteral("IN"), QStringLiteral("NNN"), QStringLiteral("Y"), "0");
     EXPECT_EQ(gridHeaderTexts(1, 1000),
-              row({"XX", "T", "File", "Event #", "Date", "Time", "End Date", "End Time", "PPV(in/s)", "Air (dBL)", "Vector Sum"}));
+              row({"XX", "T", "File", "Event #", "Date", "Time", "End Date", "End Time",
+                   "PPV(in/s)", "Air (dBL)", "Vector Sum"}));
 }
 
 TEST(EventGridSort, DirectionCodes)
@@ -214,20 +232,19 @@ TEST(EventGridSort, DirectionCodes)
     struct Case {
         const char *column, *code;
         bool descending;
-        const char* newCode;
+        const char *newCode;
     };
     const Case cases[] = {
-        {"4", "-6", false, "4"},   // a fresh installation: ascending by date
-        {"4", "4", true, "-6"},    // the date header again
-        {"8", "-6", false, "8"},   // PPV after a descending date sort
-        {"6", "-6", true, "-6"},   // End Date after "-6": descending, the code stays
-        {"8", "8", true, "-2"},
-        {"2", "-8", false, "2"},
-        {"10", "10", true, "0"},
-        {"0", "0", true, "0"},     // column 0 again: the fourth rule
+        {"4", "-6", false, "4"}, // a fresh installation: ascending by date
+        {"4", "4", true, "-6"},  // the date header again
+        {"8", "-6", false, "8"}, // PPV after a descending date sort
+        {"6", "-6", true, "-6"}, // End Date after "-6": descending, the code stays
+        {"8", "8", true, "-2"},  {"2", "-8", false, "2"},
+        {"10", "10", true, "0"}, {"0", "0", true, "0"}, // column 0 again: the fourth rule
     };
-    for (const Case& c : cases) {
-        const SortDirection d = sortDirection(QString::fromLatin1(c.column), QString::fromLatin1(c.code));
+    for (const Case &c : cases) {
+        const SortDirection d =
+            sortDirection(QString::fromLatin1(c.column), QString::fromLatin1(c.code));
         EXPECT_EQ(d.descending, c.descending) << c.column << " " << c.code;
         EXPECT_EQ(d.gridSortUD, QString::fromLatin1(c.newCode)) << c.column << " " << c.code;
     }
@@ -239,14 +256,13 @@ TEST(EventGridSort, ClosingRewritesAndPreToggles)
         const char *column, *code, *savedColumn, *savedCode;
     };
     const Case cases[] = {
-        {"4", "4", "4", "-6"},
-        {"4", "-6", "4", "4"},
-        {"6", "-6", "6", "-6"},
-        {"4.0", "4 ", "4", "-6"},  // the shortest text of the number
+        {"4", "4", "4", "-6"},       {"4", "-6", "4", "4"},
+        {"6", "-6", "6", "-6"},      {"4.0", "4 ", "4", "-6"}, // the shortest text of the number
         {"8abc", "-2.00", "8", "8"},
     };
-    for (const Case& c : cases) {
-        const SortState s = closingSortState(QString::fromLatin1(c.column), QString::fromLatin1(c.code));
+    for (const Case &c : cases) {
+        const SortState s =
+            closingSortState(QString::fromLatin1(c.column), QString::fromLatin1(c.code));
         EXPECT_EQ(s.colToSort, QString::fromLatin1(c.savedColumn)) << c.column << " " << c.code;
         EXPECT_EQ(s.gridSortUD, QString::fromLatin1(c.savedCode)) << c.column << " " << c.code;
     }
@@ -254,14 +270,16 @@ TEST(EventGridSort, ClosingRewritesAndPreToggles)
 
 TEST(EventGridSort, KeysOfEveryColumn)
 {
-    const QStringList r = row({"X", "W", "00012(1).VXZ", "INC", "05-MAR-21", "10:00:00", "", "", "1,5", "-", "2.25"});
+    const QStringList r =
+        row({"X", "W", "00012(1).VXZ", "INC", "05-MAR-21", "10:00:00", "", "", "1,5", "-", "2.25"});
     EXPECT_DOUBLE_EQ(sortKey(r, ColFile).number, 12.1);
     EXPECT_DOUBLE_EQ(sortKey(r, ColEventNumber).number, 0);
     EXPECT_TRUE(sortKey(r, ColType).isText);
     EXPECT_EQ(sortKey(r, ColDate).number, double(QDate(2021, 3, 5).toJulianDay()));
-    EXPECT_EQ(sortKey(r, ColTime).number, sortKey(r, ColDate).number);  // the time column sorts by date
+    EXPECT_EQ(sortKey(r, ColTime).number,
+              sortKey(r, ColDate).number); // the time column sorts by date
     EXPECT_EQ(sortKey(r, ColEndDate).number, double(QDate(2000, 1, 1).toJulianDay()));
-    EXPECT_DOUBLE_EQ(sortKey(r, ColPpv).number, 1.5);  // either decimal separator
+    EXPECT_DOUBLE_EQ(sortKey(r, ColPpv).number, 1.5); // either decimal separator
     EXPECT_DOUBLE_EQ(sortKey(r, ColAir).number, 0);
     EXPECT_DOUBLE_EQ(sortKey(r, ColVectorSum).number, 2.25);
     EXPECT_FALSE(hasSortKey(ColMark));
@@ -283,10 +301,10 @@ TEST(EventGridSort, KeysOfEveryColumn)
 TEST(EventGridSort, OrdersOfTheExchangeSort)
 {
     struct Case {
-        const char* what;
+        const char *what;
         int column;
         bool descending;
-        std::vector<const char*> cells;  // the cells of the sort column, top to bottom
+        std::vector<const char *> cells; // the cells of the sort column, top to bottom
         std::vector<int> order;          // the original rows after the sort
     };
     const Case cases[] = {
@@ -300,18 +318,20 @@ TEST(EventGridSort, OrdersOfTheExchangeSort)
         {"equal keys descending", ColPpv, true, {"1", "1", "2"}, {2, 1, 0}},
         {"column 0 keeps the order", ColMark, false, {"X", "", "X"}, {0, 1, 2}},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         GridTable table;
         for (std::size_t i = 0; i < c.cells.size(); ++i) {
             QStringList r(GridColumns, QString());
             r[c.column] = QString::fromLatin1(c.cells[i]);
             r[ColFile] = c.column == ColFile ? r[ColFile] : QString::number(i);
-            r[ColMark] = c.column == ColMark ? r[ColMark] : QString::number(i);  // the row's identity
+            r[ColMark] =
+                c.column == ColMark ? r[ColMark] : QString::number(i); // the row's identity
             table.push_back(r);
         }
         sortEventTable(table, c.column, c.descending);
         for (std::size_t i = 0; i < c.order.size(); ++i)
-            EXPECT_EQ(table[i][c.column], QString::fromLatin1(c.cells[std::size_t(c.order[i])])) << c.what << " " << i;
+            EXPECT_EQ(table[i][c.column], QString::fromLatin1(c.cells[std::size_t(c.order[i])]))
+                << c.what << " " << i;
         if (c.column == ColPpv) {
             for (std::size_t i = 0; i < c.order.size(); ++i)
                 EXPECT_EQ(table[i][ColMark], QString::number(c.order[i])) << c.what << " " << i;
@@ -332,7 +352,7 @@ TEST(EventGridSort, DatesAndEndDatesWithMarksAndProgress)
     GridTable byDate = table;
     sortEventTable(byDate, ColDate, false, [&](double p) { percents.push_back(p); });
     QStringList files, marks;
-    for (const QStringList& r : byDate) {
+    for (const QStringList &r : byDate) {
         files << r[ColFile];
         marks << r[ColMark];
     }
@@ -343,9 +363,10 @@ TEST(EventGridSort, DatesAndEndDatesWithMarksAndProgress)
     GridTable byEnd = table;
     sortEventTable(byEnd, ColEndTime, true);
     files.clear();
-    for (const QStringList& r : byEnd) files << r[ColFile];
-    EXPECT_EQ(files, row({"c", "a", "d", "b"}));  // 02-Jan-00, 1-Jan-2000 twice, 31-Dec-99
-    EXPECT_EQ(byEnd[1][ColEndDate], QString());   // the placeholder is not written into the table
+    for (const QStringList &r : byEnd)
+        files << r[ColFile];
+    EXPECT_EQ(files, row({"c", "a", "d", "b"})); // 02-Jan-00, 1-Jan-2000 twice, 31-Dec-99
+    EXPECT_EQ(byEnd[1][ColEndDate], QString());  // the placeholder is not written into the table
 }
 
 TEST(EventGridSort, ThousandRowsEndInOrder)

@@ -24,7 +24,7 @@ private:
     Language before_ = Language::English;
 };
 
-common::EventDetails details(const char* company, const char* location, const char* notes)
+common::EventDetails details(const char *company, const char *location, const char *notes)
 {
     common::EventDetails d;
     d.Company = QString::fromUtf8(company);
@@ -33,20 +33,23 @@ common::EventDetails details(const char* company, const char* location, const ch
     return d;
 }
 
-}  // namespace
+} // namespace
 
 TEST(ExportNames, OnlyTheFinalExtensionBecomesCsv)
 {
-    struct Case { const char* event; const char* csv; };
+    struct Case {
+        const char *event;
+        const char *csv;
+    };
     const Case cases[] = {
         {"00012.VXZ", "00012.CSV"},
         {"00012.vx4", "00012.CSV"},
         {"site.a.VXZ", "site.a.CSV"},
-        {"VXZ.VXZ", "VXZ.CSV"},       // the extension's letters elsewhere in the name stay
+        {"VXZ.VXZ", "VXZ.CSV"}, // the extension's letters elsewhere in the name stay
         {"x.VXZ.VXZ", "x.VXZ.CSV"},
         {"noextension", "noextension.CSV"},
     };
-    for (const Case& c : cases)
+    for (const Case &c : cases)
         EXPECT_EQ(csvNameOf(QString::fromUtf8(c.event)), QString::fromUtf8(c.csv)) << c.event;
 }
 
@@ -103,16 +106,19 @@ TEST(ExportNames, TheFirstEventWithAnyDetailSuppliesAllThreeBoxes)
 
 TEST(ExportNames, TheWritersTheMarkedRowsNeed)
 {
-    struct Case { QStringList letters; bool bars, waves; };
+    struct Case {
+        QStringList letters;
+        bool bars, waves;
+    };
     const Case cases[] = {
         {{}, false, false},
         {{"P", "P"}, false, false},
         {{"P", "W"}, false, true},
         {{"B"}, true, false},
         {{"W", "B", "P"}, true, true},
-        {{"w", "b", " "}, false, false},  // only the grid's own letters count
+        {{"w", "b", " "}, false, false}, // only the grid's own letters count
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         const ExportKinds kinds = exportKinds(c.letters);
         EXPECT_EQ(kinds.bars, c.bars) << c.letters.join(',').toStdString();
         EXPECT_EQ(kinds.waves, c.waves) << c.letters.join(',').toStdString();

@@ -18,7 +18,8 @@ struct FakeGrid {
     QStringList marks, names;
     GridFiles files() const
     {
-        return {QStringLiteral("/ev"), int(marks.size()), [this](int r) { return marks.value(r - 1); },
+        return {QStringLiteral("/ev"), int(marks.size()),
+                [this](int r) { return marks.value(r - 1); },
                 [this](int r) { return names.value(r - 1); }};
     }
 };
@@ -32,33 +33,51 @@ protected:
 TEST_F(FileCommandsLogic, RenameNamesKeepOneComponentBeforeTheFirstDot)
 {
     const struct {
-        const char* answer;
+        const char *answer;
         std::optional<QString> base;
     } cases[] = {
-        {"a.b.c", QStringLiteral("a")}, {"North 2", QStringLiteral("North 2")}, {"x.", QStringLiteral("x")},
-        {".x", std::nullopt},           {"../x", std::nullopt},                {"sub/x", std::nullopt},
-        {"sub\\x", std::nullopt},       {"..", std::nullopt},                  {"a..b", std::nullopt},
-        {"a\tb", std::nullopt},         {"a\nb", std::nullopt},                {"", std::nullopt},
+        {"a.b.c", QStringLiteral("a")},
+        {"North 2", QStringLiteral("North 2")},
+        {"x.", QStringLiteral("x")},
+        {".x", std::nullopt},
+        {"../x", std::nullopt},
+        {"sub/x", std::nullopt},
+        {"sub\\x", std::nullopt},
+        {"..", std::nullopt},
+        {"a..b", std::nullopt},
+        {"a\tb", std::nullopt},
+        {"a\nb", std::nullopt},
+        {"", std::nullopt},
         {".", std::nullopt},
     };
-    for (const auto& c : cases)
+    for (const auto &c : cases)
         EXPECT_EQ(renameBaseName(QString::fromUtf8(c.answer)), c.base) << c.answer;
 
-    EXPECT_EQ(renameTarget(QStringLiteral("/ev"), QStringLiteral("/ev/00012.VXZ"), QStringLiteral("a")),
-              QStringLiteral("/ev/a.VXZ"));
-    EXPECT_EQ(renameTarget(QStringLiteral("/ev/"), QStringLiteral("/ev/B.vx4"), QStringLiteral("Y")),
-              QStringLiteral("/ev/Y.vx4"));
+    EXPECT_EQ(
+        renameTarget(QStringLiteral("/ev"), QStringLiteral("/ev/00012.VXZ"), QStringLiteral("a")),
+        QStringLiteral("/ev/a.VXZ"));
+    EXPECT_EQ(
+        renameTarget(QStringLiteral("/ev/"), QStringLiteral("/ev/B.vx4"), QStringLiteral("Y")),
+        QStringLiteral("/ev/Y.vx4"));
 }
 
 TEST_F(FileCommandsLogic, ANameMustStayOneEntryOfTheFolder)
 {
-    for (const char* good : {"Quarry 2024", "a.b", "x-y_z", "Ärger", " "})
+    for (const char *good : {"Quarry 2024", "a.b", "x-y_z", "Ärger", " "})
         EXPECT_TRUE(isSingleNameComponent(QString::fromUtf8(good))) << good;
-    const QString bad[] = {QString(),          QStringLiteral("."),    QStringLiteral(".."),
-                           QStringLiteral(".hidden"), QStringLiteral("../x"), QStringLiteral("sub/x"),
-                           QStringLiteral("sub\\x"),  QStringLiteral("a..b"), QStringLiteral("tab\there"),
-                           QStringLiteral("line\nbreak"), QString(QChar(0x7F)), QString(QChar(0x85))};
-    for (const QString& name : bad)
+    const QString bad[] = {QString(),
+                           QStringLiteral("."),
+                           QStringLiteral(".."),
+                           QStringLiteral(".hidden"),
+                           QStringLiteral("../x"),
+                           QStringLiteral("sub/x"),
+                           QStringLiteral("sub\\x"),
+                           QStringLiteral("a..b"),
+                           QStringLiteral("tab\there"),
+                           QStringLiteral("line\nbreak"),
+                           QString(QChar(0x7F)),
+                           QString(QChar(0x85))};
+    for (const QString &name : bad)
         EXPECT_FALSE(isSingleNameComponent(name)) << name.toStdString();
 }
 
@@ -69,15 +88,16 @@ TEST_F(FileCommandsLogic, MoreThanOneMarkActsOnTheMarks)
     const FakeGrid two{{"X", "x", "X", "X"}, {"a", "b", "c", "d"}};
     EXPECT_EQ(countMarked(none.files(), 2), 0);
     EXPECT_EQ(countMarked(one.files(), 2), 1);
-    EXPECT_EQ(countMarked(two.files(), 2), 2);  // no further than asked
-    EXPECT_EQ(markedNames(two.files()), QStringList({"a", "c", "d"}));  // "x" is no mark
+    EXPECT_EQ(countMarked(two.files(), 2), 2);                         // no further than asked
+    EXPECT_EQ(markedNames(two.files()), QStringList({"a", "c", "d"})); // "x" is no mark
 
     const struct {
         int marks;
-        const char* mode;
+        const char *mode;
         int details, del;
-    } cases[] = {{0, "SS", 1015, 1017}, {1, "SS", 1015, 1017}, {2, "SM", 1016, 1018}, {7, "SM", 1016, 1018}};
-    for (const auto& c : cases) {
+    } cases[] = {
+        {0, "SS", 1015, 1017}, {1, "SS", 1015, 1017}, {2, "SM", 1016, 1018}, {7, "SM", 1016, 1018}};
+    for (const auto &c : cases) {
         const SelectionChoice s = selectionChoice(c.marks);
         EXPECT_EQ(s.mode, QString::fromLatin1(c.mode)) << c.marks;
         EXPECT_EQ(s.detailsCaption, c.details);
@@ -92,9 +112,9 @@ TEST_F(FileCommandsLogic, DeleteReportsSayHowManyWent)
     using V = DeleteVariant;
     const struct {
         V variant;
-        const char* mode;
+        const char *mode;
         int deleted, attempted;
-        std::optional<std::pair<const char*, const char*>> report;
+        std::optional<std::pair<const char *, const char *>> report;
     } cases[] = {
         {V::PopupVX300, "SS", 1, 1, std::pair{"Deleted", "Done"}},
         {V::PopupVX200, "SS", 1, 1, std::pair{"Deleted", ""}},
@@ -108,16 +128,20 @@ TEST_F(FileCommandsLogic, DeleteReportsSayHowManyWent)
         {V::PopupVX200, "SM", 0, 3, std::pair{"Deleted: 0 / 3", ""}},
         {V::Browser, "SM", 4, 5, std::pair{"Deleted: 4 / 5", ""}},
     };
-    for (const auto& c : cases) {
-        const auto report = deleteReport(c.variant, QString::fromLatin1(c.mode), c.deleted, c.attempted);
-        ASSERT_EQ(report.has_value(), c.report.has_value()) << int(c.variant) << c.mode << c.deleted;
-        if (!report) continue;
+    for (const auto &c : cases) {
+        const auto report =
+            deleteReport(c.variant, QString::fromLatin1(c.mode), c.deleted, c.attempted);
+        ASSERT_EQ(report.has_value(), c.report.has_value())
+            << int(c.variant) << c.mode << c.deleted;
+        if (!report)
+            continue;
         EXPECT_EQ(report->text, QString::fromUtf8(c.report->first));
         EXPECT_EQ(report->title, QString::fromUtf8(c.report->second));
     }
     common::setTableLanguage(common::Language::German);
     EXPECT_EQ(deleteReport(V::Browser, OneEvent, 1, 1)->title, QStringLiteral("Fertig"));
-    EXPECT_EQ(deleteReport(V::Browser, MarkedEvents, 1, 2)->text, QStringLiteral("Gelöscht: 1 / 2"));
+    EXPECT_EQ(deleteReport(V::Browser, MarkedEvents, 1, 2)->text,
+              QStringLiteral("Gelöscht: 1 / 2"));
     const auto german = deleteQuestions(V::PopupVX300, OneEvent, QStringLiteral("/ev/1.VXZ"));
     EXPECT_EQ(german[0].text, QStringLiteral("Sind Sie sicher?"));
     EXPECT_EQ(german[0].title, QStringLiteral("Bestätigen"));
@@ -137,11 +161,15 @@ TEST_F(FileCommandsLogic, ServiceMailCarriesThePathTheNotesAndTheStoredRecipient
     EXPECT_TRUE(m.recipientName.isEmpty());
     EXPECT_TRUE(m.recipientAddress.isEmpty());
     EXPECT_EQ(m.subject, QStringLiteral("Please investigate the attached event"));
-    EXPECT_EQ(m.body, QStringLiteral("Attached file: /ev/00012.VXZ\r\n\r\nAdditional Notes:\r\n\r\nwall crack"));
+    EXPECT_EQ(
+        m.body,
+        QStringLiteral("Attached file: /ev/00012.VXZ\r\n\r\nAdditional Notes:\r\n\r\nwall crack"));
     EXPECT_EQ(m.attachment, file);
 
-    platform::settings::SaveSetting(app, section, QStringLiteral("ServiceName"), QStringLiteral("Service Desk"));
-    platform::settings::SaveSetting(app, section, QStringLiteral("ServiceAddress"), QStringLiteral("svc@example.org"));
+    platform::settings::SaveSetting(app, section, QStringLiteral("ServiceName"),
+                                    QStringLiteral("Service Desk"));
+    platform::settings::SaveSetting(app, section, QStringLiteral("ServiceAddress"),
+                                    QStringLiteral("svc@example.org"));
     m = serviceMail(file, QStringLiteral("n"));
     EXPECT_EQ(m.recipientName, QStringLiteral("Service Desk"));
     EXPECT_EQ(m.recipientAddress, QStringLiteral("svc@example.org"));
@@ -151,4 +179,4 @@ TEST_F(FileCommandsLogic, ServiceMailCarriesThePathTheNotesAndTheStoredRecipient
         qputenv("XDG_CONFIG_HOME", before);
 }
 
-}  // namespace
+} // namespace

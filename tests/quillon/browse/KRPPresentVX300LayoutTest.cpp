@@ -5,12 +5,12 @@
 #include "quillon/browse/KRPPresentVX300.h"
 
 #include "common/EventRecord.h"
+#include "common/Misc.h"
 #include "common/Texts.h"
 #include "common/Vx300Reader.h"
-#include "common/Misc.h"
+#include "tests/quillon/browse/BrowserWindowFixture.h"
 #include "tests/support/DialogCheck.h"
 #include "tests/support/MenuTree.h"
-#include "tests/quillon/browse/BrowserWindowFixture.h"
 #include "tests/support/QtTestSupport.h"
 
 #include <QApplication>
@@ -28,12 +28,15 @@ class BrowserLook : public browsetest::BrowserWithoutCommandLine {};
 // The frame a window manager draws: the outer size is the inner one plus this.
 const QMargins Frame(4, 30, 4, 4);
 
-int px(double twips) { return int(std::lround(twips / 15)); }
+int px(double twips)
+{
+    return int(std::lround(twips / 15));
+}
 
 // What the frame takes of the outer width, twips: the pulse pictures end inside it.
 constexpr double FrameWidth = (4 + 4) * 15;
 
-void expectAt(const QWidget* w, const browse::Place& p)
+void expectAt(const QWidget *w, const browse::Place &p)
 {
     SCOPED_TRACE(w->objectName().toStdString());
     EXPECT_NEAR(w->x(), px(p.Left), 1);
@@ -58,33 +61,34 @@ protected:
         BrowserLook::TearDown();
     }
 
-    KRPPresentVX300& shown()
+    KRPPresentVX300 &shown()
     {
-        KRPPresentVX300& w = Forms::KRPPresentVX300();
+        KRPPresentVX300 &w = Forms::KRPPresentVX300();
         w.Show();
         return w;
     }
     // Resizes the window to an outer size in twips, as the user drags its frame.
-    static void resizeOuter(KRPPresentVX300& w, double width, double height)
+    static void resizeOuter(KRPPresentVX300 &w, double width, double height)
     {
-        w.resize(px(width) - Frame.left() - Frame.right(), px(height) - Frame.top() - Frame.bottom());
+        w.resize(px(width) - Frame.left() - Frame.right(),
+                 px(height) - Frame.top() - Frame.bottom());
         QApplication::processEvents();
     }
 
-    static void expectLayout(KRPPresentVX300& w, const browse::BrowserLayout& l)
+    static void expectLayout(KRPPresentVX300 &w, const browse::BrowserLayout &l)
     {
         expectAt(w.KRPDataDetail, l.grid);
         expectAt(w.FFiles, l.files);
         expectAt(w.lstfolders, l.folders);
         expectAt(w.FDetail, l.detail);
-        for (const browse::PanelControl& p : browse::Vx300PanelControls) {
+        for (const browse::PanelControl &p : browse::Vx300PanelControls) {
             const std::size_t i = std::size_t(&p - browse::Vx300PanelControls.data());
-            const QWidget* c = w.FDetail->findChild<QWidget*>(QString::fromLatin1(p.name));
+            const QWidget *c = w.FDetail->findChild<QWidget *>(QString::fromLatin1(p.name));
             ASSERT_NE(c, nullptr) << p.name;
             EXPECT_NEAR(c->x(), px(l.panelLefts[i]), 1) << p.name;
             EXPECT_NEAR(c->y(), px(p.top), 1) << p.name;
         }
-        const std::array<ui::PictureBox*, 4> waves{w.LWave, w.TWave, w.VWave, w.AWave},
+        const std::array<ui::PictureBox *, 4> waves{w.LWave, w.TWave, w.VWave, w.AWave},
             cals{w.LCal, w.TCal, w.VCal, w.ACal};
         for (std::size_t i = 0; i < 4; ++i) {
             expectAt(waves[i], l.waves[i]);
@@ -97,17 +101,18 @@ protected:
 // it, the traces' top carried from one resize to the next.
 TEST_F(BrowserLayoutTest, ControlsFollowTheArithmeticThroughResizes)
 {
-    KRPPresentVX300& w = shown();
+    KRPPresentVX300 &w = shown();
     const std::pair<double, double> sizes[] = {
         {11900, 9465}, {15000, 9465}, {15000, 12000}, {15000, 11000}, {13000, 11000}, {12000, 7000},
     };
     double previousTop = browse::DesignTraceTop;
-    for (const auto& [width, height] : sizes) {
+    for (const auto &[width, height] : sizes) {
         SCOPED_TRACE(QStringLiteral("%1 x %2").arg(width).arg(height).toStdString());
         resizeOuter(w, width, height);
         ASSERT_NEAR(w.Width(), width, 15);
         ASSERT_NEAR(w.Height(), height, 15);
-        const browse::BrowserLayout l = browse::browserLayout(w.Width(), w.Height(), previousTop, false, browse::Vx300Design, FrameWidth);
+        const browse::BrowserLayout l = browse::browserLayout(
+            w.Width(), w.Height(), previousTop, false, browse::Vx300Design, FrameWidth);
         expectLayout(w, l);
         previousTop = l.waves[0].Top;
     }
@@ -119,17 +124,18 @@ TEST_F(BrowserLayoutTest, ControlsFollowTheArithmeticThroughResizes)
 
 TEST_F(BrowserLayoutTest, WindowKeepsItsMinimumSize)
 {
-    KRPPresentVX300& w = shown();
+    KRPPresentVX300 &w = shown();
     resizeOuter(w, 11000, 6000);
     EXPECT_NEAR(w.Width(), 11900, 15);
     EXPECT_NEAR(w.Height(), 6800, 15);
-    expectLayout(w, browse::browserLayout(11900, 6800, browse::DesignTraceTop, false, browse::Vx300Design, FrameWidth));
+    expectLayout(w, browse::browserLayout(11900, 6800, browse::DesignTraceTop, false,
+                                          browse::Vx300Design, FrameWidth));
     EXPECT_NEAR(w.LWave->height(), px(533.75), 1);
 }
 
 TEST_F(BrowserLayoutTest, MinimisedWindowStaysAsItIs)
 {
-    KRPPresentVX300& w = shown();
+    KRPPresentVX300 &w = shown();
     resizeOuter(w, 15000, 12000);
     const QRect grid = w.KRPDataDetail->geometry(), wave = w.LWave->geometry();
     w.setVbWindowState(ui::vbMinimized);
@@ -141,29 +147,31 @@ TEST_F(BrowserLayoutTest, MinimisedWindowStaysAsItIs)
     }
     w.setVbWindowState(ui::vbNormal);
     resizeOuter(w, 12500, 8500);
-    expectLayout(w, browse::browserLayout(w.Width(), w.Height(), browse::TraceTopShare * 12000, false, browse::Vx300Design, FrameWidth));
+    expectLayout(w, browse::browserLayout(w.Width(), w.Height(), browse::TraceTopShare * 12000,
+                                          false, browse::Vx300Design, FrameWidth));
 }
 
 // A chart on show is placed again over the pictures at their new size.
 TEST_F(BrowserLayoutTest, ChartAreaFollowsTheTraces)
 {
     struct Case {
-        const char* mode;
-        const char* eventType;
-        bool regression, grid;  // what shows besides BOMPIC
-        double heights;         // BOMPIC's height in LWave heights
+        const char *mode;
+        const char *eventType;
+        bool regression, grid; // what shows besides BOMPIC
+        double heights;        // BOMPIC's height in LWave heights
     };
     const Case cases[] = {
         {"BOM", "0A", false, false, 4},
         {"BOM", "0B", false, false, 1},
-        {"RGR", "0A", false, true, 4},  // an empty grid cannot be fitted: back to the grid
+        {"RGR", "0A", false, true, 4}, // an empty grid cannot be fitted: back to the grid
         {"RGRID", "0A", false, true, 4},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.mode) + " " + c.eventType);
         common::Event_Header.Event_Type = QString::fromLatin1(c.eventType);
-        KRPPresentVX300& w = shown();
-        if (std::string(c.mode) == "RGR") testsupport::answerButton(platform::dialogs::vbOK);
+        KRPPresentVX300 &w = shown();
+        if (std::string(c.mode) == "RGR")
+            testsupport::answerButton(platform::dialogs::vbOK);
         w.Show_ALT_Screen(QString::fromLatin1(c.mode));
         resizeOuter(w, 14000, 11500);
         EXPECT_FALSE(w.BOMPIC->isHidden());
@@ -178,7 +186,7 @@ TEST_F(BrowserLayoutTest, ChartAreaFollowsTheTraces)
         ui::Forms::destroyAll();
     }
     // The regression grid stays when asked for again.
-    KRPPresentVX300& w = shown();
+    KRPPresentVX300 &w = shown();
     w.Show_ALT_Screen(QStringLiteral("RGRID"));
     w.Show_ALT_Screen(QStringLiteral("RGRID"));
     EXPECT_FALSE(w.BOMPIC->isHidden());
@@ -187,18 +195,22 @@ TEST_F(BrowserLayoutTest, ChartAreaFollowsTheTraces)
 
 // Captions ------------------------------------------------------------------------
 
-QString textOf(KRPPresentVX300& w, const browse::CaptionAssignment& a)
+QString textOf(KRPPresentVX300 &w, const browse::CaptionAssignment &a)
 {
     using P = browse::CaptionProperty;
     switch (a.property) {
     case P::MenuCaption:
-        if (auto* menu = w.findChild<QMenu*>(a.control))
+        if (auto *menu = w.findChild<QMenu *>(a.control))
             return menu->title();
-        return w.findChild<QAction*>(a.control)->text();
-    case P::ButtonToolTip: return w.Toolbar1Button(a.index)->toolTip();
-    case P::LabelCaption: return w.findChild<QLabel*>(a.control)->text();
-    case P::PictureToolTip: return w.findChild<ui::PictureBox*>(a.control)->ToolTipText();
-    case P::CommandButtonToolTip: return w.RegrFuncs[std::size_t(a.index)]->toolTip();
+        return w.findChild<QAction *>(a.control)->text();
+    case P::ButtonToolTip:
+        return w.Toolbar1Button(a.index)->toolTip();
+    case P::LabelCaption:
+        return w.findChild<QLabel *>(a.control)->text();
+    case P::PictureToolTip:
+        return w.findChild<ui::PictureBox *>(a.control)->ToolTipText();
+    case P::CommandButtonToolTip:
+        return w.RegrFuncs[std::size_t(a.index)]->toolTip();
     }
     return {};
 }
@@ -207,8 +219,8 @@ TEST_F(BrowserLook, CaptionsComeFromTheLanguageTable)
 {
     for (const auto language : {common::Language::English, common::Language::German}) {
         common::setTableLanguage(language);
-        KRPPresentVX300& w = Forms::KRPPresentVX300();
-        for (const browse::CaptionAssignment& a : browse::browserCaptions())
+        KRPPresentVX300 &w = Forms::KRPPresentVX300();
+        for (const browse::CaptionAssignment &a : browse::browserCaptions())
             EXPECT_EQ(textOf(w, a), a.text) << a.control.toStdString() << " " << a.index;
         // Texts of the window definition in every language.
         EXPECT_EQ(w.PDPDF->title(), QStringLiteral("PDF"));
@@ -228,8 +240,9 @@ TEST_F(BrowserLook, CaptionsComeFromTheLanguageTable)
         ui::Forms::destroyAll();
     }
     common::setTableLanguage(common::Language::German);
-    KRPPresentVX300& w = Forms::KRPPresentVX300();
-    EXPECT_EQ(w.Toolbar1Button(6)->toolTip(), QStringLiteral("Druckvorschau (Drucke diesen oder ausgewählte Ereignisse)"));
+    KRPPresentVX300 &w = Forms::KRPPresentVX300();
+    EXPECT_EQ(w.Toolbar1Button(6)->toolTip(),
+              QStringLiteral("Druckvorschau (Drucke diesen oder ausgewählte Ereignisse)"));
     EXPECT_EQ(w.Label7->text(), common::LoadResString(1687) + QStringLiteral(": "));
 }
 
@@ -237,7 +250,7 @@ TEST_F(BrowserLook, OtherModelKeepsTheBuiltInTexts)
 {
     common::Settings_Cache.VXType = QStringLiteral("VX200");
     common::setTableLanguage(common::Language::German);
-    KRPPresentVX300& w = Forms::KRPPresentVX300();
+    KRPPresentVX300 &w = Forms::KRPPresentVX300();
     EXPECT_EQ(w.PDEdit->title(), QStringLiteral("Edit"));
     EXPECT_EQ(w.MTE->text(), QStringLiteral("Mail this event"));
     EXPECT_EQ(w.OPTCS->text(), QStringLiteral("Create Summary"));
@@ -251,28 +264,36 @@ TEST_F(BrowserLook, OtherModelKeepsTheBuiltInTexts)
 // The View menu and the three print submenus, each a choice of events, as built.
 TEST_F(BrowserLook, ViewAndPrintingMenusHoldTheirItemsInOrder)
 {
-    common::Settings_Cache.VXType = QStringLiteral("VX200");  // keeps the built-in texts
-    KRPPresentVX300& w = Forms::KRPPresentVX300();
+    common::Settings_Cache.VXType = QStringLiteral("VX200"); // keeps the built-in texts
+    KRPPresentVX300 &w = Forms::KRPPresentVX300();
     EXPECT_EQ(testsupport::menuTree(w.PDView), testsupport::browserViewMenu());
-    const testsupport::MenuTree printing = {
-        {"PDPrint", "Print"}, {"PDTSE", "This/Selected Events"}, {"PDPAE", "All Events"}, {"-", ""},
-        {"PDPreview", "Print Preview"}, {"PDPRTSE", "This/Selected Events"}, {"PDPRAll", "All Events"}, {"-", ""},
-        {"PDPDF", "PDF"}, {"PDFTSE", "This/Selected Events"}, {"PDFAll", "All Events"}, {"-", ""},
-        {"PDSP", "Setup Printer"}};
+    const testsupport::MenuTree printing = {{"PDPrint", "Print"},
+                                            {"PDTSE", "This/Selected Events"},
+                                            {"PDPAE", "All Events"},
+                                            {"-", ""},
+                                            {"PDPreview", "Print Preview"},
+                                            {"PDPRTSE", "This/Selected Events"},
+                                            {"PDPRAll", "All Events"},
+                                            {"-", ""},
+                                            {"PDPDF", "PDF"},
+                                            {"PDFTSE", "This/Selected Events"},
+                                            {"PDFAll", "All Events"},
+                                            {"-", ""},
+                                            {"PDSP", "Setup Printer"}};
     EXPECT_EQ(testsupport::menuTree(w.PDP), printing);
 }
 
 // The reader shows the combined-recording button for such an event only.
 TEST_F(BrowserLook, ReaderShowsOrHidesTheComboButton)
 {
-    KRPPresentVX300& w = Forms::KRPPresentVX300();
+    KRPPresentVX300 &w = Forms::KRPPresentVX300();
     w.Show();
     EXPECT_FALSE(w.Toolbar1Button(KRPPresentVX300::ComboButton)->isVisible());
     EXPECT_EQ(w.Toolbar1->actions().size(), KRPPresentVX300::ToolbarButtons);
     common::Current_File = QStringLiteral("missing.VX4");
     common::Summary_Only = QStringLiteral("No");
     w.Toolbar1Button(KRPPresentVX300::ComboButton)->setVisible(true);
-    common::Read_VX300_Event();  // every read starts by hiding it
+    common::Read_VX300_Event(); // every read starts by hiding it
     EXPECT_FALSE(w.Toolbar1Button(KRPPresentVX300::ComboButton)->isVisible());
 }
 
@@ -283,8 +304,9 @@ TEST_F(BrowserLook, ReaderShowsOrHidesTheComboButton)
 TEST_F(BrowserLayoutTest, PulsePicturesShowWholeInsideTheWindow)
 {
     common::Settings_Cache.Folder = folder;
-    put(QStringLiteral("12.VXZ"), browsetest::fx::makeWaveform(browsetest::waveform(12, {21, 3, 10, 14, 30, 5})));
-    KRPPresentVX300& w = shown();
+    put(QStringLiteral("12.VXZ"),
+        browsetest::fx::makeWaveform(browsetest::waveform(12, {21, 3, 10, 14, 30, 5})));
+    KRPPresentVX300 &w = shown();
     resizeOuter(w, 24000, 15000);
     ASSERT_TRUE(click(w, 1, 1));
     browsetest::expectPulsesShowWhole(w, {w.LCal, w.TCal, w.VCal, w.ACal}, browse::DesignCalWidth);

@@ -15,10 +15,10 @@
 #include "platform/fs/Paths.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/VbColor.h"
+#include "sim/SimSession.h"
 #include "tests/quillon/browse/BrowserWindowFixture.h"
 #include "tests/quillon/comms/LinkWindowSim.h"
 #include "tests/support/QtTestSupport.h"
-#include "sim/SimSession.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -34,10 +34,11 @@ using startuptest::setting;
 namespace fx = vxfile::fixture;
 
 // A waveform event file of the given number in folder.
-void writeWaveform(const QString& folder, const QString& name, int eventNumber)
+void writeWaveform(const QString &folder, const QString &name, int eventNumber)
 {
     fx::WaveformSpec spec = browsetest::waveform(std::uint16_t(eventNumber), {});
-    ASSERT_TRUE(fx::writeFile(Paths::join(folder, name).toStdString(), fx::encode(fx::makeWaveform(spec), fx::Kind::Vxz)));
+    ASSERT_TRUE(fx::writeFile(Paths::join(folder, name).toStdString(),
+                              fx::encode(fx::makeWaveform(spec), fx::Kind::Vxz)));
 }
 
 // The browser with no command line, on folders of waveform events.
@@ -45,13 +46,13 @@ class BrowserLife : public browsetest::BrowserWithoutCommandLine {
 protected:
     // A folder (a path of this system or with a drive letter) holding waveform
     // events of these names, numbered 1, 2, ... in that order.
-    static QString eventFolder(const QString& path, std::initializer_list<const char*> names)
+    static QString eventFolder(const QString &path, std::initializer_list<const char *> names)
     {
         const QString folder = QDir::cleanPath(Paths::fromWindows(path));
         QDir(folder).removeRecursively();
         QDir().mkpath(folder);
         int n = 0;
-        for (const char* name : names)
+        for (const char *name : names)
             writeWaveform(folder, QString::fromLatin1(name), ++n);
         return folder;
     }
@@ -61,13 +62,13 @@ protected:
 const QString StartFolder = QDir::currentPath();
 
 // The user comes back to the window from another one.
-void activate(KRPPresentVX300& w)
+void activate(KRPPresentVX300 &w)
 {
     ui::Forms::activate(nullptr);
     ui::Forms::activate(&w);
 }
 
-void closeByUser(QWidget& w)
+void closeByUser(QWidget &w)
 {
     QCloseEvent e;
     QApplication::sendEvent(&w, &e);
@@ -77,26 +78,29 @@ void closeByUser(QWidget& w)
 
 TEST_F(BrowserLife, CommandLineNamesTheFolderAndTheRowToShow)
 {
-    const QString site = eventFolder(QStringLiteral("D:\\DATA"), {"00011.VXZ", "00012.VXZ", "00013.VXZ"});
+    const QString site =
+        eventFolder(QStringLiteral("D:\\DATA"), {"00011.VXZ", "00012.VXZ", "00013.VXZ"});
     struct Case {
-        const char* name;
+        const char *name;
         QString commandLine;
     };
     const Case cases[] = {
         {"drive-letter path", QStringLiteral("\"D:\\DATA\\00012.VXZ\"")},
         {"path of this system", site + QStringLiteral("/00012.VXZ")},
-        {"relative to the start folder", QDir(StartFolder).relativeFilePath(site) + QStringLiteral("/00012.VXZ")},
+        {"relative to the start folder",
+         QDir(StartFolder).relativeFilePath(site) + QStringLiteral("/00012.VXZ")},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         common::setCommandLineForTests(c.commandLine);
         common::Analysis_Zoomed = true;
-        KRPPresentVX300& w = Forms::KRPPresentVX300();
+        KRPPresentVX300 &w = Forms::KRPPresentVX300();
         EXPECT_FALSE(common::Analysis_Zoomed);
         EXPECT_EQ(w.lstfolders->Path(), site);
         EXPECT_EQ(w.lstfiles->Path(), site);
         EXPECT_EQ(w.lstdrives->Drive(), QStringLiteral("d:"));
-        EXPECT_EQ(w.KRPDataDetail->TextMatrix(w.CROW->text().toInt(), 2), QStringLiteral("00012.VXZ"));
+        EXPECT_EQ(w.KRPDataDetail->TextMatrix(w.CROW->text().toInt(), 2),
+                  QStringLiteral("00012.VXZ"));
         EXPECT_EQ(common::Current_File, Paths::join(site, QStringLiteral("00012.VXZ")));
         EXPECT_TRUE(common::Command_File.isEmpty());
         ui::Forms::destroyAll();
@@ -107,9 +111,10 @@ TEST_F(BrowserLife, BareNameOnTheCommandLineStartsNormally)
 {
     common::setCommandLineForTests(QStringLiteral("00012.VXZ"));
     testsupport::answerButton(platform::dialogs::vbOK);
-    KRPPresentVX300& w = Forms::KRPPresentVX300();
+    KRPPresentVX300 &w = Forms::KRPPresentVX300();
     ASSERT_EQ(testsupport::messages().size(), 1u);
-    EXPECT_EQ(testsupport::messages()[0].text, QStringLiteral("Command line failed. Starting normally."));
+    EXPECT_EQ(testsupport::messages()[0].text,
+              QStringLiteral("Command line failed. Starting normally."));
     EXPECT_EQ(testsupport::messages()[0].title, common::LoadResString(1353));
     EXPECT_EQ(w.lstfolders->Path(), QDir::cleanPath(QDir::currentPath()));
     EXPECT_TRUE(common::Command_File.isEmpty());
@@ -124,15 +129,16 @@ TEST_F(BrowserLife, LostFolderIsReportedAndTheStoredFolderReset)
         SCOPED_TRACE(fromCommandLine ? "command line" : "stored folder");
         startuptest::saveSetting("Folder", QStringLiteral("C:\\Gone"));
         common::Settings_Cache.Folder = QStringLiteral("C:\\Gone");
-        common::setCommandLineForTests(fromCommandLine ? QStringLiteral("E:\\Gone\\00001.VXZ") : QString());
+        common::setCommandLineForTests(fromCommandLine ? QStringLiteral("E:\\Gone\\00001.VXZ")
+                                                       : QString());
         testsupport::answerButton(platform::dialogs::vbOK);
-        KRPPresentVX300& w = Forms::KRPPresentVX300();
+        KRPPresentVX300 &w = Forms::KRPPresentVX300();
         ASSERT_EQ(testsupport::messages().size(), 1u);
         EXPECT_EQ(testsupport::messages()[0].text, common::LoadResString(1333));
         EXPECT_EQ(testsupport::messages()[0].title, common::LoadResString(1257));
         EXPECT_EQ(setting("Folder"), work);
         EXPECT_EQ(setting("Drive"), QStringLiteral("c:"));
-        EXPECT_EQ(w.lstfolders->Path(), Paths::fromWindows(work));  // the lists revert to it
+        EXPECT_EQ(w.lstfolders->Path(), Paths::fromWindows(work)); // the lists revert to it
         testsupport::clearMessages();
         ui::Forms::destroyAll();
     }
@@ -141,9 +147,9 @@ TEST_F(BrowserLife, LostFolderIsReportedAndTheStoredFolderReset)
 TEST_F(BrowserLife, OtherModelKeepsTheWindowAsBuilt)
 {
     common::Settings_Cache.VXType = QStringLiteral("VX200");
-    common::Settings_Cache.Folder = QStringLiteral("C:\\Gone");  // not even looked at
+    common::Settings_Cache.Folder = QStringLiteral("C:\\Gone"); // not even looked at
     common::Analysis_Zoomed = true;
-    KRPPresentVX300& w = Forms::KRPPresentVX300();
+    KRPPresentVX300 &w = Forms::KRPPresentVX300();
     EXPECT_FALSE(common::Analysis_Zoomed);
     EXPECT_TRUE(w.LROW->text().isEmpty());
     EXPECT_TRUE(testsupport::messages().empty());
@@ -152,10 +158,10 @@ TEST_F(BrowserLife, OtherModelKeepsTheWindowAsBuilt)
 // A menu separator is a line only: no text for a style to draw beside it.
 TEST_F(BrowserLife, MenuSeparatorsCarryNoText)
 {
-    KRPPresentVX300& w = Forms::KRPPresentVX300();
+    KRPPresentVX300 &w = Forms::KRPPresentVX300();
     int separators = 0;
-    for (QMenu* menu : w.findChildren<QMenu*>())
-        for (QAction* a : menu->actions())
+    for (QMenu *menu : w.findChildren<QMenu *>())
+        for (QAction *a : menu->actions())
             if (a->isSeparator()) {
                 ++separators;
                 EXPECT_TRUE(a->text().isEmpty()) << a->objectName().toStdString();
@@ -169,17 +175,17 @@ TEST_F(BrowserLife, StoredFolderThatTheListsStartOnIsListed)
     const QString site = eventFolder(QStringLiteral("C:\\Start"), {"00001.VXZ", "00002.VXZ"});
     ASSERT_TRUE(QDir::setCurrent(site));
     common::Settings_Cache.Folder = site;
-    KRPPresentVX300& w = Forms::KRPPresentVX300();
+    KRPPresentVX300 &w = Forms::KRPPresentVX300();
     EXPECT_EQ(w.lstfolders->Path(), site);
     EXPECT_EQ(common::Event_List_Count, 2);
-    EXPECT_TRUE(common::Settings_Cache.Folder.isEmpty());  // used once
+    EXPECT_TRUE(common::Settings_Cache.Folder.isEmpty()); // used once
 }
 
 // The pointer over the window's free area narrows the folder list back; the
 // help menu's about entry shows the about box.
 TEST_F(BrowserLife, WindowSurfaceAndAboutEntry)
 {
-    KRPPresentVX300& w = Forms::KRPPresentVX300();
+    KRPPresentVX300 &w = Forms::KRPPresentVX300();
     w.Show();
     w.lstfolders->resize(ui::toPixelsX(5000), w.lstfolders->height());
     emit w.FormSurface->MouseMove(0, 0, 100, 100);
@@ -196,7 +202,7 @@ TEST_F(BrowserLife, ActivationRebuildsOnRequestAndFollowsTheSelection)
 {
     const QString site = eventFolder(QStringLiteral("C:\\Site"), {"00001.VXZ", "00002.VXZ"});
     common::Settings_Cache.Folder = site;
-    KRPPresentVX300& w = Forms::KRPPresentVX300();
+    KRPPresentVX300 &w = Forms::KRPPresentVX300();
     w.Show();
     ASSERT_EQ(common::Event_List_Count, 2);
 
@@ -224,7 +230,7 @@ TEST_F(BrowserLife, ActivationRebuildsOnRequestAndFollowsTheSelection)
 // While the link window or a chart shows, activation changes nothing.
 TEST_F(BrowserLife, ActivationWaitsWhileTheLinkWindowOrAChartShows)
 {
-    KRPPresentVX300& w = Forms::KRPPresentVX300();
+    KRPPresentVX300 &w = Forms::KRPPresentVX300();
     w.Show();
     for (const bool link : {true, false}) {
         SCOPED_TRACE(link ? "link window" : "chart");
@@ -259,16 +265,16 @@ TEST_F(BrowserLife, ClosingStoresTheFolderPlaceAndSort)
     const QString site = eventFolder(QStringLiteral("D:\\Blasts"), {"00001.VXZ"});
     struct Case {
         int state;
-        QString storedState;  // WindowState afterwards
+        QString storedState; // WindowState afterwards
     };
     const Case cases[] = {{ui::vbNormal, QStringLiteral("0")},
                           {ui::vbMaximized, QStringLiteral("2")},
-                          {ui::vbMinimized, QStringLiteral("2")}};  // the state stored before stays
-    for (const Case& c : cases) {
+                          {ui::vbMinimized, QStringLiteral("2")}}; // the state stored before stays
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.state);
         startuptest::saveSetting("WindowState", QStringLiteral("2"));
         common::Settings_Cache.Folder = site;
-        KRPPresentVX300& w = Forms::KRPPresentVX300();
+        KRPPresentVX300 &w = Forms::KRPPresentVX300();
         w.Show();
         w.Move(600, 450, 12900, 7500);
         w.setVbWindowState(c.state);
@@ -294,24 +300,24 @@ TEST_F(BrowserLife, ClosingStoresTheFolderPlaceAndSort)
 
 TEST_F(BrowserLife, ClosingEndsTheProgramWithoutTheOtherWindowsClosingSteps)
 {
-    KRPPresentVX300& w = Forms::KRPPresentVX300();
+    KRPPresentVX300 &w = Forms::KRPPresentVX300();
     w.Show();
-    KRPPresentVX300Data& download = Forms::KRPPresentVX300Data();
+    KRPPresentVX300Data &download = Forms::KRPPresentVX300Data();
     const QPointer<ui::Form> browser(&w), other(&download);
-    for (const char* name : {"VANTAIN.TMP", "VANTAOUT.TMP", "VANTAFILE.TMP"}) {
+    for (const char *name : {"VANTAIN.TMP", "VANTAOUT.TMP", "VANTAFILE.TMP"}) {
         QFile f(startuptest::workFile(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
     common::Settings_Cache.Folder = QStringLiteral("as it was");
     common::Abort_Flag = QStringLiteral("No");
     closeByUser(w);
-    EXPECT_EQ(common::Abort_Flag, QStringLiteral("Yes"));  // a running job stops at its next test
+    EXPECT_EQ(common::Abort_Flag, QStringLiteral("Yes")); // a running job stops at its next test
     EXPECT_TRUE(ui::Forms::programEnding());
     // The download window's closing steps (they hand its folder to the
     // browser and end the call) did not run; it goes as it is.
     EXPECT_TRUE(download.isLoaded());
     EXPECT_EQ(common::Settings_Cache.Folder, QStringLiteral("as it was"));
-    for (const char* name : {"VANTAIN.TMP", "VANTAOUT.TMP", "VANTAFILE.TMP"})
+    for (const char *name : {"VANTAIN.TMP", "VANTAOUT.TMP", "VANTAFILE.TMP"})
         EXPECT_FALSE(QFile::exists(startuptest::workFile(name))) << name;
     QTRY_VERIFY_WITH_TIMEOUT(!browser && !other, 2000);
 }
@@ -326,7 +332,7 @@ TEST_F(BrowserLife, ClosingWhileConnectedSendsNothingMoreToTheInstrument)
         const QString site = eventFolder(QStringLiteral("C:\\Site"), {});
         common::Settings_Cache.Folder = site;
         auto sim = std::make_unique<vxsim::SimSession>();
-        sim->server->with([](vxsim::Instrument& in) {
+        sim->server->with([](vxsim::Instrument &in) {
             for (int n = 1; n <= 3; ++n) {
                 fx::WaveformSpec spec;
                 spec.eventNumber = std::uint16_t(n);
@@ -338,15 +344,18 @@ TEST_F(BrowserLife, ClosingWhileConnectedSendsNothingMoreToTheInstrument)
         testsupport::hostOnLinkWindow(*sim);
         ASSERT_TRUE(sim->start());
         testsupport::pointLinkPortAtSimulator(QStringLiteral("Serial"));
-        auto& c = common::Settings_Cache;
+        auto &c = common::Settings_Cache;
         c.TDelay = QStringLiteral("5");
-        auto requests = [&] { return sim->server->with([](vxsim::Instrument& in) { return in.requests().size(); }); };
+        auto requests = [&] {
+            return sim->server->with([](vxsim::Instrument &in) { return in.requests().size(); });
+        };
 
-        KRPPresentVX300& w = Forms::KRPPresentVX300();
+        KRPPresentVX300 &w = Forms::KRPPresentVX300();
         w.Show();
-        testsupport::answerButton(platform::dialogs::vbOK);  // "Graph must be showing 'VEXAL MAIN MENU'"
+        testsupport::answerButton(
+            platform::dialogs::vbOK); // "Graph must be showing 'VEXAL MAIN MENU'"
         w.Toolbar1_ButtonClick(KRPPresentVX300::ContactButton);
-        ASSERT_TRUE(sim->server->with([](vxsim::Instrument& in) { return in.unlocked; }));
+        ASSERT_TRUE(sim->server->with([](vxsim::Instrument &in) { return in.unlocked; }));
         const QPointer<KRPDialog> link(ui::formIfLoaded<KRPDialog>());
         ASSERT_TRUE(link && link->VXInstrument->portOpen());
 
@@ -360,17 +369,19 @@ TEST_F(BrowserLife, ClosingWhileConnectedSendsNothingMoreToTheInstrument)
             // The second event comes late: the close lands while the download waits for it.
             sim->addFault({vxsim::FaultKind::Delay, "DEM", 1, 0.5, 0, 1, 1});
             sim->during([&] { return folder.entryList(QDir::Files).size() == 1; }, close);
-            testsupport::answerButton(platform::dialogs::vbOK);  // the log: the first event stored, the rest aborted
+            testsupport::answerButton(
+                platform::dialogs::vbOK); // the log: the first event stored, the rest aborted
             Forms::KRPPresentVX300Data().DLAll_Click();
             EXPECT_EQ(QDir(site).entryList(QDir::Files).size(), 1u);
         } else {
             close();
         }
         sim->settle();
-        QTRY_VERIFY_WITH_TIMEOUT(!link, 2000);  // the port went with its window
+        QTRY_VERIFY_WITH_TIMEOUT(!link, 2000); // the port went with its window
         sim->settle();
         EXPECT_EQ(requests(), atClose);
-        EXPECT_TRUE(sim->server->with([](vxsim::Instrument& in) { return in.unlocked; }));  // no lock, no call end
+        EXPECT_TRUE(sim->server->with(
+            [](vxsim::Instrument &in) { return in.unlocked; })); // no lock, no call end
         sim->stop();
         testsupport::clearMessages();
         ui::Forms::destroyAll();
@@ -382,7 +393,8 @@ TEST_F(BrowserLife, ClosingWhileConnectedSendsNothingMoreToTheInstrument)
 // that cannot be opened is reported and shown red.
 TEST_F(BrowserLife, ContactCommandOpensTheDownloadWindow)
 {
-    platform::settings::SaveSetting(QStringLiteral("Quillon"), QStringLiteral("Ports"), QStringLiteral("COM1"),
+    platform::settings::SaveSetting(QStringLiteral("Quillon"), QStringLiteral("Ports"),
+                                    QStringLiteral("COM1"),
                                     qEnvironmentVariable("QUILLON_TEST_SANDBOX") + "/no-such-port");
     common::Settings_Cache.comType = QStringLiteral("Serial");
     common::Settings_Cache.comPort = QStringLiteral("1");
@@ -390,12 +402,12 @@ TEST_F(BrowserLife, ContactCommandOpensTheDownloadWindow)
     common::Abort_Flag = QStringLiteral("Yes");
     testsupport::answerButton(platform::dialogs::vbOK);
 
-    KRPPresentVX300& w = Forms::KRPPresentVX300();
+    KRPPresentVX300 &w = Forms::KRPPresentVX300();
     w.Show();
     w.Toolbar1Button(KRPPresentVX300::ContactButton)->trigger();
 
     EXPECT_EQ(common::Abort_Flag, QStringLiteral("No"));
-    auto& download = Forms::KRPPresentVX300Data();
+    auto &download = Forms::KRPPresentVX300Data();
     EXPECT_TRUE(download.Visible());
     EXPECT_EQ(ui::backColor(download.text5), 255);
     ASSERT_EQ(testsupport::messages().size(), 1u);

@@ -32,14 +32,16 @@ namespace {
 
 using namespace drivertest;
 
-const QString VX300 = QStringLiteral("VX300"), VX200 = QStringLiteral("VX200"), Other = QStringLiteral("VX900");
+const QString VX300 = QStringLiteral("VX300"), VX200 = QStringLiteral("VX200"),
+              Other = QStringLiteral("VX900");
 
 class PopupMenu : public DriverTest {
 protected:
     void SetUp() override
     {
         DriverTest::SetUp();
-        if (IsSkipped()) return;
+        if (IsSkipped())
+            return;
         common::Settings_Cache.FreqPlot = QStringLiteral("USBM RI 8507");
         jobs = path(QStringLiteral("jobs"));
         QDir().mkpath(jobs);
@@ -56,13 +58,14 @@ protected:
         DriverTest::TearDown();
     }
 
-    static printing::ProgressWindow& programProgress()
+    static printing::ProgressWindow &programProgress()
     {
-        return dynamic_cast<printing::ProgressWindow&>(*printing::Report_Module().inputs().progress);
+        return dynamic_cast<printing::ProgressWindow &>(
+            *printing::Report_Module().inputs().progress);
     }
 
     // The VX300 browser on `n` waveform events.
-    KRPPresentVX300& vx300Browser(int n = 3)
+    KRPPresentVX300 &vx300Browser(int n = 3)
     {
         common::Settings_Cache.VXType = VX300;
         putWaveforms(n);
@@ -70,73 +73,84 @@ protected:
     }
 
     // The VX200 browser on the folder, shown and listed.
-    KRPPresentVX200& vx200Browser()
+    KRPPresentVX200 &vx200Browser()
     {
         common::Settings_Cache.VXType = VX200;
-        KRPPresentVX200& w = Forms::KRPPresentVX200();
+        KRPPresentVX200 &w = Forms::KRPPresentVX200();
         EXPECT_TRUE(w.lstfolders->setPath(folder));
         w.listFolder();
         w.resize(800, 600);
         w.Show();
         return w;
     }
-    void putVx200(const QString& name, int number)
+    void putVx200(const QString &name, int number)
     {
         const std::string text = fx::vx200Text(fx::numberedVx200Event(number));
         putBytes(name, QByteArray::fromStdString(text));
     }
 
     // Chooses `item` in the popup of a right click on a row.
-    void rightClick(KRPPresentVX300& w, int row, const char* item)
+    void rightClick(KRPPresentVX300 &w, int row, const char *item)
     {
         testsupport::choosePopupAction(QString::fromLatin1(item));
         ASSERT_TRUE(click(w, row, browse::ColFile, Qt::RightButton));
     }
-    void rightClick(KRPPresentVX200& w, int row, const char* item)
+    void rightClick(KRPPresentVX200 &w, int row, const char *item)
     {
         testsupport::choosePopupAction(QString::fromLatin1(item));
-        ASSERT_TRUE(testsupport::clickCell(*w.KRPDataDetail, row, KRPPresentVX200::ColFile, Qt::RightButton));
+        ASSERT_TRUE(testsupport::clickCell(*w.KRPDataDetail, row, KRPPresentVX200::ColFile,
+                                           Qt::RightButton));
     }
-    static void trigger(const char* item)
+    static void trigger(const char *item)
     {
-        testsupport::findChild<QAction>(&Forms::KRPPopupMenu(), QString::fromLatin1(item))->trigger();
+        testsupport::findChild<QAction>(&Forms::KRPPopupMenu(), QString::fromLatin1(item))
+            ->trigger();
     }
 
-    static QStringList marks(const ui::FlexGrid& grid)
+    static QStringList marks(const ui::FlexGrid &grid)
     {
         QStringList m;
-        for (int r = 1; r <= common::Event_List_Count; ++r) m << grid.TextMatrix(r, browse::ColMark);
+        for (int r = 1; r <= common::Event_List_Count; ++r)
+            m << grid.TextMatrix(r, browse::ColMark);
         return m;
     }
-    static void setMarks(ui::FlexGrid& grid, const std::vector<int>& rows)
+    static void setMarks(ui::FlexGrid &grid, const std::vector<int> &rows)
     {
-        for (int r = 1; r <= common::Event_List_Count; ++r) grid.setTextMatrix(r, browse::ColMark, QString());
-        for (int r : rows) grid.setTextMatrix(r, browse::ColMark, QStringLiteral("X"));
+        for (int r = 1; r <= common::Event_List_Count; ++r)
+            grid.setTextMatrix(r, browse::ColMark, QString());
+        for (int r : rows)
+            grid.setTextMatrix(r, browse::ColMark, QStringLiteral("X"));
     }
 
     // The printer's jobs so far, in number order.
-    QStringList printJobs() const { return QDir(jobs).entryList({QStringLiteral("Print-*.pdf")}, QDir::Files); }
+    QStringList printJobs() const
+    {
+        return QDir(jobs).entryList({QStringLiteral("Print-*.pdf")}, QDir::Files);
+    }
     void forgetJobs() const
     {
-        for (const QString& f : printJobs()) QFile::remove(QDir(jobs).filePath(f));
+        for (const QString &f : printJobs())
+            QFile::remove(QDir(jobs).filePath(f));
     }
     // The page counts of the open preview windows.
     static std::vector<int> previews()
     {
         std::vector<int> pages;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* p = qobject_cast<print::PreviewWindow*>(w); p && p->isVisible()) pages.push_back(p->pageCount());
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *p = qobject_cast<print::PreviewWindow *>(w); p && p->isVisible())
+                pages.push_back(p->pageCount());
         return pages;
     }
     static void closePreviews()
     {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* p = qobject_cast<print::PreviewWindow*>(w); p && p->isVisible()) p->cmdClose_Click();
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *p = qobject_cast<print::PreviewWindow *>(w); p && p->isVisible())
+                p->cmdClose_Click();
     }
 
     // Reads another file than the shown one for a listing, as the grid build
     // and the print loops do: the event in memory is no longer the shown one.
-    static void readForListing(const QString& file)
+    static void readForListing(const QString &file)
     {
         common::Current_File = file;
         common::Summary_Only = QStringLiteral("Yes");
@@ -145,7 +159,7 @@ protected:
     }
 
     // A listed file other than the one on show.
-    QString otherThanShown(const KRPPresentVX300& w) const
+    QString otherThanShown(const KRPPresentVX300 &w) const
     {
         for (int r = 1; r <= common::Event_List_Count; ++r)
             if (path(w.KRPDataDetail->TextMatrix(r, browse::ColFile)) != common::Event_File)
@@ -156,7 +170,8 @@ protected:
     static QStringList messageTexts()
     {
         QStringList t;
-        for (const auto& m : testsupport::messages()) t << m.text + QStringLiteral(" | ") + m.title;
+        for (const auto &m : testsupport::messages())
+            t << m.text + QStringLiteral(" | ") + m.title;
         return t;
     }
     static QString noEventShowing()
@@ -165,7 +180,7 @@ protected:
     }
 
     QString jobs;
-    print::ScriptedSetupDialog* setup = nullptr;
+    print::ScriptedSetupDialog *setup = nullptr;
 };
 
 // ---- Captions ----------------------------------------------------------------
@@ -173,29 +188,58 @@ protected:
 TEST_F(PopupMenu, CaptionsComeFromTheLanguageTableButTheNetworkItemKeepsItsOwn)
 {
     using Tree = testsupport::MenuTree;
-    const Tree english = {
-        {"popAnal", "Analyze this waveform"}, {"-", ""}, {"mnuSelect", "Select all Files"},
-        {"mnudesel", "Deselect all Files"}, {"-", ""}, {"popAMP", "Sensitivity"}, {"POPScribe", "Transcribe"},
-        {"-", ""}, {"POPP", "Printing"}, {"POPrint", "Print"}, {"popPSE", "This Event / Selected Events"},
-        {"poPPAE", "All Events"}, {"POPreview", "Print Preview"}, {"POPRTSE", "This Event / Selected Events"},
-        {"POPRAll", "All Events"}, {"-", ""}, {"popSP", "Setup Printer"}, {"-", ""},
-        {"popCEF", "Change Event File"}, {"popMED", "Modify this Event's Details"},
-        {"popDEF", "Delete this Event File"}, {"mnurename", "Rename"}, {"mnumove", "Copy / Move"}};
-    const Tree german = {
-        {"popAnal", "Diese Wellenform analysieren"}, {"-", ""}, {"mnuSelect", "Alle Dateien auswählen"},
-        {"mnudesel", "Auswahl aller Dateien aufheben"}, {"-", ""}, {"popAMP", "Empfindlichkeit"},
-        {"POPScribe", "Transkribieren"}, {"-", ""}, {"POPP", "Drucken"}, {"POPrint", "Drucken"},
-        {"popPSE", "Dieses Ereignis / Ausgewählte Ereignisse"}, {"poPPAE", "Alle Ereignisse"},
-        {"POPreview", "Druckvorschau"}, {"POPRTSE", "Dieses Ereignis / Ausgewählte Ereignisse"},
-        {"POPRAll", "Alle Ereignisse"}, {"-", ""}, {"popSP", "Drucker einrichten"}, {"-", ""},
-        {"popCEF", "Ereignisdatei ändern"}, {"popMED", "Details dieses Ereignisses ändern"},
-        {"popDEF", "Diese Ereignisdatei löschen"}, {"mnurename", "Umbenennen"}, {"mnumove", "Kopieren / Verschieben"}};
-    for (const auto& [language, want] : {std::pair{common::Language::English, english},
+    const Tree english = {{"popAnal", "Analyze this waveform"},
+                          {"-", ""},
+                          {"mnuSelect", "Select all Files"},
+                          {"mnudesel", "Deselect all Files"},
+                          {"-", ""},
+                          {"popAMP", "Sensitivity"},
+                          {"POPScribe", "Transcribe"},
+                          {"-", ""},
+                          {"POPP", "Printing"},
+                          {"POPrint", "Print"},
+                          {"popPSE", "This Event / Selected Events"},
+                          {"poPPAE", "All Events"},
+                          {"POPreview", "Print Preview"},
+                          {"POPRTSE", "This Event / Selected Events"},
+                          {"POPRAll", "All Events"},
+                          {"-", ""},
+                          {"popSP", "Setup Printer"},
+                          {"-", ""},
+                          {"popCEF", "Change Event File"},
+                          {"popMED", "Modify this Event's Details"},
+                          {"popDEF", "Delete this Event File"},
+                          {"mnurename", "Rename"},
+                          {"mnumove", "Copy / Move"}};
+    const Tree german = {{"popAnal", "Diese Wellenform analysieren"},
+                         {"-", ""},
+                         {"mnuSelect", "Alle Dateien auswählen"},
+                         {"mnudesel", "Auswahl aller Dateien aufheben"},
+                         {"-", ""},
+                         {"popAMP", "Empfindlichkeit"},
+                         {"POPScribe", "Transkribieren"},
+                         {"-", ""},
+                         {"POPP", "Drucken"},
+                         {"POPrint", "Drucken"},
+                         {"popPSE", "Dieses Ereignis / Ausgewählte Ereignisse"},
+                         {"poPPAE", "Alle Ereignisse"},
+                         {"POPreview", "Druckvorschau"},
+                         {"POPRTSE", "Dieses Ereignis / Ausgewählte Ereignisse"},
+                         {"POPRAll", "Alle Ereignisse"},
+                         {"-", ""},
+                         {"popSP", "Drucker einrichten"},
+                         {"-", ""},
+                         {"popCEF", "Ereignisdatei ändern"},
+                         {"popMED", "Details dieses Ereignisses ändern"},
+                         {"popDEF", "Diese Ereignisdatei löschen"},
+                         {"mnurename", "Umbenennen"},
+                         {"mnumove", "Kopieren / Verschieben"}};
+    for (const auto &[language, want] : {std::pair{common::Language::English, english},
                                          std::pair{common::Language::German, german}}) {
         SCOPED_TRACE(int(language));
         ui::unload<KRPPopupMenu>();
         common::setTableLanguage(language);
-        KRPPopupMenu& m = Forms::KRPPopupMenu();
+        KRPPopupMenu &m = Forms::KRPPopupMenu();
         EXPECT_EQ(testsupport::menuTree(m.popmnu), want);
         EXPECT_EQ(m.editnet->text(), QStringLiteral("Add/Edit network at this remote modem"));
     }
@@ -207,13 +251,13 @@ TEST_F(PopupMenu, CaptionsComeFromTheLanguageTableButTheNetworkItemKeepsItsOwn)
 TEST_F(PopupMenu, SelectAndDeselectMarkEveryRowOfTheModelsBrowser)
 {
     struct Case {
-        const char* item;
+        const char *item;
         QString model;
-        QStringList marksAfter;  // rows 1 to 3, row 2 marked before
+        QStringList marksAfter; // rows 1 to 3, row 2 marked before
     };
     const QStringList all = {"X", "X", "X"}, none = {"", "", ""}, before = {"", "X", ""};
-    KRPPresentVX300& w = vx300Browser();
-    for (const Case& c : {Case{"mnuSelect", VX300, all}, Case{"mnudesel", VX300, none},
+    KRPPresentVX300 &w = vx300Browser();
+    for (const Case &c : {Case{"mnuSelect", VX300, all}, Case{"mnudesel", VX300, none},
                           Case{"mnuSelect", Other, before}, Case{"mnudesel", Other, before}}) {
         SCOPED_TRACE(std::string(c.item) + " " + c.model.toStdString());
         common::Settings_Cache.VXType = c.model;
@@ -225,8 +269,9 @@ TEST_F(PopupMenu, SelectAndDeselectMarkEveryRowOfTheModelsBrowser)
 
 TEST_F(PopupMenu, SelectAndDeselectInTheVX200BrowserSwitchPrintSelected)
 {
-    for (int n = 1; n <= 3; ++n) putVx200(QStringLiteral("EVENT%1.ETB").arg(n), n);
-    KRPPresentVX200& w = vx200Browser();
+    for (int n = 1; n <= 3; ++n)
+        putVx200(QStringLiteral("EVENT%1.ETB").arg(n), n);
+    KRPPresentVX200 &w = vx200Browser();
     ASSERT_EQ(common::Event_List_Count, 3);
     // An event in memory: the list is not rebuilt when the popup returns.
     common::Current_File = path(QStringLiteral("EVENT1.ETB"));
@@ -243,7 +288,7 @@ TEST_F(PopupMenu, SelectAndDeselectInTheVX200BrowserSwitchPrintSelected)
 
 TEST_F(PopupMenu, SelectAndDeselectOnAnEmptyListChangeNoRowButStillSwitchPrintSelected)
 {
-    KRPPresentVX200& w = vx200Browser();
+    KRPPresentVX200 &w = vx200Browser();
     ASSERT_EQ(common::Event_List_Count, 0);
     trigger("mnuSelect");
     EXPECT_TRUE(w.PDPSE->isEnabled());
@@ -251,7 +296,7 @@ TEST_F(PopupMenu, SelectAndDeselectOnAnEmptyListChangeNoRowButStillSwitchPrintSe
     trigger("mnudesel");
     EXPECT_FALSE(w.PDPSE->isEnabled());
 
-    KRPPresentVX300& b = open();
+    KRPPresentVX300 &b = open();
     common::Settings_Cache.VXType = VX300;
     ASSERT_EQ(common::Event_List_Count, 0);
     trigger("mnuSelect");
@@ -262,13 +307,13 @@ TEST_F(PopupMenu, SelectAndDeselectOnAnEmptyListChangeNoRowButStillSwitchPrintSe
 
 TEST_F(PopupMenu, AnalysisShowsTheEventOnShowEvenAfterAnotherWasRead)
 {
-    KRPPresentVX300& w = vx300Browser();
+    KRPPresentVX300 &w = vx300Browser();
     const QString shown = common::Event_File;
     readForListing(path(otherThanShown(w)));
     ASSERT_TRUE(common::Event_File.isEmpty());
 
     rightClick(w, 3, "popAnal");
-    auto* analysis = ui::formIfLoaded<KRPAnalyzeVX300>();
+    auto *analysis = ui::formIfLoaded<KRPAnalyzeVX300>();
     ASSERT_NE(analysis, nullptr);
     EXPECT_TRUE(analysis->Visible());
     EXPECT_FALSE(analysis->isModalShowing());
@@ -280,7 +325,7 @@ TEST_F(PopupMenu, WithoutAnEventAnalysisAndThisEventPrintsSayThereIsNone)
 {
     // The VX300 browser on an empty folder shows no event.
     open();
-    for (const char* item : {"popAnal", "popPSE", "POPRTSE"}) {
+    for (const char *item : {"popAnal", "popPSE", "POPRTSE"}) {
         SCOPED_TRACE(item);
         common::Settings_Cache.VXType = VX300;
         testsupport::clearMessages();
@@ -304,8 +349,8 @@ TEST_F(PopupMenu, WithoutAnEventAnalysisAndThisEventPrintsSayThereIsNone)
 
 TEST_F(PopupMenu, SensitivityAndTranscriptionServeEveryModel)
 {
-    KRPPresentVX300& w = vx300Browser();
-    for (const QString& model : {VX300, VX200, Other}) {
+    KRPPresentVX300 &w = vx300Browser();
+    for (const QString &model : {VX300, VX200, Other}) {
         SCOPED_TRACE(model.toStdString());
         common::Settings_Cache.VXType = model;
         ui::unload<KRPChangeAmp>();
@@ -335,29 +380,32 @@ TEST_F(PopupMenu, SensitivityAndTranscriptionServeEveryModel)
 
 TEST_F(PopupMenu, PrintItemsRunTheirDriverEntryAndKeepTheMarks)
 {
-    KRPPresentVX300& w = vx300Browser();
-    ui::FlexGrid& grid = *w.KRPDataDetail;
+    KRPPresentVX300 &w = vx300Browser();
+    ui::FlexGrid &grid = *w.KRPDataDetail;
     const QString shown = QFileInfo(common::Event_File).fileName(), other = otherThanShown(w);
     auto rowName = [&](int r) { return grid.TextMatrix(r, browse::ColFile); };
     struct Case {
-        const char* item;
+        const char *item;
         std::vector<int> marked;
-        std::vector<int> printedRows;  // 0: the event on show; one job each
+        std::vector<int> printedRows; // 0: the event on show; one job each
         std::vector<int> previewPages;
-        bool completed;                // "Print order completed"
+        bool completed; // "Print order completed"
     };
-    for (const Case& c : {Case{"popPSE", {}, {0}, {}, true}, Case{"popPSE", {1, 3}, {1, 3}, {}, true},
-                          Case{"poPPAE", {2}, {1, 2, 3}, {}, false}, Case{"POPRTSE", {}, {}, {1}, false},
-                          Case{"POPRTSE", {3}, {}, {1}, false}, Case{"POPRAll", {2}, {}, {3}, false}}) {
+    for (const Case &c :
+         {Case{"popPSE", {}, {0}, {}, true}, Case{"popPSE", {1, 3}, {1, 3}, {}, true},
+          Case{"poPPAE", {2}, {1, 2, 3}, {}, false}, Case{"POPRTSE", {}, {}, {1}, false},
+          Case{"POPRTSE", {3}, {}, {1}, false}, Case{"POPRAll", {2}, {}, {3}, false}}) {
         SCOPED_TRACE(std::string(c.item) + " with " + std::to_string(c.marked.size()) + " marks");
         forgetJobs();
         closePreviews();
         testsupport::clearMessages();
-        readForListing(path(other));  // the event in memory is not the one on show
+        readForListing(path(other)); // the event in memory is not the one on show
         setMarks(grid, {});
-        for (int r : c.marked) grid.setTextMatrix(r, browse::ColMark, QStringLiteral("X"));
+        for (int r : c.marked)
+            grid.setTextMatrix(r, browse::ColMark, QStringLiteral("X"));
         const QStringList marksBefore = marks(grid);
-        if (c.completed) testsupport::answerButton(platform::dialogs::vbOK);
+        if (c.completed)
+            testsupport::answerButton(platform::dialogs::vbOK);
 
         rightClick(w, 2, c.item);
 
@@ -368,19 +416,21 @@ TEST_F(PopupMenu, PrintItemsRunTheirDriverEntryAndKeepTheMarks)
             const QString file = c.printedRows[j] == 0 ? shown : rowName(c.printedRows[j]);
             const QString want = QStringLiteral("Event # %1\n").arg(file.mid(2, 3).toInt());
             const QString text = pdfText(QDir(jobs).filePath(printed[qsizetype(j)]));
-            EXPECT_TRUE(text.contains(want)) << "job " << j << " should print " << file.toStdString();
+            EXPECT_TRUE(text.contains(want))
+                << "job " << j << " should print " << file.toStdString();
         }
         EXPECT_EQ(previews(), c.previewPages);
         EXPECT_EQ(marks(grid), marksBefore);
-        EXPECT_EQ(messageTexts(), c.completed ? QStringList({common::LoadResString(1317) + QStringLiteral(" | ") +
-                                                             common::LoadResString(1347)})
-                                              : QStringList());
+        EXPECT_EQ(messageTexts(),
+                  c.completed ? QStringList({common::LoadResString(1317) + QStringLiteral(" | ") +
+                                             common::LoadResString(1347)})
+                              : QStringList());
     }
 }
 
 TEST_F(PopupMenu, AnAbortedOrFailedPrintIsNotReportedComplete)
 {
-    KRPPresentVX300& w = vx300Browser();
+    KRPPresentVX300 &w = vx300Browser();
     setMarks(*w.KRPDataDetail, {1, 3});
     // Abort pressed while the first event is drawn (its page shows the window).
     bool pressed = false;
@@ -413,57 +463,65 @@ protected:
     void SetUp() override
     {
         PopupMenu::SetUp();
-        if (IsSkipped()) return;
+        if (IsSkipped())
+            return;
         // The pages find the shipped standards, so no standard's message comes.
         ASSERT_TRUE(chart::ensureStandardsDb());
         printing::Report_Module().inputs().standardsDbPath = chart::standardsDbPath();
         common::Settings_Cache.FreqPlot = QStringLiteral("USBM RI 8507");
-        for (int n = 1; n <= 3; ++n) putVx200(QStringLiteral("EVENT%1.ETB").arg(n), n);
-        putBytes(QStringLiteral("EVENT4.ETC"), "not a binary record");  // cannot be read
+        for (int n = 1; n <= 3; ++n)
+            putVx200(QStringLiteral("EVENT%1.ETB").arg(n), n);
+        putBytes(QStringLiteral("EVENT4.ETC"), "not a binary record"); // cannot be read
         w = &vx200Browser();
         ASSERT_EQ(common::Event_List_Count, 4);
         // Each event handed to the VX200 print entry, by its file, once
         // however often its page lets window events run.
         programProgress().onPump = [this] {
             const QString file = QFileInfo(common::Current_File).fileName();
-            if (!printedFiles.isEmpty() && printedFiles.back() == file) return;
+            if (!printedFiles.isEmpty() && printedFiles.back() == file)
+                return;
             printedFiles << file;
-            if (printedFiles.size() == abortDuring) Forms::KRPProgressBar().Command1->click();
+            if (printedFiles.size() == abortDuring)
+                Forms::KRPProgressBar().Command1->click();
         };
     }
     QStringList printedFiles;
-    qsizetype abortDuring = 0;  // the n-th event printed; 0: never
-    KRPPresentVX200* w = nullptr;
+    qsizetype abortDuring = 0; // the n-th event printed; 0: never
+    KRPPresentVX200 *w = nullptr;
 };
 
 TEST_F(VX200Printing, PrintLoopsPrintEveryRowOrTheMarkedOnesAndCountTheFilesNotRead)
 {
     struct Case {
-        const char* item;
+        const char *item;
         std::vector<int> marked;
         QStringList printed;
         QStringList messages;
     };
     const QStringList all = {"EVENT1.ETB", "EVENT2.ETB", "EVENT3.ETB"};
     const QString notRead = common::LoadResString(1501).arg(1);
-    const QString selected = QStringLiteral("All selected Events printed."), every = QStringLiteral("All Events printed.");
-    for (const Case& c : {Case{"popPSE", {1, 3}, {"EVENT1.ETB", "EVENT3.ETB"}, {selected}},
-                          Case{"popPSE", {}, {}, {common::LoadResString(1339)}},
-                          Case{"POPRTSE", {2, 4}, {"EVENT2.ETB"}, {notRead, selected}},
-                          Case{"poPPAE", {2}, all, {notRead, every}}, Case{"POPRAll", {}, all, {notRead, every}}}) {
+    const QString selected = QStringLiteral("All selected Events printed."),
+                  every = QStringLiteral("All Events printed.");
+    for (const Case &c :
+         {Case{"popPSE", {1, 3}, {"EVENT1.ETB", "EVENT3.ETB"}, {selected}},
+          Case{"popPSE", {}, {}, {common::LoadResString(1339)}},
+          Case{"POPRTSE", {2, 4}, {"EVENT2.ETB"}, {notRead, selected}},
+          Case{"poPPAE", {2}, all, {notRead, every}}, Case{"POPRAll", {}, all, {notRead, every}}}) {
         SCOPED_TRACE(std::string(c.item) + " with " + std::to_string(c.marked.size()) + " marks");
         printedFiles.clear();
         forgetJobs();
         testsupport::clearMessages();
         setMarks(*w->KRPDataDetail, c.marked);
-        for (qsizetype k = 0; k < c.messages.size(); ++k) testsupport::answerButton(platform::dialogs::vbOK);
+        for (qsizetype k = 0; k < c.messages.size(); ++k)
+            testsupport::answerButton(platform::dialogs::vbOK);
         rightClick(*w, 1, c.item);
         EXPECT_EQ(printedFiles, c.printed);
         EXPECT_EQ(marks(*w->KRPDataDetail), QStringList({"", "", "", ""}));
         QStringList texts;
-        for (const auto& m : testsupport::messages()) texts << m.text;
+        for (const auto &m : testsupport::messages())
+            texts << m.text;
         EXPECT_EQ(texts, c.messages);
-        EXPECT_EQ(printJobs().size(), c.printed.size());  // one job per event, on the printer
+        EXPECT_EQ(printJobs().size(), c.printed.size()); // one job per event, on the printer
         EXPECT_TRUE(previews().empty());
         EXPECT_EQ(common::Summary_Only, QStringLiteral("No"));
     }
@@ -471,7 +529,7 @@ TEST_F(VX200Printing, PrintLoopsPrintEveryRowOrTheMarkedOnesAndCountTheFilesNotR
 
 TEST_F(VX200Printing, AbortDuringTheSecondEventStopsTheLoopAndKeepsTheMarks)
 {
-    for (const char* item : {"popPSE", "poPPAE"}) {
+    for (const char *item : {"popPSE", "poPPAE"}) {
         SCOPED_TRACE(item);
         printedFiles.clear();
         forgetJobs();
@@ -479,7 +537,7 @@ TEST_F(VX200Printing, AbortDuringTheSecondEventStopsTheLoopAndKeepsTheMarks)
         setMarks(*w->KRPDataDetail, {1, 2, 3});
         rightClick(*w, 1, item);
         EXPECT_EQ(printedFiles, QStringList({"EVENT1.ETB", "EVENT2.ETB"}));
-        EXPECT_EQ(printJobs().size(), 1);  // the second page was cancelled
+        EXPECT_EQ(printJobs().size(), 1); // the second page was cancelled
         EXPECT_EQ(marks(*w->KRPDataDetail), QStringList({"X", "X", "X", ""}));
         EXPECT_TRUE(testsupport::messages().empty());
         EXPECT_FALSE(Forms::KRPProgressBar().Visible());
@@ -505,13 +563,13 @@ TEST_F(VX200Printing, ThePrintEntrySetsTheAbortCaptionPrintsTheEventAndHidesTheP
 TEST_F(PopupMenu, SetupPrinterOpensThePrintLayersDialogForBothModelsOnly)
 {
     putVx200(QStringLiteral("EVENT1.ETB"), 1);
-    KRPPresentVX200& v2 = vx200Browser();
-    common::Receive_Buffer = QStringLiteral("in memory");  // keeps the list as it is
+    KRPPresentVX200 &v2 = vx200Browser();
+    common::Receive_Buffer = QStringLiteral("in memory"); // keeps the list as it is
     setup->answerCancel();
     rightClick(v2, 1, "popSP");
     EXPECT_EQ(setup->asked(), 1);
 
-    KRPPresentVX300& v3 = vx300Browser(1);
+    KRPPresentVX300 &v3 = vx300Browser(1);
     setup->answer(print::PrinterChoice::systemDefault());
     rightClick(v3, 1, "popSP");
     EXPECT_EQ(setup->asked(), 2);
@@ -526,10 +584,11 @@ TEST_F(PopupMenu, SetupPrinterOpensThePrintLayersDialogForBothModelsOnly)
 
 TEST_F(PopupMenu, AnotherModelLeavesEveryModelCommandUndone)
 {
-    KRPPresentVX300& w = vx300Browser();
+    KRPPresentVX300 &w = vx300Browser();
     setMarks(*w.KRPDataDetail, {2});
     common::Settings_Cache.VXType = Other;
-    for (const char* item : {"mnuSelect", "mnudesel", "popPSE", "poPPAE", "POPRTSE", "POPRAll", "popSP"}) {
+    for (const char *item :
+         {"mnuSelect", "mnudesel", "popPSE", "poPPAE", "POPRTSE", "POPRAll", "popSP"}) {
         SCOPED_TRACE(item);
         rightClick(w, 1, item);
         EXPECT_EQ(marks(*w.KRPDataDetail), QStringList({"", "X", ""}));
@@ -545,33 +604,38 @@ TEST_F(PopupMenu, AnotherModelLeavesEveryModelCommandUndone)
 // A name's start lists only a file that holds an event: "eventnote" holds none.
 TEST_F(PopupMenu, TheVX200BrowserListsItsEventFilesWhateverTheirCase)
 {
-    for (const char* name : {"EVENT007.VXB", "a.etb", "B.Etc", "00001.VXZ", "notes.txt", "X.VXB.bak", "eventnote"})
+    for (const char *name :
+         {"EVENT007.VXB", "a.etb", "B.Etc", "00001.VXZ", "notes.txt", "X.VXB.bak", "eventnote"})
         putBytes(QString::fromLatin1(name), "x");
     putVx200(QStringLiteral("EPRVE12.TXT"), 12);
     putVx200(QStringLiteral("eventlog"), 13);
-    KRPPresentVX200& w = vx200Browser();
+    KRPPresentVX200 &w = vx200Browser();
     QStringList listed;
-    for (int r = 1; r <= common::Event_List_Count; ++r) listed << w.KRPDataDetail->TextMatrix(r, 1);
+    for (int r = 1; r <= common::Event_List_Count; ++r)
+        listed << w.KRPDataDetail->TextMatrix(r, 1);
     EXPECT_EQ(listed, QStringList({"a.etb", "B.Etc", "EPRVE12.TXT", "EVENT007.VXB", "eventlog"}));
 }
 
 TEST_F(PopupMenu, TheVX200RightClickNamesTheRowAndRebuildsWhenNoEventIsInMemory)
 {
-    for (int n = 1; n <= 2; ++n) putVx200(QStringLiteral("EVENT%1.ETB").arg(n), n);
-    KRPPresentVX200& w = vx200Browser();
+    for (int n = 1; n <= 2; ++n)
+        putVx200(QStringLiteral("EVENT%1.ETB").arg(n), n);
+    KRPPresentVX200 &w = vx200Browser();
     for (const bool eventInMemory : {true, false}) {
         SCOPED_TRACE(eventInMemory);
         w.listFolder();
         const int listed = common::Event_List_Count;
-        putVx200(QStringLiteral("EVENT%1.ETB").arg(listed + 1), listed + 1);  // a file the list does not know yet
+        putVx200(QStringLiteral("EVENT%1.ETB").arg(listed + 1),
+                 listed + 1); // a file the list does not know yet
         common::Receive_Buffer = eventInMemory ? QStringLiteral("in memory") : QString();
-        common::Event_Loaded = eventInMemory;  // the loaded flag, not the text, tells an event in memory
+        common::Event_Loaded =
+            eventInMemory; // the loaded flag, not the text, tells an event in memory
         w.KRPDataDetail->setTextMatrix(1, browse::ColMark, QStringLiteral("X"));
         QString fileDuringCommand;
         int rowDuringCommand = 0;
         testsupport::dismissPopup();
-        QMetaObject::Connection seen = QObject::connect(
-            Forms::KRPPopupMenu().popmnu, &QMenu::aboutToShow, [&] {
+        QMetaObject::Connection seen =
+            QObject::connect(Forms::KRPPopupMenu().popmnu, &QMenu::aboutToShow, [&] {
                 fileDuringCommand = common::Current_File;
                 rowDuringCommand = common::Current_Row;
             });
@@ -589,4 +653,4 @@ TEST_F(PopupMenu, TheVX200RightClickNamesTheRowAndRebuildsWhenNoEventIsInMemory)
     ASSERT_TRUE(testsupport::clickCell(*w.KRPDataDetail, 0, 1, Qt::RightButton));
 }
 
-}  // namespace
+} // namespace

@@ -14,16 +14,16 @@ using namespace browse;
 
 namespace browse {
 // How a plan shows in a failure.
-void PrintTo(const PrintPlan& p, std::ostream* os)
+void PrintTo(const PrintPlan &p, std::ostream *os)
 {
-    static const char* entries[] = {"None", "This", "Selected", "All"};
-    static const char* clears[] = {"Never", "Always", "AfterCompletedRun"};
-    *os << "{refuse " << p.refuseEmptyGrid << ", printer " << p.checkPrinter << ", pdf " << p.askPdfName << ", "
-        << entries[int(p.entry)] << (p.preview ? " preview" : " print") << ", clear "
-        << clears[int(p.clearMarks)] << ", report " << p.reportCompletion << ", empty name " << p.emptyPdfName
-        << "}";
+    static const char *entries[] = {"None", "This", "Selected", "All"};
+    static const char *clears[] = {"Never", "Always", "AfterCompletedRun"};
+    *os << "{refuse " << p.refuseEmptyGrid << ", printer " << p.checkPrinter << ", pdf "
+        << p.askPdfName << ", " << entries[int(p.entry)] << (p.preview ? " preview" : " print")
+        << ", clear " << clears[int(p.clearMarks)] << ", report " << p.reportCompletion
+        << ", empty name " << p.emptyPdfName << "}";
 }
-}  // namespace browse
+} // namespace browse
 
 namespace {
 
@@ -33,12 +33,13 @@ constexpr ClearMarks Never = ClearMarks::Never, Always = ClearMarks::Always,
 // One row of the command table: the plan with no mark and with marks, on a
 // grid that has rows.
 struct Row {
-    const char* what;
+    const char *what;
     PrintCommand command;
     PrintPlan unmarked, marked;
 };
 
-PrintPlan plan(bool printer, bool pdf, PrintEntry entry, bool preview, ClearMarks clear, bool report)
+PrintPlan plan(bool printer, bool pdf, PrintEntry entry, bool preview, ClearMarks clear,
+               bool report)
 {
     return {false, printer, pdf, entry, preview, clear, report, pdf};
 }
@@ -68,16 +69,17 @@ const Row rows[] = {
 
 bool isToolbar(PrintCommand c)
 {
-    return c == PrintCommand::Toolbar6 || c == PrintCommand::Toolbar7 || c == PrintCommand::Toolbar8;
+    return c == PrintCommand::Toolbar6 || c == PrintCommand::Toolbar7 ||
+           c == PrintCommand::Toolbar8;
 }
 
-}  // namespace
+} // namespace
 
 // One mark is as good as two: every this-or-selected command prints the
 // marked events, the menu's Print included.
 TEST(PrintCommands, EachCommandsPlanByMarks)
 {
-    for (const Row& r : rows)
+    for (const Row &r : rows)
         for (int marks : {0, 1, 2}) {
             SCOPED_TRACE(std::string(r.what) + ", marks " + std::to_string(marks));
             EXPECT_EQ(printPlan(r.command, marks, 5), marks ? r.marked : r.unmarked);
@@ -88,7 +90,7 @@ TEST(PrintCommands, EachCommandsPlanByMarks)
 // name); the menu runs its plan, and the driver says that nothing printed.
 TEST(PrintCommands, AnEmptyGridStopsOnlyTheToolbar)
 {
-    for (const Row& r : rows) {
+    for (const Row &r : rows) {
         SCOPED_TRACE(r.what);
         const PrintPlan p = printPlan(r.command, 0, 0);
         if (!isToolbar(r.command)) {
@@ -106,7 +108,7 @@ TEST(PrintCommands, CompletedOnlyWhenNotAbortedAndSucceeded)
 {
     const QString abort = QStringLiteral("Abort");
     EXPECT_TRUE(printOrderCompleted(true, abort, abort));
-    EXPECT_FALSE(printOrderCompleted(false, abort, abort));  // failed, or nothing went out
+    EXPECT_FALSE(printOrderCompleted(false, abort, abort)); // failed, or nothing went out
     EXPECT_FALSE(printOrderCompleted(true, QStringLiteral("Aborting......"), abort));
     EXPECT_FALSE(printOrderCompleted(true, QStringLiteral("Abbrechen"), abort));
 }
@@ -116,10 +118,12 @@ TEST(PrintCommands, PdfExtensionAddedOnlyWhenThereIsNone)
     struct Case {
         const char *typed, *name;
     };
-    for (const Case c : {Case{"/d/report", "/d/report.PDF"}, Case{"/d/report.pdf", "/d/report.pdf"},
-                         Case{"/d/report.PDF", "/d/report.PDF"}, Case{"/d/v1.2/report", "/d/v1.2/report.PDF"},
-                         Case{"/d/report.txt", "/d/report.txt"}, Case{"", ""}}) {
-        EXPECT_EQ(withPdfExtension(QString::fromUtf8(c.typed)), QString::fromUtf8(c.name)) << c.typed;
+    for (const Case c :
+         {Case{"/d/report", "/d/report.PDF"}, Case{"/d/report.pdf", "/d/report.pdf"},
+          Case{"/d/report.PDF", "/d/report.PDF"}, Case{"/d/v1.2/report", "/d/v1.2/report.PDF"},
+          Case{"/d/report.txt", "/d/report.txt"}, Case{"", ""}}) {
+        EXPECT_EQ(withPdfExtension(QString::fromUtf8(c.typed)), QString::fromUtf8(c.name))
+            << c.typed;
     }
 }
 
@@ -147,7 +151,7 @@ TEST(PrintCommands, PdfNameWritableWithoutTouchingTheFile)
 
     EXPECT_FALSE(pdfNameWritable(QString()));
     EXPECT_FALSE(pdfNameWritable(dir.filePath(QStringLiteral("missing/x.PDF"))));
-    EXPECT_FALSE(pdfNameWritable(dir.filePath(QStringLiteral("sub.PDF"))));  // a folder
+    EXPECT_FALSE(pdfNameWritable(dir.filePath(QStringLiteral("sub.PDF")))); // a folder
 }
 
 TEST(PrintCommands, PdfNameNotWritableWhenFileOrFolderIsReadOnly)
@@ -167,5 +171,6 @@ TEST(PrintCommands, PdfNameNotWritableWhenFileOrFolderIsReadOnly)
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("locked")));
     ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     EXPECT_FALSE(pdfNameWritable(locked + QStringLiteral("/x.PDF")));
-    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(locked,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }

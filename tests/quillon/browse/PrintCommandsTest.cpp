@@ -4,8 +4,8 @@
 // back for the event numbers on its pages.
 #include "tests/quillon/printing/DriverFixture.h"
 
-#include "quillon/browse/PrintCommands.h"
 #include "chart/StandardsDb.h"
+#include "quillon/browse/PrintCommands.h"
 
 #include "platform/draw/RecordingSurface.h"
 #include "platform/fs/Files.h"
@@ -25,51 +25,56 @@ using namespace drivertest;
 
 namespace {
 
-using Documents = std::vector<QList<int>>;  // per document, the event number on each page
+using Documents = std::vector<QList<int>>; // per document, the event number on each page
 
 // The event numbers of a page's text, in order ("Event # 12").
-QList<int> eventNumbersIn(const QString& text)
+QList<int> eventNumbersIn(const QString &text)
 {
     static const QRegularExpression eventLine(QStringLiteral("Event #\\s*(\\d+)"));
     QList<int> numbers;
-    for (const QRegularExpressionMatch& m : eventLine.globalMatch(text)) numbers << m.captured(1).toInt();
+    for (const QRegularExpressionMatch &m : eventLine.globalMatch(text))
+        numbers << m.captured(1).toInt();
     return numbers;
 }
 
 // One event number per page; 0 for a page with none or several.
-QList<int> pdfEvents(const QString& pdf)
+QList<int> pdfEvents(const QString &pdf)
 {
     QStringList pages = pdfText(pdf).split(QLatin1Char('\f'));
-    if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
     QList<int> events;
-    for (const QString& page : pages) {
+    for (const QString &page : pages) {
         const QList<int> found = eventNumbersIn(page);
         events << (found.size() == 1 ? found.front() : 0);
     }
-    EXPECT_EQ(pdfPages(pdf), events.size()) << "pdfinfo and pdftotext disagree on " << pdf.toStdString();
+    EXPECT_EQ(pdfPages(pdf), events.size())
+        << "pdfinfo and pdftotext disagree on " << pdf.toStdString();
     return events;
 }
 
-QList<int> recordedEvents(const print::Pages& document)
+QList<int> recordedEvents(const print::Pages &document)
 {
     QList<int> events;
-    for (const print::Page& page : document.pages) {
+    for (const print::Page &page : document.pages) {
         QString text;
-        for (const draw::TextOp& t : page.recording->texts()) text += t.text + QLatin1Char('\n');
+        for (const draw::TextOp &t : page.recording->texts())
+            text += t.text + QLatin1Char('\n');
         const QList<int> found = eventNumbersIn(text);
         events << (found.size() == 1 ? found.front() : 0);
     }
     return events;
 }
 
-Documents oneJobPerEvent(const QList<int>& events)
+Documents oneJobPerEvent(const QList<int> &events)
 {
     Documents jobs;
-    for (int e : events) jobs.push_back({e});
+    for (int e : events)
+        jobs.push_back({e});
     return jobs;
 }
 
-QStringList allEntries(const QString& folder)
+QStringList allEntries(const QString &folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
@@ -77,8 +82,8 @@ QStringList allEntries(const QString& folder)
 using testbytes::fileBytes;
 
 struct Msg {
-    int text, title, style;  // title 0: the program's name
-    bool operator==(const Msg&) const = default;
+    int text, title, style; // title 0: the program's name
+    bool operator==(const Msg &) const = default;
 };
 const Msg Completed{1317, 1347, platform::dialogs::vbOKOnly};
 const Msg NoPrinter{1322, 1324, platform::dialogs::vbOKOnly};
@@ -89,35 +94,36 @@ const Msg InvalidFile{1285, 1263, platform::dialogs::vbOKOnly};
 
 // A command as the user gives it: a menu item or a toolbar button.
 struct Command {
-    const char* name;
-    std::function<void(KRPPresentVX300&)> run;
+    const char *name;
+    std::function<void(KRPPresentVX300 &)> run;
     bool pdf = false;
 };
-const Command PDTSE{"PDTSE", [](KRPPresentVX300& w) { w.PDTSE->trigger(); }};
-const Command PDPAE{"PDPAE", [](KRPPresentVX300& w) { w.PDPAE->trigger(); }};
-const Command PDPRTSE{"PDPRTSE", [](KRPPresentVX300& w) { w.PDPRTSE->trigger(); }};
-const Command PDPRAll{"PDPRAll", [](KRPPresentVX300& w) { w.PDPRAll->trigger(); }};
-const Command PDFTSE{"PDFTSE", [](KRPPresentVX300& w) { w.PDFTSE->trigger(); }, true};
-const Command PDFAll{"PDFAll", [](KRPPresentVX300& w) { w.PDFAll->trigger(); }, true};
-const Command Toolbar6{"toolbar 6", [](KRPPresentVX300& w) { w.printFromToolbar(6); }};
-const Command Toolbar7{"toolbar 7", [](KRPPresentVX300& w) { w.printFromToolbar(7); }, true};
-const Command Toolbar8{"toolbar 8", [](KRPPresentVX300& w) { w.printFromToolbar(8); }};
+const Command PDTSE{"PDTSE", [](KRPPresentVX300 &w) { w.PDTSE->trigger(); }};
+const Command PDPAE{"PDPAE", [](KRPPresentVX300 &w) { w.PDPAE->trigger(); }};
+const Command PDPRTSE{"PDPRTSE", [](KRPPresentVX300 &w) { w.PDPRTSE->trigger(); }};
+const Command PDPRAll{"PDPRAll", [](KRPPresentVX300 &w) { w.PDPRAll->trigger(); }};
+const Command PDFTSE{"PDFTSE", [](KRPPresentVX300 &w) { w.PDFTSE->trigger(); }, true};
+const Command PDFAll{"PDFAll", [](KRPPresentVX300 &w) { w.PDFAll->trigger(); }, true};
+const Command Toolbar6{"toolbar 6", [](KRPPresentVX300 &w) { w.printFromToolbar(6); }};
+const Command Toolbar7{"toolbar 7", [](KRPPresentVX300 &w) { w.printFromToolbar(7); }, true};
+const Command Toolbar8{"toolbar 8", [](KRPPresentVX300 &w) { w.printFromToolbar(8); }};
 
-}  // namespace
+} // namespace
 
 class PrintCommandsTest : public DriverTest {
 protected:
     void SetUp() override
     {
         DriverTest::SetUp();
-        if (IsSkipped()) return;
+        if (IsSkipped())
+            return;
         const QString root = platform::fs::Paths::root();
         jobs = platform::fs::Paths::join(root, QStringLiteral("Printed"));
         pdfs = platform::fs::Paths::join(root, QStringLiteral("Pdf"));
         QDir().mkpath(jobs);
         QDir().mkpath(pdfs);
         ASSERT_TRUE(print::PrinterSetup::setChoice(print::PrinterChoice::file(jobs)));
-        common::Settings_Cache.FreqPlot = QStringLiteral("USBM RI 8507");  // the pages' chart
+        common::Settings_Cache.FreqPlot = QStringLiteral("USBM RI 8507"); // the pages' chart
         // The program's module was made in an earlier test's sandbox.
         printing::Report_Module().inputs().standardsDbPath = chart::standardsDbPath();
         useFolder(QStringLiteral("full"));
@@ -128,43 +134,47 @@ protected:
     }
     void TearDown() override
     {
-        if (!IsSkipped()) programProgress().onPump = nullptr;
+        if (!IsSkipped())
+            programProgress().onPump = nullptr;
         DriverTest::TearDown();
     }
 
-public:  // also for the cases' lambdas
-
-    static printing::ProgressWindow& programProgress()
+public: // also for the cases' lambdas
+    static printing::ProgressWindow &programProgress()
     {
-        return *dynamic_cast<printing::ProgressWindow*>(printing::Report_Module().inputs().progress);
+        return *dynamic_cast<printing::ProgressWindow *>(
+            printing::Report_Module().inputs().progress);
     }
 
-    KRPPresentVX300& browse(const QString& which)
+    KRPPresentVX300 &browse(const QString &which)
     {
         folder = which;
-        KRPPresentVX300& w = open();
+        KRPPresentVX300 &w = open();
         rebrowse(w);
         return w;
     }
-    static int shownRow(const KRPPresentVX300& w) { return w.CROW->text().toInt(); }
-    static int eventAt(const KRPPresentVX300& w, int row)
+    static int shownRow(const KRPPresentVX300 &w) { return w.CROW->text().toInt(); }
+    static int eventAt(const KRPPresentVX300 &w, int row)
     {
         return w.KRPDataDetail->TextMatrix(row, browse::ColEventNumber).toInt();
     }
     // Marks `n` rows other than the one shown, in grid order.
-    static QList<int> markOthers(KRPPresentVX300& w, int n)
+    static QList<int> markOthers(KRPPresentVX300 &w, int n)
     {
         QList<int> rows;
         for (int r = 1; r <= common::Event_List_Count && rows.size() < n; ++r)
-            if (r != shownRow(w)) rows << r;
-        for (int r : rows) w.KRPDataDetail->setTextMatrix(r, browse::ColMark, QStringLiteral("X"));
+            if (r != shownRow(w))
+                rows << r;
+        for (int r : rows)
+            w.KRPDataDetail->setTextMatrix(r, browse::ColMark, QStringLiteral("X"));
         return rows;
     }
-    static QList<int> markedRows(const KRPPresentVX300& w)
+    static QList<int> markedRows(const KRPPresentVX300 &w)
     {
         QList<int> rows;
         for (int r = 1; r <= common::Event_List_Count; ++r)
-            if (w.KRPDataDetail->TextMatrix(r, browse::ColMark) == QLatin1String("X")) rows << r;
+            if (w.KRPDataDetail->TextMatrix(r, browse::ColMark) == QLatin1String("X"))
+                rows << r;
         return rows;
     }
 
@@ -172,7 +182,8 @@ public:  // also for the cases' lambdas
     Documents printerJobs() const
     {
         Documents docs;
-        for (const QString& f : QDir(jobs).entryList({QStringLiteral("Print-*.pdf")}, QDir::Files, QDir::Name))
+        for (const QString &f :
+             QDir(jobs).entryList({QStringLiteral("Print-*.pdf")}, QDir::Files, QDir::Name))
             docs.push_back(pdfEvents(QDir(jobs).filePath(f)));
         return docs;
     }
@@ -180,38 +191,42 @@ public:  // also for the cases' lambdas
     static Documents previews()
     {
         Documents docs;
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (auto* p = qobject_cast<print::PreviewWindow*>(top); p && p->isVisible())
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *p = qobject_cast<print::PreviewWindow *>(top); p && p->isVisible())
                 docs.push_back(recordedEvents(p->document()));
         return docs;
     }
     // Forgets the outputs of a case.
     void clearOutputs()
     {
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (auto* p = qobject_cast<print::PreviewWindow*>(top)) p->close();
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *p = qobject_cast<print::PreviewWindow *>(top))
+                p->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        for (const QString& dir : {jobs, pdfs}) {
+        for (const QString &dir : {jobs, pdfs}) {
             QDir(dir).removeRecursively();
             QDir().mkpath(dir);
         }
         testsupport::clearMessages();
     }
 
-    static void queue(const std::vector<Msg>& messages)
+    static void queue(const std::vector<Msg> &messages)
     {
-        for (std::size_t i = 0; i < messages.size(); ++i) testsupport::answerButton(platform::dialogs::vbOK);
+        for (std::size_t i = 0; i < messages.size(); ++i)
+            testsupport::answerButton(platform::dialogs::vbOK);
     }
     // The message boxes shown, as the expected list reads them.
-    static void expectMessages(const std::vector<Msg>& expected)
+    static void expectMessages(const std::vector<Msg> &expected)
     {
         std::vector<platform::dialogs::DialogRecord> shown;
-        for (const platform::dialogs::DialogRecord& r : testsupport::messages())
-            if (r.kind == platform::dialogs::DialogRecord::Kind::MsgBox) shown.push_back(r);
+        for (const platform::dialogs::DialogRecord &r : testsupport::messages())
+            if (r.kind == platform::dialogs::DialogRecord::Kind::MsgBox)
+                shown.push_back(r);
         ASSERT_EQ(shown.size(), expected.size());
         for (std::size_t i = 0; i < expected.size(); ++i) {
             SCOPED_TRACE(i);
-            EXPECT_TRUE(shown[i].text.startsWith(common::LoadResString(expected[i].text).section('%', 0, 0)))
+            EXPECT_TRUE(shown[i].text.startsWith(
+                common::LoadResString(expected[i].text).section('%', 0, 0)))
                 << shown[i].text.toStdString();
             if (expected[i].title) {
                 EXPECT_EQ(shown[i].title, common::LoadResString(expected[i].title));
@@ -223,10 +238,11 @@ public:  // also for the cases' lambdas
     // Presses Abort while the second event of the run is drawn.
     void abortDuringSecondEvent()
     {
-        Forms::KRPProgressBar().PGText->clear();  // the last run's label
+        Forms::KRPProgressBar().PGText->clear(); // the last run's label
         programProgress().onPump = [labels = QStringList(), pressed = false]() mutable {
             const QString label = Forms::KRPProgressBar().PGText->text();
-            if (!label.isEmpty() && !labels.contains(label)) labels << label;
+            if (!label.isEmpty() && !labels.contains(label))
+                labels << label;
             if (labels.size() == 2 && !pressed) {
                 pressed = true;
                 Forms::KRPProgressBar().Command1->click();
@@ -242,13 +258,13 @@ public:  // also for the cases' lambdas
 // where, the marks afterwards, its messages, and PDFName emptied.
 TEST_F(PrintCommandsTest, EachCommandsOutputMarksAndMessages)
 {
-    enum class Marks { None, Some };         // Some: one and two marked rows
-    enum class Printer { On, Off, Either };  // Either: both
+    enum class Marks { None, Some };        // Some: one and two marked rows
+    enum class Printer { On, Off, Either }; // Either: both
     enum class Out { Nothing, ToPrinter, ToPreview, ToPdf };
     enum class Events { NoEvents, Shown, Marked, All };
     enum class After { Kept, Cleared };
     struct Case {
-        const Command& command;
+        const Command &command;
         bool fullGrid;
         Marks marks;
         Printer printer;
@@ -296,53 +312,63 @@ TEST_F(PrintCommandsTest, EachCommandsOutputMarksAndMessages)
         {Toolbar8, false, None, Off, Nothing, NoEvents, Kept, {EmptyGrid}},
     };
     const bool canTestNoPrinter = !ui::hasDefaultPrinter();
-    if (!canTestNoPrinter) std::cout << "this machine has a default printer: the cases without one are left out\n";
+    if (!canTestNoPrinter)
+        std::cout << "this machine has a default printer: the cases without one are left out\n";
     const print::PrinterChoice printerOn = print::PrinterChoice::file(jobs);
-    const print::PrinterChoice printerOff = print::PrinterChoice::named(QStringLiteral("No such printer"));
+    const print::PrinterChoice printerOff =
+        print::PrinterChoice::named(QStringLiteral("No such printer"));
     const QString stale = platform::fs::Paths::join(pdfs, QStringLiteral("stale.PDF"));
 
     // The empty grid's cases first, while the browser has shown no event yet
     // (once it has, its panel keeps that event when a folder lists none).
-    std::vector<const Case*> ordered;
+    std::vector<const Case *> ordered;
     for (bool full : {false, true})
-        for (const Case& c : cases)
-            if (c.fullGrid == full) ordered.push_back(&c);
-    for (const Case* cp : ordered)
+        for (const Case &c : cases)
+            if (c.fullGrid == full)
+                ordered.push_back(&c);
+    for (const Case *cp : ordered)
         for (bool on : {true, false}) {
-            const Case& c = *cp;
-            if ((c.printer == On && !on) || (c.printer == Off && on) || (!on && !canTestNoPrinter)) continue;
+            const Case &c = *cp;
+            if ((c.printer == On && !on) || (c.printer == Off && on) || (!on && !canTestNoPrinter))
+                continue;
             for (int marks : c.marks == Some ? std::vector{1, 2} : std::vector{0}) {
-                SCOPED_TRACE(QStringLiteral("%1, %2 grid, %3 marks, printer %4")
-                                 .arg(QString::fromUtf8(c.command.name), c.fullGrid ? "full" : "empty")
-                                 .arg(marks)
-                                 .arg(on ? "on" : "off")
-                                 .toStdString());
+                SCOPED_TRACE(
+                    QStringLiteral("%1, %2 grid, %3 marks, printer %4")
+                        .arg(QString::fromUtf8(c.command.name), c.fullGrid ? "full" : "empty")
+                        .arg(marks)
+                        .arg(on ? "on" : "off")
+                        .toStdString());
                 ASSERT_TRUE(print::PrinterSetup::setChoice(on ? printerOn : printerOff));
-                KRPPresentVX300& w = browse(c.fullGrid ? full : empty);
+                KRPPresentVX300 &w = browse(c.fullGrid ? full : empty);
                 clearOutputs();
                 const QList<int> marked = markOthers(w, marks);
                 const bool asksName = c.command.pdf && c.messages != std::vector{EmptyGrid};
                 const QString pdf = platform::fs::Paths::join(pdfs, QStringLiteral("report"));
-                if (c.command.pdf) w.PDFName->setText(stale);  // left behind by an earlier run
-                if (asksName) testsupport::answerPath(pdf);
+                if (c.command.pdf)
+                    w.PDFName->setText(stale); // left behind by an earlier run
+                if (asksName)
+                    testsupport::answerPath(pdf);
                 queue(c.messages);
 
                 c.command.run(w);
 
                 QList<int> events;
-                if (c.events == Shown) events << eventAt(w, shownRow(w));
+                if (c.events == Shown)
+                    events << eventAt(w, shownRow(w));
                 for (int r = 1; r <= common::Event_List_Count; ++r)
-                    if (c.events == All || (c.events == Marked && marked.contains(r))) events << eventAt(w, r);
+                    if (c.events == All || (c.events == Marked && marked.contains(r)))
+                        events << eventAt(w, r);
                 EXPECT_EQ(printerJobs(), c.out == ToPrinter ? oneJobPerEvent(events) : Documents{});
                 EXPECT_EQ(previews(), c.out == ToPreview ? Documents{events} : Documents{});
-                EXPECT_EQ(allEntries(pdfs), c.out == ToPdf ? QStringList{"report.PDF"} : QStringList{});
+                EXPECT_EQ(allEntries(pdfs),
+                          c.out == ToPdf ? QStringList{"report.PDF"} : QStringList{});
                 if (c.out == ToPdf) {
                     EXPECT_EQ(pdfEvents(pdf + QStringLiteral(".PDF")), events);
                 }
                 EXPECT_EQ(markedRows(w), c.after == Kept ? marked : QList<int>{});
                 expectMessages(c.messages);
                 if (asksName) {
-                    const platform::dialogs::DialogRecord& d = testsupport::messages().front();
+                    const platform::dialogs::DialogRecord &d = testsupport::messages().front();
                     EXPECT_EQ(d.kind, platform::dialogs::DialogRecord::Kind::SaveFile);
                     EXPECT_EQ(d.title, QStringLiteral("Create PDF"));
                     EXPECT_EQ(d.filter, QStringLiteral("Adobe PDF (*.PDF) |*.PDF"));
@@ -359,20 +385,22 @@ TEST_F(PrintCommandsTest, EachCommandsOutputMarksAndMessages)
 TEST_F(PrintCommandsTest, AbortBetweenEventsReportsNothingAndKeepsAnOldPdf)
 {
     struct Case {
-        const Command& command;
+        const Command &command;
         int marks;
         int printerJobs;
         bool marksKept;
     };
-    for (const Case c : {Case{PDFAll, 0, 0, true}, Case{Toolbar7, 2, 0, false}, Case{PDFTSE, 2, 0, true},
-                         Case{PDTSE, 2, 1, false}, Case{Toolbar8, 2, 1, true}, Case{PDPAE, 0, 1, true}}) {
+    for (const Case c :
+         {Case{PDFAll, 0, 0, true}, Case{Toolbar7, 2, 0, false}, Case{PDFTSE, 2, 0, true},
+          Case{PDTSE, 2, 1, false}, Case{Toolbar8, 2, 1, true}, Case{PDPAE, 0, 1, true}}) {
         SCOPED_TRACE(c.command.name);
-        KRPPresentVX300& w = browse(full);
+        KRPPresentVX300 &w = browse(full);
         clearOutputs();
         const QList<int> marked = markOthers(w, c.marks);
         const QString old = platform::fs::Paths::join(pdfs, QStringLiteral("old.PDF"));
         ASSERT_TRUE(platform::fs::writeFileAtomic(old, "the report of last week"));
-        if (c.command.pdf) testsupport::answerPath(old);
+        if (c.command.pdf)
+            testsupport::answerPath(old);
         abortDuringSecondEvent();
 
         c.command.run(w);
@@ -393,22 +421,25 @@ TEST_F(PrintCommandsTest, AbortBetweenEventsReportsNothingAndKeepsAnOldPdf)
 TEST_F(PrintCommandsTest, NoUsablePdfNamePrintsNothing)
 {
     struct Case {
-        const char* what;
-        const Command& command;
+        const char *what;
+        const Command &command;
         common::Language language;
-        std::function<void(const QString& pdfs)> answer;
+        std::function<void(const QString &pdfs)> answer;
     };
-    const auto cancel = [](const QString&) { testsupport::answerCancel(); };
-    const auto missingFolder = [](const QString& pdfs) { testsupport::answerPath(pdfs + "/gone/x.PDF"); };
-    const auto folderName = [](const QString& pdfs) { testsupport::answerPath(pdfs + "/sub.PDF"); };
-    for (const Case& c : {Case{"cancel", PDFTSE, common::Language::English, cancel},
-                          Case{"cancel", PDFAll, common::Language::German, cancel},
-                          Case{"cancel", Toolbar7, common::Language::English, cancel},
-                          Case{"missing folder", PDFAll, common::Language::English, missingFolder},
-                          Case{"a folder's name", Toolbar7, common::Language::German, folderName}}) {
+    const auto cancel = [](const QString &) { testsupport::answerCancel(); };
+    const auto missingFolder = [](const QString &pdfs) {
+        testsupport::answerPath(pdfs + "/gone/x.PDF");
+    };
+    const auto folderName = [](const QString &pdfs) { testsupport::answerPath(pdfs + "/sub.PDF"); };
+    for (const Case &c :
+         {Case{"cancel", PDFTSE, common::Language::English, cancel},
+          Case{"cancel", PDFAll, common::Language::German, cancel},
+          Case{"cancel", Toolbar7, common::Language::English, cancel},
+          Case{"missing folder", PDFAll, common::Language::English, missingFolder},
+          Case{"a folder's name", Toolbar7, common::Language::German, folderName}}) {
         SCOPED_TRACE(std::string(c.what) + ", " + c.command.name);
         common::setTableLanguage(c.language);
-        KRPPresentVX300& w = browse(full);
+        KRPPresentVX300 &w = browse(full);
         clearOutputs();
         ASSERT_TRUE(QDir(pdfs).mkdir(QStringLiteral("sub.PDF")));
         const QList<int> marked = markOthers(w, 1);
@@ -434,30 +465,34 @@ TEST_F(PrintCommandsTest, NoUsablePdfNamePrintsNothing)
 TEST_F(PrintCommandsTest, AfterAnyPdfCommandTheNextPrintGoesToThePrinter)
 {
     struct Case {
-        const char* what;
-        const Command& command;
-        std::function<void(PrintCommandsTest&, const QString& pdf)> during;
+        const char *what;
+        const Command &command;
+        std::function<void(PrintCommandsTest &, const QString &pdf)> during;
         std::vector<Msg> messages;
     };
-    const auto nothing = [](PrintCommandsTest&, const QString& pdf) { testsupport::answerPath(pdf); };
-    const auto abort = [](PrintCommandsTest& t, const QString& pdf) {
+    const auto nothing = [](PrintCommandsTest &, const QString &pdf) {
+        testsupport::answerPath(pdf);
+    };
+    const auto abort = [](PrintCommandsTest &t, const QString &pdf) {
         testsupport::answerPath(pdf);
         t.abortDuringSecondEvent();
     };
-    const auto cancel = [](PrintCommandsTest&, const QString&) { testsupport::answerCancel(); };
+    const auto cancel = [](PrintCommandsTest &, const QString &) { testsupport::answerCancel(); };
     // The PDF's folder goes away while the pages are drawn: the file cannot be written.
-    const auto removeFolder = [](PrintCommandsTest&, const QString& pdf) {
+    const auto removeFolder = [](PrintCommandsTest &, const QString &pdf) {
         const QString sub = QFileInfo(pdf).absolutePath() + QStringLiteral("/going");
         QDir().mkpath(sub);
         testsupport::answerPath(sub + QStringLiteral("/x.PDF"));
         programProgress().onPump = [sub] { QDir(sub).removeRecursively(); };
     };
     const Msg PdfFailed{1572, 0, platform::dialogs::vbCritical};
-    for (const Case& c : {Case{"written", PDFTSE, nothing, {Completed}}, Case{"written", Toolbar7, nothing, {Completed}},
-                          Case{"aborted", PDFAll, abort, {}}, Case{"cancelled", Toolbar7, cancel, {InvalidFile}},
-                          Case{"failed", PDFAll, removeFolder, {PdfFailed}}}) {
+    for (const Case &c :
+         {Case{"written", PDFTSE, nothing, {Completed}},
+          Case{"written", Toolbar7, nothing, {Completed}}, Case{"aborted", PDFAll, abort, {}},
+          Case{"cancelled", Toolbar7, cancel, {InvalidFile}},
+          Case{"failed", PDFAll, removeFolder, {PdfFailed}}}) {
         SCOPED_TRACE(std::string(c.what) + ", " + c.command.name);
-        KRPPresentVX300& w = browse(full);
+        KRPPresentVX300 &w = browse(full);
         clearOutputs();
         const QString pdf = platform::fs::Paths::join(pdfs, QStringLiteral("events.PDF"));
         c.during(*this, pdf);
@@ -483,7 +518,7 @@ TEST_F(PrintCommandsTest, AfterAnyPdfCommandTheNextPrintGoesToThePrinter)
 // print of this event reads the shown one again.
 TEST_F(PrintCommandsTest, ThisEventIsTheOneShownAfterARunReadOthers)
 {
-    KRPPresentVX300& w = browse(full);
+    KRPPresentVX300 &w = browse(full);
     clearOutputs();
     PDPRAll.run(w);
     ASSERT_EQ(previews().size(), 1u);
@@ -498,9 +533,10 @@ TEST_F(PrintCommandsTest, ThisEventIsTheOneShownAfterARunReadOthers)
 // printer choice; Cancel changes nothing and says nothing.
 TEST_F(PrintCommandsTest, SetupPrinterKeepsTheDialogsChoice)
 {
-    KRPPresentVX300& w = browse(full);
-    auto* scripted = new print::ScriptedSetupDialog;
-    std::unique_ptr<print::SetupDialog> previous = print::PrinterSetup::setDialog(std::unique_ptr<print::SetupDialog>(scripted));
+    KRPPresentVX300 &w = browse(full);
+    auto *scripted = new print::ScriptedSetupDialog;
+    std::unique_ptr<print::SetupDialog> previous =
+        print::PrinterSetup::setDialog(std::unique_ptr<print::SetupDialog>(scripted));
     const print::PrinterChoice other = print::PrinterChoice::file(pdfs);
     scripted->answer(other);
     scripted->answerCancel();

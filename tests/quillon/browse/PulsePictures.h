@@ -15,7 +15,7 @@
 
 namespace browsetest {
 
-inline bool inkBetween(const QImage& image, int fromX, int toX)
+inline bool inkBetween(const QImage &image, int fromX, int toX)
 {
     for (int x = fromX; x < toX; ++x)
         for (int y = 0; y < image.height(); ++y)
@@ -24,20 +24,22 @@ inline bool inkBetween(const QImage& image, int fromX, int toX)
     return false;
 }
 
-inline void expectPulsesShowWhole(const QWidget& window, const std::array<ui::PictureBox*, 4>& pulses,
+inline void expectPulsesShowWhole(const QWidget &window,
+                                  const std::array<ui::PictureBox *, 4> &pulses,
                                   double designWidthTwips)
 {
-    for (ui::PictureBox* p : pulses) {
+    for (ui::PictureBox *p : pulses) {
         SCOPED_TRACE(p->objectName().toStdString());
         const QRect inWindow(p->mapTo(&window, QPoint(0, 0)), p->size());
         EXPECT_TRUE(window.rect().contains(inWindow))
-            << "at " << inWindow.x() << "," << inWindow.y() << " " << inWindow.width() << "x" << inWindow.height()
-            << " in a window " << window.width() << "x" << window.height();
+            << "at " << inWindow.x() << "," << inWindow.y() << " " << inWindow.width() << "x"
+            << inWindow.height() << " in a window " << window.width() << "x" << window.height();
         EXPECT_NEAR(p->width(), ui::toPixelsX(designWidthTwips), 1);
         const QImage image = p->grab().toImage();
         EXPECT_TRUE(inkBetween(image, 0, image.width() / 5)) << "the pulse starts at the left";
-        EXPECT_TRUE(inkBetween(image, image.width() * 4 / 5, image.width())) << "and runs to the right";
+        EXPECT_TRUE(inkBetween(image, image.width() * 4 / 5, image.width()))
+            << "and runs to the right";
     }
 }
 
-}  // namespace browsetest
+} // namespace browsetest

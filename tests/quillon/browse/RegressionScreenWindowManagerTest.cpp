@@ -20,50 +20,55 @@ using namespace browsetest;
 constexpr int DefaultWidthPx = 11900 / 15, DefaultHeightPx = 6800 / 15;
 
 // Ink of a label or axis figure, antialiased as the small fonts are drawn.
-bool dark(QRgb c) { return qRed(c) < 128 && qGreen(c) < 128 && qBlue(c) < 128; }
+bool dark(QRgb c)
+{
+    return qRed(c) < 128 && qGreen(c) < 128 && qBlue(c) < 128;
+}
 
 class RegressionOnWindowManager : public BrowserWithoutCommandLine {
 protected:
-    KRPPresentVX300& browserOnAnEvent()
+    KRPPresentVX300 &browserOnAnEvent()
     {
         put(QStringLiteral("00001.VXZ"), fx::makeWaveform(waveform(1, {21, 3, 10, 14, 30, 5})));
         put(QStringLiteral("00002.VXZ"), fx::makeWaveform(waveform(2, {21, 3, 11, 9, 0, 0})));
-        KRPPresentVX300& w = open(DefaultWidthPx, DefaultHeightPx);
+        KRPPresentVX300 &w = open(DefaultWidthPx, DefaultHeightPx);
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&w, 5000));
-        QTest::qWait(300);  // the window manager's placing and the layout at that size
+        QTest::qWait(300); // the window manager's placing and the layout at that size
         EXPECT_TRUE(click(w, 1, 2));
         QTest::qWait(300);
         return w;
     }
     // Three events of weight 100 at distances 100, 200 and 400, charted from the grid.
-    static void showTheRegressionChart(KRPPresentVX300& w)
+    static void showTheRegressionChart(KRPPresentVX300 &w)
     {
-        const char* cells[3][3] = {{"100", "100", "1.0"}, {"100", "200", "0.5"}, {"100", "400", "0.2"}};
+        const char *cells[3][3] = {
+            {"100", "100", "1.0"}, {"100", "200", "0.5"}, {"100", "400", "0.2"}};
         for (int r = 0; r < 3; ++r)
-            for (int c = 0; c < 3; ++c) w.RGrid->setTextMatrix(r + 1, 5 + c, QString::fromLatin1(cells[r][c]));
+            for (int c = 0; c < 3; ++c)
+                w.RGrid->setTextMatrix(r + 1, 5 + c, QString::fromLatin1(cells[r][c]));
         w.txtRNum->setText(QStringLiteral("3"));
         w.RegrFuncs_Click(4);
     }
     // What the pointer meets at the control's centre is the control (or a part of it).
-    static bool onTop(const QWidget* c)
+    static bool onTop(const QWidget *c)
     {
-        const QWidget* hit = QApplication::widgetAt(c->mapToGlobal(c->rect().center()));
+        const QWidget *hit = QApplication::widgetAt(c->mapToGlobal(c->rect().center()));
         return hit && (hit == c || c->isAncestorOf(hit));
     }
     // A control's rectangle in the coordinates of another (not only of an ancestor).
-    static QRect rectIn(const QWidget* w, const QWidget* in)
+    static QRect rectIn(const QWidget *w, const QWidget *in)
     {
         return {w->mapToGlobal(QPoint()) - in->mapToGlobal(QPoint()), w->size()};
     }
     // Dark pixels (text, axis ticks) in the strips left of and under the traces.
-    static int darkPixelsAroundTheTraces(KRPPresentVX300& w)
+    static int darkPixelsAroundTheTraces(KRPPresentVX300 &w)
     {
         const QImage shot = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
         const QRect traces = rectIn(w.BOMPIC, &w);
         const QRect left(1, traces.top(), traces.left() - 2, traces.height());
         const QRect below(1, traces.bottom() + 1, traces.right() - 1, 24);
         int n = 0;
-        for (const QRect& r : {left, below})
+        for (const QRect &r : {left, below})
             for (int x = r.left(); x <= r.right(); ++x)
                 for (int y = r.top(); y <= r.bottom() && y < shot.height(); ++y)
                     n += dark(shot.pixel(x, y));
@@ -74,21 +79,24 @@ protected:
 TEST_F(RegressionOnWindowManager, TheGridsButtonsCountBoxAndCloseIconStandWholeInsideTheChartArea)
 {
     ASSERT_TRUE(testsupport::onWindowManager());
-    KRPPresentVX300& w = browserOnAnEvent();
+    KRPPresentVX300 &w = browserOnAnEvent();
     w.Show_ALT_Screen(QStringLiteral("RGRID"));
     QTest::qWait(200);
     const QRect area(QPoint(), w.BOMPIC->size());
     const QRect grid = rectIn(w.RGrid, w.BOMPIC);
-    for (const QWidget* c : {static_cast<const QWidget*>(w.RegFrame.data()), static_cast<const QWidget*>(w.txtRNum.data()),
-                             static_cast<const QWidget*>(w.BOMIcon.data())}) {
+    for (const QWidget *c : {static_cast<const QWidget *>(w.RegFrame.data()),
+                             static_cast<const QWidget *>(w.txtRNum.data()),
+                             static_cast<const QWidget *>(w.BOMIcon.data())}) {
         SCOPED_TRACE(c->objectName().toStdString());
         const QRect r = rectIn(c, w.BOMPIC);
         EXPECT_TRUE(area.contains(r)) << r.bottom() << " below " << area.bottom();
-        EXPECT_FALSE(grid.intersects(r)) << "the grid ends at " << grid.bottom() << ", the control starts at " << r.top();
+        EXPECT_FALSE(grid.intersects(r))
+            << "the grid ends at " << grid.bottom() << ", the control starts at " << r.top();
         EXPECT_TRUE(c->isVisible());
     }
-    for (const auto& b : w.RegrFuncs) {
-        EXPECT_TRUE(QRect(QPoint(), w.RegFrame->size()).contains(rectIn(b, w.RegFrame))) << b->property("Index").toInt();
+    for (const auto &b : w.RegrFuncs) {
+        EXPECT_TRUE(QRect(QPoint(), w.RegFrame->size()).contains(rectIn(b, w.RegFrame)))
+            << b->property("Index").toInt();
         EXPECT_TRUE(onTop(b)) << b->property("Index").toInt();
     }
     EXPECT_TRUE(onTop(w.BOMIcon));
@@ -109,7 +117,7 @@ TEST_F(RegressionOnWindowManager, TheGridsButtonsCountBoxAndCloseIconStandWholeI
 TEST_F(RegressionOnWindowManager, TheRegressionChartStandsWholeClearOfTheButtonsAndTheLegend)
 {
     ASSERT_TRUE(testsupport::onWindowManager());
-    KRPPresentVX300& w = browserOnAnEvent();
+    KRPPresentVX300 &w = browserOnAnEvent();
     w.Show_ALT_Screen(QStringLiteral("RGRID"));
     showTheRegressionChart(w);
     QTest::qWait(200);
@@ -117,17 +125,22 @@ TEST_F(RegressionOnWindowManager, TheRegressionChartStandsWholeClearOfTheButtons
     const QRect area(QPoint(), w.BOMPIC->size());
     const QRect chart = rectIn(w.regress, w.BOMPIC);
     EXPECT_GT(chart.width(), 40);
-    for (const QWidget* c : {static_cast<const QWidget*>(w.regress.data()), static_cast<const QWidget*>(w.PictureH[0].data()),
-                             static_cast<const QWidget*>(w.PictureV[0].data()), static_cast<const QWidget*>(w.Label3[0].data())}) {
+    for (const QWidget *c : {static_cast<const QWidget *>(w.regress.data()),
+                             static_cast<const QWidget *>(w.PictureH[0].data()),
+                             static_cast<const QWidget *>(w.PictureV[0].data()),
+                             static_cast<const QWidget *>(w.Label3[0].data())}) {
         SCOPED_TRACE(c->objectName().toStdString());
         const QRect r = rectIn(c, w.BOMPIC);
-        EXPECT_TRUE(area.contains(r)) << r.left() << "," << r.top() << " " << r.width() << "x" << r.height();
+        EXPECT_TRUE(area.contains(r))
+            << r.left() << "," << r.top() << " " << r.width() << "x" << r.height();
         EXPECT_FALSE(r.intersects(rectIn(w.RegFrame, w.BOMPIC)));
         EXPECT_FALSE(r.intersects(rectIn(w.BOMFrame[0], w.BOMPIC)));
-        if (c != w.PictureV[0].data()) EXPECT_FALSE(r.intersects(rectIn(w.Label1, w.BOMPIC)));
+        if (c != w.PictureV[0].data())
+            EXPECT_FALSE(r.intersects(rectIn(w.Label1, w.BOMPIC)));
     }
     // The axis title shows whole: "Scaled Distance = D/SQRT[W]".
-    EXPECT_GE(w.Label3[0]->width(), w.Label3[0]->fontMetrics().horizontalAdvance(w.Label3[0]->text()));
+    EXPECT_GE(w.Label3[0]->width(),
+              w.Label3[0]->fontMetrics().horizontalAdvance(w.Label3[0]->text()));
 }
 
 // Maximised while the chart shows, the row of buttons moves with the close
@@ -135,17 +148,19 @@ TEST_F(RegressionOnWindowManager, TheRegressionChartStandsWholeClearOfTheButtons
 TEST_F(RegressionOnWindowManager, MaximisedOnTheChartTheRowOfButtonsStaysAtTheBottom)
 {
     ASSERT_TRUE(testsupport::onWindowManager());
-    KRPPresentVX300& w = browserOnAnEvent();
+    KRPPresentVX300 &w = browserOnAnEvent();
     w.Show_ALT_Screen(QStringLiteral("RGRID"));
     showTheRegressionChart(w);
     w.showMaximized();
-    QTest::qWait(800);  // the window manager's placing and the layout at the new size
+    QTest::qWait(800); // the window manager's placing and the layout at the new size
     ASSERT_TRUE(w.regress->isVisible());
     const QRect row = rectIn(w.RegFrame, w.BOMPIC);
     EXPECT_EQ(row.top(), rectIn(w.BOMIcon, w.BOMPIC).top());
     EXPECT_TRUE(QRect(QPoint(), w.BOMPIC->size()).contains(row));
-    for (const QWidget* c : {static_cast<const QWidget*>(w.regress.data()), static_cast<const QWidget*>(w.BOMFrame[0].data()),
-                             static_cast<const QWidget*>(w.PictureH[0].data()), static_cast<const QWidget*>(w.Label3[0].data())})
+    for (const QWidget *c : {static_cast<const QWidget *>(w.regress.data()),
+                             static_cast<const QWidget *>(w.BOMFrame[0].data()),
+                             static_cast<const QWidget *>(w.PictureH[0].data()),
+                             static_cast<const QWidget *>(w.Label3[0].data())})
         EXPECT_FALSE(row.intersects(rectIn(c, w.BOMPIC))) << c->objectName().toStdString();
     EXPECT_TRUE(onTop(w.RegrFuncs[4]));
     EXPECT_EQ(darkPixelsAroundTheTraces(w), 0);
@@ -159,11 +174,12 @@ TEST_F(RegressionOnWindowManager, MaximisedOnTheChartTheRowOfButtonsStaysAtTheBo
     EXPECT_NEAR(grid.bottom() + 1, row.top(), 1);
 }
 
-TEST_F(RegressionOnWindowManager, TheTracesLabelsHideWhileTheRegressionShowsAndComeBackWithTheTraces)
+TEST_F(RegressionOnWindowManager,
+       TheTracesLabelsHideWhileTheRegressionShowsAndComeBackWithTheTraces)
 {
     ASSERT_TRUE(testsupport::onWindowManager());
-    KRPPresentVX300& w = browserOnAnEvent();
-    ASSERT_GT(darkPixelsAroundTheTraces(w), 20);  // the scale labels and the time axis
+    KRPPresentVX300 &w = browserOnAnEvent();
+    ASSERT_GT(darkPixelsAroundTheTraces(w), 20); // the scale labels and the time axis
 
     w.Show_ALT_Screen(QStringLiteral("RGRID"));
     QTest::qWait(200);
@@ -174,15 +190,15 @@ TEST_F(RegressionOnWindowManager, TheTracesLabelsHideWhileTheRegressionShowsAndC
     ASSERT_TRUE(w.regress->isVisible());
     EXPECT_EQ(darkPixelsAroundTheTraces(w), 0) << "the regression chart";
 
-    w.Show_ALT_Screen(QStringLiteral("BOM"));  // back to the traces
+    w.Show_ALT_Screen(QStringLiteral("BOM")); // back to the traces
     QTest::qWait(200);
     ASSERT_FALSE(w.BOMPIC->isVisible());
     EXPECT_GT(darkPixelsAroundTheTraces(w), 20) << "the traces again";
 
     w.Show_ALT_Screen(QStringLiteral("RGRID"));
-    w.BOMIcon_Click();  // the close icon
+    w.BOMIcon_Click(); // the close icon
     QTest::qWait(200);
     EXPECT_GT(darkPixelsAroundTheTraces(w), 20) << "closed by the icon";
 }
 
-}  // namespace
+} // namespace

@@ -31,10 +31,10 @@ protected:
     }
     // The simulator's series of blasts downloaded into the browser's folder
     // by the download window, as docs/simulator.md walks it.
-    static void download(KRPPresentVX300& browser, vxsim::Model model)
+    static void download(KRPPresentVX300 &browser, vxsim::Model model)
     {
         vxsim::SimSession sim;
-        sim.server->with([model](vxsim::Instrument& in) {
+        sim.server->with([model](vxsim::Instrument &in) {
             in.config.model = model;
             in.config.modelName = model == vxsim::Model::VX400 ? "VX400" : "VX300";
             vxsim::addEvents(in, 5);
@@ -44,19 +44,21 @@ protected:
         ASSERT_TRUE(sim.start());
         testsupport::pointLinkPortAtSimulator(QStringLiteral("Serial"));
         common::Settings_Cache.TDelay = QStringLiteral("5");
-        testsupport::answerButton(platform::dialogs::vbOK);  // "Graph must be showing 'VEXAL MAIN MENU'"
+        testsupport::answerButton(
+            platform::dialogs::vbOK); // "Graph must be showing 'VEXAL MAIN MENU'"
         browser.Toolbar1_ButtonClick(KRPPresentVX300::ContactButton);
-        KRPPresentVX300Data& window = Forms::KRPPresentVX300Data();
-        testsupport::answerButton(platform::dialogs::vbOK);  // the download log
+        KRPPresentVX300Data &window = Forms::KRPPresentVX300Data();
+        testsupport::answerButton(platform::dialogs::vbOK); // the download log
         window.DLAll_Click();
         ASSERT_TRUE(window.Unload());
         ASSERT_EQ(common::Event_List_Count, 5);
     }
     // Each waveform row of the grid shown in turn, its pulses checked.
-    static void expectEachWaveformsPulsesWhole(KRPPresentVX300& w)
+    static void expectEachWaveformsPulsesWhole(KRPPresentVX300 &w)
     {
         for (int row = 1; row <= common::Event_List_Count; ++row) {
-            if (w.KRPDataDetail->TextMatrix(row, browse::ColType) != QLatin1String("W")) continue;
+            if (w.KRPDataDetail->TextMatrix(row, browse::ColType) != QLatin1String("W"))
+                continue;
             SCOPED_TRACE(w.KRPDataDetail->TextMatrix(row, browse::ColFile).toStdString());
             ASSERT_TRUE(click(w, row, browse::ColFile));
             QTest::qWait(100);
@@ -69,7 +71,7 @@ TEST_P(SimulatedPulses, ShowWholeInTheBrowserAndTheAnalysisWindow)
 {
     ASSERT_TRUE(testsupport::onWindowManager());
     common::Settings_Cache.Folder = folder;
-    KRPPresentVX300& browser = Forms::KRPPresentVX300();
+    KRPPresentVX300 &browser = Forms::KRPPresentVX300();
     browser.Show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&browser, 5000));
     ASSERT_NO_FATAL_FAILURE(download(browser, GetParam()));
@@ -80,20 +82,22 @@ TEST_P(SimulatedPulses, ShowWholeInTheBrowserAndTheAnalysisWindow)
     {
         SCOPED_TRACE("maximised");
         browser.showMaximized();
-        QTest::qWait(800);  // the window manager's placing and the redraw at the new size
+        QTest::qWait(800); // the window manager's placing and the redraw at the new size
         expectEachWaveformsPulsesWhole(browser);
     }
     SCOPED_TRACE("analysis window");
-    KRPAnalyzeVX300& analysis = Forms::KRPAnalyzeVX300();
+    KRPAnalyzeVX300 &analysis = Forms::KRPAnalyzeVX300();
     analysis.Show(ui::vbModeless);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&analysis, 5000));
     QTest::qWait(500);
-    expectPulsesShowWhole(analysis, {analysis.LCal, analysis.TCal, analysis.VCal, analysis.ACal}, browse::DesignCalWidth);
+    expectPulsesShowWhole(analysis, {analysis.LCal, analysis.TCal, analysis.VCal, analysis.ACal},
+                          browse::DesignCalWidth);
 }
 
-INSTANTIATE_TEST_SUITE_P(, SimulatedPulses, ::testing::Values(vxsim::Model::VX300, vxsim::Model::VX400),
-                         [](const ::testing::TestParamInfo<vxsim::Model>& info) {
+INSTANTIATE_TEST_SUITE_P(, SimulatedPulses,
+                         ::testing::Values(vxsim::Model::VX300, vxsim::Model::VX400),
+                         [](const ::testing::TestParamInfo<vxsim::Model> &info) {
                              return info.param == vxsim::Model::VX400 ? "VX400" : "VX300";
                          });
 
-}  // namespace
+} // namespace

@@ -25,9 +25,9 @@ namespace {
 using namespace browsetest;
 using common::LoadResString;
 
-const QString Wave = QStringLiteral("00012.VXZ");   // "0A"
-const QString Pulse = QStringLiteral("00015.VXZ");  // "0D"
-const QString Bar = QStringLiteral("00014.VXZ");    // "0B"
+const QString Wave = QStringLiteral("00012.VXZ");  // "0A"
+const QString Pulse = QStringLiteral("00015.VXZ"); // "0D"
+const QString Bar = QStringLiteral("00014.VXZ");   // "0B"
 const QString MessageA = QStringLiteral("There is no *valid* event showing!");
 
 // What a command showed: the windows that became visible (besides the
@@ -37,7 +37,7 @@ struct Seen {
     std::set<QString> windows;
     bool chart = false;
     bool regressionGrid = false;
-    std::vector<std::pair<QString, QString>> messages;  // text, title
+    std::vector<std::pair<QString, QString>> messages; // text, title
 };
 
 class ToolbarCommands : public BrowserWithoutCommandLine {
@@ -53,14 +53,15 @@ protected:
         put(Bar, fx::makeBarGraph(bar));
     }
 
-    static int rowOf(const KRPPresentVX300& w, const QString& name)
+    static int rowOf(const KRPPresentVX300 &w, const QString &name)
     {
         for (int r = 1; r <= common::Event_List_Count; ++r)
-            if (w.KRPDataDetail->TextMatrix(r, browse::ColFile) == name) return r;
+            if (w.KRPDataDetail->TextMatrix(r, browse::ColFile) == name)
+                return r;
         return -1;
     }
     // The user selects the row of a file: its event is shown and in memory.
-    void showRow(KRPPresentVX300& w, const QString& name)
+    void showRow(KRPPresentVX300 &w, const QString &name)
     {
         const int r = rowOf(w, name);
         ASSERT_GT(r, 0) << name.toStdString();
@@ -68,7 +69,7 @@ protected:
         ASSERT_EQ(common::Event_File, path(name));
     }
     // A print loop or an export read another file since.
-    void readOther(const QString& name)
+    void readOther(const QString &name)
     {
         common::Current_File = path(name);
         common::Summary_Only = QStringLiteral("No");
@@ -76,33 +77,40 @@ protected:
     }
 
     // Runs a command with every message answered OK, and reports what showed.
-    Seen run(KRPPresentVX300& w, const std::function<void()>& command, int okAnswers = 1)
+    Seen run(KRPPresentVX300 &w, const std::function<void()> &command, int okAnswers = 1)
     {
         testsupport::clearMessages();
-        for (int i = 0; i < okAnswers; ++i) testsupport::answerButton(platform::dialogs::vbOK);
+        for (int i = 0; i < okAnswers; ++i)
+            testsupport::answerButton(platform::dialogs::vbOK);
         command();
         Seen seen;
-        for (ui::Form* f : ui::Forms::loaded())
-            if (f != &w && f->Visible()) seen.windows.insert(f->objectName());
+        for (ui::Form *f : ui::Forms::loaded())
+            if (f != &w && f->Visible())
+                seen.windows.insert(f->objectName());
         seen.chart = !w.BOMPIC->isHidden();
         seen.regressionGrid = !w.RGrid->isHidden();
-        for (const platform::dialogs::DialogRecord& r : testsupport::messages())
+        for (const platform::dialogs::DialogRecord &r : testsupport::messages())
             seen.messages.emplace_back(r.text, r.title);
         // The next command starts from a bare browser; answers nobody took are dropped.
-        for (ui::Form* f : ui::Forms::loaded())
-            if (f != &w) f->Hide();
+        for (ui::Form *f : ui::Forms::loaded())
+            if (f != &w)
+                f->Hide();
         w.BOMPIC->hide();
         w.RGrid->hide();
         testsupport::clearMessages();
         return seen;
     }
-    Seen button(KRPPresentVX300& w, int index, int okAnswers = 1)
+    Seen button(KRPPresentVX300 &w, int index, int okAnswers = 1)
     {
-        return run(w, [&] { w.Toolbar1Button(index)->trigger(); }, okAnswers);
+        return run(
+            w, [&] { w.Toolbar1Button(index)->trigger(); }, okAnswers);
     }
-    Seen entry(KRPPresentVX300& w, QAction* item) { return run(w, [&] { item->trigger(); }); }
+    Seen entry(KRPPresentVX300 &w, QAction *item)
+    {
+        return run(w, [&] { item->trigger(); });
+    }
 
-    static std::vector<std::pair<QString, QString>> one(const QString& text, const QString& title)
+    static std::vector<std::pair<QString, QString>> one(const QString &text, const QString &title)
     {
         return {{text, title}};
     }
@@ -112,9 +120,9 @@ protected:
 // configuration button still opens the settings window.
 TEST_F(ToolbarCommands, AfterAListingTheConfigurationButtonStillOpensTheSettings)
 {
-    ASSERT_NO_FATAL_FAILURE(startuptest::configured("VX300"));  // the settings window reads it
+    ASSERT_NO_FATAL_FAILURE(startuptest::configured("VX300")); // the settings window reads it
     putThreeKinds();
-    KRPPresentVX300& w = open();
+    KRPPresentVX300 &w = open();
     common::Summary_Only = QStringLiteral("Yes");
     w.Toolbar1Button(13)->trigger();
     EXPECT_TRUE(testsupport::messages().empty());
@@ -126,22 +134,23 @@ TEST_F(ToolbarCommands, AfterAListingTheConfigurationButtonStillOpensTheSettings
 TEST_F(ToolbarCommands, AfterAListingEveryButtonOnlyAsksToReselectTheEvent)
 {
     putThreeKinds();
-    KRPPresentVX300& w = open();
+    KRPPresentVX300 &w = open();
     showRow(w, Wave);
     for (int i = 1; i <= KRPPresentVX300::ToolbarButtons; ++i) {
-        if (browse::toolbarActsWithoutEvent(i)) continue;  // their own tests
+        if (browse::toolbarActsWithoutEvent(i))
+            continue; // their own tests
         common::Summary_Only = QStringLiteral("Yes");
         testsupport::clearMessages();
         testsupport::answerButton(platform::dialogs::vbOK);
         w.Toolbar1Button(i)->trigger();
         ASSERT_EQ(testsupport::messages().size(), 1u) << i;
-        const platform::dialogs::DialogRecord& m = testsupport::messages().front();
+        const platform::dialogs::DialogRecord &m = testsupport::messages().front();
         EXPECT_EQ(m.text, QStringLiteral("Please re-select the event you wish to view.")) << i;
         EXPECT_EQ(m.title, QStringLiteral("Empty Data")) << i;
         EXPECT_EQ(m.style, platform::dialogs::vbOKOnly | platform::dialogs::vbInformation) << i;
-        EXPECT_EQ(common::Summary_Only, QStringLiteral("Yes")) << i;  // nothing was read
+        EXPECT_EQ(common::Summary_Only, QStringLiteral("Yes")) << i; // nothing was read
     }
-    for (ui::Form* f : ui::Forms::loaded())
+    for (ui::Form *f : ui::Forms::loaded())
         EXPECT_TRUE(f == &w || !f->Visible()) << f->objectName().toStdString();
     EXPECT_TRUE(w.BOMPIC->isHidden());
     EXPECT_TRUE(w.RGrid->isHidden());
@@ -151,13 +160,13 @@ TEST_F(ToolbarCommands, AfterAListingEveryButtonOnlyAsksToReselectTheEvent)
 // commands, which have tests of their own.
 TEST_F(ToolbarCommands, EachButtonOnEachKindOfEvent)
 {
-    startuptest::configured("VX300");  // the settings window reads the configuration
+    startuptest::configured("VX300"); // the settings window reads the configuration
     putThreeKinds();
-    KRPPresentVX300& w = open();
+    KRPPresentVX300 &w = open();
     const auto msgA = one(MessageA, LoadResString(1285));
     const auto msgB = one(LoadResString(1285), LoadResString(1340));
     const std::set<QString> none;
-    for (const QString& name : {Wave, Pulse, Bar}) {
+    for (const QString &name : {Wave, Pulse, Bar}) {
         SCOPED_TRACE(name.toStdString());
         showRow(w, name);
         const bool wave = name == Wave;
@@ -182,13 +191,15 @@ TEST_F(ToolbarCommands, EachButtonOnEachKindOfEvent)
         s = button(w, 5);
         ASSERT_EQ(s.messages.size(), 1u);
         EXPECT_EQ(s.messages[0].second, QStringLiteral("Event"));
-        EXPECT_TRUE(s.messages[0].first.contains(QStringLiteral("Event type: ") + common::Event_Header.Event_Type));
+        EXPECT_TRUE(s.messages[0].first.contains(QStringLiteral("Event type: ") +
+                                                 common::Event_Header.Event_Type));
 
         // The settings window opens and the chart area closes, whichever view
         // showed: the traces are back.
-        for (const char* view : {"", "BOM", "RGR", "RGRID"}) {
-            testsupport::answerButton(platform::dialogs::vbOK);  // a regression of no events says so
-            if (*view) w.Show_ALT_Screen(QString::fromLatin1(view));
+        for (const char *view : {"", "BOM", "RGR", "RGRID"}) {
+            testsupport::answerButton(platform::dialogs::vbOK); // a regression of no events says so
+            if (*view)
+                w.Show_ALT_Screen(QString::fromLatin1(view));
             s = button(w, 13, 0);
             EXPECT_EQ(s.windows, std::set<QString>{QStringLiteral("KRPCONFIG")}) << view;
             EXPECT_FALSE(s.chart) << view;
@@ -208,7 +219,7 @@ TEST_F(ToolbarCommands, EachButtonOnEachKindOfEvent)
 TEST_F(ToolbarCommands, ComboButtonNamesTheOtherEventsOfTheRecording)
 {
     putThreeKinds();
-    KRPPresentVX300& w = open();
+    KRPPresentVX300 &w = open();
     const auto combo = [](int count, int first, int last) {
         common::Event_Header.Combo_Event_Count = count;
         common::Event_Header.Combo_First_Event = first;
@@ -217,12 +228,15 @@ TEST_F(ToolbarCommands, ComboButtonNamesTheOtherEventsOfTheRecording)
     showRow(w, Wave);
     combo(1, 14, 14);
     EXPECT_EQ(button(w, 14).messages,
-              one(QStringLiteral("Wave Event #: 12\r\n\r\nAssociated Bar Event #: 14"), QStringLiteral("Wave ---> Bar")));
+              one(QStringLiteral("Wave Event #: 12\r\n\r\nAssociated Bar Event #: 14"),
+                  QStringLiteral("Wave ---> Bar")));
     showRow(w, Bar);
     combo(3, 12, 16);
-    EXPECT_EQ(button(w, 14).messages,
-              one(QStringLiteral("Bar Event #: 14\r\n\r\nStarting Wave Event #: 12\r\nEnding Wave Event #: 16"),
-                  QStringLiteral("Bar ---> Wave Count: 3")));
+    EXPECT_EQ(
+        button(w, 14).messages,
+        one(QStringLiteral(
+                "Bar Event #: 14\r\n\r\nStarting Wave Event #: 12\r\nEnding Wave Event #: 16"),
+            QStringLiteral("Bar ---> Wave Count: 3")));
     showRow(w, Pulse);
     combo(3, 12, 16);
     EXPECT_TRUE(button(w, 14, 0).messages.empty());
@@ -233,7 +247,7 @@ TEST_F(ToolbarCommands, ComboButtonNamesTheOtherEventsOfTheRecording)
 TEST_F(ToolbarCommands, SingleEventCommandsActOnTheShownEventNotTheOneReadLast)
 {
     putThreeKinds();
-    KRPPresentVX300& w = open();
+    KRPPresentVX300 &w = open();
     showRow(w, Wave);
     readOther(Bar);
     EXPECT_TRUE(button(w, 2, 0).chart);
@@ -248,7 +262,7 @@ TEST_F(ToolbarCommands, SingleEventCommandsActOnTheShownEventNotTheOneReadLast)
 
 TEST_F(ToolbarCommands, WithNoEventShownTheEventButtonsDoNothingOrRefuse)
 {
-    KRPPresentVX300& w = open();  // an empty folder
+    KRPPresentVX300 &w = open(); // an empty folder
     ASSERT_EQ(common::Event_List_Count, 0);
     for (int i : {1, 5}) {
         const Seen s = button(w, i, 0);
@@ -262,11 +276,11 @@ TEST_F(ToolbarCommands, WithNoEventShownTheEventButtonsDoNothingOrRefuse)
 TEST_F(ToolbarCommands, ViewMenuTable)
 {
     putThreeKinds();
-    KRPPresentVX300& w = open();
+    KRPPresentVX300 &w = open();
     struct Row {
-        QAction* item;
-        const char* window;  // shown for a "0A" event
-        bool anyEvent;       // also for other kinds
+        QAction *item;
+        const char *window; // shown for a "0A" event
+        bool anyEvent;      // also for other kinds
         QString refusal, title;
     };
     const Row rows[] = {
@@ -277,13 +291,14 @@ TEST_F(ToolbarCommands, ViewMenuTable)
         {w.PDDISP, "TestGraphics", false, LoadResString(1339), LoadResString(1340)},
         {w.PDACCEL, "TestGraphics", false, LoadResString(1339), LoadResString(1340)},
     };
-    for (const QString& name : {Wave, Pulse, Bar}) {
+    for (const QString &name : {Wave, Pulse, Bar}) {
         showRow(w, name);
-        for (const Row& r : rows) {
+        for (const Row &r : rows) {
             SCOPED_TRACE(name.toStdString() + " " + r.item->objectName().toStdString());
             const bool acts = r.anyEvent || name == Wave;
             const Seen s = entry(w, r.item);
-            EXPECT_EQ(s.windows, acts ? std::set<QString>{QString::fromLatin1(r.window)} : std::set<QString>{});
+            EXPECT_EQ(s.windows, acts ? std::set<QString>{QString::fromLatin1(r.window)}
+                                      : std::set<QString>{});
             EXPECT_EQ(s.messages, acts ? decltype(s.messages){} : one(r.refusal, r.title));
         }
         const Seen details = entry(w, w.PDVC);
@@ -301,16 +316,18 @@ TEST_F(ToolbarCommands, ViewMenuTable)
 
 TEST_F(ToolbarCommands, ViewMenuWithNoEventShownGivesEachEntrysMessage)
 {
-    KRPPresentVX300& w = open();
+    KRPPresentVX300 &w = open();
     common::setTableLanguage(common::Language::German);
     const auto de = [](int n) { return common::tableText(common::Language::German, n); };
-    const std::pair<QAction*, std::pair<QString, QString>> rows[] = {
-        {w.PDAnal, {de(1339), de(1340)}}, {w.PDBOM, {de(1339), de(1285)}}, {w.PDFFT, {de(1339), de(1285)}},
-        {w.PDFILT, {MessageA, de(1285)}}, {w.PDVC, {de(1339), de(1349)}},  {w.PDDISP, {de(1339), de(1340)}},
+    const std::pair<QAction *, std::pair<QString, QString>> rows[] = {
+        {w.PDAnal, {de(1339), de(1340)}},  {w.PDBOM, {de(1339), de(1285)}},
+        {w.PDFFT, {de(1339), de(1285)}},   {w.PDFILT, {MessageA, de(1285)}},
+        {w.PDVC, {de(1339), de(1349)}},    {w.PDDISP, {de(1339), de(1340)}},
         {w.PDACCEL, {de(1339), de(1340)}},
     };
-    for (const auto& [item, message] : rows)
-        EXPECT_EQ(entry(w, item).messages, one(message.first, message.second)) << item->objectName().toStdString();
+    for (const auto &[item, message] : rows)
+        EXPECT_EQ(entry(w, item).messages, one(message.first, message.second))
+            << item->objectName().toStdString();
 }
 
 // New folder --------------------------------------------------------------------
@@ -318,10 +335,11 @@ TEST_F(ToolbarCommands, ViewMenuWithNoEventShownGivesEachEntrysMessage)
 class NewFolder : public ToolbarCommands {
 protected:
     // Types a name, then answers the messages that follow with these buttons.
-    void create(KRPPresentVX300& w, const QString& name, std::initializer_list<int> buttons)
+    void create(KRPPresentVX300 &w, const QString &name, std::initializer_list<int> buttons)
     {
         testsupport::answerText(name);
-        for (int b : buttons) testsupport::answerButton(b);
+        for (int b : buttons)
+            testsupport::answerButton(b);
         w.PDCD->trigger();
     }
 };
@@ -329,14 +347,14 @@ protected:
 TEST_F(NewFolder, YesCreatesTheFolderAndBrowsesIt)
 {
     putThreeKinds();
-    KRPPresentVX300& w = open();
+    KRPPresentVX300 &w = open();
     const QString made = path(QStringLiteral("Quarry 7"));
     create(w, QStringLiteral("Quarry 7"), {platform::dialogs::vbYes});
     ASSERT_EQ(testsupport::messages().size(), 2u);
-    const platform::dialogs::DialogRecord& ask = testsupport::messages()[0];
+    const platform::dialogs::DialogRecord &ask = testsupport::messages()[0];
     EXPECT_EQ(ask.kind, platform::dialogs::DialogRecord::Kind::InputBox);
     EXPECT_EQ(ask.text, LoadResString(1341));
-    const platform::dialogs::DialogRecord& confirm = testsupport::messages()[1];
+    const platform::dialogs::DialogRecord &confirm = testsupport::messages()[1];
     EXPECT_EQ(confirm.text, LoadResString(1342) + QLatin1Char(' ') + made + QLatin1Char('?'));
     EXPECT_EQ(confirm.title, LoadResString(1224));
     EXPECT_EQ(confirm.style, platform::dialogs::vbYesNo);
@@ -348,11 +366,12 @@ TEST_F(NewFolder, YesCreatesTheFolderAndBrowsesIt)
 
 TEST_F(NewFolder, AtTheRootTheNameFollowsOneSeparator)
 {
-    KRPPresentVX300& w = open();
+    KRPPresentVX300 &w = open();
     ASSERT_TRUE(w.moveListsTo(QStringLiteral("/")));
     create(w, QStringLiteral("NewFolder"), {platform::dialogs::vbNo});
     ASSERT_EQ(testsupport::messages().size(), 2u);
-    EXPECT_EQ(testsupport::messages()[1].text, LoadResString(1342) + QStringLiteral(" /NewFolder?"));
+    EXPECT_EQ(testsupport::messages()[1].text,
+              LoadResString(1342) + QStringLiteral(" /NewFolder?"));
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/NewFolder")));
     EXPECT_EQ(w.lstfolders->Path(), QStringLiteral("/"));
 }
@@ -360,14 +379,16 @@ TEST_F(NewFolder, AtTheRootTheNameFollowsOneSeparator)
 TEST_F(NewFolder, NoCancelAndRefusedNamesChangeNothing)
 {
     putThreeKinds();
-    KRPPresentVX300& w = open();
-    const auto entries = [&] { return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); };
+    KRPPresentVX300 &w = open();
+    const auto entries = [&] {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    };
     const QStringList before = entries();
 
     testsupport::answerCancel();
     w.PDCD->trigger();
     create(w, QStringLiteral("Later"), {platform::dialogs::vbNo});
-    for (const char* bad : {"../Escaped", "sub/x", "sub\\x", ".hidden", "..", "tab\there"}) {
+    for (const char *bad : {"../Escaped", "sub/x", "sub\\x", ".hidden", "..", "tab\there"}) {
         testsupport::clearMessages();
         create(w, QString::fromLatin1(bad), {platform::dialogs::vbOK});
         ASSERT_EQ(testsupport::messages().size(), 2u) << bad;
@@ -383,18 +404,18 @@ TEST_F(NewFolder, NoCancelAndRefusedNamesChangeNothing)
 TEST_F(NewFolder, AFolderThatExistsOrCannotBeMadeIsReportedAndTheBrowsedFolderStays)
 {
     putThreeKinds();
-    KRPPresentVX300& w = open();
+    KRPPresentVX300 &w = open();
     common::setTableLanguage(common::Language::German);
     QDir(folder).mkdir(QStringLiteral("Old"));
     // An ordinary file of that name is in the way as much as a folder.
     putBytes(QStringLiteral("Plain"), "x");
-    for (const char* name : {"Old", "Plain"}) {
+    for (const char *name : {"Old", "Plain"}) {
         testsupport::clearMessages();
         create(w, QString::fromLatin1(name), {platform::dialogs::vbYes, platform::dialogs::vbOK});
         ASSERT_EQ(testsupport::messages().size(), 3u) << name;
-        const platform::dialogs::DialogRecord& report = testsupport::messages()[2];
-        EXPECT_EQ(report.text, common::tableText(common::Language::German, 1513) + QLatin1Char(' ') +
-                                   path(QString::fromLatin1(name)))
+        const platform::dialogs::DialogRecord &report = testsupport::messages()[2];
+        EXPECT_EQ(report.text, common::tableText(common::Language::German, 1513) +
+                                   QLatin1Char(' ') + path(QString::fromLatin1(name)))
             << name;
         EXPECT_EQ(report.title, common::tableText(common::Language::German, 1263)) << name;
         EXPECT_EQ(w.lstfolders->Path(), folder) << name;
@@ -407,21 +428,22 @@ TEST_F(NewFolder, AFolderThatExistsOrCannotBeMadeIsReportedAndTheBrowsedFolderSt
 TEST_F(ToolbarCommands, ChangeEventFileCaptionsFollowTheMarks)
 {
     putThreeKinds();
-    KRPPresentVX300& w = open();
+    KRPPresentVX300 &w = open();
     showRow(w, Pulse);
     const int current = w.KRPDataDetail->Row();
     struct Case {
         int marks;
-        const char* mode;
+        const char *mode;
         int details, del;
         bool rename;
     };
-    for (const Case& c : {Case{0, "SS", 1015, 1017, true}, Case{1, "SS", 1015, 1017, true},
+    for (const Case &c : {Case{0, "SS", 1015, 1017, true}, Case{1, "SS", 1015, 1017, true},
                           Case{2, "SM", 1016, 1018, false}, Case{3, "SM", 1016, 1018, false}}) {
         for (int r = 1; r <= 3; ++r)
-            w.KRPDataDetail->setTextMatrix(r, browse::ColMark, r <= c.marks ? QStringLiteral("X") : QStringLiteral(" "));
+            w.KRPDataDetail->setTextMatrix(
+                r, browse::ColMark, r <= c.marks ? QStringLiteral("X") : QStringLiteral(" "));
         common::Selection_Mode.clear();
-        w.PDMod->popup(QPoint(0, 0));  // the user opens the submenu
+        w.PDMod->popup(QPoint(0, 0)); // the user opens the submenu
         w.PDMod->hide();
         EXPECT_EQ(common::Selection_Mode, QLatin1String(c.mode)) << c.marks;
         EXPECT_EQ(w.mnuModDetails->text(), LoadResString(c.details)) << c.marks;
@@ -438,9 +460,11 @@ protected:
     void SetUp() override
     {
         ToolbarCommands::SetUp();
-        if (IsSkipped()) return;
+        if (IsSkipped())
+            return;
         path_ = qgetenv("PATH");
-        manual = platform::fs::Paths::join(platform::fs::Paths::programFolder(), QStringLiteral("VANTAMAN.pdf"));
+        manual = platform::fs::Paths::join(platform::fs::Paths::programFolder(),
+                                           QStringLiteral("VANTAMAN.pdf"));
         QDir().mkpath(platform::fs::Paths::programFolder());
     }
     void TearDown() override
@@ -454,7 +478,8 @@ protected:
         const QString script = bin.filePath(QStringLiteral("xdg-open"));
         QFile f(script);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '%1'; done\nexit %2\n")
+        f.write(QStringLiteral(
+                    "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '%1'; done\nexit %2\n")
                     .arg(calls(), QString::number(status))
                     .toUtf8());
         f.close();
@@ -465,10 +490,16 @@ protected:
     QStringList recordedArguments() const
     {
         QFile f(calls());
-        if (!f.open(QIODevice::ReadOnly)) return {};
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
         return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
-    void putManual() { QFile f(manual); ASSERT_TRUE(f.open(QIODevice::WriteOnly)); f.write("%PDF-1.4\n"); }
+    void putManual()
+    {
+        QFile f(manual);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("%PDF-1.4\n");
+    }
 
     QTemporaryDir bin;
     QString manual;
@@ -477,15 +508,16 @@ protected:
 
 TEST_F(Manual, AMissingManualIsNamedAndNothingIsRun)
 {
-    KRPPresentVX300& w = open();
+    KRPPresentVX300 &w = open();
     fakeOpener(0);
-    EXPECT_EQ(entry(w, w.QLNMAN).messages, one(LoadResString(1352) + QStringLiteral(": ") + manual, LoadResString(1353)));
+    EXPECT_EQ(entry(w, w.QLNMAN).messages,
+              one(LoadResString(1352) + QStringLiteral(": ") + manual, LoadResString(1353)));
     EXPECT_TRUE(recordedArguments().isEmpty());
 }
 
 TEST_F(Manual, TheOpenerGetsThePathAndItsFailureIsReported)
 {
-    KRPPresentVX300& w = open();
+    KRPPresentVX300 &w = open();
     putManual();
     fakeOpener(1);
     EXPECT_EQ(entry(w, w.QLNMAN).messages, one(LoadResString(1350), LoadResString(1351)));
@@ -494,35 +526,39 @@ TEST_F(Manual, TheOpenerGetsThePathAndItsFailureIsReported)
 
 TEST_F(Manual, AnOpenerThatTakesTheManualGivesNoMessage)
 {
-    KRPPresentVX300& w = open();
+    KRPPresentVX300 &w = open();
     putManual();
     fakeOpener(0);
-    EXPECT_TRUE(run(w, [&] { w.QLNMAN->trigger(); }, 0).messages.empty());
+    EXPECT_TRUE(run(
+                    w, [&] { w.QLNMAN->trigger(); }, 0)
+                    .messages.empty());
     EXPECT_EQ(recordedArguments(), QStringList{manual});
 }
 
 TEST_F(Manual, NoOpenerAtAllIsReportedAsNotInstalled)
 {
-    KRPPresentVX300& w = open();
+    KRPPresentVX300 &w = open();
     putManual();
-    qputenv("PATH", QFile::encodeName(bin.path()));  // an empty folder: no xdg-open anywhere
+    qputenv("PATH", QFile::encodeName(bin.path())); // an empty folder: no xdg-open anywhere
     EXPECT_EQ(entry(w, w.QLNMAN).messages, one(LoadResString(1350), LoadResString(1351)));
 }
 
 // Mouse moves --------------------------------------------------------------------
 
-void moveMouseOver(QWidget* widget)
+void moveMouseOver(QWidget *widget)
 {
     const QPointF at(2, 2);
-    QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(widget, &move);
 }
 
 TEST_F(ToolbarCommands, OverTheToolbarTheFolderListNarrowsAndOverTheNoticeTheNoticeHides)
 {
-    KRPPresentVX300& w = open();
+    KRPPresentVX300 &w = open();
     const int narrow = ui::toPixelsX(ui::toTwipsX(w.FFiles->width()) - browse::FolderListInset);
-    for (QWidget* over : {static_cast<QWidget*>(w.Toolbar1.data()), w.Toolbar1->widgetForAction(w.Toolbar1Button(3))}) {
+    for (QWidget *over : {static_cast<QWidget *>(w.Toolbar1.data()),
+                          w.Toolbar1->widgetForAction(w.Toolbar1Button(3))}) {
         ASSERT_NE(over, nullptr);
         w.lstfolders->resize(narrow + 300, w.lstfolders->height());
         moveMouseOver(over);
@@ -533,4 +569,4 @@ TEST_F(ToolbarCommands, OverTheToolbarTheFolderListNarrowsAndOverTheNoticeTheNot
     EXPECT_TRUE(w.Text1->isHidden());
 }
 
-}  // namespace
+} // namespace

@@ -43,7 +43,7 @@ namespace v2fx = vxfile::fixture;
 constexpr double Pi = 3.14159265358979323846;
 
 // A figure in milliseconds beside its target (none when 0).
-void report(const char* what, double s, double targetSeconds)
+void report(const char *what, double s, double targetSeconds)
 {
     if (targetSeconds > 0)
         std::printf("  %-52s %9.3f ms   target < %g ms  %s\n", what, 1e3 * s, 1e3 * targetSeconds,
@@ -84,7 +84,7 @@ v2fx::Vx200Event textEvent(int recordSeconds)
     return e;
 }
 
-QString freshFolder(const char* name)
+QString freshFolder(const char *name)
 {
     const QString folder = Paths::join(Paths::root(), QLatin1String(name));
     QDir(folder).removeRecursively();
@@ -92,10 +92,10 @@ QString freshFolder(const char* name)
     return folder;
 }
 
-KRPPresentVX200& showBrowser()
+KRPPresentVX200 &showBrowser()
 {
     prepareBench("VX200");
-    KRPPresentVX200& w = Forms::KRPPresentVX200();
+    KRPPresentVX200 &w = Forms::KRPPresentVX200();
     w.Show();
     w.resize(1920, 1080);
     paintNow();
@@ -103,7 +103,7 @@ KRPPresentVX200& showBrowser()
 }
 
 // The shown row read and drawn again, and the read alone.
-void showAgain(KRPPresentVX200& w, double drawTarget, double wholeTarget)
+void showAgain(KRPPresentVX200 &w, double drawTarget, double wholeTarget)
 {
     const double read = seconds([] {
         common::Summary_Only = QStringLiteral("No");
@@ -118,7 +118,7 @@ void showAgain(KRPPresentVX200& w, double drawTarget, double wholeTarget)
     report("read plus drawing (Show_Selected_File)", shown, wholeTarget);
 }
 
-void gridFill(KRPPresentVX200& w)
+void gridFill(KRPPresentVX200 &w)
 {
     const QString folder = freshFolder("Grid");
     const QStringList names = vx200files::writeMany(folder, 1000);
@@ -131,17 +131,18 @@ void gridFill(KRPPresentVX200& w)
     std::printf("  listed %d rows\n", common::Event_List_Count);
 }
 
-void sixSecondEvent(KRPPresentVX200& w)
+void sixSecondEvent(KRPPresentVX200 &w)
 {
     const QString folder = freshFolder("Six");
-    vx200files::writeText(Paths::join(folder, QStringLiteral("EVENT0001")), v2fx::vx200Text(textEvent(6)));
+    vx200files::writeText(Paths::join(folder, QStringLiteral("EVENT0001")),
+                          v2fx::vx200Text(textEvent(6)));
     w.lstfolders_Click(folder);
     paintNow();
     std::printf("A 6 s event at %d samples/s:\n", int(common::Event_Header.Sample_Rate));
     showAgain(w, 0.05, 0);
 }
 
-void largestEvent(KRPPresentVX200& w)
+void largestEvent(KRPPresentVX200 &w)
 {
     const QString folder = freshFolder("Largest");
     vx200files::EtcEvent e;
@@ -152,7 +153,8 @@ void largestEvent(KRPPresentVX200& w)
         e.samples[c] = burst(n, e.sampleRate, 400, double(c));
         e.pulse[c] = pulse(40);
     }
-    vx200files::writeBytes(Paths::join(folder, QStringLiteral("BIG.ETC")), vx200files::etcRecord(e));
+    vx200files::writeBytes(Paths::join(folder, QStringLiteral("BIG.ETC")),
+                           vx200files::etcRecord(e));
     w.lstfolders_Click(folder);
     paintNow();
     std::printf("Largest binary event: %d samples per channel\n", common::recordSamples());
@@ -160,7 +162,7 @@ void largestEvent(KRPPresentVX200& w)
 }
 
 // The analysis window on a 10 s event of the text fixture (5120 samples per channel).
-KRPAnalyzeVX200& showAnalysis()
+KRPAnalyzeVX200 &showAnalysis()
 {
     const QString folder = freshFolder("Analysis");
     common::Current_File = Paths::join(folder, QStringLiteral("EVENT0010"));
@@ -169,18 +171,19 @@ KRPAnalyzeVX200& showAnalysis()
     common::Read_VX200_Event();
     startup::Work_Area_Width = 19200;
     startup::Work_Area_Height = 11520;
-    KRPAnalyzeVX200& a = Forms::KRPAnalyzeVX200();
+    KRPAnalyzeVX200 &a = Forms::KRPAnalyzeVX200();
     a.Show();
     paintNow();
     return a;
 }
 
-void cursorMoves(KRPAnalyzeVX200& a)
+void cursorMoves(KRPAnalyzeVX200 &a)
 {
     constexpr int Moves = 200;
-    std::printf("Cursor moves in the analysis window, %d samples per channel:\n", common::recordSamples());
+    std::printf("Cursor moves in the analysis window, %d samples per channel:\n",
+                common::recordSamples());
     a.Wave_MouseDown(1000);
-    a.Wave_MouseMove(1100);  // the first line on each box; every later move erases and draws
+    a.Wave_MouseMove(1100); // the first line on each box; every later move erases and draws
     paintNow();
     const double all = seconds([&] {
         for (int i = 0; i < Moves; ++i) {
@@ -193,9 +196,10 @@ void cursorMoves(KRPAnalyzeVX200& a)
     report("one move (eight invert lines, one paint)", all / Moves, 0.002);
 }
 
-void filters(KRPAnalyzeVX200& a)
+void filters(KRPAnalyzeVX200 &a)
 {
-    std::printf("Filters over the whole 10 s record (%d samples per channel):\n", common::recordSamples());
+    std::printf("Filters over the whole 10 s record (%d samples per channel):\n",
+                common::recordSamples());
     const double weighting = seconds([&] {
         a.Graph_Ponderation();
         paintNow();
@@ -223,7 +227,8 @@ void conversion()
     QStringList names;
     for (int i = 1; i <= 100; ++i) {
         names << QStringLiteral("P%1.VXB").arg(i, 3, 10, QLatin1Char('0'));
-        vx200files::writeBytes(Paths::join(in, names.back()), v2fx::vx200Record(v2fx::numberedVx200Event(i)));
+        vx200files::writeBytes(Paths::join(in, names.back()),
+                               v2fx::vx200Record(v2fx::numberedVx200Event(i)));
     }
     std::printf("Conversion of %d packed events:\n", int(names.size()));
     browse::vx200::ConversionCounts counts;
@@ -232,18 +237,18 @@ void conversion()
     std::printf("  converted %d, failed %d\n", counts.converted, counts.failed);
 }
 
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv)
+int main(int argc, char **argv)
 {
     BenchSandbox sandbox;
     QApplication app(argc, argv);
     platform::app::keepCNumericLocale();
-    KRPPresentVX200& w = showBrowser();
+    KRPPresentVX200 &w = showBrowser();
     gridFill(w);
     sixSecondEvent(w);
     largestEvent(w);
-    KRPAnalyzeVX200& a = showAnalysis();
+    KRPAnalyzeVX200 &a = showAnalysis();
     cursorMoves(a);
     filters(a);
     conversion();

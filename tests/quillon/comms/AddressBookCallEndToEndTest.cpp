@@ -22,9 +22,11 @@ using vxsim::HangUpCause;
 // download over the modem and the hang-up when the window closes.
 TEST_F(AddressBookCall, DownloadCallRunsToTheAlertAndHangsUpOnClose)
 {
-    start([](vxsim::HayesModem& m) { m.plan(Number, {{DialResult::Connect, 20, "9600"}}, simInstrument("7319")); });
-    KRPPresentVX300Data& w = askingWindow();
-    KRPAddressBook& book = dialRow(QStringLiteral("DL"));
+    start([](vxsim::HayesModem &m) {
+        m.plan(Number, {{DialResult::Connect, 20, "9600"}}, simInstrument("7319"));
+    });
+    KRPPresentVX300Data &w = askingWindow();
+    KRPAddressBook &book = dialRow(QStringLiteral("DL"));
     testsupport::answerButton(platform::dialogs::vbYes);
     testsupport::answerText(QStringLiteral("7319"));
     sim->during([this] { return plays() >= 3; }, [&w] { movePointerOver(w); });
@@ -32,17 +34,18 @@ TEST_F(AddressBookCall, DownloadCallRunsToTheAlertAndHangsUpOnClose)
     watchStatus(statuses);
     book.Dial_Graph();
 
-    const auto& shown = testsupport::messages();
+    const auto &shown = testsupport::messages();
     ASSERT_GE(shown.size(), 2u);
-    EXPECT_EQ(shown[0].text, LoadResString(1186) + QStringLiteral(" ----->") + QString::fromLatin1(Number));
+    EXPECT_EQ(shown[0].text,
+              LoadResString(1186) + QStringLiteral(" ----->") + QString::fromLatin1(Number));
     EXPECT_EQ(shown[0].title, LoadResString(1213));
     EXPECT_EQ(shown[1].kind, platform::dialogs::DialogRecord::Kind::InputBox);
     EXPECT_TRUE(shown[1].masked);
     EXPECT_EQ(shown[1].title, LoadResString(1420));
     EXPECT_EQ(shown.size(), 2u);
 
-    EXPECT_EQ(modem([](vxsim::HayesModem& m) { return m.attempts(Number); }), 1u);
-    EXPECT_TRUE(modem([](vxsim::HayesModem& m) { return m.lineUp(); }));
+    EXPECT_EQ(modem([](vxsim::HayesModem &m) { return m.attempts(Number); }), 1u);
+    EXPECT_TRUE(modem([](vxsim::HayesModem &m) { return m.lineUp(); }));
     EXPECT_EQ(w.KRPDataDetail->Rows(), 3);
     EXPECT_EQ(ui::backColor(w.text5), 65280);
     EXPECT_EQ(w.VXText->toolTip(), QStringLiteral("Acme Quarries"));
@@ -52,17 +55,19 @@ TEST_F(AddressBookCall, DownloadCallRunsToTheAlertAndHangsUpOnClose)
     // silence once the pointer moved over the window.
     ASSERT_EQ(pointerMoves.size(), 1u);
     const QSize px = ui::Screen::pixelSize();
-    EXPECT_EQ(pointerMoves[0], QPoint(comms::MousePosition::Pixel_To_Absolute_X(2000, px.width()),
-                                      comms::MousePosition::Pixel_To_Absolute_Y(2000, px.height())));
+    EXPECT_EQ(pointerMoves[0],
+              QPoint(comms::MousePosition::Pixel_To_Absolute_X(2000, px.width()),
+                     comms::MousePosition::Pixel_To_Absolute_Y(2000, px.height())));
     ASSERT_GE(plays(), 3);
-    for (int i = 1; i < plays(); ++i) EXPECT_EQ(sounds[size_t(i)].ms - sounds[size_t(i - 1)].ms, 2000);
+    for (int i = 1; i < plays(); ++i)
+        EXPECT_EQ(sounds[size_t(i)].ms - sounds[size_t(i - 1)].ms, 2000);
     EXPECT_TRUE(sounds.front().loop);
     EXPECT_TRUE(sounds.front().path.endsWith(QStringLiteral("ding.wav")));
     EXPECT_TRUE(sounds.back().path.isEmpty()) << "the sound is stopped at the end";
     EXPECT_FALSE(w.txtDing->isVisible());
 
     // The marked events come over the modem.
-    testsupport::answerButton(platform::dialogs::vbOK);  // the download log
+    testsupport::answerButton(platform::dialogs::vbOK); // the download log
     w.DLAll_Click();
     EXPECT_EQ(QDir(dest).entryList(QDir::Files).size(), 2);
 
@@ -77,24 +82,27 @@ TEST_F(AddressBookCall, DownloadCallRunsToTheAlertAndHangsUpOnClose)
 // over the modem there, closing the download window brings its grid up to date.
 TEST_F(AddressBookCall, ClosingTheWindowAfterAModemDownloadListsEveryFileOfTheFolderOnShow)
 {
-    start([](vxsim::HayesModem& m) { m.plan(Number, {{DialResult::Connect, 20, "9600"}}, simInstrument("6194")); });
+    start([](vxsim::HayesModem &m) {
+        m.plan(Number, {{DialResult::Connect, 20, "9600"}}, simInstrument("6194"));
+    });
     fx::writeFile(platform::fs::Paths::join(dest, QStringLiteral("00099.VXZ")).toStdString(),
                   fx::encode(fx::makeWaveform(fx::WaveformSpec{}), fx::Kind::Vxz));
-    KRPPresentVX300& browser = Forms::KRPPresentVX300();
+    KRPPresentVX300 &browser = Forms::KRPPresentVX300();
     browser.Show();
     browser.lstfolders_Change();
     ASSERT_EQ(common::Event_List_Count, 1);
 
-    KRPPresentVX300Data& w = connectedDownload();
-    testsupport::answerButton(platform::dialogs::vbOK);  // the download log
+    KRPPresentVX300Data &w = connectedDownload();
+    testsupport::answerButton(platform::dialogs::vbOK); // the download log
     w.DLAll_Click();
     const QStringList stored = QDir(dest).entryList(QDir::Files, QDir::Name);
-    ASSERT_EQ(stored.size(), 3);  // two new events and the old one
-    ui::Screen::setActiveForm(&w);  // the click on its close button
+    ASSERT_EQ(stored.size(), 3);   // two new events and the old one
+    ui::Screen::setActiveForm(&w); // the click on its close button
     closeByUser(w);
     sim->settle();
     QStringList listed;
-    for (int r = 1; r <= common::Event_List_Count; ++r) listed << browser.KRPDataDetail->TextMatrix(r, 2);
+    for (int r = 1; r <= common::Event_List_Count; ++r)
+        listed << browser.KRPDataDetail->TextMatrix(r, 2);
     listed.sort();
     EXPECT_EQ(listed, stored);
     expectOnHookAfter(HangUpCause::Ath);
@@ -116,26 +124,26 @@ TEST_F(AddressBookCall, EachFailureIsReportedOnceAndLeavesTheModemOnHook)
         {DialResult::Error, LoadResString(1072) + QLatin1Char(' ') + LoadResString(1212)},
         {DialResult::Silence, LoadResString(1079)},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         SCOPED_TRACE(vxsim::resultText(c.result, ""));
-        start([&](vxsim::HayesModem& m) { m.plan(Number, {{c.result, 10, ""}}); });
+        start([&](vxsim::HayesModem &m) { m.plan(Number, {{c.result, 10, ""}}); });
         common::Settings_Cache.RedialNum = QStringLiteral("0");
         askingWindow();
-        KRPAddressBook& book = dialRow(QStringLiteral("DL"));
+        KRPAddressBook &book = dialRow(QStringLiteral("DL"));
         testsupport::answerButton(platform::dialogs::vbYes);
         testsupport::answerText(QStringLiteral("6194"));
-        testsupport::answerButton(platform::dialogs::vbOK);  // the failure
+        testsupport::answerButton(platform::dialogs::vbOK); // the failure
         book.Dial_Graph();
-        const auto& shown = testsupport::messages();
+        const auto &shown = testsupport::messages();
         ASSERT_EQ(shown.size(), 3u);
         EXPECT_EQ(shown[2].text, c.text);
         EXPECT_EQ(shown[2].title, LoadResString(1302));
         EXPECT_FALSE(ui::formIfLoaded<KRPDialog>() && ui::formIfLoaded<KRPDialog>()->Visible());
         EXPECT_EQ(common::Abort_Flag, QStringLiteral("Yes"));
         EXPECT_FALSE(ui::formIfLoaded<KRPAddressBook>());
-        EXPECT_EQ(modem([](vxsim::HayesModem& m) { return m.attempts(Number); }), 1u);
+        EXPECT_EQ(modem([](vxsim::HayesModem &m) { return m.attempts(Number); }), 1u);
         sim->settle();
-        EXPECT_TRUE(modem([](vxsim::HayesModem& m) { return m.onHook(); }));
+        EXPECT_TRUE(modem([](vxsim::HayesModem &m) { return m.onHook(); }));
         nextCase();
     }
 }
@@ -145,7 +153,7 @@ TEST_F(AddressBookCall, EachFailureIsReportedOnceAndLeavesTheModemOnHook)
 TEST_F(AddressBookCall, RedialsAfterThePauseUntilTheAttemptsRunOut)
 {
     const struct {
-        const char* redials;
+        const char *redials;
         std::vector<vxsim::DialOutcome> plan;
         std::size_t attempts;
         bool connects;
@@ -154,30 +162,34 @@ TEST_F(AddressBookCall, RedialsAfterThePauseUntilTheAttemptsRunOut)
         {"3", {{DialResult::Busy, 5, ""}}, 4, false},
         {"3", {{DialResult::Busy, 5, ""}, {DialResult::Connect, 20, "9600"}}, 2, true},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.redials) + " redials, " + std::to_string(c.plan.size()) + " outcomes");
-        start([&](vxsim::HayesModem& m) { m.plan(Number, c.plan, simInstrument("6194")); });
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.redials) + " redials, " + std::to_string(c.plan.size()) +
+                     " outcomes");
+        start([&](vxsim::HayesModem &m) { m.plan(Number, c.plan, simInstrument("6194")); });
         common::Settings_Cache.RedialNum = QString::fromLatin1(c.redials);
         common::Settings_Cache.RedialMin = QStringLiteral("5");
-        KRPPresentVX300Data& w = askingWindow();
-        KRPAddressBook& book = dialRow(QStringLiteral("DL"));
+        KRPPresentVX300Data &w = askingWindow();
+        KRPAddressBook &book = dialRow(QStringLiteral("DL"));
         testsupport::answerButton(platform::dialogs::vbYes);
         testsupport::answerText(QStringLiteral("6194"));
-        if (!c.connects) testsupport::answerButton(platform::dialogs::vbOK);  // the last failure
-        else sim->during([this] { return plays() >= 1; }, [&w] { movePointerOver(w); });
+        if (!c.connects)
+            testsupport::answerButton(platform::dialogs::vbOK); // the last failure
+        else
+            sim->during([this] { return plays() >= 1; }, [&w] { movePointerOver(w); });
         QStringList statuses;
         watchStatus(statuses);
-        std::vector<testsupport::TextCut> pauseCuts;  // the link window while it shows the pause
+        std::vector<testsupport::TextCut> pauseCuts; // the link window while it shows the pause
         sim->afterSettle = [this, &pauseCuts, watch = sim->afterSettle] {
             watch();
-            auto* d = ui::formIfLoaded<KRPDialog>();
-            if (d && d->isVisible() && d->vxmessages->text().contains(QStringLiteral("Re-dialling")))
+            auto *d = ui::formIfLoaded<KRPDialog>();
+            if (d && d->isVisible() &&
+                d->vxmessages->text().contains(QStringLiteral("Re-dialling")))
                 pauseCuts = testsupport::textCuts(*d);
         };
         book.Dial_Graph();
         EXPECT_TRUE(pauseCuts.empty()) << testsupport::describe(pauseCuts).toStdString();
 
-        const auto dials = modem([](vxsim::HayesModem& m) { return m.dials(); });
+        const auto dials = modem([](vxsim::HayesModem &m) { return m.dials(); });
         ASSERT_EQ(dials.size(), c.attempts);
         // Each dial follows the previous result by the pause, "AT" and its 3 s.
         // (to within the polling steps).
@@ -185,16 +197,18 @@ TEST_F(AddressBookCall, RedialsAfterThePauseUntilTheAttemptsRunOut)
             EXPECT_GE(dials[i].ms - dials[i - 1].ms, 5000 + 300000 + 3000) << i;
             EXPECT_LE(dials[i].ms - dials[i - 1].ms, 5000 + 300000 + 3000 + 500) << i;
         }
-        const QRegularExpression pauseText(QStringLiteral("^That number is BUSY! Please try again later\\. @ "
-                                                          "\\d\\d:\\d\\d:\\d\\d\\. \\((\\d)\\) Re-dialling in 5 mins\\.$"));
+        const QRegularExpression pauseText(
+            QStringLiteral("^That number is BUSY! Please try again later\\. @ "
+                           "\\d\\d:\\d\\d:\\d\\d\\. \\((\\d)\\) Re-dialling in 5 mins\\.$"));
         int pauses = 0;
-        for (const QString& s : statuses) pauses += pauseText.match(s).hasMatch();
+        for (const QString &s : statuses)
+            pauses += pauseText.match(s).hasMatch();
         EXPECT_EQ(pauses, int(c.attempts) - 1);
         EXPECT_EQ(common::Abort_Flag, c.connects ? QStringLiteral("No") : QStringLiteral("Yes"));
         if (c.connects) {
             EXPECT_EQ(w.KRPDataDetail->Rows(), 3);
-        }
-        else EXPECT_EQ(testsupport::messages().back().text, LoadResString(1414));
+        } else
+            EXPECT_EQ(testsupport::messages().back().text, LoadResString(1414));
         nextCase();
     }
 }
@@ -205,22 +219,24 @@ TEST_F(AddressBookCall, AbortWhileDiallingOrInThePauseEndsTheCall)
 {
     for (const bool inPause : {false, true}) {
         SCOPED_TRACE(inPause ? "in the pause" : "while dialling");
-        start([](vxsim::HayesModem& m) { m.plan(Number, {{DialResult::Busy, 30, ""}}); });
+        start([](vxsim::HayesModem &m) { m.plan(Number, {{DialResult::Busy, 30, ""}}); });
         askingWindow();
-        KRPAddressBook& book = dialRow(QStringLiteral("DL"));
+        KRPAddressBook &book = dialRow(QStringLiteral("DL"));
         testsupport::answerButton(platform::dialogs::vbYes);
         testsupport::answerText(QStringLiteral("6194"));
         const std::int64_t at = inPause ? 3000 + 30000 + 60000 : 3000 + 10000;
         const std::int64_t begin = nowMs();
-        sim->during([=] { return nowMs() - begin >= at; }, [] { Forms::KRPDialog().Abort_Click(); });
+        sim->during([=] { return nowMs() - begin >= at; },
+                    [] { Forms::KRPDialog().Abort_Click(); });
         book.Dial_Graph();
         EXPECT_EQ(testsupport::messages().size(), 2u);
-        EXPECT_EQ(modem([](vxsim::HayesModem& m) { return m.attempts(Number); }), 1u);
+        EXPECT_EQ(modem([](vxsim::HayesModem &m) { return m.attempts(Number); }), 1u);
         EXPECT_LT(nowMs() - begin, 3000 + 30000 + 300000) << "the pause ended early";
         EXPECT_FALSE(ui::formIfLoaded<KRPAddressBook>());
         sim->settle();
-        EXPECT_TRUE(modem([](vxsim::HayesModem& m) { return m.onHook(); }));
-        if (!inPause) expectOnHookAfter(HangUpCause::Dtr);
+        EXPECT_TRUE(modem([](vxsim::HayesModem &m) { return m.onHook(); }));
+        if (!inPause)
+            expectOnHookAfter(HangUpCause::Dtr);
         nextCase();
     }
 }
@@ -229,54 +245,55 @@ TEST_F(AddressBookCall, AbortWhileDiallingOrInThePauseEndsTheCall)
 // when the port will not open; neither is redialled.
 TEST_F(AddressBookCall, RefusedNumbersAndAPortThatWillNotOpenSendNothing)
 {
-    for (const char* number : {"", "N/A", "555;ATZ"}) {
+    for (const char *number : {"", "N/A", "555;ATZ"}) {
         SCOPED_TRACE(number);
-        start([](vxsim::HayesModem&) {});
-        KRPAddressBook& book = dialRow(QStringLiteral("DL"), QString::fromLatin1(number));
+        start([](vxsim::HayesModem &) {});
+        KRPAddressBook &book = dialRow(QStringLiteral("DL"), QString::fromLatin1(number));
         testsupport::answerButton(platform::dialogs::vbOK);
         book.Dial_Graph();
         ASSERT_EQ(testsupport::messages().size(), 1u);
         EXPECT_EQ(testsupport::messages()[0].text, LoadResString(1410));
         EXPECT_EQ(testsupport::messages()[0].title, LoadResString(1263));
-        EXPECT_TRUE(modem([](vxsim::HayesModem& m) { return m.commands(); }).empty());
-        EXPECT_TRUE(ui::formIfLoaded<KRPAddressBook>()) << "the book stays for the user to correct the entry";
+        EXPECT_TRUE(modem([](vxsim::HayesModem &m) { return m.commands(); }).empty());
+        EXPECT_TRUE(ui::formIfLoaded<KRPAddressBook>())
+            << "the book stays for the user to correct the entry";
         nextCase();
     }
-    start([](vxsim::HayesModem& m) { m.plan(Number, {{DialResult::Connect, 20, ""}}); });
+    start([](vxsim::HayesModem &m) { m.plan(Number, {{DialResult::Connect, 20, ""}}); });
     serial::CommPort::setDeviceResolver([](int) { return QStringLiteral("/nonexistent/tty"); });
-    KRPAddressBook& book = dialRow(QStringLiteral("DL"));
+    KRPAddressBook &book = dialRow(QStringLiteral("DL"));
     testsupport::answerButton(platform::dialogs::vbYes);
     testsupport::answerText(QString());
     testsupport::answerButton(platform::dialogs::vbOK);
     book.Dial_Graph();
     ASSERT_EQ(testsupport::messages().size(), 3u);
     EXPECT_EQ(testsupport::messages()[2].text, LoadResString(1303));
-    EXPECT_TRUE(modem([](vxsim::HayesModem& m) { return m.commands(); }).empty());
+    EXPECT_TRUE(modem([](vxsim::HayesModem &m) { return m.commands(); }).empty());
 }
 
 // The heading row current: nothing at all.
 TEST_F(AddressBookCall, TheHeadingRowStartsNoCall)
 {
-    start([](vxsim::HayesModem&) {});
-    KRPAddressBook& book = dialRow(QStringLiteral("DL"));
+    start([](vxsim::HayesModem &) {});
+    KRPAddressBook &book = dialRow(QStringLiteral("DL"));
     book.KRPVXData->setRow(0);
     book.Dial_Graph();
     book.Connect_Net();
     EXPECT_TRUE(testsupport::messages().empty());
-    EXPECT_TRUE(modem([](vxsim::HayesModem& m) { return m.commands(); }).empty());
+    EXPECT_TRUE(modem([](vxsim::HayesModem &m) { return m.commands(); }).empty());
 }
 
 // A "RING" while dialling is no result.
 TEST_F(AddressBookCall, RingWhileDiallingChangesNothing)
 {
-    start([](vxsim::HayesModem& m) {
+    start([](vxsim::HayesModem &m) {
         m.plan(Number, {{DialResult::Connect, 20, "9600"}}, simInstrument("6194"));
         m.ringAt(2000);
     });
-    KRPPresentVX300Data& w = connectedDownload();
+    KRPPresentVX300Data &w = connectedDownload();
     EXPECT_EQ(testsupport::messages().size(), 2u);
     EXPECT_EQ(w.KRPDataDetail->Rows(), 3);
-    EXPECT_EQ(modem([](vxsim::HayesModem& m) { return m.attempts(Number); }), 1u);
+    EXPECT_EQ(modem([](vxsim::HayesModem &m) { return m.attempts(Number); }), 1u);
 }
 
 // The line drops in the middle of the second of three events: the loss is
@@ -284,20 +301,22 @@ TEST_F(AddressBookCall, RingWhileDiallingChangesNothing)
 // event from it on is in the download log, and no watchdog is left running.
 TEST_F(AddressBookCall, ALineDroppedMidDownloadIsToldOnceAndLogsTheRest)
 {
-    start([](vxsim::HayesModem& m) { m.plan(Number, {{DialResult::Connect, 20, "9600"}}, simInstrument("6194", 1, 3)); });
-    KRPPresentVX300Data& w = connectedDownload();
+    start([](vxsim::HayesModem &m) {
+        m.plan(Number, {{DialResult::Connect, 20, "9600"}}, simInstrument("6194", 1, 3));
+    });
+    KRPPresentVX300Data &w = connectedDownload();
     ASSERT_EQ(w.KRPDataDetail->Rows(), 4);
-    modem([](vxsim::HayesModem& m) {
-        const auto& in = m.device<vxsim::Instrument>(Number);
+    modem([](vxsim::HayesModem &m) {
+        const auto &in = m.device<vxsim::Instrument>(Number);
         m.hangUpRemoteAfter(in.replySize(1) + in.replySize(2) / 2);
         return 0;
     });
-    testsupport::answerButton(platform::dialogs::vbOK);  // the lost carrier
-    testsupport::answerButton(platform::dialogs::vbOK);  // the download log
+    testsupport::answerButton(platform::dialogs::vbOK); // the lost carrier
+    testsupport::answerButton(platform::dialogs::vbOK); // the download log
     w.DLAll_Click();
 
     int lossNotices = 0;
-    for (const auto& m : testsupport::messages())
+    for (const auto &m : testsupport::messages())
         if (m.text == LoadResString(1415)) {
             ++lossNotices;
             EXPECT_EQ(m.title, LoadResString(1302));
@@ -322,24 +341,26 @@ TEST_F(AddressBookCall, ALineDroppedMidDownloadIsToldOnceAndLogsTheRest)
 // window, and the alert ends with the sound stopped.
 TEST_F(AddressBookCall, TheWatchdogEndsASilentCallAndItsAlert)
 {
-    start([](vxsim::HayesModem& m) { m.plan(Number, {{DialResult::Connect, 20, "9600"}}, simInstrument("6194")); });
+    start([](vxsim::HayesModem &m) {
+        m.plan(Number, {{DialResult::Connect, 20, "9600"}}, simInstrument("6194"));
+    });
     askingWindow();
-    KRPAddressBook& book = dialRow(QStringLiteral("DL"));
+    KRPAddressBook &book = dialRow(QStringLiteral("DL"));
     testsupport::answerButton(platform::dialogs::vbYes);
     testsupport::answerText(QStringLiteral("6194"));
-    testsupport::answerButton(platform::dialogs::vbOK);  // "Online Timeout:"
-    book.Dial_Graph();  // returns once the alert ended
+    testsupport::answerButton(platform::dialogs::vbOK); // "Online Timeout:"
+    book.Dial_Graph();                                  // returns once the alert ended
 
-    const auto& shown = testsupport::messages();
+    const auto &shown = testsupport::messages();
     ASSERT_EQ(shown.size(), 3u);
     EXPECT_EQ(shown[2].text, LoadResString(1125) + QLatin1Char(' ') + LoadResString(1079));
     EXPECT_FALSE(ui::formIfLoaded<KRPPresentVX300Data>()) << "the active window goes";
     EXPECT_FALSE(Forms::KRPDialog().TimerReceive->Enabled());
-    sim->settle();  // the simulator has read the hang-up the host wrote
-    const auto hangUps = modem([](vxsim::HayesModem& m) { return m.hangUps(); });
+    sim->settle(); // the simulator has read the hang-up the host wrote
+    const auto hangUps = modem([](vxsim::HayesModem &m) { return m.hangUps(); });
     ASSERT_EQ(hangUps.size(), 1u);
     EXPECT_EQ(int(hangUps[0].cause), int(HangUpCause::Ath));
-    const auto dials = modem([](vxsim::HayesModem& m) { return m.dials(); });
+    const auto dials = modem([](vxsim::HayesModem &m) { return m.dials(); });
     ASSERT_EQ(dials.size(), 1u);
     const std::int64_t silentMs = hangUps[0].ms - dials[0].ms;
     EXPECT_GT(silentMs, 6 * 60000);
@@ -357,63 +378,68 @@ TEST_F(AddressBookCall, TheWatchdogEndsASilentCallAndItsAlert)
 // recorded. (Each failure word is covered by the failure test above.)
 TEST_F(AddressBookCall, EveryWayACallEndsLeavesTheModemOnHook)
 {
-    using Step = std::function<void(AddressBookCall&)>;
-    const Step downloadCall = [](AddressBookCall& t) {
-        t.start([](vxsim::HayesModem& m) { m.plan(Number, {{DialResult::Connect, 20, "9600"}}, simInstrument("6194")); });
+    using Step = std::function<void(AddressBookCall &)>;
+    const Step downloadCall = [](AddressBookCall &t) {
+        t.start([](vxsim::HayesModem &m) {
+            m.plan(Number, {{DialResult::Connect, 20, "9600"}}, simInstrument("6194"));
+        });
         t.connectedDownload();
     };
-    const Step vx200Call = [](AddressBookCall& t) {
-        t.start([](vxsim::HayesModem& m) {
+    const Step vx200Call = [](AddressBookCall &t) {
+        t.start([](vxsim::HayesModem &m) {
             auto in = std::make_unique<vxsim::Vx200Instrument>();
             in->addNumberedEvents(2);
             m.plan(Number, {{DialResult::Connect, 20, "9600"}}, std::move(in));
         });
         common::Settings_Cache.VXType = QStringLiteral("VX200");
-        KRPAddressBook& book = t.dialRow(QStringLiteral("DL"));
-        testsupport::answerButton(platform::dialogs::vbOK);  // "make sure your modem is turned ON"
+        KRPAddressBook &book = t.dialRow(QStringLiteral("DL"));
+        testsupport::answerButton(platform::dialogs::vbOK); // "make sure your modem is turned ON"
         book.Dial_Graph();
     };
-    const Step gatewayCall = [](AddressBookCall& t) {
-        t.start([](vxsim::HayesModem& m) {
+    const Step gatewayCall = [](AddressBookCall &t) {
+        t.start([](vxsim::HayesModem &m) {
             auto radio = std::make_unique<vxsim::RadioModem>();
             radio->settings.escape = "###";
             radio->add("12");
             m.plan(Number, {{DialResult::Connect, 20, "9600"}}, std::move(radio));
         });
         t.askingWindow();
-        KRPAddressBook& book = t.dialRow(QStringLiteral("DL"), QString::fromLatin1(Number), true);
+        KRPAddressBook &book = t.dialRow(QStringLiteral("DL"), QString::fromLatin1(Number), true);
         testsupport::answerButton(platform::dialogs::vbYes);
         book.Dial_Graph();
     };
-    const Step firmwareCancelled = [](AddressBookCall& t) {
-        t.start([](vxsim::HayesModem& m) { m.plan(Number, {{DialResult::Connect, 20, "9600"}}, simInstrument("6194")); });
+    const Step firmwareCancelled = [](AddressBookCall &t) {
+        t.start([](vxsim::HayesModem &m) {
+            m.plan(Number, {{DialResult::Connect, 20, "9600"}}, simInstrument("6194"));
+        });
         Forms::KRPUpdater().Show();
-        KRPAddressBook& book = t.dialRow(QStringLiteral("FU"));
+        KRPAddressBook &book = t.dialRow(QStringLiteral("FU"));
         testsupport::answerButton(platform::dialogs::vbYes);
-        testsupport::answerButton(platform::dialogs::vbCancel);  // "Point of no return"
+        testsupport::answerButton(platform::dialogs::vbCancel); // "Point of no return"
         book.Dial_Graph();
     };
     const struct {
-        const char* name;
+        const char *name;
         Step call;
-        Step end;  // none: the call ends itself
+        Step end; // none: the call ends itself
         HangUpCause cause;
     } cases[] = {
-        {"the download window's close", downloadCall, [](AddressBookCall&) { closeByUser(downloadWindow()); },
+        {"the download window's close", downloadCall,
+         [](AddressBookCall &) { closeByUser(downloadWindow()); }, HangUpCause::Ath},
+        {"the program's end", downloadCall, [](AddressBookCall &) { ui::Forms::unloadAll(); },
          HangUpCause::Ath},
-        {"the program's end", downloadCall, [](AddressBookCall&) { ui::Forms::unloadAll(); }, HangUpCause::Ath},
         {"the watchdog", downloadCall,
-         [](AddressBookCall& t) {
-             testsupport::answerButton(platform::dialogs::vbOK);  // "Online Timeout:"
+         [](AddressBookCall &t) {
+             testsupport::answerButton(platform::dialogs::vbOK); // "Online Timeout:"
              platform::clock::waitSeconds(8 * 60, [] { ui::DoEvents(); });
              EXPECT_FALSE(ui::formIfLoaded<KRPPresentVX300Data>()) << "the active window goes";
              EXPECT_EQ(t.plays(), t.playsAtConnect) << "no sound after the call";
          },
          HangUpCause::Ath},
         {"the reply timer", downloadCall,
-         [](AddressBookCall&) {
-             testsupport::answerButton(platform::dialogs::vbOK);  // "Communications failed!"
-             KRPDialog& dlg = Forms::KRPDialog();
+         [](AddressBookCall &) {
+             testsupport::answerButton(platform::dialogs::vbOK); // "Communications failed!"
+             KRPDialog &dlg = Forms::KRPDialog();
              dlg.Timer1->setInterval(2000);
              dlg.Timer1->setEnabled(true);
              platform::clock::waitSeconds(3, [] { ui::DoEvents(); });
@@ -421,9 +447,9 @@ TEST_F(AddressBookCall, EveryWayACallEndsLeavesTheModemOnHook)
          },
          HangUpCause::Dtr},
         {"a remote hang-up", downloadCall,
-         [](AddressBookCall& t) {
-             testsupport::answerButton(platform::dialogs::vbOK);  // the carrier dropped
-             t.modem([](vxsim::HayesModem& m) {
+         [](AddressBookCall &t) {
+             testsupport::answerButton(platform::dialogs::vbOK); // the carrier dropped
+             t.modem([](vxsim::HayesModem &m) {
                  m.hangUpRemoteAt(platform::clock::current().steadyMs() + 1000);
                  return 0;
              });
@@ -432,30 +458,30 @@ TEST_F(AddressBookCall, EveryWayACallEndsLeavesTheModemOnHook)
          },
          HangUpCause::Remote},
         {"Abort in a download", downloadCall,
-         [](AddressBookCall& t) {
-             testsupport::answerButton(platform::dialogs::vbOK);  // the download log
-             KRPPresentVX300Data& w = downloadWindow();
+         [](AddressBookCall &t) {
+             testsupport::answerButton(platform::dialogs::vbOK); // the download log
+             KRPPresentVX300Data &w = downloadWindow();
              t.sim->during([&w] { return w.busy(); }, [] { Forms::KRPDialog().Abort_Click(); });
              w.DLAll_Click();
          },
          HangUpCause::Dtr},
         {"the VX200 window's close", vx200Call,
-         [](AddressBookCall&) {
-             testsupport::answerButton(platform::dialogs::vbOK);  // what the instrument sent last
+         [](AddressBookCall &) {
+             testsupport::answerButton(platform::dialogs::vbOK); // what the instrument sent last
              closeByUser(*ui::formIfLoaded<KRPPresentVX200Data>());
          },
          HangUpCause::Dtr},
-        {"the terminal's disconnect", vx200Call, [](AddressBookCall&) { Forms::KRPTerm().DC_Click(); },
-         HangUpCause::Dtr},
+        {"the terminal's disconnect", vx200Call,
+         [](AddressBookCall &) { Forms::KRPTerm().DC_Click(); }, HangUpCause::Dtr},
         {"the book's close after a gateway call", gatewayCall,
-         [](AddressBookCall&) { closeByUser(Forms::KRPAddressBook()); }, HangUpCause::Ath},
+         [](AddressBookCall &) { closeByUser(Forms::KRPAddressBook()); }, HangUpCause::Ath},
         {"\"FU\" Cancel", firmwareCancelled, {}, HangUpCause::Dtr},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         c.call(*this);
         if (c.end) {
-            ASSERT_TRUE(modem([](vxsim::HayesModem& m) { return m.lineUp(); }));
+            ASSERT_TRUE(modem([](vxsim::HayesModem &m) { return m.lineUp(); }));
             playsAtConnect = plays();
             c.end(*this);
         }
@@ -466,38 +492,44 @@ TEST_F(AddressBookCall, EveryWayACallEndsLeavesTheModemOnHook)
     }
     // The ends of calls that never came up.
     const struct {
-        const char* name;
+        const char *name;
         std::vector<vxsim::DialOutcome> plan;
-        std::function<void(AddressBookCall&)> during;
+        std::function<void(AddressBookCall &)> during;
         int messages;
     } failing[] = {
         {"a time-out", {{DialResult::Silence, 0, ""}}, {}, 3},
-        {"Abort while dialling", {{DialResult::Silence, 0, ""}},
-         [](AddressBookCall& t) {
+        {"Abort while dialling",
+         {{DialResult::Silence, 0, ""}},
+         [](AddressBookCall &t) {
              const std::int64_t at = nowMs() + 20000;
-             t.sim->during([at] { return nowMs() >= at; }, [] { Forms::KRPDialog().Abort_Click(); });
+             t.sim->during([at] { return nowMs() >= at; },
+                           [] { Forms::KRPDialog().Abort_Click(); });
          },
          2},
-        {"Abort in the pause", {{DialResult::Busy, 5, ""}},
-         [](AddressBookCall& t) {
+        {"Abort in the pause",
+         {{DialResult::Busy, 5, ""}},
+         [](AddressBookCall &t) {
              const std::int64_t at = nowMs() + 60000;
-             t.sim->during([at] { return nowMs() >= at; }, [] { Forms::KRPDialog().Abort_Click(); });
+             t.sim->during([at] { return nowMs() >= at; },
+                           [] { Forms::KRPDialog().Abort_Click(); });
          },
          2},
     };
-    for (const auto& c : failing) {
+    for (const auto &c : failing) {
         SCOPED_TRACE(c.name);
-        start([&](vxsim::HayesModem& m) { m.plan(Number, c.plan); });
+        start([&](vxsim::HayesModem &m) { m.plan(Number, c.plan); });
         askingWindow();
-        KRPAddressBook& book = dialRow(QStringLiteral("DL"));
+        KRPAddressBook &book = dialRow(QStringLiteral("DL"));
         testsupport::answerButton(platform::dialogs::vbYes);
         testsupport::answerText(QStringLiteral("6194"));
-        if (c.messages == 3) testsupport::answerButton(platform::dialogs::vbOK);
-        if (c.during) c.during(*this);
+        if (c.messages == 3)
+            testsupport::answerButton(platform::dialogs::vbOK);
+        if (c.during)
+            c.during(*this);
         book.Dial_Graph();
         sim->settle();
         EXPECT_EQ(int(testsupport::messages().size()), c.messages);
-        EXPECT_TRUE(modem([](vxsim::HayesModem& m) { return m.onHook(); }));
+        EXPECT_TRUE(modem([](vxsim::HayesModem &m) { return m.onHook(); }));
         EXPECT_FALSE(comms::openLinkPort());
         nextCase();
     }

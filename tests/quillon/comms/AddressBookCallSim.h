@@ -5,8 +5,6 @@
 // recorded sound and pointer requests.
 
 #include "quillon/browse/KRPPresentVX300.h"
-#include "quillon/instrument/KRPQNConfig.h"
-#include "quillon/instrument/KRPUpdater.h"
 #include "quillon/comms/KRPAddressBook.h"
 #include "quillon/comms/KRPComms.h"
 #include "quillon/comms/KRPDialog.h"
@@ -14,6 +12,8 @@
 #include "quillon/comms/KRPPresentVX300Data.h"
 #include "quillon/comms/KRPTerm.h"
 #include "quillon/comms/MousePosition.h"
+#include "quillon/instrument/KRPQNConfig.h"
+#include "quillon/instrument/KRPUpdater.h"
 #include "quillon/startup/ConfigDatabase.h"
 
 #include "common/DownloadLog.h"
@@ -53,10 +53,11 @@ namespace callsim {
 namespace fx = vxfile::fixture;
 using common::LoadResString;
 
-inline constexpr const char* Number = "5551234";
+inline constexpr const char *Number = "5551234";
 
 // A VX300 instrument with count complete events, unlocked by code.
-inline std::unique_ptr<vxsim::Instrument> simInstrument(const std::string& code, int firstEvent = 1, int count = 2)
+inline std::unique_ptr<vxsim::Instrument> simInstrument(const std::string &code, int firstEvent = 1,
+                                                        int count = 2)
 {
     auto in = std::make_unique<vxsim::Instrument>();
     in->config.unlockCode = code;
@@ -70,14 +71,15 @@ inline std::unique_ptr<vxsim::Instrument> simInstrument(const std::string& code,
     return in;
 }
 
-inline void movePointerOver(QWidget& w)
+inline void movePointerOver(QWidget &w)
 {
     const QPointF at(4, 4);
-    QMouseEvent e(QEvent::MouseMove, at, w.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent e(QEvent::MouseMove, at, w.mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                  Qt::NoModifier);
     QApplication::sendEvent(&w, &e);
 }
 
-inline void closeByUser(QWidget& w)
+inline void closeByUser(QWidget &w)
 {
     QCloseEvent e;
     QApplication::sendEvent(&w, &e);
@@ -85,14 +87,14 @@ inline void closeByUser(QWidget& w)
 
 struct SoundRequest {
     std::int64_t ms;
-    QString path;  // empty: stop all
+    QString path; // empty: stop all
     bool loop;
 };
 
 class AddressBookCall : public ::testing::Test {
 public:
     // The telephone modem on the terminal, planned by plan.
-    void start(const std::function<void(vxsim::HayesModem&)>& plan)
+    void start(const std::function<void(vxsim::HayesModem &)> &plan)
     {
         auto m = std::make_unique<vxsim::HayesModem>();
         plan(*m);
@@ -112,7 +114,7 @@ public:
         freshConfigDatabase();
         sim = testsupport::startOnLinkPort(std::move(device), QStringLiteral("Modem"));
         ASSERT_TRUE(sim);
-        auto& c = common::Settings_Cache;
+        auto &c = common::Settings_Cache;
         c.comSpeed = QStringLiteral("9600");
         c.TDelay = QStringLiteral("30");
         c.VXType = QStringLiteral("VX300");
@@ -124,10 +126,11 @@ public:
         comms::Redial_Wait = false;
         sounds.clear();
         pointerMoves.clear();
-        platform::sound::setRecorder([this](const QString& path, bool loop) {
+        platform::sound::setRecorder([this](const QString &path, bool loop) {
             sounds.push_back({nowMs(), path, loop});
         });
-        ui::Screen::setAbsoluteMoveRecorder([this](int x, int y) { pointerMoves.emplace_back(x, y); });
+        ui::Screen::setAbsoluteMoveRecorder(
+            [this](int x, int y) { pointerMoves.emplace_back(x, y); });
         ASSERT_TRUE(Forms::KRPPresentVX300().moveListsTo(dest));
     }
 
@@ -142,9 +145,10 @@ public:
 
     void TearDown() override
     {
-        statusLog = nullptr;  // the test's own list is gone
+        statusLog = nullptr; // the test's own list is gone
         ui::Forms::unloadAll();
-        if (sim) sim->stop();
+        if (sim)
+            sim->stop();
         platform::sound::setRecorder({});
         ui::Screen::setAbsoluteMoveRecorder({});
         serial::CommPort::setDeviceResolver({});
@@ -162,35 +166,39 @@ public:
     static std::int64_t nowMs() { return platform::clock::current().steadyMs(); }
 
     // The VX300 download window that asked for the call.
-    KRPPresentVX300Data& askingWindow()
+    KRPPresentVX300Data &askingWindow()
     {
-        KRPPresentVX300Data& w = Forms::KRPPresentVX300Data();
+        KRPPresentVX300Data &w = Forms::KRPPresentVX300Data();
         w.Show();
         return w;
     }
 
     // The "DL" call to Number connected: the summary in the download window,
     // the alert ended by the pointer.
-    KRPPresentVX300Data& connectedDownload()
+    KRPPresentVX300Data &connectedDownload()
     {
-        KRPPresentVX300Data& w = askingWindow();
-        KRPAddressBook& book = dialRow(QStringLiteral("DL"));
+        KRPPresentVX300Data &w = askingWindow();
+        KRPAddressBook &book = dialRow(QStringLiteral("DL"));
         testsupport::answerButton(platform::dialogs::vbYes);
         testsupport::answerText(QStringLiteral("6194"));
         sim->during([this] { return plays() >= 1; }, [&w] { movePointerOver(w); });
         book.Dial_Graph();
         return w;
     }
-    static KRPPresentVX300Data& downloadWindow() { return *ui::formIfLoaded<KRPPresentVX300Data>(); }
+    static KRPPresentVX300Data &downloadWindow()
+    {
+        return *ui::formIfLoaded<KRPPresentVX300Data>();
+    }
 
     // The address book for purpose, its dial row 1 current.
-    KRPAddressBook& dialRow(const QString& purpose, const QString& number = QString::fromLatin1(Number),
+    KRPAddressBook &dialRow(const QString &purpose,
+                            const QString &number = QString::fromLatin1(Number),
                             bool gateway = false)
     {
-        KRPAddressBook& book = Forms::KRPAddressBook();
+        KRPAddressBook &book = Forms::KRPAddressBook();
         book.DLorRCorFU->setText(purpose);
         book.setPassVar(QString());
-        ui::FlexGrid& g = *book.KRPVXData;
+        ui::FlexGrid &g = *book.KRPVXData;
         g.setCols(5);
         g.setRows(2);
         g.setTextMatrix(1, 1, gateway ? QStringLiteral("Y") : QStringLiteral("N"));
@@ -204,25 +212,31 @@ public:
         return book;
     }
 
-    template <class F> auto modem(F&& f) { return sim->server->with<vxsim::HayesModem>(std::forward<F>(f)); }
+    template <class F> auto modem(F &&f)
+    {
+        return sim->server->with<vxsim::HayesModem>(std::forward<F>(f));
+    }
     std::string instrumentInput()
     {
-        return modem([](vxsim::HayesModem& m) { return m.device<vxsim::Instrument>(Number).rawInput(); });
+        return modem(
+            [](vxsim::HayesModem &m) { return m.device<vxsim::Instrument>(Number).rawInput(); });
     }
     int plays() const
     {
         int n = 0;
-        for (const auto& s : sounds) n += !s.path.isEmpty();
+        for (const auto &s : sounds)
+            n += !s.path.isEmpty();
         return n;
     }
     // Every status text the link window shows from now on.
-    void watchStatus(QStringList& out)
+    void watchStatus(QStringList &out)
     {
         statusLog = &out;
         sim->afterSettle = [this] {
             ui::VbTimer::advanceAll(50);
-            if (auto* d = ui::formIfLoaded<KRPDialog>(); d && d->vxmessages && statusLog
-                && (statusLog->isEmpty() || statusLog->last() != d->vxmessages->text()))
+            if (auto *d = ui::formIfLoaded<KRPDialog>();
+                d && d->vxmessages && statusLog &&
+                (statusLog->isEmpty() || statusLog->last() != d->vxmessages->text()))
                 statusLog->append(d->vxmessages->text());
         };
     }
@@ -230,36 +244,39 @@ public:
     void expectOnHookAfter(vxsim::HangUpCause cause)
     {
         sim->settle();
-        EXPECT_TRUE(modem([](vxsim::HayesModem& m) { return m.onHook(); }));
-        const auto hangUps = modem([](vxsim::HayesModem& m) { return m.hangUps(); });
-        auto up = std::find_if(hangUps.rbegin(), hangUps.rend(), [](const auto& h) { return h.lineWasUp; });
+        EXPECT_TRUE(modem([](vxsim::HayesModem &m) { return m.onHook(); }));
+        const auto hangUps = modem([](vxsim::HayesModem &m) { return m.hangUps(); });
+        auto up = std::find_if(hangUps.rbegin(), hangUps.rend(),
+                               [](const auto &h) { return h.lineWasUp; });
         ASSERT_NE(up, hangUps.rend());
         EXPECT_EQ(int(up->cause), int(cause));
     }
 
     // code appears in no file under the root folder, no message and none
     // of the status texts.
-    void expectCodeNowhere(const QString& code, const QStringList& statuses)
+    void expectCodeNowhere(const QString &code, const QStringList &statuses)
     {
-        QDirIterator it(platform::fs::Paths::root(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        QDirIterator it(platform::fs::Paths::root(), QDir::Files | QDir::Hidden,
+                        QDirIterator::Subdirectories);
         while (it.hasNext()) {
             QFile f(it.next());
             if (f.open(QIODevice::ReadOnly)) {
                 EXPECT_FALSE(f.readAll().contains(code.toLatin1())) << it.filePath().toStdString();
             }
         }
-        for (const auto& m : testsupport::messages()) {
+        for (const auto &m : testsupport::messages()) {
             EXPECT_FALSE(m.text.contains(code) || m.title.contains(code)) << m.text.toStdString();
             EXPECT_FALSE(m.answer.contains(code) && !m.masked) << m.text.toStdString();
         }
-        for (const QString& s : statuses) EXPECT_FALSE(s.contains(code)) << s.toStdString();
+        for (const QString &s : statuses)
+            EXPECT_FALSE(s.contains(code)) << s.toStdString();
     }
 
     std::unique_ptr<vxsim::SimSession> sim;
     QString dest;
     std::vector<SoundRequest> sounds;
     std::vector<QPoint> pointerMoves;
-    QStringList* statusLog = nullptr;
+    QStringList *statusLog = nullptr;
     int playsAtConnect = 0;
 };
 

@@ -8,21 +8,22 @@ using namespace comms;
 
 namespace {
 
-constexpr int DialColumns = 4;  // gateway mark, company, location, telephone
+constexpr int DialColumns = 4; // gateway mark, company, location, telephone
 
 // A dial row: the hidden column 0, then its four cells.
-BookRow dialRow(qint64 rowid, const char* company, const char* location, const char* phone, const char* hidden = "")
+BookRow dialRow(qint64 rowid, const char *company, const char *location, const char *phone,
+                const char *hidden = "")
 {
-    return {{QString(), QStringLiteral("N"), QString::fromUtf8(company), QString::fromUtf8(location),
-             QString::fromUtf8(phone)},
+    return {{QString(), QStringLiteral("N"), QString::fromUtf8(company),
+             QString::fromUtf8(location), QString::fromUtf8(phone)},
             rowid,
             QString::fromUtf8(hidden)};
 }
 
-std::vector<qint64> rowids(const std::vector<BookRow>& rows)
+std::vector<qint64> rowids(const std::vector<BookRow> &rows)
 {
     std::vector<qint64> ids;
-    for (const BookRow& row : rows)
+    for (const BookRow &row : rows)
         ids.push_back(row.rowid);
     return ids;
 }
@@ -34,14 +35,14 @@ using Ids = std::vector<qint64>;
 TEST(AddressBookSortMemory, FollowsTheHeadingClicks)
 {
     struct Click {
-        const char* what;
+        const char *what;
         int column;
         bool descending;
-        const char* memoryAfter;
+        const char *memoryAfter;
     };
-    const auto run = [](const char* start, std::initializer_list<Click> clicks) {
+    const auto run = [](const char *start, std::initializer_list<Click> clicks) {
         QString memory = QLatin1String(start);
-        for (const Click& c : clicks) {
+        for (const Click &c : clicks) {
             SCOPED_TRACE(c.what);
             const SortOrder order = nextSortOrder(memory, c.column);
             EXPECT_EQ(order.descending, c.descending);
@@ -78,10 +79,10 @@ TEST(AddressBookSort, SortsByUpperCaseTextAndMovesTheWholeRow)
     EXPECT_EQ(rows[2].cells, (QStringList{"", "N", "quarry north", "Leeds", "9"}));
     EXPECT_EQ(rows[2].hidden, QStringLiteral("code-a"));
 
-    exchangeSort(rows, 3, DialColumns, true);  // location, descending: case ignored
+    exchangeSort(rows, 3, DialColumns, true); // location, descending: case ignored
     EXPECT_EQ(rowids(rows), (Ids{12, 11, 13}));
 
-    exchangeSort(rows, 4, DialColumns, false);  // numbers sort as texts: "10" before "9"
+    exchangeSort(rows, 4, DialColumns, false); // numbers sort as texts: "10" before "9"
     EXPECT_EQ(rowids(rows), (Ids{13, 12, 11}));
     exchangeSort(rows, 4, DialColumns, true);
     EXPECT_EQ(rowids(rows), (Ids{11, 12, 13}));
@@ -95,7 +96,8 @@ TEST(AddressBookSort, EqualKeysEndWhereTheExchangesLeaveThem)
     exchangeSort(rows, 2, DialColumns, false);
     EXPECT_EQ(rowids(rows), (Ids{23, 22, 21}));
 
-    rows = {dialRow(31, "Abbey", "", ""), dialRow(32, "abbey", "", ""), dialRow(33, "Bridge", "", "")};
+    rows = {dialRow(31, "Abbey", "", ""), dialRow(32, "abbey", "", ""),
+            dialRow(33, "Bridge", "", "")};
     exchangeSort(rows, 2, DialColumns, true);
     EXPECT_EQ(rowids(rows), (Ids{33, 32, 31}));
 }
@@ -111,7 +113,8 @@ TEST(AddressBookSort, UpperCasesLettersBeyondAscii)
 
 TEST(AddressBookSort, ColumnOutsideTheListMovesNothing)
 {
-    const std::vector<BookRow> unsorted = {dialRow(51, "Zinc", "", "2", "z"), dialRow(52, "Alder", "", "1", "a")};
+    const std::vector<BookRow> unsorted = {dialRow(51, "Zinc", "", "2", "z"),
+                                           dialRow(52, "Alder", "", "1", "a")};
     for (int column : {0, -1, DialColumns + 1}) {
         SCOPED_TRACE(column);
         std::vector<BookRow> rows = unsorted;

@@ -13,7 +13,10 @@ using namespace startuptest;
 
 namespace {
 
-QString q(const char *text) { return QString::fromUtf8(text); }
+QString q(const char *text)
+{
+    return QString::fromUtf8(text);
+}
 
 int count(const char *statement, const QVariantList &params = {})
 {
@@ -72,7 +75,8 @@ TEST_F(AddressBookStoreTest, ListsTheDialRowsAndTheNetworkRowsOfAKeyInAnyCase)
     EXPECT_TRUE(readNetworkRows(q("LOCAL")).rows.empty());
 
     // Upper-casing covers every letter, not only ASCII ones.
-    sql(q("INSERT INTO Network (NKeyPhone, NSerial, NUnlock) VALUES ('gw-münchen', 'a1', 'x'), ('GW-MÜNCHEN', 'a2', 'y'), "
+    sql(q("INSERT INTO Network (NKeyPhone, NSerial, NUnlock) VALUES ('gw-münchen', 'a1', 'x'), "
+          "('GW-MÜNCHEN', 'a2', 'y'), "
           "('gw-munchen', 'b1', 'z')"));
     Rows<NetworkRow> net = readNetworkRows(q("GW-MüNCHEN"));
     ASSERT_EQ(net.rows.size(), 2u);
@@ -87,7 +91,7 @@ TEST_F(AddressBookStoreTest, DialRowsRoundTripWithNotAvailableAndTheirNetworkFol
     DialRow row{0, true, QString(), QString(), q("5551234")};
     ASSERT_TRUE(addDial(row).ok());
     EXPECT_GT(row.rowid, 0);
-    EXPECT_EQ(row.company, "N/A");  // the grid shows what was stored
+    EXPECT_EQ(row.company, "N/A"); // the grid shows what was stored
     Rows<DialRow> dial = readDialRows();
     ASSERT_EQ(dial.rows.size(), 1u);
     EXPECT_EQ(dial.rows[0].rowid, row.rowid);
@@ -95,9 +99,10 @@ TEST_F(AddressBookStoreTest, DialRowsRoundTripWithNotAvailableAndTheirNetworkFol
     EXPECT_EQ(dial.rows[0].location, "N/A");
     EXPECT_EQ(dial.rows[0].phoneNumber, "5551234");
 
-    sql(q("INSERT INTO Network (NKeyPhone, NSerial) VALUES ('5551234', 'n1'), ('5551234', 'n2'), ('5550000', 'other')"));
+    sql(q("INSERT INTO Network (NKeyPhone, NSerial) VALUES ('5551234', 'n1'), ('5551234', 'n2'), "
+          "('5550000', 'other')"));
     row.company = q("Quarry Süd");
-    ASSERT_TRUE(editDial(row).ok());  // same number: the network stays
+    ASSERT_TRUE(editDial(row).ok()); // same number: the network stays
     EXPECT_EQ(networkKeyOf("n1"), "5551234");
 
     row.phoneNumber = q("+49 5551");
@@ -109,7 +114,8 @@ TEST_F(AddressBookStoreTest, DialRowsRoundTripWithNotAvailableAndTheirNetworkFol
 
     ASSERT_TRUE(deleteDial(row.rowid).ok());
     EXPECT_TRUE(readDialRows().rows.empty());
-    EXPECT_EQ(count("SELECT count(*) FROM Network WHERE NKeyPhone = '+49 5551'"), 2);  // left as they were
+    EXPECT_EQ(count("SELECT count(*) FROM Network WHERE NKeyPhone = '+49 5551'"),
+              2); // left as they were
     EXPECT_EQ(deleteDial(row.rowid).outcome, Outcome::RecordNotFound);
     EXPECT_EQ(editDial(row).message, "Record not found.");
 }
@@ -133,7 +139,7 @@ TEST_F(AddressBookStoreTest, NetworkRowsKeepTheirGatewayMarked)
     EXPECT_FALSE(added.gatewayMissing);
     EXPECT_EQ(first.keyPhone, "555-gw");
     EXPECT_TRUE(graphNetOf(gateway.rowid));
-    EXPECT_FALSE(graphNetOf(twin.rowid));  // the first row of the number only
+    EXPECT_FALSE(graphNetOf(twin.rowid)); // the first row of the number only
 
     NetworkRow second = radioRow("S200");
     ASSERT_TRUE(addNetwork(second, q("555-GW")).ok());
@@ -211,14 +217,14 @@ TEST_F(AddressBookStoreTest, RefusedValuesWriteNothing)
         const char *reason;
     };
     NetworkRow longUnlock = radioRow("S1");
-    longUnlock.unlock = QString(26, QLatin1Char('9'));  // NUnlock holds 25
+    longUnlock.unlock = QString(26, QLatin1Char('9')); // NUnlock holds 25
     NetworkRow noSerial = radioRow("");
     NetworkRow noAddress = radioRow("S2");
     noAddress.callAddress.clear();
     NetworkRow noEscape = radioRow("S4");
     noEscape.escape.clear();
     NetworkRow longLocation = radioRow("S3");
-    longLocation.location = QString(101, QChar(0x00e9));  // characters, not bytes
+    longLocation.location = QString(101, QChar(0x00e9)); // characters, not bytes
     const Case cases[] = {
         {"unlock code too long", longUnlock, "NUnlock is longer than 25 characters"},
         {"serial missing", noSerial, "serial number is missing"},
@@ -233,9 +239,9 @@ TEST_F(AddressBookStoreTest, RefusedValuesWriteNothing)
         EXPECT_EQ(result.outcome, Outcome::Refused);
         EXPECT_TRUE(result.message.contains(q("KRPCONFIG.mdb")));
         EXPECT_TRUE(result.message.contains(q(c.reason))) << result.message.toStdString();
-        EXPECT_FALSE(result.message.contains(c.row.unlock));  // the code stays a secret
+        EXPECT_FALSE(result.message.contains(c.row.unlock)); // the code stays a secret
     }
-    EXPECT_EQ(count("SELECT count(*) FROM Network"), 1);  // the seed row only
+    EXPECT_EQ(count("SELECT count(*) FROM Network"), 1); // the seed row only
     EXPECT_FALSE(graphNetOf(gateway.rowid));
 
     DialRow tooLong{0, false, QString(101, QLatin1Char('x')), q("Pit"), q("5550000")};
@@ -251,8 +257,10 @@ TEST_F(AddressBookStoreTest, AWriterIsOneTransaction)
 {
     DialRow gateway = addGateway("Quarry", "5551234");
     sql(q("INSERT INTO Network (NKeyPhone, NSerial) VALUES ('5551234', 'n1')"));
-    sql(q("CREATE TRIGGER no_rekey BEFORE UPDATE OF NKeyPhone ON Network BEGIN SELECT RAISE(ABORT, 'locked'); END"));
-    sql(q("CREATE TRIGGER no_mark BEFORE UPDATE OF GraphNet ON \"KRP AddressBook\" BEGIN SELECT RAISE(ABORT, 'locked'); END"));
+    sql(q("CREATE TRIGGER no_rekey BEFORE UPDATE OF NKeyPhone ON Network BEGIN SELECT RAISE(ABORT, "
+          "'locked'); END"));
+    sql(q("CREATE TRIGGER no_mark BEFORE UPDATE OF GraphNet ON \"KRP AddressBook\" BEGIN SELECT "
+          "RAISE(ABORT, 'locked'); END"));
 
     gateway.phoneNumber = q("5559999");
     const WriteResult rekey = editDial(gateway);
@@ -283,7 +291,7 @@ TEST_F(AddressBookStoreTest, ADatabaseThatCannotBeReadIsNamedWithTheReason)
     DialRow row{0, false, q("Quarry"), q("Pit"), q("5551234")};
     const WriteResult result = addDial(row);
     EXPECT_EQ(result.outcome, Outcome::DatabaseError);
-    EXPECT_TRUE(result.message.contains(q("KRPCONFIG.mdb (")));  // the file, then the reason
+    EXPECT_TRUE(result.message.contains(q("KRPCONFIG.mdb ("))); // the file, then the reason
     EXPECT_TRUE(result.message.contains(q("not a database"))) << result.message.toStdString();
     EXPECT_EQ(row.rowid, 0);
 }

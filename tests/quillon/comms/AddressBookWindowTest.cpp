@@ -5,10 +5,10 @@
 // how the window is drawn.
 
 #include "quillon/browse/KRPPopupMenu.h"
-#include "quillon/instrument/KRPQNConfig.h"
 #include "quillon/comms/KRPAddressBook.h"
 #include "quillon/comms/KRPDialog.h"
 #include "quillon/comms/KRPPresentVX300Data.h"
+#include "quillon/instrument/KRPQNConfig.h"
 
 #include "common/EventRecord.h"
 #include "common/LinkBuffers.h"
@@ -37,7 +37,10 @@ using common::LoadResString;
 using startuptest::scalar;
 using startuptest::sql;
 
-QString q(const char* text) { return QString::fromUtf8(text); }
+QString q(const char *text)
+{
+    return QString::fromUtf8(text);
+}
 
 constexpr ui::ColorNumber Highlight = 0xFFC0C0;
 
@@ -48,7 +51,8 @@ protected:
         common::setTableLanguage(Language::English);
         common::Settings_Cache = common::SettingsCache{};
         common::Settings_Cache.comType = QStringLiteral("Serial");
-        startuptest::emptyFolder(platform::fs::Paths::programFolder());  // a case may set up more than once
+        startuptest::emptyFolder(
+            platform::fs::Paths::programFolder()); // a case may set up more than once
         QDir().mkpath(platform::fs::Paths::programFolder());
         QString error;
         ASSERT_TRUE(startup::Check_DB(&error)) << error.toStdString();
@@ -57,64 +61,70 @@ protected:
         common::Current_Row = 0;
     }
 
-    static void dialRow(const char* company, const char* location, const char* phone, bool gateway = false)
+    static void dialRow(const char *company, const char *location, const char *phone,
+                        bool gateway = false)
     {
-        sql(q("INSERT INTO \"KRP AddressBook\" (Company, Location, PhoneNumber, GraphNet) VALUES (?, ?, ?, ?)"),
+        sql(q("INSERT INTO \"KRP AddressBook\" (Company, Location, PhoneNumber, GraphNet) VALUES "
+              "(?, ?, ?, ?)"),
             {q(company), q(location), q(phone), gateway});
     }
-    static void netRow(const char* key, const char* serial, const char* address, const char* unlock,
-                       const char* location = "Bench")
+    static void netRow(const char *key, const char *serial, const char *address, const char *unlock,
+                       const char *location = "Bench")
     {
         sql(q("INSERT INTO Network (NKeyPhone, NSerial, NLocation, NCallAddress, NUnlock, NEscape) "
               "VALUES (?, ?, ?, ?, ?, '###')"),
             {q(key), q(serial), q(location), q(address), q(unlock)});
     }
 
-    static KRPAddressBook& shownBook()
+    static KRPAddressBook &shownBook()
     {
-        KRPAddressBook& book = Forms::KRPAddressBook();
+        KRPAddressBook &book = Forms::KRPAddressBook();
         book.resize(900, 400);
         book.Show();
         return book;
     }
 
     // The book on the network list of key, as the pop-up menu opens it.
-    static KRPAddressBook& netBook(const char* key)
+    static KRPAddressBook &netBook(const char *key)
     {
-        KRPAddressBook& book = shownBook();
+        KRPAddressBook &book = shownBook();
         comms::Selected_Phone = q(key);
         book.setPassVar(QStringLiteral("Net"));
         book.Start_Session();
         return book;
     }
 
-    static QStringList column(const KRPAddressBook& book, int c)
+    static QStringList column(const KRPAddressBook &book, int c)
     {
         QStringList texts;
-        for (int r = 1; r < book.KRPVXData->Rows(); ++r) texts << book.KRPVXData->TextMatrix(r, c);
+        for (int r = 1; r < book.KRPVXData->Rows(); ++r)
+            texts << book.KRPVXData->TextMatrix(r, c);
         return texts;
     }
 
-    static QStringList rowOf(const KRPAddressBook& book, int r)
+    static QStringList rowOf(const KRPAddressBook &book, int r)
     {
         QStringList texts;
-        for (int c = 0; c < book.KRPVXData->Cols(); ++c) texts << book.KRPVXData->TextMatrix(r, c);
+        for (int c = 0; c < book.KRPVXData->Cols(); ++c)
+            texts << book.KRPVXData->TextMatrix(r, c);
         return texts;
     }
 
     // Queues the answers of the prompts: a text, or null for a cancelled box.
-    static void answers(std::initializer_list<const char*> texts)
+    static void answers(std::initializer_list<const char *> texts)
     {
-        for (const char* t : texts) t ? testsupport::answerText(q(t)) : testsupport::answerCancel();
+        for (const char *t : texts)
+            t ? testsupport::answerText(q(t)) : testsupport::answerCancel();
     }
 
-    static int count(const char* statement) { return scalar(q(statement)).toInt(); }
+    static int count(const char *statement) { return scalar(q(statement)).toInt(); }
 
-    static std::vector<const platform::dialogs::DialogRecord*> prompts()
+    static std::vector<const platform::dialogs::DialogRecord *> prompts()
     {
-        std::vector<const platform::dialogs::DialogRecord*> found;
-        for (const platform::dialogs::DialogRecord& r : testsupport::messages())
-            if (r.kind == platform::dialogs::DialogRecord::Kind::InputBox) found.push_back(&r);
+        std::vector<const platform::dialogs::DialogRecord *> found;
+        for (const platform::dialogs::DialogRecord &r : testsupport::messages())
+            if (r.kind == platform::dialogs::DialogRecord::Kind::InputBox)
+                found.push_back(&r);
         return found;
     }
 };
@@ -126,26 +136,34 @@ TEST_F(AddressBookWindow, CaptionsToolTipsAndHeadingsFollowTheLanguage)
         const char *caption, *add, *edit, *remove, *dial, *contact, *company, *location;
     };
     const Case cases[] = {
-        {Language::English, "Quillon - Remote Addressbook", "Addressbook - Add", "Addressbook - Edit",
-         "Addressbook - Delete", "Modem Dial", "Contact Graph", "Company", "Location"},
-        {Language::German, "Quillon - Fern-Adressbuch", "Adressbuch - Hinzufügen", "Adressbuch - Bearbeiten",
-         "Adressbuch - Löschen", "Modem-Wahl", "Gerät kontaktieren", "Firma", "Standort"},
+        {Language::English, "Quillon - Remote Addressbook", "Addressbook - Add",
+         "Addressbook - Edit", "Addressbook - Delete", "Modem Dial", "Contact Graph", "Company",
+         "Location"},
+        {Language::German, "Quillon - Fern-Adressbuch", "Adressbuch - Hinzufügen",
+         "Adressbuch - Bearbeiten", "Adressbuch - Löschen", "Modem-Wahl", "Gerät kontaktieren",
+         "Firma", "Standort"},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(common::languageCode(c.language).toStdString());
         common::setTableLanguage(c.language);
         ui::unload<KRPAddressBook>();
-        KRPAddressBook& book = Forms::KRPAddressBook();
+        KRPAddressBook &book = Forms::KRPAddressBook();
         EXPECT_EQ(book.Caption(), q(c.caption));
-        for (int i : {0, 4}) EXPECT_EQ(book.Command2[i]->toolTip(), q(c.add));
-        for (int i : {2, 6}) EXPECT_EQ(book.Command2[i]->toolTip(), q(c.edit));
-        for (int i : {1, 5}) EXPECT_EQ(book.Command2[i]->toolTip(), q(c.remove));
+        for (int i : {0, 4})
+            EXPECT_EQ(book.Command2[i]->toolTip(), q(c.add));
+        for (int i : {2, 6})
+            EXPECT_EQ(book.Command2[i]->toolTip(), q(c.edit));
+        for (int i : {1, 5})
+            EXPECT_EQ(book.Command2[i]->toolTip(), q(c.remove));
         EXPECT_EQ(book.Command2[3]->toolTip(), q(c.dial));
-        EXPECT_EQ(rowOf(book, 0), (QStringList{"", "Net", q(c.company), q(c.location), LoadResString(1091)}));
+        EXPECT_EQ(rowOf(book, 0),
+                  (QStringList{"", "Net", q(c.company), q(c.location), LoadResString(1091)}));
         EXPECT_EQ(book.Text1->text(), "Remote Dial / IP Call");
         EXPECT_EQ(ui::backColor(book.Text1), ui::vbWhite);
-        for (int i : {0, 1, 2}) EXPECT_FALSE(book.Command2[i]->isEnabled());
-        for (int i : {4, 5, 6}) EXPECT_TRUE(book.Command2[i]->isEnabled());
+        for (int i : {0, 1, 2})
+            EXPECT_FALSE(book.Command2[i]->isEnabled());
+        for (int i : {4, 5, 6})
+            EXPECT_TRUE(book.Command2[i]->isEnabled());
         EXPECT_TRUE(book.KRPVXData->font().bold());
         EXPECT_EQ(book.KRPVXData->ColWidth(0), 0);
 
@@ -153,24 +171,27 @@ TEST_F(AddressBookWindow, CaptionsToolTipsAndHeadingsFollowTheLanguage)
         book.setPassVar(QStringLiteral("Net"));
         book.Start_Session();
         EXPECT_EQ(book.Command2[3]->toolTip(), q(c.contact));
-        EXPECT_EQ(rowOf(book, 0), (QStringList{"", "Graph Serial", q(c.location), "Call Address", "Unlock Code", "ESC"}));
+        EXPECT_EQ(rowOf(book, 0), (QStringList{"", "Graph Serial", q(c.location), "Call Address",
+                                               "Unlock Code", "ESC"}));
         EXPECT_EQ(book.Text1->text(), "Networked Graphs at: 5551234");
         EXPECT_EQ(ui::backColor(book.Text1), 0x97D0C8);
-        for (int i : {0, 1, 2}) EXPECT_TRUE(book.Command2[i]->isEnabled());
-        for (int i : {4, 5, 6}) EXPECT_FALSE(book.Command2[i]->isEnabled());
-        EXPECT_FALSE(book.Command2[3]->isEnabled());  // no call holds the carrier
+        for (int i : {0, 1, 2})
+            EXPECT_TRUE(book.Command2[i]->isEnabled());
+        for (int i : {4, 5, 6})
+            EXPECT_FALSE(book.Command2[i]->isEnabled());
+        EXPECT_FALSE(book.Command2[3]->isEnabled()); // no call holds the carrier
         book.setPassVar(QString());
     }
 }
 
 TEST_F(AddressBookWindow, ListsShowTheirRowsWithRowidsAndMaskedCodes)
 {
-    KRPAddressBook& book = Forms::KRPAddressBook();
-    EXPECT_EQ(book.KRPVXData->Rows(), 1);  // the heading row only
+    KRPAddressBook &book = Forms::KRPAddressBook();
+    EXPECT_EQ(book.KRPVXData->Rows(), 1); // the heading row only
     EXPECT_EQ(comms::Grid_Row_Count, 0);
     EXPECT_EQ(common::Current_Row, 1);
     EXPECT_EQ(book.txtChanges->text(), "No");
-    EXPECT_EQ(book.GridSortUD->text(), "2");  // sorted by company at the start
+    EXPECT_EQ(book.GridSortUD->text(), "2"); // sorted by company at the start
 
     dialRow("Quarry B", "South", "5559876", true);
     dialRow("Quarry A", "North", "5551234");
@@ -190,7 +211,7 @@ TEST_F(AddressBookWindow, ListsShowTheirRowsWithRowidsAndMaskedCodes)
     book.Start_Session();
     EXPECT_EQ(book.GridSortUD->text(), "1");
     EXPECT_EQ(column(book, 1), (QStringList{"S1", "S2"}));
-    EXPECT_EQ(column(book, 4), (QStringList{"****", "****"}));  // whatever the code's length
+    EXPECT_EQ(column(book, 4), (QStringList{"****", "****"})); // whatever the code's length
     EXPECT_EQ(book.unlockCodeOf(1), "123456");
     EXPECT_EQ(book.unlockCodeOf(2), "99");
     EXPECT_EQ(column(book, 5), (QStringList{"###", "###"}));
@@ -203,8 +224,8 @@ TEST_F(AddressBookWindow, ListsShowTheirRowsWithRowidsAndMaskedCodes)
 TEST_F(AddressBookWindow, AListThatCannotBeReadIsReportedOnce)
 {
     struct Case {
-        const char* what;
-        const char* statement;  // how the file is spoilt; null: not a database at all
+        const char *what;
+        const char *statement; // how the file is spoilt; null: not a database at all
         bool networkList;
     };
     const Case cases[] = {
@@ -212,7 +233,7 @@ TEST_F(AddressBookWindow, AListThatCannotBeReadIsReportedOnce)
         {"no address book table", "DROP TABLE \"KRP AddressBook\"", false},
         {"no network table", "DROP TABLE Network", true},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         SetUp();
         dialRow("Quarry", "Pit", "5551234");
@@ -226,7 +247,7 @@ TEST_F(AddressBookWindow, AListThatCannotBeReadIsReportedOnce)
         testsupport::clearMessages();
         testsupport::answerButton(platform::dialogs::vbOK);
         comms::Selected_Phone = q("5551234");
-        KRPAddressBook& book = Forms::KRPAddressBook();  // the dial list is built at the load
+        KRPAddressBook &book = Forms::KRPAddressBook(); // the dial list is built at the load
         if (c.networkList) {
             book.setPassVar(q("Net"));
             book.Start_Session();
@@ -248,8 +269,8 @@ TEST_F(AddressBookWindow, HeadingClicksSortAndTheRowDataMovesWithTheRows)
     netRow("LOCAL", "S3", "30", "3333", "beta");
     netRow("LOCAL", "S1", "10", "1111", "Gamma");
     netRow("LOCAL", "S2", "20", "2222", "alpha");
-    KRPAddressBook& book = netBook("LOCAL");
-    ui::FlexGrid& grid = *book.KRPVXData;
+    KRPAddressBook &book = netBook("LOCAL");
+    ui::FlexGrid &grid = *book.KRPVXData;
     EXPECT_EQ(column(book, 1), (QStringList{"S1", "S2", "S3"}));
 
     // A row highlighted stays highlighted by number while its text moves.
@@ -261,22 +282,23 @@ TEST_F(AddressBookWindow, HeadingClicksSortAndTheRowDataMovesWithTheRows)
         QStringList locations;
     };
     const Step steps[] = {
-        {"2", {"alpha", "beta", "Gamma"}},  // letter case ignored
+        {"2", {"alpha", "beta", "Gamma"}}, // letter case ignored
         {"-8", {"Gamma", "beta", "alpha"}},
         {"2", {"alpha", "beta", "Gamma"}},
     };
-    for (const Step& s : steps) {
+    for (const Step &s : steps) {
         ASSERT_TRUE(testsupport::clickCell(grid, 0, 2));
         EXPECT_EQ(book.GridSortUD->text(), q(s.memory));
         EXPECT_EQ(column(book, 2), s.locations);
         for (int r = 1; r <= 3; ++r) {
             const QString serial = grid.TextMatrix(r, 1);
-            EXPECT_EQ(book.unlockCodeOf(r), QString(4, serial.back()));  // S2 carries 2222
+            EXPECT_EQ(book.unlockCodeOf(r), QString(4, serial.back())); // S2 carries 2222
             EXPECT_EQ(grid.TextMatrix(r, 3), serial.right(1) + q("0"));
             EXPECT_EQ(grid.cellBackColorAt(r, 1) == Highlight, r == 2) << r;
         }
     }
-    const qint64 rowidOfS1 = scalar(q("SELECT rowid FROM Network WHERE NSerial = 'S1'")).toLongLong();
+    const qint64 rowidOfS1 =
+        scalar(q("SELECT rowid FROM Network WHERE NSerial = 'S1'")).toLongLong();
     EXPECT_EQ(book.rowidOf(int(column(book, 1).indexOf(q("S1"))) + 1), rowidOfS1);
     EXPECT_TRUE(grid.isVisible());
 }
@@ -286,17 +308,18 @@ TEST_F(AddressBookWindow, DialListSortMemoryAlternatesOnTheLocationHeading)
     dialRow("B", "north", "2");
     dialRow("A", "South", "10");
     dialRow("C", "east", "9");
-    KRPAddressBook& book = shownBook();
+    KRPAddressBook &book = shownBook();
     EXPECT_EQ(column(book, 2), (QStringList{"A", "B", "C"}));
-    const std::pair<const char*, QStringList> steps[] = {
-        {"3", {"east", "north", "South"}}, {"-7", {"South", "north", "east"}}, {"3", {"east", "north", "South"}}};
-    for (const auto& [memory, locations] : steps) {
+    const std::pair<const char *, QStringList> steps[] = {{"3", {"east", "north", "South"}},
+                                                          {"-7", {"South", "north", "east"}},
+                                                          {"3", {"east", "north", "South"}}};
+    for (const auto &[memory, locations] : steps) {
         ASSERT_TRUE(testsupport::clickCell(*book.KRPVXData, 0, 3));
         EXPECT_EQ(book.GridSortUD->text(), q(memory));
         EXPECT_EQ(column(book, 3), locations);
     }
     ASSERT_TRUE(testsupport::clickCell(*book.KRPVXData, 0, 4));
-    EXPECT_EQ(column(book, 4), (QStringList{"10", "2", "9"}));  // texts, not numbers
+    EXPECT_EQ(column(book, 4), (QStringList{"10", "2", "9"})); // texts, not numbers
 }
 
 TEST_F(AddressBookWindow, HighlightToleratesACurrentRowThisGridLacks)
@@ -304,8 +327,8 @@ TEST_F(AddressBookWindow, HighlightToleratesACurrentRowThisGridLacks)
     dialRow("A", "Pit", "1");
     dialRow("B", "Pit", "2");
     dialRow("C", "Pit", "3");
-    KRPAddressBook& book = shownBook();
-    ui::FlexGrid& grid = *book.KRPVXData;
+    KRPAddressBook &book = shownBook();
+    ui::FlexGrid &grid = *book.KRPVXData;
     ASSERT_TRUE(testsupport::clickCell(grid, 1, 3));
     ASSERT_TRUE(testsupport::clickCell(grid, 3, 2));
     for (int c = 1; c <= 4; ++c) {
@@ -315,22 +338,22 @@ TEST_F(AddressBookWindow, HighlightToleratesACurrentRowThisGridLacks)
     EXPECT_EQ(grid.Col(), 1);
     EXPECT_EQ(common::Current_Row, 3);
 
-    common::Current_Row = 57;  // an event browser's row
+    common::Current_Row = 57; // an event browser's row
     ASSERT_TRUE(testsupport::clickCell(grid, 2, 2));
     EXPECT_EQ(common::Current_Row, 2);
     EXPECT_EQ(grid.cellBackColorAt(2, 4), Highlight);
-    EXPECT_EQ(grid.cellBackColorAt(3, 4), Highlight);  // the browser's row was another
+    EXPECT_EQ(grid.cellBackColorAt(3, 4), Highlight); // the browser's row was another
 }
 
 TEST_F(AddressBookWindow, RightClickMenuOnlyOverTheDialListWhileNoGatewayIsCalled)
 {
     dialRow("A", "Pit", "5551111");
     dialRow("B", "Pit", "5552222");
-    KRPAddressBook& book = shownBook();
+    KRPAddressBook &book = shownBook();
     testsupport::dismissPopup();
     ASSERT_TRUE(testsupport::clickCell(*book.KRPVXData, 2, 2, Qt::RightButton));
-    KRPPopupMenu& menus = Forms::KRPPopupMenu();
-    EXPECT_FALSE(menus.isVisible());  // the window holding the menus stays hidden
+    KRPPopupMenu &menus = Forms::KRPPopupMenu();
+    EXPECT_FALSE(menus.isVisible()); // the window holding the menus stays hidden
     EXPECT_EQ(testsupport::popupsShown(), std::vector<QString>{"addbkpop"});
     EXPECT_EQ(menus.editnet->text(), "Add/Edit network at this remote modem");
     EXPECT_EQ(book.KRPVXData->Row(), 2);
@@ -358,8 +381,8 @@ TEST_F(AddressBookWindow, RightClickMenuOnlyOverTheDialListWhileNoGatewayIsCalle
 TEST_F(AddressBookWindow, ConnectActionHonoursTheButtonTheHeadingRowAndTheNetworkList)
 {
     dialRow("A", "Pit", "5551111", true);
-    KRPAddressBook& book = shownBook();
-    ui::FlexGrid& grid = *book.KRPVXData;
+    KRPAddressBook &book = shownBook();
+    ui::FlexGrid &grid = *book.KRPVXData;
 
     book.Command2[3]->setEnabled(false);
     ASSERT_TRUE(testsupport::clickCell(grid, 1, 2, Qt::LeftButton, true));
@@ -369,11 +392,11 @@ TEST_F(AddressBookWindow, ConnectActionHonoursTheButtonTheHeadingRowAndTheNetwor
     book.Command2[3]->setEnabled(true);
     grid.setRow(0);
     book.Command2_Click(3);
-    EXPECT_TRUE(comms::Selected_Phone.isEmpty());  // the heading row is no entry
+    EXPECT_TRUE(comms::Selected_Phone.isEmpty()); // the heading row is no entry
 
     ASSERT_TRUE(testsupport::clickCell(grid, 1, 2, Qt::LeftButton, true));
     EXPECT_EQ(comms::Selected_Phone, "5551111");
-    EXPECT_TRUE(book.Network_Entry);  // a gateway; without a carrier its list is not shown
+    EXPECT_TRUE(book.Network_Entry); // a gateway; without a carrier its list is not shown
     EXPECT_EQ(book.Text1->text(), "Remote Dial / IP Call");
     book.Network_Entry = false;
 
@@ -383,7 +406,7 @@ TEST_F(AddressBookWindow, ConnectActionHonoursTheButtonTheHeadingRowAndTheNetwor
     netBook("LOCAL");
     EXPECT_TRUE(book.Command2[3]->isEnabled());
     grid.setRow(1);
-    testsupport::answerButton(platform::dialogs::vbOK);  // no port here: the connection ends at once
+    testsupport::answerButton(platform::dialogs::vbOK); // no port here: the connection ends at once
     book.Command2_Click(3);
     EXPECT_EQ(testsupport::messages().back().text, LoadResString(1303));
     EXPECT_EQ(comms::Selected_Phone, "LOCAL");
@@ -395,23 +418,23 @@ TEST_F(AddressBookWindow, ToolTipsFollowThePointer)
     dialRow("Quarry", "Pit", "5551234");
     dialRow("Zinc", "Mine", "5559999");
     netRow("LOCAL", "S1", "0417", "4711");
-    KRPAddressBook& book = Forms::KRPAddressBook();
+    KRPAddressBook &book = Forms::KRPAddressBook();
     struct Case {
         bool network;
         float x, y;
-        const char* tip;
+        const char *tip;
     };
     const Case cases[] = {
-        {false, 1000, 300, "Quarry"},   {false, 3000, 300, "Pit"},   {false, 6999, 719, "5559999"},
-        {false, 300, 300, ""},          // the gateway mark
-        {false, 1000, 200, ""},         // the heading row
-        {false, 1000, 720, ""},         // below the last row
-        {false, 7000, 300, ""},         // beyond the last column
-        {false, 1000, 479.6F, "Zinc"},  // the position is made a whole number first
-        {true, 0, 240, "S1"},           {true, 5300, 300, "****"}, {true, 6799, 300, "****"},
-        {true, 7299, 300, "###"},       {true, 3799, 300, "Bench"},
+        {false, 1000, 300, "Quarry"},  {false, 3000, 300, "Pit"},  {false, 6999, 719, "5559999"},
+        {false, 300, 300, ""},         // the gateway mark
+        {false, 1000, 200, ""},        // the heading row
+        {false, 1000, 720, ""},        // below the last row
+        {false, 7000, 300, ""},        // beyond the last column
+        {false, 1000, 479.6F, "Zinc"}, // the position is made a whole number first
+        {true, 0, 240, "S1"},          {true, 5300, 300, "****"},  {true, 6799, 300, "****"},
+        {true, 7299, 300, "###"},      {true, 3799, 300, "Bench"},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.network << " " << c.x << " " << c.y);
         book.setPassVar(c.network ? q("Net") : QString());
         comms::Selected_Phone = q("LOCAL");
@@ -419,7 +442,7 @@ TEST_F(AddressBookWindow, ToolTipsFollowThePointer)
         book.KRPVXData->setToolTipText(q("stale"));
         book.KRPVXData_MouseMove(0, 0, c.x, c.y);
         EXPECT_EQ(book.KRPVXData->ToolTipText(), q(c.tip));
-        EXPECT_EQ(book.KRPVXData->Row(), comms::Grid_Row_Count);  // the current cell stays
+        EXPECT_EQ(book.KRPVXData->Row(), comms::Grid_Row_Count); // the current cell stays
     }
     book.setPassVar(QString());
 }
@@ -430,7 +453,7 @@ TEST_F(AddressBookWindow, DialEntriesRoundTrip)
     netRow("555abc", "S1", "1", "1");
     netRow("555ABC", "S2", "2", "2");
     netRow("555ABD", "S3", "3", "3");
-    KRPAddressBook& book = shownBook();
+    KRPAddressBook &book = shownBook();
     const QStringList before = column(book, 2);
 
     // No to "Add this entry?" leaves the grid and the table as they were.
@@ -458,7 +481,10 @@ TEST_F(AddressBookWindow, DialEntriesRoundTrip)
     book.Command2_Click(4);
     EXPECT_EQ(comms::Grid_Row_Count, 2);
     EXPECT_EQ(rowOf(book, 2), (QStringList{"", "N", "N/A", "Hill", "N/A"}));
-    EXPECT_EQ(scalar(q("SELECT Company FROM \"KRP AddressBook\" WHERE rowid = ?"), {book.rowidOf(2)}).toString(), "N/A");
+    EXPECT_EQ(
+        scalar(q("SELECT Company FROM \"KRP AddressBook\" WHERE rowid = ?"), {book.rowidOf(2)})
+            .toString(),
+        "N/A");
     EXPECT_EQ(count("SELECT count(*) FROM Network WHERE NKeyPhone = 'N/A'"), 0);
 
     // Edit: the proposed answers are the cells; a new number takes the
@@ -473,7 +499,7 @@ TEST_F(AddressBookWindow, DialEntriesRoundTrip)
     EXPECT_EQ(prompts()[1]->defaultText, "Pit");
     EXPECT_EQ(testsupport::messages().back().text, "Make these changes permanent?");
     EXPECT_EQ(rowOf(book, 1), (QStringList{"", "Y", "Quarry", "Ridge", "555XYZ"}));
-    EXPECT_EQ(count("SELECT count(*) FROM Network WHERE NKeyPhone = '555XYZ'"), 2);  // in any case
+    EXPECT_EQ(count("SELECT count(*) FROM Network WHERE NKeyPhone = '555XYZ'"), 2); // in any case
     EXPECT_EQ(count("SELECT count(*) FROM Network WHERE NKeyPhone = '555ABD'"), 1);
 
     // No to an edit puts the row back as it was.
@@ -504,9 +530,9 @@ TEST_F(AddressBookWindow, DialEntriesRoundTrip)
 
 TEST_F(AddressBookWindow, NetworkEntriesRoundTripAndKeepTheGatewayMark)
 {
-    const char* code = "8642";
+    const char *code = "8642";
     dialRow("Gateway", "Hill", "5551234");
-    KRPAddressBook& book = shownBook();
+    KRPAddressBook &book = shownBook();
     book.KRPVXData->setRow(1);
     book.Pop_EditNet();
     ASSERT_EQ(book.Text1->text(), "Networked Graphs at: 5551234");
@@ -518,14 +544,17 @@ TEST_F(AddressBookWindow, NetworkEntriesRoundTripAndKeepTheGatewayMark)
     book.Command2_Click(0);
     const auto asked = prompts();
     ASSERT_EQ(asked.size(), 5u);
-    const char* labels[] = {"add new: Serial", "add new: Location", "add new: Call Address?", "add new: Unlock code",
-                            "add new: Escape Sequence?"};
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(asked[std::size_t(i)]->text, q(labels[i]));
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(asked[std::size_t(i)]->masked, i == 3);
+    const char *labels[] = {"add new: Serial", "add new: Location", "add new: Call Address?",
+                            "add new: Unlock code", "add new: Escape Sequence?"};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(asked[std::size_t(i)]->text, q(labels[i]));
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(asked[std::size_t(i)]->masked, i == 3);
     EXPECT_EQ(rowOf(book, 1), (QStringList{"", "SN1", "", "0417", "****", "###"}));
     EXPECT_EQ(book.unlockCodeOf(1), code);
     EXPECT_EQ(scalar(q("SELECT NUnlock FROM Network WHERE NSerial = 'SN1'")).toString(), code);
-    EXPECT_EQ(scalar(q("SELECT NKeyPhone FROM Network WHERE NSerial = 'SN1'")).toString(), "5551234");
+    EXPECT_EQ(scalar(q("SELECT NKeyPhone FROM Network WHERE NSerial = 'SN1'")).toString(),
+              "5551234");
     EXPECT_TRUE(scalar(q("SELECT GraphNet FROM \"KRP AddressBook\"")).toBool());
 
     // Edit: the code prompt proposes nothing, and a cancel keeps the code.
@@ -536,12 +565,13 @@ TEST_F(AddressBookWindow, NetworkEntriesRoundTripAndKeepTheGatewayMark)
     EXPECT_TRUE(prompts()[8]->defaultText.isEmpty());
     EXPECT_EQ(prompts()[7]->defaultText, "0417");
     EXPECT_EQ(scalar(q("SELECT NUnlock FROM Network WHERE NSerial = 'SN1'")).toString(), code);
-    EXPECT_EQ(scalar(q("SELECT NLocation FROM Network WHERE NSerial = 'SN1'")).toString(), "Bench 2");
+    EXPECT_EQ(scalar(q("SELECT NLocation FROM Network WHERE NSerial = 'SN1'")).toString(),
+              "Bench 2");
 
     answers({"SN2", nullptr, "0418", nullptr, "###"});
     testsupport::answerButton(platform::dialogs::vbYes);
     book.Command2_Click(0);
-    for (const platform::dialogs::DialogRecord& r : testsupport::messages()) {
+    for (const platform::dialogs::DialogRecord &r : testsupport::messages()) {
         EXPECT_FALSE(r.text.contains(q(code)));
         EXPECT_FALSE(r.defaultText.contains(q(code)));
     }
@@ -564,14 +594,16 @@ TEST_F(AddressBookWindow, EditAndDeleteActOnTheChosenOfTwoRowsWithOneKey)
 {
     dialRow("First", "Pit", "5551234");
     dialRow("Second", "Pit", "5551234");
-    KRPAddressBook& book = shownBook();
+    KRPAddressBook &book = shownBook();
     ASSERT_EQ(column(book, 2), (QStringList{"First", "Second"}));
     book.KRPVXData->setRow(2);
     answers({"Renamed", nullptr, nullptr});
     testsupport::answerButton(platform::dialogs::vbYes);
     book.Command2_Click(6);
-    EXPECT_EQ(scalar(q("SELECT Company FROM \"KRP AddressBook\" WHERE rowid = 1")).toString(), "First");
-    EXPECT_EQ(scalar(q("SELECT Company FROM \"KRP AddressBook\" WHERE rowid = 2")).toString(), "Renamed");
+    EXPECT_EQ(scalar(q("SELECT Company FROM \"KRP AddressBook\" WHERE rowid = 1")).toString(),
+              "First");
+    EXPECT_EQ(scalar(q("SELECT Company FROM \"KRP AddressBook\" WHERE rowid = 2")).toString(),
+              "Renamed");
 
     book.KRPVXData->setRow(2);
     testsupport::answerButton(platform::dialogs::vbYes);
@@ -593,9 +625,9 @@ TEST_F(AddressBookWindow, EditAndDeleteActOnTheChosenOfTwoRowsWithOneKey)
 TEST_F(AddressBookWindow, RefusedAnswersAreToldAndAskedAgain)
 {
     struct Case {
-        const char* what;
+        const char *what;
         bool network;
-        int asked;  // the index of the refused prompt
+        int asked; // the index of the refused prompt
         QString bad;
     };
     const Case cases[] = {
@@ -606,12 +638,13 @@ TEST_F(AddressBookWindow, RefusedAnswersAreToldAndAskedAgain)
         {"an escape of two characters", true, 4, q("##")},
         {"an unlock code longer than its field", true, 3, QString(26, QLatin1Char('9'))},
     };
-    const std::vector<const char*> good[] = {{"Quarry", "Pit", "5551234"}, {"SN1", "Bench", "0417", "1234", "###"}};
-    for (const Case& c : cases) {
+    const std::vector<const char *> good[] = {{"Quarry", "Pit", "5551234"},
+                                              {"SN1", "Bench", "0417", "1234", "###"}};
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         testsupport::clearMessages();
-        KRPAddressBook& book = c.network ? netBook("LOCAL") : shownBook();
-        const std::vector<const char*>& answersOfRow = good[c.network ? 1 : 0];
+        KRPAddressBook &book = c.network ? netBook("LOCAL") : shownBook();
+        const std::vector<const char *> &answersOfRow = good[c.network ? 1 : 0];
         for (int i = 0; i < int(answersOfRow.size()); ++i) {
             if (i == c.asked) {
                 testsupport::answerText(c.bad);
@@ -621,12 +654,12 @@ TEST_F(AddressBookWindow, RefusedAnswersAreToldAndAskedAgain)
         }
         testsupport::answerButton(platform::dialogs::vbNo);
         book.Command2_Click(c.network ? 0 : 4);
-        const auto& m = testsupport::messages();
+        const auto &m = testsupport::messages();
         ASSERT_EQ(m.size(), answersOfRow.size() + 3);
-        const platform::dialogs::DialogRecord& told = m[std::size_t(c.asked) + 1];
+        const platform::dialogs::DialogRecord &told = m[std::size_t(c.asked) + 1];
         EXPECT_EQ(told.text, LoadResString(1410));
         EXPECT_EQ(told.title, LoadResString(1263));
-        EXPECT_EQ(m[std::size_t(c.asked) + 2].text, m[std::size_t(c.asked)].text);  // asked again
+        EXPECT_EQ(m[std::size_t(c.asked) + 2].text, m[std::size_t(c.asked)].text); // asked again
         EXPECT_EQ(m[std::size_t(c.asked) + 2].masked, m[std::size_t(c.asked)].masked);
         book.setPassVar(QString());
         ui::unload<KRPAddressBook>();
@@ -636,9 +669,11 @@ TEST_F(AddressBookWindow, RefusedAnswersAreToldAndAskedAgain)
 TEST_F(AddressBookWindow, ARefusedSaveIsToldOnceAndLeavesTheGridAsItWas)
 {
     dialRow("Quarry", "Pit", "5551234");
-    sql(q("CREATE TRIGGER no_edit BEFORE UPDATE ON \"KRP AddressBook\" BEGIN SELECT RAISE(ABORT, 'locked'); END"));
-    sql(q("CREATE TRIGGER no_add BEFORE INSERT ON \"KRP AddressBook\" BEGIN SELECT RAISE(ABORT, 'locked'); END"));
-    KRPAddressBook& book = shownBook();
+    sql(q("CREATE TRIGGER no_edit BEFORE UPDATE ON \"KRP AddressBook\" BEGIN SELECT RAISE(ABORT, "
+          "'locked'); END"));
+    sql(q("CREATE TRIGGER no_add BEFORE INSERT ON \"KRP AddressBook\" BEGIN SELECT RAISE(ABORT, "
+          "'locked'); END"));
+    KRPAddressBook &book = shownBook();
     const QStringList row = rowOf(book, 1);
 
     book.KRPVXData->setRow(1);
@@ -646,7 +681,7 @@ TEST_F(AddressBookWindow, ARefusedSaveIsToldOnceAndLeavesTheGridAsItWas)
     testsupport::answerButton(platform::dialogs::vbYes);
     testsupport::answerButton(platform::dialogs::vbOK);
     book.Command2_Click(6);
-    const platform::dialogs::DialogRecord& told = testsupport::messages().back();
+    const platform::dialogs::DialogRecord &told = testsupport::messages().back();
     EXPECT_TRUE(told.text.contains(q("KRPCONFIG.mdb"))) << told.text.toStdString();
     EXPECT_TRUE(told.text.contains(q("locked")));
     EXPECT_EQ(rowOf(book, 1), row);
@@ -665,7 +700,8 @@ TEST_F(AddressBookWindow, ARefusedSaveIsToldOnceAndLeavesTheGridAsItWas)
     testsupport::answerButton(platform::dialogs::vbYes);
     testsupport::answerButton(platform::dialogs::vbOK);
     book.Command2_Click(4);
-    EXPECT_TRUE(testsupport::messages().back().text.startsWith(q("Der Adressbucheintrag kann nicht gespeichert werden")));
+    EXPECT_TRUE(testsupport::messages().back().text.startsWith(
+        q("Der Adressbucheintrag kann nicht gespeichert werden")));
 
     // A file that cannot be opened is told before anything is asked.
     QFile::remove(startup::configDatabasePath());
@@ -680,7 +716,7 @@ TEST_F(AddressBookWindow, ClosingLeavesAGatewayListButKeepsTheLocalOne)
 {
     dialRow("Gateway", "Hill", "5551234", true);
     netRow("LOCAL", "S1", "10", "1");
-    KRPAddressBook& book = netBook("5551234");
+    KRPAddressBook &book = netBook("5551234");
     ASSERT_TRUE(book.Unload());
     EXPECT_EQ(Forms::KRPAddressBook().Text1->text(), "Remote Dial / IP Call");
 
@@ -693,16 +729,16 @@ TEST_F(AddressBookWindow, ClosingLeavesAGatewayListButKeepsTheLocalOne)
     // With no carrier, the window that waited for the call goes too; a
     // gateway called last is hung up and the link window hidden.
     struct Case {
-        const char* purpose;
-        bool downloadWindowStays, configWindowStays;  // each of the two takes the other along
+        const char *purpose;
+        bool downloadWindowStays, configWindowStays; // each of the two takes the other along
     };
     const Case cases[] = {{"DL", false, false}, {"RC", false, false}, {"FU", true, true}};
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.purpose);
         Forms::KRPPresentVX300Data();
         Forms::KRPQNConfig();
         Forms::KRPDialog().Show();
-        KRPAddressBook& b = Forms::KRPAddressBook();
+        KRPAddressBook &b = Forms::KRPAddressBook();
         b.DLorRCorFU->setText(q(c.purpose));
         b.Network_Entry = true;
         ASSERT_TRUE(b.Unload());
@@ -712,34 +748,38 @@ TEST_F(AddressBookWindow, ClosingLeavesAGatewayListButKeepsTheLocalOne)
         ui::unload<KRPPresentVX300Data>();
         ui::unload<KRPQNConfig>();
     }
-    EXPECT_FALSE(Forms::KRPAddressBook().Network_Entry);  // cleared at every load
+    EXPECT_FALSE(Forms::KRPAddressBook().Network_Entry); // cleared at every load
 }
 
 TEST_F(AddressBookWindow, WindowIsDrawnWithItsList)
 {
     dialRow("Quarry North", "Bench 3", "5551234", true);
     dialRow("Quarry South", "Pit", "5559876");
-    KRPAddressBook& book = shownBook();
+    KRPAddressBook &book = shownBook();
     ASSERT_TRUE(testsupport::clickCell(*book.KRPVXData, 1, 2));
     const QImage shot = book.grab().toImage();
     ASSERT_FALSE(shot.isNull());
-    ASSERT_TRUE(shot.save(QDir(QStringLiteral(ADDRESS_BOOK_SCREENSHOT_DIR)).filePath(q("KRPAddressBook.png"))));
+    ASSERT_TRUE(shot.save(
+        QDir(QStringLiteral(ADDRESS_BOOK_SCREENSHOT_DIR)).filePath(q("KRPAddressBook.png"))));
     const qreal scale = shot.devicePixelRatio();
-    for (QWidget* control : std::initializer_list<QWidget*>{book.KRPVXData, book.Text1, book.Command2[3]}) {
+    for (QWidget *control :
+         std::initializer_list<QWidget *>{book.KRPVXData, book.Text1, book.Command2[3]}) {
         SCOPED_TRACE(control->objectName().toStdString());
         ASSERT_TRUE(control->isVisible());
         const QRect at(control->mapTo(&book, QPoint(0, 0)), control->size());
         EXPECT_TRUE(QRect(QPoint(0, 0), book.size()).contains(at));
         QSet<QRgb> colours;
         for (int y = at.top(); y <= at.bottom(); y += 2)
-            for (int x = at.left(); x <= at.right(); x += 2) colours.insert(shot.pixel(int(x * scale), int(y * scale)));
+            for (int x = at.left(); x <= at.right(); x += 2)
+                colours.insert(shot.pixel(int(x * scale), int(y * scale)));
         EXPECT_GT(colours.size(), 2);
     }
-    for (QWidget* hidden : std::initializer_list<QWidget*>{book.GridSortUD, book.DLorRCorFU, book.txtChanges})
+    for (QWidget *hidden :
+         std::initializer_list<QWidget *>{book.GridSortUD, book.DLorRCorFU, book.txtChanges})
         EXPECT_FALSE(hidden->isVisible());
     // The highlighted row is drawn in its colour.
     QRect cell;
-    QWidget* surface = book.KRPVXData->cellSurface(1, 3, &cell);
+    QWidget *surface = book.KRPVXData->cellSurface(1, 3, &cell);
     ASSERT_NE(surface, nullptr);
     const QImage drawn = surface->grab().toImage();
     const QColor painted = drawn.pixelColor(int((cell.left() + 3) * drawn.devicePixelRatio()),
@@ -751,7 +791,7 @@ TEST_F(AddressBookWindow, WindowIsDrawnWithItsList)
 // false) at once, otherwise the seconds asked, also across midnight.
 TEST_F(AddressBookWindow, TheRedialWaitRunsItsSecondsAcrossMidnightUnlessAborted)
 {
-    KRPAddressBook& book = shownBook();
+    KRPAddressBook &book = shownBook();
     platform::clock::VirtualClock clock(QDateTime(QDate(2024, 3, 9), QTime(23, 59, 55)));
     platform::clock::ScopedClock use(clock);
     struct Case {
@@ -759,7 +799,7 @@ TEST_F(AddressBookWindow, TheRedialWaitRunsItsSecondsAcrossMidnightUnlessAborted
         double seconds;
         qint64 waitedMs;
     };
-    for (const Case& c : {Case{true, 10, 10000}, Case{true, 0, 0}, Case{false, 10, 0}}) {
+    for (const Case &c : {Case{true, 10, 10000}, Case{true, 0, 0}, Case{false, 10, 0}}) {
         SCOPED_TRACE(testing::Message() << c.redialWait << " " << c.seconds);
         const QDateTime before(QDate(2024, 3, 9), QTime(23, 59, 55));
         clock.set(before);
@@ -778,21 +818,22 @@ TEST_F(AddressBookWindow, TheAlertRingsEveryTwoSecondsWithoutRedialWait)
 {
     platform::clock::VirtualClock clock;
     platform::clock::ScopedClock use(clock);
-    KRPAddressBook& book = shownBook();
+    KRPAddressBook &book = shownBook();
     book.DLorRCorFU->setText(q("DL"));
-    KRPPresentVX300Data& w = Forms::KRPPresentVX300Data();
+    KRPPresentVX300Data &w = Forms::KRPPresentVX300Data();
     w.Show();
     ui::Screen::setAbsoluteMoveRecorder([](int, int) {});
     std::vector<qint64> plays;
     bool stopped = false;
-    platform::sound::setRecorder([&](const QString& path, bool loop) {
+    platform::sound::setRecorder([&](const QString &path, bool loop) {
         if (path.isEmpty()) {
             stopped = true;
             return;
         }
         EXPECT_TRUE(loop);
         plays.push_back(clock.steadyMs());
-        if (plays.size() == 3) w.txtDing->hide();  // the pointer moved over the window
+        if (plays.size() == 3)
+            w.txtDing->hide(); // the pointer moved over the window
     });
     comms::Redial_Wait = false;
     common::Abort_Flag = q("No");

@@ -17,32 +17,35 @@ protected:
     // The book on screen: shown, mapped by the window manager and exposed.
     static bool bookOnScreen()
     {
-        auto* book = ui::formIfLoaded<KRPAddressBook>();
-        return QTest::qWaitFor([book] { return book && book->isVisible() && book->windowHandle()
-                                                && book->windowHandle()->isExposed(); },
-                               5000);
+        auto *book = ui::formIfLoaded<KRPAddressBook>();
+        return QTest::qWaitFor(
+            [book] {
+                return book && book->isVisible() && book->windowHandle() &&
+                       book->windowHandle()->isExposed();
+            },
+            5000);
     }
 
     // The window manager's close on window w (Alt+F4 on the focused window).
-    static bool closeByWindowManager(QWidget& w)
+    static bool closeByWindowManager(QWidget &w)
     {
-        return testsupport::xdotool({"windowactivate", "--sync", QString::number(w.winId())})
-               && testsupport::xdotool({"key", "alt+F4"});
+        return testsupport::xdotool({"windowactivate", "--sync", QString::number(w.winId())}) &&
+               testsupport::xdotool({"key", "alt+F4"});
     }
 };
 
 TEST_F(AddressBookWm, ClosedOnAGatewaysNetworkItComesBackOnTheDialList)
 {
     ASSERT_TRUE(testsupport::onWindowManager());
-    start([](vxsim::HayesModem&) {});
-    comms::addressbook::DialRow gateway{0, false, QStringLiteral("Gateway Co"), QStringLiteral("Ridge"),
-                                 QStringLiteral("5550000")};
+    start([](vxsim::HayesModem &) {});
+    comms::addressbook::DialRow gateway{0, false, QStringLiteral("Gateway Co"),
+                                        QStringLiteral("Ridge"), QStringLiteral("5550000")};
     ASSERT_TRUE(comms::addressbook::addDial(gateway).ok());
-    KRPPresentVX300& browser = Forms::KRPPresentVX300();
+    KRPPresentVX300 &browser = Forms::KRPPresentVX300();
     browser.Show();
-    browser.Toolbar1_ButtonClick(10);  // contact: the download window asks for the call
+    browser.Toolbar1_ButtonClick(10); // contact: the download window asks for the call
     ASSERT_TRUE(bookOnScreen());
-    KRPAddressBook& book = Forms::KRPAddressBook();
+    KRPAddressBook &book = Forms::KRPAddressBook();
     book.KRPVXData->setRow(1);
     book.Pop_EditNet();
     ASSERT_TRUE(book.networkView());

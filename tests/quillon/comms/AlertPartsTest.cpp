@@ -1,9 +1,9 @@
 // What the connection-ready alert stands on: the pointer move to a pixel of
 // the screen, the alert tone the build writes and where it is looked up, and
 // the configuration window's pointer move that hides its alert box.
-#include "quillon/instrument/KRPQNConfig.h"
 #include "quillon/comms/AlertSound.h"
 #include "quillon/comms/MousePosition.h"
+#include "quillon/instrument/KRPQNConfig.h"
 
 #include "platform/ui/Screen.h"
 
@@ -42,8 +42,14 @@ TEST(AlertPointer, SetMousePositionMovesToTheAbsoluteValuesOfThePixel)
     EXPECT_EQ(moves, expected);
 }
 
-quint16 u16(const QByteArray& b, int at) { return qFromLittleEndian<quint16>(b.constData() + at); }
-quint32 u32(const QByteArray& b, int at) { return qFromLittleEndian<quint32>(b.constData() + at); }
+quint16 u16(const QByteArray &b, int at)
+{
+    return qFromLittleEndian<quint16>(b.constData() + at);
+}
+quint32 u32(const QByteArray &b, int at)
+{
+    return qFromLittleEndian<quint32>(b.constData() + at);
+}
 
 TEST(AlertTone, TheBuildWritesAShortMonoPcmToneIntoTheProgramFolder)
 {
@@ -54,13 +60,13 @@ TEST(AlertTone, TheBuildWritesAShortMonoPcmToneIntoTheProgramFolder)
     EXPECT_EQ(wav.left(4), "RIFF");
     EXPECT_EQ(u32(wav, 4), quint32(wav.size() - 8));
     EXPECT_EQ(wav.mid(8, 8), "WAVEfmt ");
-    EXPECT_EQ(u32(wav, 16), 16u);     // the PCM format block
-    EXPECT_EQ(u16(wav, 20), 1);       // PCM
-    EXPECT_EQ(u16(wav, 22), 1);       // mono
-    EXPECT_EQ(u32(wav, 24), 22050u);  // samples per second
-    EXPECT_EQ(u32(wav, 28), 44100u);  // bytes per second
-    EXPECT_EQ(u16(wav, 32), 2);       // bytes per sample frame
-    EXPECT_EQ(u16(wav, 34), 16);      // bits per sample
+    EXPECT_EQ(u32(wav, 16), 16u);    // the PCM format block
+    EXPECT_EQ(u16(wav, 20), 1);      // PCM
+    EXPECT_EQ(u16(wav, 22), 1);      // mono
+    EXPECT_EQ(u32(wav, 24), 22050u); // samples per second
+    EXPECT_EQ(u32(wav, 28), 44100u); // bytes per second
+    EXPECT_EQ(u16(wav, 32), 2);      // bytes per sample frame
+    EXPECT_EQ(u16(wav, 34), 16);     // bits per sample
     EXPECT_EQ(wav.mid(36, 4), "data");
     const quint32 dataBytes = u32(wav, 40);
     ASSERT_EQ(dataBytes, quint32(wav.size() - 44));
@@ -72,7 +78,8 @@ TEST(AlertTone, TheBuildWritesAShortMonoPcmToneIntoTheProgramFolder)
     const int samples = int(dataBytes / 2);
     auto sample = [&](int i) { return qint16(u16(wav, 44 + 2 * i)); };
     int loudest = 0;
-    for (int i = 0; i < samples; ++i) loudest = std::max(loudest, std::abs(int(sample(i))));
+    for (int i = 0; i < samples; ++i)
+        loudest = std::max(loudest, std::abs(int(sample(i))));
     EXPECT_GT(loudest, 8000);
     EXPECT_LT(std::abs(int(sample(0))), 500);
     EXPECT_LT(std::abs(int(sample(samples - 1))), 500);
@@ -84,7 +91,8 @@ TEST(AlertTone, ThePathIsTheCurrentFolderFirstThenTheProgramFolder)
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     ASSERT_TRUE(QDir::setCurrent(folder.path()));
-    const QString programCopy = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("ding.wav"));
+    const QString programCopy =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("ding.wav"));
     EXPECT_EQ(comms::alertSoundPath(), programCopy) << "none in the current folder";
 
     QDir().mkdir(QStringLiteral("ding.wav"));
@@ -100,16 +108,16 @@ TEST(AlertTone, ThePathIsTheCurrentFolderFirstThenTheProgramFolder)
 
 TEST(ConfigurationWindow, APointerMoveOverTheWindowOrItsControlsHidesTheAlertBox)
 {
-    KRPQNConfig& w = Forms::KRPQNConfig();
+    KRPQNConfig &w = Forms::KRPQNConfig();
     w.Show();
-    for (QWidget* over : {static_cast<QWidget*>(&w), static_cast<QWidget*>(w.text5.data()),
-                          static_cast<QWidget*>(w.txtDing.data())}) {
+    for (QWidget *over : {static_cast<QWidget *>(&w), static_cast<QWidget *>(w.text5.data()),
+                          static_cast<QWidget *>(w.txtDing.data())}) {
         SCOPED_TRACE(over->objectName().toStdString());
         w.txtDing->show();
         ASSERT_TRUE(w.txtDing->isVisibleTo(&w));
         const QPoint at(1, 1);
-        QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(over->mapToGlobal(at)), Qt::NoButton,
-                         Qt::NoButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(over->mapToGlobal(at)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(over, &move);
         EXPECT_FALSE(w.txtDing->isVisibleTo(&w));
     }

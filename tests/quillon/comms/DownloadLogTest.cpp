@@ -32,7 +32,7 @@ QString reply(std::uint16_t number)
     spec.eventNumber = number;
     spec.recordSeconds = 1;
     const fx::Bytes b = fx::encode(fx::makeWaveform(spec), fx::Kind::Vxc);
-    QString r = QString::fromLatin1(reinterpret_cast<const char*>(b.data()), qsizetype(b.size()));
+    QString r = QString::fromLatin1(reinterpret_cast<const char *>(b.data()), qsizetype(b.size()));
     r.chop(2);
     return r;
 }
@@ -40,7 +40,7 @@ QString reply(std::uint16_t number)
 // The message Show_Download_Log shows for the log as it is.
 QString shownLog()
 {
-    platform::clock::VirtualClock clock;  // the 2-second pause after the message
+    platform::clock::VirtualClock clock; // the 2-second pause after the message
     platform::clock::ScopedClock scoped(clock);
     testsupport::clearMessages();
     testsupport::answerButton(platform::dialogs::vbOK);
@@ -50,7 +50,7 @@ QString shownLog()
     return testsupport::messages().empty() ? QString() : testsupport::messages().back().text;
 }
 
-class DownloadLogRoundTrip : public ::testing::TestWithParam<const char*> {
+class DownloadLogRoundTrip : public ::testing::TestWithParam<const char *> {
 protected:
     void SetUp() override
     {
@@ -67,7 +67,7 @@ protected:
         ::unsetenv("LANG");
         common::setTableLanguage(Language::English);
     }
-    void download(std::uint16_t number, const QString& replyText)
+    void download(std::uint16_t number, const QString &replyText)
     {
         target.gridEventNumber = QString::number(number);
         common::Receive_Buffer = replyText;
@@ -86,12 +86,14 @@ TEST_P(DownloadLogRoundTrip, AllDownloadedIsNoCallToDownloadAgain)
     const auto lines = common::readDownloadLog();
     ASSERT_TRUE(lines);
     ASSERT_EQ(lines->size(), 2);
-    for (const QString& line : *lines) {
-        EXPECT_TRUE(line.startsWith(common::LoadResString(1347) + QStringLiteral(" -----> "))) << line.toStdString();
+    for (const QString &line : *lines) {
+        EXPECT_TRUE(line.startsWith(common::LoadResString(1347) + QStringLiteral(" -----> ")))
+            << line.toStdString();
         EXPECT_TRUE(common::isDownloadSuccess(line));
     }
     const QString text = shownLog();
-    EXPECT_TRUE(text.startsWith(common::LoadResString(1229) + QStringLiteral("\r\n\r\n"))) << text.toStdString();
+    EXPECT_TRUE(text.startsWith(common::LoadResString(1229) + QStringLiteral("\r\n\r\n")))
+        << text.toStdString();
     EXPECT_FALSE(text.contains(common::LoadResString(1452)));
     EXPECT_TRUE(text.contains(lines->at(1) + QStringLiteral("\r\n")));
 }
@@ -99,17 +101,18 @@ TEST_P(DownloadLogRoundTrip, AllDownloadedIsNoCallToDownloadAgain)
 TEST_P(DownloadLogRoundTrip, OneEventMissingAsksToDownloadAgain)
 {
     download(1, reply(1));
-    download(2, QStringLiteral("DEMx01 broken"));                 // the library refuses it
-    common::appendDownloadSkipped(common::LoadResString(1214), QStringLiteral("3"));  // aborted
+    download(2, QStringLiteral("DEMx01 broken")); // the library refuses it
+    common::appendDownloadSkipped(common::LoadResString(1214), QStringLiteral("3")); // aborted
     const auto lines = common::readDownloadLog();
     ASSERT_TRUE(lines);
     ASSERT_EQ(lines->size(), 3);
     EXPECT_TRUE(common::isDownloadSuccess(lines->at(0)));
     EXPECT_FALSE(common::isDownloadSuccess(lines->at(1)));
-    EXPECT_EQ(lines->at(2), common::LoadResString(1214) + QStringLiteral(" -----> ") + common::LoadResString(1042) +
-                                QStringLiteral(" 3"));
+    EXPECT_EQ(lines->at(2), common::LoadResString(1214) + QStringLiteral(" -----> ") +
+                                common::LoadResString(1042) + QStringLiteral(" 3"));
     const QString text = shownLog();
-    EXPECT_TRUE(text.startsWith(common::LoadResString(1452) + QStringLiteral("\r\n\r\n") + common::LoadResString(1229)))
+    EXPECT_TRUE(text.startsWith(common::LoadResString(1452) + QStringLiteral("\r\n\r\n") +
+                                common::LoadResString(1229)))
         << text.toStdString();
 }
 

@@ -23,24 +23,27 @@ namespace {
 using platform::fs::Paths;
 
 // The list entry of a folder, in the list's own order.
-QListWidgetItem* entryOf(ui::FolderListBox& list, const QString& folder)
+QListWidgetItem *entryOf(ui::FolderListBox &list, const QString &folder)
 {
     for (int i = 0; i < list.count(); ++i)
-        if (list.item(i)->data(Qt::UserRole).toString() == folder) return list.item(i);
+        if (list.item(i)->data(Qt::UserRole).toString() == folder)
+            return list.item(i);
     return nullptr;
 }
 
 // Moves the real pointer to the middle of a folder's entry and clicks it
 // `clicks` times.
-bool clickEntry(ui::FolderListBox& list, const QString& folder, int clicks)
+bool clickEntry(ui::FolderListBox &list, const QString &folder, int clicks)
 {
-    QListWidgetItem* entry = entryOf(list, folder);
-    if (!entry) return false;
+    QListWidgetItem *entry = entryOf(list, folder);
+    if (!entry)
+        return false;
     // The row's middle height, the visible list's middle width.
     const QPoint at = list.viewport()->mapToGlobal(
         QPoint(list.viewport()->width() / 2, list.visualItemRect(entry).center().y()));
-    return testsupport::xdotool({"mousemove", QString::number(at.x()), QString::number(at.y())})
-           && testsupport::xdotool({"click", "--repeat", QString::number(clicks), "--delay", "80", "1"});
+    return testsupport::xdotool({"mousemove", QString::number(at.x()), QString::number(at.y())}) &&
+           testsupport::xdotool(
+               {"click", "--repeat", QString::number(clicks), "--delay", "80", "1"});
 }
 
 TEST(DownloadPicker, TheHighlightedFolderIsTheDestinationAndNothingElseMoves)
@@ -57,7 +60,7 @@ TEST(DownloadPicker, TheHighlightedFolderIsTheDestinationAndNothingElseMoves)
     common::Settings_Cache.comType = QStringLiteral("Serial");
     common::Abort_Flag = QStringLiteral("No");
 
-    KRPPresentVX300Data& w = Forms::KRPPresentVX300Data();
+    KRPPresentVX300Data &w = Forms::KRPPresentVX300Data();
     w.Show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, 5000));
     QTest::qWait(200);
@@ -83,13 +86,15 @@ TEST(DownloadPicker, TheHighlightedFolderIsTheDestinationAndNothingElseMoves)
     testsupport::answerButton(platform::dialogs::vbYes);
     w.MakeDir_Click();
     EXPECT_TRUE(QFileInfo(Paths::join(blast, QStringLiteral("Shot9"))).isDir());
-    EXPECT_EQ(w.OutFolders->Path().toStdString(), (Paths::join(blast, QStringLiteral("Shot9"))).toStdString());
+    EXPECT_EQ(w.OutFolders->Path().toStdString(),
+              (Paths::join(blast, QStringLiteral("Shot9"))).toStdString());
 
     // A double click opens a folder and changes nothing else.
     ASSERT_TRUE(clickEntry(*w.OutFolders, site, 2));
-    QTest::qWaitFor([&] { return w.OutFolders->Path() == site && entryOf(*w.OutFolders, blast); }, 2000);
+    QTest::qWaitFor([&] { return w.OutFolders->Path() == site && entryOf(*w.OutFolders, blast); },
+                    2000);
     EXPECT_EQ(w.OutFolders->Path().toStdString(), (site).toStdString());
-    EXPECT_NE(entryOf(*w.OutFolders, blast), nullptr);  // opened: its sub-folders are listed
+    EXPECT_NE(entryOf(*w.OutFolders, blast), nullptr); // opened: its sub-folders are listed
     nothingElseMoved();
     w.Unload();
 }

@@ -39,7 +39,9 @@ public:
         bool marked = false;
     };
 
-    RecordingDownloadView(const vxlink::Line& line, QString folder) : line_(line), folder_(std::move(folder)) {}
+    RecordingDownloadView(const vxlink::Line &line, QString folder)
+        : line_(line), folder_(std::move(folder))
+    {}
 
     int eventCount() const override { return int(rows.size()); }
     bool listGone() const override { return false; }
@@ -48,16 +50,19 @@ public:
     bool marked(int row) const override { return at(row).marked; }
     void mark(int row) override { rows[std::size_t(row - 1)].marked = true; }
     void showRow(int row) override { shownRows.push_back(row); }
-    void showProgress(const QString& text) override { progress << text; }
-    void logSkipped(const QString& eventNo, const QString& why) override { skipped.emplace_back(eventNo, why); }
-    common::DownloadTarget target(const QString& eventNo) const override
+    void showProgress(const QString &text) override { progress << text; }
+    void logSkipped(const QString &eventNo, const QString &why) override
+    {
+        skipped.emplace_back(eventNo, why);
+    }
+    common::DownloadTarget target(const QString &eventNo) const override
     {
         common::DownloadTarget t;
         t.folder = folder_;
         t.gridEventNumber = eventNo;
         return t;
     }
-    void requestEvent(const QString& eventNo) override
+    void requestEvent(const QString &eventNo) override
     {
         requested << eventNo;
         comms::requestEventReply(line_, eventNo);
@@ -72,8 +77,8 @@ public:
     int stopAfter = 0;
 
 private:
-    const Row& at(int row) const { return rows.at(std::size_t(row - 1)); }
-    const vxlink::Line& line_;
+    const Row &at(int row) const { return rows.at(std::size_t(row - 1)); }
+    const vxlink::Line &line_;
     QString folder_;
 };
 
@@ -89,7 +94,7 @@ protected:
         QDir().mkpath(dest);
         sim = std::make_unique<vxsim::SimSession>();
         server = sim->server.get();
-        server->with([&](vxsim::Instrument& in) {
+        server->with([&](vxsim::Instrument &in) {
             in.config.model = vxsim::Model::VX300;
             in.config.form = vxsim::Form::Binary;
             for (int n = 1; n <= 4; ++n) {
@@ -115,28 +120,34 @@ protected:
     void TearDown() override
     {
         closeHostLine();
-        if (sim) sim->stop();
+        if (sim)
+            sim->stop();
     }
 
-    QStringList files() const { return QDir(dest).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
-    int requestsOf(const std::string& mnemonic)
+    QStringList files() const
     {
-        return server->with([&](vxsim::Instrument& in) {
+        return QDir(dest).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+    int requestsOf(const std::string &mnemonic)
+    {
+        return server->with([&](vxsim::Instrument &in) {
             int n = 0;
-            for (const auto& r : in.requests()) n += r.mnemonic == mnemonic;
+            for (const auto &r : in.requests())
+                n += r.mnemonic == mnemonic;
             return n;
         });
     }
-    void expectSameEvent(const QString& file, std::size_t n)
+    void expectSameEvent(const QString &file, std::size_t n)
     {
         const QString flat = Paths::join(Paths::workFolder(), QStringLiteral("check.tmp"));
         ASSERT_EQ(vexal_ReadVexalCreateTmp(QFile::encodeName(Paths::join(dest, file)).constData(),
-                                           QFile::encodeName(flat).constData()), 0);
+                                           QFile::encodeName(flat).constData()),
+                  0);
         EXPECT_EQ(fx::readFile(flat.toStdString()), fx::flatFile(events[n]));
     }
 
     std::unique_ptr<vxsim::SimSession> sim;
-    vxsim::PtyServer* server = nullptr;
+    vxsim::PtyServer *server = nullptr;
     std::vector<fx::Event> events;
     QString dest;
     std::unique_ptr<RecordingDownloadView> view;
@@ -148,8 +159,9 @@ TEST_F(DownloadRun, AllMarksAndStoresEveryCompleteEventAndCountsTheIncompleteInI
     EXPECT_EQ(tally.requested, 3);
     EXPECT_EQ(tally.failed, 0);
     EXPECT_EQ(view->requested, QStringList({"1", "3", "4"}));
-    EXPECT_EQ(view->progress, QStringList({"Downloading Event #1 (1/4)", "Downloading Event #2 (2/4)",
-                                           "Downloading Event #3 (3/4)", "Downloading Event #4 (4/4)"}));
+    EXPECT_EQ(view->progress,
+              QStringList({"Downloading Event #1 (1/4)", "Downloading Event #2 (2/4)",
+                           "Downloading Event #3 (3/4)", "Downloading Event #4 (4/4)"}));
     EXPECT_EQ(view->shownRows, std::vector<int>({1, 2, 3, 4}));
     EXPECT_FALSE(view->rows[1].marked);
     EXPECT_TRUE(view->rows[3].marked);
@@ -166,7 +178,8 @@ TEST_F(DownloadRun, MarkedRowsCountTheirOwnProgressAndAnIncompleteMarkedRowIsAsk
     const comms::DownloadTally tally = comms::downloadEvents(*view, false);
     EXPECT_EQ(tally.requested, 2);
     EXPECT_EQ(view->requested, QStringList({"2", "4"}));
-    EXPECT_EQ(view->progress, QStringList({"Downloading Event #2 (1/2)", "Downloading Event #4 (2/2)"}));
+    EXPECT_EQ(view->progress,
+              QStringList({"Downloading Event #2 (1/2)", "Downloading Event #4 (2/2)"}));
     EXPECT_EQ(view->shownRows, std::vector<int>({2, 4}));
     EXPECT_TRUE(files().contains(QStringLiteral("00004.VXZ")));
     expectSameEvent(QStringLiteral("00004.VXZ"), 3);
@@ -193,7 +206,7 @@ TEST_F(DownloadRun, AStoppedRunLogsTheEventItStoppedOnAndEnds)
     ASSERT_EQ(view->skipped.size(), 1u);
     EXPECT_EQ(view->skipped[0], std::make_pair(QStringLiteral("3"), QStringLiteral("Abort")));
     EXPECT_EQ(files(), QStringList({"00001.VXZ"}));
-    EXPECT_EQ(view->progress.size(), 3);  // rows 1 to 3; row 4 never starts
+    EXPECT_EQ(view->progress.size(), 3); // rows 1 to 3; row 4 never starts
 }
 
 } // namespace

@@ -3,13 +3,13 @@
 // window's inactivity watchdog and its Abort button's focus.
 
 #include "quillon/browse/KRPPresentVX300.h"
-#include "quillon/instrument/KRPQNConfig.h"
-#include "quillon/instrument/KRPUpdater.h"
 #include "quillon/comms/KRPAddressBook.h"
-#include "quillon/startup/ConfigDatabase.h"
 #include "quillon/comms/KRPComms.h"
 #include "quillon/comms/KRPDialog.h"
 #include "quillon/comms/KRPPresentVX300Data.h"
+#include "quillon/instrument/KRPQNConfig.h"
+#include "quillon/instrument/KRPUpdater.h"
+#include "quillon/startup/ConfigDatabase.h"
 
 #include "common/Downloads.h"
 #include "common/LinkBuffers.h"
@@ -20,8 +20,8 @@
 #include "platform/ui/Twips.h"
 #include "platform/ui/VbColor.h"
 #include "sim/PtyServer.h"
-#include "support/QtTestSupport.h"
 #include "support/CaseSandbox.h"
+#include "support/QtTestSupport.h"
 
 #include <QApplication>
 #include <QDir>
@@ -61,14 +61,14 @@ protected:
 
 TEST_F(DownloadWindow, UnavailableDriveAsksRetryOrCancelAndKeepsTheFolder)
 {
-    KRPPresentVX300Data& w = Forms::KRPPresentVX300Data();
+    KRPPresentVX300Data &w = Forms::KRPPresentVX300Data();
     ASSERT_EQ(w.OutFolders->Path(), site);
     testsupport::answerButton(platform::dialogs::vbRetry);
     testsupport::answerButton(platform::dialogs::vbCancel);
-    w.OutDrives->setDrive(QStringLiteral("d:"));  // no folder stands for drive d:
-    const auto& m = testsupport::messages();
-    ASSERT_EQ(m.size(), 2u);  // asked again after Retry
-    for (const auto& r : m) {
+    w.OutDrives->setDrive(QStringLiteral("d:")); // no folder stands for drive d:
+    const auto &m = testsupport::messages();
+    ASSERT_EQ(m.size(), 2u); // asked again after Retry
+    for (const auto &r : m) {
         EXPECT_EQ(r.text, QStringLiteral("d: is not accessible "));
         EXPECT_EQ(r.style, platform::dialogs::vbRetryCancel | platform::dialogs::vbCritical);
     }
@@ -91,14 +91,16 @@ TEST_F(DownloadWindow, UnavailableDriveAsksRetryOrCancelAndKeepsTheFolder)
 
 TEST_F(DownloadWindow, DriveThatIsNoFolderGivesUnexpectedError)
 {
-    KRPPresentVX300Data& w = Forms::KRPPresentVX300Data();
-    QFile e(Paths::join(Paths::root(), QStringLiteral("E")));  // a file where drive e:'s folder would be
+    KRPPresentVX300Data &w = Forms::KRPPresentVX300Data();
+    QFile e(
+        Paths::join(Paths::root(), QStringLiteral("E"))); // a file where drive e:'s folder would be
     ASSERT_TRUE(e.open(QIODevice::WriteOnly));
     e.close();
     testsupport::answerButton(platform::dialogs::vbOK);
     w.OutDrives->setDrive(QStringLiteral("e:"));
     ASSERT_EQ(testsupport::messages().size(), 1u);
-    EXPECT_EQ(testsupport::messages()[0].text, QStringLiteral("Unexpected Error 75 : Path/File access error"));
+    EXPECT_EQ(testsupport::messages()[0].text,
+              QStringLiteral("Unexpected Error 75 : Path/File access error"));
     EXPECT_EQ(testsupport::messages()[0].style, platform::dialogs::vbOKOnly);
     EXPECT_EQ(w.OutFolders->Path(), site);
     EXPECT_EQ(w.OutDrives->Drive(), QStringLiteral("e:"));
@@ -106,8 +108,8 @@ TEST_F(DownloadWindow, DriveThatIsNoFolderGivesUnexpectedError)
 
 TEST_F(DownloadWindow, SystemDriveRootIsMarkedRedAndNewFoldersAreMade)
 {
-    KRPPresentVX300Data& w = Forms::KRPPresentVX300Data();
-    EXPECT_EQ(ui::backColor(w.text5), 0x8000000B);  // neither yellow nor green: no connection starts
+    KRPPresentVX300Data &w = Forms::KRPPresentVX300Data();
+    EXPECT_EQ(ui::backColor(w.text5), 0x8000000B); // neither yellow nor green: no connection starts
     EXPECT_EQ(w.Label1->text(), QStringLiteral("Events stored in this graph - click to select"));
     ASSERT_TRUE(w.OutFolders->setPath(Paths::root()));
     w.OutFolders_Change();
@@ -125,7 +127,8 @@ TEST_F(DownloadWindow, SystemDriveRootIsMarkedRedAndNewFoldersAreMade)
     const QString made = Paths::join(site, QStringLiteral("Blast7"));
     EXPECT_TRUE(QFileInfo(made).isDir());
     EXPECT_EQ(w.OutFolders->Path(), made);
-    EXPECT_EQ(testsupport::messages()[1].text, QStringLiteral("Create ") + made + QStringLiteral("?"));
+    EXPECT_EQ(testsupport::messages()[1].text,
+              QStringLiteral("Create ") + made + QStringLiteral("?"));
     EXPECT_EQ(testsupport::messages()[1].title, QStringLiteral("Confirm"));
     testsupport::answerCancel();
     w.MakeDir_Click();
@@ -147,14 +150,17 @@ TEST_F(DownloadWindow, SystemDriveRootIsMarkedRedAndNewFoldersAreMade)
 
 TEST_F(DownloadWindow, PointerHintsWidenTheFolderListAndHideTheAlert)
 {
-    KRPPresentVX300Data& w = Forms::KRPPresentVX300Data();
+    KRPPresentVX300Data &w = Forms::KRPPresentVX300Data();
     EXPECT_EQ(twips(w.OutFolders->maximumWidth()), twips(ui::toPixelsX(1695)));
-    struct Case { QWidget* over; int widthTwips; };
-    const Case cases[] = {
-        {w.OutFolders, 5000}, {w.DLAll, 5000}, {w.KRPDataDetail, 5000}, {w.MakeDir, 1695},
-        {w.OutFolders, 5000}, {w.FFiles, 1695}, {w.OutFolders, 5000}, {&w, 1695},
+    struct Case {
+        QWidget *over;
+        int widthTwips;
     };
-    for (const Case& c : cases) {
+    const Case cases[] = {
+        {w.OutFolders, 5000}, {w.DLAll, 5000},  {w.KRPDataDetail, 5000}, {w.MakeDir, 1695},
+        {w.OutFolders, 5000}, {w.FFiles, 1695}, {w.OutFolders, 5000},    {&w, 1695},
+    };
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.over->objectName().toStdString());
         w.txtDing->show();
         w.MouseMove(c.over);
@@ -164,10 +170,10 @@ TEST_F(DownloadWindow, PointerHintsWidenTheFolderListAndHideTheAlert)
     // The hints follow real pointer moves: over the list's own area.
     w.Show();
     w.txtDing->show();
-    QWidget* area = w.OutFolders->viewport();
+    QWidget *area = w.OutFolders->viewport();
     const QPoint at(2, 2);
-    QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(area->mapToGlobal(at)), Qt::NoButton, Qt::NoButton,
-                     Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(area->mapToGlobal(at)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(area, &move);
     EXPECT_EQ(w.OutFolders->maximumWidth(), ui::toPixelsX(5000));
     EXPECT_FALSE(w.txtDing->isVisibleTo(&w));
@@ -175,16 +181,19 @@ TEST_F(DownloadWindow, PointerHintsWidenTheFolderListAndHideTheAlert)
 
 TEST_F(DownloadWindow, DownloadLogAsksToDownloadAgainOnlyAfterAFailure)
 {
-    platform::clock::VirtualClock clock;  // the 2-second pause after the message
+    platform::clock::VirtualClock clock; // the 2-second pause after the message
     platform::clock::ScopedClock scoped(clock);
-    struct Case { QStringList lines; bool again; };
+    struct Case {
+        QStringList lines;
+        bool again;
+    };
     const QString ok = common::downloadLogLine(0, Paths::join(site, QStringLiteral("00001.VXZ")));
     const Case cases[] = {
         {{ok, common::downloadLogLine(0, Paths::join(site, QStringLiteral("00002.VXZ")))}, false},
         {{ok, common::downloadLogLine(4, QStringLiteral("2"))}, true},
         {{QStringLiteral("No reply -----> Event # 3")}, true},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.lines.join(QLatin1Char('|')).toStdString());
         QFile f(common::downloadLogPath());
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -196,13 +205,16 @@ TEST_F(DownloadWindow, DownloadLogAsksToDownloadAgainOnlyAfterAFailure)
         comms::Show_Download_Log(shown);
         EXPECT_EQ(shown, QStringLiteral("Y"));
         ASSERT_EQ(testsupport::messages().size(), 1u);
-        const auto& m = testsupport::messages()[0];
+        const auto &m = testsupport::messages()[0];
         EXPECT_EQ(m.title, QStringLiteral("Important"));
-        EXPECT_EQ(m.text.startsWith(QStringLiteral("Please download again.\r\n\r\nStart of Summary\r\n\r\n")), c.again);
+        EXPECT_EQ(m.text.startsWith(
+                      QStringLiteral("Please download again.\r\n\r\nStart of Summary\r\n\r\n")),
+                  c.again);
         if (!c.again) {
             EXPECT_TRUE(m.text.startsWith(QStringLiteral("Start of Summary\r\n\r\n")));
         }
-        for (const QString& line : c.lines) EXPECT_TRUE(m.text.contains(line + QStringLiteral("\r\n")));
+        for (const QString &line : c.lines)
+            EXPECT_TRUE(m.text.contains(line + QStringLiteral("\r\n")));
         EXPECT_TRUE(m.text.endsWith(QStringLiteral("\r\n\r\nEnd of Summary")));
     }
 }
@@ -210,17 +222,17 @@ TEST_F(DownloadWindow, DownloadLogAsksToDownloadAgainOnlyAfterAFailure)
 TEST_F(DownloadWindow, ModemLinkHandsTheCallToTheAddressBook)
 {
     QDir().mkpath(platform::fs::Paths::programFolder());
-    ASSERT_TRUE(startup::Check_DB());  // the address book lists its rows from KRPCONFIG.mdb
+    ASSERT_TRUE(startup::Check_DB()); // the address book lists its rows from KRPCONFIG.mdb
     common::Settings_Cache.comType = QStringLiteral("Modem");
     vxsim::PtyServer server;
     ASSERT_TRUE(server.start());
     const QString device = QString::fromStdString(server.slavePath());
     serial::CommPort::setDeviceResolver([device](int) { return device; });
-    KRPPresentVX300Data& w = Forms::KRPPresentVX300Data();
-    KRPDialog& dlg = Forms::KRPDialog();
+    KRPPresentVX300Data &w = Forms::KRPPresentVX300Data();
+    KRPDialog &dlg = Forms::KRPDialog();
 
     w.Connect_Graph();
-    KRPAddressBook& book = Forms::KRPAddressBook();
+    KRPAddressBook &book = Forms::KRPAddressBook();
     EXPECT_TRUE(book.Visible());
     EXPECT_EQ(book.DLorRCorFU->text(), QStringLiteral("DL"));
     EXPECT_FALSE(book.DLorRCorFU->isVisibleTo(&book));
@@ -252,7 +264,7 @@ TEST_F(DownloadWindow, WatchdogHangsUpAfterSevenMinuteBoundariesAndClosesTheActi
     const QString device = QString::fromStdString(server.slavePath());
     serial::CommPort::setDeviceResolver([device](int) { return device; });
     common::Settings_Cache.comType = QStringLiteral("Serial");
-    KRPDialog& dlg = Forms::KRPDialog();
+    KRPDialog &dlg = Forms::KRPDialog();
 
     // 12:00:10 to 12:06:59 crosses 6 minute boundaries: no hang-up.
     ASSERT_TRUE(dlg.VXInstrument->setPortOpen(true));
@@ -290,19 +302,20 @@ TEST_F(DownloadWindow, EveryWayOutClosesThePort)
         serial::CommPort other;
         return other.setPortOpen(true);
     };
-    const std::pair<const char*, std::function<void(KRPPresentVX300Data&)>> waysOut[] = {
-        {"configuration button", [](KRPPresentVX300Data& w) {
+    const std::pair<const char *, std::function<void(KRPPresentVX300Data &)>> waysOut[] = {
+        {"configuration button",
+         [](KRPPresentVX300Data &w) {
              // The configuration window's own connection finds no port configured here.
              testsupport::answerButton(platform::dialogs::vbOK);
              w.Command2_Click();
              testsupport::clearMessages();
          }},
-        {"unload", [](KRPPresentVX300Data& w) { w.Unload(); }},
-        {"program end", [](KRPPresentVX300Data&) { ui::Forms::unloadAll(); }},
+        {"unload", [](KRPPresentVX300Data &w) { w.Unload(); }},
+        {"program end", [](KRPPresentVX300Data &) { ui::Forms::unloadAll(); }},
     };
-    for (const auto& [name, leave] : waysOut) {
+    for (const auto &[name, leave] : waysOut) {
         SCOPED_TRACE(name);
-        KRPPresentVX300Data& w = Forms::KRPPresentVX300Data();
+        KRPPresentVX300Data &w = Forms::KRPPresentVX300Data();
         w.Show();
         ASSERT_TRUE(Forms::KRPDialog().VXInstrument->setPortOpen(true));
         ASSERT_FALSE(deviceIsFree());
@@ -323,11 +336,11 @@ void settle()
 
 // The link window shown over the download window, the focus on its Abort
 // button; the user has just gone to the download window.
-KRPDialog& linkWindowOverDownloadWindow()
+KRPDialog &linkWindowOverDownloadWindow()
 {
-    KRPPresentVX300Data& downloads = Forms::KRPPresentVX300Data();
+    KRPPresentVX300Data &downloads = Forms::KRPPresentVX300Data();
     downloads.Show();
-    KRPDialog& dlg = Forms::KRPDialog();
+    KRPDialog &dlg = Forms::KRPDialog();
     dlg.Show();
     dlg.Abort->setFocus();
     settle();
@@ -339,9 +352,9 @@ TEST_F(DownloadWindow, FocusMovedOffAbortByTheUserBringsTheLinkWindowBack)
 {
     const std::pair<Qt::FocusReason, bool> moves[] = {
         {Qt::TabFocusReason, true}, {Qt::MouseFocusReason, true}, {Qt::OtherFocusReason, false}};
-    for (const auto& [reason, comesBack] : moves) {
+    for (const auto &[reason, comesBack] : moves) {
         SCOPED_TRACE(reason);
-        KRPDialog& dlg = linkWindowOverDownloadWindow();
+        KRPDialog &dlg = linkWindowOverDownloadWindow();
         QFocusEvent out(QEvent::FocusOut, reason);
         QApplication::sendEvent(dlg.Abort, &out);
         settle();
@@ -356,13 +369,13 @@ TEST_F(DownloadWindow, FocusMovedOffAbortByTheUserBringsTheLinkWindowBack)
 // nothing it schedules acts once the window is gone.
 TEST_F(DownloadWindow, LinkWindowGoesWithTheFocusOnAbort)
 {
-    const std::pair<const char*, std::function<void()>> waysOut[] = {
+    const std::pair<const char *, std::function<void()>> waysOut[] = {
         {"unload", [] { Forms::KRPDialog().Unload(); }},
         {"program end", [] { ui::Forms::destroyAll(); }},
     };
-    for (const auto& [name, leave] : waysOut) {
+    for (const auto &[name, leave] : waysOut) {
         SCOPED_TRACE(name);
-        KRPDialog& dlg = linkWindowOverDownloadWindow();
+        KRPDialog &dlg = linkWindowOverDownloadWindow();
         ASSERT_EQ(QApplication::focusWidget(), dlg.Abort.data());
         const QPointer<QPushButton> abort(dlg.Abort);
         const QPointer<KRPDialog> window(&dlg);

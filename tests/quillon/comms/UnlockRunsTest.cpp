@@ -106,7 +106,7 @@ public:
         calls << QStringLiteral("read ") + partName(part);
         const auto kind = part == comms::ConfigPart::Main    ? instrument::RecordKind::Main
                           : part == comms::ConfigPart::Modem ? instrument::RecordKind::Modem
-                                                              : instrument::RecordKind::Flash;
+                                                             : instrument::RecordKind::Flash;
         return instrument::readRecord(line_, kind, {}).outcome == instrument::ReadOutcome::Accepted;
     }
     void showRecord(comms::ConfigPart part) override

@@ -1,7 +1,7 @@
 // The firmware updater's states and its request for the instrument's upload
 // mode, against a small device on a real pseudo-terminal in virtual time.
-#include "quillon/instrument/KRPUpdater.h"
 #include "quillon/comms/KRPDialog.h"
+#include "quillon/instrument/KRPUpdater.h"
 
 #include "common/EventRecord.h"
 #include "common/LinkBuffers.h"
@@ -17,17 +17,19 @@
 
 namespace {
 
-constexpr const char* Request = "DAI00000\r\n";
+constexpr const char *Request = "DAI00000\r\n";
 
 // An instrument's boot loader: counts the requests for the upload mode and,
 // from the answerAt-th on (0: never), answers that it waits for the file.
 class BootLoader : public vxsim::Device {
 public:
-    std::vector<vxsim::Reply> receive(const std::uint8_t* data, std::size_t n, std::int64_t ms) override
+    std::vector<vxsim::Reply> receive(const std::uint8_t *data, std::size_t n,
+                                      std::int64_t ms) override
     {
-        got.append(reinterpret_cast<const char*>(data), n);
+        got.append(reinterpret_cast<const char *>(data), n);
         std::vector<vxsim::Reply> out;
-        for (std::size_t at = got.find(Request, counted); at != std::string::npos; at = got.find(Request, counted)) {
+        for (std::size_t at = got.find(Request, counted); at != std::string::npos;
+             at = got.find(Request, counted)) {
             counted = at + std::char_traits<char>::length(Request);
             times.push_back(ms);
             if (answerAt > 0 && int(times.size()) == answerAt) {
@@ -37,15 +39,16 @@ public:
                 const std::string report = "Program=ok\r\n";
                 out.push_back({vxsim::Bytes(report.begin(), report.end()), 3});
             }
-            if (dropAt > 0 && int(times.size()) == dropAt) out.push_back({{}, 0.3, true, 0});
+            if (dropAt > 0 && int(times.size()) == dropAt)
+                out.push_back({{}, 0.3, true, 0});
         }
         return out;
     }
     int answerAt = 0;
-    int dropAt = 0;  // the line goes at this request (0: never)
+    int dropAt = 0; // the line goes at this request (0: never)
     std::string got;
     std::size_t counted = 0;
-    std::vector<std::int64_t> times;  // of each request
+    std::vector<std::int64_t> times; // of each request
 };
 
 class Updater : public ::testing::Test {
@@ -66,23 +69,33 @@ protected:
     void TearDown() override
     {
         ui::Forms::unloadAll();
-        if (sim) sim->stop();
+        if (sim)
+            sim->stop();
     }
-    template <class F> auto loader(F&& f) { return sim->server->with<BootLoader>(std::forward<F>(f)); }
+    template <class F> auto loader(F &&f)
+    {
+        return sim->server->with<BootLoader>(std::forward<F>(f));
+    }
 
     std::unique_ptr<vxsim::SimSession> sim;
 };
 
 TEST_F(Updater, DisplayFunctionsShowsEachStateOrSaysItIsNotSpecified)
 {
-    KRPUpdater& w = Forms::KRPUpdater();
-    struct Case { common::Language language; QString state, status; };
-    const Case cases[] = {
-        {common::Language::English, QStringLiteral("GraphUnlocked"), QStringLiteral("Graph is unlocked")},
-        {common::Language::English, QStringLiteral("FirmConf"), QStringLiteral("Select Graph location")},
-        {common::Language::German, QStringLiteral("GraphUnlocked"), QStringLiteral("Das Gerät ist entsperrt")},
+    KRPUpdater &w = Forms::KRPUpdater();
+    struct Case {
+        common::Language language;
+        QString state, status;
     };
-    for (const Case& c : cases) {
+    const Case cases[] = {
+        {common::Language::English, QStringLiteral("GraphUnlocked"),
+         QStringLiteral("Graph is unlocked")},
+        {common::Language::English, QStringLiteral("FirmConf"),
+         QStringLiteral("Select Graph location")},
+        {common::Language::German, QStringLiteral("GraphUnlocked"),
+         QStringLiteral("Das Gerät ist entsperrt")},
+    };
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.state.toStdString());
         common::setTableLanguage(c.language);
         w.Display_Functions(c.state);
@@ -99,16 +112,18 @@ TEST_F(Updater, TheRequestRepeatsEverySecondUntilTheInstrumentWaitsForTheFile)
 {
     start(3);
     Forms::KRPUpdater().Display_Functions(QStringLiteral("GraphUnlocked"));
-    testsupport::answerButton(platform::dialogs::vbOK);  // the instrument's report
+    testsupport::answerButton(platform::dialogs::vbOK); // the instrument's report
     Forms::KRPUpdater().InstructULVX300();
-    const auto times = loader([](BootLoader& d) { return d.times; });
+    const auto times = loader([](BootLoader &d) { return d.times; });
     ASSERT_EQ(times.size(), 3u);
     std::string three;
-    for (int i = 0; i < 3; ++i) three += Request;
-    const std::string got = loader([](BootLoader& d) { return d.got; });
+    for (int i = 0; i < 3; ++i)
+        three += Request;
+    const std::string got = loader([](BootLoader &d) { return d.got; });
     EXPECT_EQ(got.substr(0, three.size()), three);
     EXPECT_EQ(got.substr(three.size(), 11), "\r\nMRS0000\r\n") << "the call ends after the report";
-    for (std::size_t i = 1; i < times.size(); ++i) EXPECT_NEAR(times[i] - times[i - 1], 1000, 100);
+    for (std::size_t i = 1; i < times.size(); ++i)
+        EXPECT_NEAR(times[i] - times[i - 1], 1000, 100);
     EXPECT_EQ(common::Abort_Flag, QStringLiteral("No"));
     EXPECT_TRUE(testsupport::messages().back().text.startsWith(QStringLiteral("Program=ok")));
     EXPECT_FALSE(Forms::KRPDialog().VXInstrument->portOpen()) << "the call ends after the report";
@@ -118,13 +133,15 @@ TEST_F(Updater, TheRequestRepeatsEverySecondUntilTheInstrumentWaitsForTheFile)
 TEST_F(Updater, AbortClosesThePortAndGoesBackToChoosingTheLink)
 {
     start(0);
-    sim->during([this] { return loader([](BootLoader& d) { return d.times.size(); }) >= 2; },
+    sim->during([this] { return loader([](BootLoader &d) { return d.times.size(); }) >= 2; },
                 [] { Forms::KRPDialog().Abort_Click(); });
     Forms::KRPUpdater().InstructULVX300();
     EXPECT_EQ(common::Abort_Flag, QStringLiteral("Yes"));
-    EXPECT_EQ(ui::formIfLoaded<KRPDialog>(), nullptr) << "Abort unloads the link window, its port closed";
-    EXPECT_TRUE(Forms::KRPUpdater().txtStatus->text().endsWith(QStringLiteral("Select Graph location")));
-    const std::size_t sent = loader([](BootLoader& d) { return d.times.size(); });
+    EXPECT_EQ(ui::formIfLoaded<KRPDialog>(), nullptr)
+        << "Abort unloads the link window, its port closed";
+    EXPECT_TRUE(
+        Forms::KRPUpdater().txtStatus->text().endsWith(QStringLiteral("Select Graph location")));
+    const std::size_t sent = loader([](BootLoader &d) { return d.times.size(); });
     EXPECT_GE(sent, 2u);
     EXPECT_LE(sent, 3u);
 }
@@ -132,11 +149,12 @@ TEST_F(Updater, AbortClosesThePortAndGoesBackToChoosingTheLink)
 TEST_F(Updater, ACarrierLostBeforeTheAnswerAlsoGoesBackToChoosingTheLink)
 {
     start(0, 2);
-    testsupport::answerButton(platform::dialogs::vbOK);  // the link window reports the lost carrier
+    testsupport::answerButton(platform::dialogs::vbOK); // the link window reports the lost carrier
     Forms::KRPUpdater().InstructULVX300();
     EXPECT_FALSE(Forms::KRPDialog().VXInstrument->portOpen());
-    EXPECT_TRUE(Forms::KRPUpdater().txtStatus->text().endsWith(QStringLiteral("Select Graph location")));
-    EXPECT_EQ(loader([](BootLoader& d) { return d.times.size(); }), 2u);
+    EXPECT_TRUE(
+        Forms::KRPUpdater().txtStatus->text().endsWith(QStringLiteral("Select Graph location")));
+    EXPECT_EQ(loader([](BootLoader &d) { return d.times.size(); }), 2u);
 }
 
 } // namespace

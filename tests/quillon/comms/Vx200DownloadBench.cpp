@@ -9,9 +9,9 @@
 // the answer on the line rounded up to the 3 s collection poll, plus the one
 // poll that finds the prompt in.
 
+#include "link/vx200/Vx200Dialogue.h"
 #include "quillon/comms/KRPDialog.h"
 #include "quillon/comms/KRPPresentVX200Data.h"
-#include "link/vx200/Vx200Dialogue.h"
 
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
@@ -34,28 +34,30 @@ namespace {
 constexpr int Events = 5;
 constexpr double CollectionPoll = 3;
 
-double neededSeconds(const QString& command, std::size_t answerBytes, int baud)
+double neededSeconds(const QString &command, std::size_t answerBytes, int baud)
 {
     double wake = 0;
-    for (const auto& step : vx200::WakePass) wake += step.pauseSeconds;
+    for (const auto &step : vx200::WakePass)
+        wake += step.pauseSeconds;
     wake *= vx200::WakePasses;
     const double echoWait = 1;
     const double typing = 0.25 * command.size();
     const double line = answerBytes * 10.0 / baud;
-    return wake + echoWait + typing + std::ceil(line / CollectionPoll) * CollectionPoll + CollectionPoll;
+    return wake + echoWait + typing + std::ceil(line / CollectionPoll) * CollectionPoll +
+           CollectionPoll;
 }
 
-void run(int baud, const QString& folder)
+void run(int baud, const QString &folder)
 {
     std::size_t answer = 0;
     auto device = std::make_unique<vxsim::Vx200Instrument>();
     device->addNumberedEvents(Events);
-    answer = 6 + device->events.front().record.size() + 4;  // "\r\nOK\r\n", the record, the prompt
+    answer = 6 + device->events.front().record.size() + 4; // "\r\nOK\r\n", the record, the prompt
     vxsim::PtyServer server(nullptr, baud, std::move(device));
     server.start();
     const QString path = QString::fromStdString(server.slavePath());
     serial::CommPort::setDeviceResolver([path](int) { return path; });
-    auto& c = common::Settings_Cache;
+    auto &c = common::Settings_Cache;
     c.comType = QStringLiteral("Serial");
     c.comPort = QStringLiteral("1");
     c.comSpeed = QString::number(baud);
@@ -65,11 +67,12 @@ void run(int baud, const QString& folder)
         std::printf("%6d baud: the directory read failed\n", baud);
         return;
     }
-    KRPPresentVX200Data& w = Forms::KRPPresentVX200Data();
+    KRPPresentVX200Data &w = Forms::KRPPresentVX200Data();
     w.lstfolders->setPath(folder);
     double worst = 0;
     for (int row = 1; row <= Events; ++row) {
-        for (int r = 1; r <= Events; ++r) w.KRPDataDetail->setTextMatrix(r, 0, r == row ? QStringLiteral("X") : QString());
+        for (int r = 1; r <= Events; ++r)
+            w.KRPDataDetail->setTextMatrix(r, 0, r == row ? QStringLiteral("X") : QString());
         const QString command = vx200::downloadCommand(w.KRPDataDetail->TextMatrix(row, 1));
         QElapsedTimer t;
         t.start();
@@ -77,18 +80,19 @@ void run(int baud, const QString& folder)
         const double took = t.nsecsElapsed() / 1e9;
         const double need = neededSeconds(command, answer, baud);
         worst = std::max(worst, took / need);
-        std::printf("%6d baud, event %d (%zu bytes): %6.2f s, need %6.2f s, %.3f of it%s\n", baud, row, answer, took,
-                    need, took / need, w.KRPDataDetail->TextMatrix(row, 0).isEmpty() ? "" : "  NOT SAVED");
+        std::printf("%6d baud, event %d (%zu bytes): %6.2f s, need %6.2f s, %.3f of it%s\n", baud,
+                    row, answer, took, need, took / need,
+                    w.KRPDataDetail->TextMatrix(row, 0).isEmpty() ? "" : "  NOT SAVED");
     }
     std::printf("%6d baud: worst %.3f of the need (aim: at most 1.05)\n", baud, worst);
-    common::Settings_Cache.comType = QStringLiteral("Other");  // no closing message
+    common::Settings_Cache.comType = QStringLiteral("Other"); // no closing message
     ui::Forms::unloadAll();
     server.stop();
 }
 
 } // namespace
 
-int main(int argc, char** argv)
+int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -18,10 +18,10 @@
 #include "platform/settings/Settings.h"
 #include "platform/ui/VbTimer.h"
 #include "sim/SimSession.h"
-#include "support/CaseSandbox.h"
-#include "tests/quillon/comms/LinkWindowSim.h"
 #include "sim/Vx200Instrument.h"
+#include "support/CaseSandbox.h"
 #include "support/QtTestSupport.h"
+#include "tests/quillon/comms/LinkWindowSim.h"
 #include "vxfile/fixture/Vx200Fixture.h"
 
 #include <QDir>
@@ -43,22 +43,23 @@ using vxsim::Vx200Instrument;
 
 class Vx200DownloadE2E : public ::testing::Test {
 protected:
-    void start(int events, std::function<void(Vx200Instrument&)> script = {})
+    void start(int events, std::function<void(Vx200Instrument &)> script = {})
     {
         settingstest::useCaseRoot(QStringLiteral("e2e-"));
         QDir(Paths::root()).removeRecursively();
         dest = Paths::join(Paths::root(), QStringLiteral("Site1"));
         QDir().mkpath(dest);
         sim = std::make_unique<vxsim::SimSession>(std::make_unique<Vx200Instrument>());
-        sim->server->with<Vx200Instrument>([&](Vx200Instrument& in) {
+        sim->server->with<Vx200Instrument>([&](Vx200Instrument &in) {
             in.name = "NORTH QUARRY";
             in.addNumberedEvents(events);
-            if (script) script(in);
+            if (script)
+                script(in);
             return 0;
         });
         testsupport::hostOnLinkWindow(*sim);
         ASSERT_TRUE(sim->start());
-        auto& c = common::Settings_Cache;
+        auto &c = common::Settings_Cache;
         c.comType = QStringLiteral("Serial");
         c.comPort = QStringLiteral("1");
         c.comSpeed = QStringLiteral("9600");
@@ -66,27 +67,29 @@ protected:
         c.VXType = QStringLiteral("VX200");
         c.Units = QStringLiteral("IN");
         common::Abort_Flag = QStringLiteral("No");
-        platform::settings::SaveSetting(QStringLiteral("Quillon"), QStringLiteral("Ports"), QStringLiteral("Trace"),
-                                        tracePath());
+        platform::settings::SaveSetting(QStringLiteral("Quillon"), QStringLiteral("Ports"),
+                                        QStringLiteral("Trace"), tracePath());
     }
 
     void TearDown() override { finish(); }
     void finish()
     {
         common::setTableLanguage(common::Language::English);
-        if (ui::formIfLoaded<KRPPresentVX200Data>()) testsupport::answerButton(platform::dialogs::vbOK);  // "Please turn the unit OFF."
+        if (ui::formIfLoaded<KRPPresentVX200Data>())
+            testsupport::answerButton(platform::dialogs::vbOK); // "Please turn the unit OFF."
         ui::Forms::unloadAll();
-        if (sim) sim->stop();
+        if (sim)
+            sim->stop();
     }
 
     // The contact command of the browser, with the user's OK once the
     // instrument is ready; the download window it opens, its files going to
     // the test's folder.
-    KRPPresentVX200Data& contact()
+    KRPPresentVX200Data &contact()
     {
         testsupport::answerButton(platform::dialogs::vbOK);
         Forms::KRPPresentVX200().Toolbar1_ButtonClick(KRPPresentVX200::ContactButton);
-        KRPPresentVX200Data* w = ui::formIfLoaded<KRPPresentVX200Data>();
+        KRPPresentVX200Data *w = ui::formIfLoaded<KRPPresentVX200Data>();
         EXPECT_TRUE(w && w->Visible());
         if (w) {
             EXPECT_TRUE(w->lstfolders->setPath(dest));
@@ -94,36 +97,49 @@ protected:
         return Forms::KRPPresentVX200Data();
     }
 
-    template <class F> auto instrument(F&& fn) { return sim->server->with<Vx200Instrument>(std::forward<F>(fn)); }
+    template <class F> auto instrument(F &&fn)
+    {
+        return sim->server->with<Vx200Instrument>(std::forward<F>(fn));
+    }
     // The whole download commands the instrument ran, in order (a line typed
     // only in part is run too, by the CR that begins the next try).
     std::vector<std::string> downloads()
     {
-        return instrument([](Vx200Instrument& in) {
+        return instrument([](Vx200Instrument &in) {
             std::vector<std::string> out;
-            for (const auto& c : in.commands())
-                if (c.line.rfind("OUTD ", 0) == 0 && c.line.size() == 13) out.push_back(c.line);
+            for (const auto &c : in.commands())
+                if (c.line.rfind("OUTD ", 0) == 0 && c.line.size() == 13)
+                    out.push_back(c.line);
             return out;
         });
     }
-    static std::string outd(int n) { return "OUTD " + Vx200Instrument::listedName("EVENT00" + std::to_string(n)); }
+    static std::string outd(int n)
+    {
+        return "OUTD " + Vx200Instrument::listedName("EVENT00" + std::to_string(n));
+    }
 
-    QStringList files() const { return QDir(dest).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
-    static QStringList marks(const KRPPresentVX200Data& w)
+    QStringList files() const
+    {
+        return QDir(dest).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+    static QStringList marks(const KRPPresentVX200Data &w)
     {
         QStringList m;
-        for (int r = 1; r < w.KRPDataDetail->Rows(); ++r) m << w.KRPDataDetail->TextMatrix(r, 0);
+        for (int r = 1; r < w.KRPDataDetail->Rows(); ++r)
+            m << w.KRPDataDetail->TextMatrix(r, 0);
         return m;
     }
 
     // The message that ends a run which did not store every event asked
     // for: each event left with why.
-    static QString notDownloaded(const QStringList& events)
+    static QString notDownloaded(const QStringList &events)
     {
-        return QStringLiteral("These events were not downloaded; they stay marked and must be downloaded again:\n")
-               + events.join(QLatin1Char('\n'));
+        return QStringLiteral("These events were not downloaded; they stay marked and must be "
+                              "downloaded again:\n") +
+               events.join(QLatin1Char('\n'));
     }
-    static void expectNotDownloaded(const platform::dialogs::DialogRecord& m, const QStringList& events)
+    static void expectNotDownloaded(const platform::dialogs::DialogRecord &m,
+                                    const QStringList &events)
     {
         EXPECT_EQ(m.text.toStdString(), notDownloaded(events).toStdString());
         EXPECT_EQ(m.title, QStringLiteral("Download incomplete"));
@@ -131,7 +147,7 @@ protected:
     }
     // Closing the window on a serial link: the title says whether every
     // event asked for was stored.
-    void closeWindow(KRPPresentVX200Data& w, const QString& title)
+    void closeWindow(KRPPresentVX200Data &w, const QString &title)
     {
         testsupport::clearMessages();
         testsupport::answerButton(platform::dialogs::vbOK);
@@ -144,15 +160,16 @@ protected:
 
     // The file holds the instrument's reply less its first 6 characters:
     // the record, the prompt, then CR LF; the VX200 reader reads the event.
-    void expectEventFile(const QString& file, int number)
+    void expectEventFile(const QString &file, int number)
     {
         SCOPED_TRACE(file.toStdString());
         const fx::Vx200Event e = fx::numberedVx200Event(number);
         const fx::Bytes record = fx::vx200Record(e);
         QFile f(Paths::join(dest, file));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        EXPECT_EQ(f.readAll(), QByteArray(reinterpret_cast<const char*>(record.data()), qsizetype(record.size()))
-                                   + "TQD>\r\n");
+        EXPECT_EQ(f.readAll(), QByteArray(reinterpret_cast<const char *>(record.data()),
+                                          qsizetype(record.size())) +
+                                   "TQD>\r\n");
         common::Current_File = f.fileName();
         common::Summary_Only = QStringLiteral("No");
         common::Gain_Changed = QStringLiteral("No");
@@ -174,18 +191,23 @@ protected:
     {
         QFile f(tracePath());
         EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-        static const QRegularExpression written(
-            QStringLiteral(R"(^\d{4}-\d\d-\d\d (\d\d:\d\d:\d\d\.\d{3}) \S+ > \d+ bytes  ([0-9a-f ]+?)  \|)"));
+        static const QRegularExpression written(QStringLiteral(
+            R"(^\d{4}-\d\d-\d\d (\d\d:\d\d:\d\d\.\d{3}) \S+ > \d+ bytes  ([0-9a-f ]+?)  \|)"));
         std::vector<Write> out;
-        for (const QByteArray& line : f.readAll().split('\n')) {
+        for (const QByteArray &line : f.readAll().split('\n')) {
             const QRegularExpressionMatch m = written.match(QString::fromUtf8(line));
             if (m.hasMatch())
-                out.push_back({QTime::fromString(m.captured(1), QStringLiteral("HH:mm:ss.zzz")).msecsSinceStartOfDay(),
+                out.push_back({QTime::fromString(m.captured(1), QStringLiteral("HH:mm:ss.zzz"))
+                                   .msecsSinceStartOfDay(),
                                m.captured(2)});
         }
         return out;
     }
-    QString tracePath() const { return Paths::join(qEnvironmentVariable("QUILLON_TEST_SANDBOX"), QStringLiteral("port.trace")); }
+    QString tracePath() const
+    {
+        return Paths::join(qEnvironmentVariable("QUILLON_TEST_SANDBOX"),
+                           QStringLiteral("port.trace"));
+    }
 
     QString dest;
     std::unique_ptr<vxsim::SimSession> sim;
@@ -195,9 +217,9 @@ TEST_F(Vx200DownloadE2E, ContactFillsTheGridInBothFirmwareLanguages)
 {
     for (auto firmware : {Vx200Instrument::Firmware::English, Vx200Instrument::Firmware::French}) {
         SCOPED_TRACE(firmware == Vx200Instrument::Firmware::French ? "French" : "English");
-        start(3, [firmware](Vx200Instrument& in) { in.firmware = firmware; });
-        KRPPresentVX200Data& w = contact();
-        const auto& m = testsupport::messages();
+        start(3, [firmware](Vx200Instrument &in) { in.firmware = firmware; });
+        KRPPresentVX200Data &w = contact();
+        const auto &m = testsupport::messages();
         ASSERT_FALSE(m.empty());
         EXPECT_EQ(m[0].text, QStringLiteral("When graph is in ready state, click OK."));
         EXPECT_EQ(m[0].title, QStringLiteral("Power on the graph"));
@@ -207,8 +229,10 @@ TEST_F(Vx200DownloadE2E, ContactFillsTheGridInBothFirmwareLanguages)
         EXPECT_EQ(w.EventCount->text(), QStringLiteral("3"));
         ASSERT_EQ(w.KRPDataDetail->Rows(), 4);
         for (int r = 1; r <= 3; ++r) {
-            const auto listed = instrument([r](Vx200Instrument& in) { return in.events[size_t(r - 1)]; });
-            EXPECT_EQ(w.KRPDataDetail->TextMatrix(r, 1).toStdString(), Vx200Instrument::listedName(listed.name));
+            const auto listed =
+                instrument([r](Vx200Instrument &in) { return in.events[size_t(r - 1)]; });
+            EXPECT_EQ(w.KRPDataDetail->TextMatrix(r, 1).toStdString(),
+                      Vx200Instrument::listedName(listed.name));
             EXPECT_EQ(w.KRPDataDetail->TextMatrix(r, 2).toStdString(), listed.date);
             EXPECT_EQ(w.KRPDataDetail->TextMatrix(r, 3).toStdString(), listed.time);
         }
@@ -221,8 +245,11 @@ TEST_F(Vx200DownloadE2E, ContactFillsTheGridInBothFirmwareLanguages)
 TEST_F(Vx200DownloadE2E, AllEventsAreSavedAndASecondRunGetsNewNames)
 {
     start(3);
-    KRPPresentVX200Data& w = contact();
-    instrument([](Vx200Instrument& in) { in.clearRecord(); return 0; });
+    KRPPresentVX200Data &w = contact();
+    instrument([](Vx200Instrument &in) {
+        in.clearRecord();
+        return 0;
+    });
     testsupport::clearMessages();
     testsupport::answerButton(platform::dialogs::vbOK);
     w.DLAll_Click();
@@ -233,10 +260,11 @@ TEST_F(Vx200DownloadE2E, AllEventsAreSavedAndASecondRunGetsNewNames)
     EXPECT_EQ(Forms::KRPDialog().Caption(), QStringLiteral("VX200 - Quillon Communications"));
     EXPECT_EQ(downloads(), (std::vector<std::string>{outd(1), outd(2), outd(3)}));
     EXPECT_EQ(files(), QStringList({"EVENT001.VXB", "EVENT002.VXB", "EVENT003.VXB"}));
-    for (int n = 1; n <= 3; ++n) expectEventFile(QStringLiteral("EVENT00%1.VXB").arg(n), n);
+    for (int n = 1; n <= 3; ++n)
+        expectEventFile(QStringLiteral("EVENT00%1.VXB").arg(n), n);
     EXPECT_EQ(marks(w), QStringList(3, QString()));
     EXPECT_FALSE(Forms::KRPDialog().Visible());
-    EXPECT_TRUE(w.isLoaded());  // a serial link stays up
+    EXPECT_TRUE(w.isLoaded()); // a serial link stays up
 
     // Before each command the wake-up, CR, LF, CR, LF a quarter second
     // apart, then a quarter second later the command's first try.
@@ -245,18 +273,22 @@ TEST_F(Vx200DownloadE2E, AllEventsAreSavedAndASecondRunGetsNewNames)
     int wakeUps = 0;
     for (std::size_t i = 0; i + wake.size() <= out.size(); ++i) {
         bool match = true;
-        for (qsizetype k = 0; k < wake.size(); ++k) match = match && out[i + size_t(k)].hex == wake[k];
-        if (!match) continue;
+        for (qsizetype k = 0; k < wake.size(); ++k)
+            match = match && out[i + size_t(k)].hex == wake[k];
+        if (!match)
+            continue;
         ++wakeUps;
-        for (std::size_t k = 1; k < size_t(wake.size()); ++k) EXPECT_EQ(out[i + k].ms - out[i + k - 1].ms, 250) << i;
-        EXPECT_EQ(out[i + size_t(wake.size())].hex, QStringLiteral("4f")) << i;  // "OUTD" is being typed
+        for (std::size_t k = 1; k < size_t(wake.size()); ++k)
+            EXPECT_EQ(out[i + k].ms - out[i + k - 1].ms, 250) << i;
+        EXPECT_EQ(out[i + size_t(wake.size())].hex, QStringLiteral("4f"))
+            << i; // "OUTD" is being typed
     }
     EXPECT_EQ(wakeUps, 3);
 
     testsupport::answerButton(platform::dialogs::vbOK);
     w.DLAll_Click();
-    EXPECT_EQ(files(), QStringList({"EVENT001(1).VXB", "EVENT001.VXB", "EVENT002(1).VXB", "EVENT002.VXB",
-                                    "EVENT003(1).VXB", "EVENT003.VXB"}));
+    EXPECT_EQ(files(), QStringList({"EVENT001(1).VXB", "EVENT001.VXB", "EVENT002(1).VXB",
+                                    "EVENT002.VXB", "EVENT003(1).VXB", "EVENT003.VXB"}));
     expectEventFile(QStringLiteral("EVENT002(1).VXB"), 2);
     EXPECT_EQ(testsupport::messages().size(), 2u);
 }
@@ -264,10 +296,10 @@ TEST_F(Vx200DownloadE2E, AllEventsAreSavedAndASecondRunGetsNewNames)
 TEST_F(Vx200DownloadE2E, SelectedRowsAloneAreAskedFor)
 {
     start(5);
-    KRPPresentVX200Data& w = contact();
+    KRPPresentVX200Data &w = contact();
     testsupport::clickCell(*w.KRPDataDetail, 2, 1);
     testsupport::clickCell(*w.KRPDataDetail, 4, 1);
-    testsupport::answerButton(platform::dialogs::vbOK);  // 2 event(s) downloaded
+    testsupport::answerButton(platform::dialogs::vbOK); // 2 event(s) downloaded
     w.DLSelected_Click();
     EXPECT_EQ(downloads(), (std::vector<std::string>{outd(2), outd(4)}));
     EXPECT_EQ(files(), QStringList({"EVENT002.VXB", "EVENT004.VXB"}));
@@ -281,20 +313,26 @@ TEST_F(Vx200DownloadE2E, AFailedEventKeepsItsMarkForTheNextRun)
 {
     // A wrong echo of the command's last character, on every line typed that
     // may still become it: event 1's line, and event 2's three tries.
-    start(3, [](Vx200Instrument& in) { in.addFault({Vx200Instrument::FaultKind::WrongEcho, outd(2), 4, 12}); });
-    KRPPresentVX200Data& w = contact();
+    start(3, [](Vx200Instrument &in) {
+        in.addFault({Vx200Instrument::FaultKind::WrongEcho, outd(2), 4, 12});
+    });
+    KRPPresentVX200Data &w = contact();
     testsupport::clearMessages();
     testsupport::answerButton(platform::dialogs::vbOK);
     w.DLAll_Click();
     ASSERT_EQ(testsupport::messages().size(), 1u);
-    expectNotDownloaded(testsupport::messages()[0], {"EVENT002: the instrument did not take the command"});
+    expectNotDownloaded(testsupport::messages()[0],
+                        {"EVENT002: the instrument did not take the command"});
     EXPECT_EQ(files(), QStringList({"EVENT001.VXB", "EVENT003.VXB"}));
     EXPECT_EQ(marks(w), QStringList({"", "X", ""}));
     // Event 2's lines were typed in full but never ran on their own CR.
     EXPECT_EQ(downloads(), (std::vector<std::string>{outd(1), outd(2), outd(2), outd(2), outd(3)}));
 
-    instrument([](Vx200Instrument& in) { in.clearRecord(); return 0; });
-    testsupport::answerButton(platform::dialogs::vbOK);  // 1 event(s) downloaded
+    instrument([](Vx200Instrument &in) {
+        in.clearRecord();
+        return 0;
+    });
+    testsupport::answerButton(platform::dialogs::vbOK); // 1 event(s) downloaded
     w.DLSelected_Click();
     EXPECT_EQ(downloads(), (std::vector<std::string>{outd(2)}));
     expectEventFile(QStringLiteral("EVENT002.VXB"), 2);
@@ -303,7 +341,7 @@ TEST_F(Vx200DownloadE2E, AFailedEventKeepsItsMarkForTheNextRun)
     // A destination that cannot be written: every event keeps its mark and
     // the user is told once.
     QDir(dest).removeRecursively();
-    QFile blocker(dest);  // a file where the folder was
+    QFile blocker(dest); // a file where the folder was
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     testsupport::clearMessages();
@@ -312,7 +350,8 @@ TEST_F(Vx200DownloadE2E, AFailedEventKeepsItsMarkForTheNextRun)
     w.DLAll_Click();
     ASSERT_EQ(testsupport::messages().size(), 2u);
     EXPECT_EQ(testsupport::messages()[0].text, dest + QStringLiteral(" is not accessible"));
-    expectNotDownloaded(testsupport::messages()[1], {"EVENT001, EVENT002, EVENT003: the file could not be written"});
+    expectNotDownloaded(testsupport::messages()[1],
+                        {"EVENT001, EVENT002, EVENT003: the file could not be written"});
     EXPECT_EQ(marks(w), QStringList(3, QStringLiteral("X")));
     closeWindow(w, QStringLiteral("Download incomplete"));
 }
@@ -324,17 +363,18 @@ TEST_F(Vx200DownloadE2E, AReplyThatLostBytesIsRefusedAndKeepsItsMark)
 {
     using K = Vx200Instrument::FaultKind;
     // Offsets count from the echo of the CR: 6 characters, then the record.
-    start(6, [](Vx200Instrument& in) {
-        in.addFault({K::Drop, outd(2), 1, 2, 0, 1});                         // in "OK"
-        in.addFault({K::Drop, outd(3), 1, 20, 0, 16});                       // the record's head
-        in.addFault({K::Drop, outd(4), 1, 2000, 0, 64});                     // its samples
-        in.addFault({K::Drop, outd(5), 1, 6 + common::VxbRecordSize - 1, 0, 1});  // its last byte
+    start(6, [](Vx200Instrument &in) {
+        in.addFault({K::Drop, outd(2), 1, 2, 0, 1});     // in "OK"
+        in.addFault({K::Drop, outd(3), 1, 20, 0, 16});   // the record's head
+        in.addFault({K::Drop, outd(4), 1, 2000, 0, 64}); // its samples
+        in.addFault({K::Drop, outd(5), 1, 6 + common::VxbRecordSize - 1, 0, 1}); // its last byte
     });
-    KRPPresentVX200Data& w = contact();
+    KRPPresentVX200Data &w = contact();
     testsupport::clearMessages();
     testsupport::answerButton(platform::dialogs::vbOK);
     w.DLAll_Click();
-    EXPECT_EQ(downloads(), (std::vector<std::string>{outd(1), outd(2), outd(3), outd(4), outd(5), outd(6)}));
+    EXPECT_EQ(downloads(),
+              (std::vector<std::string>{outd(1), outd(2), outd(3), outd(4), outd(5), outd(6)}));
     EXPECT_EQ(files(), QStringList({"EVENT001.VXB", "EVENT006.VXB"}));
     expectEventFile(QStringLiteral("EVENT001.VXB"), 1);
     expectEventFile(QStringLiteral("EVENT006.VXB"), 6);
@@ -345,11 +385,15 @@ TEST_F(Vx200DownloadE2E, AReplyThatLostBytesIsRefusedAndKeepsItsMark)
 
     // The faults are spent: the marked events come whole now.
     testsupport::clearMessages();
-    instrument([](Vx200Instrument& in) { in.clearRecord(); return 0; });
+    instrument([](Vx200Instrument &in) {
+        in.clearRecord();
+        return 0;
+    });
     testsupport::answerButton(platform::dialogs::vbOK);
     w.DLSelected_Click();
     EXPECT_EQ(downloads(), (std::vector<std::string>{outd(2), outd(3), outd(4), outd(5)}));
-    for (int n = 1; n <= 6; ++n) expectEventFile(QStringLiteral("EVENT00%1.VXB").arg(n), n);
+    for (int n = 1; n <= 6; ++n)
+        expectEventFile(QStringLiteral("EVENT00%1.VXB").arg(n), n);
     EXPECT_EQ(files().size(), 6);
     EXPECT_EQ(marks(w), QStringList(6, QString()));
     ASSERT_EQ(testsupport::messages().size(), 1u);
@@ -366,10 +410,10 @@ TEST_F(Vx200DownloadE2E, ALostLineEndsTheRunAndNamesTheEventsLeft)
 {
     for (const std::size_t dropAfter : {0, 3000}) {
         SCOPED_TRACE(dropAfter);
-        start(5, [dropAfter](Vx200Instrument& in) {
+        start(5, [dropAfter](Vx200Instrument &in) {
             in.addFault({Vx200Instrument::FaultKind::DropLine, outd(2), 1, dropAfter});
         });
-        KRPPresentVX200Data& w = contact();
+        KRPPresentVX200Data &w = contact();
         testsupport::clearMessages();
         testsupport::answerButton(platform::dialogs::vbOK);
         w.DLAll_Click();
@@ -378,7 +422,8 @@ TEST_F(Vx200DownloadE2E, ALostLineEndsTheRunAndNamesTheEventsLeft)
         expectEventFile(QStringLiteral("EVENT001.VXB"), 1);
         EXPECT_EQ(marks(w), QStringList({"", "X", "X", "X", "X"}));
         ASSERT_EQ(testsupport::messages().size(), 1u);
-        expectNotDownloaded(testsupport::messages()[0], {"EVENT002, EVENT003, EVENT004, EVENT005: the line was lost"});
+        expectNotDownloaded(testsupport::messages()[0],
+                            {"EVENT002, EVENT003, EVENT004, EVENT005: the line was lost"});
 
         // In German this time.
         common::setTableLanguage(common::Language::German);
@@ -388,10 +433,12 @@ TEST_F(Vx200DownloadE2E, ALostLineEndsTheRunAndNamesTheEventsLeft)
         w.DLAll_Click();
         EXPECT_LT(platform::clock::current().steadyMs() - before, 1000);
         ASSERT_EQ(testsupport::messages().size(), 1u);
-        EXPECT_EQ(testsupport::messages()[0].text,
-                  QStringLiteral("Diese Ereignisse wurden nicht heruntergeladen; sie bleiben markiert und müssen "
-                                 "erneut heruntergeladen werden:\nEVENT001, EVENT002, EVENT003, EVENT004, "
-                                 "EVENT005: die Leitung ist abgebrochen"));
+        EXPECT_EQ(
+            testsupport::messages()[0].text,
+            QStringLiteral(
+                "Diese Ereignisse wurden nicht heruntergeladen; sie bleiben markiert und müssen "
+                "erneut heruntergeladen werden:\nEVENT001, EVENT002, EVENT003, EVENT004, "
+                "EVENT005: die Leitung ist abgebrochen"));
         EXPECT_EQ(testsupport::messages()[0].title, QStringLiteral("Download unvollständig"));
         EXPECT_EQ(marks(w), QStringList(5, QStringLiteral("X")));
         EXPECT_EQ(files(), QStringList({"EVENT001.VXB"}));
@@ -414,17 +461,21 @@ TEST_F(Vx200DownloadE2E, ClosingTheWindowDuringARunNamesTheEventsLeft)
         QString left;
     } cases[] = {
         {true, {}, {}, "EVENT001, EVENT002, EVENT003, EVENT004, EVENT005: the link was closed"},
-        {false, {outd(1), outd(2)}, {"EVENT001.VXB"}, "EVENT002, EVENT003, EVENT004, EVENT005: the link was closed"},
+        {false,
+         {outd(1), outd(2)},
+         {"EVENT001.VXB"},
+         "EVENT002, EVENT003, EVENT004, EVENT005: the link was closed"},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         SCOPED_TRACE(c.early ? "5 s in" : "event 2 asked for");
         start(5);
-        KRPPresentVX200Data& w = contact();
+        KRPPresentVX200Data &w = contact();
         const qint64 runStart = platform::clock::current().steadyMs();
         sim->during(
             [this, &c, runStart] {
-                if (c.early) return platform::clock::current().steadyMs() - runStart >= 5000;
-                return instrument([](Vx200Instrument& in) {
+                if (c.early)
+                    return platform::clock::current().steadyMs() - runStart >= 5000;
+                return instrument([](Vx200Instrument &in) {
                     return !in.commands().empty() && in.commands().back().line == outd(2);
                 });
             },
@@ -437,7 +488,7 @@ TEST_F(Vx200DownloadE2E, ClosingTheWindowDuringARunNamesTheEventsLeft)
         EXPECT_FALSE(Forms::KRPDialog().Visible());
         EXPECT_EQ(downloads(), c.asked);
         EXPECT_EQ(files(), c.files);
-        const auto& m = testsupport::messages();
+        const auto &m = testsupport::messages();
         ASSERT_EQ(m.size(), 2u);
         expectNotDownloaded(m[0], {c.left});
         EXPECT_EQ(m[1].text, QStringLiteral("Please turn the unit OFF."));
@@ -449,10 +500,10 @@ TEST_F(Vx200DownloadE2E, ClosingTheWindowDuringARunNamesTheEventsLeft)
 TEST_F(Vx200DownloadE2E, AbortDuringTheSecondEventEndsTheRun)
 {
     start(5);
-    KRPPresentVX200Data& w = contact();
+    KRPPresentVX200Data &w = contact();
     sim->during(
         [this] {
-            return instrument([](Vx200Instrument& in) {
+            return instrument([](Vx200Instrument &in) {
                 return !in.commands().empty() && in.commands().back().line == outd(2);
             });
         },
@@ -477,12 +528,12 @@ TEST_F(Vx200DownloadE2E, AbortDuringTheSecondEventEndsTheRun)
 TEST_F(Vx200DownloadE2E, TerminalBringsBackAFreshDirectory)
 {
     start(3);
-    KRPPresentVX200Data& w = contact();
+    KRPPresentVX200Data &w = contact();
     w.KRPDataDetail->setTextMatrix(2, 0, QStringLiteral("X"));
     w.cmdTerm_Click();
-    KRPTerm& t = Forms::KRPTerm();
+    KRPTerm &t = Forms::KRPTerm();
     t.InputMode();
-    instrument([](Vx200Instrument& in) {
+    instrument([](Vx200Instrument &in) {
         in.name = "SOUTH PIT";
         in.events.clear();
         in.addNumberedEvents(5);
@@ -494,7 +545,8 @@ TEST_F(Vx200DownloadE2E, TerminalBringsBackAFreshDirectory)
     EXPECT_TRUE(w.Visible());
     EXPECT_EQ(w.vxtext->text(), QStringLiteral("SOUTH PIT      "));
     EXPECT_EQ(w.EventCount->text(), QStringLiteral("5"));
-    EXPECT_EQ(w.KRPDataDetail->TextMatrix(5, 1).toStdString(), Vx200Instrument::listedName("EVENT005"));
+    EXPECT_EQ(w.KRPDataDetail->TextMatrix(5, 1).toStdString(),
+              Vx200Instrument::listedName("EVENT005"));
     EXPECT_EQ(marks(w), QStringList(5, QString()));
     EXPECT_EQ(t.terminalText(), QStringLiteral("Begin your Commands:\r\n"));
     EXPECT_EQ(testsupport::messages().size(), 1u);
@@ -505,13 +557,13 @@ TEST_F(Vx200DownloadE2E, TerminalBringsBackAFreshDirectory)
 TEST_F(Vx200DownloadE2E, AfterADownloadTheTerminalBringsBackTheDirectory)
 {
     start(2);
-    KRPPresentVX200Data& w = contact();
-    testsupport::answerButton(platform::dialogs::vbOK);  // the download's end
+    KRPPresentVX200Data &w = contact();
+    testsupport::answerButton(platform::dialogs::vbOK); // the download's end
     w.DLAll_Click();
     ASSERT_EQ(files().size(), 2);
     w.cmdTerm_Click();
-    KRPTerm& t = Forms::KRPTerm();
-    instrument([](Vx200Instrument& in) {
+    KRPTerm &t = Forms::KRPTerm();
+    instrument([](Vx200Instrument &in) {
         in.events.clear();
         in.addNumberedEvents(4);
         return 0;
@@ -520,19 +572,20 @@ TEST_F(Vx200DownloadE2E, AfterADownloadTheTerminalBringsBackTheDirectory)
     t.DL_Click();
     EXPECT_TRUE(w.Visible());
     EXPECT_EQ(w.EventCount->text(), QStringLiteral("4"));
-    for (const auto& m : testsupport::messages()) ADD_FAILURE() << m.text.toStdString();
+    for (const auto &m : testsupport::messages())
+        ADD_FAILURE() << m.text.toStdString();
 }
 
 // A name from the instrument never leads out of the destination folder; the
 // command still carries it as listed.
 TEST_F(Vx200DownloadE2E, AnEventNameWithAPathStaysInTheFolder)
 {
-    start(1, [](Vx200Instrument& in) {
+    start(1, [](Vx200Instrument &in) {
         in.addEvent("../A/B", "05-Jan-21", "10:20:30", fx::numberedVx200Event(2));
     });
-    KRPPresentVX200Data& w = contact();
+    KRPPresentVX200Data &w = contact();
     ASSERT_EQ(w.KRPDataDetail->TextMatrix(2, 1), QStringLiteral("../A/B  "));
-    testsupport::answerButton(platform::dialogs::vbOK);  // 2 event(s) downloaded
+    testsupport::answerButton(platform::dialogs::vbOK); // 2 event(s) downloaded
     w.DLAll_Click();
     EXPECT_EQ(downloads(), (std::vector<std::string>{outd(1), "OUTD ../A/B  "}));
     EXPECT_EQ(files(), QStringList({"EVENT001.VXB", "___A_B  .VXB"}));

@@ -36,14 +36,14 @@ using common::LoadResString;
 
 class ConfigDesign : public configwin::ConfigOffscreen {};
 
-bool hiddenInDesign(QWidget* w)
+bool hiddenInDesign(QWidget *w)
 {
     return w && w->isHidden();
 }
 
 TEST_F(ConfigDesign, TheCreatedWindowShowsOnlyTheControlsOfItsDesign)
 {
-    KRPQNConfig& w = Forms::KRPQNConfig();
+    KRPQNConfig &w = Forms::KRPQNConfig();
     w.Load();
     // Steps by one for nine fields; every other step button hidden.
     const std::vector<int> stepped{2, 3, 4, 15, 16, 25, 26, 27, 35};
@@ -53,9 +53,10 @@ TEST_F(ConfigDesign, TheCreatedWindowShowsOnlyTheControlsOfItsDesign)
         EXPECT_TRUE(hiddenInDesign(w.sub10[f])) << f;
         EXPECT_TRUE(hiddenInDesign(w.add10[f])) << f;
     }
-    for (const auto* array : {&w.sub1, &w.add1})
-        for (const auto& [f, b] : *array)
-            EXPECT_NE(std::find(stepped.begin(), stepped.end(), f), stepped.end()) << "a step button of field " << f;
+    for (const auto *array : {&w.sub1, &w.add1})
+        for (const auto &[f, b] : *array)
+            EXPECT_NE(std::find(stepped.begin(), stepped.end(), f), stepped.end())
+                << "a step button of field " << f;
     for (int f : {21, 22}) {
         EXPECT_TRUE(hiddenInDesign(w.subhr[f])) << f;
         EXPECT_TRUE(hiddenInDesign(w.addhr[f])) << f;
@@ -66,14 +67,15 @@ TEST_F(ConfigDesign, TheCreatedWindowShowsOnlyTheControlsOfItsDesign)
         EXPECT_TRUE(hiddenInDesign(w.cmbFields[f])) << f;
     }
     int minLabels = 0;
-    for (const auto& [i, l] : w.Label3)
+    for (const auto &[i, l] : w.Label3)
         if (l->text().startsWith("Seismic Min") || l->text().startsWith("Air Min")) {
             ++minLabels;
             EXPECT_TRUE(hiddenInDesign(l)) << l->text().toStdString();
         }
     EXPECT_EQ(minLabels, 4);
     QStringList airList;
-    for (int i = 0; i < w.cmbFields[1]->count(); ++i) airList << w.cmbFields[1]->itemText(i);
+    for (int i = 0; i < w.cmbFields[1]->count(); ++i)
+        airList << w.cmbFields[1]->itemText(i);
     ASSERT_EQ(airList.size(), 58);
     EXPECT_EQ(airList.front(), "N");
     EXPECT_EQ(airList[1], "92");
@@ -83,19 +85,20 @@ TEST_F(ConfigDesign, TheCreatedWindowShowsOnlyTheControlsOfItsDesign)
     EXPECT_FALSE(w.optawayt[0]->isEnabled());
     EXPECT_FALSE(hiddenInDesign(w.optawayt[1]));
     EXPECT_TRUE(hiddenInDesign(w.sys[6]));
-    for (QWidget* unit : std::initializer_list<QWidget*>{w.optdBL, w.optmb}) EXPECT_TRUE(hiddenInDesign(unit));
+    for (QWidget *unit : std::initializer_list<QWidget *>{w.optdBL, w.optmb})
+        EXPECT_TRUE(hiddenInDesign(unit));
     // The state boxes' first values; no port command before a read.
     EXPECT_EQ(w.FormDex->text(), "No");
     EXPECT_EQ(w.txtChangeDT->text(), "No");
     EXPECT_TRUE(w.txtChanges->text().isEmpty());
-    for (QPushButton* b : {w.cmdSS.data(), w.cmdCM.data(), w.Command1.data(), w.Command2.data(), w.Command3.data(),
-                           w.cmdLoadConfig.data(), w.cmdSaveProfile.data()})
+    for (QPushButton *b : {w.cmdSS.data(), w.cmdCM.data(), w.Command1.data(), w.Command2.data(),
+                           w.Command3.data(), w.cmdLoadConfig.data(), w.cmdSaveProfile.data()})
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
 }
 
 TEST_F(ConfigDesign, TheOldFirmwareTriggersFollowTheTriggerBoxes)
 {
-    KRPQNConfig& w = Forms::KRPQNConfig();
+    KRPQNConfig &w = Forms::KRPQNConfig();
     w.Load();
     w.txtEST[1]->setText(QStringLiteral(".050"));
     w.txtEAT[1]->setText(QStringLiteral("N"));
@@ -107,7 +110,7 @@ TEST_F(ConfigDesign, TheOldFirmwareTriggersFollowTheTriggerBoxes)
 
 TEST_F(ConfigDesign, TheDownloadsButtonWaitsOutTheActivationsPause)
 {
-    KRPQNConfig& w = Forms::KRPQNConfig();
+    KRPQNConfig &w = Forms::KRPQNConfig();
     w.Load();
     bool enabledDuringPause = true;
     QTimer::singleShot(0, &w, [&] { enabledDuringPause = w.Command4->isEnabled(); });
@@ -118,16 +121,17 @@ TEST_F(ConfigDesign, TheDownloadsButtonWaitsOutTheActivationsPause)
 
 TEST_F(ConfigDesign, TheModeCycleRunsThroughTheThreeModesAndGreysTheOthersFields)
 {
-    KRPQNConfig& w = Forms::KRPQNConfig();
+    KRPQNConfig &w = Forms::KRPQNConfig();
     w.Load();
     w.sys[0]->setText(QStringLiteral("Waveform"));
     w.GreyFor_Wave_Mode();
     struct Step {
-        const char* mode;
+        const char *mode;
         bool waveform, barGraph;
     };
-    const Step steps[] = {{"BarGraph", false, true}, {"Combo", true, true}, {"Waveform", true, false}};
-    for (const Step& s : steps) {
+    const Step steps[] = {
+        {"BarGraph", false, true}, {"Combo", true, true}, {"Waveform", true, false}};
+    for (const Step &s : steps) {
         w.cmbFields[26]->clear();
         w.cmdCM_Click();
         EXPECT_GT(w.cmbFields[26]->count(), 0) << "the rate list is filled for " << s.mode;
@@ -148,7 +152,7 @@ TEST_F(ConfigDesign, TheModeCycleRunsThroughTheThreeModesAndGreysTheOthersFields
 
 TEST_F(ConfigDesign, AnAlarmModeNoListHoldsShowsNoRow)
 {
-    KRPQNConfig& w = Forms::KRPQNConfig();
+    KRPQNConfig &w = Forms::KRPQNConfig();
     w.Show();
     w.TabStrip1->show();
     w.TabStrip1->setCurrentIndex(2);
@@ -156,7 +160,8 @@ TEST_F(ConfigDesign, AnAlarmModeNoListHoldsShowsNoRow)
     ASSERT_TRUE(w.cmbFields[15]->isVisible());
     w.cmbFields[5]->setEditText(QStringLiteral("Sometimes"));
     w.cmbFields_Click(5);
-    for (QWidget* row : std::initializer_list<QWidget*>{w.txtEST[2], w.txtEAT[2], w.cmbFields[15], w.sub1[15]})
+    for (QWidget *row :
+         std::initializer_list<QWidget *>{w.txtEST[2], w.txtEAT[2], w.cmbFields[15], w.sub1[15]})
         EXPECT_FALSE(row->isVisible()) << row->objectName().toStdString();
 }
 
@@ -176,7 +181,7 @@ protected:
 
 TEST_F(ProfilePrompt, AnEmptyOrCancelledNameStopsAndABadNameWritesNothing)
 {
-    KRPQNConfig& w = Forms::KRPQNConfig();
+    KRPQNConfig &w = Forms::KRPQNConfig();
     w.Load();
     testsupport::answerCancel();
     w.cmdSaveProfile_Click();
@@ -185,7 +190,8 @@ TEST_F(ProfilePrompt, AnEmptyOrCancelledNameStopsAndABadNameWritesNothing)
     ASSERT_EQ(testsupport::messages().size(), 2u);
     EXPECT_EQ(testsupport::messages()[0].text, "Please key in new Profile name");
     EXPECT_EQ(testsupport::messages()[0].title, LoadResString(1041) + "?");
-    for (const char* bad : {"a/b", "..", "tab\there", "x:y", "0123456789012345678901234567890123456789012345678901234567890123X"}) {
+    for (const char *bad : {"a/b", "..", "tab\there", "x:y",
+                            "0123456789012345678901234567890123456789012345678901234567890123X"}) {
         SCOPED_TRACE(bad);
         testsupport::clearMessages();
         testsupport::answerText(QString::fromLatin1(bad));
@@ -201,12 +207,12 @@ TEST_F(ProfilePrompt, AnEmptyOrCancelledNameStopsAndABadNameWritesNothing)
 TEST_F(ProfilePrompt, AnExistingNameInAnyCaseAsksAndNoKeepsItsFiles)
 {
     const QString folder = instrument::profileFolder();
-    for (const char* ext : {".QNP", ".UCM", ".UMM", ".GFS"}) {
+    for (const char *ext : {".QNP", ".UCM", ".UMM", ".GFS"}) {
         QFile f(platform::fs::Paths::join(folder, QStringLiteral("Quarry") + QLatin1String(ext)));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QByteArray("kept") + ext);
     }
-    KRPQNConfig& w = Forms::KRPQNConfig();
+    KRPQNConfig &w = Forms::KRPQNConfig();
     w.Load();
     testsupport::answerText(QStringLiteral("QUARRY"));
     testsupport::answerButton(platform::dialogs::vbNo);
@@ -217,7 +223,7 @@ TEST_F(ProfilePrompt, AnExistingNameInAnyCaseAsksAndNoKeepsItsFiles)
     QStringList names = files();
     names.sort();
     EXPECT_EQ(names, QStringList({"Quarry.GFS", "Quarry.QNP", "Quarry.UCM", "Quarry.UMM"}));
-    for (const char* ext : {".QNP", ".UCM", ".UMM", ".GFS"}) {
+    for (const char *ext : {".QNP", ".UCM", ".UMM", ".GFS"}) {
         QFile f(platform::fs::Paths::join(folder, QStringLiteral("Quarry") + QLatin1String(ext)));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), QByteArray("kept") + ext);
@@ -229,9 +235,9 @@ TEST_F(ProfilePrompt, AnExistingNameInAnyCaseAsksAndNoKeepsItsFiles)
 TEST_F(ConfigDesign, ClosingWithoutAGreenLinkAsksNothing)
 {
     for (const ui::ColorNumber colour : {ui::vbRed, ui::vbGreen}) {
-        KRPQNConfig& w = Forms::KRPQNConfig();
+        KRPQNConfig &w = Forms::KRPQNConfig();
         w.Show();
-        ui::setBackColor(w.text5, colour);  // green, but no port open
+        ui::setBackColor(w.text5, colour); // green, but no port open
         w.txtChanges->setText(QStringLiteral("CHANGED"));
         w.sys[2]->setText(LoadResString(1255));
         w.Unload();

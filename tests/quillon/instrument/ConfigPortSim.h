@@ -16,31 +16,35 @@ namespace configport {
 
 class ConfigPortSim : public ::testing::Test, protected vxsim::HostLine {
 protected:
-    void start(vxsim::Model model, vxsim::Form form, const std::function<void(vxsim::Instrument&)>& setUp = {})
+    void start(vxsim::Model model, vxsim::Form form,
+               const std::function<void(vxsim::Instrument &)> &setUp = {})
     {
         sim = std::make_unique<vxsim::SimSession>();
         server = sim->server.get();
-        server->with([&](vxsim::Instrument& in) {
+        server->with([&](vxsim::Instrument &in) {
             in.config.model = model;
             in.config.form = form;
-            if (setUp) setUp(in);
+            if (setUp)
+                setUp(in);
             return 0;
         });
         sim->hostPort = [this] { return port.get(); };
         ASSERT_TRUE(sim->start());
         const bool binary = form == vxsim::Form::Binary;
-        ASSERT_NO_FATAL_FAILURE(openHostLine(binary ? QStringLiteral(".VXC") : QStringLiteral(".VXH")));
+        ASSERT_NO_FATAL_FAILURE(
+            openHostLine(binary ? QStringLiteral(".VXC") : QStringLiteral(".VXH")));
         ASSERT_NO_FATAL_FAILURE(unlockAndForget(*server, binary));
     }
 
     void TearDown() override
     {
         closeHostLine();
-        if (sim) sim->stop();
+        if (sim)
+            sim->stop();
     }
 
     std::unique_ptr<vxsim::SimSession> sim;
-    vxsim::PtyServer* server = nullptr;
+    vxsim::PtyServer *server = nullptr;
 };
 
 } // namespace configport

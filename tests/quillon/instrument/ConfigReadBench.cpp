@@ -9,8 +9,8 @@
 // header search, decoding, filling the tabs).
 // A benchmark, run by hand: build/bin/config_read_bench [--runs=N]
 
-#include "quillon/instrument/KRPQNConfig.h"
 #include "quillon/comms/KRPDialog.h"
+#include "quillon/instrument/KRPQNConfig.h"
 
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
@@ -38,7 +38,7 @@ namespace {
 constexpr int Baud = 38400;
 constexpr double ActivationSeconds = 2;
 constexpr double PollSeconds = 0.5;
-constexpr double SilenceSeconds = 2;  // CDelay: a reply silent so long has ended
+constexpr double SilenceSeconds = 2; // CDelay: a reply silent so long has ended
 
 // The instrument, keeping the size of each request and of its answer.
 class CountingInstrument : public vxsim::Instrument {
@@ -47,7 +47,8 @@ public:
         std::string mnemonic;
         std::size_t requestBytes = 0, answerBytes = 0;
     };
-    std::vector<vxsim::Reply> receive(const std::uint8_t *data, std::size_t n, std::int64_t nowMs) override
+    std::vector<vxsim::Reply> receive(const std::uint8_t *data, std::size_t n,
+                                      std::int64_t nowMs) override
     {
         const std::size_t before = requests().size();
         std::vector<vxsim::Reply> out = Instrument::receive(data, n, nowMs);
@@ -55,16 +56,17 @@ public:
             if (!requests()[i].mnemonic.empty())
                 exchanges.push_back({requests()[i].mnemonic, requests()[i].raw.size(), 0});
         if (!exchanges.empty())
-            for (const vxsim::Reply &r : out) exchanges.back().answerBytes += r.bytes.size();
+            for (const vxsim::Reply &r : out)
+                exchanges.back().answerBytes += r.bytes.size();
         return out;
     }
     std::vector<Exchange> exchanges;
 };
 
 struct Need {
-    double lineSeconds = 0;     // every byte each way
-    double waitSeconds = 0;     // each exchange beyond its line time, up to its next poll
-    int silentExchanges = 0;    // unanswered: they end after the silence allowance
+    double lineSeconds = 0;  // every byte each way
+    double waitSeconds = 0;  // each exchange beyond its line time, up to its next poll
+    int silentExchanges = 0; // unanswered: they end after the silence allowance
 };
 
 // An exchange takes its line time, an unanswered one (the binary unlock that a
@@ -92,7 +94,8 @@ bool run(platform::dialogs::ScriptedDialogs &dialogs)
     instrument->config.form = vxsim::Form::Hex;
     vxsim::PtyServer server(nullptr, Baud, std::move(device));
     server.paceInput(true);
-    if (!server.start()) return false;
+    if (!server.start())
+        return false;
     const QString path = QString::fromStdString(server.slavePath());
     serial::CommPort::setDeviceResolver([path](int) { return path; });
     auto &c = common::Settings_Cache;
@@ -104,8 +107,9 @@ bool run(platform::dialogs::ScriptedDialogs &dialogs)
     c.Units = QStringLiteral("IN");
     common::Abort_Flag = QStringLiteral("No");
 
-    const auto outBase = serial::CommPort::processBytesOut(), inBase = serial::CommPort::processBytesIn();
-    dialogs.answerButton(platform::dialogs::vbOK);  // "Graph must be showing 'VEXAL MAIN MENU'"
+    const auto outBase = serial::CommPort::processBytesOut(),
+               inBase = serial::CommPort::processBytesIn();
+    dialogs.answerButton(platform::dialogs::vbOK); // "Graph must be showing 'VEXAL MAIN MENU'"
     QElapsedTimer t;
     t.start();
     KRPQNConfig &w = Forms::KRPQNConfig();
@@ -113,8 +117,10 @@ bool run(platform::dialogs::ScriptedDialogs &dialogs)
     w.Show();
     const double measured = t.nsecsElapsed() / 1e9;
     const bool read = w.text5->text() == common::LoadResString(1125) && w.TabStrip1->isVisible();
-    const double bytes = double(serial::CommPort::processBytesOut() - outBase + serial::CommPort::processBytesIn() - inBase);
-    const auto exchanges = server.with<CountingInstrument>([](CountingInstrument &in) { return in.exchanges; });
+    const double bytes = double(serial::CommPort::processBytesOut() - outBase +
+                                serial::CommPort::processBytesIn() - inBase);
+    const auto exchanges =
+        server.with<CountingInstrument>([](CountingInstrument &in) { return in.exchanges; });
     ui::Forms::unloadAll();
     server.stop();
     if (!read) {
@@ -124,11 +130,13 @@ bool run(platform::dialogs::ScriptedDialogs &dialogs)
 
     const Need n = needOf(exchanges, bytes);
     const double need = n.lineSeconds + ActivationSeconds + n.waitSeconds;
-    std::printf("%zu exchanges (%d unanswered), %.0f bytes both ways: line %.3f s, activation %.1f s,"
-                " waits up to the polls %.3f s; need %.3f s\n",
-                exchanges.size(), n.silentExchanges, bytes, n.lineSeconds, ActivationSeconds, n.waitSeconds, need);
-    std::printf("measured %.3f s; need / measured %.3f (aim 0.9); beyond the need %.3f s\n", measured,
-                need / measured, measured - need);
+    std::printf(
+        "%zu exchanges (%d unanswered), %.0f bytes both ways: line %.3f s, activation %.1f s,"
+        " waits up to the polls %.3f s; need %.3f s\n",
+        exchanges.size(), n.silentExchanges, bytes, n.lineSeconds, ActivationSeconds, n.waitSeconds,
+        need);
+    std::printf("measured %.3f s; need / measured %.3f (aim 0.9); beyond the need %.3f s\n",
+                measured, need / measured, measured - need);
     std::fflush(stdout);
     return true;
 }
@@ -139,7 +147,8 @@ int main(int argc, char **argv)
 {
     int runs = 3;
     if (auto stop = benchsupport::countOption(
-            argc, argv, {"config_read_bench", "runs", "windows opened one after another", 1, 100}, runs))
+            argc, argv, {"config_read_bench", "runs", "windows opened one after another", 1, 100},
+            runs))
         return *stop;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir sandbox;
@@ -152,6 +161,7 @@ int main(int argc, char **argv)
     QDir().mkpath(platform::fs::Paths::workFolder());
     QDir().mkpath(platform::fs::Paths::programFolder());
     for (int r = 0; r < runs; ++r)
-        if (!run(dialogs)) return 1;
+        if (!run(dialogs))
+            return 1;
     return 0;
 }

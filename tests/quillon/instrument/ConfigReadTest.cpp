@@ -35,10 +35,14 @@ class ConfigRead : public configport::ConfigPortSim {
 protected:
     void SetUp() override { settingstest::useCaseRoot(QStringLiteral("root-")); }
 
-    void fault(FaultKind kind, const std::string& mnemonic, int times, std::size_t count = 1, double seconds = 0,
-               std::size_t at = 0)
+    void fault(FaultKind kind, const std::string &mnemonic, int times, std::size_t count = 1,
+               double seconds = 0, std::size_t at = 0)
     {
-        sim->addFault({.kind = kind, .mnemonic = mnemonic, .times = times, .seconds = seconds, .at = at,
+        sim->addFault({.kind = kind,
+                       .mnemonic = mnemonic,
+                       .times = times,
+                       .seconds = seconds,
+                       .at = at,
                        .count = count});
     }
 
@@ -55,18 +59,20 @@ protected:
 
     QString simulatorFrame(RecordKind kind)
     {
-        return server->with([kind](vxsim::Instrument& in) {
-            const vxsim::Bytes f = kind == RecordKind::Main ? in.dcmFrame()
-                                 : kind == RecordKind::Modem ? in.dmmFrame() : in.gfsFrame();
+        return server->with([kind](vxsim::Instrument &in) {
+            const vxsim::Bytes f = kind == RecordKind::Main    ? in.dcmFrame()
+                                   : kind == RecordKind::Modem ? in.dmmFrame()
+                                                               : in.gfsFrame();
             return QString::fromStdString(vxsim::hexText(f));
         });
     }
 
-    int requestsOf(const std::string& mnemonic)
+    int requestsOf(const std::string &mnemonic)
     {
-        return server->with([&](vxsim::Instrument& in) {
+        return server->with([&](vxsim::Instrument &in) {
             int n = 0;
-            for (const auto& r : in.requests()) n += r.mnemonic == mnemonic;
+            for (const auto &r : in.requests())
+                n += r.mnemonic == mnemonic;
             return n;
         });
     }
@@ -76,17 +82,20 @@ protected:
     bool timerFired = false;
 };
 
-QString scratch(const char* name)
+QString scratch(const char *name)
 {
     QFile f(platform::fs::Paths::join(platform::fs::Paths::workFolder(), QLatin1String(name)));
-    if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("<missing>");
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("<missing>");
     return QString::fromLatin1(f.readAll());
 }
 
-mode_t permissions(const char* name)
+mode_t permissions(const char *name)
 {
     struct stat st {};
-    const QByteArray path = platform::fs::Paths::join(platform::fs::Paths::workFolder(), QLatin1String(name)).toLocal8Bit();
+    const QByteArray path =
+        platform::fs::Paths::join(platform::fs::Paths::workFolder(), QLatin1String(name))
+            .toLocal8Bit();
     return ::stat(path.constData(), &st) == 0 ? st.st_mode & 0777 : 0;
 }
 
@@ -98,7 +107,7 @@ struct Road {
 
 TEST_F(ConfigRead, CompleteReadsInBothReplyFormsGiveTheSameRecords)
 {
-    for (const Road& road : {Road{vxsim::Model::VX300, vxsim::Form::Binary, Model::Vx300},
+    for (const Road &road : {Road{vxsim::Model::VX300, vxsim::Form::Binary, Model::Vx300},
                              Road{vxsim::Model::VX300, vxsim::Form::Hex, Model::Vx300},
                              Road{vxsim::Model::VX400, vxsim::Form::Binary, Model::Vx400},
                              Road{vxsim::Model::VX400, vxsim::Form::Hex, Model::Vx400}}) {
@@ -106,9 +115,11 @@ TEST_F(ConfigRead, CompleteReadsInBothReplyFormsGiveTheSameRecords)
         start(road.model, road.form);
         const struct {
             RecordKind kind;
-            const char* file;
-        } records[] = {{RecordKind::Main, "DCM.txt"}, {RecordKind::Modem, "DMM.txt"}, {RecordKind::Flash, "GFS.txt"}};
-        for (const auto& r : records) {
+            const char *file;
+        } records[] = {{RecordKind::Main, "DCM.txt"},
+                       {RecordKind::Modem, "DMM.txt"},
+                       {RecordKind::Flash, "GFS.txt"}};
+        for (const auto &r : records) {
             const ReadResult result = read(r.kind);
             ASSERT_EQ(result.outcome, ReadOutcome::Accepted) << r.file;
             EXPECT_EQ(result.failures, 0);
@@ -120,7 +131,8 @@ TEST_F(ConfigRead, CompleteReadsInBothReplyFormsGiveTheSameRecords)
                 EXPECT_EQ(common::Reply_Copy, common::Receive_Buffer);
             }
         }
-        const auto config = server->with([](vxsim::Instrument& in) { return in.currentConfiguration(); });
+        const auto config =
+            server->with([](vxsim::Instrument &in) { return in.currentConfiguration(); });
         const auto main = decodeMain(scratch("DCM.txt").trimmed(), road.decodedAs);
         ASSERT_TRUE(main);
         EXPECT_EQ(main->bits, config.get(Field::Bits));
@@ -129,8 +141,9 @@ TEST_F(ConfigRead, CompleteReadsInBothReplyFormsGiveTheSameRecords)
         EXPECT_EQ(main->airSensorType, config.get(Field::AirSensorType));
         EXPECT_EQ(main->status, 1) << "the instrument is monitoring";
         EXPECT_EQ(decodeModem(scratch("DMM.txt").trimmed())->unlockCode, 4321u);
-        EXPECT_EQ(decodeFlash(scratch("GFS.txt").trimmed())->bytesUsed, config.get(Field::BytesUsed));
-        const std::string raw = server->with([](vxsim::Instrument& in) { return in.rawInput(); });
+        EXPECT_EQ(decodeFlash(scratch("GFS.txt").trimmed())->bytesUsed,
+                  config.get(Field::BytesUsed));
+        const std::string raw = server->with([](vxsim::Instrument &in) { return in.rawInput(); });
         EXPECT_EQ(raw, "\r\nDCMx0000000042FF\r\r\nDMMx0000000042FF\r\r\nGFSx0000000042FF\r");
         TearDown();
     }
@@ -139,19 +152,21 @@ TEST_F(ConfigRead, CompleteReadsInBothReplyFormsGiveTheSameRecords)
 TEST_F(ConfigRead, FailedTriesAreCountedAndTheThirdFailureEndsTheRead)
 {
     struct Case {
-        const char* what;
+        const char *what;
         FaultKind kind;
         int times;
         ReadOutcome outcome;
         int failures;
     };
-    for (const Case& c : {Case{"a wrong CRC once", FaultKind::WrongCrc, 1, ReadOutcome::Accepted, 1},
-                          Case{"a wrong CRC twice", FaultKind::WrongCrc, 2, ReadOutcome::Accepted, 2},
-                          Case{"a wrong CRC three times", FaultKind::WrongCrc, 3, ReadOutcome::Failed, 3},
-                          Case{"no header", FaultKind::NoHeader, -1, ReadOutcome::Failed, 3},
-                          Case{"silence", FaultKind::Silence, -1, ReadOutcome::Failed, 3},
-                          Case{"bytes before the header", FaultKind::Prefix, -1, ReadOutcome::Accepted, 0},
-                          Case{"a frame alone, ending by silence", FaultKind::ExactFrame, -1, ReadOutcome::Accepted, 0}}) {
+    for (const Case &c :
+         {Case{"a wrong CRC once", FaultKind::WrongCrc, 1, ReadOutcome::Accepted, 1},
+          Case{"a wrong CRC twice", FaultKind::WrongCrc, 2, ReadOutcome::Accepted, 2},
+          Case{"a wrong CRC three times", FaultKind::WrongCrc, 3, ReadOutcome::Failed, 3},
+          Case{"no header", FaultKind::NoHeader, -1, ReadOutcome::Failed, 3},
+          Case{"silence", FaultKind::Silence, -1, ReadOutcome::Failed, 3},
+          Case{"bytes before the header", FaultKind::Prefix, -1, ReadOutcome::Accepted, 0},
+          Case{"a frame alone, ending by silence", FaultKind::ExactFrame, -1, ReadOutcome::Accepted,
+               0}}) {
         SCOPED_TRACE(c.what);
         start(vxsim::Model::VX400, vxsim::Form::Binary);
         fault(c.kind, "DCM", c.times, 7);
@@ -179,7 +194,7 @@ TEST_F(ConfigRead, FailedTriesAreCountedAndTheThirdFailureEndsTheRead)
 TEST_F(ConfigRead, RepliesInPiecesCountByTheSilenceAllowance)
 {
     start(vxsim::Model::VX300, vxsim::Form::Hex);
-    fault(FaultKind::Pieces, "DMM", 1, 4, 1);  // pauses shorter than the 2 s allowance
+    fault(FaultKind::Pieces, "DMM", 1, 4, 1); // pauses shorter than the 2 s allowance
     EXPECT_EQ(read(RecordKind::Modem).outcome, ReadOutcome::Accepted);
     EXPECT_EQ(common::Receive_Buffer, simulatorFrame(RecordKind::Modem));
 
@@ -194,7 +209,7 @@ TEST_F(ConfigRead, RepliesInPiecesCountByTheSilenceAllowance)
 TEST_F(ConfigRead, FirmwareZeroIsAcceptedUncheckedOnlyWithItsWholeFrame)
 {
     start(vxsim::Model::VX300, vxsim::Form::Binary);
-    server->with([](vxsim::Instrument& in) {
+    server->with([](vxsim::Instrument &in) {
         in.configuration().setFirmware(0, 9);
         return 0;
     });
@@ -204,7 +219,7 @@ TEST_F(ConfigRead, FirmwareZeroIsAcceptedUncheckedOnlyWithItsWholeFrame)
     EXPECT_EQ(r.firmwareMajor, QStringLiteral("00"));
     EXPECT_EQ(requestsOf("DCM"), 1);
 
-    fault(FaultKind::Truncate, "DCM", -1, 1, 0, 200);  // part of the frame, then silence
+    fault(FaultKind::Truncate, "DCM", -1, 1, 0, 200); // part of the frame, then silence
     r = read(RecordKind::Main);
     EXPECT_EQ(r.outcome, ReadOutcome::Failed);
     EXPECT_EQ(r.failures, 3);
@@ -214,7 +229,8 @@ TEST_F(ConfigRead, AbortDuringTheSecondRequestEndsAfterItsReply)
 {
     start(vxsim::Model::VX400, vxsim::Form::Binary);
     fault(FaultKind::WrongCrc, "DCM", -1);
-    sim->during([this] { return requestsOf("DCM") == 2; }, [] { common::Abort_Flag = QStringLiteral("Yes"); });
+    sim->during([this] { return requestsOf("DCM") == 2; },
+                [] { common::Abort_Flag = QStringLiteral("Yes"); });
     pump = [] { QCoreApplication::processEvents(); };
     const ReadResult r = read(RecordKind::Main);
     EXPECT_EQ(r.outcome, ReadOutcome::Aborted);
@@ -229,7 +245,8 @@ TEST_F(ConfigRead, TheTimeOutClosesThePortAndEndsTheRead)
     const qint64 deadline = sim->clock.steadyMs() + 1000;
     // What the window's reply timer does when it fires.
     pump = [this, deadline] {
-        if (timerFired || sim->clock.steadyMs() < deadline) return;
+        if (timerFired || sim->clock.steadyMs() < deadline)
+            return;
         timerFired = true;
         port->setPortOpen(false);
         common::Abort_Flag = QStringLiteral("Yes");
@@ -259,9 +276,11 @@ TEST_F(ConfigRead, TheLineDroppedMidReplyFailsTheRead)
 
 TEST_F(ConfigRead, TheModemRecordIsMaskedInThePortTrace)
 {
-    const QString trace = QDir::temp().filePath(QStringLiteral("config-read-trace-%1.txt").arg(::getpid()));
+    const QString trace =
+        QDir::temp().filePath(QStringLiteral("config-read-trace-%1.txt").arg(::getpid()));
     QFile::remove(trace);
-    platform::settings::SaveSetting(QStringLiteral("Quillon"), QStringLiteral("Ports"), QStringLiteral("Trace"), trace);
+    platform::settings::SaveSetting(QStringLiteral("Quillon"), QStringLiteral("Ports"),
+                                    QStringLiteral("Trace"), trace);
     start(vxsim::Model::VX300, vxsim::Form::Hex);
     ASSERT_EQ(read(RecordKind::Modem).outcome, ReadOutcome::Accepted);
     ASSERT_EQ(read(RecordKind::Flash).outcome, ReadOutcome::Accepted);

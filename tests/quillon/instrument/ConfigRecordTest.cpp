@@ -25,7 +25,7 @@ TEST(FrameView, AnchorsOnTheHeadersClosingFfAndStopsAtTheTextsEnd)
     EXPECT_EQ(atStart.anchorPosition(), 29);
     EXPECT_EQ(atStart.number(20, 2), 7u);
 
-    const QString noisy = QStringLiteral("0D0A3F") + hex;  // bytes before the header
+    const QString noisy = QStringLiteral("0D0A3F") + hex; // bytes before the header
     const FrameView shifted(noisy);
     EXPECT_EQ(shifted.anchorPosition(), 35);
     EXPECT_EQ(shifted.number(20, 2), 7u);
@@ -51,13 +51,14 @@ TEST(ConfigRecord, RawRepliesBecomeUpperCaseHexWithLeadingZeros)
 
 TEST(ConfigRecord, CrcHasNoFinalInversionAndChecksEachRecord)
 {
-    const char* digits = "123456789";
-    EXPECT_EQ(common::frameCrc(reinterpret_cast<const std::uint8_t*>(digits), 9), 0x340BC6D9u);
+    const char *digits = "123456789";
+    EXPECT_EQ(common::frameCrc(reinterpret_cast<const std::uint8_t *>(digits), 9), 0x340BC6D9u);
     struct Case {
-        const char* mnemonic;
+        const char *mnemonic;
         QString hex;
     };
-    for (const Case& c : {Case{"DCM", recordtest::goldenVx300().hex()}, Case{"DMM", recordtest::goldenModem().hex()},
+    for (const Case &c : {Case{"DCM", recordtest::goldenVx300().hex()},
+                          Case{"DMM", recordtest::goldenModem().hex()},
                           Case{"GFS", recordtest::goldenFlash().hex()}}) {
         bool ok = false;
         QString crc;
@@ -207,34 +208,54 @@ TEST(MainRecordDecode, AnUnknownModelReadsTheVx300Places)
 TEST(MainRecordDecode, SingleFieldVariations)
 {
     struct Case {
-        const char* what;
-        std::function<void(Frame&)> set;
-        std::function<bool(const MainRecord&)> holds;
+        const char *what;
+        std::function<void(Frame &)> set;
+        std::function<bool(const MainRecord &)> holds;
     };
     const std::vector<Case> cases = {
-        {"mode 0D", [](Frame& f) { f.put(16, 1, 0x0D); }, [](const MainRecord& m) { return m.mode == 0x0D; }},
-        {"status 20", [](Frame& f) { f.put(17, 1, 0x20); }, [](const MainRecord& m) { return m.status == 0x20; }},
-        {"all-zero clock", [](Frame& f) { f.put(20, std::vector<std::uint8_t>(9, 0)); },
-         [](const MainRecord& m) { return m.clock.allZero(); }},
-        {"clock with a non-zero byte 3", [](Frame& f) { f.put(20, std::vector<std::uint8_t>(9, 0)).put(23, 1, 1); },
-         [](const MainRecord& m) { return !m.clock.allZero(); }},
-        {"firmware 0.9", [](Frame& f) { f.put(50, 1, 0).put(51, 1, 9); },
-         [](const MainRecord& m) { return m.firmwareMajor == 0 && m.firmwareMinor == 9; }},
-        {"summary 60 s", [](Frame& f) { f.put(104, 2, 60); }, [](const MainRecord& m) { return m.summaryInterval == 60; }},
-        {"company of 30 characters", [](Frame& f) { f.put(106, std::vector<std::uint8_t>(32, 0)).text(106, std::string(30, 'x')); },
-         [](const MainRecord& m) { return m.company == QString(30, u'x') && m.operatorName == QStringLiteral("A. Operator"); }},
-        {"empty notes", [](Frame& f) { f.put(202, std::vector<std::uint8_t>(102, 0)); },
-         [](const MainRecord& m) { return m.notes.isEmpty(); }},
-        {"timer start 0000", [](Frame& f) { f.put(408, {0, 0, 5, 0, 0, 1, 1, 0, 0}); },
-         [](const MainRecord& m) { return m.timerStart.unset(); }},
-        {"timer start 00 01", [](Frame& f) { f.put(408, {0, 1, 5, 0, 0, 1, 1, 0, 0}); },
-         [](const MainRecord& m) { return !m.timerStart.unset(); }},
-        {"12 channels", [](Frame& f) { f.put(48, 1, 12); }, [](const MainRecord& m) { return m.channels == 12; }},
-        {"language 6", [](Frame& f) { f.put(349, 1, 6); }, [](const MainRecord& m) { return m.printLanguage == 6; }},
-        {"level at 32768", [](Frame& f) { f.put(84, 4, 32768); }, [](const MainRecord& m) { return m.seismicTrigger == 32768; }},
-        {"level FFFFFFFF", [](Frame& f) { f.put(88, 4, 0xFFFFFFFF); }, [](const MainRecord& m) { return m.airTrigger == 0xFFFFFFFFu; }},
+        {"mode 0D", [](Frame &f) { f.put(16, 1, 0x0D); },
+         [](const MainRecord &m) { return m.mode == 0x0D; }},
+        {"status 20", [](Frame &f) { f.put(17, 1, 0x20); },
+         [](const MainRecord &m) { return m.status == 0x20; }},
+        {"all-zero clock", [](Frame &f) { f.put(20, std::vector<std::uint8_t>(9, 0)); },
+         [](const MainRecord &m) { return m.clock.allZero(); }},
+        {"clock with a non-zero byte 3",
+         [](Frame &f) { f.put(20, std::vector<std::uint8_t>(9, 0)).put(23, 1, 1); },
+         [](const MainRecord &m) { return !m.clock.allZero(); }},
+        {"firmware 0.9", [](Frame &f) { f.put(50, 1, 0).put(51, 1, 9); },
+         [](const MainRecord &m) { return m.firmwareMajor == 0 && m.firmwareMinor == 9; }},
+        {"summary 60 s", [](Frame &f) { f.put(104, 2, 60); },
+         [](const MainRecord &m) { return m.summaryInterval == 60; }},
+        {"company of 30 characters",
+         [](Frame &f) {
+             f.put(106, std::vector<std::uint8_t>(32, 0)).text(106, std::string(30, 'x'));
+         },
+         [](const MainRecord &m) {
+             return m.company == QString(30, u'x') &&
+                    m.operatorName == QStringLiteral("A. Operator");
+         }},
+        {"empty notes", [](Frame &f) { f.put(202, std::vector<std::uint8_t>(102, 0)); },
+         [](const MainRecord &m) { return m.notes.isEmpty(); }},
+        {"timer start 0000",
+         [](Frame &f) {
+             f.put(408, {0, 0, 5, 0, 0, 1, 1, 0, 0});
+         },
+         [](const MainRecord &m) { return m.timerStart.unset(); }},
+        {"timer start 00 01",
+         [](Frame &f) {
+             f.put(408, {0, 1, 5, 0, 0, 1, 1, 0, 0});
+         },
+         [](const MainRecord &m) { return !m.timerStart.unset(); }},
+        {"12 channels", [](Frame &f) { f.put(48, 1, 12); },
+         [](const MainRecord &m) { return m.channels == 12; }},
+        {"language 6", [](Frame &f) { f.put(349, 1, 6); },
+         [](const MainRecord &m) { return m.printLanguage == 6; }},
+        {"level at 32768", [](Frame &f) { f.put(84, 4, 32768); },
+         [](const MainRecord &m) { return m.seismicTrigger == 32768; }},
+        {"level FFFFFFFF", [](Frame &f) { f.put(88, 4, 0xFFFFFFFF); },
+         [](const MainRecord &m) { return m.airTrigger == 0xFFFFFFFFu; }},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         Frame f = recordtest::goldenVx300();
         c.set(f);
         const auto m = decodeMain(f.hex(), Model::Vx300);
@@ -256,7 +277,9 @@ TEST(ModemAndFlashRecords, GoldenRecordsAndVariations)
     EXPECT_EQ(modem->minutes, 10);
 
     Frame longest = recordtest::goldenModem();
-    longest.put(20, 2, 12345).text(22, std::string(63, 'i')).put(86, std::vector<std::uint8_t>(32, 'd'));
+    longest.put(20, 2, 12345)
+        .text(22, std::string(63, 'i'))
+        .put(86, std::vector<std::uint8_t>(32, 'd'));
     longest.put(118, std::vector<std::uint8_t>(16, 0)).put(134, 1, 0).put(135, 1, 0);
     const auto l = decodeModem(longest.hex());
     ASSERT_TRUE(l);
@@ -284,16 +307,20 @@ TEST(ConfigRecord, EveryTruncationFailsCleanlyUntilTheLastFieldIsIn)
 {
     struct Case {
         QString hex;
-        qsizetype needed;  // characters up to the last field read
+        qsizetype needed; // characters up to the last field read
         std::function<bool(QStringView)> decodes;
     };
     const std::vector<Case> cases = {
-        {recordtest::goldenVx300().hex(), 2 * 434, [](QStringView t) { return decodeMain(t, Model::Vx300).has_value(); }},
-        {recordtest::goldenVx400().hex(), 2 * 434, [](QStringView t) { return decodeMain(t, Model::Vx400).has_value(); }},
-        {recordtest::goldenModem().hex(), 2 * 136, [](QStringView t) { return decodeModem(t).has_value(); }},
-        {recordtest::goldenFlash().hex(), 2 * 32, [](QStringView t) { return decodeFlash(t).has_value(); }},
+        {recordtest::goldenVx300().hex(), 2 * 434,
+         [](QStringView t) { return decodeMain(t, Model::Vx300).has_value(); }},
+        {recordtest::goldenVx400().hex(), 2 * 434,
+         [](QStringView t) { return decodeMain(t, Model::Vx400).has_value(); }},
+        {recordtest::goldenModem().hex(), 2 * 136,
+         [](QStringView t) { return decodeModem(t).has_value(); }},
+        {recordtest::goldenFlash().hex(), 2 * 32,
+         [](QStringView t) { return decodeFlash(t).has_value(); }},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         for (qsizetype n = 0; n <= c.hex.size(); ++n) {
             // A copy of exactly n characters, so a read past it would leave the allocation.
             const QString cut(c.hex.constData(), n);
@@ -308,7 +335,8 @@ TEST(ConfigRecord, HeaderDigitFlipsNeverReadOutsideTheText)
     for (qsizetype i = 0; i < 32; ++i) {
         for (QChar digit : {u'0', u'4', u'6', u'F'}) {
             QString flipped(hex.constData(), hex.size());
-            if (flipped[i] == digit) continue;
+            if (flipped[i] == digit)
+                continue;
             flipped[i] = digit;
             const auto m = decodeMain(flipped, Model::Vx400);
             // A flip that moves the anchor shifts the fields; one inside the
@@ -329,8 +357,9 @@ TEST(ConfigRecord, LayoutTablesHoldEachFieldOncePerModel)
 {
     for (Model model : {Model::Vx300, Model::Vx400}) {
         std::vector<int> owner(MainFrameBytes, -1);
-        for (const FieldSpec& s : MainLayout) {
-            if (!(s.models & std::uint8_t(model))) continue;
+        for (const FieldSpec &s : MainLayout) {
+            if (!(s.models & std::uint8_t(model)))
+                continue;
             EXPECT_EQ(fieldSpec(s.field, model), &s);
             for (std::size_t b = s.offset; b < s.offset + s.width; ++b) {
                 ASSERT_LT(b, MainFrameBytes - CrcBytes);

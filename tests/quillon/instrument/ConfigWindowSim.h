@@ -43,7 +43,7 @@ public:
 class ConfigWindowSim : public ::testing::Test {
 protected:
     void start(vxsim::Model model = vxsim::Model::VX300, vxsim::Form form = vxsim::Form::Binary,
-               std::function<void(vxsim::Instrument&)> setUp = {}, bool lined = false)
+               std::function<void(vxsim::Instrument &)> setUp = {}, bool lined = false)
     {
         closeUnasked();
         testsupport::clearMessages();
@@ -51,15 +51,17 @@ protected:
         QDir(Paths::root()).removeRecursively();
         QDir().mkpath(Paths::workFolder());
         QDir().mkpath(Paths::programFolder());
-        auto device = lined ? std::make_unique<LinedInstrument>() : std::make_unique<vxsim::Instrument>();
-        lines = lined ? static_cast<LinedInstrument*>(device.get()) : nullptr;
+        auto device =
+            lined ? std::make_unique<LinedInstrument>() : std::make_unique<vxsim::Instrument>();
+        lines = lined ? static_cast<LinedInstrument *>(device.get()) : nullptr;
         sim = std::make_unique<vxsim::SimSession>(std::move(device));
         server = sim->server.get();
-        server->with([&](vxsim::Instrument& in) {
+        server->with([&](vxsim::Instrument &in) {
             in.config.model = model;
             in.config.form = form;
             in.config.modelName = model == vxsim::Model::VX400 ? "VX400" : "VX300";
-            if (setUp) setUp(in);
+            if (setUp)
+                setUp(in);
             return 0;
         });
         testsupport::hostOnLinkWindow(*sim);
@@ -74,55 +76,67 @@ protected:
     // nothing (ConfigMonitorEndToEndTest asks).
     static void closeUnasked()
     {
-        if (auto* w = ui::formIfLoaded<KRPQNConfig>()) ui::setBackColor(w->text5, ui::vbWhite);
+        if (auto *w = ui::formIfLoaded<KRPQNConfig>())
+            ui::setBackColor(w->text5, ui::vbWhite);
     }
 
     void TearDown() override
     {
         closeUnasked();
         ui::Forms::unloadAll();
-        if (sim) sim->stop();
+        if (sim)
+            sim->stop();
         common::setTableLanguage(common::Language::English);
     }
 
     // Opens the window as the settings window's button does: yellow, shown,
     // the cable message answered; the read runs in the activation.
-    KRPQNConfig& open()
+    KRPQNConfig &open()
     {
-        KRPQNConfig& w = Forms::KRPQNConfig();
+        KRPQNConfig &w = Forms::KRPQNConfig();
         ui::setBackColor(w.text5, ui::vbYellow);
-        testsupport::answerButton(platform::dialogs::vbOK);  // "Graph must be showing 'VEXAL MAIN MENU'"
+        testsupport::answerButton(
+            platform::dialogs::vbOK); // "Graph must be showing 'VEXAL MAIN MENU'"
         w.Show();
         return w;
     }
 
-    void fault(FaultKind kind, const std::string& mnemonic, int times, std::size_t at = 0, std::size_t count = 1,
-               double seconds = 0)
+    void fault(FaultKind kind, const std::string &mnemonic, int times, std::size_t at = 0,
+               std::size_t count = 1, double seconds = 0)
     {
-        sim->addFault({.kind = kind, .mnemonic = mnemonic, .times = times, .seconds = seconds, .at = at,
+        sim->addFault({.kind = kind,
+                       .mnemonic = mnemonic,
+                       .times = times,
+                       .seconds = seconds,
+                       .at = at,
                        .count = count});
     }
 
-    int requestsOf(const std::string& mnemonic)
+    int requestsOf(const std::string &mnemonic)
     {
-        return server->with([&](vxsim::Instrument& in) {
+        return server->with([&](vxsim::Instrument &in) {
             int n = 0;
-            for (const auto& r : in.requests()) n += r.mnemonic == mnemonic;
+            for (const auto &r : in.requests())
+                n += r.mnemonic == mnemonic;
             return n;
         });
     }
-    std::string raw() { return server->with([](vxsim::Instrument& in) { return in.rawInput(); }); }
+    std::string raw()
+    {
+        return server->with([](vxsim::Instrument &in) { return in.rawInput(); });
+    }
 
     std::vector<QString> messageTexts()
     {
         std::vector<QString> out;
-        for (const auto& m : testsupport::messages()) out.push_back(m.text);
+        for (const auto &m : testsupport::messages())
+            out.push_back(m.text);
         return out;
     }
 
     std::unique_ptr<vxsim::SimSession> sim;
-    vxsim::PtyServer* server = nullptr;
-    LinedInstrument* lines = nullptr;
+    vxsim::PtyServer *server = nullptr;
+    LinedInstrument *lines = nullptr;
 };
 
 } // namespace configsim

@@ -6,8 +6,8 @@
 
 #include "quillon/instrument/KRPQNConfig.h"
 
-#include "quillon/instrument/InstrumentFields.h"
 #include "quillon/comms/KRPDialog.h"
+#include "quillon/instrument/InstrumentFields.h"
 
 #include "common/EventRecord.h"
 #include "common/Helpers.h"
@@ -44,14 +44,14 @@ using common::LoadResString;
 class ConfigWindow : public configwin::ConfigOffscreen {
 protected:
     // Loaded and shown; the activation's 2 s pass in virtual time.
-    KRPQNConfig& shown()
+    KRPQNConfig &shown()
     {
-        KRPQNConfig& w = Forms::KRPQNConfig();
+        KRPQNConfig &w = Forms::KRPQNConfig();
         w.Show();
         return w;
     }
 
-    static void focus(QWidget* w, QEvent::Type type)
+    static void focus(QWidget *w, QEvent::Type type)
     {
         QFocusEvent e(type, Qt::TabFocusReason);
         QApplication::sendEvent(w, &e);
@@ -59,66 +59,95 @@ protected:
 };
 
 // Chooses a list entry as the user does (an editable list's setCurrentText only types).
-void choose(QComboBox* c, const QString& text)
+void choose(QComboBox *c, const QString &text)
 {
     const int at = c->findText(text, Qt::MatchExactly);
     ASSERT_GE(at, 0) << text.toStdString();
     c->setCurrentIndex(at);
 }
 
-QString shownText(QWidget* w)
+QString shownText(QWidget *w)
 {
-    if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
-    if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text();
-    if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
-    if (auto* g = qobject_cast<QGroupBox*>(w)) return g->title();
+    if (auto *l = qobject_cast<QLabel *>(w))
+        return l->text();
+    if (auto *b = qobject_cast<QAbstractButton *>(w))
+        return b->text();
+    if (auto *e = qobject_cast<QLineEdit *>(w))
+        return e->text();
+    if (auto *g = qobject_cast<QGroupBox *>(w))
+        return g->title();
     return {};
 }
 
 // A row of the captions: control, index, text number (0: none), the fixed
 // pieces before and after it.
 struct CaptionRow {
-    const char* control;
+    const char *control;
     int index;
     int number;
-    const char* before;
-    const char* after;
+    const char *before;
+    const char *after;
 };
 
 const CaptionRow CaptionRows[] = {
     // Page 1 and below the pages.
-    {"Command1", -1, 1111, "", ""}, {"par", 2, 1112, "", ""},       {"cmdCM", -1, 1105, "", ""},
-    {"Command3", -1, 1108, "", ""}, {"Command2", -1, 1252, "", ""}, {"Label4", 1, 1113, "", ": "},
-    {"sys1", 0, 1237, "", ": "},    {"sys1", 2, 1115, "", ": "},    {"sys1", 7, 1120, "", " A"},
-    {"sys1", 8, 1120, "", " B"},    {"sys1", 13, 1121, "", ": "},   {"sys1", 15, 1114, "", ": "},
+    {"Command1", -1, 1111, "", ""},
+    {"par", 2, 1112, "", ""},
+    {"cmdCM", -1, 1105, "", ""},
+    {"Command3", -1, 1108, "", ""},
+    {"Command2", -1, 1252, "", ""},
+    {"Label4", 1, 1113, "", ": "},
+    {"sys1", 0, 1237, "", ": "},
+    {"sys1", 2, 1115, "", ": "},
+    {"sys1", 7, 1120, "", " A"},
+    {"sys1", 8, 1120, "", " B"},
+    {"sys1", 13, 1121, "", ": "},
+    {"sys1", 15, 1114, "", ": "},
     {"sys1", 16, 1220, "Pre-", ": "},
     // Page 2.
-    {"MainFrame", 1, 1126, "", ""}, {"Label2", 7, 1129, "", ""},    {"Label2", 17, 1056, "", ""},
-    {"Label2", 5, 1131, "", ": "},  {"optSAMP", 1, 1135, "", ""},   {"Label2", 15, 1139, "", ": "},
+    {"MainFrame", 1, 1126, "", ""},
+    {"Label2", 7, 1129, "", ""},
+    {"Label2", 17, 1056, "", ""},
+    {"Label2", 5, 1131, "", ": "},
+    {"optSAMP", 1, 1135, "", ""},
+    {"Label2", 15, 1139, "", ": "},
     // Page 3.
-    {"MainFrame", 2, 1149, "", ""}, {"Label3", 1, 1141, "", ": "},  {"Label3", 12, 1143, "", ": "},
-    {"Label3", 4, 1144, "", ": "},  {"Label3", 8, 1145, "", ": "},
+    {"MainFrame", 2, 1149, "", ""},
+    {"Label3", 1, 1141, "", ": "},
+    {"Label3", 12, 1143, "", ": "},
+    {"Label3", 4, 1144, "", ": "},
+    {"Label3", 8, 1145, "", ": "},
     // Page 4.
-    {"MainFrame", 3, 1148, "", ""}, {"Label4", 0, 1146, "", ": "},  {"Option2", 1, 1153, "", ""},
+    {"MainFrame", 3, 1148, "", ""},
+    {"Label4", 0, 1146, "", ": "},
+    {"Option2", 1, 1153, "", ""},
     {"Label4", 2, 1155, "", ": "},
     // Page 5: the printer options carry ": ", the others the bare texts.
-    {"MainFrame", 4, 1239, "", ""}, {"Frame4", -1, 1084, "", ""},   {"Label4", 7, 1104, "", ":"},
-    {"Option1", 0, 1156, "", ": "}, {"Option1", 1, 1157, "", ": "}, {"Label1", 2, 1161, "", "?"},
-    {"Option5", 2, 1163, "", ""},   {"Option4", 0, 1164, "", ""},
+    {"MainFrame", 4, 1239, "", ""},
+    {"Frame4", -1, 1084, "", ""},
+    {"Label4", 7, 1104, "", ":"},
+    {"Option1", 0, 1156, "", ": "},
+    {"Option1", 1, 1157, "", ": "},
+    {"Label1", 2, 1161, "", "?"},
+    {"Option5", 2, 1163, "", ""},
+    {"Option4", 0, 1164, "", ""},
     // Page 6.
-    {"Frame8", -1, 1461, "", ""},   {"ModemOnOff", 0, 1152, "", ""}, {"Label6", -1, 1419, "", ": "},
-    {"Label7", 0, 1462, "", ":"},   {"Label7", 3, 1460, "", ""},
+    {"Frame8", -1, 1461, "", ""},
+    {"ModemOnOff", 0, 1152, "", ""},
+    {"Label6", -1, 1419, "", ": "},
+    {"Label7", 0, 1462, "", ":"},
+    {"Label7", 3, 1460, "", ""},
     // Page 7.
-    {"MainFrame", 6, 1486, "", ""}, {"cmdLoadConfig", -1, 1110, "", ""},
+    {"MainFrame", 6, 1486, "", ""},
+    {"cmdLoadConfig", -1, 1110, "", ""},
 };
-
 
 TEST_F(ConfigWindow, CaptionsComeFromTheLanguageTablesAndTheFixedTextsStayEnglish)
 {
     for (const common::Language language : {common::Language::English, common::Language::German}) {
         SCOPED_TRACE(language == common::Language::German ? "German" : "English");
         common::setTableLanguage(language);
-        KRPQNConfig& w = Forms::KRPQNConfig();
+        KRPQNConfig &w = Forms::KRPQNConfig();
         EXPECT_EQ(w.Caption(), "Quillon - " + LoadResString(1166));
         const int tabs[] = {1070, 1101, 1102, 1103, 1104, 1072, 1486};
         for (int t = 0; t < 7; ++t)
@@ -127,33 +156,39 @@ TEST_F(ConfigWindow, CaptionsComeFromTheLanguageTablesAndTheFixedTextsStayEnglis
         EXPECT_EQ(w.Command4->toolTip(), LoadResString(1181));
         EXPECT_EQ(w.Command2->toolTip(), LoadResString(1109));
         EXPECT_EQ(w.MainFrame[5]->title(), LoadResString(1072) + " " + LoadResString(1238));
-        for (const CaptionRow& r : CaptionRows) {
+        for (const CaptionRow &r : CaptionRows) {
             SCOPED_TRACE(std::string(r.control) + "(" + std::to_string(r.index) + ")");
-            QWidget* c = w.control(QString::fromLatin1(r.control), r.index);
+            QWidget *c = w.control(QString::fromLatin1(r.control), r.index);
             ASSERT_NE(c, nullptr);
-            EXPECT_EQ(shownText(c), QString::fromLatin1(r.before) + LoadResString(r.number) + QString::fromLatin1(r.after));
+            EXPECT_EQ(shownText(c), QString::fromLatin1(r.before) + LoadResString(r.number) +
+                                        QString::fromLatin1(r.after));
         }
         // Captions the tables hold, whatever the window design had.
-        const std::pair<std::pair<const char*, int>, int> tableControls[] = {
-            {{"optExtTrig", 0}, 1156}, {{"optExtTrig", 1}, 1157}, {{"optRS232", 0}, 1156}, {{"optRS232", 1}, 1157},
-            {{"optDRIFT", 1}, 1165},   {{"Label2", 2}, 1132},     {{"Option3", 0}, 1088},  {{"Option3", 1}, 1089},
-            {{"Frame11", -1}, 1647},   {{"Label7", 17}, 1645},    {{"cmdSaveProfile", -1}, 1649},
-            {{"Frame9", -1}, 1639},    {{"optDRIFT", 0}, 1662}};
-        for (const auto& [control, number] : tableControls)
-            EXPECT_EQ(shownText(w.control(control.first, control.second)), LoadResString(number)) << control.first;
-        const std::pair<std::pair<const char*, int>, int> colonControls[] = {
-            {{"Label2", 20}, 1622}, {{"Label2", 19}, 1623}, {{"Label2", 18}, 1624}, {{"Frame10", -1}, 1646},
-            {{"lblActive", -1}, 1650}, {{"Label7", 5}, 1655},   {{"Label7", 6}, 1656},   {{"Label7", 7}, 1657},
-            {{"Label7", 8}, 1658},    {{"Label7", 9}, 1659},   {{"Label3", 14}, 1651},  {{"Label3", 17}, 1652},
-            {{"Label4", 4}, 1663}};
-        for (const auto& [control, number] : colonControls)
-            EXPECT_EQ(shownText(w.control(control.first, control.second)), LoadResString(number) + ":")
+        const std::pair<std::pair<const char *, int>, int> tableControls[] = {
+            {{"optExtTrig", 0}, 1156}, {{"optExtTrig", 1}, 1157},      {{"optRS232", 0}, 1156},
+            {{"optRS232", 1}, 1157},   {{"optDRIFT", 1}, 1165},        {{"Label2", 2}, 1132},
+            {{"Option3", 0}, 1088},    {{"Option3", 1}, 1089},         {{"Frame11", -1}, 1647},
+            {{"Label7", 17}, 1645},    {{"cmdSaveProfile", -1}, 1649}, {{"Frame9", -1}, 1639},
+            {{"optDRIFT", 0}, 1662}};
+        for (const auto &[control, number] : tableControls)
+            EXPECT_EQ(shownText(w.control(control.first, control.second)), LoadResString(number))
                 << control.first;
-        const std::pair<const char*, int> fixedControls[] = {
+        const std::pair<std::pair<const char *, int>, int> colonControls[] = {
+            {{"Label2", 20}, 1622},  {{"Label2", 19}, 1623},    {{"Label2", 18}, 1624},
+            {{"Frame10", -1}, 1646}, {{"lblActive", -1}, 1650}, {{"Label7", 5}, 1655},
+            {{"Label7", 6}, 1656},   {{"Label7", 7}, 1657},     {{"Label7", 8}, 1658},
+            {{"Label7", 9}, 1659},   {{"Label3", 14}, 1651},    {{"Label3", 17}, 1652},
+            {{"Label4", 4}, 1663}};
+        for (const auto &[control, number] : colonControls)
+            EXPECT_EQ(shownText(w.control(control.first, control.second)),
+                      LoadResString(number) + ":")
+                << control.first;
+        const std::pair<const char *, int> fixedControls[] = {
             {"Label5", 2}, {"Label5", 0}, {"txtDing", -1}, {"Label7", 4}};
-        const char* fixedTexts[] = {"/", "@", "Attention!", "(Min)"};
+        const char *fixedTexts[] = {"/", "@", "Attention!", "(Min)"};
         for (std::size_t i = 0; i < std::size(fixedControls); ++i)
-            EXPECT_EQ(shownText(w.control(fixedControls[i].first, fixedControls[i].second)), fixedTexts[i])
+            EXPECT_EQ(shownText(w.control(fixedControls[i].first, fixedControls[i].second)),
+                      fixedTexts[i])
                 << fixedControls[i].first;
         ui::unload<KRPQNConfig>();
     }
@@ -166,17 +201,18 @@ TEST_F(ConfigWindow, CaptionsComeFromTheLanguageTablesAndTheFixedTextsStayEnglis
 
 TEST_F(ConfigWindow, EachTabShowsItsOwnFrameAlsoWithoutTheSixthTab)
 {
-    KRPQNConfig& w = shown();
+    KRPQNConfig &w = shown();
     w.TabStrip1->show();
     const auto onlyShown = [&w](int frame) {
-        for (int f = 0; f < 7; ++f) EXPECT_EQ(w.MainFrame[f]->isVisible(), f == frame) << "frame " << f;
+        for (int f = 0; f < 7; ++f)
+            EXPECT_EQ(w.MainFrame[f]->isVisible(), f == frame) << "frame " << f;
     };
     onlyShown(0);
     for (int tab : {3, 6, 1}) {
         w.TabStrip1->setCurrentIndex(tab);
         onlyShown(tab);
     }
-    w.TabStrip1->removeTab(5);  // firmware 0 has no modem page
+    w.TabStrip1->removeTab(5); // firmware 0 has no modem page
     w.TabStrip1->setCurrentIndex(5);
     EXPECT_EQ(w.TabStrip1->tabText(5), LoadResString(1486));
     onlyShown(6);
@@ -186,27 +222,30 @@ TEST_F(ConfigWindow, EachTabShowsItsOwnFrameAlsoWithoutTheSixthTab)
 
 TEST_F(ConfigWindow, AlarmModesShowTheirRowsAndTheTimerModeItsFields)
 {
-    KRPQNConfig& w = shown();
+    KRPQNConfig &w = shown();
     w.TabStrip1->setCurrentIndex(2);
     struct Case {
-        const char* mode;
+        const char *mode;
         bool seismic, air, time;
     };
-    for (const Case& c : {Case{"Both", true, true, true}, Case{"OFF", false, false, false},
+    for (const Case &c : {Case{"Both", true, true, true}, Case{"OFF", false, false, false},
                           Case{"Seismic", true, false, true}, Case{"Air", false, true, true}}) {
         SCOPED_TRACE(c.mode);
         choose(w.cmbFields[6], c.mode);
-        for (QWidget* s : std::initializer_list<QWidget*>{w.txtEST[3], w.VScroll1[3], w.lblEST[3], w.Label3[6]})
+        for (QWidget *s :
+             std::initializer_list<QWidget *>{w.txtEST[3], w.VScroll1[3], w.lblEST[3], w.Label3[6]})
             EXPECT_EQ(s->isVisible(), c.seismic) << s->objectName().toStdString();
-        for (QWidget* a : std::initializer_list<QWidget*>{w.txtEAT[3], w.VScroll2[3], w.lblEAT[3], w.Label3[4]})
+        for (QWidget *a :
+             std::initializer_list<QWidget *>{w.txtEAT[3], w.VScroll2[3], w.lblEAT[3], w.Label3[4]})
             EXPECT_EQ(a->isVisible(), c.air) << a->objectName().toStdString();
-        for (QWidget* t : std::initializer_list<QWidget*>{w.cmbFields[16], w.sub1[16], w.add1[16], w.Label3[2]})
+        for (QWidget *t :
+             std::initializer_list<QWidget *>{w.cmbFields[16], w.sub1[16], w.add1[16], w.Label3[2]})
             EXPECT_EQ(t->isVisible(), c.time) << t->objectName().toStdString();
-        EXPECT_TRUE(w.txtEST[2]->isVisibleTo(w.MainFrame[2]));  // the first alarm is not touched
+        EXPECT_TRUE(w.txtEST[2]->isVisibleTo(w.MainFrame[2])); // the first alarm is not touched
     }
 
     // Timer mode on a serial link: "OFF" comes and goes; "2" only replaces an "OFF".
-    QComboBox* monitor = w.cmbFields[17];
+    QComboBox *monitor = w.cmbFields[17];
     choose(monitor, "OFF");
     w.Option2[0]->setChecked(true);
     EXPECT_EQ(monitor->itemText(0), "2");
@@ -221,16 +260,19 @@ TEST_F(ConfigWindow, AlarmModesShowTheirRowsAndTheTimerModeItsFields)
     EXPECT_EQ(monitor->count(), 3);
     // A one-time timer has no stop date; its stop time stays.
     choose(w.cmbFields[19], "One Time");
-    for (int f : {28, 29, 30}) EXPECT_FALSE(w.cmbFields[f]->isEnabled()) << f;
-    for (int f : {20, 31, 33, 34}) EXPECT_TRUE(w.cmbFields[f]->isEnabled()) << f;
+    for (int f : {28, 29, 30})
+        EXPECT_FALSE(w.cmbFields[f]->isEnabled()) << f;
+    for (int f : {20, 31, 33, 34})
+        EXPECT_TRUE(w.cmbFields[f]->isEnabled()) << f;
     choose(w.cmbFields[19], "Daily");
-    for (int f : {28, 29, 30}) EXPECT_TRUE(w.cmbFields[f]->isEnabled()) << f;
+    for (int f : {28, 29, 30})
+        EXPECT_TRUE(w.cmbFields[f]->isEnabled()) << f;
 }
 
 TEST_F(ConfigWindow, OnAModemLinkTheTimerModeLeavesAutomaticMonitoringAlone)
 {
     common::Settings_Cache.comType = QStringLiteral("Modem");
-    KRPQNConfig& w = shown();
+    KRPQNConfig &w = shown();
     EXPECT_EQ(w.cmbFields[17]->count(), 3);
     w.Option2[1]->setChecked(true);
     w.Option2[0]->setChecked(true);
@@ -241,17 +283,17 @@ TEST_F(ConfigWindow, OnAModemLinkTheTimerModeLeavesAutomaticMonitoringAlone)
 
 TEST_F(ConfigWindow, AHeldStepButtonRepeatsEvery300MsAndTheReleaseStepsOnceMore)
 {
-    KRPQNConfig& w = shown();
+    KRPQNConfig &w = shown();
     w.TabStrip1->setCurrentIndex(1);
     w.txtChanges->setText(instrument::cfg::Unedited);
-    QComboBox* scale = w.cmbFields[35];
+    QComboBox *scale = w.cmbFields[35];
     ASSERT_EQ(scale->currentIndex(), -1);
     QTest::mousePress(w.add1[35], Qt::LeftButton);
     EXPECT_EQ(w.txtChanges->text(), instrument::cfg::Changed);
     EXPECT_EQ(w.FormDex->text(), "35");
     EXPECT_EQ(w.ButtCounter->text(), "1");
     ui::VbTimer::advanceAll(1000);
-    EXPECT_EQ(scale->currentText(), "50");  // three ticks from no choice: 12.5, 25, 50
+    EXPECT_EQ(scale->currentText(), "50"); // three ticks from no choice: 12.5, 25, 50
     QTest::mouseRelease(w.add1[35], Qt::LeftButton);
     EXPECT_EQ(scale->currentText(), "100");
     EXPECT_FALSE(w.ButtTimer->Enabled());
@@ -265,7 +307,7 @@ TEST_F(ConfigWindow, AHeldStepButtonRepeatsEvery300MsAndTheReleaseStepsOnceMore)
 
 TEST_F(ConfigWindow, StepsRebuildRecordTimesAndCaptionTheSummaryIntervalByButton)
 {
-    KRPQNConfig& w = shown();
+    KRPQNConfig &w = shown();
     w.TabStrip1->setCurrentIndex(1);
     w.sys[0]->setText("Waveform");
     w.Fill_Rate_Time_Lists(true);
@@ -299,7 +341,7 @@ TEST_F(ConfigWindow, StepsRebuildRecordTimesAndCaptionTheSummaryIntervalByButton
 
 TEST_F(ConfigWindow, OnlyAMousePressOnAnOptionMarksAChange)
 {
-    KRPQNConfig& w = shown();
+    KRPQNConfig &w = shown();
     w.TabStrip1->setCurrentIndex(4);
     w.Option1[0]->setChecked(true);
     w.txtChanges->setText(instrument::cfg::Unedited);
@@ -329,7 +371,7 @@ TEST_F(ConfigWindow, OnlyAMousePressOnAnOptionMarksAChange)
 
 TEST_F(ConfigWindow, KeysInTheTextBoxesMarkAndEnterInTheNotesLeavesTwoSpaces)
 {
-    KRPQNConfig& w = shown();
+    KRPQNConfig &w = shown();
     w.TabStrip1->setCurrentIndex(1);
     w.txtChanges->setText(instrument::cfg::Unedited);
     w.Text1->setFocus();
@@ -339,10 +381,12 @@ TEST_F(ConfigWindow, KeysInTheTextBoxesMarkAndEnterInTheNotesLeavesTwoSpaces)
     QTest::keyClick(w.Text1, Qt::Key_Return);
     QTest::keyClicks(w.Text1, "cd");
     EXPECT_EQ(w.Text1->toPlainText(), "ab  cd");
-    for (QWidget* box : std::initializer_list<QWidget*>{w.Text2, w.Text4, w.Text7[2], w.ModemUnlock}) {
+    for (QWidget *box :
+         std::initializer_list<QWidget *>{w.Text2, w.Text4, w.Text7[2], w.ModemUnlock}) {
         w.txtChanges->setText(instrument::cfg::Unedited);
         QTest::keyClick(box, Qt::Key_Left);
-        EXPECT_EQ(w.txtChanges->text(), instrument::cfg::Changed) << box->objectName().toStdString();
+        EXPECT_EQ(w.txtChanges->text(), instrument::cfg::Changed)
+            << box->objectName().toStdString();
     }
     QTest::keyClicks(w.ModemUnlock, "12345");
     EXPECT_EQ(w.ModemUnlock->text(), "1234");
@@ -351,7 +395,7 @@ TEST_F(ConfigWindow, KeysInTheTextBoxesMarkAndEnterInTheNotesLeavesTwoSpaces)
 
 TEST_F(ConfigWindow, ListFieldFocusTracksChangesAndTheDateIsMendedOnLeaving)
 {
-    KRPQNConfig& w = shown();
+    KRPQNConfig &w = shown();
     w.TabStrip1->setCurrentIndex(3);
     w.txtChanges->setText(instrument::cfg::Unedited);
     choose(w.cmbFields[18], "24");
@@ -379,7 +423,7 @@ TEST_F(ConfigWindow, ListFieldFocusTracksChangesAndTheDateIsMendedOnLeaving)
 
 TEST_F(ConfigWindow, ALevelBoxIsEmptiedOnFocusAndItsSpinAndUnitsWaitUntilItIsLeft)
 {
-    KRPQNConfig& w = shown();
+    KRPQNConfig &w = shown();
     w.TabStrip1->setCurrentIndex(1);
     w.txtEST[1]->setText("0.5");
     focus(w.txtEST[1], QEvent::FocusIn);
@@ -391,9 +435,11 @@ TEST_F(ConfigWindow, ALevelBoxIsEmptiedOnFocusAndItsSpinAndUnitsWaitUntilItIsLef
     w.txtEAT[1]->setText("120");
     focus(w.txtEAT[1], QEvent::FocusIn);
     EXPECT_EQ(w.Saved_Air_Text, "120");
-    for (QWidget* off : std::initializer_list<QWidget*>{w.VScroll2[1], w.optmb, w.optdBL}) EXPECT_FALSE(off->isEnabled());
+    for (QWidget *off : std::initializer_list<QWidget *>{w.VScroll2[1], w.optmb, w.optdBL})
+        EXPECT_FALSE(off->isEnabled());
     focus(w.txtEAT[1], QEvent::FocusOut);
-    for (QWidget* on : std::initializer_list<QWidget*>{w.VScroll2[1], w.optmb, w.optdBL}) EXPECT_TRUE(on->isEnabled());
+    for (QWidget *on : std::initializer_list<QWidget *>{w.VScroll2[1], w.optmb, w.optdBL})
+        EXPECT_TRUE(on->isEnabled());
     EXPECT_EQ(w.VScroll1[1]->minimum(), -1);
     EXPECT_EQ(w.VScroll1[1]->maximum(), 1);
     EXPECT_EQ(w.VScroll1[1]->value(), 0);
@@ -401,11 +447,13 @@ TEST_F(ConfigWindow, ALevelBoxIsEmptiedOnFocusAndItsSpinAndUnitsWaitUntilItIsLef
 
 TEST_F(ConfigWindow, TheReplyTimeOutPutsTheWindowOffline)
 {
-    KRPQNConfig& w = shown();
-    KRPDialog& dlg = Forms::KRPDialog();
+    KRPQNConfig &w = shown();
+    KRPDialog &dlg = Forms::KRPDialog();
     dlg.Show();
     w.TabStrip1->show();
-    for (QWidget* b : std::initializer_list<QWidget*>{w.cmdSS, w.cmdCM, w.Command1, w.Command2, w.Command3}) b->setEnabled(true);
+    for (QWidget *b :
+         std::initializer_list<QWidget *>{w.cmdSS, w.cmdCM, w.Command1, w.Command2, w.Command3})
+        b->setEnabled(true);
     w.Timer1->setEnabled(false);
     w.Timer1->setInterval(5000);
     w.Timer1->setEnabled(true);
@@ -415,7 +463,8 @@ TEST_F(ConfigWindow, TheReplyTimeOutPutsTheWindowOffline)
     EXPECT_EQ(testsupport::messages()[0].text, LoadResString(1302));
     EXPECT_EQ(testsupport::messages()[0].title, LoadResString(1079));
     EXPECT_FALSE(w.Timer1->Enabled());
-    for (QWidget* b : std::initializer_list<QWidget*>{w.cmdSS, w.cmdCM, w.Command1, w.Command2, w.Command3})
+    for (QWidget *b :
+         std::initializer_list<QWidget *>{w.cmdSS, w.cmdCM, w.Command1, w.Command2, w.Command3})
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
     EXPECT_FALSE(w.TabStrip1->isVisible());
     EXPECT_EQ(ui::backColor(w.text5), ui::vbRed);
@@ -423,7 +472,7 @@ TEST_F(ConfigWindow, TheReplyTimeOutPutsTheWindowOffline)
     EXPECT_EQ(w.par[1]->text(), "");
     EXPECT_EQ(common::Abort_Flag, "Yes");
     EXPECT_FALSE(dlg.isVisible());
-    ui::VbTimer::advanceAll(5000);  // once per arming
+    ui::VbTimer::advanceAll(5000); // once per arming
     EXPECT_EQ(testsupport::messages().size(), 1u);
 }
 
@@ -440,16 +489,17 @@ TEST_F(ConfigWindow, TheClockTickMovesThePcClockAndOnAGreenModemLinkTheInstrumen
         {QLocale::French, "09/03/2024 @ 10:05:00", "mercredi 1 janvier 2025 @ 00:00"},
     };
     Shown want{QLocale::English, "3/9/2024 @ 10:05:00 AM", "Wednesday, January 1, 2025 @ 00:00"};
-    for (const Shown& f : forms)
-        if (QLocale().language() == f.language) want = f;
+    for (const Shown &f : forms)
+        if (QLocale().language() == f.language)
+            want = f;
     SCOPED_TRACE(QLocale().name().toStdString());
 
-    KRPQNConfig& w = shown();
+    KRPQNConfig &w = shown();
     w.GraphDateSet->setText("12-31-2024");
     w.GraphTimeSet->setText("11:59:50 PM");
     w.GraphTime->setText("as read");
     clock.set(QDateTime(QDate(2024, 3, 9), QTime(10, 5, 0)));
-    ui::VbTimer::advanceAll(15000);  // a serial link: only the PC clock moves
+    ui::VbTimer::advanceAll(15000); // a serial link: only the PC clock moves
     EXPECT_EQ(w.par[1]->text(), QString::fromUtf8(want.pcClock));
     EXPECT_EQ(w.GraphTime->text(), "as read");
     common::Settings_Cache.comType = QStringLiteral("Modem");
@@ -461,8 +511,8 @@ TEST_F(ConfigWindow, TheClockTickMovesThePcClockAndOnAGreenModemLinkTheInstrumen
 
 TEST_F(ConfigWindow, ActivationWaitsTwoSecondsAndAPortThatWillNotOpenTurnsTheStatusRed)
 {
-    common::Settings_Cache.comPort = QStringLiteral("250");  // no such port
-    KRPQNConfig& w = Forms::KRPQNConfig();
+    common::Settings_Cache.comPort = QStringLiteral("250"); // no such port
+    KRPQNConfig &w = Forms::KRPQNConfig();
     ui::setBackColor(w.text5, ui::vbYellow);
     const qint64 before = clock.steadyMs();
     testsupport::answerButton(platform::dialogs::vbOK);
@@ -482,12 +532,12 @@ TEST_F(ConfigWindow, ActivationWaitsTwoSecondsAndAPortThatWillNotOpenTurnsTheSta
 TEST_F(ConfigWindow, DelayTimerRunsItsSecondsAcrossMidnight)
 {
     clock.set(QDateTime(QDate(2024, 3, 9), QTime(23, 59, 59)));
-    KRPQNConfig& w = Forms::KRPQNConfig();
+    KRPQNConfig &w = Forms::KRPQNConfig();
     const qint64 before = clock.steadyMs();
     double seconds = 3;
     w.DelayTimer(seconds);
     EXPECT_NEAR(double(clock.steadyMs() - before), 3000, 50);
-    EXPECT_EQ(seconds, 3);  // measured on the steady counter: nothing to correct at midnight
+    EXPECT_EQ(seconds, 3); // measured on the steady counter: nothing to correct at midnight
 }
 
 // Every tab offscreen: drawn, each control inside its frame and none over another.
@@ -495,9 +545,10 @@ TEST_F(ConfigWindow, ScreenshotsOfEveryTabShowEveryControlInsideItsFrame)
 {
     for (const common::Language language : {common::Language::English, common::Language::German}) {
         common::setTableLanguage(language);
-        KRPQNConfig& w = shown();
+        KRPQNConfig &w = shown();
         w.TabStrip1->show();
-        for (int f : {5, 6}) choose(w.cmbFields[f], "Both");
+        for (int f : {5, 6})
+            choose(w.cmbFields[f], "Both");
         w.adjustSize();
         for (int tab = 0; tab < 7; ++tab) {
             SCOPED_TRACE("tab " + std::to_string(tab));
@@ -506,34 +557,43 @@ TEST_F(ConfigWindow, ScreenshotsOfEveryTabShowEveryControlInsideItsFrame)
             const QImage shot = w.grab().toImage();
             ASSERT_FALSE(shot.isNull());
             const QString name = QStringLiteral("KRPQNConfig-%1-tab%2.png")
-                                     .arg(language == common::Language::German ? "de" : "en").arg(tab + 1);
+                                     .arg(language == common::Language::German ? "de" : "en")
+                                     .arg(tab + 1);
             EXPECT_TRUE(shot.save(QDir(QStringLiteral(CONFIG_SCREENSHOT_DIR)).filePath(name)));
             QSet<QRgb> colours;
             for (int y = 0; y < shot.height(); y += 4)
-                for (int x = 0; x < shot.width(); x += 4) colours.insert(shot.pixel(x, y));
+                for (int x = 0; x < shot.width(); x += 4)
+                    colours.insert(shot.pixel(x, y));
             EXPECT_GT(colours.size(), 3);
 
-            QGroupBox* frame = w.MainFrame[tab];
+            QGroupBox *frame = w.MainFrame[tab];
             const QRect inside = frame->contentsRect();
-            std::vector<QWidget*> controls;
-            for (QWidget* c : frame->findChildren<QWidget*>()) {
+            std::vector<QWidget *> controls;
+            for (QWidget *c : frame->findChildren<QWidget *>()) {
                 // The window's own controls: on the frame or on a frame inside it.
-                const bool onFrame = c->parentWidget() == frame || qobject_cast<QGroupBox*>(c->parentWidget());
-                if (!c->isVisible() || qobject_cast<QGroupBox*>(c) || c->objectName().isEmpty() || !onFrame) continue;
+                const bool onFrame =
+                    c->parentWidget() == frame || qobject_cast<QGroupBox *>(c->parentWidget());
+                if (!c->isVisible() || qobject_cast<QGroupBox *>(c) || c->objectName().isEmpty() ||
+                    !onFrame)
+                    continue;
                 controls.push_back(c);
             }
             ASSERT_FALSE(controls.empty());
-            const auto at = [frame](QWidget* c) { return QRect(c->mapTo(frame, QPoint(0, 0)), c->size()); };
-            for (QWidget* c : controls) {
+            const auto at = [frame](QWidget *c) {
+                return QRect(c->mapTo(frame, QPoint(0, 0)), c->size());
+            };
+            for (QWidget *c : controls) {
                 EXPECT_TRUE(inside.contains(at(c))) << c->objectName().toStdString();
                 // Texts are not cut: the control is at least as wide as its text.
-                EXPECT_GE(c->width(), c->fontMetrics().horizontalAdvance(shownText(c))) << c->objectName().toStdString();
+                EXPECT_GE(c->width(), c->fontMetrics().horizontalAdvance(shownText(c)))
+                    << c->objectName().toStdString();
             }
             for (std::size_t i = 0; i < controls.size(); ++i)
                 for (std::size_t j = i + 1; j < controls.size(); ++j)
                     EXPECT_FALSE(at(controls[i]).intersects(at(controls[j])))
-                        << controls[i]->objectName().toStdString() << "(" << controls[i]->property("Index").toInt()
-                        << ") over " << controls[j]->objectName().toStdString() << "("
+                        << controls[i]->objectName().toStdString() << "("
+                        << controls[i]->property("Index").toInt() << ") over "
+                        << controls[j]->objectName().toStdString() << "("
                         << controls[j]->property("Index").toInt() << ")";
         }
         ui::unload<KRPQNConfig>();

@@ -12,9 +12,10 @@ namespace {
 class ConfigWm : public configsim::ConfigWindowSim {};
 
 // The window mapped by the window manager and exposed.
-bool onScreen(QWidget& w)
+bool onScreen(QWidget &w)
 {
-    return QTest::qWaitFor([&w] { return w.isVisible() && w.windowHandle() && w.windowHandle()->isExposed(); }, 5000);
+    return QTest::qWaitFor(
+        [&w] { return w.isVisible() && w.windowHandle() && w.windowHandle()->isExposed(); }, 5000);
 }
 
 std::string sizeText(QSize s)
@@ -33,11 +34,11 @@ TEST_F(ConfigWm, AReadAndEveryTabKeepTheWindowsSize)
         QSize opened;
         sim->during([this] { return requestsOf("DCM") == 1; },
                     [&opened] { opened = Forms::KRPQNConfig().size(); });
-        KRPQNConfig& w = open();
+        KRPQNConfig &w = open();
         ASSERT_TRUE(onScreen(w));
         ASSERT_TRUE(w.TabStrip1->isVisible()) << "the read ended";
         ASSERT_TRUE(opened.isValid());
-        QTest::qWait(200);  // the window manager's answer to a resize request
+        QTest::qWait(200); // the window manager's answer to a resize request
         EXPECT_EQ(sizeText(w.size()), sizeText(opened));
         for (int tab = 0; tab < w.TabStrip1->count(); ++tab) {
             w.TabStrip1->setCurrentIndex(tab);

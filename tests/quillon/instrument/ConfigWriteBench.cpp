@@ -41,10 +41,10 @@ namespace {
 
 constexpr int Baud = 38400;
 constexpr double ActivationSeconds = 2, PollSeconds = 0.5, SilenceSeconds = 2;
-constexpr int AnswerWaits = 6;  // the unlock, three reads, two records
+constexpr int AnswerWaits = 6; // the unlock, three reads, two records
 
 // The edits of a user: a trigger, an alarm level, a text and the clock.
-void editFourFields(KRPQNConfig& w)
+void editFourFields(KRPQNConfig &w)
 {
     namespace f = instrument::cfg::field;
     w.txtEST_GotFocus(1);
@@ -61,9 +61,10 @@ void editFourFields(KRPQNConfig& w)
 
 } // namespace
 
-int main(int argc, char** argv)
+int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir root;
     qputenv("QUILLON_ROOT", root.path().toLocal8Bit());
     QApplication app(argc, argv);
@@ -75,12 +76,13 @@ int main(int argc, char** argv)
 
     // The cable message, the confirmation, the verdict.
     auto dialogs = std::make_unique<platform::dialogs::ScriptedDialogs>();
-    platform::dialogs::ScriptedDialogs& answers = *dialogs;
-    for (int answer : {platform::dialogs::vbOK, platform::dialogs::vbYes, platform::dialogs::vbOK}) answers.answerButton(answer);
+    platform::dialogs::ScriptedDialogs &answers = *dialogs;
+    for (int answer : {platform::dialogs::vbOK, platform::dialogs::vbYes, platform::dialogs::vbOK})
+        answers.answerButton(answer);
     platform::dialogs::setDialogs(std::move(dialogs));
 
     vxsim::PtyServer server(nullptr, Baud);
-    server.with([](vxsim::Instrument& in) {
+    server.with([](vxsim::Instrument &in) {
         in.config.model = vxsim::Model::VX400;
         in.config.form = vxsim::Form::Hex;
         in.config.modelName = "VX400";
@@ -88,10 +90,11 @@ int main(int argc, char** argv)
         in.configuration().setBytes(instrument::Field::TimerStop, {22, 4, 30, 0, 0, 18, 0, 0, 0});
         return 0;
     });
-    if (!server.start()) return 1;
+    if (!server.start())
+        return 1;
     const QString device = QString::fromStdString(server.slavePath());
     serial::CommPort::setDeviceResolver([device](int) { return device; });
-    auto& settings = common::Settings_Cache;
+    auto &settings = common::Settings_Cache;
     settings.comType = QStringLiteral("Serial");
     settings.comPort = QStringLiteral("1");
     settings.comSpeed = QStringLiteral("38400");
@@ -100,10 +103,11 @@ int main(int argc, char** argv)
     settings.Units = QStringLiteral("IN");
     common::Abort_Flag = QStringLiteral("No");
 
-    const auto outBase = serial::CommPort::processBytesOut(), inBase = serial::CommPort::processBytesIn();
+    const auto outBase = serial::CommPort::processBytesOut(),
+               inBase = serial::CommPort::processBytesIn();
     QElapsedTimer t;
     t.start();
-    KRPQNConfig& w = Forms::KRPQNConfig();
+    KRPQNConfig &w = Forms::KRPQNConfig();
     ui::setBackColor(w.text5, ui::vbYellow);
     w.Show();
     if (w.text5->text() != common::LoadResString(1125)) {
@@ -114,29 +118,36 @@ int main(int argc, char** argv)
     editFourFields(w);
     w.Command1->click();
     const double measured = t.nsecsElapsed() / 1e9;
-    const auto& shown = answers.records();
+    const auto &shown = answers.records();
     if (shown.empty() || shown.back().text != common::LoadResString(1287)) {
-        std::fprintf(stderr, "the write failed: %s\n", shown.empty() ? "" : qPrintable(shown.back().text));
+        std::fprintf(stderr, "the write failed: %s\n",
+                     shown.empty() ? "" : qPrintable(shown.back().text));
         return 1;
     }
 
-    const double bytes = double(serial::CommPort::processBytesOut() - outBase + serial::CommPort::processBytesIn() - inBase);
+    const double bytes = double(serial::CommPort::processBytesOut() - outBase +
+                                serial::CommPort::processBytesIn() - inBase);
     const double lineSeconds = bytes * 10 / Baud;
-    const int unanswered = server.with([](vxsim::Instrument& in) {
+    const int unanswered = server.with([](vxsim::Instrument &in) {
         int n = 0;
-        for (const auto& r : in.requests()) n += r.mnemonic == "UNL";
+        for (const auto &r : in.requests())
+            n += r.mnemonic == "UNL";
         return n - 1;
     });
     const double silences = unanswered * SilenceSeconds;
-    const double pauses = ActivationSeconds + instrument::HaltPauseSeconds + 2 * instrument::AnswerPauseSeconds + silences;
+    const double pauses = ActivationSeconds + instrument::HaltPauseSeconds +
+                          2 * instrument::AnswerPauseSeconds + silences;
     const double polls = AnswerWaits * PollSeconds;
     const double need = lineSeconds + pauses + polls;
-    std::printf("bytes both ways %.0f: line %.2f s; fixed pauses %.2f s (of which %d unanswered binary unlock tries"
+    std::printf("bytes both ways %.0f: line %.2f s; fixed pauses %.2f s (of which %d unanswered "
+                "binary unlock tries"
                 " %.2f s); polls (%d waits) up to %.2f s\n",
                 bytes, lineSeconds, pauses, unanswered, silences, AnswerWaits, polls);
-    std::printf("measured %.2f s (opening and reading %.2f s, writing %.2f s); need %.2f s; need / measured %.3f"
+    std::printf("measured %.2f s (opening and reading %.2f s, writing %.2f s); need %.2f s; need / "
+                "measured %.3f"
                 " (aim 0.9); outside the pauses %.2f s\n",
-                measured, readSeconds, measured - readSeconds, need, need / measured, measured - pauses);
+                measured, readSeconds, measured - readSeconds, need, need / measured,
+                measured - pauses);
     ui::Forms::destroyAll();
     server.stop();
     return 0;

@@ -51,7 +51,8 @@ class ProgressBox {
 public:
     void show(double fraction)
     {
-        if (!shown_.changes(surface_.pixelSize().width(), fraction)) return;
+        if (!shown_.changes(surface_.pixelSize().width(), fraction))
+            return;
         instrument::drawProgress(surface_, fraction);
         ++redraws_;
     }
@@ -69,7 +70,8 @@ instrument::ImageCheck imageOf(Kind kind, std::size_t bytes)
 {
     if (kind == Kind::Vx400Binary) {
         const std::vector<std::uint8_t> raw = fwfixture::binaryImage(bytes);
-        return instrument::checkBinaryImage(QByteArray(reinterpret_cast<const char *>(raw.data()), qsizetype(raw.size())));
+        return instrument::checkBinaryImage(
+            QByteArray(reinterpret_cast<const char *>(raw.data()), qsizetype(raw.size())));
     }
     const auto model = kind == Kind::Vx300Text ? fwfixture::Model::Mcore : fwfixture::Model::Vx400;
     return instrument::checkSRecordImage(bytesOf(fwfixture::sRecordImage(model, bytes)));
@@ -79,7 +81,8 @@ instrument::ImageCheck imageOf(Kind kind, std::size_t bytes)
 // `imageBytes` the loader received.
 double imageSeconds(const std::vector<vxsim::ReceivedByte> &received, std::size_t imageBytes)
 {
-    if (imageBytes == 0 || received.size() < imageBytes) return 0;
+    if (imageBytes == 0 || received.size() < imageBytes)
+        return 0;
     return double(received.back().ms - received[received.size() - imageBytes].ms) / 1000.0;
 }
 
@@ -87,14 +90,15 @@ bool atPrompt(up::Session &s, serial::CommPort &host, Kind kind)
 {
     if (kind == Kind::Vx300Text) {
         return up::probeVx300(host) == up::Probe::Menu &&
-               up::sendAndAwait(s, up::vx300MenuChoice(QStringLiteral("MCORE")), up::filePromptMark(), 10) ==
-                   up::Step::Done;
+               up::sendAndAwait(s, up::vx300MenuChoice(QStringLiteral("MCORE")),
+                                up::filePromptMark(), 10) == up::Step::Done;
     }
     QByteArray arrived;
     vxlink::AnyOf banner;
     banner.marks = {up::vx400BannerMark()};
     banner.seconds = 5;
-    if (vxlink::awaitAny(s.line, arrived, banner).how != vxlink::Awaited::Found) return false;
+    if (vxlink::awaitAny(s.line, arrived, banner).how != vxlink::Awaited::Found)
+        return false;
     return up::sendAndAwait(s, up::vx400Wake(), up::menuMark(), 10) == up::Step::Done &&
            up::repeatUntil(s, up::vx400MenuChoice(), up::filePromptMark()) == up::Step::Done;
 }
@@ -103,20 +107,26 @@ Figures upload(Kind kind, int baud, std::size_t bytes)
 {
     Figures f;
     const instrument::ImageCheck image = imageOf(kind, bytes);
-    if (!image.accepted()) return f;
+    if (!image.accepted())
+        return f;
     vxsim::PortBank ports(nullptr, baud);
     std::unique_ptr<vxsim::BootLoader> loader;
-    if (kind == Kind::Vx300Text) loader = std::make_unique<vxsim::Vx300BootLoader>();
-    else loader = std::make_unique<vxsim::Vx400BootLoader>();
-    if (kind == Kind::Vx400Binary) loader->script.rawLength = std::size_t(image.bytes.size());
+    if (kind == Kind::Vx300Text)
+        loader = std::make_unique<vxsim::Vx300BootLoader>();
+    else
+        loader = std::make_unique<vxsim::Vx400BootLoader>();
+    if (kind == Kind::Vx400Binary)
+        loader->script.rawLength = std::size_t(image.bytes.size());
     loader->powerOn();
     ports.serve(1, std::move(loader));
-    if (!ports.start()) return f;
+    if (!ports.start())
+        return f;
 
     serial::CommPort host;
     host.setCommPort(1);
     host.setSettings(QStringLiteral("38400,N,8,1"));
-    if (!host.setPortOpen(true)) return f;
+    if (!host.setPortOpen(true))
+        return f;
     host.setDtr(kind != Kind::Vx300Text);
     ProgressBox box;
     up::Session s;
@@ -125,9 +135,11 @@ Figures upload(Kind kind, int baud, std::size_t bytes)
     s.timeoutSeconds = 30;
     s.progress = [&box](double fraction) { box.show(fraction); };
     common::Abort_Flag = QStringLiteral("No");
-    if (!atPrompt(s, host, kind)) return f;
+    if (!atPrompt(s, host, kind))
+        return f;
 
-    const auto before = ports.with<vxsim::BootLoader>(1, [](vxsim::BootLoader &b) { return b.received().size(); });
+    const auto before =
+        ports.with<vxsim::BootLoader>(1, [](vxsim::BootLoader &b) { return b.received().size(); });
     QString report;
     bool sent = false;
     if (kind == Kind::Vx300Text) {
@@ -135,8 +147,9 @@ Figures upload(Kind kind, int baud, std::size_t bytes)
         f.nakCount = t.nakCount;
         sent = t.step == up::Step::Done && up::awaitVx300Report(s, report) == up::Step::Done;
     } else {
-        const up::Step step = kind == Kind::Vx400Binary ? up::sendVx400Bytes(s, image.bytes)
-                                                        : up::sendVx400Lines(s, image.lines, image.bytes.size());
+        const up::Step step = kind == Kind::Vx400Binary
+                                  ? up::sendVx400Bytes(s, image.bytes)
+                                  : up::sendVx400Lines(s, image.lines, image.bytes.size());
         sent = step == up::Step::Done && up::awaitVx400Reports(s, report) == up::Step::Done;
     }
     ports.with<vxsim::BootLoader>(1, [&](vxsim::BootLoader &b) {
@@ -154,35 +167,47 @@ Figures upload(Kind kind, int baud, std::size_t bytes)
 const char *nameOf(Kind k)
 {
     switch (k) {
-    case Kind::Vx300Text: return "VX300 S-record";
-    case Kind::Vx400Text: return "VX400 S-record";
-    case Kind::Vx400Binary: return "VX400 binary";
+    case Kind::Vx300Text:
+        return "VX300 S-record";
+    case Kind::Vx400Text:
+        return "VX400 S-record";
+    case Kind::Vx400Binary:
+        return "VX400 binary";
     }
     return "";
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     platform::app::keepCNumericLocale();
-    long kib = 0;  // 0: each kind's largest
+    long kib = 0; // 0: each kind's largest
     for (int i = 1; i < argc; ++i)
-        if (std::strncmp(argv[i], "--kib=", 6) == 0) kib = std::strtol(argv[i] + 6, nullptr, 10);
-    const struct { Kind kind; std::size_t fullKiB; double aim; } kinds[] = {
+        if (std::strncmp(argv[i], "--kib=", 6) == 0)
+            kib = std::strtol(argv[i] + 6, nullptr, 10);
+    const struct {
+        Kind kind;
+        std::size_t fullKiB;
+        double aim;
+    } kinds[] = {
         {Kind::Vx300Text, 128, 0.9}, {Kind::Vx400Text, 256, 0.95}, {Kind::Vx400Binary, 256, 0.95}};
     int failed = 0;
     for (int baud : {115200, 38400}) {
         for (const auto &k : kinds) {
-            const std::size_t kibs = kib > 0 ? std::min<std::size_t>(std::size_t(kib), k.fullKiB) : k.fullKiB;
+            const std::size_t kibs =
+                kib > 0 ? std::min<std::size_t>(std::size_t(kib), k.fullKiB) : k.fullKiB;
             const Figures f = upload(k.kind, baud, kibs * 1024);
             const double share = f.seconds > 0 ? f.imageBytes / f.seconds / (baud / 10.0) : 0;
-            std::printf("%-15s %6zu KiB at %6d baud: %8zu bytes in %7.2f s = %.3f of the line rate (aim %.2f)%s;"
+            std::printf("%-15s %6zu KiB at %6d baud: %8zu bytes in %7.2f s = %.3f of the line rate "
+                        "(aim %.2f)%s;"
                         " %d redraws, NAK count %d%s\n",
                         nameOf(k.kind), kibs, baud, f.imageBytes, f.seconds, share, k.aim,
-                        share > k.aim ? "" : " BELOW", f.redraws, f.nakCount, f.ok ? "" : " UPLOAD FAILED");
+                        share > k.aim ? "" : " BELOW", f.redraws, f.nakCount,
+                        f.ok ? "" : " UPLOAD FAILED");
             std::fflush(stdout);
             failed += f.ok ? 0 : 1;
         }

@@ -2,8 +2,8 @@
 // as tables, then the steps over real pseudo-terminals against the
 // simulated VX300 and VX400 boot loaders in virtual time, each image
 // compared byte for byte with what the simulator received.
-#include "quillon/instrument/FirmwareImage.h"
 #include "quillon/instrument/FirmwareUpload.h"
+#include "quillon/instrument/FirmwareImage.h"
 
 #include "common/LinkBuffers.h"
 #include "platform/clock/Clock.h"
@@ -48,17 +48,21 @@ TEST(FirmwareProtocol, LineRepliesReportsAndFractions)
     const QString head = QStringLiteral("Image validated\r\nCode space left: ");
     // 35 characters after the mark: its blank and 34 more.
     const QString rest = QString(34, QLatin1Char('x'));
-    struct Cut { QString text, report; };
+    struct Cut {
+        QString text, report;
+    };
     const Cut cuts[] = {
-        {head + QStringLiteral("1234"), head + QStringLiteral("1234")},  // shorter
-        {head + rest, head + rest},                                       // exactly +50
-        {head + rest + QStringLiteral("MORE"), head + rest},              // longer
+        {head + QStringLiteral("1234"), head + QStringLiteral("1234")}, // shorter
+        {head + rest, head + rest},                                     // exactly +50
+        {head + rest + QStringLiteral("MORE"), head + rest},            // longer
         {QStringLiteral("no mark"), QStringLiteral("no mark")},
     };
-    for (const Cut &c : cuts) EXPECT_EQ(up::vx400Report(c.text), c.report) << c.text.toStdString();
+    for (const Cut &c : cuts)
+        EXPECT_EQ(up::vx400Report(c.text), c.report) << c.text.toStdString();
     EXPECT_TRUE(head.endsWith(QStringLiteral("left: ")));
 
-    EXPECT_EQ(up::resultText(QStringLiteral("Program=ok"), 2), QStringLiteral("Program=ok\r\n\r\nNAK count = 2"));
+    EXPECT_EQ(up::resultText(QStringLiteral("Program=ok"), 2),
+              QStringLiteral("Program=ok\r\n\r\nNAK count = 2"));
     EXPECT_TRUE(up::reportFailed(QStringLiteral("Update Failed\r\n")));
     EXPECT_FALSE(up::reportFailed(QStringLiteral("430 update")));
 
@@ -73,7 +77,8 @@ using testbytes::bytesOf;
 std::vector<std::string> withLineEnds(const QList<QByteArray> &lines)
 {
     std::vector<std::string> out;
-    for (const QByteArray &l : lines) out.push_back(l.toStdString() + "\r\n");
+    for (const QByteArray &l : lines)
+        out.push_back(l.toStdString() + "\r\n");
     return out;
 }
 
@@ -94,7 +99,8 @@ protected:
     void begin()
     {
         ASSERT_TRUE(ports->start());
-        clock.setSettle([this] { EXPECT_TRUE(ports->settle(&host)) << "a terminal did not settle"; });
+        clock.setSettle(
+            [this] { EXPECT_TRUE(ports->settle(&host)) << "a terminal did not settle"; });
         scoped = std::make_unique<platform::clock::ScopedClock>(clock);
         session.line.port = [this] { return &host; };
         session.timeoutSeconds = 10;
@@ -114,9 +120,10 @@ protected:
     bool open(int port, bool dtr)
     {
         host.setPortOpen(false);
-        if (!host.setCommPort(port) || !host.setSettings(QStringLiteral("38400,N,8,1")) || !host.setPortOpen(true))
+        if (!host.setCommPort(port) || !host.setSettings(QStringLiteral("38400,N,8,1")) ||
+            !host.setPortOpen(true))
             return false;
-        host.setDtr(dtr);  // a silent terminal has no lines to set
+        host.setDtr(dtr); // a silent terminal has no lines to set
         return true;
     }
 
@@ -129,7 +136,8 @@ protected:
     Vx300BootLoader &vx300AtPrompt(const std::function<void(Vx300BootLoader &)> &script = {})
     {
         auto loader = std::make_unique<Vx300BootLoader>();
-        if (script) script(*loader);
+        if (script)
+            script(*loader);
         Vx300BootLoader &b = *loader;
         ports->silent(1);
         ports->serve(3, std::move(loader));
@@ -137,14 +145,16 @@ protected:
         begin();
         EXPECT_TRUE(open(3, false));
         EXPECT_EQ(up::probeVx300(host), up::Probe::Menu);
-        EXPECT_EQ(up::sendAndAwait(session, up::vx300MenuChoice(QStringLiteral("MCORE")), up::filePromptMark(), 10),
+        EXPECT_EQ(up::sendAndAwait(session, up::vx300MenuChoice(QStringLiteral("MCORE")),
+                                   up::filePromptMark(), 10),
                   Step::Done);
         return b;
     }
 
     // A VX400 boot loader on COM 5 from power-on: the banner, STX and its
     // menu, "1" until the prompt.
-    void vx400AtPrompt(std::unique_ptr<Vx400BootLoader> loader = std::make_unique<Vx400BootLoader>())
+    void
+    vx400AtPrompt(std::unique_ptr<Vx400BootLoader> loader = std::make_unique<Vx400BootLoader>())
     {
         ports->serve(5, std::move(loader));
         begin();
@@ -155,10 +165,14 @@ protected:
         banner.seconds = 5;
         EXPECT_EQ(vxlink::awaitAny(session.line, arrived, banner).how, vxlink::Awaited::Found);
         EXPECT_EQ(up::sendAndAwait(session, up::vx400Wake(), up::menuMark(), 10), Step::Done);
-        EXPECT_EQ(up::repeatUntil(session, up::vx400MenuChoice(), up::filePromptMark()), Step::Done);
+        EXPECT_EQ(up::repeatUntil(session, up::vx400MenuChoice(), up::filePromptMark()),
+                  Step::Done);
     }
 
-    template <class D, class F> auto at(int port, F &&f) { return ports->with<D>(port, std::forward<F>(f)); }
+    template <class D, class F> auto at(int port, F &&f)
+    {
+        return ports->with<D>(port, std::forward<F>(f));
+    }
 
     vxsim::SimClock clock;
     std::unique_ptr<vxsim::PortBank> ports = std::make_unique<vxsim::PortBank>(&clock);
@@ -207,7 +221,13 @@ TEST_F(Upload, Vx300TakesEveryLineOnceAndReports)
 
 TEST_F(Upload, Vx300RefusalsAreRepeatedAndCounted)
 {
-    struct Case { const char *name; vxsim::BootFaults::Nak nak; Step step; int naks; int sendsOfLine2; };
+    struct Case {
+        const char *name;
+        vxsim::BootFaults::Nak nak;
+        Step step;
+        int naks;
+        int sendsOfLine2;
+    };
     const Case cases[] = {
         {"line 2 refused twice", {2, 2, false}, Step::Done, 2, 3},
         {"ACK and NAK together once", {2, 1, true}, Step::Done, 1, 2},
@@ -215,7 +235,8 @@ TEST_F(Upload, Vx300RefusalsAreRepeatedAndCounted)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        Vx300BootLoader &b = vx300AtPrompt([&](Vx300BootLoader &l) { l.faults.naks.push_back(c.nak); });
+        Vx300BootLoader &b =
+            vx300AtPrompt([&](Vx300BootLoader &l) { l.faults.naks.push_back(c.nak); });
         (void)b;
         const instrument::ImageCheck img = image(fwfixture::Model::Mcore, 128);
         const up::Vx300Transfer t = up::sendVx300Lines(session, img.lines, img.bytes.size());
@@ -224,11 +245,12 @@ TEST_F(Upload, Vx300RefusalsAreRepeatedAndCounted)
         at<Vx300BootLoader>(3, [&](Vx300BootLoader &l) {
             EXPECT_EQ(l.refusals(2), c.sendsOfLine2 - (c.step == Step::Done ? 1 : 0));
             const std::string line2 = img.lines[1].toStdString() + "\r\n";
-            EXPECT_EQ(std::count(l.image().lines.begin(), l.image().lines.end(), line2), c.sendsOfLine2);
+            EXPECT_EQ(std::count(l.image().lines.begin(), l.image().lines.end(), line2),
+                      c.sendsOfLine2);
             if (c.step == Step::Done) {
                 EXPECT_EQ(l.image().acceptedText(), img.bytes.toStdString());
-            }
-            else EXPECT_EQ(l.image().accepted.size(), 1u) << "nothing after the refused line";
+            } else
+                EXPECT_EQ(l.image().accepted.size(), 1u) << "nothing after the refused line";
         });
         reset();
     }
@@ -253,22 +275,28 @@ TEST_F(Upload, Vx300EndReportsInPiecesAndFailed)
 
 TEST_F(Upload, Vx300SilenceTimesOutAndAbortAndDropEndTheTransfer)
 {
-    struct Case { const char *name; std::function<void(Vx300BootLoader &)> script; bool abort; Step step; };
+    struct Case {
+        const char *name;
+        std::function<void(Vx300BootLoader &)> script;
+        bool abort;
+        Step step;
+    };
     const Case cases[] = {
         {"no acknowledgement of line 3",
-         [](Vx300BootLoader &l) { l.faults.silent = {BootStage::Ack}, l.faults.silentLine = 3; }, false,
-         Step::TimedOut},
-        {"no end report", [](Vx300BootLoader &l) { l.faults.silent = {BootStage::EndReport}; }, false,
-         Step::TimedOut},
-        {"the line dropped after 2 lines", [](Vx300BootLoader &l) { l.faults.dropAfterLines = 2; }, false,
-         Step::PortGone},
+         [](Vx300BootLoader &l) { l.faults.silent = {BootStage::Ack}, l.faults.silentLine = 3; },
+         false, Step::TimedOut},
+        {"no end report", [](Vx300BootLoader &l) { l.faults.silent = {BootStage::EndReport}; },
+         false, Step::TimedOut},
+        {"the line dropped after 2 lines", [](Vx300BootLoader &l) { l.faults.dropAfterLines = 2; },
+         false, Step::PortGone},
         {"aborted", {}, true, Step::Aborted},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         vx300AtPrompt(c.script);
         const instrument::ImageCheck img = image(fwfixture::Model::Mcore, 128);
-        if (c.abort) session.aborted = [this] { return fractions.size() >= 2; };
+        if (c.abort)
+            session.aborted = [this] { return fractions.size() >= 2; };
         const std::int64_t began = clock.steadyMs();
         const up::Vx300Transfer t = up::sendVx300Lines(session, img.lines, img.bytes.size());
         Step step = t.step;
@@ -283,7 +311,8 @@ TEST_F(Upload, Vx300SilenceTimesOutAndAbortAndDropEndTheTransfer)
         if (c.abort) {
             // Seen at the wait of the line in flight: nothing after it.
             EXPECT_TRUE(ports->settle(&host));
-            at<Vx300BootLoader>(3, [](Vx300BootLoader &l) { EXPECT_EQ(l.image().lines.size(), 3u); });
+            at<Vx300BootLoader>(3,
+                                [](Vx300BootLoader &l) { EXPECT_EQ(l.image().lines.size(), 3u); });
         }
         reset();
     }
@@ -300,10 +329,12 @@ TEST_F(Upload, ARepeatedCommandGoesAtMostOnceASecond)
     at<Vx300BootLoader>(4, [](Vx300BootLoader &b) { b.powerOn(); });
     EXPECT_EQ(up::probeVx300(host), up::Probe::Menu);
     const std::int64_t began = clock.steadyMs();
-    EXPECT_EQ(up::repeatUntil(session, up::vx300MenuChoice(QStringLiteral("MCORE")), up::filePromptMark()),
+    EXPECT_EQ(up::repeatUntil(session, up::vx300MenuChoice(QStringLiteral("MCORE")),
+                              up::filePromptMark()),
               Step::Done);
     EXPECT_GE(clock.steadyMs() - began, 2500);
-    const std::string got = at<Vx300BootLoader>(4, [](Vx300BootLoader &b) { return b.receivedText(); });
+    const std::string got =
+        at<Vx300BootLoader>(4, [](Vx300BootLoader &b) { return b.receivedText(); });
     EXPECT_EQ(std::count(got.begin(), got.end(), '1'), 3) << "once a second: " << got;
 }
 
@@ -315,10 +346,12 @@ TEST_F(Upload, Vx400StreamsAreReceivedByteForByte)
         SCOPED_TRACE(binary ? "binary" : "S-record");
         auto loader = std::make_unique<Vx400BootLoader>();
         const std::vector<std::uint8_t> raw = fwfixture::binaryImage(3000);
-        if (binary) loader->script.rawLength = raw.size();
+        if (binary)
+            loader->script.rawLength = raw.size();
         vx400AtPrompt(std::move(loader));
         instrument::ImageCheck img =
-            binary ? instrument::checkBinaryImage(QByteArray(reinterpret_cast<const char *>(raw.data()), qsizetype(raw.size())))
+            binary ? instrument::checkBinaryImage(QByteArray(
+                         reinterpret_cast<const char *>(raw.data()), qsizetype(raw.size())))
                    : image(fwfixture::Model::Vx400, 1000);
         ASSERT_TRUE(img.accepted()) << img.reason.toStdString();
         const Step sent = binary ? up::sendVx400Bytes(session, img.bytes)
@@ -334,8 +367,8 @@ TEST_F(Upload, Vx400StreamsAreReceivedByteForByte)
         at<Vx400BootLoader>(5, [&](Vx400BootLoader &b) {
             if (binary) {
                 EXPECT_EQ(b.image().binary, raw);
-            }
-            else EXPECT_EQ(b.image().acceptedText(), img.bytes.toStdString());
+            } else
+                EXPECT_EQ(b.image().acceptedText(), img.bytes.toStdString());
         });
         EXPECT_DOUBLE_EQ(fractions.back(), 1.0);
         reset();
@@ -363,4 +396,4 @@ TEST_F(Upload, Vx400StreamStopsAtAnAbortBetweenLines)
     EXPECT_EQ(fractions.size(), 3u);
 }
 
-}  // namespace
+} // namespace

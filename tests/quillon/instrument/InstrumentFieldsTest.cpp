@@ -12,10 +12,11 @@ namespace {
 
 using namespace instrument::cfg;
 
-QStringList listOf(const std::vector<FieldChoices>& lists, int f)
+QStringList listOf(const std::vector<FieldChoices> &lists, int f)
 {
-    for (const FieldChoices& c : lists)
-        if (c.field == f) return c.entries;
+    for (const FieldChoices &c : lists)
+        if (c.field == f)
+            return c.entries;
     ADD_FAILURE() << "no list for field " << f;
     return {};
 }
@@ -23,7 +24,8 @@ QStringList listOf(const std::vector<FieldChoices>& lists, int f)
 TEST(InstrumentFields, RunTimeListsHoldTheirChoices)
 {
     const auto serial = runTimeLists(QStringLiteral("Serial"));
-    const QStringList first = listOf(serial, field::FirstAlarmTime), second = listOf(serial, field::SecondAlarmTime);
+    const QStringList first = listOf(serial, field::FirstAlarmTime),
+                      second = listOf(serial, field::SecondAlarmTime);
     EXPECT_EQ(first.size(), 119);
     EXPECT_EQ(second.size(), 60);
     EXPECT_TRUE(first.contains("1.5"));
@@ -31,7 +33,8 @@ TEST(InstrumentFields, RunTimeListsHoldTheirChoices)
     EXPECT_EQ(first.first(), "1.0");
     EXPECT_EQ(first.last(), "60.0");
     EXPECT_EQ(second.last(), "60.0");
-    EXPECT_EQ(listOf(serial, field::BarInterval), QStringList({"1", "10", "20", "30", "40", "50", "60"}));
+    EXPECT_EQ(listOf(serial, field::BarInterval),
+              QStringList({"1", "10", "20", "30", "40", "50", "60"}));
     EXPECT_EQ(listOf(serial, field::ClockMinute).at(7), "07");
     EXPECT_EQ(listOf(serial, field::StartMinute).at(7), "7");
     EXPECT_EQ(listOf(serial, field::StopMinute).size(), 60);
@@ -42,8 +45,9 @@ TEST(InstrumentFields, RunTimeListsHoldTheirChoices)
     EXPECT_EQ(listOf(serial, field::StartMonth).size(), 12);
     // "OFF" only on a serial link, compared exactly.
     EXPECT_EQ(listOf(serial, field::AutoMonitor), QStringList({"OFF", "2", "3", "4"}));
-    for (const char* other : {"Modem", "Auto", "serial"})
-        EXPECT_EQ(listOf(runTimeLists(QString::fromLatin1(other)), field::AutoMonitor), QStringList({"2", "3", "4"}))
+    for (const char *other : {"Modem", "Auto", "serial"})
+        EXPECT_EQ(listOf(runTimeLists(QString::fromLatin1(other)), field::AutoMonitor),
+                  QStringList({"2", "3", "4"}))
             << other;
 }
 
@@ -55,25 +59,26 @@ TEST(InstrumentFields, RateAndRecordTimeListsFollowModelModeAndRate)
         int rates;
         const char *rateAfter;
         int times;
-        const char* timeAfter;
+        const char *timeAfter;
     };
     const Case cases[] = {
         {"VX3", "Waveform", "1024", "60", false, 0, "1024", 86, "60"},
-        {"VX3", "Waveform", "2048", "60", false, 0, "2048", 43, "43"},  // stepped up: the time follows
+        {"VX3", "Waveform", "2048", "60", false, 0, "2048", 43,
+         "43"}, // stepped up: the time follows
         {"VX3", "Combo", "4096", "5", true, 3, "4096", 21, "5"},
-        {"VX4", "Combo", "8192", "5", true, 3, "4096", 223, "5"},       // above the list: its last
+        {"VX4", "Combo", "8192", "5", true, 3, "4096", 223, "5"}, // above the list: its last
         {"VX4", "BarGraph", "8192", "200", true, 4, "8192", 111, "111"},
         {"VX4", "Waveform", "16384", "60", true, 5, "16384", 55, "55"},
         {"VX4", "Waveform", "1024", "900", true, 5, "1024", 895, "895"},
         {"VX4", "Waveform", "2048", "1", false, 0, "2048", 447, "1"},
-        {"VX4", "Waveform", "", "1", true, 5, "1024", 895, "1"},        // empty: below the first
+        {"VX4", "Waveform", "", "1", true, 5, "1024", 895, "1"}, // empty: below the first
         // No rule: the record times stay empty, the texts as they were.
         {"VX3", "Waveform", "512", "9", false, 0, "512", 0, "9"},
         {"VX4", "Waveform", "", "9", false, 0, "", 0, "9"},
         {"", "Waveform", "1024", "9", true, 0, "1024", 0, "9"},
         {"VX4", "Other", "1024", "9", true, 0, "1024", 895, "9"},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.code) + " " + c.mode + " " + c.rate);
         const RateTimeLists l = Fill_Rate_Time_Lists(c.refill, c.code, c.mode, c.rate, c.time);
         EXPECT_EQ(l.ratesRefilled, c.refill);
@@ -113,8 +118,9 @@ TEST(InstrumentFields, CheckMonthDayPullsTheDayIntoItsMonth)
         {"JAN", "31", "2024", "31"}, {"FEB", "", "2024", ""},     {"FEB", "x", "2024", "x"},
         {"FEB", "31", "", "31"},     {"FEB", "31", "abc", "31"},  {"Smarch", "31", "2024", "31"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(Check_MonthDay(c.month, c.day, c.year), c.expected) << c.month << " " << c.day << " " << c.year;
+    for (const Case &c : cases)
+        EXPECT_EQ(Check_MonthDay(c.month, c.day, c.year), c.expected)
+            << c.month << " " << c.day << " " << c.year;
 }
 
 TEST(InstrumentFields, TimerActiveCountsMinutesAcrossDaysAndBackwards)
@@ -123,7 +129,8 @@ TEST(InstrumentFields, TimerActiveCountsMinutesAcrossDaysAndBackwards)
     EXPECT_EQ(Set_TimerActive(t), 45);
     t.stopDay = "2";
     EXPECT_EQ(Set_TimerActive(t), 45 + 1440);
-    t = {"MAR", "1", "2024", "12", "0", "FEB", "28", "2024", "12", "0"};  // the stop before the start
+    t = {"MAR", "1",  "2024", "12", "0",
+         "FEB", "28", "2024", "12", "0"}; // the stop before the start
     EXPECT_EQ(Set_TimerActive(t), -2 * 1440);
     t.stopYear.clear();
     EXPECT_EQ(Set_TimerActive(t), std::nullopt);
@@ -160,19 +167,26 @@ TEST(InstrumentFields, ListStepsWrapAndAnEmptyListStaysEmpty)
 TEST(InstrumentFields, WeightAndDistanceStepsWrapByTheirFactor)
 {
     struct Case {
-        const char* text;
+        const char *text;
         int direction;
         double factor;
-        const char* expected;
+        const char *expected;
     };
     const Case cases[] = {
-        {"N", 1, 1, "1"},         {"N", -1, 1, "99999"},     {"99999", 1, 1, "N"},   {"1", -1, 1, "N"},
-        {"12", 1, 1, "13"},       {"12.5", -1, 1, "11.5"},   {"0", 1, 1, "1"},
+        {"N", 1, 1, "1"},
+        {"N", -1, 1, "99999"},
+        {"99999", 1, 1, "N"},
+        {"1", -1, 1, "N"},
+        {"12", 1, 1, "13"},
+        {"12.5", -1, 1, "11.5"},
+        {"0", 1, 1, "1"},
         // Metric: kilograms and metres wrap below their own top.
-        {"N", -1, 0.45359237, "45359"}, {"45359", 1, 0.45359237, "1"},
-        {"N", -1, 0.3048, "30480"},     {"30480", 1, 0.3048, "1"},
+        {"N", -1, 0.45359237, "45359"},
+        {"45359", 1, 0.45359237, "1"},
+        {"N", -1, 0.3048, "30480"},
+        {"30480", 1, 0.3048, "1"},
     };
-    for (const Case& c : cases)
+    for (const Case &c : cases)
         EXPECT_EQ(stepNumberText(c.text, c.direction, c.factor), c.expected)
             << c.text << " " << c.direction << " " << c.factor;
 }
@@ -180,8 +194,10 @@ TEST(InstrumentFields, WeightAndDistanceStepsWrapByTheirFactor)
 TEST(InstrumentFields, SummaryIntervalCaptionByValueAndButton)
 {
     common::setTableLanguage(common::Language::English);
-    for (const char* minutes : {"5", "15", "30"}) EXPECT_FALSE(summaryIntervalInHours(minutes)) << minutes;
-    for (const char* hours : {"1", "2", "4", "8", "12"}) EXPECT_TRUE(summaryIntervalInHours(hours)) << hours;
+    for (const char *minutes : {"5", "15", "30"})
+        EXPECT_FALSE(summaryIntervalInHours(minutes)) << minutes;
+    for (const char *hours : {"1", "2", "4", "8", "12"})
+        EXPECT_TRUE(summaryIntervalInHours(hours)) << hours;
     EXPECT_EQ(summaryIntervalCaption("1", 1), common::LoadResString(1131) + " (hr):");
     EXPECT_EQ(summaryIntervalCaption("30", 1), common::LoadResString(1131) + " (min):");
     EXPECT_EQ(summaryIntervalCaption("30", -1), common::LoadResString(1442) + " Int. (min):");
@@ -224,7 +240,7 @@ TEST(InstrumentFields, ChangeMarksFollowTheFocusOfTheListFields)
 
 TEST(InstrumentFields, TheInstrumentClockRunsOnAGreenModemLinkOnly)
 {
-    const auto tick = [](const char* date, const char* time, const char* link, draw::Color status) {
+    const auto tick = [](const char *date, const char *time, const char *link, draw::Color status) {
         return tickInstrumentClock(date, time, link, status);
     };
     const auto rolled = tick("12-31-2024", "11:59:50 PM", "Modem", draw::vbGreen);
@@ -253,19 +269,21 @@ TEST(InstrumentFields, EraseHintsByUsedBytesLaterRowsWin)
 {
     struct Case {
         std::optional<double> used;
-        const char* start;
+        const char *start;
         draw::Color back, fore;
     };
     const Case cases[] = {
-        {15000000, "Size <15,000,000 - Expected deletion time approx. 10-20 mins.", draw::vbRed, draw::vbBlack},
+        {15000000, "Size <15,000,000 - Expected deletion time approx. 10-20 mins.", draw::vbRed,
+         draw::vbBlack},
         {9999999, "Size <10,000,000", draw::vbYellow, draw::vbBlack},
         {4999999, "Size <5,000,000", draw::vbYellow, draw::vbGreen},
-        {1500000, "Size <2,000,000 - Expected deletion time approx. 1 min.", draw::vbWindowBackground, draw::vbGreen},
-        {15000001, ">15000000 - Expected deletion time approx. 30-60 min. RECOMMEND DISCONNECT", draw::vbBlack,
-         draw::vbRed},
+        {1500000, "Size <2,000,000 - Expected deletion time approx. 1 min.",
+         draw::vbWindowBackground, draw::vbGreen},
+        {15000001, ">15000000 - Expected deletion time approx. 30-60 min. RECOMMEND DISCONNECT",
+         draw::vbBlack, draw::vbRed},
         {std::nullopt, ">15000000", draw::vbBlack, draw::vbRed},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.used ? *c.used : -1);
         const EraseHint h = eraseHint(c.used);
         EXPECT_TRUE(h.text.startsWith(QLatin1String(c.start))) << h.text.toStdString();
@@ -273,7 +291,7 @@ TEST(InstrumentFields, EraseHintsByUsedBytesLaterRowsWin)
         EXPECT_EQ(h.fore, c.fore);
     }
     EXPECT_EQ(usedBytesOfCaption("12,345,678 = 45%"), 12345678.0);
-    EXPECT_EQ(usedBytesOfCaption("1.500.000 = 5%"), 1500000.0);  // a German thousands separator
+    EXPECT_EQ(usedBytesOfCaption("1.500.000 = 5%"), 1500000.0); // a German thousands separator
     EXPECT_EQ(usedBytesOfCaption("Bytes Used:"), std::nullopt);
     EXPECT_EQ(usedBytesOfCaption(""), std::nullopt);
 }

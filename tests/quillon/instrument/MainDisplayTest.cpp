@@ -17,7 +17,7 @@ using namespace instrument;
 
 constexpr std::uint32_t Geophone = 2048, Accelerometer = 51200;
 
-MainDisplayContext inchesContext(const QString& units)
+MainDisplayContext inchesContext(const QString &units)
 {
     MainDisplayContext c;
     c.units = units;
@@ -36,10 +36,11 @@ MainRecord recordOf(Model model, std::uint32_t sensor = Geophone)
 TEST(MainDisplay, UnitsSensorsAndModelControlsAreIndependent)
 {
     // Units other than IN and MM keep the factors in force, here metric.
-    const common::UnitFactors metric = common::unitFactorsFor(QStringLiteral("IN"), QStringLiteral("MM"), {});
+    const common::UnitFactors metric =
+        common::unitFactorsFor(QStringLiteral("IN"), QStringLiteral("MM"), {});
     struct Units {
-        const char* setting;
-        const char* geophone;       // the sensitivity shown
+        const char *setting;
+        const char *geophone; // the sensitivity shown
         double velFactor;
     } const units[] = {
         {"IN", "10.24 in", 1},
@@ -49,21 +50,25 @@ TEST(MainDisplay, UnitsSensorsAndModelControlsAreIndependent)
     struct Controls {
         Model model;
         bool vx400, nonVx300;
-    } const models[] = {{Model::Vx300, false, false}, {Model::Vx400, true, true}, {Model::Other, false, true}};
+    } const models[] = {
+        {Model::Vx300, false, false}, {Model::Vx400, true, true}, {Model::Other, false, true}};
 
-    for (const Controls& m : models)
-        for (const Units& u : units)
+    for (const Controls &m : models)
+        for (const Units &u : units)
             for (const std::uint32_t sensor : {Geophone, Accelerometer}) {
-                SCOPED_TRACE(testing::Message() << "model " << int(m.model) << " units '" << u.setting << "' sensor "
-                                                << sensor);
+                SCOPED_TRACE(testing::Message() << "model " << int(m.model) << " units '"
+                                                << u.setting << "' sensor " << sensor);
                 MainDisplayContext c = inchesContext(QString::fromLatin1(u.setting));
                 c.factors = metric;
                 const MainDisplay d = mainDisplay(recordOf(m.model, sensor), c);
                 const bool accel = sensor == Accelerometer;
                 // An accelerometer shows mg, whatever the units.
-                EXPECT_EQ(d.sensitivity, accel ? QStringLiteral("256.00 mg") : QString::fromLatin1(u.geophone));
+                EXPECT_EQ(d.sensitivity,
+                          accel ? QStringLiteral("256.00 mg") : QString::fromLatin1(u.geophone));
                 EXPECT_DOUBLE_EQ(d.factors.Vel_Factor, accel ? 1 : u.velFactor);
-                EXPECT_DOUBLE_EQ(d.factors.Dist_Factor, accel ? 1 : u.velFactor == 1 ? 1 : common::MetresPerFoot);
+                EXPECT_DOUBLE_EQ(d.factors.Dist_Factor, accel              ? 1
+                                                        : u.velFactor == 1 ? 1
+                                                                           : common::MetresPerFoot);
                 EXPECT_EQ(d.sampleKind, int(sensor));
                 EXPECT_EQ(d.vx400Controls, m.vx400);
                 EXPECT_EQ(d.nonVx300Controls, m.nonVx300);
@@ -87,8 +92,9 @@ TEST(MainDisplay, Vx300RemembersTheResolutionReadLast)
         {Model::Vx400, 0, 12, false, 0, 12},  // only the VX300 fills in or remembers
         {Model::Vx400, 24, 12, false, 24, 12},
     };
-    for (const Case& k : cases) {
-        SCOPED_TRACE(testing::Message() << "model " << int(k.model) << " bits " << k.bits << " last " << k.last);
+    for (const Case &k : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "model " << int(k.model) << " bits " << k.bits << " last " << k.last);
         MainRecord r = recordOf(k.model);
         r.bits = std::uint8_t(k.bits);
         MainDisplayContext c = inchesContext(QStringLiteral("IN"));
@@ -110,14 +116,16 @@ TEST(MainDisplay, ModelDecidesAirSensorWeightingAndFlash)
         r.flashWrapping = 1;
         const MainDisplay d = mainDisplay(r, inchesContext(QStringLiteral("IN")));
         ASSERT_TRUE(d.airSensor);
-        EXPECT_EQ(d.airSensor->type, vx400 ? QStringLiteral("Microphone - mb") : QStringLiteral("Normal - mb"));
+        EXPECT_EQ(d.airSensor->type,
+                  vx400 ? QStringLiteral("Microphone - mb") : QStringLiteral("Normal - mb"));
         EXPECT_TRUE(d.airSensor->mb);
         EXPECT_EQ(d.airWeighting, vx400 ? 1 : 0);
         EXPECT_EQ(d.wrapButton, vx400 ? 1 : 0);
     }
     MainRecord legacy = recordOf(Model::Vx400);
     legacy.airSensorType = 0;
-    EXPECT_EQ(mainDisplay(legacy, inchesContext("IN")).airSensor->type, QStringLiteral("Normal - legacy firmware dBL"));
+    EXPECT_EQ(mainDisplay(legacy, inchesContext("IN")).airSensor->type,
+              QStringLiteral("Normal - legacy firmware dBL"));
     legacy.airSensorType = 7;
     EXPECT_FALSE(mainDisplay(legacy, inchesContext("IN")).airSensor);
 }
@@ -130,7 +138,7 @@ TEST(MainDisplay, ClockModeAndFirmwareTexts)
     r.firmwareMajor = 1;
     r.firmwareMinor = 60;
     r.distance = 0;
-    r.weight = 12345;  // 123.45 lb
+    r.weight = 12345; // 123.45 lb
     r.clock.digits = QString(18, QLatin1Char('0'));
     MainDisplay d = mainDisplay(r, inchesContext(QStringLiteral("IN")));
     // An all-zero clock is the PC's with seconds 0.
@@ -165,25 +173,30 @@ TEST(MainDisplay, ClockModeAndFirmwareTexts)
 TEST(MainDisplay, TheAirLevelsFollowTheUnitShownAndTheFirmware)
 {
     struct Case {
-        const char* what;
+        const char *what;
         Model model;
-        int sensorType;  // 1 dBL, 2 mb, 7 unknown: the unit chosen before stays
+        int sensorType; // 1 dBL, 2 mb, 7 unknown: the unit chosen before stays
         AirUnit before;
-        int firmwareMinor;  // of major 1
+        int firmwareMinor; // of major 1
         std::uint32_t level;
         AirUnit shownIn;
-        std::optional<double> counts;  // none: the slot keeps its counts
+        std::optional<double> counts; // none: the slot keeps its counts
     } const cases[] = {
         {"mb record above 1.54", Model::Vx300, 2, AirUnit::Decibel, 60, 100, AirUnit::Millibar, 64},
-        {"mb at 1.54 is still dB", Model::Vx300, 2, AirUnit::Decibel, 54, 100, AirUnit::Millibar, 128},
+        {"mb at 1.54 is still dB", Model::Vx300, 2, AirUnit::Decibel, 54, 100, AirUnit::Millibar,
+         128},
         {"dB sensor", Model::Vx300, 1, AirUnit::Millibar, 60, 100, AirUnit::Decibel, 128},
-        {"unknown sensor keeps mb", Model::Vx300, 7, AirUnit::Millibar, 60, 100, AirUnit::Millibar, 64},
-        {"unknown sensor keeps dB", Model::Vx300, 7, AirUnit::Decibel, 60, 100, AirUnit::Decibel, 128},
+        {"unknown sensor keeps mb", Model::Vx300, 7, AirUnit::Millibar, 60, 100, AirUnit::Millibar,
+         64},
+        {"unknown sensor keeps dB", Model::Vx300, 7, AirUnit::Decibel, 60, 100, AirUnit::Decibel,
+         128},
         {"off", Model::Vx300, 1, AirUnit::Decibel, 60, OffCodeVx300, AirUnit::Decibel, 0},
-        {"unknown model", Model::Other, 1, AirUnit::Decibel, 60, 100, AirUnit::Decibel, std::nullopt},
-        {"unknown model off", Model::Other, 1, AirUnit::Decibel, 60, OffCodeVx400, AirUnit::Decibel, 0},
+        {"unknown model", Model::Other, 1, AirUnit::Decibel, 60, 100, AirUnit::Decibel,
+         std::nullopt},
+        {"unknown model off", Model::Other, 1, AirUnit::Decibel, 60, OffCodeVx400, AirUnit::Decibel,
+         0},
     };
-    for (const Case& k : cases) {
+    for (const Case &k : cases) {
         SCOPED_TRACE(k.what);
         MainRecord r = recordOf(k.model);
         r.bits = 16;
@@ -196,9 +209,9 @@ TEST(MainDisplay, TheAirLevelsFollowTheUnitShownAndTheFirmware)
         const MainLevels l = mainDisplay(r, c).levels;
         EXPECT_EQ(l.scale.air, k.shownIn);
         EXPECT_EQ(l.scale.bits, 16);
-        EXPECT_DOUBLE_EQ(l.scale.range(), 10.24);  // the geophone at normal gain
+        EXPECT_DOUBLE_EQ(l.scale.range(), 10.24); // the geophone at normal gain
         EXPECT_EQ(l.air[1].counts, k.counts);
-        EXPECT_TRUE(l.air[1].convert);  // the trigger is always expressed in the unit
+        EXPECT_TRUE(l.air[1].convert); // the trigger is always expressed in the unit
         EXPECT_FALSE(l.air[1].offText);
     }
 }
@@ -208,7 +221,7 @@ TEST(MainDisplay, AlarmSlotsShowOffAsItIsAndTheVx400AirLevelAsItsText)
     MainRecord r = recordOf(Model::Vx400);
     r.bits = 16;
     r.airSensorType = 1;
-    r.seismicTrigger = 6553;  // VX400 seismic levels are on a 16-bit scale: at 16 bits, the counts
+    r.seismicTrigger = 6553; // VX400 seismic levels are on a 16-bit scale: at 16 bits, the counts
     r.alarm1Seismic = OffCodeVx400;
     r.alarm1Air = OffCodeVx400;
     r.alarm2Seismic = 200;
@@ -217,7 +230,7 @@ TEST(MainDisplay, AlarmSlotsShowOffAsItIsAndTheVx400AirLevelAsItsText)
     EXPECT_DOUBLE_EQ(*l.seismic[1].counts, 6553);
     EXPECT_TRUE(l.seismic[2].offText);
     EXPECT_TRUE(l.air[2].offText);
-    EXPECT_EQ(l.seismic[3].counts, 199);  // the second alarm's seismic level is stored one more
+    EXPECT_EQ(l.seismic[3].counts, 199); // the second alarm's seismic level is stored one more
     EXPECT_TRUE(l.seismic[3].convert);
     // In dB the VX400 alarm air box gets its own text and keeps its counts.
     ASSERT_TRUE(l.air[3].text);
@@ -226,7 +239,7 @@ TEST(MainDisplay, AlarmSlotsShowOffAsItIsAndTheVx400AirLevelAsItsText)
 
     r.model = Model::Other;
     l = mainDisplay(r, inchesContext(QStringLiteral("IN"))).levels;
-    const LevelShowing& kept = l.air[3];  // an unknown model's alarm air level stays
+    const LevelShowing &kept = l.air[3]; // an unknown model's alarm air level stays
     EXPECT_FALSE(kept.offText || kept.counts || kept.text || kept.convert);
 }
 
@@ -256,7 +269,7 @@ TEST(MainDisplay, ASlotsLevelIsShownOverWhatItHolds)
     LevelShowing ownText;
     ownText.text = QStringLiteral("121");
     struct Case {
-        const char* what;
+        const char *what;
         LevelShowing how;
         bool seismic;
         LevelScale scale;
@@ -264,8 +277,20 @@ TEST(MainDisplay, ASlotsLevelIsShownOverWhatItHolds)
         bool textShown, converted;
     } const cases[] = {
         {"seismic", counts(3200), true, geophone, {3200, QStringLiteral("1.00")}, true, true},
-        {"seismic without a range", counts(3200), true, noRange, {3200, QStringLiteral("held")}, false, true},
-        {"no resolution yet", counts(128), false, noBits, {128, QStringLiteral("held")}, false, true},
+        {"seismic without a range",
+         counts(3200),
+         true,
+         noRange,
+         {3200, QStringLiteral("held")},
+         false,
+         true},
+        {"no resolution yet",
+         counts(128),
+         false,
+         noBits,
+         {128, QStringLiteral("held")},
+         false,
+         true},
         {"air in dB", counts(128), false, geophone, {128, QStringLiteral("100")}, true, true},
         {"air in mb", counts(128), false, millibar, {128, QStringLiteral("0.0200")}, true, true},
         {"0 counts", counts(0), false, millibar, {0, OffText}, true, true},
@@ -273,7 +298,7 @@ TEST(MainDisplay, ASlotsLevelIsShownOverWhatItHolds)
         {"its own text", ownText, false, geophone, {7, QStringLiteral("121")}, true, false},
         {"kept", LevelShowing{}, false, geophone, before, false, false},
     };
-    for (const Case& k : cases) {
+    for (const Case &k : cases) {
         SCOPED_TRACE(k.what);
         const ShownLevel shown = showLevel(k.how, k.seismic, k.scale, before);
         EXPECT_DOUBLE_EQ(shown.level.counts, k.after.counts);
@@ -289,7 +314,7 @@ TEST(MainDisplay, ASlotsLevelIsShownOverWhatItHolds)
 TEST(MainDisplay, AlarmTypesLookAtTheTriggerBoxes)
 {
     MainRecord r = recordOf(Model::Vx300);
-    r.alarm1Type = 2;  // VX300: 2 seismic, 3 air, 4 both
+    r.alarm1Type = 2; // VX300: 2 seismic, 3 air, 4 both
     r.alarm2Type = 4;
     const MainLevels l = mainDisplay(r, inchesContext(QStringLiteral("IN"))).levels;
     EXPECT_EQ(l.alarmType(1, QStringLiteral("1.00"), OffText), QStringLiteral("Seismic"));
@@ -304,8 +329,11 @@ TEST(MainDisplay, TheTimerGreysWhatItDoesNotUseAndAnUnsetGroupShowsItsDefault)
         int mode, frequency;
         int button;
         bool greyed, stopDateGreyed;
-    } const cases[] = {{1, 1, 0, false, true}, {1, 2, 0, false, false}, {0, 1, 1, true, true}, {2, 3, 1, true, false}};
-    for (const Case& k : cases) {
+    } const cases[] = {{1, 1, 0, false, true},
+                       {1, 2, 0, false, false},
+                       {0, 1, 1, true, true},
+                       {2, 3, 1, true, false}};
+    for (const Case &k : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << k.mode << " frequency " << k.frequency);
         MainRecord r = recordOf(Model::Vx300);
         r.timerMode = std::uint8_t(k.mode);
@@ -319,16 +347,18 @@ TEST(MainDisplay, TheTimerGreysWhatItDoesNotUseAndAnUnsetGroupShowsItsDefault)
     r.timerStart.digits = QStringLiteral("FFFF") + QString(14, QLatin1Char('0'));
     r.timerStop = {21, 3, 9, 7, 5, 0, QStringLiteral("210309070500000000")};
     const TimerDisplay t = mainDisplay(r, inchesContext(QStringLiteral("IN"))).timer;
-    EXPECT_EQ(t.start.day + t.start.year + t.start.hour + t.start.minute, QStringLiteral("12000121"));
+    EXPECT_EQ(t.start.day + t.start.year + t.start.hour + t.start.minute,
+              QStringLiteral("12000121"));
     EXPECT_EQ(t.stop.year, QStringLiteral("2021"));
-    EXPECT_EQ(t.stop.day + QLatin1Char('/') + t.stop.hour + QLatin1Char(':') + t.stop.minute, QStringLiteral("9/7:5"));
+    EXPECT_EQ(t.stop.day + QLatin1Char('/') + t.stop.hour + QLatin1Char(':') + t.stop.minute,
+              QStringLiteral("9/7:5"));
 }
 
 TEST(MainDisplay, TheVx400DriftTheChannelRowsAndTheFirmwarePage)
 {
     MainRecord r = recordOf(Model::Vx400);
     r.temperatureDrift = 1;
-    r.channels = 10;  // the table holds eight
+    r.channels = 10; // the table holds eight
     r.channelTable[0] = {0x0A, 0x01, 0xF0};
     r.barChannels = 2;
     MainDisplay d = mainDisplay(r, inchesContext(QStringLiteral("IN")));

@@ -33,17 +33,20 @@ ProfileFiles storedProfile()
     std::copy(golden.bytes.begin() + 16, golden.bytes.end() - 4, main.bytes.begin() + 16);
     Frame modem("UMMx000000014000", 140);
     const Frame goldenModem = recordtest::goldenModem();
-    std::copy(goldenModem.bytes.begin() + 16, goldenModem.bytes.end() - 4, modem.bytes.begin() + 16);
-    return {QStringLiteral("UCMx000000044400") + main.hex().mid(32), QStringLiteral("UMMx000000014000") + modem.hex().mid(32),
+    std::copy(goldenModem.bytes.begin() + 16, goldenModem.bytes.end() - 4,
+              modem.bytes.begin() + 16);
+    return {QStringLiteral("UCMx000000044400") + main.hex().mid(32),
+            QStringLiteral("UMMx000000014000") + modem.hex().mid(32),
             recordtest::goldenFlash().hex()};
 }
 
-void write(const QString& folder, const QString& name, const QString& line)
+void write(const QString &folder, const QString &name, const QString &line)
 {
-    ASSERT_TRUE(platform::fs::writeFileAtomic(folder + u'/' + name, (line + QStringLiteral("\r\n")).toLatin1()));
+    ASSERT_TRUE(platform::fs::writeFileAtomic(folder + u'/' + name,
+                                              (line + QStringLiteral("\r\n")).toLatin1()));
 }
 
-void writeProfile(const QString& folder, const QString& stem, const ProfileFiles& p)
+void writeProfile(const QString &folder, const QString &stem, const ProfileFiles &p)
 {
     write(folder, stem + QStringLiteral(".QNP"), folder + u'/' + stem + QStringLiteral(".UCM"));
     write(folder, stem + QStringLiteral(".UCM"), p.ucm);
@@ -53,11 +56,12 @@ void writeProfile(const QString& folder, const QString& stem, const ProfileFiles
 
 TEST(ProfileList, UpperCasedNamesKeepTheirStems)
 {
-    const auto entries = profileEntries({QStringLiteral("a.qnp"), QStringLiteral("B.QNP"), QStringLiteral("c.txt"),
-                                         QStringLiteral("X.QNP.QNP"), QStringLiteral("site1.QNP"),
-                                         QStringLiteral("Site1.QNP"), QStringLiteral("QNP")});
+    const auto entries =
+        profileEntries({QStringLiteral("a.qnp"), QStringLiteral("B.QNP"), QStringLiteral("c.txt"),
+                        QStringLiteral("X.QNP.QNP"), QStringLiteral("site1.QNP"),
+                        QStringLiteral("Site1.QNP"), QStringLiteral("QNP")});
     ASSERT_EQ(entries.size(), 5u);
-    const std::vector<std::pair<const char*, const char*>> expected{
+    const std::vector<std::pair<const char *, const char *>> expected{
         {"A", "a"}, {"B", "B"}, {"X", "X.QNP"}, {"SITE1", "site1"}, {"SITE1", "Site1"}};
     for (std::size_t i = 0; i < entries.size(); ++i) {
         EXPECT_EQ(entries[i].shown, QLatin1String(expected[i].first)) << i;
@@ -93,26 +97,32 @@ TEST(ProfileRead, AGoodProfileDecodesAllThreeRecords)
 TEST(ProfileRead, DamagedProfilesGiveTheirResultAndNoRecord)
 {
     struct Case {
-        const char* what;
-        std::function<void(ProfileFiles&)> damage;
-        const char* missing;  // a file left out
+        const char *what;
+        std::function<void(ProfileFiles &)> damage;
+        const char *missing; // a file left out
         ProfileResult result;
     };
     const std::vector<Case> cases = {
-        {"one digit changed in the modem record", [](ProfileFiles& p) { p.umm[60] = p.umm[60] == u'0' ? u'1' : u'0'; },
-         nullptr, ProfileResult::CrcFailed},
-        {"a short main record", [](ProfileFiles& p) { p.ucm.chop(10); }, nullptr, ProfileResult::CrcFailed},
-        {"a non-hex digit", [](ProfileFiles& p) { p.gfs[40] = u'x'; }, nullptr, ProfileResult::CrcFailed},
-        {"no header", [](ProfileFiles& p) { p.ucm.remove(0, 16); }, nullptr, ProfileResult::CrcFailed},
-        {"an empty main record", [](ProfileFiles& p) { p.ucm.clear(); }, nullptr, ProfileResult::FilesMissing},
-        {"the flash record missing", [](ProfileFiles&) {}, ".GFS", ProfileResult::FilesMissing},
+        {"one digit changed in the modem record",
+         [](ProfileFiles &p) { p.umm[60] = p.umm[60] == u'0' ? u'1' : u'0'; }, nullptr,
+         ProfileResult::CrcFailed},
+        {"a short main record", [](ProfileFiles &p) { p.ucm.chop(10); }, nullptr,
+         ProfileResult::CrcFailed},
+        {"a non-hex digit", [](ProfileFiles &p) { p.gfs[40] = u'x'; }, nullptr,
+         ProfileResult::CrcFailed},
+        {"no header", [](ProfileFiles &p) { p.ucm.remove(0, 16); }, nullptr,
+         ProfileResult::CrcFailed},
+        {"an empty main record", [](ProfileFiles &p) { p.ucm.clear(); }, nullptr,
+         ProfileResult::FilesMissing},
+        {"the flash record missing", [](ProfileFiles &) {}, ".GFS", ProfileResult::FilesMissing},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         QTemporaryDir dir;
         ProfileFiles files = storedProfile();
         c.damage(files);
         writeProfile(dir.path(), QStringLiteral("P"), files);
-        if (c.missing) QFile::remove(dir.path() + QStringLiteral("/P") + QLatin1String(c.missing));
+        if (c.missing)
+            QFile::remove(dir.path() + QStringLiteral("/P") + QLatin1String(c.missing));
         const StagedProfile p = readProfile(dir.path(), QStringLiteral("P"), Model::Vx300);
         EXPECT_EQ(p.result, c.result) << c.what;
         EXPECT_FALSE(p.main) << c.what;
@@ -124,8 +134,10 @@ TEST(ProfileRead, RecordsAreOpenedInTheSpellingTheyWereSaved)
 {
     QTemporaryDir dir;
     writeProfile(dir.path(), QStringLiteral("site1"), storedProfile());
-    EXPECT_EQ(readProfile(dir.path(), QStringLiteral("site1"), Model::Vx300).result, ProfileResult::Loaded);
-    EXPECT_EQ(readProfile(dir.path(), QStringLiteral("SITE1"), Model::Vx300).result, ProfileResult::FilesMissing);
+    EXPECT_EQ(readProfile(dir.path(), QStringLiteral("site1"), Model::Vx300).result,
+              ProfileResult::Loaded);
+    EXPECT_EQ(readProfile(dir.path(), QStringLiteral("SITE1"), Model::Vx300).result,
+              ProfileResult::FilesMissing);
 }
 
 } // namespace

@@ -23,10 +23,13 @@ protected:
     void SetUp() override
     {
         StartupTest::SetUp();
-        if (IsSkipped()) return;
-        folder_ = platform::fs::Paths::join(platform::fs::Paths::root(), QStringLiteral("Firmware"));
+        if (IsSkipped())
+            return;
+        folder_ =
+            platform::fs::Paths::join(platform::fs::Paths::root(), QStringLiteral("Firmware"));
         QDir().mkpath(folder_);
-        platform::settings::SaveSetting(QStringLiteral("VFU"), QStringLiteral("Startup"), QStringLiteral("Folder"), folder_);
+        platform::settings::SaveSetting(QStringLiteral("VFU"), QStringLiteral("Startup"),
+                                        QStringLiteral("Folder"), folder_);
     }
 
     // Writes a file into the firmware folder.
@@ -62,10 +65,13 @@ protected:
     QString folder_;
 };
 
-inline QByteArray text(const std::string &s) { return QByteArray::fromStdString(s); }
+inline QByteArray text(const std::string &s)
+{
+    return QByteArray::fromStdString(s);
+}
 inline QByteArray bytes(const std::vector<std::uint8_t> &v)
 {
     return QByteArray(reinterpret_cast<const char *>(v.data()), qsizetype(v.size()));
 }
 
-}  // namespace updatertest
+} // namespace updatertest

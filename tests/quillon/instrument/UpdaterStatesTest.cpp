@@ -14,7 +14,8 @@ using C = UpdaterControl;
 using A = UpdaterAction;
 namespace colour = updater_colour;
 
-std::vector<UpdaterSetting> settingsOf(const char *key, const QString &type = {}, const QString &record = {})
+std::vector<UpdaterSetting> settingsOf(const char *key, const QString &type = {},
+                                       const QString &record = {})
 {
     const auto s = displaySettings(QString::fromLatin1(key), type, record);
     EXPECT_TRUE(s.has_value()) << key;
@@ -24,15 +25,20 @@ std::vector<UpdaterSetting> settingsOf(const char *key, const QString &type = {}
 // The settings as one line each: "control action value".
 QStringList lines(const std::vector<UpdaterSetting> &settings)
 {
-    static const char *controls[] = {"VFUAbort", "txtStatus", "txtFirmware", "txtGraph", "txtConnected",
-                                     "FrameFirmware", "FrameComms", "lstdrives", "lstfolders", "lstfiles",
-                                     "OptLocal", "OptRemote", "optOff", "optRun", "optDial", "picProgress"};
-    static const char *actions[] = {"enable", "disable", "show", "hide", "colour", "text", "clear", "grey"};
+    static const char *controls[] = {"VFUAbort",     "txtStatus",     "txtFirmware", "txtGraph",
+                                     "txtConnected", "FrameFirmware", "FrameComms",  "lstdrives",
+                                     "lstfolders",   "lstfiles",      "OptLocal",    "OptRemote",
+                                     "optOff",       "optRun",        "optDial",     "picProgress"};
+    static const char *actions[] = {"enable", "disable", "show",  "hide",
+                                    "colour", "text",    "clear", "grey"};
     QStringList out;
     for (const UpdaterSetting &s : settings) {
-        QString line = QLatin1String(controls[int(s.control)]) + QLatin1Char(' ') + QLatin1String(actions[int(s.action)]);
-        if (s.action == A::BackColor) line += QLatin1Char(' ') + QString::number(s.colour);
-        if (s.action == A::Text) line += QLatin1Char(' ') + s.text;
+        QString line = QLatin1String(controls[int(s.control)]) + QLatin1Char(' ') +
+                       QLatin1String(actions[int(s.action)]);
+        if (s.action == A::BackColor)
+            line += QLatin1Char(' ') + QString::number(s.colour);
+        if (s.action == A::Text)
+            line += QLatin1Char(' ') + s.text;
         out << line;
     }
     return out;
@@ -43,38 +49,49 @@ TEST(UpdaterStates, EveryKeyInItsOrder)
     common::setTableLanguage(common::Language::English);
     const QString w = QString::number(colour::White), y = QString::number(colour::Yellow),
                   r = QString::number(colour::Red), g = QString::number(colour::Green);
-    const QStringList offer = {"optOff hide", "optRun hide", "optDial hide", "OptLocal clear", "OptRemote clear",
-                               "OptLocal show", "OptRemote show"};
-    const struct { const char *key; QStringList expected; } cases[] = {
+    const QStringList offer = {"optOff hide",    "optRun hide",     "optDial hide",
+                               "OptLocal clear", "OptRemote clear", "OptLocal show",
+                               "OptRemote show"};
+    const struct {
+        const char *key;
+        QStringList expected;
+    } cases[] = {
         {"Start",
-         {"VFUAbort disable", "txtStatus colour " + w, "txtStatus text Select Upload File", "FrameFirmware show",
-          "lstdrives enable", "lstfolders enable", "lstfiles enable", "lstdrives colour " + w, "lstfolders colour " + w,
-          "lstfiles colour " + w, "FrameComms hide", "txtFirmware colour " + y, "txtConnected colour " + r,
+         {"VFUAbort disable", "txtStatus colour " + w, "txtStatus text Select Upload File",
+          "FrameFirmware show", "lstdrives enable", "lstfolders enable", "lstfiles enable",
+          "lstdrives colour " + w, "lstfolders colour " + w, "lstfiles colour " + w,
+          "FrameComms hide", "txtFirmware colour " + y, "txtConnected colour " + r,
           "txtGraph colour " + y, "picProgress grey"}},
         {"CheckIntegrity",
          {"lstfiles disable", "lstfolders disable", "lstdrives disable", "txtStatus colour " + y,
           "txtStatus text Performing integrity check ....."}},
         {"InvalidHexFile",
-         {"VFUAbort disable", "txtStatus colour " + r, "txtStatus text Record # 12 non-HEX", "lstfiles enable",
-          "lstfolders enable", "lstdrives enable", "picProgress grey"}},
-        {"InvalidCRCFile",
-         {"VFUAbort disable", "txtStatus colour " + r, "txtStatus text Record # 12 failed CRC check.",
+         {"VFUAbort disable", "txtStatus colour " + r, "txtStatus text Record # 12 non-HEX",
           "lstfiles enable", "lstfolders enable", "lstdrives enable", "picProgress grey"}},
+        {"InvalidCRCFile",
+         {"VFUAbort disable", "txtStatus colour " + r,
+          "txtStatus text Record # 12 failed CRC check.", "lstfiles enable", "lstfolders enable",
+          "lstdrives enable", "picProgress grey"}},
         {"FirmConf",
          QStringList{"VFUAbort enable", "txtStatus colour " + w, "txtFirmware colour " + g,
-                     "txtStatus text Detected a MCORE file - Select Graph location", "txtGraph text Tremlog",
-                     "txtGraph colour " + r, "txtConnected colour " + r, "FrameFirmware hide", "FrameComms show"} +
+                     "txtStatus text Detected a MCORE file - Select Graph location",
+                     "txtGraph text Tremlog", "txtGraph colour " + r, "txtConnected colour " + r,
+                     "FrameFirmware hide", "FrameComms show"} +
              offer + QStringList{"picProgress grey"}},
-        {"NoGraph",
-         QStringList{"txtStatus colour " + r, "txtStatus text Graph not found - select again or ABORT"} + offer +
-             QStringList{"txtGraph text Tremlog"}},
-        {"Awake", {"txtStatus colour " + w, "txtStatus text Graph found - proceed", "txtGraph colour " + g,
-                   "txtConnected colour " + g}},
-        {"GraphUnlocked", {"txtStatus colour " + w, "txtStatus text Graph is unlocked", "txtConnected colour " + g,
-                           "txtGraph colour " + g}},
+        {"NoGraph", QStringList{"txtStatus colour " + r,
+                                "txtStatus text Graph not found - select again or ABORT"} +
+                        offer + QStringList{"txtGraph text Tremlog"}},
+        {"Awake",
+         {"txtStatus colour " + w, "txtStatus text Graph found - proceed", "txtGraph colour " + g,
+          "txtConnected colour " + g}},
+        {"GraphUnlocked",
+         {"txtStatus colour " + w, "txtStatus text Graph is unlocked", "txtConnected colour " + g,
+          "txtGraph colour " + g}},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(lines(settingsOf(c.key, QStringLiteral("MCORE"), QStringLiteral("12"))), c.expected) << c.key;
+        EXPECT_EQ(lines(settingsOf(c.key, QStringLiteral("MCORE"), QStringLiteral("12"))),
+                  c.expected)
+            << c.key;
 }
 
 TEST(UpdaterStates, KeysAreExactAndTheEndingsStayEnglish)
@@ -85,21 +102,29 @@ TEST(UpdaterStates, KeysAreExactAndTheEndingsStayEnglish)
 
     common::setTableLanguage(common::Language::German);
     const QStringList hex = lines(settingsOf("InvalidHexFile", {}, QStringLiteral("3")));
-    EXPECT_EQ(hex[2], QStringLiteral("txtStatus text ") + common::LoadResString(1394) + QStringLiteral(" 3 non-HEX"));
+    EXPECT_EQ(hex[2], QStringLiteral("txtStatus text ") + common::LoadResString(1394) +
+                          QStringLiteral(" 3 non-HEX"));
     EXPECT_NE(common::LoadResString(1394), QStringLiteral("Record #"));
     const QStringList conf = lines(settingsOf("FirmConf", QStringLiteral("VX400B")));
-    EXPECT_EQ(conf[3], QStringLiteral("txtStatus text Detected a VX400B file - ") + common::LoadResString(1397));
+    EXPECT_EQ(conf[3], QStringLiteral("txtStatus text Detected a VX400B file - ") +
+                           common::LoadResString(1397));
     common::setTableLanguage(common::Language::English);
 
-    const QStringList refused = lines(invalidImageSettings(QStringLiteral("fw.bin"), QStringLiteral("image CRC does not match")));
-    EXPECT_EQ(refused, (QStringList{"VFUAbort disable", "txtStatus colour 255", "txtStatus text fw.bin - image CRC does not match",
-                                    "lstfiles enable", "lstfolders enable", "lstdrives enable", "picProgress grey",
-                                    "FrameComms hide"}));
+    const QStringList refused = lines(
+        invalidImageSettings(QStringLiteral("fw.bin"), QStringLiteral("image CRC does not match")));
+    EXPECT_EQ(refused, (QStringList{"VFUAbort disable", "txtStatus colour 255",
+                                    "txtStatus text fw.bin - image CRC does not match",
+                                    "lstfiles enable", "lstfolders enable", "lstdrives enable",
+                                    "picProgress grey", "FrameComms hide"}));
 }
 
 TEST(UpdaterStates, ProgressTextAndBar)
 {
-    const struct { double f; const char *text; double barWidth; } cases[] = {
+    const struct {
+        double f;
+        const char *text;
+        double barWidth;
+    } cases[] = {
         {0, "0%", 0}, {0.5, "50%", 50}, {0.996, "100%", 99.6}, {1, "100%", 100}, {0.004, "0%", 0.4},
     };
     for (const auto &c : cases) {
@@ -126,10 +151,11 @@ TEST(UpdaterStates, ProgressRedrawnOnlyWhenItChanges)
     ProgressShown lines;
     int redraws = 0;
     bool lastDrawn = false;
-    for (int k = 1; k <= 8000; ++k) redraws += (lastDrawn = lines.changes(100, k / 8000.0));
+    for (int k = 1; k <= 8000; ++k)
+        redraws += (lastDrawn = lines.changes(100, k / 8000.0));
     EXPECT_LE(redraws, 250);
     EXPECT_GE(redraws, 100);
     EXPECT_TRUE(lastDrawn);
 }
 
-}  // namespace
+} // namespace

@@ -41,7 +41,8 @@ protected:
     void SetUp() override
     {
         UpdaterTest::SetUp();
-        if (IsSkipped()) return;
+        if (IsSkipped())
+            return;
         auto &c = common::Settings_Cache;
         c.comType = QStringLiteral("Serial");
         c.comPort = QStringLiteral("5");
@@ -67,7 +68,8 @@ protected:
             auto *d = ui::formIfLoaded<KRPDialog>();
             EXPECT_TRUE(ports->settle(d ? d->VXInstrument.data() : nullptr));
             if (step_.when && step_.when()) {
-                QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(step_.what), Qt::QueuedConnection);
+                QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(step_.what),
+                                          Qt::QueuedConnection);
                 step_ = {};
             }
         });
@@ -75,7 +77,8 @@ protected:
     }
 
     // A powered VX300 boot loader on `port`, the bank started.
-    void poweredVx300(int port, std::unique_ptr<Vx300BootLoader> loader = std::make_unique<Vx300BootLoader>())
+    void poweredVx300(int port,
+                      std::unique_ptr<Vx300BootLoader> loader = std::make_unique<Vx300BootLoader>())
     {
         ports->serve(port, std::move(loader));
         begin();
@@ -87,21 +90,29 @@ protected:
         TearDown();
         ports = std::make_unique<vxsim::PortBank>(&clock);
     }
-    template <class D, class F> auto at(int port, F &&f) { return ports->with<D>(port, std::forward<F>(f)); }
+    template <class D, class F> auto at(int port, F &&f)
+    {
+        return ports->with<D>(port, std::forward<F>(f));
+    }
     // Runs what once, through the running dialogue's event pump, as soon as when() holds.
-    void during(std::function<bool()> when, std::function<void()> what) { step_ = {std::move(when), std::move(what)}; }
+    void during(std::function<bool()> when, std::function<void()> what)
+    {
+        step_ = {std::move(when), std::move(what)};
+    }
     struct Step {
         std::function<bool()> when;
         std::function<void()> what;
     } step_;
     const platform::dialogs::DialogRecord &lastMessage() { return testsupport::messages().back(); }
-    bool statusEndsWith(KRPUpdater &w, int text) { return w.txtStatus->text().endsWith(LoadResString(text)); }
+    bool statusEndsWith(KRPUpdater &w, int text)
+    {
+        return w.txtStatus->text().endsWith(LoadResString(text));
+    }
 
     vxsim::SimClock clock;
     std::unique_ptr<vxsim::PortBank> ports = std::make_unique<vxsim::PortBank>(&clock);
     std::unique_ptr<platform::clock::ScopedClock> scoped;
 };
-
 
 // Switched off: COM 1 silent, COM 2 missing, the boot loader on COM 3.
 TEST_F(UpdaterUpload, Vx300SwitchedOffIsFoundOnItsPortAndTakesTheImage)
@@ -114,9 +125,9 @@ TEST_F(UpdaterUpload, Vx300SwitchedOffIsFoundOnItsPortAndTakesTheImage)
     poweredVx300(3, std::move(loader));
     KRPUpdater &w = pick("fw430.s");
     ASSERT_EQ(w.RECType->text(), QStringLiteral("430"));
-    testsupport::answerButton(platform::dialogs::vbOK);  // power on
-    testsupport::answerButton(platform::dialogs::vbOK);  // point of no return
-    testsupport::answerButton(platform::dialogs::vbOK);  // the result box
+    testsupport::answerButton(platform::dialogs::vbOK); // power on
+    testsupport::answerButton(platform::dialogs::vbOK); // point of no return
+    testsupport::answerButton(platform::dialogs::vbOK); // the result box
     w.BeginVX300();
     const platform::dialogs::DialogRecord &result = lastMessage();
     EXPECT_EQ(result.title, LoadResString(1390));
@@ -124,7 +135,8 @@ TEST_F(UpdaterUpload, Vx300SwitchedOffIsFoundOnItsPortAndTakesTheImage)
     EXPECT_TRUE(result.text.endsWith(QStringLiteral("\r\n\r\nNAK count = 2")));
     EXPECT_EQ(w.txtStatus->text(), LoadResString(1391)) << "back to \"Start\"";
     EXPECT_FALSE(Forms::KRPDialog().VXInstrument->portOpen());
-    at<vxsim::SilentTerminal>(1, [](auto &t) { EXPECT_EQ(t.receivedText().substr(0, 3), "\x02\r\n"); });
+    at<vxsim::SilentTerminal>(
+        1, [](auto &t) { EXPECT_EQ(t.receivedText().substr(0, 3), "\x02\r\n"); });
     at<Vx300BootLoader>(3, [&](Vx300BootLoader &b) {
         EXPECT_EQ(b.choice(), '2');
         EXPECT_EQ(b.image().acceptedText(), image) << "byte for byte";
@@ -140,7 +152,8 @@ TEST_F(UpdaterUpload, Vx300SwitchedOffIsFoundOnItsPortAndTakesTheImage)
         // Five seconds between the prompt and the first line.
         const auto &rec = b.received();
         std::size_t first = 0;
-        while (first < rec.size() && rec[first].byte != '2') ++first;
+        while (first < rec.size() && rec[first].byte != '2')
+            ++first;
         ASSERT_LT(first + 1, rec.size());
         EXPECT_GE(rec[first + 1].ms - rec[first].ms, 5000);
     });
@@ -149,9 +162,13 @@ TEST_F(UpdaterUpload, Vx300SwitchedOffIsFoundOnItsPortAndTakesTheImage)
 // The stop message comes from the language table of the user's locale.
 TEST_F(UpdaterUpload, Vx300LineRefusedForEverStopsAfterItsTenthSend)
 {
-    const struct { const char *locale; QString message; } cases[] = {
+    const struct {
+        const char *locale;
+        QString message;
+    } cases[] = {
         {"en_GB.UTF-8", QStringLiteral("Line 3 refused 10 times - upload stopped.")},
-        {"de_DE.UTF-8", QStringLiteral("Zeile 3 wurde 10 Mal abgelehnt - \u00dcbertragung abgebrochen.")},
+        {"de_DE.UTF-8",
+         QStringLiteral("Zeile 3 wurde 10 Mal abgelehnt - \u00dcbertragung abgebrochen.")},
     };
     put("fw.s", text(fwfixture::sRecordImage(fwfixture::Model::Mcore, 96)));
     const QByteArray allBefore = qgetenv("LC_ALL"), messagesBefore = qgetenv("LC_MESSAGES");
@@ -167,7 +184,7 @@ TEST_F(UpdaterUpload, Vx300LineRefusedForEverStopsAfterItsTenthSend)
         KRPUpdater &w = pick("fw.s");
         testsupport::answerButton(platform::dialogs::vbOK);
         testsupport::answerButton(platform::dialogs::vbOK);
-        testsupport::answerButton(platform::dialogs::vbOK);  // refused 10 times
+        testsupport::answerButton(platform::dialogs::vbOK); // refused 10 times
         w.BeginVX300();
         EXPECT_EQ(lastMessage().text, c.message);
         EXPECT_EQ(lastMessage().title, LoadResString(1387));
@@ -177,8 +194,10 @@ TEST_F(UpdaterUpload, Vx300LineRefusedForEverStopsAfterItsTenthSend)
         nextCase();
     }
     ::unsetenv("LANG");
-    if (!allBefore.isNull()) qputenv("LC_ALL", allBefore);
-    if (!messagesBefore.isNull()) qputenv("LC_MESSAGES", messagesBefore);
+    if (!allBefore.isNull())
+        qputenv("LC_ALL", allBefore);
+    if (!messagesBefore.isNull())
+        qputenv("LC_MESSAGES", messagesBefore);
     common::setTableLanguage(common::Language::English);
 }
 
@@ -191,7 +210,7 @@ TEST_F(UpdaterUpload, Vx300SilentBeforeThePromptTimesOut)
     KRPUpdater &w = pick("fw.s");
     testsupport::answerButton(platform::dialogs::vbOK);
     testsupport::answerButton(platform::dialogs::vbOK);
-    testsupport::answerButton(platform::dialogs::vbOK);  // the time-out
+    testsupport::answerButton(platform::dialogs::vbOK); // the time-out
     w.BeginVX300();
     EXPECT_EQ(lastMessage().text, LoadResString(1079));
     EXPECT_EQ(lastMessage().title, LoadResString(1387));
@@ -208,7 +227,8 @@ TEST_F(UpdaterUpload, Vx300SearchWithNoBootLoaderEndsAfterThreeRounds)
     testsupport::answerButton(platform::dialogs::vbOK);
     w.BeginVX300();
     EXPECT_EQ(w.txtStatus->text(), LoadResString(1398)) << "\"NoGraph\"";
-    at<vxsim::SilentTerminal>(2, [](auto &t) { EXPECT_EQ(t.receivedText(), "\x02\r\n\x02\r\n\x02\r\n"); });
+    at<vxsim::SilentTerminal>(
+        2, [](auto &t) { EXPECT_EQ(t.receivedText(), "\x02\r\n\x02\r\n\x02\r\n"); });
 }
 
 TEST_F(UpdaterUpload, Vx400SwitchedOffTakesTheBinaryImageAndReports)
@@ -253,7 +273,7 @@ TEST_F(UpdaterUpload, Vx400WithoutBannerIsNotFoundAndThePortStaysOpen)
 TEST_F(UpdaterUpload, ARefusedImageOffersNoRoadAndSendsNothing)
 {
     std::string bad = fwfixture::sRecordImage(fwfixture::Model::Mcore, 64);
-    bad[bad.size() / 2] ^= 1;  // one flipped bit
+    bad[bad.size() / 2] ^= 1; // one flipped bit
     put("bad.s", text(bad));
     put("fw.txt", text(fwfixture::sRecordImage(fwfixture::Model::Mcore, 64)));
     auto loader = std::make_unique<Vx300BootLoader>();
@@ -262,9 +282,10 @@ TEST_F(UpdaterUpload, ARefusedImageOffersNoRoadAndSendsNothing)
         SCOPED_TRACE(name);
         KRPUpdater &w = pick(name);
         EXPECT_TRUE(w.FrameComms->isHidden());
-        testsupport::answerButton(platform::dialogs::vbOK);  // incompatible file
+        testsupport::answerButton(platform::dialogs::vbOK); // incompatible file
         w.BeginVX300();
-        EXPECT_EQ(lastMessage().text, QStringLiteral("You have selected an incompatible upload file."));
+        EXPECT_EQ(lastMessage().text,
+                  QStringLiteral("You have selected an incompatible upload file."));
     }
     at<Vx300BootLoader>(1, [](Vx300BootLoader &b) { EXPECT_TRUE(b.received().empty()); });
 }
@@ -287,7 +308,11 @@ TEST_F(UpdaterUpload, AnImageChangedOnDiskAfterTheClickIsSentAsChecked)
 // the other model takes no command.
 TEST_F(UpdaterUpload, RunningInstrumentIsUnlockedThenTakesTheImage)
 {
-    struct Case { vxsim::Model model; const char *file; bool fits; };
+    struct Case {
+        vxsim::Model model;
+        const char *file;
+        bool fits;
+    };
     const Case cases[] = {
         {vxsim::Model::VX300, "fw.s", true},
         {vxsim::Model::VX400, "fw.s", false},
@@ -303,7 +328,8 @@ TEST_F(UpdaterUpload, RunningInstrumentIsUnlockedThenTakesTheImage)
         begin();
         Forms::KRPDialog().UnlockCode->setText(KRPDialog::defaultUnlockCode());
         KRPUpdater &w = pick(c.file);
-        testsupport::answerButton(platform::dialogs::vbOK);  // the result box, or the incompatible file
+        testsupport::answerButton(
+            platform::dialogs::vbOK); // the result box, or the incompatible file
         w.optRun_Click();
         at<vxsim::Instrument>(5, [&](vxsim::Instrument &i) {
             EXPECT_EQ(i.inUploadMode(), c.fits);
@@ -312,9 +338,11 @@ TEST_F(UpdaterUpload, RunningInstrumentIsUnlockedThenTakesTheImage)
             }
         });
         if (c.fits) {
-            EXPECT_TRUE(lastMessage().text.endsWith(QStringLiteral("NAK count = 0"))) << lastMessage().text.toStdString();
+            EXPECT_TRUE(lastMessage().text.endsWith(QStringLiteral("NAK count = 0")))
+                << lastMessage().text.toStdString();
         } else {
-            EXPECT_EQ(lastMessage().text, QStringLiteral("You have selected an incompatible upload file."));
+            EXPECT_EQ(lastMessage().text,
+                      QStringLiteral("You have selected an incompatible upload file."));
             EXPECT_TRUE(statusEndsWith(w, 1397));
         }
         EXPECT_EQ(common::Settings_Cache.comType, QStringLiteral("Serial"));
@@ -334,10 +362,11 @@ TEST_F(UpdaterUpload, RunningVx400TakesItsCommandThenTheStream)
     begin();
     KRPUpdater &w = pick("vx400.s");
     ASSERT_EQ(w.RECType->text(), QStringLiteral("VX400S"));
-    testsupport::answerButton(platform::dialogs::vbOK);  // point of no return
-    testsupport::answerButton(platform::dialogs::vbOK);  // the result box
+    testsupport::answerButton(platform::dialogs::vbOK); // point of no return
+    testsupport::answerButton(platform::dialogs::vbOK); // the result box
     w.optRun_Click();
-    EXPECT_TRUE(lastMessage().text.endsWith(QStringLiteral("NAK count = 0"))) << lastMessage().text.toStdString();
+    EXPECT_TRUE(lastMessage().text.endsWith(QStringLiteral("NAK count = 0")))
+        << lastMessage().text.toStdString();
     at<vxsim::Instrument>(5, [&](vxsim::Instrument &i) {
         EXPECT_EQ(i.uploadLoader().image().acceptedText(), image);
     });
@@ -372,11 +401,16 @@ TEST_F(UpdaterUpload, AbortDuringTheTransferEndsItAtTheNextWait)
     testsupport::answerButton(platform::dialogs::vbOK);
     testsupport::answerButton(platform::dialogs::vbOK);
     std::size_t linesAtAbort = 0;
-    during([this] { return at<Vx300BootLoader>(1, [](Vx300BootLoader &b) { return b.image().accepted.size(); }) >= 3; },
-           [&] {
-               linesAtAbort = at<Vx300BootLoader>(1, [](Vx300BootLoader &b) { return b.image().lines.size(); });
-               w.VFUAbort->click();
-           });
+    during(
+        [this] {
+            return at<Vx300BootLoader>(
+                       1, [](Vx300BootLoader &b) { return b.image().accepted.size(); }) >= 3;
+        },
+        [&] {
+            linesAtAbort =
+                at<Vx300BootLoader>(1, [](Vx300BootLoader &b) { return b.image().lines.size(); });
+            w.VFUAbort->click();
+        });
     w.BeginVX300();
     EXPECT_TRUE(statusEndsWith(w, 1397)) << "\"FirmConf\"";
     EXPECT_FALSE(Forms::KRPDialog().VXInstrument->portOpen());
@@ -392,7 +426,8 @@ TEST_F(UpdaterUpload, AbortDuringTheTransferEndsItAtTheNextWait)
 std::int64_t firstMs(const std::vector<vxsim::ReceivedByte> &record, std::uint8_t b)
 {
     for (const vxsim::ReceivedByte &r : record)
-        if (r.byte == b) return r.ms;
+        if (r.byte == b)
+            return r.ms;
     return -1;
 }
 
@@ -408,20 +443,22 @@ TEST_F(UpdaterUpload, AbortDuringABusyWaitIsSeenAfterIt)
     // Presses Abort once intoMs have passed since start() (-1: not yet).
     const auto pressAbortDuring = [&](std::function<std::int64_t()> start, std::int64_t intoMs) {
         waitFrom = clickedAt = -1;
-        during([this, start, intoMs, &waitFrom] {
-                   waitFrom = start();
-                   return waitFrom >= 0 && clock.steadyMs() >= waitFrom + intoMs;
-               },
-               [&] {
-                   clickedAt = clock.steadyMs();
-                   window->VFUAbort->click();
-               });
+        during(
+            [this, start, intoMs, &waitFrom] {
+                waitFrom = start();
+                return waitFrom >= 0 && clock.steadyMs() >= waitFrom + intoMs;
+            },
+            [&] {
+                clickedAt = clock.steadyMs();
+                window->VFUAbort->click();
+            });
     };
     const auto run = [&](int answers) {
         window = &pick("fw.s");
-        for (int i = 0; i < answers; ++i) testsupport::answerButton(platform::dialogs::vbOK);
+        for (int i = 0; i < answers; ++i)
+            testsupport::answerButton(platform::dialogs::vbOK);
         window->BeginVX300();
-        QCoreApplication::processEvents();  // a click still queued
+        QCoreApplication::processEvents(); // a click still queued
         ASSERT_GE(clickedAt, 0) << "Abort was pressed";
     };
     const auto loaderRecord = [this](int port) {
@@ -432,13 +469,18 @@ TEST_F(UpdaterUpload, AbortDuringABusyWaitIsSeenAfterIt)
         SCOPED_TRACE("the 2 s probe of a silent port");
         ports->silent(1);
         poweredVx300(3);
-        pressAbortDuring([this] {
-            return at<vxsim::SilentTerminal>(1, [](auto &t) { return t.received().empty() ? -1 : t.received().front().ms; });
-        }, 500);
+        pressAbortDuring(
+            [this] {
+                return at<vxsim::SilentTerminal>(
+                    1, [](auto &t) { return t.received().empty() ? -1 : t.received().front().ms; });
+            },
+            500);
         run(1);
         EXPECT_GE(clickedAt - waitFrom, 2000);
         EXPECT_TRUE(statusEndsWith(*window, 1397)) << "\"FirmConf\"";
-        EXPECT_EQ(at<vxsim::SilentTerminal>(1, [](auto &t) { return t.receivedText(); }), "\x02\r\n") << "one probe";
+        EXPECT_EQ(at<vxsim::SilentTerminal>(1, [](auto &t) { return t.receivedText(); }),
+                  "\x02\r\n")
+            << "one probe";
         EXPECT_TRUE(loaderRecord(3).empty()) << "the search stopped before COM 3";
         nextCase();
     }
@@ -451,18 +493,25 @@ TEST_F(UpdaterUpload, AbortDuringABusyWaitIsSeenAfterIt)
         EXPECT_GE(clickedAt - waitFrom, 5000);
         EXPECT_TRUE(statusEndsWith(*window, 1397));
         EXPECT_FALSE(Forms::KRPDialog().VXInstrument->portOpen());
-        at<Vx300BootLoader>(1, [](Vx300BootLoader &b) { EXPECT_LE(b.image().lines.size(), 1u) << "the line in flight"; });
+        at<Vx300BootLoader>(1, [](Vx300BootLoader &b) {
+            EXPECT_LE(b.image().lines.size(), 1u) << "the line in flight";
+        });
         nextCase();
     }
     {
         SCOPED_TRACE("the 7 s after the report");
         poweredVx300(1);
         // From the hang-up notice that follows the report.
-        pressAbortDuring([&] {
-            const auto record = loaderRecord(1);
-            const std::string got = at<Vx300BootLoader>(1, [](Vx300BootLoader &b) { return b.receivedText(); });
-            return got.size() > 9 && got.compare(got.size() - 9, 9, "MRS0000\r\n") == 0 ? record.back().ms : -1;
-        }, 500);
+        pressAbortDuring(
+            [&] {
+                const auto record = loaderRecord(1);
+                const std::string got =
+                    at<Vx300BootLoader>(1, [](Vx300BootLoader &b) { return b.receivedText(); });
+                return got.size() > 9 && got.compare(got.size() - 9, 9, "MRS0000\r\n") == 0
+                           ? record.back().ms
+                           : -1;
+            },
+            500);
         run(3);
         EXPECT_GE(clickedAt - waitFrom, 7000);
         EXPECT_EQ(lastMessage().title, LoadResString(1390)) << "the result box came first";
@@ -483,18 +532,21 @@ TEST_F(UpdaterUpload, RunningVx400WithoutItsMenuEndsAfterTheTwentySecondRead)
     ports->serve(5, std::move(device));
     begin();
     std::int64_t commandAt = -1;
-    during([&] {
-               if (commandAt < 0 && at<vxsim::Instrument>(5, [](vxsim::Instrument &i) { return i.inUploadMode(); }))
-                   commandAt = clock.steadyMs();
-               return false;
-           },
-           [] {});
+    during(
+        [&] {
+            if (commandAt < 0 &&
+                at<vxsim::Instrument>(5, [](vxsim::Instrument &i) { return i.inUploadMode(); }))
+                commandAt = clock.steadyMs();
+            return false;
+        },
+        [] {});
     KRPUpdater &w = pick("vx400.s");
     w.optRun_Click();
     ASSERT_GE(commandAt, 0) << "the upload command was taken";
     EXPECT_GE(clock.steadyMs() - commandAt, 19900) << "the whole 20 s read";
     EXPECT_EQ(w.txtStatus->text(), LoadResString(1398)) << "\"NoGraph\"";
-    for (const platform::dialogs::DialogRecord &m : testsupport::messages()) EXPECT_NE(m.text, LoadResString(1079));
+    for (const platform::dialogs::DialogRecord &m : testsupport::messages())
+        EXPECT_NE(m.text, LoadResString(1079));
     at<vxsim::Instrument>(5, [](vxsim::Instrument &i) {
         EXPECT_EQ(i.uploadLoader().receivedText().find('1'), std::string::npos) << "no menu choice";
     });
@@ -514,16 +566,18 @@ TEST_F(UpdaterUpload, AbortDuringTheTwentySecondReadIsSeenAfterIt)
     begin();
     KRPUpdater &w = pick("vx400.s");
     std::int64_t commandAt = -1, clickedAt = -1;
-    during([&] {
-               if (commandAt < 0 && at<vxsim::Instrument>(5, [](vxsim::Instrument &i) { return i.inUploadMode(); }))
-                   commandAt = clock.steadyMs();
-               return commandAt >= 0 && clock.steadyMs() >= commandAt + 1000;
-           },
-           [&] {
-               clickedAt = clock.steadyMs();
-               w.VFUAbort->click();
-           });
-    testsupport::answerButton(platform::dialogs::vbOK);  // point of no return
+    during(
+        [&] {
+            if (commandAt < 0 &&
+                at<vxsim::Instrument>(5, [](vxsim::Instrument &i) { return i.inUploadMode(); }))
+                commandAt = clock.steadyMs();
+            return commandAt >= 0 && clock.steadyMs() >= commandAt + 1000;
+        },
+        [&] {
+            clickedAt = clock.steadyMs();
+            w.VFUAbort->click();
+        });
+    testsupport::answerButton(platform::dialogs::vbOK); // point of no return
     w.optRun_Click();
     ASSERT_GE(clickedAt, 0);
     EXPECT_GE(clickedAt - commandAt, 12000 + 2000) << "the menu at 12 s, then the 2 s pause";
@@ -545,11 +599,11 @@ TEST_F(UpdaterUpload, PortFailuresEndTheUpdateWithTheirMessage)
     put("vx400.s", text(fwfixture::sRecordImage(fwfixture::Model::Vx400, 64)));
     {
         SCOPED_TRACE("the configured port does not open");
-        common::Settings_Cache.comPort = QStringLiteral("9");  // not mapped: no such device
+        common::Settings_Cache.comPort = QStringLiteral("9"); // not mapped: no such device
         begin();
         KRPUpdater &w = pick("vx400.s");
-        testsupport::answerButton(platform::dialogs::vbOK);  // power on
-        testsupport::answerButton(platform::dialogs::vbOK);  // the port's error
+        testsupport::answerButton(platform::dialogs::vbOK); // power on
+        testsupport::answerButton(platform::dialogs::vbOK); // the port's error
         w.BeginVX400();
         EXPECT_EQ(lastMessage().text, LoadResString(1303));
         EXPECT_EQ(lastMessage().title, LoadResString(1254));
@@ -566,7 +620,8 @@ TEST_F(UpdaterUpload, PortFailuresEndTheUpdateWithTheirMessage)
         loader->faults.dropAfterLines = 2;
         poweredVx300(1, std::move(loader));
         KRPUpdater &w = pick("fw.s");
-        for (int i = 0; i < 3; ++i) testsupport::answerButton(platform::dialogs::vbOK);
+        for (int i = 0; i < 3; ++i)
+            testsupport::answerButton(platform::dialogs::vbOK);
         w.BeginVX300();
         EXPECT_EQ(lastMessage().text, LoadResString(1302));
         EXPECT_EQ(lastMessage().title, LoadResString(1387));
@@ -585,7 +640,7 @@ TEST_F(UpdaterUpload, AVx400BannerEndsTheVx300Search)
     begin();
     KRPUpdater &w = pick("fw.s");
     testsupport::answerButton(platform::dialogs::vbOK);
-    testsupport::answerButton(platform::dialogs::vbOK);  // incompatible file
+    testsupport::answerButton(platform::dialogs::vbOK); // incompatible file
     w.BeginVX300();
     EXPECT_EQ(lastMessage().text, QStringLiteral("You have selected an incompatible upload file."));
     EXPECT_EQ(lastMessage().title, QStringLiteral("Try again! Click ABORT"));
@@ -609,12 +664,16 @@ TEST_F(UpdaterUpload, HalfwayThroughATransferTheBarCoversHalfTheBox)
     testsupport::answerButton(platform::dialogs::vbOK);
     QImage window, box;
     bool framesHidden = false;
-    during([this] { return at<Vx300BootLoader>(1, [](Vx300BootLoader &b) { return b.image().accepted.size(); }) >= 22; },
-           [&] {
-               window = w.grab().toImage();
-               box = w.picProgress->grab().toImage();
-               framesHidden = w.FrameFirmware->isHidden() && w.FrameComms->isHidden();
-           });
+    during(
+        [this] {
+            return at<Vx300BootLoader>(
+                       1, [](Vx300BootLoader &b) { return b.image().accepted.size(); }) >= 22;
+        },
+        [&] {
+            window = w.grab().toImage();
+            box = w.picProgress->grab().toImage();
+            framesHidden = w.FrameFirmware->isHidden() && w.FrameComms->isHidden();
+        });
     w.BeginVX300();
     ASSERT_FALSE(box.isNull());
     EXPECT_TRUE(framesHidden);
@@ -625,7 +684,8 @@ TEST_F(UpdaterUpload, HalfwayThroughATransferTheBarCoversHalfTheBox)
     const int y = box.height() / 4;
     EXPECT_EQ(QColor(box.pixel(box.width() / 10, y)), QColor(0, 0, 128)) << "navy bar";
     EXPECT_EQ(QColor(box.pixel(box.width() * 9 / 10, y)), QColor(Qt::white));
-    EXPECT_TRUE(window.save(QDir(QStringLiteral(CONFIG_SCREENSHOT_DIR)).filePath(QStringLiteral("updater-transfer.png"))));
+    EXPECT_TRUE(window.save(QDir(QStringLiteral(CONFIG_SCREENSHOT_DIR))
+                                .filePath(QStringLiteral("updater-transfer.png"))));
 }
 
-}  // namespace
+} // namespace

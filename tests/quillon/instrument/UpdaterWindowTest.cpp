@@ -20,7 +20,8 @@ namespace colour = instrument::updater_colour;
 
 QString vfu(const char *key)
 {
-    return platform::settings::GetSetting(QStringLiteral("VFU"), QStringLiteral("Startup"), QString::fromLatin1(key));
+    return platform::settings::GetSetting(QStringLiteral("VFU"), QStringLiteral("Startup"),
+                                          QString::fromLatin1(key));
 }
 
 class UpdaterWindow : public updatertest::UpdaterTest {
@@ -28,9 +29,10 @@ protected:
     void SetUp() override
     {
         UpdaterTest::SetUp();
-        if (IsSkipped()) return;
-        platform::settings::SaveSetting(QStringLiteral("VFU"), QStringLiteral("Startup"), QStringLiteral("Drive"),
-                                        QStringLiteral("c:"));
+        if (IsSkipped())
+            return;
+        platform::settings::SaveSetting(QStringLiteral("VFU"), QStringLiteral("Startup"),
+                                        QStringLiteral("Drive"), QStringLiteral("c:"));
     }
     void TearDown() override { ui::unload<KRPUpdater>(); }
 };
@@ -50,12 +52,13 @@ TEST_F(UpdaterWindow, OpensOnTheStoredFolderInStateStart)
     EXPECT_FALSE(w.Timer1->Enabled());
     EXPECT_EQ(w.Timer1->Interval(), 1000);
     const QImage shot = w.grab().toImage();
-    EXPECT_NE(shot.pixel(5, 5), shot.pixel(shot.width() / 2, shot.height() / 2));  // not blank
+    EXPECT_NE(shot.pixel(5, 5), shot.pixel(shot.width() / 2, shot.height() / 2)); // not blank
 
     // a deleted stored folder: no message, and the next opening starts in the work folder
     ui::unload<KRPUpdater>();
     EXPECT_EQ(vfu("Folder"), QDir::cleanPath(folder_));
-    platform::settings::SaveSetting(QStringLiteral("VFU"), QStringLiteral("Startup"), QStringLiteral("Folder"),
+    platform::settings::SaveSetting(QStringLiteral("VFU"), QStringLiteral("Startup"),
+                                    QStringLiteral("Folder"),
                                     Paths::join(folder_, QStringLiteral("gone")));
     open();
     EXPECT_TRUE(testsupport::messages().empty());
@@ -68,9 +71,13 @@ TEST_F(UpdaterWindow, OpensOnTheStoredFolderInStateStart)
 // folder list brings the file list along.
 TEST_F(UpdaterWindow, TitleTitleLineAndStateOptionsInTheUsersLanguage)
 {
-    struct Case { common::Language language; const char *title, *off, *running; } cases[] = {
+    struct Case {
+        common::Language language;
+        const char *title, *off, *running;
+    } cases[] = {
         {common::Language::English, "Tremlog Firmware Updater", "Graph is OFF", "Graph is RUNNING"},
-        {common::Language::German, "Tremlog-Firmware-Aktualisierung", "Gerät ist AUS", "Gerät LÄUFT"},
+        {common::Language::German, "Tremlog-Firmware-Aktualisierung", "Gerät ist AUS",
+         "Gerät LÄUFT"},
     };
     for (const Case &c : cases) {
         common::setTableLanguage(c.language);
@@ -89,7 +96,7 @@ TEST_F(UpdaterWindow, DriveThatCannotBeReachedAsksRetryOrCancel)
     KRPUpdater &w = open();
     testsupport::answerButton(platform::dialogs::vbRetry);
     testsupport::answerButton(platform::dialogs::vbCancel);
-    w.lstdrives->setDrive(QStringLiteral("q:"));  // no folder q under the root
+    w.lstdrives->setDrive(QStringLiteral("q:")); // no folder q under the root
     ASSERT_EQ(testsupport::messages().size(), 2u) << "asked again after Retry";
     for (const platform::dialogs::DialogRecord &m : testsupport::messages()) {
         EXPECT_EQ(m.text, QStringLiteral("q: ") + common::LoadResString(1331) + QLatin1Char(' '));
@@ -145,7 +152,8 @@ TEST_F(UpdaterWindow, RefusedImagesLeaveTheListsUsable)
     std::vector<std::string> lines = fwfixture::sRecordLines(fwfixture::Model::Vx400, 96);
     lines[2][14] = lines[2][14] == '0' ? '1' : '0';
     std::string damaged;
-    for (const auto &l : lines) damaged += l + "\r\n";
+    for (const auto &l : lines)
+        damaged += l + "\r\n";
     put("bad.S", text(damaged));
     std::vector<std::uint8_t> bin = fwfixture::binaryImage(100);
     bin[10] ^= 1;
@@ -154,7 +162,10 @@ TEST_F(UpdaterWindow, RefusedImagesLeaveTheListsUsable)
     put("good.AUTO", bytes(fwfixture::binaryImage(100)));
     KRPUpdater &w = open();
 
-    const struct { const char *file; const char *status; } cases[] = {
+    const struct {
+        const char *file;
+        const char *status;
+    } cases[] = {
         {"bad.S", "Record # 3 failed CRC check."},
         {"bad.bin", "bad.bin - image CRC does not match"},
         {"fw.s19", "fw.s19 - unknown file type"},
@@ -169,7 +180,7 @@ TEST_F(UpdaterWindow, RefusedImagesLeaveTheListsUsable)
         EXPECT_EQ(common::Abort_Flag, QStringLiteral("Yes")) << c.file;
         EXPECT_TRUE(w.checkedImage().lines.isEmpty());
     }
-    EXPECT_TRUE(w.RECType->text().isEmpty());  // an unknown ending keeps no type
+    EXPECT_TRUE(w.RECType->text().isEmpty()); // an unknown ending keeps no type
 
     click(w, "good.AUTO");
     EXPECT_EQ(w.RECType->text(), QStringLiteral("VX400B"));
@@ -177,7 +188,8 @@ TEST_F(UpdaterWindow, RefusedImagesLeaveTheListsUsable)
     // a VX400 image takes no remote road
     testsupport::answerButton(platform::dialogs::vbOK);
     w.OptRemote_Click();
-    EXPECT_EQ(testsupport::messages().back().text, QStringLiteral("Remote Upgrade is not a feature of the VX400."));
+    EXPECT_EQ(testsupport::messages().back().text,
+              QStringLiteral("Remote Upgrade is not a feature of the VX400."));
     EXPECT_EQ(testsupport::messages().back().title, QStringLiteral("Try again! Click ABORT"));
     EXPECT_TRUE(w.optDial->isHidden());
 }
@@ -215,10 +227,10 @@ TEST_F(UpdaterWindow, ProgressBoxShowsTheShareAndTheBar)
     w.UpdateStatus(*w.picProgress, 0.5f);
     const QImage half = w.picProgress->image();
     const int y = half.height() - 2;
-    EXPECT_EQ(half.pixel(5, y) & 0xFFFFFF, 0x000080u);                  // the bar, navy
-    EXPECT_EQ(half.pixel(half.width() - 5, y) & 0xFFFFFF, 0xFFFFFFu);  // the rest, white
+    EXPECT_EQ(half.pixel(5, y) & 0xFFFFFF, 0x000080u);                // the bar, navy
+    EXPECT_EQ(half.pixel(half.width() - 5, y) & 0xFFFFFF, 0xFFFFFFu); // the rest, white
     w.UpdateStatus(*w.picProgress, 0);
     EXPECT_EQ(w.picProgress->image().pixel(5, y) & 0xFFFFFF, 0xFFFFFFu);
 }
 
-}  // namespace
+} // namespace

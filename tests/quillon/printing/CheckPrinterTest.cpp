@@ -9,7 +9,8 @@
 #include "quillon/printing/CheckPrinter.h"
 #include "tests/support/QtTestSupport.h"
 
-TEST(CheckPrinter, CheckPrinterAnswersInBothFormsFromTheSystemsPrinters) {
+TEST(CheckPrinter, CheckPrinterAnswersInBothFormsFromTheSystemsPrinters)
+{
     for (common::Language language : {common::Language::English, common::Language::German}) {
         common::setTableLanguage(language);
         testsupport::clearMessages();
@@ -27,7 +28,7 @@ TEST(CheckPrinter, CheckPrinterAnswersInBothFormsFromTheSystemsPrinters) {
             continue;
         }
         ASSERT_EQ(testsupport::messages().size(), 2u);
-        const platform::dialogs::DialogRecord& m = testsupport::messages()[0];
+        const platform::dialogs::DialogRecord &m = testsupport::messages()[0];
         EXPECT_EQ(m.text, common::tableText(language, 1322));
         EXPECT_EQ(m.title, common::tableText(language, 1324));
         EXPECT_EQ(m.style, platform::dialogs::vbOKOnly);
@@ -35,7 +36,8 @@ TEST(CheckPrinter, CheckPrinterAnswersInBothFormsFromTheSystemsPrinters) {
     common::setTableLanguage(common::Language::English);
 }
 
-TEST(CheckPrinter, APrintToFileChoiceAnswersOnWithoutAnyPrinter) {
+TEST(CheckPrinter, APrintToFileChoiceAnswersOnWithoutAnyPrinter)
+{
     ASSERT_TRUE(print::PrinterSetup::setChoice(print::PrinterChoice::file(QStringLiteral("/tmp"))));
     testsupport::clearMessages();
     EXPECT_EQ(printing::Check_Printer(), QLatin1String("On"));

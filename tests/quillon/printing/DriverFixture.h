@@ -65,7 +65,8 @@ inline QString pdfText(const QString &path, bool raw = true)
 {
     QProcess p;
     QStringList args;
-    if (raw) args << QStringLiteral("-raw");
+    if (raw)
+        args << QStringLiteral("-raw");
     p.start(QStringLiteral("pdftotext"), args << path << QStringLiteral("-"));
     p.waitForFinished(30000);
     return QString::fromUtf8(p.readAllStandardOutput());
@@ -76,7 +77,8 @@ protected:
     void SetUp() override
     {
         BrowserTest::SetUp();
-        if (IsSkipped()) return;
+        if (IsSkipped())
+            return;
         common::Settings_Cache.Print_Mode = QStringLiteral("Portrait");
         common::Settings_Cache.Color = QStringLiteral("N");
         destinations.log = &log;
@@ -91,7 +93,10 @@ protected:
             put(name(firstNumber + i), fx::makeWaveform(s));
         }
     }
-    static QString name(int n) { return QStringLiteral("EV%1.VXZ").arg(n, 3, 10, QLatin1Char('0')); }
+    static QString name(int n)
+    {
+        return QStringLiteral("EV%1.VXZ").arg(n, 3, 10, QLatin1Char('0'));
+    }
 
     // The browser on the folder, and the driver over it. `pages` empty: the
     // report pages.
@@ -103,9 +108,10 @@ protected:
         in.progress = &progress;
         in.program = printing::programLines();
         in.text = [](int n) { return common::LoadResString(n); };
-        module = std::make_unique<reports::ReportModule>(in, printing::documentFactory(&destinations));
-        driver = std::make_unique<printing::PrintDriver>(*module, events,
-                                                       pages ? *pages : printing::PageRoutines::reportPages());
+        module =
+            std::make_unique<reports::ReportModule>(in, printing::documentFactory(&destinations));
+        driver = std::make_unique<printing::PrintDriver>(
+            *module, events, pages ? *pages : printing::PageRoutines::reportPages());
         return w;
     }
 
@@ -113,7 +119,8 @@ protected:
     // shows once filled (rebrowse).
     void useFolder(const QString &sub)
     {
-        folder = platform::fs::Paths::join(platform::fs::Paths::join(platform::fs::Paths::root(), "Cases"), sub);
+        folder = platform::fs::Paths::join(
+            platform::fs::Paths::join(platform::fs::Paths::root(), "Cases"), sub);
         QDir().mkpath(folder);
     }
     void rebrowse(KRPPresentVX300 &w)
@@ -124,7 +131,8 @@ protected:
 
     void mark(KRPPresentVX300 &w, std::initializer_list<int> rows)
     {
-        for (int r : rows) w.KRPDataDetail->setTextMatrix(r, browse::ColMark, QStringLiteral("X"));
+        for (int r : rows)
+            w.KRPDataDetail->setTextMatrix(r, browse::ColMark, QStringLiteral("X"));
     }
 
     // Presses Abort from inside the page of the n-th event (1-based) drawn.
@@ -152,4 +160,4 @@ protected:
     bool pressed = false;
 };
 
-}  // namespace drivertest
+} // namespace drivertest

@@ -20,9 +20,10 @@ protected:
     void SetUp() override
     {
         StartupTest::SetUp();
-        if (IsSkipped()) return;
+        if (IsSkipped())
+            return;
         vb::setShownNumberLocale(QLocale::c());
-        auto& c = common::Settings_Cache;
+        auto &c = common::Settings_Cache;
         c.VXType = QStringLiteral("VX300");
         c.Units = QStringLiteral("IN");
         c.Graphs = QStringLiteral("NSN");
@@ -36,4 +37,4 @@ protected:
     QString folder;
 };
 
-}  // namespace reporttest
+} // namespace reporttest

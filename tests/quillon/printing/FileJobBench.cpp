@@ -44,20 +44,22 @@ double bare(const QString &tool, const QStringList &paths, const QString &to)
 QStringList pathsIn(const QString &folder, const QStringList &names)
 {
     QStringList paths;
-    for (const QString &n : names) paths << printing::pathInFolder(folder, n);
+    for (const QString &n : names)
+        paths << printing::pathInFolder(folder, n);
     return paths;
 }
 
 void printRatio(const char *what, const std::vector<double> &job, const std::vector<double> &shell)
 {
     std::vector<double> ratios;
-    for (std::size_t i = 0; i < job.size(); ++i) ratios.push_back(job[i] / shell[i]);
+    for (std::size_t i = 0; i < job.size(); ++i)
+        ratios.push_back(job[i] / shell[i]);
     const double r = median(ratios);
-    std::printf("  %-34s %8.1f ms  shell %8.1f ms  x%5.2f  aim <= 2.0  %s\n", what, median(job) * 1e3,
-                median(shell) * 1e3, r, r <= 2.0 ? "ok" : "SLOW");
+    std::printf("  %-34s %8.1f ms  shell %8.1f ms  x%5.2f  aim <= 2.0  %s\n", what,
+                median(job) * 1e3, median(shell) * 1e3, r, r <= 2.0 ? "ok" : "SLOW");
 }
 
-}  // namespace
+} // namespace
 
 int main()
 {
@@ -74,15 +76,21 @@ int main()
     }
     std::vector<double> copies, cps, moves, mvs;
     for (int round = 0; round < Rounds; ++round) {
-        const QString a = root.filePath(QStringLiteral("a%1").arg(round)), b = root.filePath(QStringLiteral("b%1").arg(round));
-        const QString c = root.filePath(QStringLiteral("c%1").arg(round)), d = root.filePath(QStringLiteral("d%1").arg(round));
-        for (const QString &f : {a, b, c, d}) QDir().mkpath(f);
-        copies.push_back(seconds([&] { printing::runFileJob(printing::FileJob::Copy, names, source, a); }));
+        const QString a = root.filePath(QStringLiteral("a%1").arg(round)),
+                      b = root.filePath(QStringLiteral("b%1").arg(round));
+        const QString c = root.filePath(QStringLiteral("c%1").arg(round)),
+                      d = root.filePath(QStringLiteral("d%1").arg(round));
+        for (const QString &f : {a, b, c, d})
+            QDir().mkpath(f);
+        copies.push_back(
+            seconds([&] { printing::runFileJob(printing::FileJob::Copy, names, source, a); }));
         cps.push_back(bare(QStringLiteral("cp"), pathsIn(source, names), b));
-        moves.push_back(seconds([&] { printing::runFileJob(printing::FileJob::Move, names, a, c); }));
+        moves.push_back(
+            seconds([&] { printing::runFileJob(printing::FileJob::Move, names, a, c); }));
         mvs.push_back(bare(QStringLiteral("mv"), pathsIn(b, names), d));
     }
-    std::printf("Copy and move of %d files of %lld bytes\n", Files, static_cast<long long>(bytes.size()));
+    std::printf("Copy and move of %d files of %lld bytes\n", Files,
+                static_cast<long long>(bytes.size()));
     printRatio("copy (runFileJob)", copies, cps);
     printRatio("move (runFileJob)", moves, mvs);
     return 0;

@@ -31,21 +31,22 @@ struct FileMaintenance : ::testing::Test {
     void TearDown() override { platform::fs::setCopyFaultsForTests({}); }
 
     // An event of each kind under the name, its bytes given back.
-    QByteArray putEvent(const QString& folder, const QString& name, int number)
+    QByteArray putEvent(const QString &folder, const QString &name, int number)
     {
         fx::WaveformSpec wave;
         wave.eventNumber = std::uint16_t(number);
         const fx::Bytes bytes = number % 2 ? fx::encode(fx::makeWaveform(wave), fx::Kind::Vxz)
                                            : fx::encode(fx::makeBarGraph({}), fx::Kind::Vxc);
-        const QByteArray data(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+        const QByteArray data(reinterpret_cast<const char *>(bytes.data()),
+                              qsizetype(bytes.size()));
         EXPECT_TRUE(testbytes::writeBytes(folder + QLatin1Char('/') + name, data));
         return data;
     }
-    QByteArray bytesOf(const QString& folder, const QString& name) const
+    QByteArray bytesOf(const QString &folder, const QString &name) const
     {
         return testbytes::fileBytes(folder + QLatin1Char('/') + name, "<missing>");
     }
-    static QStringList entries(const QString& folder)
+    static QStringList entries(const QString &folder)
     {
         return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     }
@@ -58,7 +59,8 @@ TEST_F(FileMaintenance, TheListGivesOneNamePerLineAndFailuresOneLineEach)
     EXPECT_TRUE(namesOfList(QString()).isEmpty());
     EXPECT_EQ(pathInFolder(QStringLiteral("/q/D/Blasts"), QStringLiteral("EVT123.VXZ")),
               QStringLiteral("/q/D/Blasts/EVT123.VXZ"));
-    EXPECT_EQ(pathInFolder(QStringLiteral("/q/"), QStringLiteral("EVT123.VXZ")), QStringLiteral("/q/EVT123.VXZ"));
+    EXPECT_EQ(pathInFolder(QStringLiteral("/q/"), QStringLiteral("EVT123.VXZ")),
+              QStringLiteral("/q/EVT123.VXZ"));
     EXPECT_EQ(failureList({{"A.VXZ", "File already exists"}, {"B.VXZ", "File not found"}}),
               QStringLiteral("File already exists ----> A.VXZ\r\nFile not found ----> B.VXZ\r\n"));
 }
@@ -79,13 +81,16 @@ TEST_F(FileMaintenance, ACopyReplacesReadsOnlyAndListsWhatFailed)
     ASSERT_TRUE(testbytes::writeBytes(dir.filePath(QStringLiteral("secret.VXZ")), "outside"));
 
     const auto failures = runFileJob(
-        FileJob::Copy, {"00001.VXZ", "00002.VXC", "00003.VXZ", "absent.VXZ", "../secret.VXZ", "a/b.VXZ"}, from, to);
+        FileJob::Copy,
+        {"00001.VXZ", "00002.VXC", "00003.VXZ", "absent.VXZ", "../secret.VXZ", "a/b.VXZ"}, from,
+        to);
 
     ASSERT_EQ(failures.size(), 4u);
-    EXPECT_EQ(failureList(failures), QStringLiteral("Permission denied ----> 00003.VXZ\r\n"
-                                                    "File not found ----> absent.VXZ\r\n"
-                                                    "Bad file name or number ----> ../secret.VXZ\r\n"
-                                                    "Bad file name or number ----> a/b.VXZ\r\n"));
+    EXPECT_EQ(failureList(failures),
+              QStringLiteral("Permission denied ----> 00003.VXZ\r\n"
+                             "File not found ----> absent.VXZ\r\n"
+                             "Bad file name or number ----> ../secret.VXZ\r\n"
+                             "Bad file name or number ----> a/b.VXZ\r\n"));
     EXPECT_EQ(bytesOf(to, QStringLiteral("00001.VXZ")), one);
     EXPECT_EQ(bytesOf(to, QStringLiteral("00002.VXC")), two);
     EXPECT_EQ(bytesOf(to, QStringLiteral("00003.VXZ")), kept);
@@ -100,9 +105,10 @@ TEST_F(FileMaintenance, ACopyOntoTheSameFolderListsEveryFileAndTouchesNone)
 {
     const QByteArray one = putEvent(from, QStringLiteral("00001.VXZ"), 1);
     const QByteArray two = putEvent(from, QStringLiteral("00002.VXC"), 2);
-    const auto failures = runFileJob(FileJob::Copy, {"00001.VXZ", "00002.VXC"}, from, from + QStringLiteral("/."));
+    const auto failures =
+        runFileJob(FileJob::Copy, {"00001.VXZ", "00002.VXC"}, from, from + QStringLiteral("/."));
     ASSERT_EQ(failures.size(), 2u);
-    for (const FileFailure& f : failures)
+    for (const FileFailure &f : failures)
         EXPECT_EQ(f.description, QStringLiteral("Source and destination are the same file"));
     EXPECT_EQ(bytesOf(from, QStringLiteral("00001.VXZ")), one);
     EXPECT_EQ(bytesOf(from, QStringLiteral("00002.VXC")), two);
@@ -118,7 +124,8 @@ TEST_F(FileMaintenance, AMoveNeverReplacesAFile)
     const QByteArray three = putEvent(from, QStringLiteral("00003.VXZ"), 3);
     const QByteArray there = putEvent(to, QStringLiteral("00002.VXC"), 5);
 
-    const auto failures = runFileJob(FileJob::Move, {"00001.VXZ", "00002.VXC", "00003.VXZ"}, from, to);
+    const auto failures =
+        runFileJob(FileJob::Move, {"00001.VXZ", "00002.VXC", "00003.VXZ"}, from, to);
 
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_EQ(failureList(failures), QStringLiteral("File already exists ----> 00002.VXC\r\n"));
@@ -164,10 +171,10 @@ TEST_F(FileMaintenance, ANewFolderIsOneNameThatIsNotTakenYet)
 {
     ASSERT_TRUE(QDir().mkdir(to + QStringLiteral("/old")));
     const struct {
-        const char* name;
+        const char *name;
         bool made;
     } cases[] = {{"new", true}, {"../x", false}, {"", false}, {"old", false}, {"a/b", false}};
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = makeFolderIn(to, QString::fromLatin1(c.name));
         EXPECT_EQ(path.isEmpty(), !c.made);

@@ -27,7 +27,7 @@ TEST(HeaderPresets, BoxesTakeThirtyCharactersTheNotesAHundredAndNeverDistanceOrC
 TEST(HeaderPresets, ModesAndCodes)
 {
     const struct {
-        const char* mode;
+        const char *mode;
         bool chooser;
         PresetReceiver receiver;
     } cases[] = {
@@ -39,7 +39,7 @@ TEST(HeaderPresets, ModesAndCodes)
         {"headersDL", false, PresetReceiver::None},
         {"FileMaint", false, PresetReceiver::None},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         SCOPED_TRACE(c.mode);
         EXPECT_EQ(isChooserMode(QString::fromLatin1(c.mode)), c.chooser);
         EXPECT_EQ(receiverOf(QString::fromLatin1(c.mode)), c.receiver);
@@ -52,7 +52,8 @@ TEST(HeaderPresets, ModesAndCodes)
     common::setTableLanguage(common::Language::English);
 }
 
-ScaleEvent scaleEvent(std::int32_t adc, double peak = 0, double velFactor = 1, int sampleKind = 1024)
+ScaleEvent scaleEvent(std::int32_t adc, double peak = 0, double velFactor = 1,
+                      int sampleKind = 1024)
 {
     return {velFactor, sampleKind, 2, peak, adc};
 }
@@ -73,7 +74,8 @@ TEST(SeismicScale, TheBarSpansTheConverterRange)
     const SeismicScale s24(scaleEvent(16777216, 10.0));
     EXPECT_EQ(s24.maximum(), 8388607);
     EXPECT_EQ(s24.startValue(), 8388607) << "a peak beyond the range stops at the top";
-    EXPECT_EQ(SeismicScale(scaleEvent(65536, 1.28)).startValue(), 8192);  // 32767 x 1.28 x 2 x 100 / 1024
+    EXPECT_EQ(SeismicScale(scaleEvent(65536, 1.28)).startValue(),
+              8192); // 32767 x 1.28 x 2 x 100 / 1024
     vb::resetShownNumberLocale();
 }
 
@@ -84,19 +86,17 @@ TEST(SeismicScale, ATypedAmplitudeMovesTheBar)
     vb::setShownNumberLocale(QLocale::c());
     const SeismicScale s(scaleEvent(65536));
     const struct {
-        const char* typed;
+        const char *typed;
         int bar;
         bool outside;
-        const char* finished;
+        const char *finished;
     } cases[] = {
-        {"-2", 0, true, "1.000"},
-        {"abc", 0, false, "1.000"},
-        {"0", 0, false, "1.000"},
+        {"-2", 0, true, "1.000"},       {"abc", 0, false, "1.000"}, {"0", 0, false, "1.000"},
         {"1", 6553, false, "1.020"},    // 32767 \ 5, shown as 5.12 x 6553 / 32768
-        {"2.5", 16383, false, "2.560"},  // 81918 \ 5 (81917.5 rounds to even)
+        {"2.5", 16383, false, "2.560"}, // 81918 \ 5 (81917.5 rounds to even)
         {"99", 32767, true, "5.120"},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
         bool outside = false;
         EXPECT_EQ(s.barOfText(QString::fromLatin1(c.typed), outside), c.bar);
@@ -116,7 +116,7 @@ TEST(SeismicScale, ATypedAmplitudeMovesTheBar)
 // No event read: nothing to scale and nothing divides by zero.
 TEST(SeismicScale, WithNoEventTheScaleIsNotUsable)
 {
-    for (const ScaleEvent& e : {ScaleEvent{}, scaleEvent(2), scaleEvent(65536, 0, 1, 0)}) {
+    for (const ScaleEvent &e : {ScaleEvent{}, scaleEvent(2), scaleEvent(65536, 0, 1, 0)}) {
         const SeismicScale s(e);
         EXPECT_FALSE(s.usable());
         EXPECT_EQ(s.startValue(), 0);

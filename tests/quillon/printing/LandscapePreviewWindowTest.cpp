@@ -3,17 +3,17 @@
 // draws, the standard's message, its closing when the picture loses the
 // focus, and a grab of the drawn page.
 #include "quillon/printing/PPLandscape.h"
-#include "tests/quillon/printing/PreviewWindowFixture.h"
 #include "quillon/printing/ui/ReportWindows.h"
 #include "quillon/startup/KRPProgressBar.h"
+#include "tests/quillon/printing/PreviewWindowFixture.h"
 
 #include "common/EventRecord.h"
-#include "vxfile/fixture/Fixture.h"
 #include "common/SettingsCache.h"
 #include "common/Texts.h"
 #include "platform/ui/Twips.h"
 #include "tests/support/DialogCheck.h"
 #include "tests/support/QtTestSupport.h"
+#include "vxfile/fixture/Fixture.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -38,7 +38,8 @@ protected:
     }
     void TearDown() override
     {
-        if (auto *w = ui::formIfLoaded<PPLandscape>()) w->Unload();
+        if (auto *w = ui::formIfLoaded<PPLandscape>())
+            w->Unload();
         PreviewWindowFixture::TearDown();
     }
 };
@@ -74,8 +75,8 @@ TEST_F(LandscapePreviewWindow, ModelAndEventTypeChooseThePage)
         const char *model, *type;
         bool drawn;
     };
-    const Case cases[] = {{"VX200", "0B", true},  {"VX300", "0A", true},  {"VX300", "0D", true},
-                          {"VX300", "0B", true},  {"VX300", "0C", false}, {"VX300", "", false},
+    const Case cases[] = {{"VX200", "0B", true}, {"VX300", "0A", true},  {"VX300", "0D", true},
+                          {"VX300", "0B", true}, {"VX300", "0C", false}, {"VX300", "", false},
                           {"VX400", "0A", false}};
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.model) + " " + c.type);
@@ -83,8 +84,10 @@ TEST_F(LandscapePreviewWindow, ModelAndEventTypeChooseThePage)
         common::Event_Header.Event_Type = QString::fromLatin1(c.type);
         PPLandscape &w = Forms::PPLandscape();
         w.Show(ui::vbModeless);
-        if (c.drawn) EXPECT_GT(inkPixels(w.Picture1->image()), 1000);
-        else EXPECT_EQ(inkPixels(w.Picture1->image()), 0);
+        if (c.drawn)
+            EXPECT_GT(inkPixels(w.Picture1->image()), 1000);
+        else
+            EXPECT_EQ(inkPixels(w.Picture1->image()), 0);
         w.Unload();
     }
 }
@@ -100,12 +103,14 @@ TEST_F(LandscapePreviewWindow, ProgressShownWhileDrawingAndHiddenAfter)
         std::function<void()> onPaint;
         bool eventFilter(QObject *, QEvent *e) override
         {
-            if (e->type() == QEvent::Paint) onPaint();
+            if (e->type() == QEvent::Paint)
+                onPaint();
             return false;
         }
     } watch;
     watch.onPaint = [&] {
-        if (progress.isVisible()) shownLabels << progress.PGText->text();
+        if (progress.isVisible())
+            shownLabels << progress.PGText->text();
     };
     progress.PGText->installEventFilter(&watch);
     Forms::PPLandscape().Show(ui::vbModeless);
@@ -117,7 +122,7 @@ TEST_F(LandscapePreviewWindow, ProgressShownWhileDrawingAndHiddenAfter)
 
 TEST_F(LandscapePreviewWindow, AMissingStandardShowsItsMessageOnce)
 {
-    Forms::PPLandscape().Show(ui::vbModeless);  // a good standard: no message
+    Forms::PPLandscape().Show(ui::vbModeless); // a good standard: no message
     EXPECT_TRUE(testsupport::messages().empty());
     Forms::PPLandscape().Unload();
     common::Settings_Cache.FreqPlot = QStringLiteral("NO SUCH STANDARD");
@@ -141,13 +146,14 @@ TEST_F(LandscapePreviewWindow, FocusMovedAwayUnloadsAndReopeningRedraws)
     other.setFocus();
     QFocusEvent out(QEvent::FocusOut);
     QApplication::sendEvent(w.Picture1.data(), &out);
-    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
     EXPECT_FALSE(w.isLoaded());
     w.Show(ui::vbModeless);
     ASSERT_TRUE(w.isLoaded());
     EXPECT_GT(inkPixels(w.Picture1->image()), 1000);
     ui::PictureBox *picture = w.Picture1;
-    w.Show(ui::vbModeless);  // loaded: only raised
+    w.Show(ui::vbModeless); // loaded: only raised
     EXPECT_EQ(w.Picture1, picture);
 }
 
@@ -172,10 +178,12 @@ public:
         int n = 0;
         for (int y = 0; y < image_.height(); ++y)
             for (int x = 0; x < image_.width(); ++x) {
-                if (!near(image_.pixel(x, y), rgb)) continue;
+                if (!near(image_.pixel(x, y), rgb))
+                    continue;
                 const double ux = x * 200.0 / image_.width(), uy = y * 100.0 / image_.height();
                 bool inside = false;
-                for (const Region &r : allowed) inside |= ux >= r.left && ux <= r.right && uy >= r.top && uy <= r.bottom;
+                for (const Region &r : allowed)
+                    inside |= ux >= r.left && ux <= r.right && uy >= r.top && uy <= r.bottom;
                 n += !inside;
             }
         return n;
@@ -187,11 +195,12 @@ private:
         return std::abs(qRed(p) - qRed(want)) <= 30 && std::abs(qGreen(p) - qGreen(want)) <= 30 &&
                std::abs(qBlue(p) - qBlue(want)) <= 30;
     }
-    template <class F>
-    void forEach(const Region &r, F f) const
+    template <class F> void forEach(const Region &r, F f) const
     {
-        for (int y = int(r.top * image_.height() / 100); y < int(r.bottom * image_.height() / 100); ++y)
-            for (int x = int(r.left * image_.width() / 200); x < int(r.right * image_.width() / 200); ++x)
+        for (int y = int(r.top * image_.height() / 100); y < int(r.bottom * image_.height() / 100);
+             ++y)
+            for (int x = int(r.left * image_.width() / 200);
+                 x < int(r.right * image_.width() / 200); ++x)
                 f(image_.pixel(x, y));
     }
     QImage image_;
@@ -206,7 +215,8 @@ TEST_F(LandscapePreviewWindow, GrabShowsThePageInItsColours)
     PPLandscape &w = Forms::PPLandscape();
     w.Show(ui::vbModeless);
     const GrabbedPage page(w.Picture1->grab().toImage());
-    if (qEnvironmentVariableIsSet("PREVIEW_GRAB")) w.Picture1->grab().save(qEnvironmentVariable("PREVIEW_GRAB"));
+    if (qEnvironmentVariableIsSet("PREVIEW_GRAB"))
+        w.Picture1->grab().save(qEnvironmentVariable("PREVIEW_GRAB"));
     const QRgb darkBlue = qRgb(0, 0, 139), blue = qRgb(0, 0, 255), red = qRgb(255, 0, 0),
                forest = qRgb(34, 139, 34), black = qRgb(0, 0, 0);
     EXPECT_GT(page.count({0, 0, 200, 6}, darkBlue), 50);
@@ -214,7 +224,7 @@ TEST_F(LandscapePreviewWindow, GrabShowsThePageInItsColours)
     const Region bands[] = {{6, 55, 99, 65}, {6, 65, 99, 75}, {6, 75, 99, 85}, {6, 85, 99, 95}};
     // The fixture's bursts are short: a few strokes each.
     EXPECT_GT(page.count(bands[0], blue), 20);
-    EXPECT_GT(page.count(chart, blue), 3);  // the radial glyph
+    EXPECT_GT(page.count(chart, blue), 3); // the radial glyph
     EXPECT_GT(page.count(bands[1], red), 10);
     EXPECT_GT(page.count(bands[2], forest), 20);
     EXPECT_GT(page.count(bands[3], black), 100);
@@ -246,8 +256,8 @@ TEST_F(LandscapePreviewWindow, Vx300WaveformPageInItsColours)
         const QImage image = w.Picture1->grab().toImage();
         const GrabbedPage page(image);
         if (qEnvironmentVariableIsSet("PREVIEW_GRAB"))
-            image.save(qEnvironmentVariable("PREVIEW_GRAB") + QStringLiteral("wave") + QString::fromLatin1(colour) +
-                       QStringLiteral(".png"));
+            image.save(qEnvironmentVariable("PREVIEW_GRAB") + QStringLiteral("wave") +
+                       QString::fromLatin1(colour) + QStringLiteral(".png"));
         const QRgb blue = qRgb(0, 0, 255), red = qRgb(255, 0, 0), forest = qRgb(34, 139, 34);
         const Region chart{124, 54, 196, 96}, table{40, 30, 125, 34};
         const Region bands[] = {{6, 55, 99, 65}, {6, 65, 99, 75}, {6, 75, 99, 85}};
@@ -292,7 +302,8 @@ TEST_F(LandscapePreviewWindow, Vx300BarPageBlackBarsInTheirBands)
             bool *shown = nullptr;
             bool eventFilter(QObject *, QEvent *e) override
             {
-                if (e->type() == QEvent::Show) *shown = true;
+                if (e->type() == QEvent::Show)
+                    *shown = true;
                 return false;
             }
         } watch;
@@ -306,17 +317,19 @@ TEST_F(LandscapePreviewWindow, Vx300BarPageBlackBarsInTheirBands)
         EXPECT_FALSE(progress.isVisible());
         const QImage image = w.Picture1->grab().toImage();
         if (qEnvironmentVariableIsSet("PREVIEW_GRAB"))
-            image.save(qEnvironmentVariable("PREVIEW_GRAB") + QStringLiteral("bar") + QString::fromLatin1(graphs) +
-                       QStringLiteral(".png"));
+            image.save(qEnvironmentVariable("PREVIEW_GRAB") + QStringLiteral("bar") +
+                       QString::fromLatin1(graphs) + QStringLiteral(".png"));
         const GrabbedPage page(image);
         const QRgb black = qRgb(0, 0, 0);
         // The cut bar reaches the band's top; the seismic bars between the
         // band's top and its base, clear of the rules and the guide line.
         EXPECT_GT(page.count({5.5, 55.5, 181, 64.5}, black), 10);
-        if (graphs[1] == 'S') EXPECT_GT(page.count({5.5, 86, 181, 94.5}, black), 10);
-        else EXPECT_EQ(page.count({5.5, 86, 181, 94.5}, black), 0);
+        if (graphs[1] == 'S')
+            EXPECT_GT(page.count({5.5, 86, 181, 94.5}, black), 10);
+        else
+            EXPECT_EQ(page.count({5.5, 86, 181, 94.5}, black), 0);
         w.Unload();
     }
 }
 
-}  // namespace
+} // namespace

@@ -5,8 +5,8 @@
 #include "tests/quillon/browse/BrowserWindowFixture.h"
 #include "tests/quillon/printing/ShownPreviews.h"
 
-#include "quillon/browse/EventGrid.h"
 #include "platform/print/ui/PrinterSetup.h"
+#include "quillon/browse/EventGrid.h"
 #include "tests/support/DialogCheck.h"
 
 #include <QDir>
@@ -18,7 +18,8 @@ protected:
     void SetUp() override
     {
         BrowserWithoutCommandLine::SetUp();
-        if (IsSkipped()) return;
+        if (IsSkipped())
+            return;
         jobs = platform::fs::Paths::join(platform::fs::Paths::root(), QStringLiteral("jobs"));
         QDir().mkpath(jobs);
         closePreviews();
@@ -34,7 +35,8 @@ protected:
     void putMarked(int count, std::uint32_t recordSeconds = 2)
     {
         for (int i = 1; i <= count; ++i) {
-            fx::WaveformSpec s = waveform(std::uint16_t(i), {21, 3, 10, 14, 30, std::uint8_t(59 - i)});
+            fx::WaveformSpec s =
+                waveform(std::uint16_t(i), {21, 3, 10, 14, 30, std::uint8_t(59 - i)});
             s.recordSeconds = recordSeconds;
             put(QStringLiteral("EV%1.VXZ").arg(i, 3, 10, QLatin1Char('0')), fx::makeWaveform(s));
         }
@@ -50,4 +52,4 @@ protected:
     QString jobs;
 };
 
-}  // namespace reporttest
+} // namespace reporttest

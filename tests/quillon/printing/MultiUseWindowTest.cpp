@@ -42,7 +42,8 @@ protected:
         EventFolder::SetUp();
         qputenv("QUILLON_HOME", (dir.path() + QStringLiteral("/Quillon")).toLocal8Bit());
         QString error;
-        ASSERT_TRUE(startup::createConfigDatabase(startup::configDatabasePath(), &error)) << error.toStdString();
+        ASSERT_TRUE(startup::createConfigDatabase(startup::configDatabasePath(), &error))
+            << error.toStdString();
     }
     void TearDown() override
     {
@@ -50,50 +51,59 @@ protected:
         common::setTableLanguage(common::Language::English);
         EventFolder::TearDown();
     }
-    static void addPreset(const QString& code, const QString& company, const QString& notes = QString())
+    static void addPreset(const QString &code, const QString &company,
+                          const QString &notes = QString())
     {
         platform::db::Database db;
         ASSERT_TRUE(startup::openConfigDatabase(db));
-        ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO Headers (HCode, HCompany, HLocation, HOperator, HNotes, "
-                                              "HDistBL, HMCharge) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                               {code, company, QStringLiteral("North face"), QStringLiteral("J. Doe"), notes, 250, 40}));
+        ASSERT_TRUE(db.execute(
+            QStringLiteral("INSERT INTO Headers (HCode, HCompany, HLocation, HOperator, HNotes, "
+                           "HDistBL, HMCharge) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+            {code, company, QStringLiteral("North face"), QStringLiteral("J. Doe"), notes, 250,
+             40}));
     }
     static QStringList storedCodes()
     {
         platform::db::Database db;
         EXPECT_TRUE(startup::openConfigDatabase(db));
-        const QString joined = db.scalar(QStringLiteral("SELECT group_concat(HCode || '=' || HCompany, '|') "
-                                                        "FROM (SELECT HCode, HCompany FROM Headers ORDER BY rowid)"))
-                                   .toString();
+        const QString joined =
+            db.scalar(QStringLiteral("SELECT group_concat(HCode || '=' || HCompany, '|') "
+                                     "FROM (SELECT HCode, HCompany FROM Headers ORDER BY rowid)"))
+                .toString();
         return joined.isEmpty() ? QStringList() : joined.split(QLatin1Char('|'));
     }
-    static KRPMultiUse& open(const QString& mode)
+    static KRPMultiUse &open(const QString &mode)
     {
-        KRPMultiUse& w = Forms::KRPMultiUse();
+        KRPMultiUse &w = Forms::KRPMultiUse();
         w.PassVar = mode;
         w.Show(ui::vbModeless);
         return w;
     }
     // The second instance a transcription frame opened.
-    static KRPMultiUse* secondInstance()
+    static KRPMultiUse *secondInstance()
     {
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (auto* w = qobject_cast<KRPMultiUse*>(top); w && w != ui::formIfLoaded<KRPMultiUse>() && w->isVisible())
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *w = qobject_cast<KRPMultiUse *>(top);
+                w && w != ui::formIfLoaded<KRPMultiUse>() && w->isVisible())
                 return w;
         return nullptr;
     }
-    QString folder(const char* name) const
+    QString folder(const char *name) const
     {
         const QString path = dir.path() + QLatin1Char('/') + QLatin1String(name);
         QDir().mkpath(path);
         return path;
     }
-    static QByteArray bytes(const QString& path) { return testbytes::fileBytes(path, "<missing>"); }
-    static QStringList files(const QString& path) { return QDir(path).entryList(QDir::Files | QDir::Hidden); }
-    // The file-maintenance window over the two folders, listing the names.
-    static KRPMultiUse& fileMaintenance(const QString& from, const QString& to, const QStringList& names)
+    static QByteArray bytes(const QString &path) { return testbytes::fileBytes(path, "<missing>"); }
+    static QStringList files(const QString &path)
     {
-        KRPMultiUse& w = Forms::KRPMultiUse();
+        return QDir(path).entryList(QDir::Files | QDir::Hidden);
+    }
+    // The file-maintenance window over the two folders, listing the names.
+    static KRPMultiUse &fileMaintenance(const QString &from, const QString &to,
+                                        const QStringList &names)
+    {
+        KRPMultiUse &w = Forms::KRPMultiUse();
         w.listForFileMaintenance(names);
         EXPECT_TRUE(w.lstfolders[0]->setPath(from));
         EXPECT_TRUE(w.lstfolders[1]->setPath(to));
@@ -106,23 +116,25 @@ protected:
 TEST_F(MultiUseWindow, EachModeShowsItsFrameCaptionAndHeight)
 {
     const struct {
-        const char* mode;
-        int frame;      // 1..4
-        int caption;    // 0: the design caption
-        int height;     // twips, 0: the design height
+        const char *mode;
+        int frame;   // 1..4
+        int caption; // 0: the design caption
+        int height;  // twips, 0: the design height
     } cases[] = {
-        {"FileMaint", 1, 0, 0},        {"Transcribe", 4, 1485, 5400}, {"SelectReport", 3, 1084, 3000},
-        {"HeadersDL", 2, 1178, 0},     {"HeadersEdit", 2, 1178, 0},   {"HeadersAnalyze", 2, 1178, 0},
+        {"FileMaint", 1, 0, 0},          {"Transcribe", 4, 1485, 5400},
+        {"SelectReport", 3, 1084, 3000}, {"HeadersDL", 2, 1178, 0},
+        {"HeadersEdit", 2, 1178, 0},     {"HeadersAnalyze", 2, 1178, 0},
         {"HeadersScribe", 2, 1178, 0},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         SCOPED_TRACE(c.mode);
-        KRPMultiUse& w = open(QString::fromLatin1(c.mode));
-        const QGroupBox* frames[] = {w.Frame1, w.Frame2, w.Frame3, w.Frame4};
+        KRPMultiUse &w = open(QString::fromLatin1(c.mode));
+        const QGroupBox *frames[] = {w.Frame1, w.Frame2, w.Frame3, w.Frame4};
         for (int f = 1; f <= 4; ++f)
             EXPECT_EQ(frames[f - 1]->isVisible(), f == c.frame) << "Frame" << f;
         EXPECT_TRUE(w.MUPic->isVisible());
-        EXPECT_EQ(w.Caption(), c.caption ? LoadResString(c.caption) : QStringLiteral("File Maintenance"));
+        EXPECT_EQ(w.Caption(),
+                  c.caption ? LoadResString(c.caption) : QStringLiteral("File Maintenance"));
         // The design size is the inner area's; a mode's own height the window's.
         EXPECT_NEAR(c.height ? w.Height() : w.ScaleHeight(), c.height ? c.height : 8565, 15);
         EXPECT_NEAR(w.ScaleWidth(), 5895, 15);
@@ -132,7 +144,7 @@ TEST_F(MultiUseWindow, EachModeShowsItsFrameCaptionAndHeight)
         ui::unload<KRPMultiUse>();
     }
     // Asked for another mode while shown, the window closes and opens anew.
-    KRPMultiUse& w = open(QStringLiteral("Transcribe"));
+    KRPMultiUse &w = open(QStringLiteral("Transcribe"));
     w.listForFileMaintenance({QStringLiteral("00012.VXZ")});
     EXPECT_TRUE(w.Frame1->isVisible());
     EXPECT_FALSE(w.Frame4->isVisible());
@@ -144,30 +156,35 @@ TEST_F(MultiUseWindow, EachModeShowsItsFrameCaptionAndHeight)
 TEST_F(MultiUseWindow, EachFrameIsDrawnWithItsControlsInsideTheWindow)
 {
     const struct {
-        const char* mode;
-        std::function<QWidget*(KRPMultiUse&)> frame;
-        std::function<std::vector<QWidget*>(KRPMultiUse&)> controls;
+        const char *mode;
+        std::function<QWidget *(KRPMultiUse &)> frame;
+        std::function<std::vector<QWidget *>(KRPMultiUse &)> controls;
     } cases[] = {
-        {"FileMaint", [](KRPMultiUse& w) { return w.Frame1.data(); },
-         [](KRPMultiUse& w) {
-             return std::vector<QWidget*>{w.lstdrives[0], w.lstfolders[0], w.lstdrives[1], w.lstfolders[1],
-                                          w.Text1[0],     w.Command1[0],   w.Command1[1],  w.Command1[2]};
+        {"FileMaint", [](KRPMultiUse &w) { return w.Frame1.data(); },
+         [](KRPMultiUse &w) {
+             return std::vector<QWidget *>{w.lstdrives[0],  w.lstfolders[0], w.lstdrives[1],
+                                           w.lstfolders[1], w.Text1[0],      w.Command1[0],
+                                           w.Command1[1],   w.Command1[2]};
          }},
-        {"HeadersEdit", [](KRPMultiUse& w) { return w.Frame2.data(); },
-         [](KRPMultiUse& w) {
-             return std::vector<QWidget*>{w.Data1, w.txtNewHead[0], w.txtNewHead[4], w.lblFields[3], w.cmdOK};
+        {"HeadersEdit", [](KRPMultiUse &w) { return w.Frame2.data(); },
+         [](KRPMultiUse &w) {
+             return std::vector<QWidget *>{w.Data1, w.txtNewHead[0], w.txtNewHead[4],
+                                           w.lblFields[3], w.cmdOK};
          }},
-        {"SelectReport", [](KRPMultiUse& w) { return w.Frame3.data(); },
-         [](KRPMultiUse& w) { return std::vector<QWidget*>{w.Command2[0], w.Command2[1], w.Command2[2]}; }},
-        {"Transcribe", [](KRPMultiUse& w) { return w.Frame4.data(); },
-         [](KRPMultiUse& w) {
-             return std::vector<QWidget*>{w.Command3[0], w.Command3[3], w.MUPB,    w.Check1, w.txtNewHead[7],
-                                          w.txtNewHead[10], w.Frame5, w.Option1[1], w.Text3, w.VScroll1};
+        {"SelectReport", [](KRPMultiUse &w) { return w.Frame3.data(); },
+         [](KRPMultiUse &w) {
+             return std::vector<QWidget *>{w.Command2[0], w.Command2[1], w.Command2[2]};
+         }},
+        {"Transcribe", [](KRPMultiUse &w) { return w.Frame4.data(); },
+         [](KRPMultiUse &w) {
+             return std::vector<QWidget *>{
+                 w.Command3[0],    w.Command3[3], w.MUPB,       w.Check1, w.txtNewHead[7],
+                 w.txtNewHead[10], w.Frame5,      w.Option1[1], w.Text3,  w.VScroll1};
          }},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         SCOPED_TRACE(c.mode);
-        KRPMultiUse& w = open(QString::fromLatin1(c.mode));
+        KRPMultiUse &w = open(QString::fromLatin1(c.mode));
         QCoreApplication::processEvents();
         const QImage picture = w.grab().toImage();
         QSet<QRgb> colours;
@@ -177,11 +194,12 @@ TEST_F(MultiUseWindow, EachFrameIsDrawnWithItsControlsInsideTheWindow)
         EXPECT_GT(colours.size(), 20) << "a blank picture";
         const QRect inside = w.rect();
         EXPECT_GE(c.frame(w)->y(), w.MUPic->geometry().bottom());
-        for (QWidget* control : c.controls(w)) {
+        for (QWidget *control : c.controls(w)) {
             SCOPED_TRACE(control->objectName().toStdString());
             EXPECT_TRUE(control->isVisible());
             const QRect at(control->mapTo(&w, QPoint(0, 0)), control->size());
-            EXPECT_TRUE(inside.contains(at)) << at.x() << "," << at.y() << " " << at.width() << "x" << at.height();
+            EXPECT_TRUE(inside.contains(at))
+                << at.x() << "," << at.y() << " " << at.width() << "x" << at.height();
         }
         ui::unload<KRPMultiUse>();
     }
@@ -190,7 +208,7 @@ TEST_F(MultiUseWindow, EachFrameIsDrawnWithItsControlsInsideTheWindow)
 TEST_F(MultiUseWindow, CaptionsComeFromTheUsersLanguage)
 {
     common::setTableLanguage(common::Language::French);
-    KRPMultiUse& w = open(QStringLiteral("Transcribe"));
+    KRPMultiUse &w = open(QStringLiteral("Transcribe"));
     const auto fr = [](int n) { return common::tableText(common::Language::French, n); };
     EXPECT_EQ(w.Caption(), fr(1485));
     EXPECT_EQ(w.Command1[2]->text(), fr(1176));
@@ -214,7 +232,7 @@ TEST_F(MultiUseWindow, TheChooserMirrorsTheRowsAndHandsTheBoxesBack)
     addPreset(QStringLiteral("QRY"), QStringLiteral("Quarry Ltd"));
     common::Event_Details.Blast_Distance = QStringLiteral("1000");
     common::Event_Details.Charge_Weight = QStringLiteral("55");
-    KRPMultiUse& w = open(QStringLiteral("HeadersDL"));
+    KRPMultiUse &w = open(QStringLiteral("HeadersDL"));
     EXPECT_EQ(w.Data1->RowCount(), 2);
     EXPECT_EQ(w.headText(0), QStringLiteral("PIT"));
     EXPECT_EQ(w.headText(1), company40.left(30));
@@ -241,7 +259,7 @@ TEST_F(MultiUseWindow, TheChooserMirrorsTheRowsAndHandsTheBoxesBack)
     ASSERT_TRUE(startup::openConfigDatabase(db));
     ASSERT_TRUE(db.execute(QStringLiteral("DELETE FROM Headers")));
     db.close();
-    open(QStringLiteral("HeadersDL")).close();  // the close box hands back as OK does
+    open(QStringLiteral("HeadersDL")).close(); // the close box hands back as OK does
     EXPECT_EQ(common::Event_Details.Company, QString());
     EXPECT_EQ(common::Event_Details.Notes, QString());
 }
@@ -251,8 +269,8 @@ TEST_F(MultiUseWindow, TheChooserMirrorsTheRowsAndHandsTheBoxesBack)
 TEST_F(MultiUseWindow, RowsAreAddedEditedAndDeletedInTheFile)
 {
     addPreset(QStringLiteral("PIT"), QStringLiteral("Pit Co"));
-    KRPMultiUse& w = open(QStringLiteral("HeadersEdit"));
-    QAbstractItemModel* model = w.Data1->model();
+    KRPMultiUse &w = open(QStringLiteral("HeadersEdit"));
+    QAbstractItemModel *model = w.Data1->model();
     const auto cell = [model](int row, int col) { return model->index(row, col + 1); };
 
     EXPECT_TRUE(model->setData(cell(1, 0), QStringLiteral("NEW"), Qt::EditRole));
@@ -261,9 +279,10 @@ TEST_F(MultiUseWindow, RowsAreAddedEditedAndDeletedInTheFile)
     QCoreApplication::processEvents();
     EXPECT_TRUE(model->setData(cell(0, 1), QStringLiteral("Pit Co 2"), Qt::EditRole));
     QCoreApplication::processEvents();
-    EXPECT_EQ(storedCodes(), (QStringList{"PIT=Pit Co 2", "NEW=" + QString(100, QLatin1Char('x'))}));
+    EXPECT_EQ(storedCodes(),
+              (QStringList{"PIT=Pit Co 2", "NEW=" + QString(100, QLatin1Char('x'))}));
 
-    for (const char* code : {"PIT", ""}) {
+    for (const char *code : {"PIT", ""}) {
         SCOPED_TRACE(code);
         testsupport::answerButton(platform::dialogs::vbOK);
         EXPECT_FALSE(model->setData(cell(2, 0), QString::fromLatin1(code), Qt::EditRole));
@@ -290,7 +309,7 @@ TEST_F(MultiUseWindow, RowsAreAddedEditedAndDeletedInTheFile)
 TEST_F(MultiUseWindow, TheTranscriptionsChooserIsASecondWindowThatWritesIntoTheFirst)
 {
     addPreset(QStringLiteral("PIT"), QStringLiteral("Pit Co"), QStringLiteral("Shot 4"));
-    KRPMultiUse& w = open(QStringLiteral("Transcribe"));
+    KRPMultiUse &w = open(QStringLiteral("Transcribe"));
     w.setHeadText(7, QStringLiteral("Typed Co"));
     w.setHeadText(10, QStringLiteral("Typed notes"));
     w.Check1->click();
@@ -320,12 +339,12 @@ TEST_F(MultiUseWindow, TheTranscriptionsChooserIsASecondWindowThatWritesIntoTheF
 TEST_F(MultiUseWindow, TheReportChoiceAnswersWithItsButtonAndTheCloseBoxCancels)
 {
     const struct {
-        int button;  // -1: the close box
-        const char* answer;
+        int button; // -1: the close box
+        const char *answer;
     } cases[] = {{0, "Summary"}, {1, "Detail"}, {2, "Cancel"}, {-1, "Cancel"}};
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         SCOPED_TRACE(c.answer);
-        KRPMultiUse& w = open(QStringLiteral("SelectReport"));
+        KRPMultiUse &w = open(QStringLiteral("SelectReport"));
         if (c.button >= 0)
             w.Command2[std::size_t(c.button)]->click();
         else
@@ -343,7 +362,7 @@ TEST_F(MultiUseWindow, TheScaleBarFollowsTheEventAndTheTypedAmplitude)
     ASSERT_EQ(read(dir.path() + QStringLiteral("/00012.VXZ"), false), common::ReadOk);
     const int m = common::Event_Header.ADC_Counts / 2 - 1;
     ASSERT_GE(m, 1);
-    KRPMultiUse& w = open(QStringLiteral("Transcribe"));
+    KRPMultiUse &w = open(QStringLiteral("Transcribe"));
     EXPECT_TRUE(w.Option1[1]->isChecked());
     EXPECT_FALSE(w.Text3->isEnabled());
     EXPECT_FALSE(w.VScroll1->isEnabled());
@@ -356,7 +375,7 @@ TEST_F(MultiUseWindow, TheScaleBarFollowsTheEventAndTheTypedAmplitude)
     w.VScroll1->setValue(0);
     EXPECT_EQ(w.Text3->text(), QStringLiteral(".00"));
     EXPECT_EQ(w.Text3->toolTip(), QStringLiteral("A->-D = %1").arg(m));
-    for (const char* typed : {"-2", "abc"}) {
+    for (const char *typed : {"-2", "abc"}) {
         SCOPED_TRACE(typed);
         w.VScroll1->setValue(m / 2);
         w.Text3->setText(QString::fromLatin1(typed));
@@ -372,7 +391,7 @@ TEST_F(MultiUseWindow, WithNoEventReadTheScaleStaysDisabled)
 {
     common::Event_Header = {};
     common::Event_Peaks = {};
-    KRPMultiUse& w = open(QStringLiteral("Transcribe"));
+    KRPMultiUse &w = open(QStringLiteral("Transcribe"));
     w.Option1[0]->click();
     EXPECT_FALSE(w.Text3->isEnabled());
     EXPECT_FALSE(w.VScroll1->isEnabled());
@@ -390,8 +409,10 @@ TEST_F(MultiUseWindow, WithNoEventReadTheScaleStaysDisabled)
 TEST_F(MultiUseWindow, CopyAsksFirstAndListsWhatItCouldNotCopy)
 {
     const QString from = folder("from"), to = folder("to");
-    const QByteArray one = bytes(write(QStringLiteral("from/00001.VXZ"), waveformEvent(), fx::Kind::Vxz));
-    const QByteArray two = bytes(write(QStringLiteral("from/00002.VXZ"), barEvent(), fx::Kind::Vxz));
+    const QByteArray one =
+        bytes(write(QStringLiteral("from/00001.VXZ"), waveformEvent(), fx::Kind::Vxz));
+    const QByteArray two =
+        bytes(write(QStringLiteral("from/00002.VXZ"), barEvent(), fx::Kind::Vxz));
     ASSERT_TRUE(testbytes::writeBytes(to + QStringLiteral("/00002.VXZ"), "older copy"));
     ASSERT_TRUE(QFile::setPermissions(from + QStringLiteral("/00001.VXZ"), QFileDevice::ReadOwner));
     const QStringList names{"00001.VXZ", "00002.VXZ"};
@@ -418,10 +439,11 @@ TEST_F(MultiUseWindow, CopyAsksFirstAndListsWhatItCouldNotCopy)
     testsupport::answerButton(platform::dialogs::vbYes);
     testsupport::answerButton(platform::dialogs::vbOK);
     fileMaintenance(from, from, names).Command1[0]->click();
-    const platform::dialogs::DialogRecord& errors = testsupport::messages().back();
+    const platform::dialogs::DialogRecord &errors = testsupport::messages().back();
     EXPECT_EQ(errors.title, LoadResString(1263));
-    EXPECT_EQ(errors.text, QStringLiteral("Source and destination are the same file ----> 00001.VXZ\r\n"
-                                          "Source and destination are the same file ----> 00002.VXZ\r\n"));
+    EXPECT_EQ(errors.text,
+              QStringLiteral("Source and destination are the same file ----> 00001.VXZ\r\n"
+                             "Source and destination are the same file ----> 00002.VXZ\r\n"));
     EXPECT_EQ(bytes(from + QStringLiteral("/00002.VXZ")), two);
 }
 
@@ -433,7 +455,7 @@ TEST_F(MultiUseWindow, MoveNeverReplacesAFileAndAFailedCopyLeavesNoTrace)
     const QString from = folder("from"), to = folder("to");
     QList<QByteArray> sources;
     const QStringList names{"00001.VXZ", "00002.VXZ", "00003.VXZ"};
-    for (const QString& name : names)
+    for (const QString &name : names)
         sources << bytes(write(QStringLiteral("from/") + name, waveformEvent(), fx::Kind::Vxz));
     ASSERT_TRUE(testbytes::writeBytes(to + QStringLiteral("/00002.VXZ"), "already here"));
 
@@ -441,31 +463,36 @@ TEST_F(MultiUseWindow, MoveNeverReplacesAFileAndAFailedCopyLeavesNoTrace)
     struct AppearingFile : platform::dialogs::DialogsImpl {
         std::unique_ptr<platform::dialogs::DialogsImpl> inner;
         std::function<void()> afterAnswer;
-        int msgBox(const QString& prompt, int style, const QString& title) override
+        int msgBox(const QString &prompt, int style, const QString &title) override
         {
             const int answer = inner->msgBox(prompt, style, title);
             if (afterAnswer)
                 std::exchange(afterAnswer, nullptr)();
             return answer;
         }
-        std::optional<QString> inputBox(const QString& p, const QString& t, const QString& d, bool m,
-                                        const platform::dialogs::DialogPosition& pos) override
+        std::optional<QString> inputBox(const QString &p, const QString &t, const QString &d,
+                                        bool m,
+                                        const platform::dialogs::DialogPosition &pos) override
         {
             return inner->inputBox(p, t, d, m, pos);
         }
-        QString openFile(const QString& a, const QString& b, const QString& c, const QString& d) override
+        QString openFile(const QString &a, const QString &b, const QString &c,
+                         const QString &d) override
         {
             return inner->openFile(a, b, c, d);
         }
-        QString saveFile(const QString& a, const QString& b, const QString& c, const QString& d) override
+        QString saveFile(const QString &a, const QString &b, const QString &c,
+                         const QString &d) override
         {
             return inner->saveFile(a, b, c, d);
         }
-        QString folder(const QString& a, const QString& b) override { return inner->folder(a, b); }
+        QString folder(const QString &a, const QString &b) override { return inner->folder(a, b); }
     };
     auto hook = std::make_unique<AppearingFile>();
-    AppearingFile* appearing = hook.get();
-    appearing->afterAnswer = [to] { testbytes::writeBytes(to + QStringLiteral("/00003.VXZ"), "appeared"); };
+    AppearingFile *appearing = hook.get();
+    appearing->afterAnswer = [to] {
+        testbytes::writeBytes(to + QStringLiteral("/00003.VXZ"), "appeared");
+    };
     appearing->inner = platform::dialogs::setDialogs(std::move(hook));
 
     testsupport::answerButton(platform::dialogs::vbYes);
@@ -473,9 +500,13 @@ TEST_F(MultiUseWindow, MoveNeverReplacesAFileAndAFailedCopyLeavesNoTrace)
     fileMaintenance(from, to, names).Command1[1]->click();
     platform::dialogs::setDialogs(std::move(appearing->inner));
 
-    const platform::dialogs::DialogRecord& errors = testsupport::messages().back();
-    EXPECT_EQ(testsupport::messages()[testsupport::messages().size() - 2].text, LoadResString(1470) + "?");
-    EXPECT_EQ(errors.text, QStringLiteral("File already exists ----> 00002.VXZ\r\nFile already exists ----> 00003.VXZ\r\n"));
+    const platform::dialogs::DialogRecord &errors = testsupport::messages().back();
+    EXPECT_EQ(testsupport::messages()[testsupport::messages().size() - 2].text,
+              LoadResString(1470) + "?");
+    EXPECT_EQ(
+        errors.text,
+        QStringLiteral(
+            "File already exists ----> 00002.VXZ\r\nFile already exists ----> 00003.VXZ\r\n"));
     EXPECT_EQ(files(from), (QStringList{"00002.VXZ", "00003.VXZ"}));
     EXPECT_EQ(bytes(to + QStringLiteral("/00001.VXZ")), sources[0]);
     EXPECT_EQ(bytes(to + QStringLiteral("/00002.VXZ")), "already here");
@@ -496,7 +527,7 @@ TEST_F(MultiUseWindow, CreateFolderTakesOneNewName)
 {
     const QString to = folder("to");
     folder("to/old");
-    KRPMultiUse& w = fileMaintenance(folder("from"), to, {});
+    KRPMultiUse &w = fileMaintenance(folder("from"), to, {});
     testsupport::answerText(QString());
     w.Command1[2]->click();
     ASSERT_TRUE(ui::formIfLoaded<KRPMultiUse>()) << "an empty name ends the click";
@@ -509,11 +540,11 @@ TEST_F(MultiUseWindow, CreateFolderTakesOneNewName)
     EXPECT_EQ(w.lstfolders[1]->Path(), to + QStringLiteral("/new"));
 
     const struct {
-        const char* name;
+        const char *name;
     } failures[] = {{"../x"}, {"../../old"}};
-    for (const auto& f : failures) {
+    for (const auto &f : failures) {
         SCOPED_TRACE(f.name);
-        KRPMultiUse& again = fileMaintenance(folder("from"), to, {});
+        KRPMultiUse &again = fileMaintenance(folder("from"), to, {});
         testsupport::answerText(QString::fromLatin1(f.name));
         testsupport::answerButton(platform::dialogs::vbYes);
         testsupport::answerButton(platform::dialogs::vbOK);
@@ -522,7 +553,7 @@ TEST_F(MultiUseWindow, CreateFolderTakesOneNewName)
         EXPECT_EQ(testsupport::messages().back().title, LoadResString(1263));
         EXPECT_EQ(ui::formIfLoaded<KRPMultiUse>(), nullptr);
     }
-    KRPMultiUse& last = fileMaintenance(folder("from"), to, {});
+    KRPMultiUse &last = fileMaintenance(folder("from"), to, {});
     testsupport::answerText(QStringLiteral("old"));
     testsupport::answerButton(platform::dialogs::vbYes);
     testsupport::answerButton(platform::dialogs::vbOK);
@@ -534,12 +565,13 @@ TEST_F(MultiUseWindow, CreateFolderTakesOneNewName)
 TEST_F(MultiUseWindow, AMissingDriveAsksRetryOrCancel)
 {
     const QString from = folder("from");
-    KRPMultiUse& w = fileMaintenance(from, folder("to"), {});
+    KRPMultiUse &w = fileMaintenance(from, folder("to"), {});
     testsupport::answerButton(platform::dialogs::vbRetry);
     testsupport::answerButton(platform::dialogs::vbCancel);
     w.lstdrives[0]->setDrive(QStringLiteral("q:"));
     ASSERT_EQ(testsupport::messages().size(), 2u);
-    EXPECT_EQ(testsupport::messages()[0].text, QStringLiteral("q: ") + LoadResString(1331) + QLatin1Char(' '));
+    EXPECT_EQ(testsupport::messages()[0].text,
+              QStringLiteral("q: ") + LoadResString(1331) + QLatin1Char(' '));
     EXPECT_EQ(w.lstfolders[0]->Path(), from);
     EXPECT_EQ(w.lstdrives[0]->Drive(), QStringLiteral("q:"));
 }

@@ -1,15 +1,15 @@
 // The portrait preview window: its caption and geometry, the page it draws
 // for the instrument model, and its closing when the picture loses the focus.
 #include "quillon/printing/PPPortrait.h"
-#include "tests/quillon/printing/PreviewWindowFixture.h"
 #include "quillon/printing/ui/ReportWindows.h"
 #include "quillon/startup/KRPProgressBar.h"
+#include "tests/quillon/printing/PreviewWindowFixture.h"
 
+#include "common/EventRecord.h"
 #include "common/SettingsCache.h"
 #include "common/Texts.h"
 #include "common/Vx200Reader.h"
 #include "common/Vx300Reader.h"
-#include "common/EventRecord.h"
 #include "platform/ui/Twips.h"
 #include "tests/support/QtTestSupport.h"
 #include "vxfile/fixture/Fixture.h"
@@ -30,7 +30,8 @@ class PortraitPreviewWindow : public previewtest::PreviewWindowFixture {
 protected:
     void TearDown() override
     {
-        if (auto *w = ui::formIfLoaded<PPPortrait>()) w->Unload();
+        if (auto *w = ui::formIfLoaded<PPPortrait>())
+            w->Unload();
         PreviewWindowFixture::TearDown();
     }
 };
@@ -74,7 +75,8 @@ TEST_F(PortraitPreviewWindow, Vx200EventDrawsThePageWithTheProgressHiddenAfter)
         EXPECT_FALSE(progress->isVisible());
     }
     w.Picture1->image().save(dir.filePath(QStringLiteral("preview.png")));
-    if (qEnvironmentVariableIsSet("PREVIEW_GRAB")) w.Picture1->image().save(qEnvironmentVariable("PREVIEW_GRAB"));
+    if (qEnvironmentVariableIsSet("PREVIEW_GRAB"))
+        w.Picture1->image().save(qEnvironmentVariable("PREVIEW_GRAB"));
 }
 
 // Colour on: the title (the top 5 % of the picture) is dark blue; colour
@@ -95,13 +97,18 @@ TEST_F(PortraitPreviewWindow, GrabShowsTheTitleDarkBlueOnlyWithColourOn)
         for (int y = 0; y < grab.height(); ++y)
             for (int x = 0; x < grab.width(); ++x) {
                 const QRgb p = grab.pixel(x, y);
-                const bool mark = y >= grab.height() * 4200 / 14190 && y <= grab.height() * 4400 / 14190 &&
-                                  qGreen(p) > qRed(p) && qGreen(p) > qBlue(p);
-                if (coloured(p) && !mark) ++colouredPixels;
-                if (y < grab.height() / 20 && qBlue(p) > 100 && qRed(p) < 60 && qGreen(p) < 60) ++darkBlueTitle;
+                const bool mark = y >= grab.height() * 4200 / 14190 &&
+                                  y <= grab.height() * 4400 / 14190 && qGreen(p) > qRed(p) &&
+                                  qGreen(p) > qBlue(p);
+                if (coloured(p) && !mark)
+                    ++colouredPixels;
+                if (y < grab.height() / 20 && qBlue(p) > 100 && qRed(p) < 60 && qGreen(p) < 60)
+                    ++darkBlueTitle;
             }
-        if (colour[0] == 'Y') EXPECT_GT(darkBlueTitle, 50);
-        else EXPECT_EQ(colouredPixels, 0);
+        if (colour[0] == 'Y')
+            EXPECT_GT(darkBlueTitle, 50);
+        else
+            EXPECT_EQ(colouredPixels, 0);
         w.Unload();
     }
 }
@@ -121,7 +128,8 @@ TEST_F(PortraitPreviewWindow, FocusMovedAwayUnloadsAndReopeningRedraws)
     other.setFocus();
     QFocusEvent out(QEvent::FocusOut);
     QApplication::sendEvent(w.Picture1.data(), &out);
-    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
     EXPECT_FALSE(w.isLoaded());
     w.Show(ui::vbModeless);
     ASSERT_TRUE(w.isLoaded());
@@ -138,11 +146,13 @@ TEST_F(PortraitPreviewWindow, AWindowShownAgainAfterUnloadingStays)
     w.Show(ui::vbModeless);
     w.activateWindow();
     w.Picture1->setFocus();
-    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
     ASSERT_TRUE(w.Picture1->hasFocus());
     w.Unload();
     w.Show(ui::vbModeless);
-    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
     EXPECT_TRUE(w.isLoaded());
     ui::PictureBox *picture = w.Picture1;
     w.Show(ui::vbModeless);
@@ -170,18 +180,26 @@ TEST_F(PortraitPreviewWindow, Vx300EventDrawsItsWaveformPageInItsColours)
         const QImage grab = w.Picture1->grab().toImage();
         const int h = grab.height();
         // The bands on the trace scale: radial 4700 to 5900, vertical 7100 to 8300 of 14190.
-        auto inBand = [h](int y, double top) { return y > h * top / 14190 && y < h * (top + 1200) / 14190; };
-        int darkBlueTitle = 0, colouredPixels = 0, blueInRadial = 0, greenInVertical = 0, blueOutside = 0;
+        auto inBand = [h](int y, double top) {
+            return y > h * top / 14190 && y < h * (top + 1200) / 14190;
+        };
+        int darkBlueTitle = 0, colouredPixels = 0, blueInRadial = 0, greenInVertical = 0,
+            blueOutside = 0;
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < grab.width() * 10125 / 12000; ++x) {
                 const QRgb p = grab.pixel(x, y);
-                if (coloured(p)) ++colouredPixels;
+                if (coloured(p))
+                    ++colouredPixels;
                 const bool blue = qBlue(p) > 150 && qRed(p) < 100 && qGreen(p) < 100;
                 const bool green = qGreen(p) > 100 && qRed(p) < 80 && qBlue(p) < 80;
-                if (y < h / 20 && qBlue(p) > 100 && qRed(p) < 60 && qGreen(p) < 60) ++darkBlueTitle;
-                if (blue && inBand(y, 4700)) ++blueInRadial;
-                if (blue && y > h * 0.3 && y < h * 0.7 && !inBand(y, 4700)) ++blueOutside;
-                if (green && inBand(y, 7100)) ++greenInVertical;
+                if (y < h / 20 && qBlue(p) > 100 && qRed(p) < 60 && qGreen(p) < 60)
+                    ++darkBlueTitle;
+                if (blue && inBand(y, 4700))
+                    ++blueInRadial;
+                if (blue && y > h * 0.3 && y < h * 0.7 && !inBand(y, 4700))
+                    ++blueOutside;
+                if (green && inBand(y, 7100))
+                    ++greenInVertical;
             }
         if (colour[0] == 'Y') {
             EXPECT_GT(darkBlueTitle, 50);
@@ -192,12 +210,13 @@ TEST_F(PortraitPreviewWindow, Vx300EventDrawsItsWaveformPageInItsColours)
             EXPECT_EQ(colouredPixels, 0);
         }
         if (qEnvironmentVariableIsSet("PREVIEW_GRAB"))
-            grab.save(qEnvironmentVariable("PREVIEW_GRAB") + QString::fromLatin1(colour) + QStringLiteral(".png"));
+            grab.save(qEnvironmentVariable("PREVIEW_GRAB") + QString::fromLatin1(colour) +
+                      QStringLiteral(".png"));
         w.Unload();
     }
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -212,13 +231,15 @@ TEST_F(PortraitPreviewWindow, Vx300BarEventDrawsItsBarPageWithoutTheProgressWind
     for (const char *graphs : {"NSN", "NNN"}) {
         SCOPED_TRACE(graphs);
         common::Settings_Cache.Graphs = QString::fromLatin1(graphs);
-        if (auto *progress = ui::formIfLoaded<KRPProgressBar>()) progress->Hide();
+        if (auto *progress = ui::formIfLoaded<KRPProgressBar>())
+            progress->Hide();
         bool shown = false;
         struct ShowWatch : QObject {
             bool *shown = nullptr;
             bool eventFilter(QObject *, QEvent *e) override
             {
-                if (e->type() == QEvent::Show) *shown = true;
+                if (e->type() == QEvent::Show)
+                    *shown = true;
                 return false;
             }
         } watch;
@@ -239,13 +260,15 @@ TEST_F(PortraitPreviewWindow, Vx300BarEventDrawsItsBarPageWithoutTheProgressWind
             return n;
         };
         EXPECT_GT(blackIn(1.5, 24), 100);
-        if (graphs[1] == 'S') EXPECT_GT(blackIn(51.5, 74), 20);
-        else EXPECT_EQ(blackIn(51.5, 74), 0);
+        if (graphs[1] == 'S')
+            EXPECT_GT(blackIn(51.5, 74), 20);
+        else
+            EXPECT_EQ(blackIn(51.5, 74), 0);
         if (qEnvironmentVariableIsSet("PREVIEW_GRAB"))
-            grab.save(qEnvironmentVariable("PREVIEW_GRAB") + QStringLiteral("portraitbar") + QString::fromLatin1(graphs) +
-                      QStringLiteral(".png"));
+            grab.save(qEnvironmentVariable("PREVIEW_GRAB") + QStringLiteral("portraitbar") +
+                      QString::fromLatin1(graphs) + QStringLiteral(".png"));
         w.Unload();
     }
 }
 
-}  // namespace
+} // namespace

@@ -8,8 +8,8 @@
 #include "common/SettingsCache.h"
 #include "common/Vx200Reader.h"
 #include "common/Vx300Reader.h"
-#include "vxfile/fixture/Fixture.h"
 #include "tests/reports/StandardsFile.h"
+#include "vxfile/fixture/Fixture.h"
 #include "vxfile/fixture/Vx200Fixture.h"
 
 #include <QDir>
@@ -65,7 +65,8 @@ protected:
         int n = 0;
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
-                if (image.pixel(x, y) != back) ++n;
+                if (image.pixel(x, y) != back)
+                    ++n;
         return n;
     }
 
@@ -75,4 +76,4 @@ private:
     QString savedDbPath_;
 };
 
-}  // namespace previewtest
+} // namespace previewtest

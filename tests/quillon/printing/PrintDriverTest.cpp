@@ -29,7 +29,8 @@ printing::PageRoutines loggedPages(DriverTest *t, QStringList &log, int &started
             m.inputs().progress->show();
             doc.AddTextAt(QFileInfo(common::Current_File).fileName(), 0, 0);
             m.inputs().progress->pumpEvents();
-            log << QStringLiteral("%1 %2").arg(QString::fromUtf8(kind), QFileInfo(common::Current_File).fileName());
+            log << QStringLiteral("%1 %2").arg(QString::fromUtf8(kind),
+                                               QFileInfo(common::Current_File).fileName());
         };
     };
     (void)t;
@@ -49,7 +50,7 @@ protected:
     }
 };
 
-}  // namespace
+} // namespace
 
 // Runs that draw no page finish nothing and say so once, in the user's language.
 TEST_F(PrintDriverTest, RunsWithoutAPageFinishNothingAndSaySo)
@@ -67,14 +68,16 @@ TEST_F(PrintDriverTest, RunsWithoutAPageFinishNothingAndSaySo)
         SCOPED_TRACE(c.what);
         useFolder(QString::fromUtf8(c.what));
         putWaveforms(c.waveforms);
-        for (int i = 0; i < c.zeroC; ++i) put(name(10 + i), typed(10 + i, 0x0C));
+        for (int i = 0; i < c.zeroC; ++i)
+            put(name(10 + i), typed(10 + i, 0x0C));
         common::setTableLanguage(c.language);
         rebrowse(w);
         ASSERT_EQ(common::Event_List_Count, c.waveforms + c.zeroC);
         testsupport::clearMessages();
         log.clear();
         expectMessage();
-        const printing::RunResult r = c.selected ? driver->Print_Selected_VX300(true) : driver->Print_All_VX300(true);
+        const printing::RunResult r =
+            c.selected ? driver->Print_Selected_VX300(true) : driver->Print_All_VX300(true);
         EXPECT_EQ(r.pages, 0);
         EXPECT_FALSE(r.succeeded());
         EXPECT_TRUE(log.isEmpty()) << log.join(", ").toStdString();
@@ -94,7 +97,8 @@ TEST_F(PrintDriverTest, PreviewShowsTheMarkedEventsAsOneDocumentOnce)
     KRPPresentVX300 &w = openLogged();
     mark(w, {1, 2, 4});
     const printing::RunResult r = driver->Print_Selected_VX300(true);
-    EXPECT_EQ(log, QStringList({"portrait EV001.VXZ", "portrait EV002.VXZ", "portrait EV004.VXZ", "preview 3"}));
+    EXPECT_EQ(log, QStringList({"portrait EV001.VXZ", "portrait EV002.VXZ", "portrait EV004.VXZ",
+                                "preview 3"}));
     EXPECT_TRUE(r.succeeded());
     EXPECT_EQ(r.pages, 3);
     EXPECT_EQ(driver->Report_Doc(), nullptr);
@@ -134,8 +138,9 @@ TEST_F(PrintDriverTest, ThisEventGoesToThePageOfItsTypeAndOrientation)
         const char *mode;
         const char *page;
     };
-    for (const Case c : {Case{1, "Portrait", "portrait"}, Case{1, "Landscape", "landscape"},
-                         Case{2, "Portrait", "bar portrait"}, Case{2, "portrait", "bar landscape"}}) {
+    for (const Case c :
+         {Case{1, "Portrait", "portrait"}, Case{1, "Landscape", "landscape"},
+          Case{2, "Portrait", "bar portrait"}, Case{2, "portrait", "bar landscape"}}) {
         SCOPED_TRACE(c.page);
         log.clear();
         common::Settings_Cache.Print_Mode = QString::fromUtf8(c.mode);
@@ -144,7 +149,8 @@ TEST_F(PrintDriverTest, ThisEventGoesToThePageOfItsTypeAndOrientation)
         ASSERT_EQ(common::Read_VX300_Event(), common::ReadOk);
         const printing::RunResult r = driver->Print_This_VX300(true, true, 0, true);
         EXPECT_TRUE(driver->Air_Only_Filter());
-        EXPECT_EQ(log, QStringList({QStringLiteral("%1 %2").arg(c.page, name(c.file)), "preview 1"}));
+        EXPECT_EQ(log,
+                  QStringList({QStringLiteral("%1 %2").arg(c.page, name(c.file)), "preview 1"}));
         EXPECT_TRUE(r.succeeded());
     }
 }
@@ -216,9 +222,11 @@ TEST_F(PrintDriverTest, FolderAtTheDriveRootIsJoinedWithOneSeparator)
     ASSERT_EQ(common::Event_List_Count, 1);
     QStringList files;
     printing::PageRoutines onlyFiles;
-    onlyFiles.portrait = [&files](reports::ReportModule &, bool, bool) { files << common::Current_File; };
+    onlyFiles.portrait = [&files](reports::ReportModule &, bool, bool) {
+        files << common::Current_File;
+    };
     driver = std::make_unique<printing::PrintDriver>(*module, events, onlyFiles);
-    expectMessage();  // the page drew nothing: nothing printed
+    expectMessage(); // the page drew nothing: nothing printed
     driver->Print_All_VX300(true);
     ASSERT_EQ(files.size(), 1);
     EXPECT_EQ(files[0], platform::fs::Paths::join(folder, name(1)));
@@ -263,12 +271,15 @@ TEST_F(PrintDriverTest, FailureToFinishIsReportedWithItsReason)
 {
     putWaveforms(2);
     KRPPresentVX300 &w = openLogged();
-    const QString missing = path(QStringLiteral("no such folder/report %2.pdf"));  // "%2" stays as it is
+    const QString missing =
+        path(QStringLiteral("no such folder/report %2.pdf")); // "%2" stays as it is
     w.PDFName->setText(missing);
     printing::RunResult r;
     for (const auto &[language, text] :
-         {std::pair{common::Language::English, QStringLiteral("The PDF file %1 could not be written: %2")},
-          std::pair{common::Language::German, QStringLiteral("Die PDF-Datei %1 konnte nicht geschrieben werden: %2")}}) {
+         {std::pair{common::Language::English,
+                    QStringLiteral("The PDF file %1 could not be written: %2")},
+          std::pair{common::Language::German,
+                    QStringLiteral("Die PDF-Datei %1 konnte nicht geschrieben werden: %2")}}) {
         common::setTableLanguage(language);
         testsupport::clearMessages();
         expectMessage();
@@ -303,14 +314,17 @@ TEST_F(PrintDriverTest, PrinterRunToFileWritesOneNumberedFilePerEvent)
     const QString jobs = path(QStringLiteral("jobs"));
     QDir().mkpath(jobs);
     ASSERT_TRUE(print::PrinterSetup::setChoice(print::PrinterChoice::file(jobs)));
-    module = std::make_unique<reports::ReportModule>(module->inputs(),
-                                                     printing::documentFactory(printing::programDestinations()));
-    driver = std::make_unique<printing::PrintDriver>(*module, events, loggedPages(this, log, pagesStarted));
+    module = std::make_unique<reports::ReportModule>(
+        module->inputs(), printing::documentFactory(printing::programDestinations()));
+    driver = std::make_unique<printing::PrintDriver>(*module, events,
+                                                     loggedPages(this, log, pagesStarted));
     const printing::RunResult r = driver->Print_All_VX300(false);
     EXPECT_TRUE(r.succeeded()) << r.error.toStdString();
-    EXPECT_EQ(QDir(jobs).entryList(QDir::Files), QStringList({"Print-001.pdf", "Print-002.pdf", "Print-003.pdf"}));
+    EXPECT_EQ(QDir(jobs).entryList(QDir::Files),
+              QStringList({"Print-001.pdf", "Print-002.pdf", "Print-003.pdf"}));
     for (int i = 1; i <= 3; ++i) {
-        const QString job = QDir(jobs).filePath(QStringLiteral("Print-%1.pdf").arg(i, 3, 10, QLatin1Char('0')));
+        const QString job =
+            QDir(jobs).filePath(QStringLiteral("Print-%1.pdf").arg(i, 3, 10, QLatin1Char('0')));
         EXPECT_EQ(pdfPages(job), 1);
         EXPECT_TRUE(pdfText(job).contains(name(i)));
     }

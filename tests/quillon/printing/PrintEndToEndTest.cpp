@@ -4,10 +4,10 @@
 // and the same run previewed to check where the pages put their marks.
 #include "tests/quillon/printing/DriverFixture.h"
 
-#include "platform/db/Database.h"
-#include "platform/draw/RecordingSurface.h"
 #include "chart/LimitCurves.h"
 #include "chart/StandardsDb.h"
+#include "platform/db/Database.h"
+#include "platform/draw/RecordingSurface.h"
 
 #include <QImage>
 #include <QRectF>
@@ -23,15 +23,21 @@ namespace {
 constexpr double MarginPt = 566.929 / 20;
 
 struct Region {
-    double x0, x1, y0, y1;  // fractions of W and H
-    bool contains(double fx, double fy) const { return fx >= x0 && fx <= x1 && fy >= y0 && fy <= y1; }
+    double x0, x1, y0, y1; // fractions of W and H
+    bool contains(double fx, double fy) const
+    {
+        return fx >= x0 && fx <= x1 && fy >= y0 && fy <= y1;
+    }
 };
 
 struct Rendered {
     QImage image;
     double Wpt = 0, Hpt = 0;
     // The pixel's position as fractions of the usable width and height.
-    QPointF fractions(int x, int y) const { return {(x + 0.5 - MarginPt) / Wpt, (y + 0.5 - MarginPt) / Hpt}; }
+    QPointF fractions(int x, int y) const
+    {
+        return {(x + 0.5 - MarginPt) / Wpt, (y + 0.5 - MarginPt) / Hpt};
+    }
 };
 
 // A page rendered at 72 dpi, with the usable size of its orientation:
@@ -39,20 +45,26 @@ struct Rendered {
 Rendered renderPage(const QString &pdf, int page, const QString &stem, bool landscape = false)
 {
     QProcess p;
-    p.start(QStringLiteral("pdftoppm"), {"-r", "72", "-f", QString::number(page), "-l", QString::number(page),
-                                        "-singlefile", pdf, stem});
+    p.start(QStringLiteral("pdftoppm"), {"-r", "72", "-f", QString::number(page), "-l",
+                                         QString::number(page), "-singlefile", pdf, stem});
     p.waitForFinished(60000);
     Rendered r;
     r.image = QImage(stem + QStringLiteral(".ppm"));
-    const double printWidth = (landscape ? 792.0 : 612.0) - 2 * MarginPt;  // in points
+    const double printWidth = (landscape ? 792.0 : 612.0) - 2 * MarginPt; // in points
     const double printHeight = (landscape ? 612.0 : 792.0) - 2 * MarginPt;
     r.Wpt = printWidth * (landscape ? 0.9 : 0.95);
     r.Hpt = printHeight * (landscape ? 0.95 : 0.9);
     return r;
 }
 
-bool isBlue(QRgb c) { return qBlue(c) > 180 && qRed(c) < 90 && qGreen(c) < 90; }
-bool isRed(QRgb c) { return qRed(c) > 180 && qBlue(c) < 90 && qGreen(c) < 90; }
+bool isBlue(QRgb c)
+{
+    return qBlue(c) > 180 && qRed(c) < 90 && qGreen(c) < 90;
+}
+bool isRed(QRgb c)
+{
+    return qRed(c) > 180 && qBlue(c) < 90 && qGreen(c) < 90;
+}
 
 // The pixels of a colour that lie outside every allowed region, and how many
 // lie inside; only pixels within `scope` are counted.
@@ -69,13 +81,17 @@ Census census(const Rendered &r, bool (*colour)(QRgb), const std::vector<Region>
     Census c;
     for (int y = 0; y < r.image.height(); ++y)
         for (int x = 0; x < r.image.width(); ++x) {
-            if (!colour(r.image.pixel(x, y))) continue;
+            if (!colour(r.image.pixel(x, y)))
+                continue;
             const QPointF f = r.fractions(x, y);
-            if (!scope.contains(f.x(), f.y())) continue;
+            if (!scope.contains(f.x(), f.y()))
+                continue;
             const bool ok = std::any_of(allowed.begin(), allowed.end(),
                                         [&f](const Region &g) { return g.contains(f.x(), f.y()); });
-            if (ok) ++c.inside;
-            else if (c.outside++ == 0) c.firstOutside = f;
+            if (ok)
+                ++c.inside;
+            else if (c.outside++ == 0)
+                c.firstOutside = f;
         }
     return c;
 }
@@ -83,18 +99,20 @@ Census census(const Rendered &r, bool (*colour)(QRgb), const std::vector<Region>
 QString standardTitle(const QString &key)
 {
     platform::db::Database db;
-    if (!chart::openStandardsDb(db)) return {};
+    if (!chart::openStandardsDb(db))
+        return {};
     return chart::findStandardByKey(db, key).standard.title;
 }
 
-}  // namespace
+} // namespace
 
 class PrintEndToEnd : public DriverTest {
 protected:
     void SetUp() override
     {
         DriverTest::SetUp();
-        if (IsSkipped()) return;
+        if (IsSkipped())
+            return;
         auto &c = common::Settings_Cache;
         c.Customer_Name = QStringLiteral("Acme Blasting");
         c.Customer_Phone = QStringLiteral("555-0100");
@@ -127,11 +145,11 @@ TEST_F(PrintEndToEnd, EventsOfAFolderBecomeOnePdfPageEach)
         SCOPED_TRACE(p);
         const QString &t = pages[p];
         int at = -1;
-        for (const QString &s : {QStringLiteral("Acme Blasting - Report"), QStringLiteral("Telephone:"),
-                                 QStringLiteral("Company:"), QStringLiteral("Location:"),
-                                 QStringLiteral("Operator:"), QStringLiteral("Notes:"),
-                                 QStringLiteral("Event #"), QStringLiteral("Radial"),
-                                 QStringLiteral("Frequency vs. Amplitude Plot")}) {
+        for (const QString &s :
+             {QStringLiteral("Acme Blasting - Report"), QStringLiteral("Telephone:"),
+              QStringLiteral("Company:"), QStringLiteral("Location:"), QStringLiteral("Operator:"),
+              QStringLiteral("Notes:"), QStringLiteral("Event #"), QStringLiteral("Radial"),
+              QStringLiteral("Frequency vs. Amplitude Plot")}) {
             const int next = t.indexOf(s, at + 1);
             EXPECT_GT(next, at) << s.toStdString();
             at = std::max(at, next);
@@ -147,16 +165,19 @@ TEST_F(PrintEndToEnd, EventsOfAFolderBecomeOnePdfPageEach)
     ASSERT_FALSE(page.image.isNull());
     int ink = 0;
     for (int y = 0; y < page.image.height(); ++y)
-        for (int x = 0; x < page.image.width(); ++x) ink += qGray(page.image.pixel(x, y)) < 128;
+        for (int x = 0; x < page.image.width(); ++x)
+            ink += qGray(page.image.pixel(x, y)) < 128;
     EXPECT_GT(ink, 2000);
-    const Census blue = census(page, isBlue, {{0.01, 0.83, 0.31, 0.41}, {0.0, 1.0, 0.17, 0.20},
-                                              {0.1, 0.3, 0.78, 0.96}});
+    const Census blue = census(
+        page, isBlue, {{0.01, 0.83, 0.31, 0.41}, {0.0, 1.0, 0.17, 0.20}, {0.1, 0.3, 0.78, 0.96}});
     EXPECT_GT(blue.inside, 50);
-    EXPECT_EQ(blue.outside, 0) << "first at " << blue.firstOutside.x() << " W, " << blue.firstOutside.y() << " H";
-    const Census red = census(page, isRed, {{0.01, 0.83, 0.41, 0.51}, {0.0, 1.0, 0.19, 0.22},
-                                            {0.7, 0.9, 0.78, 0.96}});
+    EXPECT_EQ(blue.outside, 0) << "first at " << blue.firstOutside.x() << " W, "
+                               << blue.firstOutside.y() << " H";
+    const Census red = census(
+        page, isRed, {{0.01, 0.83, 0.41, 0.51}, {0.0, 1.0, 0.19, 0.22}, {0.7, 0.9, 0.78, 0.96}});
     EXPECT_GT(red.inside, 50);
-    EXPECT_EQ(red.outside, 0) << "first at " << red.firstOutside.x() << " W, " << red.firstOutside.y() << " H";
+    EXPECT_EQ(red.outside, 0) << "first at " << red.firstOutside.x() << " W, "
+                              << red.firstOutside.y() << " H";
 }
 
 // In a colour run of waveform and bar-graph events every page draws its frame
@@ -180,11 +201,15 @@ TEST_F(PrintEndToEnd, EveryPageOfAColourRunDrawsItsFrameInBlack)
         for (int y = 0; y < page.image.height(); ++y)
             for (int x = 0; x < page.image.width(); ++x) {
                 const QPointF f = page.fractions(x, y);
-                if (f.x() < 0.0 || f.x() > 0.02 || f.y() < 0.55 || f.y() > 0.95) continue;
+                if (f.x() < 0.0 || f.x() > 0.02 || f.y() < 0.55 || f.y() > 0.95)
+                    continue;
                 const QRgb c = page.image.pixel(x, y);
-                if (qGray(c) > 200) continue;
+                if (qGray(c) > 200)
+                    continue;
                 ++ink;
-                const bool tinted = std::max({qRed(c), qGreen(c), qBlue(c)}) - std::min({qRed(c), qGreen(c), qBlue(c)}) > 40;
+                const bool tinted = std::max({qRed(c), qGreen(c), qBlue(c)}) -
+                                        std::min({qRed(c), qGreen(c), qBlue(c)}) >
+                                    40;
                 coloured += tinted;
             }
         EXPECT_GT(ink, 20);
@@ -198,11 +223,19 @@ TEST_F(PrintEndToEnd, ChartMarksLieInsideTheChartBoxes)
 {
     struct Keep : print::Destinations {
         print::Pages kept;
-        print::Result print(const print::Pages &) override { return print::Result::failed("no printer"); }
-        print::Result preview(const print::Pages &d) override { kept = d; return print::Result::success(); }
+        print::Result print(const print::Pages &) override
+        {
+            return print::Result::failed("no printer");
+        }
+        print::Result preview(const print::Pages &d) override
+        {
+            kept = d;
+            return print::Result::success();
+        }
     } keep;
     openDriver();
-    module = std::make_unique<reports::ReportModule>(module->inputs(), printing::documentFactory(&keep));
+    module =
+        std::make_unique<reports::ReportModule>(module->inputs(), printing::documentFactory(&keep));
     driver = std::make_unique<printing::PrintDriver>(*module, events);
     ASSERT_TRUE(driver->Print_All_VX300(true).succeeded());
     ASSERT_EQ(keep.kept.pages.size(), 3u);
@@ -213,16 +246,21 @@ TEST_F(PrintEndToEnd, ChartMarksLieInsideTheChartBoxes)
         const double H = (page.heightTwips - page.marginTop - page.marginBottom) * 0.9;
         int perBox[3] = {0, 0, 0};
         for (const auto &m : page.recording->marks()) {
-            if (m.y < 0.745 * H) continue;
+            if (m.y < 0.745 * H)
+                continue;
             int box = -1;
             for (int b = 0; b < 3; ++b) {
                 const double x0 = (0.1 + 0.3 * b) * W;
-                if (m.x >= x0 - 1 && m.x <= x0 + 0.2 * W + 1 && m.y >= 0.78 * H - 1 && m.y <= 0.96 * H + 1) box = b;
+                if (m.x >= x0 - 1 && m.x <= x0 + 0.2 * W + 1 && m.y >= 0.78 * H - 1 &&
+                    m.y <= 0.96 * H + 1)
+                    box = b;
             }
             EXPECT_GE(box, 0) << "mark at " << m.x / W << " W, " << m.y / H << " H";
-            if (box >= 0) ++perBox[box];
+            if (box >= 0)
+                ++perBox[box];
         }
-        for (int b = 0; b < 3; ++b) EXPECT_GT(perBox[b], 0) << "box " << b + 1;
+        for (int b = 0; b < 3; ++b)
+            EXPECT_GT(perBox[b], 0) << "box " << b + 1;
     }
 }
 
@@ -235,7 +273,7 @@ TEST_F(PrintEndToEnd, ProgressLabelNamesTheRunAndTheEvent)
         const char *what;
         bool pdf, preview;
         common::Language language;
-        int text;  // 0: "PDF"
+        int text; // 0: "PDF"
     };
     for (const Case c : {Case{"PDF", true, true, common::Language::English, 0},
                          Case{"preview", false, true, common::Language::German, 1480},
@@ -247,14 +285,16 @@ TEST_F(PrintEndToEnd, ProgressLabelNamesTheRunAndTheEvent)
         QStringList labels;
         printing::PageRoutines pages = printing::PageRoutines::reportPages();
         for (printing::PageRoutines::Page *page : {&pages.portrait, &pages.barPortrait})
-            *page = [inner = *page, &labels](reports::ReportModule &m, bool Preview, bool First_Page) {
+            *page = [inner = *page, &labels](reports::ReportModule &m, bool Preview,
+                                             bool First_Page) {
                 inner(m, Preview, First_Page);
                 labels << Forms::KRPProgressBar().PGText->text();
             };
         printing::PrintDriver labelled(*module, events, pages);
         ASSERT_TRUE(labelled.Print_All_VX300(c.preview).succeeded());
-        const QString prefix = c.text ? common::tableText(c.language, c.text) + QStringLiteral(" ---> ")
-                                      : QStringLiteral("PDF ---> ");
+        const QString prefix =
+            c.text ? common::tableText(c.language, c.text) + QStringLiteral(" ---> ")
+                   : QStringLiteral("PDF ---> ");
         EXPECT_EQ(labels, QStringList({prefix + name(1), prefix + name(2), prefix + name(3)}));
     }
     common::setTableLanguage(common::Language::English);
@@ -265,8 +305,14 @@ TEST_F(PrintEndToEnd, ProgressLabelNamesTheRunAndTheEvent)
 namespace {
 
 // Forest green (V) only: the light green of the vector-sum marks is left out.
-bool isGreen(QRgb c) { return qGreen(c) > 110 && qGreen(c) < 170 && qRed(c) < 70 && qBlue(c) < 70; }
-bool isInk(QRgb c) { return qGray(c) < 160; }
+bool isGreen(QRgb c)
+{
+    return qGreen(c) > 110 && qGreen(c) < 170 && qRed(c) < 70 && qBlue(c) < 70;
+}
+bool isInk(QRgb c)
+{
+    return qGray(c) < 160;
+}
 
 int inkIn(const Rendered &r, const Region &g)
 {
@@ -286,9 +332,11 @@ QStringList pageSizes(const QString &pdf)
     p.start(QStringLiteral("pdfinfo"), {"-f", "1", "-l", "9999", pdf});
     p.waitForFinished(30000);
     QStringList sizes;
-    static const QRegularExpression size(QStringLiteral("^Page\\s+\\d+ size:\\s+([\\d.]+ x [\\d.]+) pts"));
+    static const QRegularExpression size(
+        QStringLiteral("^Page\\s+\\d+ size:\\s+([\\d.]+ x [\\d.]+) pts"));
     for (const QString &line : QString::fromUtf8(p.readAllStandardOutput()).split('\n'))
-        if (const auto m = size.match(line); m.hasMatch()) sizes << m.captured(1);
+        if (const auto m = size.match(line); m.hasMatch())
+            sizes << m.captured(1);
     return sizes;
 }
 
@@ -303,20 +351,21 @@ void expectInOrder(const QString &text, const QStringList &order)
     }
 }
 
-}  // namespace
+} // namespace
 
 class PrintLandscapeEndToEnd : public PrintEndToEnd {
 protected:
     void SetUp() override
     {
         PrintEndToEnd::SetUp();
-        if (IsSkipped()) return;
+        if (IsSkipped())
+            return;
         common::Settings_Cache.Print_Mode = QStringLiteral("Landscape");
-        common::Settings_Cache.Graphs = QStringLiteral("NSS");  // air shown, red seismic bars
+        common::Settings_Cache.Graphs = QStringLiteral("NSS"); // air shown, red seismic bars
         fx::BarSpec bar;
         bar.eventNumber = 3;
         bar.blocks = {{60}, {60}, {60}};
-        bar.endTime.year = 21;  // an hour after the event
+        bar.endTime.year = 21; // an hour after the event
         put(name(3), fx::makeBarGraph(bar));
     }
 };
@@ -335,14 +384,15 @@ TEST_F(PrintLandscapeEndToEnd, EventsOfAFolderBecomeLandscapePagesWithEachBlockI
     ASSERT_GE(pages.size(), 3);
     for (int p = 0; p < 2; ++p) {
         SCOPED_TRACE(p);
-        expectInOrder(pages[p], {"Acme Blasting - Report", "Radial", "Telephone:", "Company:", "Event # ",
-                                 "Distance:", "Velocity (in/s)", "Frequency (Hz)", "Trigger >>> Peak", "R", "A",
-                                 "Seismic Scale:", "Record Duration:", "Vector Sum:", "Appendix B",
-                                 "Waveform Analysis / Frequency Plot", "Frequency (Hz)"});
+        expectInOrder(pages[p],
+                      {"Acme Blasting - Report", "Radial", "Telephone:", "Company:", "Event # ",
+                       "Distance:", "Velocity (in/s)", "Frequency (Hz)", "Trigger >>> Peak", "R",
+                       "A", "Seismic Scale:", "Record Duration:", "Vector Sum:", "Appendix B",
+                       "Waveform Analysis / Frequency Plot", "Frequency (Hz)"});
     }
-    expectInOrder(pages[2], {"Acme Blasting - Report", "Event # 3", "BarGraph", "End Time: 15:30:05",
-                             "Velocity (in/s)", "Vector Sum:", "14:30", "15:30", "<------ 01.00------>",
-                             "Bar Samples total/shown: 180/90"});
+    expectInOrder(pages[2], {"Acme Blasting - Report", "Event # 3", "BarGraph",
+                             "End Time: 15:30:05", "Velocity (in/s)", "Vector Sum:", "14:30",
+                             "15:30", "<------ 01.00------>", "Bar Samples total/shown: 180/90"});
 
     // The waveform page: each channel's colour below the tables lies in its
     // band of the trace panel or in the chart frame; the calibration pulses
@@ -358,23 +408,29 @@ TEST_F(PrintLandscapeEndToEnd, EventsOfAFolderBecomeLandscapePagesWithEachBlockI
         bool (*colour)(QRgb);
         double bandTop;
     };
-    for (const Channel &c : {Channel{"R", isBlue, 0.55}, Channel{"T", isRed, 0.65}, Channel{"V", isGreen, 0.75}}) {
+    for (const Channel &c :
+         {Channel{"R", isBlue, 0.55}, Channel{"T", isRed, 0.65}, Channel{"V", isGreen, 0.75}}) {
         SCOPED_TRACE(c.name);
-        // R and V also allow the light green vector-sum marks where they meet the panel's black edges.
+        // R and V also allow the light green vector-sum marks where they meet the panel's black
+        // edges.
         const Census trace = census(wave, c.colour,
                                     {{0.03 - Slack, 0.5 + Slack, c.bandTop, c.bandTop + 0.1},
-                                     {0, 0.5, 0.54, 0.56}, {0, 0.5, 0.944, 0.96}},
+                                     {0, 0.5, 0.54, 0.56},
+                                     {0, 0.5, 0.944, 0.96}},
                                     panel);
         EXPECT_GT(trace.inside, 50);
-        EXPECT_EQ(trace.outside, 0) << "first at " << trace.firstOutside.x() << " W, " << trace.firstOutside.y() << " H";
+        EXPECT_EQ(trace.outside, 0)
+            << "first at " << trace.firstOutside.x() << " W, " << trace.firstOutside.y() << " H";
         const Census letters = census(wave, c.colour, {chartFrame}, chartSide);
         EXPECT_GT(letters.inside, 5);
         EXPECT_EQ(letters.outside, 0) << "first at " << letters.firstOutside.x() << " W, "
                                       << letters.firstOutside.y() << " H";
     }
     for (const double top : {0.55, 0.65, 0.75, 0.85}) {
-        EXPECT_GT(inkIn(wave, {0.5 + Slack, 0.55 - Slack, top + Slack, top + 0.1 - Slack}), 3) << "pulse at " << top;
-        EXPECT_GT(inkIn(wave, {0.04, 0.49, top + Slack, top + 0.1 - Slack}), 50) << "trace at " << top;
+        EXPECT_GT(inkIn(wave, {0.5 + Slack, 0.55 - Slack, top + Slack, top + 0.1 - Slack}), 3)
+            << "pulse at " << top;
+        EXPECT_GT(inkIn(wave, {0.04, 0.49, top + Slack, top + 0.1 - Slack}), 50)
+            << "trace at " << top;
     }
 
     // The bar-graph page: the bars fill the seismic strip above 0.75 H and the
@@ -388,6 +444,7 @@ TEST_F(PrintLandscapeEndToEnd, EventsOfAFolderBecomeLandscapePagesWithEachBlockI
 
     // No rendered page is blank.
     for (int p = 1; p <= 3; ++p)
-        EXPECT_GT(inkIn(renderPage(pdf, p, path(QStringLiteral("page%1").arg(p)), true), WholePage), 2000)
+        EXPECT_GT(inkIn(renderPage(pdf, p, path(QStringLiteral("page%1").arg(p)), true), WholePage),
+                  2000)
             << "page " << p;
 }

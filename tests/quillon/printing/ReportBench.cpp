@@ -54,9 +54,15 @@ class TimedProgress : public reports::SilentProgress {
 public:
     QElapsedTimer clock;
     qint64 longestGapNs = 0;
-    double barBeforeGap = 0, barAfterGap = 0;  // where the longest gap was
+    double barBeforeGap = 0, barAfterGap = 0; // where the longest gap was
     int pumpsBeforeGap = 0;
-    void start() { clock.start(); longestGapNs = 0; pumps = 0; lastBar = bar; }
+    void start()
+    {
+        clock.start();
+        longestGapNs = 0;
+        pumps = 0;
+        lastBar = bar;
+    }
     void pumpEvents() override
     {
         const qint64 gap = clock.nsecsElapsed();
@@ -80,7 +86,8 @@ private:
 void line(const char *what, double value, const char *unit, double aim)
 {
     if (aim > 0)
-        std::printf("  %-44s %12.3f %-6s aim <= %.2f  %s\n", what, value, unit, aim, value <= aim ? "ok" : "SLOW");
+        std::printf("  %-44s %12.3f %-6s aim <= %.2f  %s\n", what, value, unit, aim,
+                    value <= aim ? "ok" : "SLOW");
     else
         std::printf("  %-44s %12.0f %s\n", what, value, unit);
 }
@@ -126,18 +133,20 @@ void configure()
     c.FreqPlot = QStringLiteral("USBM RI 8507");
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir sandbox;
     qputenv("QUILLON_ROOT", QFile::encodeName(sandbox.path() + QStringLiteral("/root")));
     qputenv("QUILLON_HOME", QFile::encodeName(sandbox.path() + QStringLiteral("/root/Quillon")));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(sandbox.path() + QStringLiteral("/config")));
     QApplication app(argc, argv);
     platform::app::keepCNumericLocale();
-    platform::dialogs::setDialogs(std::make_unique<platform::dialogs::ScriptedDialogs>());  // any message is answered by default
+    // any message is answered by default
+    platform::dialogs::setDialogs(std::make_unique<platform::dialogs::ScriptedDialogs>());
     QDir().mkpath(Paths::workFolder());
     QDir().mkpath(Paths::programFolder());
     configure();
@@ -157,7 +166,8 @@ int main(int argc, char **argv)
     constexpr int Events = 50;
     for (int i = 1; i <= Events; ++i) {
         const QString name = QStringLiteral("EV%1.VXZ").arg(i, 3, 10, QLatin1Char('0'));
-        fx::writeFile(Paths::join(events.dir, name).toStdString(), fx::encode(fx::makeWaveform(waveform(i, 1024, 10)), fx::Kind::Vxz));
+        fx::writeFile(Paths::join(events.dir, name).toStdString(),
+                      fx::encode(fx::makeWaveform(waveform(i, 1024, 10)), fx::Kind::Vxz));
         events.names << name;
     }
     // The fifty events to one PDF with the Print Mode given: seconds per page.
@@ -188,7 +198,8 @@ int main(int argc, char **argv)
         events.names << name;
     }
     line("50 bar-graph events to PDF, per page", fiftyPages("Portrait", "bars.pdf"), "s", 0.1);
-    line("50 bar-graph events in landscape, per page", fiftyPages("Landscape", "bars-landscape.pdf"), "s", 0.1);
+    line("50 bar-graph events in landscape, per page",
+         fiftyPages("Landscape", "bars-landscape.pdf"), "s", 0.1);
 
     events.names.clear();
     const QString largest = QStringLiteral("LARGEST.VXZ");
@@ -210,8 +221,8 @@ int main(int argc, char **argv)
         const printing::RunResult one = driver.Print_This_VX300(true, true, 0, false);
         const double page = t.nsecsElapsed() / 1e9;
         const double tail = progress.sinceLastPumpNs() / 1e6;
-        std::printf(" largest event, %s: %d samples per channel, %d page%s\n", mode, common::recordSamples(),
-                    one.pages, one.succeeded() ? "" : " (run failed)");
+        std::printf(" largest event, %s: %d samples per channel, %d page%s\n", mode,
+                    common::recordSamples(), one.pages, one.succeeded() ? "" : " (run failed)");
         line("largest event page to PDF", page, "s", 15);
         line("longest gap between event pumps", progress.longestGapNs / 1e6, "ms", 100);
         std::printf("    after pump %d of %d, progress bar %.0f -> %.0f\n", progress.pumpsBeforeGap,

@@ -1,9 +1,9 @@
 // The adapters that hand the report pages the program's windows: the
 // analysis window read through its program-wide instance, the progress
 // window's Abort, and the program's header lines.
+#include "quillon/printing/ui/ReportWindows.h"
 #include "quillon/analysis/KRPAnalyzeVX300.h"
 #include "quillon/browse/KRPPresentVX200.h"
-#include "quillon/printing/ui/ReportWindows.h"
 #include "quillon/startup/KRPProgressBar.h"
 
 #include "chart/StandardsDb.h"
@@ -45,7 +45,7 @@ TEST(ReportWindows, AnalysisViewReadsTheWindowCreatingItHidden)
     EXPECT_EQ(view.zoomPrint(), 1);
     w->ZoomPrint->setTristate(true);
     w->ZoomPrint->setCheckState(Qt::PartiallyChecked);
-    EXPECT_EQ(view.zoomPrint(), 2);  // grey
+    EXPECT_EQ(view.zoomPrint(), 2); // grey
     EXPECT_FALSE(view.zoomPrintTicked());
     w->ZoomPrint->setChecked(true);
     EXPECT_EQ(view.LFText(), QStringLiteral("0.1250 in/s"));
@@ -82,8 +82,10 @@ TEST(ReportWindows, ProgramLinesAndInputs)
 {
     common::setTableLanguage(common::Language::German);
     const reports::ProgramLines lines = printing::programLines();
-    EXPECT_TRUE(lines.versionLine.startsWith(common::tableText(common::Language::German, 1319) + " "));
-    EXPECT_TRUE(lines.versionLine.contains(QRegularExpression(QStringLiteral("\\d+\\.\\d+\\.\\d+$"))));
+    EXPECT_TRUE(
+        lines.versionLine.startsWith(common::tableText(common::Language::German, 1319) + " "));
+    EXPECT_TRUE(
+        lines.versionLine.contains(QRegularExpression(QStringLiteral("\\d+\\.\\d+\\.\\d+$"))));
     EXPECT_EQ(lines.makerLine, QStringLiteral("Vexal Dizudivizede, Inc."));
     EXPECT_FALSE(lines.fileDescription.isEmpty());
     common::setTableLanguage(common::Language::English);

@@ -16,15 +16,17 @@ inline std::vector<print::PreviewWindow *> shownPreviews()
 {
     std::vector<print::PreviewWindow *> out;
     for (QWidget *top : QApplication::topLevelWidgets())
-        if (auto *p = qobject_cast<print::PreviewWindow *>(top); p && p->isVisible()) out.push_back(p);
+        if (auto *p = qobject_cast<print::PreviewWindow *>(top); p && p->isVisible())
+            out.push_back(p);
     return out;
 }
 
 inline void closePreviews()
 {
     for (QWidget *top : QApplication::topLevelWidgets())
-        if (auto *p = qobject_cast<print::PreviewWindow *>(top)) p->close();
+        if (auto *p = qobject_cast<print::PreviewWindow *>(top))
+            p->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-}  // namespace reporttest
+} // namespace reporttest

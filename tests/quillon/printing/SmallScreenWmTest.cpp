@@ -19,20 +19,21 @@
 
 namespace {
 
-bool framed(ui::Form& w)
+bool framed(ui::Form &w)
 {
-    if (!QTest::qWaitForWindowExposed(&w, 5000)) return false;
+    if (!QTest::qWaitForWindowExposed(&w, 5000))
+        return false;
     return QTest::qWaitFor([&w] { return !w.frameMargins().isNull(); }, 3000);
 }
 
-QString text(const QRect& r)
+QString text(const QRect &r)
 {
     return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
 // The part of the picture a user can bring into sight: what the viewport
 // shows plus what each scroll bar's range reaches, in sheet pixels.
-QRect reachable(const QScrollArea& area)
+QRect reachable(const QScrollArea &area)
 {
     const QSize view = area.viewport()->size();
     return {0, 0, view.width() + area.horizontalScrollBar()->maximum(),
@@ -55,22 +56,23 @@ protected:
 
     // Shown, framed and settled: wholly on the free area, and every pixel of
     // its picture within reach; `scrolls` whether it needs its bars for that.
-    template <class Preview>
-    void expectWholePageWithinReach(Preview& w, bool scrolls)
+    template <class Preview> void expectWholePageWithinReach(Preview &w, bool scrolls)
     {
         w.Show(ui::vbModeless);
         ASSERT_TRUE(framed(w));
-        QTest::qWait(1200);  // the window's last look at its frame
+        QTest::qWait(1200); // the window's last look at its frame
         const QRect frame = w.frameGeometry(), free = ui::availableAreaFor(frame);
-        EXPECT_TRUE(free.contains(frame)) << text(frame).toStdString() << " on " << text(free).toStdString();
-        auto* area = w.template findChild<QScrollArea*>();
+        EXPECT_TRUE(free.contains(frame))
+            << text(frame).toStdString() << " on " << text(free).toStdString();
+        auto *area = w.template findChild<QScrollArea *>();
         ASSERT_TRUE(area);
         const QRect picture = w.Picture1->geometry();
         EXPECT_TRUE(reachable(*area).contains(picture))
             << text(picture).toStdString() << " beyond " << text(reachable(*area)).toStdString();
-        const bool barsShown = area->horizontalScrollBar()->isVisible() || area->verticalScrollBar()->isVisible();
+        const bool barsShown =
+            area->horizontalScrollBar()->isVisible() || area->verticalScrollBar()->isVisible();
         EXPECT_EQ(barsShown, scrolls);
-        EXPECT_TRUE(w.Picture1->hasFocus());  // the bars leave it the focus, so the window stays
+        EXPECT_TRUE(w.Picture1->hasFocus()); // the bars leave it the focus, so the window stays
         w.Unload();
     }
 };
@@ -94,4 +96,4 @@ TEST_F(PreviewOnASmallScreen, PortraitScrollsAndLandscapeFitsInEachLanguage)
     }
 }
 
-}  // namespace
+} // namespace

@@ -31,10 +31,10 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QProcess>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -45,7 +45,7 @@ using platform::fs::Paths;
 
 namespace {
 
-QStringList writeEvents(const QString& folder, int count)
+QStringList writeEvents(const QString &folder, int count)
 {
     QStringList names;
     for (int i = 1; i <= count; ++i) {
@@ -66,19 +66,24 @@ QStringList writeEvents(const QString& folder, int count)
     return names;
 }
 
-bool readInFull() { return common::Read_VX300_Event() == common::ReadOk; }
+bool readInFull()
+{
+    return common::Read_VX300_Event() == common::ReadOk;
+}
 
 // The best of five waveform CSVs of one event of 10 s at 1024 samples/s;
 // negative when the event cannot be read.
-double waveformCsvMs(const QString& folder, qsizetype& rows)
+double waveformCsvMs(const QString &folder, qsizetype &rows)
 {
     fx::WaveformSpec s;
     s.recordSeconds = 10;
     s.extraSamples = 0;
     common::Current_File = Paths::join(folder, QStringLiteral("LONG.VXZ"));
-    fx::writeFile(common::Current_File.toStdString(), fx::encode(fx::makeWaveform(s), fx::Kind::Vxz));
+    fx::writeFile(common::Current_File.toStdString(),
+                  fx::encode(fx::makeWaveform(s), fx::Kind::Vxz));
     common::Summary_Only = QStringLiteral("No");
-    if (!readInFull()) return -1;
+    if (!readInFull())
+        return -1;
     double best = 1e300;
     QElapsedTimer clock;
     for (int run = 0; run < 5; ++run) {
@@ -93,7 +98,7 @@ double waveformCsvMs(const QString& folder, qsizetype& rows)
 }
 
 // The summary report of every name, as the listing window draws it.
-int summaryReportPages(const QString& folder, const QStringList& names)
+int summaryReportPages(const QString &folder, const QStringList &names)
 {
     printing::SummaryRowsJob job;
     job.model = printing::SummaryModel::VX300;
@@ -101,7 +106,8 @@ int summaryReportPages(const QString& folder, const QStringList& names)
                 [&names](int r) { return names[r - 1]; }};
     job.readEvent = readInFull;
     print::PrintPreview5 doc;
-    doc.AddFirstPage(QStringLiteral("0.5 cm"), QStringLiteral("1 cm"), QStringLiteral("1 cm"), QStringLiteral("1 cm"));
+    doc.AddFirstPage(QStringLiteral("0.5 cm"), QStringLiteral("1 cm"), QStringLiteral("1 cm"),
+                     QStringLiteral("1 cm"));
     printing::NewSummaryPage(doc, job.header);
     printing::BuildSummaryReport(doc, job);
     return doc.pageCount();
@@ -114,7 +120,7 @@ struct TranscriptionSpeed {
 };
 
 // 50 waveform events of 10 s, all marked, transcribed into one PDF.
-TranscriptionSpeed transcriptionSpeed(const QString& folder)
+TranscriptionSpeed transcriptionSpeed(const QString &folder)
 {
     const QString sub = Paths::join(folder, QStringLiteral("Scribe"));
     QDir().mkpath(sub);
@@ -125,18 +131,21 @@ TranscriptionSpeed transcriptionSpeed(const QString& folder)
         s.recordSeconds = 10;
         s.extraSamples = 0;
         names << QStringLiteral("T%1.VXZ").arg(i, 3, 10, QLatin1Char('0'));
-        fx::writeFile(Paths::join(sub, names.back()).toStdString(), fx::encode(fx::makeWaveform(s), fx::Kind::Vxz));
+        fx::writeFile(Paths::join(sub, names.back()).toStdString(),
+                      fx::encode(fx::makeWaveform(s), fx::Kind::Vxz));
     }
     QStringList marks(names.size(), QStringLiteral("X"));
     printing::ScribeJob job;
-    job.grid = {sub, int(names.size()), [&marks](int r) { return marks[r - 1]; }, [&names](int r) { return names[r - 1]; }};
+    job.grid = {sub, int(names.size()), [&marks](int r) { return marks[r - 1]; },
+                [&names](int r) { return names[r - 1]; }};
     job.clearMark = [&marks](int r) { marks[r - 1].clear(); };
     job.readEvent = readInFull;
     job.newDocument = [] { return std::make_unique<print::PrintPreview5>(); };
     job.pdfPath = Paths::join(sub, QStringLiteral("bench.PDF"));
     QElapsedTimer clock, gap;
     TranscriptionSpeed speed;
-    bool writing = false;  // the drawing ends where the progress bar is hidden; the finish writes the PDF
+    bool writing =
+        false; // the drawing ends where the progress bar is hidden; the finish writes the PDF
     job.hooks.yield = [&] {
         double &longest = writing ? speed.longestWriteGapMs : speed.longestGapMs;
         longest = std::max(longest, gap.nsecsElapsed() / 1e6);
@@ -163,15 +172,17 @@ constexpr char ScribeMemoryVariable[] = "SUMMARY_BENCH_SCRIBE_MEMORY";
 
 // In a process of its own: `events` rows of one waveform event of 2 s, all
 // marked, transcribed into one PDF; prints the process's peak memory in kB.
-int scribeMemoryRun(const QString& folder, int events)
+int scribeMemoryRun(const QString &folder, int events)
 {
     fx::WaveformSpec s;
     s.recordSeconds = 2;
     const QString name = QStringLiteral("M.VXZ");
-    fx::writeFile(Paths::join(folder, name).toStdString(), fx::encode(fx::makeWaveform(s), fx::Kind::Vxz));
+    fx::writeFile(Paths::join(folder, name).toStdString(),
+                  fx::encode(fx::makeWaveform(s), fx::Kind::Vxz));
     QStringList marks(events, QStringLiteral("X"));
     printing::ScribeJob job;
-    job.grid = {folder, events, [&marks](int r) { return marks[r - 1]; }, [&name](int) { return name; }};
+    job.grid = {folder, events, [&marks](int r) { return marks[r - 1]; },
+                [&name](int) { return name; }};
     job.clearMark = [&marks](int r) { marks[r - 1].clear(); };
     job.readEvent = readInFull;
     job.newDocument = [] { return std::make_unique<print::PrintPreview5>(); };
@@ -192,7 +203,8 @@ long scribeMemoryKb(int events)
     env.insert(QString::fromLatin1(ScribeMemoryVariable), QString::number(events));
     run.setProcessEnvironment(env);
     run.start(QCoreApplication::applicationFilePath(), {});
-    if (!run.waitForFinished(600000) || run.exitCode() != 0) return -1;
+    if (!run.waitForFinished(600000) || run.exitCode() != 0)
+        return -1;
     return QString::fromLatin1(run.readAllStandardOutput()).trimmed().toLong();
 }
 
@@ -200,20 +212,22 @@ void reportScribeMemory()
 {
     const long few = scribeMemoryKb(50), many = scribeMemoryKb(1000);
     const double growth = few > 0 && many > 0 ? double(many) / double(few) : 0;
-    std::printf("transcription peak memory: 50 events %.1f MB, 1000 events %.1f MB, ratio %.2f (aim at most %.1f) "
+    std::printf("transcription peak memory: 50 events %.1f MB, 1000 events %.1f MB, ratio %.2f "
+                "(aim at most %.1f) "
                 "%s\n",
                 few / 1024.0, many / 1024.0, growth, TargetScribeMemoryGrowth,
                 growth > 0 && growth <= TargetScribeMemoryGrowth ? "ok" : "SLOW");
 }
 
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv)
+int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     int events = 1000;
     const benchsupport::CountOption option{"summary_bench", "events", "marked events", 3, 5000};
-    if (auto stop = benchsupport::countOption(argc, argv, option, events)) return *stop;
+    if (auto stop = benchsupport::countOption(argc, argv, option, events))
+        return *stop;
     QTemporaryDir sandbox;
     qputenv("QUILLON_ROOT", QFile::encodeName(sandbox.path()));
     qputenv("QUILLON_HOME", QFile::encodeName(sandbox.path() + QStringLiteral("/Quillon")));
@@ -241,7 +255,7 @@ int main(int argc, char** argv)
     QElapsedTimer clock;
     for (int run = 0; run < 5; ++run) {
         clock.start();
-        for (const QString& name : names) {
+        for (const QString &name : names) {
             common::Current_File = Paths::join(folder, name);
             common::Summary_Only = QStringLiteral("No");
             readInFull();
@@ -251,14 +265,16 @@ int main(int argc, char** argv)
         outcome = printing::writeSummaryCsv(job);
         csvMs = std::min(csvMs, clock.nsecsElapsed() / 1e6);
     }
-    std::printf("%d events: reads alone %.1f ms, summary CSV %.1f ms, ratio %.3f (aim at most 1.15)%s\n", events,
-                readsMs, csvMs, csvMs / readsMs, outcome.written() && outcome.unreadable.isEmpty() ? "" : " FAILED");
+    std::printf(
+        "%d events: reads alone %.1f ms, summary CSV %.1f ms, ratio %.3f (aim at most 1.15)%s\n",
+        events, readsMs, csvMs, csvMs / readsMs,
+        outcome.written() && outcome.unreadable.isEmpty() ? "" : " FAILED");
 
     double summaryReadsMs = 1e300, reportMs = 1e300;
     int pages = 0;
     for (int run = 0; run < 5; ++run) {
         clock.start();
-        for (const QString& name : names) {
+        for (const QString &name : names) {
             common::Current_File = Paths::join(folder, name);
             common::Summary_Only = QStringLiteral("Yes");
             readInFull();
@@ -268,20 +284,24 @@ int main(int argc, char** argv)
         pages = summaryReportPages(folder, names);
         reportMs = std::min(reportMs, clock.nsecsElapsed() / 1e6);
     }
-    std::printf("%d events: summary reads alone %.1f ms, summary report %.1f ms (%d pages), ratio %.3f "
-                "(aim at most 1.5, under 3 s)\n",
-                events, summaryReadsMs, reportMs, pages, reportMs / summaryReadsMs);
+    std::printf(
+        "%d events: summary reads alone %.1f ms, summary report %.1f ms (%d pages), ratio %.3f "
+        "(aim at most 1.5, under 3 s)\n",
+        events, summaryReadsMs, reportMs, pages, reportMs / summaryReadsMs);
     common::Settings_Cache.VXType = QStringLiteral("VX300");
     qsizetype rows = 0;
     const double waveMs = waveformCsvMs(folder, rows);
-    std::printf("waveform CSV of %lld rows: %.1f ms (aim under 100)%s\n", static_cast<long long>(rows), waveMs,
+    std::printf("waveform CSV of %lld rows: %.1f ms (aim under 100)%s\n",
+                static_cast<long long>(rows), waveMs,
                 waveMs >= 0 && rows == 10240 ? "" : " FAILED");
     const TranscriptionSpeed scribe = transcriptionSpeed(folder);
-    std::printf("transcription of 50 events of 10 s to a PDF of %d pages: %.1f ms, %.1f ms an event (aim at most "
-                "150), longest gap between yields while drawing %.1f ms and while the PDF is written (two yields a "
+    std::printf("transcription of 50 events of 10 s to a PDF of %d pages: %.1f ms, %.1f ms an "
+                "event (aim at most "
+                "150), longest gap between yields while drawing %.1f ms and while the PDF is "
+                "written (two yields a "
                 "page) %.1f ms (aim at most 100 each)%s\n",
-                scribe.pages, scribe.ms, scribe.ms / 50, scribe.longestGapMs, scribe.longestWriteGapMs,
-                scribe.ok ? "" : " FAILED");
+                scribe.pages, scribe.ms, scribe.ms / 50, scribe.longestGapMs,
+                scribe.longestWriteGapMs, scribe.ok ? "" : " FAILED");
     reportScribeMemory();
     return outcome.written() && waveMs >= 0 && scribe.ok ? 0 : 1;
 }

@@ -14,9 +14,9 @@
 #include "common/Texts.h"
 #include "platform/draw/RecordingSurface.h"
 #include "platform/print/ui/PreviewWindow.h"
-#include "tests/quillon/printing/ShownPreviews.h"
 #include "platform/print/ui/PrinterSetup.h"
 #include "tests/platform/print/PdfReadBack.h"
+#include "tests/quillon/printing/ShownPreviews.h"
 #include "tests/support/DialogCheck.h"
 #include "tests/support/TestBytes.h"
 #include "vxfile/fixture/Vx200Fixture.h"
@@ -38,9 +38,9 @@ protected:
             names << Forms::KRPPresentVX300().KRPDataDetail->TextMatrix(r, browse::ColFile);
         return names;
     }
-    static KRPExportSL& listing(const char* mode)
+    static KRPExportSL &listing(const char *mode)
     {
-        KRPExportSL& sl = Forms::KRPExportSL();
+        KRPExportSL &sl = Forms::KRPExportSL();
         sl.setMode(QString::fromLatin1(mode));
         sl.Text1->setText(QStringLiteral("Quarry Co"));
         sl.Show();
@@ -75,20 +75,24 @@ TEST_F(SummaryPrint, PrintToFileWritesOneJobReadBackFromThePdf)
     EXPECT_EQ(pdfcheck::info(pdf).pages, 2);
     const QString raw = pdfcheck::rawText(pdf);
     qsizetype at = 0;
-    for (const QString& text : QStringList({"Events Summary", "Company Name: Quarry Co", "Location:", "Notes:",
-                                            "Event #", "Vector Sum"}) + gridNames()) {
+    for (const QString &text : QStringList({"Events Summary", "Company Name: Quarry Co",
+                                            "Location:", "Notes:", "Event #", "Vector Sum"}) +
+                                   gridNames()) {
         const qsizetype found = raw.indexOf(text, at);
         EXPECT_GE(found, 0) << text.toStdString();
-        if (found >= 0) at = found;
+        if (found >= 0)
+            at = found;
     }
     // Each row's file name and its values share one top within 2 pt.
     const auto words = pdfcheck::words(pdf);
-    for (const QString& name : gridNames()) {
-        const auto nameWord = std::find_if(words.begin(), words.end(), [&](const auto& w) { return w.text == name; });
+    for (const QString &name : gridNames()) {
+        const auto nameWord =
+            std::find_if(words.begin(), words.end(), [&](const auto &w) { return w.text == name; });
         ASSERT_NE(nameWord, words.end()) << name.toStdString();
         int sameRow = 0;
-        for (const auto& w : words)
-            if (w.page == nameWord->page && std::abs(w.yMin - nameWord->yMin) <= 2) ++sameRow;
+        for (const auto &w : words)
+            if (w.page == nameWord->page && std::abs(w.yMin - nameWord->yMin) <= 2)
+                ++sameRow;
         EXPECT_GE(sameRow, 9) << name.toStdString();
     }
     for (int page = 1; page <= 2; ++page) {
@@ -96,7 +100,8 @@ TEST_F(SummaryPrint, PrintToFileWritesOneJobReadBackFromThePdf)
         ASSERT_FALSE(image.isNull());
         int dark = 0;
         for (int y = 0; y < image.height(); y += 2)
-            for (int x = 0; x < image.width(); x += 2) dark += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+            for (int x = 0; x < image.width(); x += 2)
+                dark += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
         EXPECT_GT(dark, 200) << page;
     }
 }
@@ -108,10 +113,11 @@ TEST_F(SummaryPrint, AbortBeforeTheFinishLeavesNoOutput)
     ASSERT_TRUE(print::PrinterSetup::setChoice(print::PrinterChoice::file(jobs)));
     // The user presses Abort once the first row is drawn.
     auto abortDuringTheRun = [] {
-        KRPProgressBar& progress = Forms::KRPProgressBar();
+        KRPProgressBar &progress = Forms::KRPProgressBar();
         progress.Load();
         QObject::connect(progress.pb, &QProgressBar::valueChanged, &progress, [&progress](int v) {
-            if (v > 0 && v < 100) progress.Command1->click();
+            if (v > 0 && v < 100)
+                progress.Command1->click();
         });
     };
     abortDuringTheRun();
@@ -132,7 +138,8 @@ TEST_F(SummaryPrint, ARefusedPrinterIsToldWithItsReason)
     testsupport::answerButton(platform::dialogs::vbOK);
     listing("S").Command1->click();
     ASSERT_EQ(testsupport::messages().size(), 1u);
-    EXPECT_TRUE(testsupport::messages()[0].text.startsWith(common::LoadResString(1504).section(QStringLiteral("%1"), 0, 0)))
+    EXPECT_TRUE(testsupport::messages()[0].text.startsWith(
+        common::LoadResString(1504).section(QStringLiteral("%1"), 0, 0)))
         << testsupport::messages()[0].text.toStdString();
     EXPECT_TRUE(jobFiles().isEmpty());
 }
@@ -144,9 +151,10 @@ TEST_F(SummaryPrint, Vx200EventsFromTheirBrowser)
     common::Settings_Cache.VXType = QStringLiteral("VX200");
     const std::string text = fx::vx200Text(fx::Vx200Event{});
     for (int i = 1; i <= 14; ++i)
-        testbytes::writeBytes(path(QStringLiteral("E%1.ETB").arg(i, 2, 10, QLatin1Char('0'))), testbytes::bytesOf(text));
+        testbytes::writeBytes(path(QStringLiteral("E%1.ETB").arg(i, 2, 10, QLatin1Char('0'))),
+                              testbytes::bytesOf(text));
     common::Settings_Cache.Folder = folder;
-    KRPPresentVX200& w = Forms::KRPPresentVX200();
+    KRPPresentVX200 &w = Forms::KRPPresentVX200();
     w.Show();
     ASSERT_EQ(common::Event_List_Count, 14);
     for (int r = 1; r <= 14; ++r)
@@ -155,10 +163,10 @@ TEST_F(SummaryPrint, Vx200EventsFromTheirBrowser)
     const auto shown = reporttest::shownPreviews();
     ASSERT_EQ(shown.size(), 1u);
     ASSERT_EQ(shown[0]->pageCount(), 2);
-    const print::Page& second = shown[0]->document().pages[1];
+    const print::Page &second = shown[0]->document().pages[1];
     EXPECT_NEAR(second.marginLeft, 720 / 2.54, 0.5);
     int rows = 0;
-    for (const auto& t : second.recording->texts())
+    for (const auto &t : second.recording->texts())
         rows += t.text == QStringLiteral("123-A") ? 1 : 0;
     EXPECT_EQ(rows, 1);
 }
@@ -166,9 +174,10 @@ TEST_F(SummaryPrint, Vx200EventsFromTheirBrowser)
 // The log listing in the preview: seven entries to a portrait page.
 TEST_F(SummaryPrint, LogListingPreview)
 {
-    KRPExportSL& sl = listing("L");
+    KRPExportSL &sl = listing("L");
     QString text = QStringLiteral("Log VX3-10421\r\n");
-    for (int i = 1; i <= 8; ++i) text += QStringLiteral("ID = %1 VALID\r\n").arg(i);
+    for (int i = 1; i <= 8; ++i)
+        text += QStringLiteral("ID = %1 VALID\r\n").arg(i);
     sl.SLText->setPlainText(text);
     sl.cmdPreviewSL->click();
     const auto shown = reporttest::shownPreviews();
@@ -178,4 +187,4 @@ TEST_F(SummaryPrint, LogListingPreview)
     EXPECT_TRUE(shown[0]->isMaximized());
 }
 
-}  // namespace
+} // namespace

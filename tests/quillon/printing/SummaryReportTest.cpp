@@ -18,9 +18,9 @@
 #include "vxfile/fixture/Fixture.h"
 #include "vxfile/fixture/Vx200Fixture.h"
 
-#include "tests/quillon/printing/EventFolderFixture.h"
-#include "tests/platform/print/PageClashes.h"
 #include "platform/print/PdfSink.h"
+#include "tests/platform/print/PageClashes.h"
+#include "tests/quillon/printing/EventFolderFixture.h"
 
 #include <QDir>
 
@@ -48,7 +48,8 @@ protected:
     void SetUp() override
     {
         EventFolderTest::SetUp();
-        if (IsSkipped()) return;
+        if (IsSkipped())
+            return;
         common::Settings_Cache.Color = QStringLiteral("N");
         common::Clear_Event_Data();
     }
@@ -62,16 +63,18 @@ protected:
         return doc;
     }
 
-    void put(const QString& name, const fx::Event& e)
+    void put(const QString &name, const fx::Event &e)
     {
-        fx::writeFile(platform::fs::Paths::join(folder, name).toStdString(), fx::encode(e, fx::Kind::Vxz));
+        fx::writeFile(platform::fs::Paths::join(folder, name).toStdString(),
+                      fx::encode(e, fx::Kind::Vxz));
         names << name;
         marks << QStringLiteral("X");
     }
-    void putVx200(const QString& name, const fx::Vx200Event& e)
+    void putVx200(const QString &name, const fx::Vx200Event &e)
     {
         const std::string text = fx::vx200Text(e);
-        fx::writeFile(platform::fs::Paths::join(folder, name).toStdString(), fx::Bytes(text.begin(), text.end()));
+        fx::writeFile(platform::fs::Paths::join(folder, name).toStdString(),
+                      fx::Bytes(text.begin(), text.end()));
         names << name;
         marks << QStringLiteral("X");
     }
@@ -92,7 +95,8 @@ protected:
     }
 
     // The document after the rows of every put event.
-    std::unique_ptr<print::PrintPreview5> built(printing::SummaryModel model = printing::SummaryModel::VX300)
+    std::unique_ptr<print::PrintPreview5>
+    built(printing::SummaryModel model = printing::SummaryModel::VX300)
     {
         auto doc = started();
         printing::BuildSummaryReport(*doc, job(model));
@@ -103,23 +107,31 @@ protected:
     QList<int> progress;
 };
 
-const TextOp* find(const std::vector<TextOp>& texts, const QString& text)
+const TextOp *find(const std::vector<TextOp> &texts, const QString &text)
 {
-    for (const TextOp& t : texts)
-        if (t.text == text) return &t;
+    for (const TextOp &t : texts)
+        if (t.text == text)
+            return &t;
     return nullptr;
 }
 
-QStringList textsAtY(const std::vector<TextOp>& texts, double y)
+QStringList textsAtY(const std::vector<TextOp> &texts, double y)
 {
     QStringList out;
-    for (const TextOp& t : texts)
-        if (std::abs(t.y - y) < 0.5 && !t.text.isEmpty()) out << t.text;
+    for (const TextOp &t : texts)
+        if (std::abs(t.y - y) < 0.5 && !t.text.isEmpty())
+            out << t.text;
     return out;
 }
 
-double W(const print::PageDoc& d) { return 0.9 * d.PrintWidth(); }
-double H(const print::PageDoc& d) { return 0.95 * d.PrintHeight(); }
+double W(const print::PageDoc &d)
+{
+    return 0.9 * d.PrintWidth();
+}
+double H(const print::PageDoc &d)
+{
+    return 0.95 * d.PrintHeight();
+}
 
 TEST_F(SummaryReport, HeaderTextsFontsPositionsAndPreviewOptions)
 {
@@ -132,7 +144,7 @@ TEST_F(SummaryReport, HeaderTextsFontsPositionsAndPreviewOptions)
     EXPECT_FALSE(doc->preview().ShowStatusBar);
     EXPECT_FALSE(doc->preview().ShowMailButton);
     const auto texts = doc->page(0).texts();
-    const double pageLineTop = [&] {  // on the frame's bottom line
+    const double pageLineTop = [&] { // on the frame's bottom line
         const double size = doc->FontSize();
         const bool bold = doc->FontBold(), italic = doc->FontItalic();
         doc->setFontSize(10);
@@ -145,7 +157,7 @@ TEST_F(SummaryReport, HeaderTextsFontsPositionsAndPreviewOptions)
         return top;
     }();
     const struct {
-        const char* text;
+        const char *text;
         double x, y, size;
         bool bold, italic;
     } table[] = {
@@ -162,9 +174,9 @@ TEST_F(SummaryReport, HeaderTextsFontsPositionsAndPreviewOptions)
         {"Hz", -1, 0.16 * h, 10, false, true},
         {"Page: 1", 0.93 * w, pageLineTop, 10, false, true},
     };
-    for (const auto& row : table) {
+    for (const auto &row : table) {
         SCOPED_TRACE(row.text);
-        const TextOp* t = find(texts, QString::fromUtf8(row.text));
+        const TextOp *t = find(texts, QString::fromUtf8(row.text));
         ASSERT_NE(t, nullptr);
         if (row.x >= 0) {
             EXPECT_NEAR(t->x, row.x, 0.5);
@@ -175,7 +187,7 @@ TEST_F(SummaryReport, HeaderTextsFontsPositionsAndPreviewOptions)
         EXPECT_EQ(t->state.font.italic, row.italic);
     }
     // The title centred by its measure with parentheses, black without colour.
-    const TextOp* title = find(texts, QStringLiteral("Events Summary"));
+    const TextOp *title = find(texts, QStringLiteral("Events Summary"));
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->state.font.size, 20);
     EXPECT_TRUE(title->state.font.bold);
@@ -191,7 +203,7 @@ TEST_F(SummaryReport, HeaderTextsFontsPositionsAndPreviewOptions)
     EXPECT_NEAR(lines[0].x2, w / 2 - t / 2, 0.5);
     EXPECT_NEAR(lines[1].x2, w / 2 + t / 2, 0.5);
     // The maker line ends a tenth of its measure before W.
-    const TextOp* maker = find(texts, QStringLiteral("The Maker"));
+    const TextOp *maker = find(texts, QStringLiteral("The Maker"));
     ASSERT_NE(maker, nullptr);
     print::PrintPreview5 small;
     small.setFontSize(8);
@@ -213,14 +225,14 @@ TEST_F(SummaryReport, HeadingSetsByEventUnitsPsimbColourAndLanguage)
     common::Event_Header.Sample_Kind = 51200;
     auto doc = started();
     auto texts = doc->page(0).texts();
-    for (const char* s : {"R mg", "T mg", "V mg", "Air (mb)"})
+    for (const char *s : {"R mg", "T mg", "V mg", "Air (mb)"})
         EXPECT_NE(find(texts, QString::fromUtf8(s)), nullptr) << s;
-    const TextOp* title = find(texts, QStringLiteral("Events Summary"));
+    const TextOp *title = find(texts, QStringLiteral("Events Summary"));
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->state.text.value_or(title->state.fore), 9109504u);
     // The headings stand over the columns of the main lines: "l 900;0", "c 1900;0".
-    const TextOp* number = find(texts, QStringLiteral("Event #"));
-    const TextOp* date = find(texts, QStringLiteral("Date/Time"));
+    const TextOp *number = find(texts, QStringLiteral("Event #"));
+    const TextOp *date = find(texts, QStringLiteral("Date/Time"));
     ASSERT_TRUE(number && date);
     print::PrintPreview5 m;
     m.setFontSize(10);
@@ -254,9 +266,10 @@ fx::WaveformSpec waveform(int number)
 TEST_F(SummaryReport, ThirteenRowsToAPageAndTheVx300PageBreak)
 {
     for (int i = 1; i <= 14; ++i)
-        put(QStringLiteral("%1.VXZ").arg(i, 5, 10, QLatin1Char('0')), fx::makeWaveform(waveform(i)));
+        put(QStringLiteral("%1.VXZ").arg(i, 5, 10, QLatin1Char('0')),
+            fx::makeWaveform(waveform(i)));
     auto doc = std::make_unique<print::PrintPreview5>();
-    doc->AddFirstPage("1 cm", "1 cm", "1 cm", "1 cm");  // the further page takes these
+    doc->AddFirstPage("1 cm", "1 cm", "1 cm", "1 cm"); // the further page takes these
     printing::NewSummaryPage(*doc, Header);
     printing::BuildSummaryReport(*doc, job());
     ASSERT_EQ(doc->pageCount(), 2);
@@ -265,14 +278,15 @@ TEST_F(SummaryReport, ThirteenRowsToAPageAndTheVx300PageBreak)
     // line; the first one on the header's rule.
     auto separators = [&](int page) {
         QList<int> at;
-        for (const auto& l : doc->page(page).lines())
-            if (std::abs(l.x1 - 0.01 * w) < 0.5 && std::abs(l.x2 - 0.99 * w) < 0.5 && l.y1 == l.y2 &&
-                std::abs(l.y1 - 0.189 * h) > 0.5 && std::abs(l.y1 - 0.99 * h) > 0.5)
+        for (const auto &l : doc->page(page).lines())
+            if (std::abs(l.x1 - 0.01 * w) < 0.5 && std::abs(l.x2 - 0.99 * w) < 0.5 &&
+                l.y1 == l.y2 && std::abs(l.y1 - 0.189 * h) > 0.5 && std::abs(l.y1 - 0.99 * h) > 0.5)
                 at << int(std::lround(l.y1 / h * 1000));
         return at;
     };
     QList<int> first;
-    for (int p = 27; p <= 93; p += 6) first << p * 10 - 21;
+    for (int p = 27; p <= 93; p += 6)
+        first << p * 10 - 21;
     EXPECT_EQ(separators(0), first);
     EXPECT_EQ(separators(1), QList<int>());
     EXPECT_NE(find(doc->page(1).texts(), QStringLiteral("Page: 2")), nullptr);
@@ -289,7 +303,7 @@ TEST_F(SummaryReport, ThirteenRowsToAPageAndTheVx300PageBreak)
 TEST_F(SummaryReport, RowsOfEachKind)
 {
     fx::WaveformSpec off = waveform(5);
-    off.airTrigger = 0x1FFF;  // no air trigger: "N"
+    off.airTrigger = 0x1FFF; // no air trigger: "N"
     fx::WaveformSpec calibration = waveform(6);
     calibration.eventType = 0x0D;
     fx::WaveformSpec combination = waveform(7);
@@ -307,27 +321,27 @@ TEST_F(SummaryReport, RowsOfEachKind)
     // Waveform: info row at size 8 with the air trigger in psi (Units IN).
     const QStringList info = row(21, -2);
     ASSERT_EQ(info.size(), 5) << info.join('|').toStdString();
-    EXPECT_EQ(info[4], QStringLiteral(".00290"));  // 120 dB: 0.2 mb = 0.0029 psi shown "#.00000##"
-    const TextOp* infoCell = find(texts, info[3]);
+    EXPECT_EQ(info[4], QStringLiteral(".00290")); // 120 dB: 0.2 mb = 0.0029 psi shown "#.00000##"
+    const TextOp *infoCell = find(texts, info[3]);
     EXPECT_EQ(infoCell->state.font.size, 8);
     const QStringList main = row(21, 0);
     ASSERT_EQ(main.size(), 9) << main.join('|').toStdString();
     EXPECT_EQ(main[0], QStringLiteral("4 (W)"));
     EXPECT_EQ(main[3], QStringLiteral("W.VXZ"));
     EXPECT_EQ(main[4], QStringLiteral(".732"));
-    EXPECT_EQ(main[7], QStringLiteral("131"));  // psimb 0: Air_dB as read
+    EXPECT_EQ(main[7], QStringLiteral("131")); // psimb 0: Air_dB as read
     EXPECT_EQ(find(texts, main[0])->state.font.size, 10);
     const QStringList freq = row(21, 2);
     ASSERT_EQ(freq.size(), 5);
     EXPECT_EQ(freq[1], QStringLiteral("40.0"));
     EXPECT_TRUE(find(texts, freq[1])->state.font.italic);
 
-    EXPECT_EQ(row(27, -2).value(4), QStringLiteral("N"));  // not a pressure from 0 dB
+    EXPECT_EQ(row(27, -2).value(4), QStringLiteral("N")); // not a pressure from 0 dB
     EXPECT_TRUE(row(33, 0).value(0).endsWith(QStringLiteral(" (B)")));
-    EXPECT_EQ(row(33, -2).size(), 5);                       // the four peak times
+    EXPECT_EQ(row(33, -2).size(), 5); // the four peak times
     EXPECT_TRUE(row(39, 0).value(0).endsWith(QStringLiteral(" (P)")));
     EXPECT_TRUE(row(39, -2).isEmpty());
-    EXPECT_EQ(row(45, 0).value(0), QStringLiteral("7"));  // "0C": no mark, not the previous one
+    EXPECT_EQ(row(45, 0).value(0), QStringLiteral("7")); // "0C": no mark, not the previous one
     EXPECT_TRUE(row(45, -2).isEmpty());
 }
 
@@ -345,13 +359,16 @@ TEST_F(SummaryReport, PdfTextsStandClearOfEachOtherAndOfTheLines)
         const QString pdf = platform::fs::Paths::join(folder, QStringLiteral("summary.pdf"));
         ASSERT_TRUE(print::writePdf(doc->pages(), pdf).ok);
         if (const QByteArray keep = qgetenv("SUMMARY_PDF_KEEP"); !keep.isEmpty())
-            QFile::copy(pdf, QString::fromLocal8Bit(keep) + QString::number(int(language)) + QStringLiteral(".pdf"));
-        const QStringList collisions = pdfcheck::clashes(pdfcheck::words(pdf), pdfcheck::pageLines(doc->pages().pages[0]), 0);
+            QFile::copy(pdf, QString::fromLocal8Bit(keep) + QString::number(int(language)) +
+                                 QStringLiteral(".pdf"));
+        const QStringList collisions =
+            pdfcheck::clashes(pdfcheck::words(pdf), pdfcheck::pageLines(doc->pages().pages[0]), 0);
         EXPECT_TRUE(collisions.isEmpty()) << collisions.join(QLatin1Char('\n')).toStdString();
         // Inside the frame: its right edge at 0.99 W from the 0.5 cm margin, in points.
         const double frameRight = 0.5 / 2.54 * 72 + 0.99 * 0.9 * doc->PrintWidth() / 20;
-        for (const pdfcheck::Word& word : pdfcheck::words(pdf))
-            if (word.yMin > 90) EXPECT_LT(word.xMax, frameRight) << word.text.toStdString();
+        for (const pdfcheck::Word &word : pdfcheck::words(pdf))
+            if (word.yMin > 90)
+                EXPECT_LT(word.xMax, frameRight) << word.text.toStdString();
         QFile::remove(pdf);
     }
     common::setTableLanguage(common::Language::English);
@@ -376,7 +393,7 @@ TEST_F(SummaryReport, HiddenVectorSumAndBarAirPrintADashWithoutChangingTheRecord
     const QStringList wave = textsAtY(texts, 0.27 * h);
     ASSERT_EQ(wave.size(), 9);
     EXPECT_EQ(wave[8], QStringLiteral("-"));
-    EXPECT_TRUE(wave[7].startsWith(QLatin1Char('.'))) << wave[7].toStdString();  // millibar, not dB
+    EXPECT_TRUE(wave[7].startsWith(QLatin1Char('.'))) << wave[7].toStdString(); // millibar, not dB
     EXPECT_NE(common::Event_Peaks.Air_dB, QStringLiteral("-"));
     EXPECT_GT(common::Event_Peaks.Vector_Sum, 0);
 }
@@ -386,9 +403,12 @@ TEST_F(SummaryReport, HiddenVectorSumAndBarAirPrintADashWithoutChangingTheRecord
 TEST_F(SummaryReport, AnUnreadableFileGetsARowNamingIt)
 {
     put("W.VXZ", fx::makeWaveform(waveform(4)));
-    fx::writeFile(platform::fs::Paths::join(folder, "BAD.VXZ").toStdString(), fx::Bytes(3000, 0x5A));
-    names << "BAD.VXZ" << "../W.VXZ";
-    marks << "X" << "X";
+    fx::writeFile(platform::fs::Paths::join(folder, "BAD.VXZ").toStdString(),
+                  fx::Bytes(3000, 0x5A));
+    names << "BAD.VXZ"
+          << "../W.VXZ";
+    marks << "X"
+          << "X";
     common::setTableLanguage(common::Language::German);
     const auto doc = built();
     common::setTableLanguage(common::Language::English);
@@ -413,7 +433,7 @@ TEST_F(SummaryReport, Vx200RowsAndPageBreak)
     printing::NewSummaryPage(*doc, Header);
     printing::BuildSummaryReport(*doc, job(printing::SummaryModel::VX200));
     ASSERT_EQ(doc->pageCount(), 2);
-    EXPECT_NEAR(doc->pages().pages[1].marginLeft, 1440 / 2.54 * 0.5, 0.5);  // "0.5 cm"
+    EXPECT_NEAR(doc->pages().pages[1].marginLeft, 1440 / 2.54 * 0.5, 0.5); // "0.5 cm"
     const double h = H(*doc);
     const QStringList main = textsAtY(doc->page(0).texts(), 0.21 * h);
     ASSERT_EQ(main.size(), 9) << main.join('|').toStdString();
@@ -430,7 +450,8 @@ TEST_F(SummaryReport, NothingMarkedOrAnotherModelDrawsNoRow)
     put("X.VXZ", fx::makeWaveform(waveform(5)));
     const size_t headerLines = started()->page(0).lines().size();
     for (auto model : {printing::SummaryModel::VX300, printing::SummaryModel::None}) {
-        marks = model == printing::SummaryModel::VX300 ? QStringList({"", "x"}) : QStringList({"X", "X"});
+        marks = model == printing::SummaryModel::VX300 ? QStringList({"", "x"})
+                                                       : QStringList({"X", "X"});
         progress.clear();
         const auto doc = built(model);
         EXPECT_EQ(doc->page(0).lines().size(), headerLines);
@@ -452,7 +473,7 @@ TEST_F(SummaryReport, LogListingPages)
     const struct {
         int entries, pages;
     } table[] = {{0, 1}, {7, 1}, {8, 2}, {14, 2}, {15, 3}};
-    for (const auto& c : table) {
+    for (const auto &c : table) {
         SCOPED_TRACE(c.entries);
         print::PrintPreview5 doc;
         doc.AddFirstPage("0.5 cm", "1 cm", "1 cm", "1 cm");
@@ -461,10 +482,12 @@ TEST_F(SummaryReport, LogListingPages)
         EXPECT_EQ(doc.Orientation(), print::OrientationPortrait);
         for (int p = 0; p < c.pages; ++p) {
             int captions = 0, entries = 0;
-            for (const TextOp& t : doc.page(p).texts()) {
+            for (const TextOp &t : doc.page(p).texts()) {
                 if (t.text.startsWith(QStringLiteral("** Log/Journal ** Page: "))) {
                     ++captions;
-                    EXPECT_EQ(t.text, QStringLiteral("** Log/Journal ** Page: %1 @ 3/10/2026 2:30:05 PM").arg(p + 1));
+                    EXPECT_EQ(t.text,
+                              QStringLiteral("** Log/Journal ** Page: %1 @ 3/10/2026 2:30:05 PM")
+                                  .arg(p + 1));
                     EXPECT_EQ(t.x, 0);
                     EXPECT_EQ(t.y, 0);
                 }
@@ -480,8 +503,8 @@ TEST_F(SummaryReport, LogListingPages)
     doc.AddFirstPage("0.5 cm", "1 cm", "1 cm", "1 cm");
     printing::printLogListing(doc, listing(1), [&] { return at; });
     const auto texts = doc.page(0).texts();
-    const TextOp* id = find(texts, QStringLiteral("ID = 1"));
-    const TextOp* line = find(texts, QStringLiteral("  Event 1 VALID"));
+    const TextOp *id = find(texts, QStringLiteral("ID = 1"));
+    const TextOp *line = find(texts, QStringLiteral("  Event 1 VALID"));
     ASSERT_TRUE(id && line);
     EXPECT_NEAR(id->y, 0.05 * doc.PrintHeight(), 0.5);
     EXPECT_EQ(line->x, 0);
@@ -498,27 +521,32 @@ TEST_F(SummaryReport, PrinterHeaderOnARecordingOfThePrinter)
     printing::NewSummaryPage2(printer, Header, 2);
     const auto texts = printer.texts();
     const struct {
-        const char* text;
+        const char *text;
         double x, y;
-    } table[] = {{"The Maker", 85, 3},          {"Version 1.2.3 beta", 5, 1}, {"Workbench", 5, 2},
-                 {"Company Name: Quarry Co", 2, 6}, {"Location: East Pit", 2, 10}, {"Notes: Blast 7", 2, 12},
-                 {"Event #", 2, 17},              {"Page: 2", 93, 97}};
-    for (const auto& row : table) {
+    } table[] = {{"The Maker", 85, 3},
+                 {"Version 1.2.3 beta", 5, 1},
+                 {"Workbench", 5, 2},
+                 {"Company Name: Quarry Co", 2, 6},
+                 {"Location: East Pit", 2, 10},
+                 {"Notes: Blast 7", 2, 12},
+                 {"Event #", 2, 17},
+                 {"Page: 2", 93, 97}};
+    for (const auto &row : table) {
         SCOPED_TRACE(row.text);
-        const TextOp* t = find(texts, QString::fromUtf8(row.text));
+        const TextOp *t = find(texts, QString::fromUtf8(row.text));
         ASSERT_NE(t, nullptr);
         EXPECT_NEAR(t->x, row.x, 1e-9);
         EXPECT_NEAR(t->y, row.y, 1e-9);
         EXPECT_TRUE(t->scale.user);
         EXPECT_EQ(t->scale.width, 100);
     }
-    const TextOp* title = find(texts, QStringLiteral("Events Summary"));
+    const TextOp *title = find(texts, QStringLiteral("Events Summary"));
     ASSERT_NE(title, nullptr);
     EXPECT_NEAR(title->y, 3, 1e-9);
     EXPECT_EQ(title->state.font.size, 20);
     EXPECT_EQ(find(texts, QStringLiteral("Company Name: Quarry Co"))->state.font.size, 11);
     // Tab stop 100 counted in characters of the 10 pt bold heading font.
-    const TextOp* r = find(texts, QStringLiteral("R in/s"));
+    const TextOp *r = find(texts, QStringLiteral("R in/s"));
     ASSERT_NE(r, nullptr);
     draw::RecordingSurface ruler(15840, 12240);
     ruler.Scale(0, 0, 100, 100);
@@ -528,4 +556,4 @@ TEST_F(SummaryReport, PrinterHeaderOnARecordingOfThePrinter)
     EXPECT_NEAR(r->x, 100 * ruler.TextWidth(QStringLiteral("0")), 1e-9);
 }
 
-}  // namespace
+} // namespace

@@ -30,9 +30,17 @@ using printing::ScribeArea;
 // Where the finished documents went.
 class CountingDestinations : public print::Destinations {
 public:
-    std::vector<int> printed, previewed;  // pages per job
-    print::Result print(const print::Pages &d) override { printed.push_back(int(d.pages.size())); return {}; }
-    print::Result preview(const print::Pages &d) override { previewed.push_back(int(d.pages.size())); return {}; }
+    std::vector<int> printed, previewed; // pages per job
+    print::Result print(const print::Pages &d) override
+    {
+        printed.push_back(int(d.pages.size()));
+        return {};
+    }
+    print::Result preview(const print::Pages &d) override
+    {
+        previewed.push_back(int(d.pages.size()));
+        return {};
+    }
 };
 
 class Transcription : public startuptest::StartupTest {
@@ -40,7 +48,8 @@ protected:
     void SetUp() override
     {
         StartupTest::SetUp();
-        if (IsSkipped()) return;
+        if (IsSkipped())
+            return;
         vb::setShownNumberLocale(QLocale::c());
         auto &c = common::Settings_Cache;
         c.VXType = QStringLiteral("VX300");
@@ -68,11 +77,15 @@ protected:
         names << name;
         marks << QStringLiteral("X");
     }
-    void put(const QString &name, const fx::Event &e) { putBytes(name, fx::encode(e, fx::Kind::Vxz)); }
+    void put(const QString &name, const fx::Event &e)
+    {
+        putBytes(name, fx::encode(e, fx::Kind::Vxz));
+    }
     void putWaves(int count)
     {
         for (int i = 1; i <= count; ++i)
-            put(QStringLiteral("EV%1.VXZ").arg(i, 3, 10, QLatin1Char('0')), fx::makeWaveform(shortWave(i)));
+            put(QStringLiteral("EV%1.VXZ").arg(i, 3, 10, QLatin1Char('0')),
+                fx::makeWaveform(shortWave(i)));
     }
 
     printing::ScribeJob job(bool preview = true)
@@ -99,7 +112,10 @@ protected:
     {
         return printing::transcribeMarked(j, document);
     }
-    const print::PrintPreview5 &recorded() const { return static_cast<const print::PrintPreview5 &>(*document); }
+    const print::PrintPreview5 &recorded() const
+    {
+        return static_cast<const print::PrintPreview5 &>(*document);
+    }
 
     QString folder;
     QStringList names, marks;
@@ -112,14 +128,18 @@ protected:
 const draw::TextOp *findText(const std::vector<draw::TextOp> &texts, const QString &text)
 {
     for (const draw::TextOp &t : texts)
-        if (t.text == text) return &t;
+        if (t.text == text)
+            return &t;
     return nullptr;
 }
 
 TEST(TranscriptionRules, SlotsOfCounters)
 {
     const ScribeArea a{1000, 2000};
-    struct Case { int counter; double x0, y0; } cases[] = {{0, 10, 500}, {4, 330, 900}, {11, 650, 1700}, {12, 10, 500}};
+    struct Case {
+        int counter;
+        double x0, y0;
+    } cases[] = {{0, 10, 500}, {4, 330, 900}, {11, 650, 1700}, {12, 10, 500}};
     for (const Case &c : cases) {
         const printing::ScribeSlot s = printing::scribeSlot(c.counter, a);
         EXPECT_NEAR(s.x0, c.x0, 1e-9) << c.counter;
@@ -131,11 +151,15 @@ TEST(TranscriptionRules, SlotsOfCounters)
 TEST(TranscriptionRules, NotesLines)
 {
     const QString seventy = QString(69, QLatin1Char('a')) + QLatin1Char('b');
-    const QString words = QString(60, QLatin1Char('w')) + QStringLiteral(" ninesix ") + QStringLiteral("rest of it");
+    const QString words =
+        QString(60, QLatin1Char('w')) + QStringLiteral(" ninesix ") + QStringLiteral("rest of it");
     const QString blankAt71 = QString(70, QLatin1Char('c')) + QStringLiteral(" tail");
-    struct Case { QString notes, first, second; } cases[] = {
+    struct Case {
+        QString notes, first, second;
+    } cases[] = {
         {seventy, seventy, {}},
-        {words, QString(60, QLatin1Char('w')) + QStringLiteral(" ninesix "), QStringLiteral("rest of it")},
+        {words, QString(60, QLatin1Char('w')) + QStringLiteral(" ninesix "),
+         QStringLiteral("rest of it")},
         {blankAt71, QString(70, QLatin1Char('c')) + QLatin1Char(' '), QStringLiteral("tail")},
         {QString(100, QLatin1Char('x')), QString(100, QLatin1Char('x')), {}},
         {QString(), QString(), QString()},
@@ -151,15 +175,19 @@ TEST_F(Transcription, ScaleNotesAndWindowCaptionsInTwoLanguages)
 {
     printing::ScribeScale fixed{true, QStringLiteral("1.000"), 1};
     EXPECT_EQ(printing::scribeScaleNote(fixed, QStringLiteral("mm/s")),
-              QStringLiteral("Seismic Scale (fixed): 1.000mm/s Time Lines @ trigger = 0, 1 sec. Intervals"));
-    EXPECT_EQ(printing::scribeScaleNote({}, QStringLiteral("in/s")),
-              QStringLiteral("Seismic Scale (variable)  Time Lines @ trigger = 0, 1 sec. Intervals"));
+              QStringLiteral(
+                  "Seismic Scale (fixed): 1.000mm/s Time Lines @ trigger = 0, 1 sec. Intervals"));
+    EXPECT_EQ(
+        printing::scribeScaleNote({}, QStringLiteral("in/s")),
+        QStringLiteral("Seismic Scale (variable)  Time Lines @ trigger = 0, 1 sec. Intervals"));
     common::setTableLanguage(common::Language::German);
-    EXPECT_TRUE(printing::scribeScaleNote({}, QStringLiteral("in/s")).startsWith(common::LoadResString(1308) + " (variable) "));
+    EXPECT_TRUE(printing::scribeScaleNote({}, QStringLiteral("in/s"))
+                    .startsWith(common::LoadResString(1308) + " (variable) "));
     EXPECT_NE(common::LoadResString(1308), QStringLiteral("Seismic Scale"));
     // the preview window's caption, for a preview and for a printer run
-    for (const auto& [preview, caption] : {std::pair{true, "Vorschau transkribierte Ereignis(se)"},
-                                           std::pair{false, "Drucken transkribierte Ereignis(se)"}}) {
+    for (const auto &[preview, caption] :
+         {std::pair{true, "Vorschau transkribierte Ereignis(se)"},
+          std::pair{false, "Drucken transkribierte Ereignis(se)"}}) {
         print::PrintPreview5 doc;
         ASSERT_TRUE(printing::startScribePage(doc, true, preview, {}, {}, {}));
         EXPECT_EQ(doc.preview().Caption, QString::fromUtf8(caption));
@@ -170,13 +198,16 @@ TEST_F(Transcription, PdfNames)
 {
     const QString missing = platform::fs::Paths::join(folder, QStringLiteral("gone"));
     const QString root = platform::fs::Paths::root();
-    struct Case { QString folder, answer, path; bool invalid; } cases[] = {
+    struct Case {
+        QString folder, answer, path;
+        bool invalid;
+    } cases[] = {
         {folder, "blast", platform::fs::Paths::join(folder, "blast.PDF"), false},
         {root, "blast", platform::fs::Paths::join(root, "blast.PDF"), false},
         {folder, "blast.pdf", platform::fs::Paths::join(folder, "blast.pdf.PDF"), false},
         {folder, "../x", {}, true},
         {folder, "a\\b", {}, true},
-        {folder, "", {}, false},  // Cancel or no answer: a preview
+        {folder, "", {}, false}, // Cancel or no answer: a preview
         {missing, "blast", {}, true},
     };
     for (const Case &c : cases) {
@@ -184,13 +215,19 @@ TEST_F(Transcription, PdfNames)
         EXPECT_EQ(n.path, c.path) << c.answer.toStdString();
         EXPECT_EQ(n.invalid, c.invalid) << c.answer.toStdString();
     }
-    EXPECT_FALSE(QFile::exists(platform::fs::Paths::join(folder, "blast.PDF")));  // nothing created at the prompt
+    EXPECT_FALSE(QFile::exists(
+        platform::fs::Paths::join(folder, "blast.PDF"))); // nothing created at the prompt
 }
 
 TEST_F(Transcription, TwelveStripsToAPageAndOnePagePerPrinterJob)
 {
-    struct Case { int events; bool preview; std::vector<int> printed, previewed; } cases[] = {
-        {12, true, {}, {1}}, {13, true, {}, {2}}, {24, false, {1, 1}, {}}, {25, false, {1, 1, 1}, {}}, {0, true, {}, {}},
+    struct Case {
+        int events;
+        bool preview;
+        std::vector<int> printed, previewed;
+    } cases[] = {
+        {12, true, {}, {1}},        {13, true, {}, {2}}, {24, false, {1, 1}, {}},
+        {25, false, {1, 1, 1}, {}}, {0, true, {}, {}},
     };
     for (const Case &c : cases) {
         names.clear();
@@ -214,7 +251,7 @@ TEST_F(Transcription, EventsWithoutAStripTakeNoSlot)
     fx::WaveformSpec combination = shortWave(3);
     combination.eventType = 0x0C;
     put("C.VXZ", fx::makeWaveform(combination));
-    names << QStringLiteral("../A.VXZ");  // not one name of the browsed folder
+    names << QStringLiteral("../A.VXZ"); // not one name of the browsed folder
     marks << QStringLiteral("X");
     put("D.VXZ", fx::makeWaveform(shortWave(4)));
     const printing::ScribeOutcome out = run(job());
@@ -232,7 +269,7 @@ TEST_F(Transcription, EventsWithoutAStripTakeNoSlot)
 TEST_F(Transcription, CancelInTheThirdChannelKeepsAnExistingPdf)
 {
     fx::WaveformSpec s = shortWave(1);
-    s.recordSeconds = 5;  // 5 x 1024 samples a channel: the pumps fall in every channel
+    s.recordSeconds = 5; // 5 x 1024 samples a channel: the pumps fall in every channel
     put("LONG.VXZ", fx::makeWaveform(s));
     const QString pdf = platform::fs::Paths::join(folder, "blast.PDF");
     {
@@ -242,7 +279,10 @@ TEST_F(Transcription, CancelInTheThirdChannelKeepsAnExistingPdf)
     }
     printing::ScribeJob j = job();
     j.pdfPath = pdf;
-    j.hooks.yield = [this] { if (!progress.isEmpty() && progress.back() == 60) abortFlag = true; };
+    j.hooks.yield = [this] {
+        if (!progress.isEmpty() && progress.back() == 60)
+            abortFlag = true;
+    };
     const printing::ScribeOutcome out = run(j);
     EXPECT_TRUE(out.cancelled);
     EXPECT_EQ(out.documentsSent, 0);
@@ -271,9 +311,10 @@ TEST_F(Transcription, CancelWhileThePdfIsWrittenKeepsAnExistingPdf)
     int yieldsWhileWritten = 0;
     j.hooks.hideProgress = [&] { drawn = true; };
     j.hooks.yield = [&] {
-        if (!drawn) return;
+        if (!drawn)
+            return;
         ++yieldsWhileWritten;
-        abortFlag = true;  // the window's cancel: the flag, then the document closed
+        abortFlag = true; // the window's cancel: the flag, then the document closed
         document->CloseDocument();
     };
     const printing::ScribeOutcome out = run(j);
@@ -281,14 +322,18 @@ TEST_F(Transcription, CancelWhileThePdfIsWrittenKeepsAnExistingPdf)
     EXPECT_TRUE(out.result.ok);
     EXPECT_EQ(out.documentsSent, 0);
     EXPECT_EQ(yieldsWhileWritten, 1);
-    EXPECT_EQ(QDir(folder).entryList({"*.PDF", ".*"}, QDir::Files | QDir::Hidden), QStringList({"blast.PDF"}));
+    EXPECT_EQ(QDir(folder).entryList({"*.PDF", ".*"}, QDir::Files | QDir::Hidden),
+              QStringList({"blast.PDF"}));
     QFile f(pdf);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("old report"));
 }
 
 // Twips of the printable area to pixels of a page rendered at 72 dpi.
-int px(double twips) { return int(std::lround((567 + twips) / 20)); }
+int px(double twips)
+{
+    return int(std::lround((567 + twips) / 20));
+}
 
 TEST_F(Transcription, PdfPagesHeadTextsAndTraces)
 {
@@ -303,22 +348,26 @@ TEST_F(Transcription, PdfPagesHeadTextsAndTraces)
     EXPECT_TRUE(destinations.previewed.empty());
     EXPECT_EQ(pdfcheck::info(pdf).pages, 2);
     const QString raw = pdfcheck::rawText(pdf);
-    for (const char *t : {"Waveform / BarGraph Transcription Report", "Page 1", "Page 2", "Company: Quarry Co",
-                          "Location: East Pit", "Operator: J. Smith", "line words",
-                          "Seismic Scale (variable) Time Lines @ trigger = 0, 1 sec. Intervals", "EV013.VXZ",
-                          "Version 1.2.3"})
+    for (const char *t :
+         {"Waveform / BarGraph Transcription Report", "Page 1", "Page 2", "Company: Quarry Co",
+          "Location: East Pit", "Operator: J. Smith", "line words",
+          "Seismic Scale (variable) Time Lines @ trigger = 0, 1 sec. Intervals", "EV013.VXZ",
+          "Version 1.2.3"})
         EXPECT_TRUE(raw.contains(QString::fromLatin1(t))) << t;
 
     // The title is centred; "Page" sits at 0.85 W.
     const ScribeArea a{recorded().PrintWidth() * 0.95, recorded().PrintHeight() * 0.9};
     double titleLeft = 0, titleRight = 0;
     for (const pdfcheck::Word &w : pdfcheck::words(pdf)) {
-        if (w.page != 0) continue;
+        if (w.page != 0)
+            continue;
         if (w.text == "Page") {
             EXPECT_NEAR(w.xMin, (567 + 0.85 * a.W) / 20, 2);
         }
-        if (w.text == "Waveform") titleLeft = w.xMin;
-        if (w.text == "Report" && w.yMin < 100) titleRight = w.xMax;
+        if (w.text == "Waveform")
+            titleLeft = w.xMin;
+        if (w.text == "Report" && w.yMin < 100)
+            titleRight = w.xMax;
     }
     // Centred by the width with "(" and ")": half a pair of 20-point
     // parentheses (about 7 pt) left of the middle.
@@ -332,9 +381,13 @@ TEST_F(Transcription, PdfPagesHeadTextsAndTraces)
     for (int y = px(0.3 * a.H); y < page2.height(); ++y)
         for (int x = 0; x < page2.width(); ++x) {
             const QColor c = page2.pixelColor(x, y);
-            if (std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) < 60) continue;
+            if (std::max({c.red(), c.green(), c.blue()}) -
+                    std::min({c.red(), c.green(), c.blue()}) <
+                60)
+                continue;
             ++coloured;
-            if (x < px(slot.x0) - 1 || x > px(slot.x1) + 1 || y > px(slot.y0 + 0.2 * a.H)) ++outside;
+            if (x < px(slot.x0) - 1 || x > px(slot.x1) + 1 || y > px(slot.y0 + 0.2 * a.H))
+                ++outside;
         }
     EXPECT_GT(coloured, 50);
     EXPECT_EQ(outside, 0);
@@ -343,7 +396,8 @@ TEST_F(Transcription, PdfPagesHeadTextsAndTraces)
     for (int y = px(0.04 * a.H); y < px(0.07 * a.H); ++y)
         for (int x = 0; x < page1.width(); ++x) {
             const QColor c = page1.pixelColor(x, y);
-            if (c.blue() > 80 && c.red() < 60 && c.green() < 60) ++blueTitle;
+            if (c.blue() > 80 && c.red() < 60 && c.green() < 60)
+                ++blueTitle;
         }
     EXPECT_GT(blueTitle, 20);
 }
@@ -360,8 +414,12 @@ TEST_F(Transcription, ColourOffDrawsBlackTracesAndTitle)
     for (int y = 0; y < page.height(); ++y)
         for (int x = 0; x < page.width(); ++x) {
             const QColor c = page.pixelColor(x, y);
-            if (std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) > 60) ++coloured;
-            if (c.lightness() < 100) ++dark;
+            if (std::max({c.red(), c.green(), c.blue()}) -
+                    std::min({c.red(), c.green(), c.blue()}) >
+                60)
+                ++coloured;
+            if (c.lightness() < 100)
+                ++dark;
         }
     EXPECT_EQ(coloured, 0);
     EXPECT_GT(dark, 200);
@@ -369,7 +427,9 @@ TEST_F(Transcription, ColourOffDrawsBlackTracesAndTitle)
 
 TEST_F(Transcription, BarStripsGroupTheirIntervals)
 {
-    struct Case { int intervals, bars; } cases[] = {{174, 174}, {350, 117}};
+    struct Case {
+        int intervals, bars;
+    } cases[] = {{174, 174}, {350, 117}};
     for (const Case &c : cases) {
         names.clear();
         marks.clear();
@@ -380,9 +440,13 @@ TEST_F(Transcription, BarStripsGroupTheirIntervals)
         ASSERT_EQ(out.strips, 1);
         ASSERT_EQ(common::Event_Header.Bar_Count, c.intervals);
         int filled = 0;
-        for (const draw::BoxOp &b : recorded().page(0).boxes()) filled += b.state.fillStyle == 0 ? 1 : 0;
-        EXPECT_EQ(filled, 2 * c.bars) << c.intervals;  // a seismic and an air bar each (the one-unit box is an outline)
-        EXPECT_NE(findText(recorded().page(0).texts(), QStringLiteral("End Time: ") + common::Event_Header.End_Time), nullptr);
+        for (const draw::BoxOp &b : recorded().page(0).boxes())
+            filled += b.state.fillStyle == 0 ? 1 : 0;
+        EXPECT_EQ(filled, 2 * c.bars)
+            << c.intervals; // a seismic and an air bar each (the one-unit box is an outline)
+        EXPECT_NE(findText(recorded().page(0).texts(),
+                           QStringLiteral("End Time: ") + common::Event_Header.End_Time),
+                  nullptr);
     }
 }
 
@@ -390,8 +454,12 @@ TEST_F(Transcription, BarStripsGroupTheirIntervals)
 TEST_F(Transcription, PrintModeSetsOrientationAndArea)
 {
     putWaves(1);
-    struct Case { const char *mode; int orientation; double w, h; } cases[] = {
-        {"Portrait", print::OrientationPortrait, 0.95, 0.9}, {"Landscape", print::OrientationLandscape, 0.9, 0.95}};
+    struct Case {
+        const char *mode;
+        int orientation;
+        double w, h;
+    } cases[] = {{"Portrait", print::OrientationPortrait, 0.95, 0.9},
+                 {"Landscape", print::OrientationLandscape, 0.9, 0.95}};
     for (const Case &c : cases) {
         marks = {QStringLiteral("X")};
         common::Settings_Cache.Print_Mode = QString::fromLatin1(c.mode);
@@ -423,11 +491,13 @@ TEST_F(Transcription, TimeTicksStartAtTheTrigger)
     const printing::ScribeSlot slot = printing::scribeSlot(0, a);
     std::vector<double> ticks;
     for (const draw::LineOp &l : recorded().page(0).lines())
-        if (l.x1 == l.x2 && std::abs(l.y1 - (slot.y0 + 0.14 * a.H)) < 1 && std::abs(l.y2 - l.y1 - 0.005 * a.H) < 1)
+        if (l.x1 == l.x2 && std::abs(l.y1 - (slot.y0 + 0.14 * a.H)) < 1 &&
+            std::abs(l.y2 - l.y1 - 0.005 * a.H) < 1)
             ticks.push_back(l.x1);
     ASSERT_EQ(ticks.size(), 4u);
     const double width = slot.x1 - slot.x0;
-    for (int t = 0; t < 4; ++t) EXPECT_NEAR(ticks[size_t(t)], slot.x0 + width * t / 3, 1) << t;
+    for (int t = 0; t < 4; ++t)
+        EXPECT_NEAR(ticks[size_t(t)], slot.x0 + width * t / 3, 1) << t;
 }
 
 TEST_F(Transcription, AccelerationEventKeepsTheReadersScaleInFixedMode)
@@ -441,18 +511,25 @@ TEST_F(Transcription, AccelerationEventKeepsTheReadersScaleInFixedMode)
     double accelerationScale = -1;
     j.readEvent = [&] {
         const bool ok = common::Read_VX300_Event() == common::ReadOk;
-        if (common::Current_File.endsWith("ACC.VXZ")) accelerationScale = common::Event_Header.Seismic_Plot_Scale;
+        if (common::Current_File.endsWith("ACC.VXZ"))
+            accelerationScale = common::Event_Header.Seismic_Plot_Scale;
         return ok;
     };
     ASSERT_EQ(run(j).strips, 2);
     const auto texts = recorded().page(0).texts();
     bool accelerationLine = false;
-    for (const draw::TextOp &t : texts) accelerationLine |= t.text.endsWith(" mg (var. scale)");
+    for (const draw::TextOp &t : texts)
+        accelerationLine |= t.text.endsWith(" mg (var. scale)");
     EXPECT_TRUE(accelerationLine);
-    EXPECT_NE(findText(texts, QStringLiteral("Seismic Scale (fixed): 1.000in/s Time Lines @ trigger = 0, 1 sec. Intervals")), nullptr);
+    EXPECT_NE(
+        findText(
+            texts,
+            QStringLiteral(
+                "Seismic Scale (fixed): 1.000in/s Time Lines @ trigger = 0, 1 sec. Intervals")),
+        nullptr);
     // The acceleration event, read last, keeps the scale its read gave.
     EXPECT_GT(accelerationScale, 0);
     EXPECT_EQ(common::Event_Header.Seismic_Plot_Scale, accelerationScale);
 }
 
-}  // namespace
+} // namespace

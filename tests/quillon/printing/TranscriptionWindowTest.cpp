@@ -10,9 +10,9 @@
 
 #include "common/Texts.h"
 #include "platform/print/ui/PreviewWindow.h"
-#include "tests/quillon/printing/ShownPreviews.h"
 #include "platform/print/ui/PrinterSetup.h"
 #include "tests/platform/print/PdfReadBack.h"
+#include "tests/quillon/printing/ShownPreviews.h"
 #include "tests/support/DialogCheck.h"
 
 #include <QApplication>
@@ -53,7 +53,8 @@ TEST_F(TranscriptionWindow, PrinterRouteSendsEachFullPageAsAJobOfItsOwn)
         EXPECT_EQ(pdfcheck::info(pdf).pages, 1);
         EXPECT_TRUE(pdfcheck::rawText(pdf).contains("Page 1"));
     }
-    EXPECT_TRUE(pdfcheck::rawText(QDir(jobs).filePath("Print-001.pdf")).contains("Company: Quarry Co"));
+    EXPECT_TRUE(
+        pdfcheck::rawText(QDir(jobs).filePath("Print-001.pdf")).contains("Company: Quarry Co"));
     EXPECT_EQ(marks(), QString());
     EXPECT_FALSE(Forms::KRPMultiUse().isVisible());
     EXPECT_TRUE(testsupport::messages().empty());
@@ -67,13 +68,15 @@ TEST_F(TranscriptionWindow, TheTypedHeaderStaysAfterAPreview)
     putMarked(2);
     KRPMultiUse &w = transcription();
     const QStringList typed{"Quarry Co", "North pit", "J. Smith", "Shot 14"};
-    for (int i = 0; i < 4; ++i) w.setHeadText(7 + i, typed[i]);
+    for (int i = 0; i < 4; ++i)
+        w.setHeadText(7 + i, typed[i]);
     w.Command3[1]->click();
     ASSERT_EQ(reporttest::shownPreviews().size(), 1u);
     reporttest::closePreviews();
     EXPECT_FALSE(Forms::KRPMultiUse().isVisible());
     Forms::KRPMultiUse().showInMode(QStringLiteral("Transcribe"));
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(Forms::KRPMultiUse().headText(7 + i), typed[i]) << i;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(Forms::KRPMultiUse().headText(7 + i), typed[i]) << i;
 }
 
 // The PDF answers: a plain name writes <folder>/<name>.PDF and shows no
@@ -89,7 +92,8 @@ TEST_F(TranscriptionWindow, PdfPromptAnswersAndTheRunsAfterThem)
     EXPECT_EQ(pdfcheck::info(pdf).pages, 1);
     EXPECT_TRUE(reporttest::shownPreviews().empty());
     ASSERT_FALSE(testsupport::messages().empty());
-    EXPECT_TRUE(testsupport::messages().front().text.startsWith(common::LoadResString(1409) + ": "));
+    EXPECT_TRUE(
+        testsupport::messages().front().text.startsWith(common::LoadResString(1409) + ": "));
     EXPECT_EQ(testsupport::messages().front().title, common::LoadResString(1041) + "?");
     EXPECT_TRUE(Forms::KRPMultiUse().Scribe_PDF_Name.isEmpty());
     const QDateTime written = QFileInfo(pdf).lastModified();
@@ -97,7 +101,8 @@ TEST_F(TranscriptionWindow, PdfPromptAnswersAndTheRunsAfterThem)
     markAll(Forms::KRPPresentVX300());
     transcription().Command3[1]->click();
     ASSERT_EQ(reporttest::shownPreviews().size(), 1u);
-    EXPECT_EQ(reporttest::shownPreviews()[0]->document().preview.Caption, QStringLiteral("Previewing Transcribed Event(s)"));
+    EXPECT_EQ(reporttest::shownPreviews()[0]->document().preview.Caption,
+              QStringLiteral("Previewing Transcribed Event(s)"));
     EXPECT_TRUE(reporttest::shownPreviews()[0]->isMaximized());
     EXPECT_EQ(QFileInfo(pdf).lastModified(), written);
     EXPECT_EQ(QDir(folder).entryList({"*.PDF"}), QStringList({"blast.PDF"}));
@@ -131,7 +136,8 @@ TEST_F(TranscriptionWindow, CancelDuringAWaveformStripOutputsNothing)
     int last = 0;
     QObject::connect(m.MUPB, &QProgressBar::valueChanged, &m, [&m, &last](int v) {
         last = v;
-        if (v == 60) m.Command3[0]->click();
+        if (v == 60)
+            m.Command3[0]->click();
     });
     m.Command3[2]->click();
     EXPECT_EQ(last, 60);
@@ -160,7 +166,8 @@ TEST_F(TranscriptionWindow, CancelWhileThePdfIsWrittenKeepsTheOldFile)
         bool eventFilter(QObject *, QEvent *e) override
         {
             if (e->type() == QEvent::Hide)
-                QMetaObject::invokeMethod(window->Command3[0], &QPushButton::click, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(window->Command3[0], &QPushButton::click,
+                                          Qt::QueuedConnection);
             return false;
         }
     } cancel;
@@ -169,16 +176,18 @@ TEST_F(TranscriptionWindow, CancelWhileThePdfIsWrittenKeepsTheOldFile)
     bar->installEventFilter(&cancel);
     testsupport::answerText(QStringLiteral("blast"));
     m.Command3[3]->click();
-    if (bar) bar->removeEventFilter(&cancel);
+    if (bar)
+        bar->removeEventFilter(&cancel);
     EXPECT_TRUE(m.Scribe_Abort);
-    EXPECT_EQ(QDir(folder).entryList({"*.PDF", ".*"}, QDir::Files | QDir::Hidden), QStringList({"blast.PDF"}));
+    EXPECT_EQ(QDir(folder).entryList({"*.PDF", ".*"}, QDir::Files | QDir::Hidden),
+              QStringList({"blast.PDF"}));
     QFile f(pdf);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("old report"));
-    EXPECT_EQ(testsupport::messages().size(), 1u);  // the prompt alone
+    EXPECT_EQ(testsupport::messages().size(), 1u); // the prompt alone
     EXPECT_TRUE(reporttest::shownPreviews().empty());
     EXPECT_EQ(marks(), QString());
     EXPECT_FALSE(m.isVisible());
 }
 
-}  // namespace
+} // namespace

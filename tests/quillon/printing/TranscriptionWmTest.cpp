@@ -22,9 +22,11 @@ protected:
     void SetUp() override
     {
         StartupTest::SetUp();
-        if (IsSkipped()) return;
+        if (IsSkipped())
+            return;
         QString error;
-        ASSERT_TRUE(startup::createConfigDatabase(startup::configDatabasePath(), &error)) << error.toStdString();
+        ASSERT_TRUE(startup::createConfigDatabase(startup::configDatabasePath(), &error))
+            << error.toStdString();
     }
     void TearDown() override
     {
@@ -38,26 +40,28 @@ TEST_F(TranscriptionOnWindowManager, TheHeaderBoxesShowATypedCompanyWholeInEvery
 {
     ASSERT_TRUE(testsupport::onWindowManager());
     const QString company = QStringLiteral("North Quarry Co");
-    for (common::Language language : {common::Language::English, common::Language::German, common::Language::French,
-                                      common::Language::Italian, common::Language::Spanish}) {
+    for (common::Language language :
+         {common::Language::English, common::Language::German, common::Language::French,
+          common::Language::Italian, common::Language::Spanish}) {
         SCOPED_TRACE(int(language));
         common::setTableLanguage(language);
-        KRPMultiUse& w = Forms::KRPMultiUse();
+        KRPMultiUse &w = Forms::KRPMultiUse();
         w.showInMode(QStringLiteral("Transcribe"));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, 5000));
         ASSERT_TRUE(QTest::qWaitFor([&w] { return !w.frameMargins().isNull(); }, 3000));
         QTest::qWait(200);
-        EXPECT_NEAR(w.Height(), 5400, 15);  // the mode's height, frame included
-        for (int box : {7, 8, 9}) {  // company, location, operator
-            auto* edit = qobject_cast<QLineEdit*>(w.txtNewHead[std::size_t(box)].data());
+        EXPECT_NEAR(w.Height(), 5400, 15); // the mode's height, frame included
+        for (int box : {7, 8, 9}) {        // company, location, operator
+            auto *edit = qobject_cast<QLineEdit *>(w.txtNewHead[std::size_t(box)].data());
             ASSERT_NE(edit, nullptr);
             edit->setText(company);
             // The text's width plus the box's frame and inner margins.
             const int needed = QFontMetrics(edit->font()).horizontalAdvance(company) + 12;
-            EXPECT_GE(edit->width(), needed) << "box " << box << " is " << edit->width() << " px wide";
+            EXPECT_GE(edit->width(), needed)
+                << "box " << box << " is " << edit->width() << " px wide";
         }
         ui::unload<KRPMultiUse>();
     }
 }
 
-}  // namespace
+} // namespace

@@ -9,7 +9,10 @@ using namespace startuptest;
 
 namespace {
 
-QString text(const char *statement) { return scalar(QString::fromUtf8(statement)).toString(); }
+QString text(const char *statement)
+{
+    return scalar(QString::fromUtf8(statement)).toString();
+}
 
 class ConfigDatabaseTest : public StartupTest {};
 
@@ -18,10 +21,12 @@ TEST_F(ConfigDatabaseTest, MissingFileIsCreatedWithTheWholeSchema)
     QString error;
     ASSERT_TRUE(startup::Check_DB(&error)) << error.toStdString();
     const QString path = startup::configDatabasePath();
-    EXPECT_EQ(QFileInfo(path).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+    EXPECT_EQ(QFileInfo(path).permissions() & (QFile::ReadGroup | QFile::ReadOther),
+              QFile::Permissions());
 
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Configuration")).toInt(), 1);
-    EXPECT_TRUE(scalar(QStringLiteral("SELECT DLang FROM Configuration")).isNull());  // asks on first run
+    EXPECT_TRUE(
+        scalar(QStringLiteral("SELECT DLang FROM Configuration")).isNull()); // asks on first run
     EXPECT_EQ(text("SELECT VXType FROM Configuration"), "VX300");
     EXPECT_EQ(text("SELECT optionEV FROM Configuration"), "1");
     EXPECT_EQ(text("SELECT \"Customer Name\" FROM Configuration"), "Vexal Dizudivizede");
@@ -30,13 +35,16 @@ TEST_F(ConfigDatabaseTest, MissingFileIsCreatedWithTheWholeSchema)
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Network")).toInt(), 1);
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM \"KRP AddressBook\"")).toInt(), 0);
     for (const char *field : {"Company", "Location", "PhoneNumber", "GraphNet"})
-        EXPECT_FALSE(scalar(QStringLiteral("SELECT count(\"%1\") FROM \"KRP AddressBook\"").arg(field)).isNull())
+        EXPECT_FALSE(
+            scalar(QStringLiteral("SELECT count(\"%1\") FROM \"KRP AddressBook\"").arg(field))
+                .isNull())
             << field;
     EXPECT_FALSE(QFile::exists(path + ".new"));
 
     // A second start changes nothing.
-    const QString before = text("SELECT group_concat(quote(comType) || quote(Graphs) || quote(optionEV) || "
-                                "quote(\"Print Mode\") || quote(DisplayTime)) FROM Configuration");
+    const QString before =
+        text("SELECT group_concat(quote(comType) || quote(Graphs) || quote(optionEV) || "
+             "quote(\"Print Mode\") || quote(DisplayTime)) FROM Configuration");
     ASSERT_TRUE(startup::Check_DB(&error)) << error.toStdString();
     EXPECT_EQ(text("SELECT group_concat(quote(comType) || quote(Graphs) || quote(optionEV) || "
                    "quote(\"Print Mode\") || quote(DisplayTime)) FROM Configuration"),
@@ -51,24 +59,35 @@ TEST_F(ConfigDatabaseTest, OldFileGetsEveryMissingTableAndFieldAndKeepsItsRows)
     ASSERT_TRUE(startup::Check_DB(&error)) << error.toStdString();
 
     // Values already stored stay as they were.
-    EXPECT_EQ(text("SELECT comType || comPort || comSpeed || Units || VXType || Terminal || DLang || TDelay || "
+    EXPECT_EQ(text("SELECT comType || comPort || comSpeed || Units || VXType || Terminal || DLang "
+                   "|| TDelay || "
                    "CDelay || DDD FROM Configuration"),
               "Modem319200MMVX300ONFrench202/data");
     // Added columns carry their defaults in the row.
     const std::pair<const char *, const char *> defaults[] = {
-        {"Customer Name", "Vexal Dizudivizede"}, {"Customer Phone", startup::DefaultCustomerPhone},
-        {"Print Mode", "Portrait"}, {"FreqPlot", "USBM RI 8507"}, {"Color", "Y"}, {"Print_VS", "Y"},
-        {"RedialNum", "3"}, {"RedialMin", "5"}, {"FilePath", "YY"}, {"DisplayTime", "0"},
+        {"Customer Name", "Vexal Dizudivizede"},
+        {"Customer Phone", startup::DefaultCustomerPhone},
+        {"Print Mode", "Portrait"},
+        {"FreqPlot", "USBM RI 8507"},
+        {"Color", "Y"},
+        {"Print_VS", "Y"},
+        {"RedialNum", "3"},
+        {"RedialMin", "5"},
+        {"FilePath", "YY"},
+        {"DisplayTime", "0"},
     };
     for (const auto &[field, value] : defaults)
-        EXPECT_EQ(scalar(QStringLiteral("SELECT \"%1\" FROM Configuration").arg(field)).toString(), value) << field;
+        EXPECT_EQ(scalar(QStringLiteral("SELECT \"%1\" FROM Configuration").arg(field)).toString(),
+                  value)
+            << field;
     // The one-time migration of the display flags.
     EXPECT_EQ(text("SELECT Graphs FROM Configuration"), "NSS");
     EXPECT_EQ(text("SELECT optionEV FROM Configuration"), "1");
     // Address book: numbers copied into the new column, every entry no gateway.
-    EXPECT_EQ(text("SELECT group_concat(Company || ':' || PhoneNumber || ':' || GraphNet, ';') FROM "
-                   "\"KRP AddressBook\""),
-              "Quarry A:5551234:0;Quarry B:5559876:0");
+    EXPECT_EQ(
+        text("SELECT group_concat(Company || ':' || PhoneNumber || ':' || GraphNet, ';') FROM "
+             "\"KRP AddressBook\""),
+        "Quarry A:5551234:0;Quarry B:5559876:0");
     EXPECT_EQ(text("SELECT NKeyPhone || '/' || NSerial FROM Network"), "NONE/NONE");
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Headers")).toInt(), 0);
 
@@ -85,7 +104,8 @@ TEST_F(ConfigDatabaseTest, OldFileGetsEveryMissingTableAndFieldAndKeepsItsRows)
     sql(QStringLiteral("DELETE FROM Network"));
     sql(QStringLiteral("UPDATE Configuration SET Graphs = 'SSS'"));
     ASSERT_TRUE(startup::Check_DB(&error)) << error.toStdString();
-    EXPECT_EQ(text("SELECT group_concat(PhoneNumber, ';') FROM \"KRP AddressBook\""), "5551234;5559876");
+    EXPECT_EQ(text("SELECT group_concat(PhoneNumber, ';') FROM \"KRP AddressBook\""),
+              "5551234;5559876");
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Network")).toInt(), 0);
     EXPECT_EQ(text("SELECT Graphs FROM Configuration"), "SSS");
 }
@@ -111,16 +131,18 @@ TEST_F(ConfigDatabaseTest, DisplayFlagMigrationRunsOnlyWhileOptionIsZero)
         QVariant optionAfter;
     };
     const Case cases[] = {
-        {0, "SSS", "NSS", 1},  {0, "", "N", 1},  {0, "SSSS", "NSS", 1}, {0, QVariant(), "N", 1},
-        {1, "SSS", "SSS", 1},  {QVariant(), "SSS", "SSS", QVariant()},
+        {0, "SSS", "NSS", 1},    {0, "", "N", 1},      {0, "SSSS", "NSS", 1},
+        {0, QVariant(), "N", 1}, {1, "SSS", "SSS", 1}, {QVariant(), "SSS", "SSS", QVariant()},
     };
     for (const Case &c : cases) {
         emptyFolder(platform::fs::Paths::programFolder());
         makeOldDatabase(QString(), c.optionEV);
         sql(QStringLiteral("UPDATE Configuration SET Graphs = ?"), {c.graphs});
         ASSERT_TRUE(startup::Check_DB());
-        EXPECT_EQ(text("SELECT Graphs FROM Configuration"), c.graphsAfter) << c.graphs.toString().toStdString();
-        EXPECT_EQ(scalar(QStringLiteral("SELECT optionEV FROM Configuration")).toString(), c.optionAfter.toString());
+        EXPECT_EQ(text("SELECT Graphs FROM Configuration"), c.graphsAfter)
+            << c.graphs.toString().toStdString();
+        EXPECT_EQ(scalar(QStringLiteral("SELECT optionEV FROM Configuration")).toString(),
+                  c.optionAfter.toString());
     }
 }
 
@@ -130,7 +152,8 @@ TEST_F(ConfigDatabaseTest, EmptyAddressBookGetsTheColumnAndNoRows)
     sql(QStringLiteral("DELETE FROM \"KRP AddressBook\""));
     ASSERT_TRUE(startup::Check_DB());
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM \"KRP AddressBook\"")).toInt(), 0);
-    EXPECT_FALSE(scalar(QStringLiteral("SELECT count(PhoneNumber) FROM \"KRP AddressBook\"")).isNull());
+    EXPECT_FALSE(
+        scalar(QStringLiteral("SELECT count(PhoneNumber) FROM \"KRP AddressBook\"")).isNull());
 }
 
 TEST_F(ConfigDatabaseTest, FailuresThatStopStartUpNameTheFile)
@@ -150,9 +173,12 @@ TEST_F(ConfigDatabaseTest, FailuresThatStopStartUpNameTheFile)
          },
          "The configuration database cannot be"},
         {"no configuration table",
-         [] { sql(QStringLiteral("CREATE TABLE \"KRP AddressBook\" (Company TEXT, Location TEXT)")); },
+         [] {
+             sql(QStringLiteral("CREATE TABLE \"KRP AddressBook\" (Company TEXT, Location TEXT)"));
+         },
          "no table Configuration"},
-        {"no address book", [] {
+        {"no address book",
+         [] {
              makeOldDatabase();
              sql(QStringLiteral("DROP TABLE \"KRP AddressBook\""));
          },
@@ -170,8 +196,10 @@ TEST_F(ConfigDatabaseTest, FailuresThatStopStartUpNameTheFile)
         c.make();
         QString error;
         EXPECT_FALSE(startup::Check_DB(&error)) << c.name;
-        EXPECT_TRUE(error.contains(startup::configDatabasePath())) << c.name << ": " << error.toStdString();
-        EXPECT_TRUE(error.contains(QString::fromUtf8(c.mentions))) << c.name << ": " << error.toStdString();
+        EXPECT_TRUE(error.contains(startup::configDatabasePath()))
+            << c.name << ": " << error.toStdString();
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.mentions)))
+            << c.name << ": " << error.toStdString();
     }
 }
 
@@ -179,7 +207,8 @@ TEST_F(ConfigDatabaseTest, WriteConfigurationIsAllOrNothing)
 {
     ASSERT_TRUE(startup::Check_DB());
     QString error;
-    EXPECT_TRUE(startup::writeConfiguration({{"DLang", "Italian"}, {"Print Mode", "Landscape"}}, &error));
+    EXPECT_TRUE(
+        startup::writeConfiguration({{"DLang", "Italian"}, {"Print Mode", "Landscape"}}, &error));
     EXPECT_EQ(text("SELECT DLang || \"Print Mode\" FROM Configuration"), "ItalianLandscape");
     EXPECT_FALSE(startup::writeConfiguration({{"DLang", "German"}, {"NoSuchField", "x"}}, &error));
     EXPECT_TRUE(error.contains("NoSuchField"));

@@ -42,7 +42,8 @@ TEST_F(GetDefaultsTest, StoredLanguageOfAnyTextIsNotAskedAgain)
 
 TEST_F(GetDefaultsTest, RepairsOnlyAFilterTypeThatIsNotANumber)
 {
-    const std::pair<const char *, const char *> cases[] = {{"", "0"}, {"abc", "0"}, {"3", "3"}, {" 2 ", " 2 "}};
+    const std::pair<const char *, const char *> cases[] = {
+        {"", "0"}, {"abc", "0"}, {"3", "3"}, {" 2 ", " 2 "}};
     for (const auto &[stored, after] : cases) {
         saveSetting("FilterT", QString::fromUtf8(stored));
         ASSERT_TRUE(startup::Get_Defaults({}));
@@ -57,7 +58,7 @@ TEST_F(GetDefaultsTest, ValuesAreHeldAsTheDatabaseGivesThem)
     sql(QStringLiteral("UPDATE Configuration SET RedialNum = 7, DisplayTime = 1, TDelay = NULL"));
     saveSetting("Folder", QStringLiteral("D:\\Blasts\\North"));
     ASSERT_TRUE(startup::Get_Defaults({}));
-    EXPECT_EQ(Settings_Cache.RedialNum, "7");  // a number, held as its decimal text
+    EXPECT_EQ(Settings_Cache.RedialNum, "7"); // a number, held as its decimal text
     EXPECT_TRUE(Settings_Cache.DisplayTime);
     EXPECT_TRUE(Settings_Cache.TDelay.isNull());
     EXPECT_EQ(Settings_Cache.Folder, "D:\\Blasts\\North");
@@ -68,8 +69,9 @@ TEST_F(GetDefaultsTest, ValuesAreHeldAsTheDatabaseGivesThem)
 TEST_F(GetDefaultsTest, MissingLaterFieldsStayEmptyWhileMissingCoreFieldsStop)
 {
     // Without VXType and DLang: those read empty (not null), so no question.
-    sql(QStringLiteral("CREATE TABLE Configuration (comType TEXT, comPort TEXT, comSpeed TEXT, optionEV INTEGER, "
-                       "Units TEXT, Graphs TEXT)"));
+    sql(QStringLiteral(
+        "CREATE TABLE Configuration (comType TEXT, comPort TEXT, comSpeed TEXT, optionEV INTEGER, "
+        "Units TEXT, Graphs TEXT)"));
     sql(QStringLiteral("INSERT INTO Configuration VALUES ('Serial', '1', '9600', 1, 'IN', 'NNN')"));
     sql(QStringLiteral("CREATE TABLE \"KRP AddressBook\" (Company TEXT, Location TEXT)"));
     int asked = 0;
@@ -81,8 +83,9 @@ TEST_F(GetDefaultsTest, MissingLaterFieldsStayEmptyWhileMissingCoreFieldsStop)
     EXPECT_EQ(Settings_Cache.comSpeed, "9600");
 
     emptyFolder(platform::fs::Paths::programFolder());
-    sql(QStringLiteral("CREATE TABLE Configuration (comType TEXT, comPort TEXT, comSpeed TEXT, optionEV INTEGER, "
-                       "Graphs TEXT)"));
+    sql(QStringLiteral(
+        "CREATE TABLE Configuration (comType TEXT, comPort TEXT, comSpeed TEXT, optionEV INTEGER, "
+        "Graphs TEXT)"));
     sql(QStringLiteral("INSERT INTO Configuration VALUES ('Serial', '1', '9600', 1, 'NNN')"));
     sql(QStringLiteral("CREATE TABLE \"KRP AddressBook\" (Company TEXT, Location TEXT)"));
     QString error;
@@ -99,7 +102,8 @@ TEST_F(GetDefaultsTest, EmptyConfigurationTableStops)
     EXPECT_FALSE(startup::Get_Defaults({}, &error));
     EXPECT_TRUE(error.contains("holds no row")) << error.toStdString();
     // The columns were still added.
-    EXPECT_FALSE(scalar(QStringLiteral("SELECT count(\"Customer Name\") FROM Configuration")).isNull());
+    EXPECT_FALSE(
+        scalar(QStringLiteral("SELECT count(\"Customer Name\") FROM Configuration")).isNull());
 }
 
 } // namespace

@@ -39,10 +39,10 @@ TEST_F(KRPProgressBarTest, AbortChangesOnlyTheCaptionAndTheLabel)
     EXPECT_EQ(w.PGText->text(), "Aborted. Finishing last command.");
     EXPECT_TRUE(w.abortRequested());
     EXPECT_EQ(w.pb->value(), 40);
-    EXPECT_TRUE(w.isVisible());  // the job hides it, not the button
-    EXPECT_EQ(common::Abort_Flag, "No");  // the link's flag is not the window's
+    EXPECT_TRUE(w.isVisible());          // the job hides it, not the button
+    EXPECT_EQ(common::Abort_Flag, "No"); // the link's flag is not the window's
 
-    w.Command1->click();  // a second click while the stop is pending
+    w.Command1->click(); // a second click while the stop is pending
     EXPECT_EQ(w.Command1->text(), "Aborting......");
     EXPECT_EQ(w.PGText->text(), "Aborted. Finishing last command.");
 }
@@ -74,7 +74,7 @@ TEST_F(KRPProgressBarTest, JobEndsAtItsNextTestAfterThePress)
         w.setProgress(QStringLiteral("Step %1").arg(step), step * 10);
         ++stepsDone;
         if (step == 4)
-            w.Command1->click();  // the user presses during step 4
+            w.Command1->click(); // the user presses during step 4
     }
     w.Hide();
     EXPECT_EQ(stepsDone, 4);

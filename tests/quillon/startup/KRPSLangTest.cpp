@@ -7,9 +7,9 @@
 
 #include "tests/support/QtTestSupport.h"
 
-#include <QPushButton>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QtTest/QTest>
 
@@ -39,17 +39,20 @@ TEST_F(KRPSLangTest, EachChoiceStoresItsLanguageName)
     EXPECT_TRUE(w.KRPEnglish->isChecked());
     EXPECT_TRUE(w.Command1->text().isEmpty());
 
-    w.Command1_Click();  // nothing changed
+    w.Command1_Click(); // nothing changed
     EXPECT_EQ(common::Settings_Cache.DLang, "English");
     EXPECT_EQ(scalar(QStringLiteral("SELECT DLang FROM Configuration")).toString(), "English");
 
-    const std::pair<QRadioButton *, const char *> choices[] = {
-        {w.KRPSpanish, "Spanish"}, {w.KRPGerman, "German"}, {w.KRPItalian, "Italian"}, {w.KRPFrench, "French"}};
+    const std::pair<QRadioButton *, const char *> choices[] = {{w.KRPSpanish, "Spanish"},
+                                                               {w.KRPGerman, "German"},
+                                                               {w.KRPItalian, "Italian"},
+                                                               {w.KRPFrench, "French"}};
     for (const auto &[button, stored] : choices) {
         button->click();
         w.Command1_Click();
         EXPECT_EQ(common::Settings_Cache.DLang, QString::fromUtf8(stored));
-        EXPECT_EQ(scalar(QStringLiteral("SELECT DLang FROM Configuration")).toString(), QString::fromUtf8(stored));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT DLang FROM Configuration")).toString(),
+                  QString::fromUtf8(stored));
     }
 }
 
@@ -75,7 +78,7 @@ TEST_F(KRPSLangTest, AsksItsQuestionShowsItsTitleAndEnterConfirms)
     EXPECT_FALSE(w.Question->isHidden());
     EXPECT_GT(w.width(), QFontMetrics(w.font()).horizontalAdvance(w.windowTitle()) + 100);
     w.KRPGerman->click();
-    QTest::keyClick(w.KRPGerman, Qt::Key_Return);  // the chosen option has the focus
+    QTest::keyClick(w.KRPGerman, Qt::Key_Return); // the chosen option has the focus
     EXPECT_EQ(common::Settings_Cache.DLang, "German");
     EXPECT_FALSE(w.isVisible());
 }

@@ -30,7 +30,10 @@ using namespace startuptest;
 
 namespace {
 
-QString readAll(const QString &path) { return QString::fromUtf8(testbytes::fileBytes(path)); }
+QString readAll(const QString &path)
+{
+    return QString::fromUtf8(testbytes::fileBytes(path));
+}
 
 using testbytes::writeBytes;
 
@@ -90,12 +93,14 @@ TEST_F(KRPSplashTest, FirstStartOnAnEmptyRoot)
     EXPECT_TRUE(QFileInfo(platform::fs::Paths::workFolder()).isDir());
     EXPECT_TRUE(QFile::exists(startup::configDatabasePath()));
     // The standards database beside it, with the shipped standards.
-    const QString standards = QFileInfo(startup::configDatabasePath()).dir().filePath("KRPBOMI.mdb");
+    const QString standards =
+        QFileInfo(startup::configDatabasePath()).dir().filePath("KRPBOMI.mdb");
     ASSERT_TRUE(QFile::exists(standards));
     {
         platform::db::Database db;
         ASSERT_TRUE(db.open(standards, false));
-        EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM BOMTITLES WHERE BOMSTAND = 'USBM RI 8507'").toInt(), 1);
+        EXPECT_EQ(
+            db.scalar("SELECT COUNT(*) FROM BOMTITLES WHERE BOMSTAND = 'USBM RI 8507'").toInt(), 1);
     }
     EXPECT_EQ(common::Settings_Cache.DLang, "English");
     EXPECT_EQ(scalar(QStringLiteral("SELECT DLang FROM Configuration")).toString(), "English");
@@ -114,8 +119,11 @@ TEST_F(KRPSplashTest, FirstStartOnAnEmptyRoot)
     EXPECT_TRUE(s.isVisible());
 
     // The work folder and what the start put into it are the user's alone.
-    const auto mode = [](const QString &path) { return int(QFileInfo(path).permissions() & 0x7777); };
-    const int ownerRW = int(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
+    const auto mode = [](const QString &path) {
+        return int(QFileInfo(path).permissions() & 0x7777);
+    };
+    const int ownerRW = int(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                            QFileDevice::ReadUser | QFileDevice::WriteUser);
     EXPECT_EQ(mode(platform::fs::Paths::workFolder()),
               ownerRW | int(QFileDevice::ExeOwner | QFileDevice::ExeUser));
     EXPECT_EQ(mode(workFile("VANTADLL.LOG")), ownerRW);
@@ -165,12 +173,12 @@ TEST_F(KRPSplashTest, CountdownHandsOverOnTheFiftyFirstTick)
     ASSERT_EQ(s.startState(), KRPSplash::StartState::Ready);
     testsupport::advanceTimers(100);
     EXPECT_EQ(s.ProgressBar1->value(), 196);
-    testsupport::advanceTimers(4900);  // 50 ticks
+    testsupport::advanceTimers(4900); // 50 ticks
     EXPECT_EQ(startup::Splash_Count, 100);
     EXPECT_EQ(s.ProgressBar1->value(), 0);
     EXPECT_TRUE(s.isLoaded());
     EXPECT_EQ(ui::formIfLoaded<KRPPresentVX300>(), nullptr);
-    testsupport::advanceTimers(100);  // the 51st
+    testsupport::advanceTimers(100); // the 51st
     EXPECT_FALSE(s.isLoaded());
     EXPECT_EQ(s.startState(), KRPSplash::StartState::HandedOver);
     ASSERT_NE(ui::formIfLoaded<KRPPresentVX300>(), nullptr);
@@ -182,7 +190,7 @@ TEST_F(KRPSplashTest, CountdownHandsOverOnTheFiftyFirstTick)
 TEST_F(KRPSplashTest, HandOverWaitsForAnOpenLanguageQuestion)
 {
     answerLanguage("KRPEnglish", [] {
-        testsupport::advanceTimers(8000);  // the countdown runs out while the question is open
+        testsupport::advanceTimers(8000); // the countdown runs out while the question is open
         EXPECT_EQ(startup::Splash_Count, 100);
         EXPECT_EQ(ui::formIfLoaded<KRPPresentVX300>(), nullptr);
         EXPECT_TRUE(ui::formIfLoaded<KRPSplash>()->isLoaded());
@@ -203,13 +211,15 @@ TEST_F(KRPSplashTest, PointerOverTheWindowClosesItAtOnce)
 
     // Over a control: nothing.
     const QPoint overBar = s.ProgressBar1->geometry().center();
-    QMouseEvent onBar(QEvent::MouseMove, overBar, s.mapToGlobal(overBar), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent onBar(QEvent::MouseMove, overBar, s.mapToGlobal(overBar), Qt::NoButton,
+                      Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(&s, &onBar);
     EXPECT_TRUE(s.isLoaded());
 
     const QPoint corner(1, 1);
     ASSERT_EQ(s.childAt(corner), nullptr);
-    QMouseEvent move(QEvent::MouseMove, corner, s.mapToGlobal(corner), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, corner, s.mapToGlobal(corner), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(&s, &move);
     EXPECT_FALSE(s.isLoaded());
     ASSERT_NE(ui::formIfLoaded<KRPPresentVX300>(), nullptr);
@@ -231,7 +241,8 @@ TEST_F(KRPSplashTest, HandOverByModel)
         const char *sqlValue, *shown;
     } unknown[] = {{"'VX120'", "VXType is \"VX120\""}, {"NULL", "VXType holds no value"}};
     for (const auto &c : unknown) {
-        sql(QStringLiteral("UPDATE Configuration SET VXType = %1").arg(QString::fromUtf8(c.sqlValue)));
+        sql(QStringLiteral("UPDATE Configuration SET VXType = %1")
+                .arg(QString::fromUtf8(c.sqlValue)));
         testsupport::answerButton(platform::dialogs::vbOK);
         KRPSplash &s = start();
         testsupport::advanceTimers(5100);
@@ -268,9 +279,11 @@ TEST_F(KRPSplashTest, StoredGeometryIsRestoredForEachWindowState)
     configured("VX300");
     for (const Case &c : cases) {
         platform::settings::DeleteSetting(QStringLiteral("Quillon"), QStringLiteral("Startup"));
-        const std::pair<const char *, const char *> keys[] = {
-            {"WindowState", c.state}, {"WindowHeight", c.height}, {"WindowWidth", c.width},
-            {"WindowTop", c.top}, {"WindowLeft", c.left}};
+        const std::pair<const char *, const char *> keys[] = {{"WindowState", c.state},
+                                                              {"WindowHeight", c.height},
+                                                              {"WindowWidth", c.width},
+                                                              {"WindowTop", c.top},
+                                                              {"WindowLeft", c.left}};
         for (const auto &[key, value] : keys)
             if (value)
                 saveSetting(key, QString::fromUtf8(value));
@@ -298,7 +311,7 @@ TEST_F(KRPSplashTest, StartCloseCyclesKeepTheStoredGeometry)
     struct FrameGuard {
         ~FrameGuard() { ui::Form::setFrameMarginsForTests(std::nullopt); }
     } guard;
-    const QMargins frame(1, 24, 1, 1);  // pixels, 15 twips each
+    const QMargins frame(1, 24, 1, 1); // pixels, 15 twips each
     configured("VX300");
     for (const bool framedLater : {true, false}) {
         SCOPED_TRACE(framedLater ? "framed after showing" : "framed before showing");
@@ -310,14 +323,15 @@ TEST_F(KRPSplashTest, StartCloseCyclesKeepTheStoredGeometry)
         ASSERT_TRUE(startup::saveWindowPlacement(stored));
         for (int cycle = 1; cycle <= 3; ++cycle) {
             SCOPED_TRACE(cycle);
-            ui::Form::setFrameMarginsForTests(framedLater ? std::nullopt : std::optional<QMargins>(frame));
+            ui::Form::setFrameMarginsForTests(framedLater ? std::nullopt
+                                                          : std::optional<QMargins>(frame));
             start().Unload();
             KRPPresentVX300 *b = ui::formIfLoaded<KRPPresentVX300>();
             ASSERT_NE(b, nullptr);
             ui::Form::setFrameMarginsForTests(frame);
             EXPECT_EQ(b->ScaleWidth(), stored.width - 2 * 15);
             EXPECT_EQ(b->ScaleHeight(), stored.height - 25 * 15);
-            b->close();  // the user closes the window
+            b->close(); // the user closes the window
             const startup::WindowPlacement p = startup::readWindowPlacement();
             EXPECT_EQ(p.state, ui::vbNormal);
             EXPECT_EQ(p.width, stored.width);

@@ -10,8 +10,8 @@
 #include "tests/support/QtTestSupport.h"
 
 #include <QApplication>
-#include <QTimer>
 #include <QThread>
+#include <QTimer>
 
 #include <functional>
 
@@ -67,7 +67,8 @@ TEST_F(RunQuillonTest, ModelWithoutAMainWindowEndsWithCode1AfterSayingWhy)
     for (const auto &m : models) {
         SCOPED_TRACE(m.sqlValue);
         configured("VX300");
-        sql(QStringLiteral("UPDATE Configuration SET VXType = %1").arg(QString::fromUtf8(m.sqlValue)));
+        sql(QStringLiteral("UPDATE Configuration SET VXType = %1")
+                .arg(QString::fromUtf8(m.sqlValue)));
         testsupport::answerButton(platform::dialogs::vbOK);
         EXPECT_EQ(run(), 1);
         ASSERT_EQ(testsupport::messages().size(), 1u);

@@ -29,13 +29,15 @@ protected:
     static bool waitForWindow(QProcess &program, const QString &title, int timeoutMs)
     {
         const QStringList search{QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                 QStringLiteral("--name"), QLatin1Char('^') + title + QLatin1Char('$')};
+                                 QStringLiteral("--name"),
+                                 QLatin1Char('^') + title + QLatin1Char('$')};
         QElapsedTimer clock;
         clock.start();
         while (clock.elapsed() < timeoutMs && program.state() == QProcess::Running) {
             QProcess tool;
             tool.start(QStringLiteral("xdotool"), search);
-            if (tool.waitForFinished(5000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0)
+            if (tool.waitForFinished(5000) && tool.exitStatus() == QProcess::NormalExit &&
+                tool.exitCode() == 0)
                 return true;
             program.waitForFinished(100);
         }
@@ -66,7 +68,8 @@ TEST_F(StartProcessTest, StartsCountsDownAndWaitsAtAMessageWhenNoMainWindowIsCon
     p.setProgram(QStringLiteral(QUILLON_PROGRAM));
     p.start();
     ASSERT_TRUE(p.waitForStarted());
-    EXPECT_TRUE(waitForWindow(p, common::LoadResString(1270), 30000)) << "the message does not appear";
+    EXPECT_TRUE(waitForWindow(p, common::LoadResString(1270), 30000))
+        << "the message does not appear";
     EXPECT_EQ(p.state(), QProcess::Running);
     EXPECT_TRUE(QFile::exists(workFile("VANTADLL.LOG")));
     p.kill();

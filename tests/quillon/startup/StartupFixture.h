@@ -3,8 +3,8 @@
 // each case empty root, program and settings folders), and the configuration
 // database helpers the tests share.
 
-#include "quillon/startup/ConfigDatabase.h"
 #include "common/Texts.h"
+#include "quillon/startup/ConfigDatabase.h"
 
 #include "common/SettingsCache.h"
 #include "platform/db/Database.h"
@@ -48,7 +48,8 @@ inline void sql(const QString &statement, const QVariantList &params = {})
     QDir().mkpath(platform::fs::Paths::programFolder());
     platform::db::Database db;
     ASSERT_TRUE(db.open(startup::configDatabasePath(), true)) << db.lastError().toStdString();
-    ASSERT_TRUE(db.execute(statement, params)) << statement.toStdString() << ": " << db.lastError().toStdString();
+    ASSERT_TRUE(db.execute(statement, params))
+        << statement.toStdString() << ": " << db.lastError().toStdString();
 }
 
 inline QVariant scalar(const QString &statement, const QVariantList &params = {})
@@ -63,22 +64,28 @@ inline QVariant scalar(const QString &statement, const QVariantList &params = {}
 inline void configured(const char *vxType)
 {
     ASSERT_TRUE(startup::Check_DB());
-    sql(QStringLiteral("UPDATE Configuration SET DLang = 'English', VXType = ?"), {QString::fromUtf8(vxType)});
+    sql(QStringLiteral("UPDATE Configuration SET DLang = 'English', VXType = ?"),
+        {QString::fromUtf8(vxType)});
 }
 
 // A configuration file of an old release: only the columns every file has,
 // one row, an address book with the old Phone column, no Headers, no Network.
-inline void makeOldDatabase(const QString &graphs = QStringLiteral("SSS"), const QVariant &optionEV = 0)
+inline void makeOldDatabase(const QString &graphs = QStringLiteral("SSS"),
+                            const QVariant &optionEV = 0)
 {
-    sql(QStringLiteral("CREATE TABLE Configuration (comType TEXT, comPort TEXT, comSpeed TEXT, optionEV INTEGER, "
-                       "Units TEXT, Graphs TEXT, VXType TEXT, Terminal TEXT, DLang TEXT, TDelay TEXT, "
-                       "CDelay TEXT, DDD TEXT)"));
-    sql(QStringLiteral("INSERT INTO Configuration VALUES ('Modem', '3', '19200', ?, 'MM', ?, 'VX300', 'ON', "
-                       "'French', '20', '2', '/data')"),
+    sql(QStringLiteral(
+        "CREATE TABLE Configuration (comType TEXT, comPort TEXT, comSpeed TEXT, optionEV INTEGER, "
+        "Units TEXT, Graphs TEXT, VXType TEXT, Terminal TEXT, DLang TEXT, TDelay TEXT, "
+        "CDelay TEXT, DDD TEXT)"));
+    sql(QStringLiteral(
+            "INSERT INTO Configuration VALUES ('Modem', '3', '19200', ?, 'MM', ?, 'VX300', 'ON', "
+            "'French', '20', '2', '/data')"),
         {optionEV, graphs});
-    sql(QStringLiteral("CREATE TABLE \"KRP Addressbook\" (Company TEXT, Location TEXT, Phone TEXT)"));
-    sql(QStringLiteral("INSERT INTO \"KRP Addressbook\" VALUES ('Quarry A', 'North pit', '5551234'), "
-                       "('Quarry B', 'South pit', '5559876')"));
+    sql(QStringLiteral(
+        "CREATE TABLE \"KRP Addressbook\" (Company TEXT, Location TEXT, Phone TEXT)"));
+    sql(QStringLiteral(
+        "INSERT INTO \"KRP Addressbook\" VALUES ('Quarry A', 'North pit', '5551234'), "
+        "('Quarry B', 'South pit', '5559876')"));
 }
 
 class StartupTest : public ::testing::Test {

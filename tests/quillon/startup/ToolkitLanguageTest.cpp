@@ -24,11 +24,14 @@ QStringList captionsOfTheNextBox(int style)
     QTimer poll;
     poll.setInterval(5);
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) return;
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
         poll.stop();
-        for (QMessageBox::StandardButton b : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Ok, QMessageBox::Cancel})
-            if (QAbstractButton* button = box->button(b)) captions << button->text().remove(QLatin1Char('&'));
+        for (QMessageBox::StandardButton b :
+             {QMessageBox::Yes, QMessageBox::No, QMessageBox::Ok, QMessageBox::Cancel})
+            if (QAbstractButton *button = box->button(b))
+                captions << button->text().remove(QLatin1Char('&'));
         box->button(QMessageBox::Cancel)->click();
     });
     poll.start();
@@ -53,18 +56,22 @@ TEST_F(ToolkitLanguage, TheStandardButtonsSpeakTheTablesLanguage)
         {Language::Italian, {"Sì", "No", "Annulla"}, {"OK", "Annulla"}},
         {Language::Spanish, {"Sí", "No", "Cancelar"}, {"Aceptar", "Cancelar"}},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         SCOPED_TRACE(common::displayLanguageName(c.language).toStdString());
         common::setTableLanguage(c.language);
-        EXPECT_EQ(captionsOfTheNextBox(platform::dialogs::vbYesNoCancel).join(u'|').toStdString(), c.yesNoCancel.join(u'|').toStdString());
-        EXPECT_EQ(captionsOfTheNextBox(platform::dialogs::vbOKCancel).join(u'|').toStdString(), c.okCancel.join(u'|').toStdString());
+        EXPECT_EQ(captionsOfTheNextBox(platform::dialogs::vbYesNoCancel).join(u'|').toStdString(),
+                  c.yesNoCancel.join(u'|').toStdString());
+        EXPECT_EQ(captionsOfTheNextBox(platform::dialogs::vbOKCancel).join(u'|').toStdString(),
+                  c.okCancel.join(u'|').toStdString());
     }
     // A program's start puts the words of the table in use in force.
     common::setTableLanguage(Language::German);
     platform::app::useToolkitLanguage(QStringLiteral("en"));
-    ASSERT_EQ(captionsOfTheNextBox(platform::dialogs::vbOKCancel).join(u'|').toStdString(), "OK|Cancel");
+    ASSERT_EQ(captionsOfTheNextBox(platform::dialogs::vbOKCancel).join(u'|').toStdString(),
+              "OK|Cancel");
     common::useTableLanguageForToolkit();
-    EXPECT_EQ(captionsOfTheNextBox(platform::dialogs::vbYesNoCancel).join(u'|').toStdString(), "Ja|Nein|Abbrechen");
+    EXPECT_EQ(captionsOfTheNextBox(platform::dialogs::vbYesNoCancel).join(u'|').toStdString(),
+              "Ja|Nein|Abbrechen");
 }
 
 } // namespace

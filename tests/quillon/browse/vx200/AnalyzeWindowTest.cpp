@@ -102,9 +102,10 @@ TEST_F(AnalyzeWindow, TheToolbarButtonsAreUncovered)
         SCOPED_TRACE(a->text().toStdString());
         const QRect inToolbar(b->mapTo(w.Toolbar1, QPoint()), b->size());
         EXPECT_TRUE(w.Toolbar1->rect().contains(inToolbar));
-        EXPECT_GE(b->height(), b->sizeHint().height());  // tall enough for its caption
+        EXPECT_GE(b->height(), b->sizeHint().height()); // tall enough for its caption
         const QRect inArea(b->mapTo(area, QPoint()), b->size());
-        for (const QPoint &p : {inArea.topLeft(), inArea.bottomLeft(), inArea.center(), inArea.bottomRight()})
+        for (const QPoint &p :
+             {inArea.topLeft(), inArea.bottomLeft(), inArea.center(), inArea.bottomRight()})
             EXPECT_EQ(area->childAt(p), b) << "at " << p.x() << "," << p.y();
     }
 }
@@ -115,7 +116,8 @@ TEST_F(AnalyzeWindow, AnEmptyChargeOrDistanceShowsNotGiven)
 {
     const struct {
         const char *weight, *distance, *charge, *blast;
-    } cases[] = {{"", "350 ft", "N/A", "350 ft"}, {"125.5", "", "126 lb", "N/A"}, {"0", "0", "N/A", "N/A"}};
+    } cases[] = {
+        {"", "350 ft", "N/A", "350 ft"}, {"125.5", "", "126 lb", "N/A"}, {"0", "0", "N/A", "N/A"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.weight);
         fx::Vx200Event e = fx::numberedVx200Event(5);
@@ -172,9 +174,9 @@ TEST_F(AnalyzeWindow, CursorLinesInvertAndTheDragZooms)
     EXPECT_EQ(w.ZoomClear->BackColor(), draw::RGB(255, 0, 0));
     w.Wave_MouseDown(300);
     w.Wave_MouseMove(600);
-    EXPECT_FALSE(lineAt(*w.LWave, 600));  // no cursors at the deepest level
+    EXPECT_FALSE(lineAt(*w.LWave, 600)); // no cursors at the deepest level
 
-    w.ZoomRight_Click();  // 5 wraps to 0
+    w.ZoomRight_Click(); // 5 wraps to 0
     EXPECT_EQ(common::Zoom_Level, 0);
     EXPECT_TRUE(w.ZoomPercent->text().endsWith(QLatin1Char('%')));
     w.ZoomClear_Click();
@@ -215,7 +217,8 @@ TEST_F(AnalyzeWindow, WeightingFilterAndAWeightingDrawRed)
     w.Graph_AWeighting2();
     EXPECT_TRUE(hasRed(*w.AWave));
     EXPECT_TRUE(w.AFText->isVisible());
-    EXPECT_TRUE(w.AFText->text() == QStringLiteral("N/A") || w.AFText->text().contains(QStringLiteral(" dBA (")));
+    EXPECT_TRUE(w.AFText->text() == QStringLiteral("N/A") ||
+                w.AFText->text().contains(QStringLiteral(" dBA (")));
     EXPECT_TRUE(common::Event_Header.Air_A_Weighted);
 }
 
@@ -223,13 +226,14 @@ TEST_F(AnalyzeWindow, WithoutAnEvent)
 {
     common::Clear_Event_Data();
     KRPAnalyzeVX200 &w = open();
-    w.Toolbar1_ButtonClick(3);  // silent
+    w.Toolbar1_ButtonClick(3); // silent
     testsupport::answerButton(platform::dialogs::vbOK);
     w.AVF_Click();
     ASSERT_EQ(testsupport::messages().size(), 1u);
-    EXPECT_EQ(testsupport::messages()[0].text, QStringLiteral("There is no *valid* event showing!"));
+    EXPECT_EQ(testsupport::messages()[0].text,
+              QStringLiteral("There is no *valid* event showing!"));
     EXPECT_EQ(testsupport::messages()[0].title, common::LoadResString(1285));
-    w.AVP_Click();  // nothing
+    w.AVP_Click(); // nothing
     // A drag adds no level.
     w.Wave_MouseDown(100);
     w.Wave_MouseUp(900);
@@ -237,7 +241,7 @@ TEST_F(AnalyzeWindow, WithoutAnEvent)
     EXPECT_EQ(ui::mousePointer(&w), ui::vbArrow);
 }
 
-}  // namespace
+} // namespace
 
 // A peak above the largest fixed magnification leaves the record's own
 // magnification at 0 and the pictures at the automatic one: the zoomed view
@@ -259,7 +263,8 @@ TEST_F(AnalyzeWindow, TheZoomedViewKeepsTheFullViewsMagnification)
         const int background = qGray(image.pixel(0, image.height() - 1));
         double sum = 0;
         for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x) sum += std::max(0, background - qGray(image.pixel(x, y)));
+            for (int x = 0; x < image.width(); ++x)
+                sum += std::max(0, background - qGray(image.pixel(x, y)));
         return sum;
     };
     const double fullView = ink();

@@ -78,9 +78,9 @@ TEST_F(DeCompressWindow, ListsPackedFilesWithTheirSummaries)
 {
     KRPDeCompress &w = open();
     EXPECT_EQ(w.Caption(), QStringLiteral("Quillon - Decompress files"));
-    EXPECT_TRUE(common::Settings_Cache.Folder.isEmpty());  // the start folder is taken once
+    EXPECT_TRUE(common::Settings_Cache.Folder.isEmpty()); // the start folder is taken once
     ui::FlexGrid &g = *w.KRPDataDetail;
-    EXPECT_EQ(g.Rows(), 4);  // header, two files, one empty row
+    EXPECT_EQ(g.Rows(), 4); // header, two files, one empty row
     EXPECT_EQ(common::Event_List_Count, 2);
     EXPECT_EQ(g.TextMatrix(0, 1), QStringLiteral("File"));
     EXPECT_EQ(g.TextMatrix(0, 8), common::LoadResString(1048));
@@ -106,14 +106,14 @@ TEST_F(DeCompressWindow, ConvertsTheMarkedFilesIntoTheOutputFolder)
     testsupport::answerButton(platform::dialogs::vbOK);
     w.DC_Click();
     ASSERT_EQ(testsupport::messages().size(), 2u);
-    EXPECT_EQ(testsupport::messages()[0].text, QStringLiteral("Decompress all selected files to ") + out +
-                                                     QStringLiteral("?"));
+    EXPECT_EQ(testsupport::messages()[0].text,
+              QStringLiteral("Decompress all selected files to ") + out + QStringLiteral("?"));
     EXPECT_EQ(testsupport::messages()[1].title, QStringLiteral("Task Status"));
     EXPECT_TRUE(testsupport::messages()[1].text.contains(QStringLiteral("Files converted: 1")));
     QFile f(out + QStringLiteral("/EVENTB.ETB"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().endsWith(QByteArray("\xFF\xAA\x1A\r\n")));
-    EXPECT_TRUE(w.KRPDataDetail->TextMatrix(2, 0).isEmpty());  // marks cleared
+    EXPECT_TRUE(w.KRPDataDetail->TextMatrix(2, 0).isEmpty()); // marks cleared
     EXPECT_FALSE(QFile::exists(out + QStringLiteral("/EVENTA.ETB")));
 
     // Into a drive root: no doubled separator.
@@ -125,7 +125,7 @@ TEST_F(DeCompressWindow, ConvertsTheMarkedFilesIntoTheOutputFolder)
     w.DC_Click();
     EXPECT_TRUE(QFile::exists(Paths::root() + QStringLiteral("/D/EVENTB.ETB")));
     EXPECT_TRUE(QFile::exists(Paths::root() + QStringLiteral("/D/EVENTA.ETB")));
-    EXPECT_EQ(w.SelAll->text(), QStringLiteral("Desel All"));  // kept
+    EXPECT_EQ(w.SelAll->text(), QStringLiteral("Desel All")); // kept
 }
 
 TEST_F(DeCompressWindow, TheMarkingButtonTogglesInGerman)
@@ -150,7 +150,8 @@ TEST_F(DeCompressWindow, NothingMarkedNoAnswerAndAVanishedFile)
     testsupport::answerButton(platform::dialogs::vbOK);
     w.DC_Click();
     ASSERT_EQ(testsupport::messages().size(), 1u);
-    EXPECT_EQ(testsupport::messages()[0].text, QStringLiteral("No files are marked for conversion."));
+    EXPECT_EQ(testsupport::messages()[0].text,
+              QStringLiteral("No files are marked for conversion."));
 
     w.SelAll_Click();
     testsupport::answerButton(platform::dialogs::vbNo);
@@ -163,8 +164,9 @@ TEST_F(DeCompressWindow, NothingMarkedNoAnswerAndAVanishedFile)
     w.DC_Click();
     const QString report = testsupport::messages().back().text;
     EXPECT_TRUE(report.contains(QStringLiteral("Files converted: 1"))) << report.toStdString();
-    EXPECT_TRUE(report.contains(QStringLiteral("Files not converted: 1\nA.VXB"))) << report.toStdString();
-    EXPECT_FALSE(QFile::exists(in + QStringLiteral("/A.VXB")));  // never created again
+    EXPECT_TRUE(report.contains(QStringLiteral("Files not converted: 1\nA.VXB")))
+        << report.toStdString();
+    EXPECT_FALSE(QFile::exists(in + QStringLiteral("/A.VXB"))); // never created again
 }
 
 TEST_F(DeCompressWindow, CreateFolderKeepsToOneNameUnderTheOutputFolder)
@@ -172,19 +174,21 @@ TEST_F(DeCompressWindow, CreateFolderKeepsToOneNameUnderTheOutputFolder)
     KRPDeCompress &w = open();
     outputTo(w, QStringLiteral("D:\\OUT"));
     const QString out = Paths::root() + QStringLiteral("/D/OUT");
-    for (const QString &refused : {QStringLiteral("../up"), QStringLiteral("a/b"), QStringLiteral("..")}) {
+    for (const QString &refused :
+         {QStringLiteral("../up"), QStringLiteral("a/b"), QStringLiteral("..")}) {
         SCOPED_TRACE(refused.toStdString());
         testsupport::clearMessages();
         testsupport::answerText(refused);
         testsupport::answerButton(platform::dialogs::vbOK);
         w.MakeDir_Click();
-        ASSERT_EQ(testsupport::messages().size(), 2u);  // the prompt, the refusal; no question
+        ASSERT_EQ(testsupport::messages().size(), 2u); // the prompt, the refusal; no question
         EXPECT_EQ(testsupport::messages()[1].text, common::LoadResString(1285));
         EXPECT_EQ(testsupport::messages()[1].title, common::LoadResString(1263));
         EXPECT_EQ(w.OutFolders->Path(), out);
     }
-    EXPECT_EQ(QDir(Paths::root() + QStringLiteral("/D")).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
-              QStringList({"OUT"}));
+    EXPECT_EQ(
+        QDir(Paths::root() + QStringLiteral("/D")).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+        QStringList({"OUT"}));
 
     testsupport::answerText(QStringLiteral("Blast7"));
     testsupport::answerButton(platform::dialogs::vbYes);
@@ -216,4 +220,4 @@ TEST_F(DeCompressWindow, UnloadsWhenAnotherWindowIsActivated)
     EXPECT_EQ(ui::formIfLoaded<KRPDeCompress>(), nullptr);
 }
 
-}  // namespace
+} // namespace

@@ -5,15 +5,15 @@
 
 #include "quillon/browse/KRPPresentVX200.h"
 
+#include "chart/StandardsDb.h"
+#include "platform/print/ui/PrinterSetup.h"
 #include "quillon/analysis/TestGraphics.h"
 #include "quillon/browse/BrowserLayout.h"
 #include "quillon/browse/KRPAnalyzeVX200.h"
-#include "chart/StandardsDb.h"
 #include "quillon/printing/KRPExportSL.h"
 #include "quillon/printing/PrintVX200.h"
 #include "quillon/printing/ui/ReportWindows.h"
 #include "quillon/startup/KRPProgressBar.h"
-#include "platform/print/ui/PrinterSetup.h"
 
 #include "common/EventRecord.h"
 #include "common/LinkBuffers.h"
@@ -50,7 +50,7 @@ using testsupport::answerText;
 using testsupport::messages;
 
 // The window becomes active again, as when the user comes back to it.
-void reactivate(ui::Form& w)
+void reactivate(ui::Form &w)
 {
     ui::Screen::setActiveForm(nullptr);
     ui::Screen::setActiveForm(&w);
@@ -61,9 +61,10 @@ protected:
     void SetUp() override
     {
         StartupTest::SetUp();
-        if (IsSkipped()) return;
+        if (IsSkipped())
+            return;
         ui::setTwipsPerPixelForTests(15, 15);
-        auto& c = common::Settings_Cache;
+        auto &c = common::Settings_Cache;
         c.VXType = QStringLiteral("VX200");
         c.Units = QStringLiteral("IN");
         folder = platform::fs::Paths::join(platform::fs::Paths::root(), QStringLiteral("Events"));
@@ -71,34 +72,35 @@ protected:
         QDir().mkpath(platform::fs::Paths::workFolder());
         common::Last_Clicked_Row = 0;
         common::Current_Row = 0;
-        common::Event_Loaded = false;  // no event in memory, as in a fresh program
+        common::Event_Loaded = false; // no event in memory, as in a fresh program
     }
     void TearDown() override { ui::setTwipsPerPixelForTests(0, 0); }
 
-    KRPPresentVX200& open(int widthPx = 1000, int heightPx = 700)
+    KRPPresentVX200 &open(int widthPx = 1000, int heightPx = 700)
     {
         common::Settings_Cache.Folder = folder;
-        KRPPresentVX200& w = Forms::KRPPresentVX200();
+        KRPPresentVX200 &w = Forms::KRPPresentVX200();
         w.Move(0, 0, ui::toTwipsX(widthPx), ui::toTwipsY(heightPx));
         w.Show();
         return w;
     }
-    static bool click(KRPPresentVX200& w, int row, int col, Qt::MouseButton b = Qt::LeftButton)
+    static bool click(KRPPresentVX200 &w, int row, int col, Qt::MouseButton b = Qt::LeftButton)
     {
         return testsupport::clickCell(*w.KRPDataDetail, row, col, b);
     }
-    QString path(const QString& name) const { return platform::fs::Paths::join(folder, name); }
+    QString path(const QString &name) const { return platform::fs::Paths::join(folder, name); }
     QString folder;
 };
 
 TEST_F(Vx200Browser, ListsEveryKindWithHeadersAndHighlightsTheShownRow)
 {
     const QStringList names = vx200files::writeEveryKind(folder);
-    KRPPresentVX200& w = open();
+    KRPPresentVX200 &w = open();
     ASSERT_EQ(common::Event_List_Count, 5);
     EXPECT_EQ(w.KRPDataDetail->Rows(), 6);
     QStringList listed;
-    for (int r = 1; r <= 5; ++r) listed << w.KRPDataDetail->TextMatrix(r, 1);
+    for (int r = 1; r <= 5; ++r)
+        listed << w.KRPDataDetail->TextMatrix(r, 1);
     listed.sort(Qt::CaseInsensitive);
     QStringList want = names;
     want.sort(Qt::CaseInsensitive);
@@ -107,16 +109,18 @@ TEST_F(Vx200Browser, ListsEveryKindWithHeadersAndHighlightsTheShownRow)
     EXPECT_EQ(w.KRPDataDetail->TextMatrix(0, 8), QStringLiteral("Air(dBL)"));
     EXPECT_EQ(w.KRPDataDetail->ColWidth(1), 1800);
     // row 1 shown: highlighted, its event in the panel and caption
-    for (int c = 1; c <= 8; ++c) EXPECT_EQ(w.KRPDataDetail->cellBackColorAt(1, c), 0xFFC0C0) << c;
+    for (int c = 1; c <= 8; ++c)
+        EXPECT_EQ(w.KRPDataDetail->cellBackColorAt(1, c), 0xFFC0C0) << c;
     EXPECT_TRUE(w.Caption().startsWith(QStringLiteral("Quick Viewing Event # ")));
     EXPECT_TRUE(w.PDPTE->isEnabled());
     EXPECT_TRUE(w.PDView->menuAction()->isEnabled());
     // the View menu's entries in the table's words
     testsupport::MenuTree view;
-    const std::pair<const char*, int> entries[] = {{"PDAnal", 1019}, {"PDBOM", 1020}, {"PDFFT", 1021},
-                                                   {"PDFILT", 1022}, {"PDVC", 1023},  {"PDDISP", 1459},
-                                                   {"PDACCEL", 1481}};
-    for (const auto& [name, text] : entries) view.push_back({QString::fromLatin1(name), common::LoadResString(text)});
+    const std::pair<const char *, int> entries[] = {
+        {"PDAnal", 1019}, {"PDBOM", 1020},  {"PDFFT", 1021},  {"PDFILT", 1022},
+        {"PDVC", 1023},   {"PDDISP", 1459}, {"PDACCEL", 1481}};
+    for (const auto &[name, text] : entries)
+        view.push_back({QString::fromLatin1(name), common::LoadResString(text)});
     EXPECT_EQ(testsupport::menuTree(w.PDView), view);
     // a click on row 2 moves the highlight; the row before goes white
     ASSERT_TRUE(click(w, 2, 2));
@@ -132,17 +136,20 @@ TEST_F(Vx200Browser, ListsEveryKindWithHeadersAndHighlightsTheShownRow)
 TEST_F(Vx200Browser, APulseHeldAtTheEdgesRunsAlongThePicturesFirstAndLastRow)
 {
     fx::Vx200Event e = fx::numberedVx200Event(1);
-    for (auto& pulse : e.pulse)
-        pulse = fx::vx200Series(fx::Vx200PulsePoints, [](int i) { return i <= 200 ? fx::Vx200MaxSample : fx::Vx200MinSample; });
+    for (auto &pulse : e.pulse)
+        pulse = fx::vx200Series(fx::Vx200PulsePoints, [](int i) {
+            return i <= 200 ? fx::Vx200MaxSample : fx::Vx200MinSample;
+        });
     ASSERT_TRUE(vx200files::writeBytes(path(QStringLiteral("E1.VXB")), fx::vx200Record(e)));
-    KRPPresentVX200& w = open();
+    KRPPresentVX200 &w = open();
     ASSERT_TRUE(click(w, 1, 2));
-    for (ui::PictureBox* p : {w.LCal.data(), w.TCal.data(), w.VCal.data(), w.ACal.data()}) {
+    for (ui::PictureBox *p : {w.LCal.data(), w.TCal.data(), w.VCal.data(), w.ACal.data()}) {
         SCOPED_TRACE(p->objectName().toStdString());
         const QImage pixels = p->grab().toImage().convertToFormat(QImage::Format_RGB32);
         auto inkInRow = [&](int y) {
             int n = 0;
-            for (int x = 0; x < pixels.width(); ++x) n += qGray(pixels.pixel(x, y)) < 80;
+            for (int x = 0; x < pixels.width(); ++x)
+                n += qGray(pixels.pixel(x, y)) < 80;
             return n;
         };
         EXPECT_GT(inkInRow(0), pixels.width() / 4);
@@ -157,16 +164,18 @@ TEST_F(Vx200Browser, APulseHeldAtTheEdgesRunsAlongThePicturesFirstAndLastRow)
 TEST_F(Vx200Browser, AFileNamedLikeAnEventThatHoldsNoneGetsNoRow)
 {
     const QStringList events = vx200files::writeEveryKind(folder);
-    const auto place = [this](const QString& name, const QByteArray& bytes) {
+    const auto place = [this](const QString &name, const QByteArray &bytes) {
         QFile f(path(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     };
-    place(QStringLiteral("event"), QByteArray("0100019\x02\x00Trem\x01\r\n", 16) + QByteArray(600, '\x11'));
+    place(QStringLiteral("event"),
+          QByteArray("0100019\x02\x00Trem\x01\r\n", 16) + QByteArray(600, '\x11'));
     place(QStringLiteral("cut.VXB"), QByteArray(4000, 'x'));
-    KRPPresentVX200& w = open();
+    KRPPresentVX200 &w = open();
     QStringList listed;
-    for (int r = 1; r <= common::Event_List_Count; ++r) listed << w.KRPDataDetail->TextMatrix(r, 1);
+    for (int r = 1; r <= common::Event_List_Count; ++r)
+        listed << w.KRPDataDetail->TextMatrix(r, 1);
     listed.sort(Qt::CaseInsensitive);
     QStringList want = events + QStringList{QStringLiteral("cut.VXB")};
     want.sort(Qt::CaseInsensitive);
@@ -181,7 +190,7 @@ TEST_F(Vx200Browser, GermanHeaders)
 {
     common::setTableLanguage(common::Language::German);
     vx200files::writeEveryKind(folder);
-    KRPPresentVX200& w = open();
+    KRPPresentVX200 &w = open();
     EXPECT_EQ(w.KRPDataDetail->TextMatrix(0, 1), QStringLiteral("Datei"));
     EXPECT_EQ(w.KRPDataDetail->TextMatrix(0, 2), QStringLiteral("Ereignis #"));
     common::setTableLanguage(common::Language::English);
@@ -193,13 +202,15 @@ TEST_F(Vx200Browser, GermanPanelCaptionsEndBeforeTheirBoxes)
 {
     common::setTableLanguage(common::Language::German);
     vx200files::writeEveryKind(folder);
-    KRPPresentVX200& w = open();
-    const std::pair<QLabel*, QWidget*> pairs[] = {
-        {w.Label7, w.SampleRate}, {w.Label6, w.SeismicTrigger}, {w.Label8, w.AcousticTrigger}, {w.Label12, w.LastCal}};
+    KRPPresentVX200 &w = open();
+    const std::pair<QLabel *, QWidget *> pairs[] = {{w.Label7, w.SampleRate},
+                                                    {w.Label6, w.SeismicTrigger},
+                                                    {w.Label8, w.AcousticTrigger},
+                                                    {w.Label12, w.LastCal}};
     for (const int width : {ui::toPixelsX(browse::DesignClientWidth), 1400}) {
         w.resize(width, w.height());
         ui::DoEvents();
-        for (const auto& [label, box] : pairs) {
+        for (const auto &[label, box] : pairs) {
             const int end = label->x() + label->fontMetrics().horizontalAdvance(label->text());
             EXPECT_LE(end, box->x()) << label->text().toStdString() << " at " << width << " px";
         }
@@ -210,7 +221,7 @@ TEST_F(Vx200Browser, GermanPanelCaptionsEndBeforeTheirBoxes)
 TEST_F(Vx200Browser, MarksByTheMarkAndAirColumnsFollowSelectedEvents)
 {
     vx200files::writeEveryKind(folder);
-    KRPPresentVX200& w = open();
+    KRPPresentVX200 &w = open();
     EXPECT_FALSE(w.PDPSE->isEnabled());
     ASSERT_TRUE(click(w, 3, 8));
     EXPECT_EQ(w.KRPDataDetail->TextMatrix(3, 0), QStringLiteral("X"));
@@ -236,10 +247,11 @@ TEST_F(Vx200Browser, SixHundredFilesAllListed)
 TEST_F(Vx200Browser, BinaryRecordCountsAsLoaded)
 {
     vx200files::writeEveryKind(folder);
-    KRPPresentVX200& w = open();
+    KRPPresentVX200 &w = open();
     int etc = 0;
     for (int r = 1; r <= common::Event_List_Count; ++r)
-        if (w.KRPDataDetail->TextMatrix(r, 1) == QStringLiteral("C.ETC")) etc = r;
+        if (w.KRPDataDetail->TextMatrix(r, 1) == QStringLiteral("C.ETC"))
+            etc = r;
     ASSERT_GT(etc, 0);
     ASSERT_TRUE(click(w, etc, 2));
     EXPECT_TRUE(common::Receive_Buffer.isEmpty());
@@ -255,28 +267,28 @@ TEST_F(Vx200Browser, BinaryRecordCountsAsLoaded)
 TEST_F(Vx200Browser, VanishedStartFolderFallsBackToTheWorkFolder)
 {
     common::Settings_Cache.Folder = path(QStringLiteral("gone"));
-    KRPPresentVX200& w = Forms::KRPPresentVX200();
+    KRPPresentVX200 &w = Forms::KRPPresentVX200();
     answerButton(platform::dialogs::vbOK);
     w.Show();
     ASSERT_FALSE(messages().empty());
     EXPECT_EQ(messages().front().text, common::LoadResString(1333));
-    const QString workFolder = platform::fs::Paths::fromWindows(common::Settings_Cache.Folder.isEmpty()
-                                                                     ? QStringLiteral("c:\\Quillon.TMP")
-                                                                     : common::Settings_Cache.Folder);
+    const QString workFolder = platform::fs::Paths::fromWindows(
+        common::Settings_Cache.Folder.isEmpty() ? QStringLiteral("c:\\Quillon.TMP")
+                                                : common::Settings_Cache.Folder);
     EXPECT_EQ(QDir(w.lstfolders->Path()).canonicalPath(), QDir(workFolder).canonicalPath());
 }
 
 TEST_F(Vx200Browser, UnavailableDriveAsksRetryOrCancelAndADriveRootJoinsNamesOnce)
 {
     vx200files::writeEveryKind(folder);
-    KRPPresentVX200& w = open();
+    KRPPresentVX200 &w = open();
     const QString shownDrive = w.lstdrives->Drive();
     testsupport::clearMessages();
     answerButton(platform::dialogs::vbRetry);
     answerButton(platform::dialogs::vbCancel);
-    w.lstdrives->setDrive(QStringLiteral("d:"));  // no folder stands for drive d:
-    ASSERT_EQ(messages().size(), 2u);  // asked again after Retry
-    for (const auto& m : messages()) {
+    w.lstdrives->setDrive(QStringLiteral("d:")); // no folder stands for drive d:
+    ASSERT_EQ(messages().size(), 2u);            // asked again after Retry
+    for (const auto &m : messages()) {
         EXPECT_EQ(m.text, QStringLiteral("d: ") + common::LoadResString(1331) + QLatin1Char(' '));
         EXPECT_EQ(m.style, platform::dialogs::vbRetryCancel | platform::dialogs::vbCritical);
     }
@@ -301,14 +313,16 @@ TEST_F(Vx200Browser, OneClickOnAFolderOpensIt)
     QDir().mkpath(sub);
     vx200files::writeText(platform::fs::Paths::join(sub, QStringLiteral("EVENT0009")),
                           fx::vx200Text(fx::numberedVx200Event(9)));
-    KRPPresentVX200& w = open();
+    KRPPresentVX200 &w = open();
     ASSERT_EQ(common::Event_List_Count, 5);
-    QListWidgetItem* item = nullptr;
+    QListWidgetItem *item = nullptr;
     for (int i = 0; i < w.lstfolders->count(); ++i)
-        if (QDir(w.lstfolders->item(i)->data(Qt::UserRole).toString()) == QDir(sub)) item = w.lstfolders->item(i);
+        if (QDir(w.lstfolders->item(i)->data(Qt::UserRole).toString()) == QDir(sub))
+            item = w.lstfolders->item(i);
     ASSERT_TRUE(item);
     w.lstfolders->scrollToItem(item);
-    QTest::mouseClick(w.lstfolders->viewport(), Qt::LeftButton, {}, w.lstfolders->visualItemRect(item).center());
+    QTest::mouseClick(w.lstfolders->viewport(), Qt::LeftButton, {},
+                      w.lstfolders->visualItemRect(item).center());
     EXPECT_EQ(QDir(w.lstfolders->Path()), QDir(sub));
     EXPECT_EQ(common::Event_List_Count, 1);
     EXPECT_EQ(common::Current_File, platform::fs::Paths::join(sub, QStringLiteral("EVENT0009")));
@@ -316,7 +330,7 @@ TEST_F(Vx200Browser, OneClickOnAFolderOpensIt)
 
 TEST_F(Vx200Browser, FolderListWidensOnHoverAndClosingSavesTheFolder)
 {
-    KRPPresentVX200& w = open(800, 600);  // the file frame narrower than 4700
+    KRPPresentVX200 &w = open(800, 600); // the file frame narrower than 4700
     w.lstfolders_MouseMove();
     EXPECT_NEAR(ui::toTwipsX(w.lstfolders->width()), 5000, 15);
     w.narrowFolderList();
@@ -330,33 +344,38 @@ TEST_F(Vx200Browser, EventDrawnWithTracesMarkersAndTimeLabels)
 {
     fx::Vx200Event e = vx200files::spikeEvent(5, {-20, 10, 5, 4}, {1000, 2000, 3000, 4000});
     vx200files::writeText(path(QStringLiteral("EVENT0001")), fx::vx200Text(e));
-    KRPPresentVX200& w = open();
+    KRPPresentVX200 &w = open();
     ASSERT_EQ(common::Event_List_Count, 1);
     const QImage a = w.AWave->image();
     const QImage l = w.LWave->image();
-    const QImage t = w.TWave->image();  // small counts: the peaks lie inside the boxes at any magnification
+    const QImage t =
+        w.TWave->image(); // small counts: the peaks lie inside the boxes at any magnification
     ASSERT_FALSE(l.isNull());
     // dark pixels on the zero line, a red marker circle somewhere on LWave
     int dark = 0, red = 0;
     for (int x = 0; x < l.width(); ++x) {
         const QColor c = l.pixelColor(x, l.height() / 2);
-        if (c.lightness() < 100) ++dark;
+        if (c.lightness() < 100)
+            ++dark;
     }
     for (int y = 0; y < t.height(); ++y)
         for (int x = 0; x < t.width(); ++x) {
             const QColor c = t.pixelColor(x, y);
-            if (c.red() > 200 && c.green() < 60 && c.blue() < 60) ++red;
+            if (c.red() > 200 && c.green() < 60 && c.blue() < 60)
+                ++red;
         }
     EXPECT_GT(dark, l.width() / 4);
     EXPECT_GT(red, 0);
     EXPECT_FALSE(a.isNull());
     // the time labels on the window's own surface, just under AWave
     const QImage form = w.FormSurface->image();
-    const QPoint bottomLeft = w.FormSurface->mapFrom(&w, w.AWave->mapTo(&w, QPoint(0, w.AWave->height())));
+    const QPoint bottomLeft =
+        w.FormSurface->mapFrom(&w, w.AWave->mapTo(&w, QPoint(0, w.AWave->height())));
     const QRect under(bottomLeft, QSize(w.AWave->width(), 20));
     int label = 0;
     for (int y = under.top(); y < under.bottom() && y < form.height(); ++y)
-        for (int x = under.left(); x < under.right() && x < form.width(); ++x) label += form.pixelColor(x, y).lightness() < 100;
+        for (int x = under.left(); x < under.right() && x < form.width(); ++x)
+            label += form.pixelColor(x, y).lightness() < 100;
     EXPECT_GT(label, 10);
 }
 
@@ -367,7 +386,7 @@ TEST_F(Vx200Browser, EventDrawnWithTracesMarkersAndTimeLabels)
 TEST_F(Vx200Browser, ADrawingKeepsNothingOfTheEventBeforeIt)
 {
     vx200files::writeEveryKind(folder);
-    KRPPresentVX200& w = open();
+    KRPPresentVX200 &w = open();
     for (const int width : {1000, 1600}) {
         SCOPED_TRACE(width);
         w.Move(0, 0, ui::toTwipsX(width), ui::toTwipsY(700));
@@ -376,7 +395,8 @@ TEST_F(Vx200Browser, ADrawingKeepsNothingOfTheEventBeforeIt)
         ASSERT_EQ(rows, 5);
         const auto drawing = [&] {
             QList<QImage> images{w.FormSurface->image()};
-            for (ui::PictureBox* p : {w.LWave.data(), w.TWave.data(), w.VWave.data(), w.AWave.data()})
+            for (ui::PictureBox *p :
+                 {w.LWave.data(), w.TWave.data(), w.VWave.data(), w.AWave.data()})
                 images << p->image();
             return images;
         };
@@ -398,7 +418,7 @@ TEST_F(Vx200Browser, ADrawingKeepsNothingOfTheEventBeforeIt)
 TEST_F(Vx200Browser, FullScaleLabelsStartInsideTheWindow)
 {
     vx200files::writeEveryKind(folder);
-    KRPPresentVX200& w = open();
+    KRPPresentVX200 &w = open();
     for (int row = 1; row <= common::Event_List_Count; ++row) {
         ASSERT_TRUE(click(w, row, 1));
         SCOPED_TRACE(w.KRPDataDetail->TextMatrix(row, 1).toStdString());
@@ -409,7 +429,8 @@ TEST_F(Vx200Browser, FullScaleLabelsStartInsideTheWindow)
             int firstInk = -1;
             for (int x = 0; x < waveTop.x() && firstInk < 0; ++x)
                 for (int y = top; y < top + 8 && y < form.height(); ++y)
-                    if (qGray(form.pixel(x, y)) < 200) firstInk = x;
+                    if (qGray(form.pixel(x, y)) < 200)
+                        firstInk = x;
             EXPECT_GE(firstInk, 1) << "label " << k;
         }
     }
@@ -422,47 +443,55 @@ TEST_F(Vx200Browser, DbButtonAnswers)
     fx::Vx200Event e;
     e.airPeak = "0.0145";
     vx200files::writeText(path(QStringLiteral("EVENT0001")), fx::vx200Text(e));
-    KRPPresentVX200& w = open();
+    KRPPresentVX200 &w = open();
     testsupport::clearMessages();
     answerButton(platform::dialogs::vbOK);
     w.Command1->click();
     ASSERT_EQ(messages().size(), 1u);
-    EXPECT_EQ(messages()[0].text, vb::shownNumberText(QStringLiteral("0.0145")) + QStringLiteral(" psi = 134 dBL"));
+    EXPECT_EQ(messages()[0].text,
+              vb::shownNumberText(QStringLiteral("0.0145")) + QStringLiteral(" psi = 134 dBL"));
 }
 
 TEST_F(Vx200Browser, CsvExportWritesMarkedEventsAndClearsEveryMark)
 {
     vx200files::writeEveryKind(folder);
     vx200files::writeText(path(QStringLiteral("A.ETB")), fx::vx200Text(fx::numberedVx200Event(9)));
-    KRPPresentVX200& w = open();
+    KRPPresentVX200 &w = open();
     int a1 = 0, a2 = 0, ev = 0;
     for (int r = 1; r <= common::Event_List_Count; ++r) {
         const QString n = w.KRPDataDetail->TextMatrix(r, 1);
-        if (n == QStringLiteral("A.VXB")) a1 = r;
-        if (n == QStringLiteral("A.ETB")) a2 = r;
-        if (n == QStringLiteral("EVENT0001")) ev = r;
+        if (n == QStringLiteral("A.VXB"))
+            a1 = r;
+        if (n == QStringLiteral("A.ETB"))
+            a2 = r;
+        if (n == QStringLiteral("EVENT0001"))
+            ev = r;
     }
-    for (int r : {a1, a2, ev}) w.KRPDataDetail->setTextMatrix(r, 0, QStringLiteral("X"));
+    for (int r : {a1, a2, ev})
+        w.KRPDataDetail->setTextMatrix(r, 0, QStringLiteral("X"));
     testsupport::clearMessages();
     answerButton(platform::dialogs::vbYes);
     answerButton(platform::dialogs::vbOK);
     w.optEDE->trigger();
-    for (const char* n : {"A.CSV", "A(1).CSV", "EVENT0001.CSV"}) {
+    for (const char *n : {"A.CSV", "A(1).CSV", "EVENT0001.CSV"}) {
         QFile f(path(QLatin1String(n)));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << n;
         const QByteArray all = f.readAll();
         EXPECT_TRUE(all.endsWith("\" \"\r\n\"end of data\"\r\n")) << n;
         // The waveform writer's six columns under their six headings.
-        const QByteArray heading = "\r\n\" \"\r\n\"sample\",\"Air\",\"Air\",\"Radial\",\"Transverse\",\"Vertical\"\r\n";
+        const QByteArray heading =
+            "\r\n\" \"\r\n\"sample\",\"Air\",\"Air\",\"Radial\",\"Transverse\",\"Vertical\"\r\n";
         ASSERT_TRUE(all.contains(heading)) << n;
         const QList<QByteArray> lines = all.split('\n');
         ASSERT_GT(lines.size(), 26) << n;
         EXPECT_TRUE(lines[23].startsWith("0,")) << n;
         EXPECT_EQ(lines[23].count(','), 5) << n;
     }
-    for (int r = 1; r <= common::Event_List_Count; ++r) EXPECT_EQ(w.KRPDataDetail->TextMatrix(r, 0), QString());
+    for (int r = 1; r <= common::Event_List_Count; ++r)
+        EXPECT_EQ(w.KRPDataDetail->TextMatrix(r, 0), QString());
     ASSERT_EQ(messages().size(), 2u);
-    EXPECT_EQ(messages()[1].text, common::LoadResString(1233) + QStringLiteral(": ") + w.lstfolders->Path());
+    EXPECT_EQ(messages()[1].text,
+              common::LoadResString(1233) + QStringLiteral(": ") + w.lstfolders->Path());
     // nothing marked: said so, no completion
     testsupport::clearMessages();
     answerButton(platform::dialogs::vbYes);
@@ -475,11 +504,11 @@ TEST_F(Vx200Browser, CsvExportWritesMarkedEventsAndClearsEveryMark)
 TEST_F(Vx200Browser, SummaryTakesTheFirstMarkedEventWithDetails)
 {
     vx200files::writeEveryKind(folder);
-    KRPPresentVX200& w = open();
+    KRPPresentVX200 &w = open();
     w.PDSelect->trigger();
     EXPECT_TRUE(w.PDPSE->isEnabled());
     w.optsum->trigger();
-    KRPExportSL& s = Forms::KRPExportSL();
+    KRPExportSL &s = Forms::KRPExportSL();
     EXPECT_TRUE(s.isVisible());
     EXPECT_EQ(s.Text1->text(), QStringLiteral("Quarry Co"));
     EXPECT_TRUE(s.SLText->toPlainText().startsWith(QStringLiteral("** Start of Summary **")));
@@ -490,7 +519,7 @@ TEST_F(Vx200Browser, SummaryTakesTheFirstMarkedEventWithDetails)
 
 TEST_F(Vx200Browser, CreateFolderOpensItAndRefusesPathNames)
 {
-    KRPPresentVX200& w = open();
+    KRPPresentVX200 &w = open();
     testsupport::clearMessages();
     answerText(QStringLiteral("../out"));
     answerButton(platform::dialogs::vbOK);
@@ -509,7 +538,7 @@ TEST_F(Vx200Browser, CreateFolderOpensItAndRefusesPathNames)
 
 TEST_F(Vx200Browser, FilteringWithoutAnEventSaysSo)
 {
-    KRPPresentVX200& w = open();
+    KRPPresentVX200 &w = open();
     common::Clear_Event_Data();
     testsupport::clearMessages();
     answerButton(platform::dialogs::vbOK);
@@ -520,33 +549,36 @@ TEST_F(Vx200Browser, FilteringWithoutAnEventSaysSo)
 }
 
 // Every window a command opens, by name; then hidden for the next command.
-std::set<QString> windowsShownBy(KRPPresentVX200& w, const std::function<void()>& command)
+std::set<QString> windowsShownBy(KRPPresentVX200 &w, const std::function<void()> &command)
 {
     command();
     std::set<QString> shown;
-    for (ui::Form* f : ui::Forms::loaded())
-        if (f != &w && f->Visible()) shown.insert(f->objectName());
-    for (ui::Form* f : ui::Forms::loaded())
-        if (f != &w) f->Hide();
+    for (ui::Form *f : ui::Forms::loaded())
+        if (f != &w && f->Visible())
+            shown.insert(f->objectName());
+    for (ui::Form *f : ui::Forms::loaded())
+        if (f != &w)
+            f->Hide();
     return shown;
 }
 
 TEST_F(Vx200Browser, ViewCommandsAndButtonsOpenTheirWindows)
 {
-    startuptest::configured("VX200");  // the settings window reads the configuration
-    common::Settings_Cache.FreqPlot = QStringLiteral("USBM RI 8507");  // the frequency plot's standard
+    startuptest::configured("VX200"); // the settings window reads the configuration
+    common::Settings_Cache.FreqPlot =
+        QStringLiteral("USBM RI 8507"); // the frequency plot's standard
     ASSERT_TRUE(chart::ensureStandardsDb());
     vx200files::writeEveryKind(folder);
-    KRPPresentVX200& w = open();
-    auto trigger = [](QAction* a) { return [a] { a->trigger(); }; };
-    auto printMode = [&](const char* mode) {
+    KRPPresentVX200 &w = open();
+    auto trigger = [](QAction *a) { return [a] { a->trigger(); }; };
+    auto printMode = [&](const char *mode) {
         return [&w, mode] {
             common::Settings_Cache.Print_Mode = QLatin1String(mode);
             w.PDPPP->trigger();
         };
     };
     const struct {
-        const char* what;
+        const char *what;
         std::function<void()> command;
         std::set<QString> windows;
     } cases[] = {
@@ -563,9 +595,9 @@ TEST_F(Vx200Browser, ViewCommandsAndButtonsOpenTheirWindows)
         {"preview, portrait", printMode("Portrait"), {"PPPortrait"}},
         {"preview, another mode", printMode("portrait"), {}},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_TRUE(click(w, 2, 2));  // an event shown
+        ASSERT_TRUE(click(w, 2, 2)); // an event shown
         EXPECT_EQ(windowsShownBy(w, c.command), c.windows);
     }
     // Without an event the menu's analysis and frequency plot do nothing;
@@ -573,13 +605,14 @@ TEST_F(Vx200Browser, ViewCommandsAndButtonsOpenTheirWindows)
     common::Clear_Event_Data();
     EXPECT_EQ(windowsShownBy(w, trigger(w.PDAnal)), std::set<QString>{});
     EXPECT_EQ(windowsShownBy(w, trigger(w.PDBOM)), std::set<QString>{});
-    EXPECT_EQ(windowsShownBy(w, trigger(w.Toolbar1Button(1))), std::set<QString>{"KRPAnalyzeVX200"});
+    EXPECT_EQ(windowsShownBy(w, trigger(w.Toolbar1Button(1))),
+              std::set<QString>{"KRPAnalyzeVX200"});
 }
 
 TEST_F(Vx200Browser, GraphWindowsGetTheirView)
 {
     vx200files::writeEveryKind(folder);
-    KRPPresentVX200& w = open();
+    KRPPresentVX200 &w = open();
     w.PDDISP->trigger();
     EXPECT_EQ(Forms::TestGraphics().PassVar, QStringLiteral("Displacement"));
     w.PDACCEL->trigger();
@@ -591,15 +624,17 @@ TEST_F(Vx200Browser, GraphWindowsGetTheirView)
 TEST_F(Vx200Browser, MailHandsTheEventToTheComposer)
 {
     vx200files::writeEveryKind(folder);
-    KRPPresentVX200& w = open();
+    KRPPresentVX200 &w = open();
     startuptest::saveSetting("ServiceName", QStringLiteral("Service Desk"));
     startuptest::saveSetting("ServiceAddress", QStringLiteral("svc@example.org"));
-    const QString bin = platform::fs::Paths::join(platform::fs::Paths::root(), QStringLiteral("bin"));
+    const QString bin =
+        platform::fs::Paths::join(platform::fs::Paths::root(), QStringLiteral("bin"));
     QDir().mkpath(bin);
     QFile script(bin + QStringLiteral("/xdg-email"));
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
     script.write("#!/bin/sh\n: > \"$(dirname \"$0\")/argv\"\n"
-                 "for a; do printf '%s' \"$a\" >> \"$(dirname \"$0\")/argv\"; printf '\\000' >> \"$(dirname \"$0\")/argv\"; done\n");
+                 "for a; do printf '%s' \"$a\" >> \"$(dirname \"$0\")/argv\"; printf '\\000' >> "
+                 "\"$(dirname \"$0\")/argv\"; done\n");
     script.close();
     script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     const QByteArray oldPath = qgetenv("PATH");
@@ -613,9 +648,10 @@ TEST_F(Vx200Browser, MailHandsTheEventToTheComposer)
     QStringList args = QString::fromUtf8(argv.readAll()).split(QChar(0));
     args.removeLast();
     const QString file = common::Current_File;
-    EXPECT_EQ(args, QStringList({"--subject", "Please investigate the attached event", "--body",
-                                 "Attached file: " + file + "\r\n\r\nAdditional Notes:\r\n\r\nCracked wall", "--attach",
-                                 file, "Service Desk <svc@example.org>"}));
+    EXPECT_EQ(args, QStringList(
+                        {"--subject", "Please investigate the attached event", "--body",
+                         "Attached file: " + file + "\r\n\r\nAdditional Notes:\r\n\r\nCracked wall",
+                         "--attach", file, "Service Desk <svc@example.org>"}));
     // no notes: "Abort", nothing composed
     QFile::remove(argv.fileName());
     testsupport::clearMessages();
@@ -639,7 +675,8 @@ protected:
     void SetUp() override
     {
         Vx200Browser::SetUp();
-        if (IsSkipped()) return;
+        if (IsSkipped())
+            return;
         // The pages find the shipped standards, so no standard's message comes.
         ASSERT_TRUE(chart::ensureStandardsDb());
         printing::Report_Module().inputs().standardsDbPath = chart::standardsDbPath();
@@ -654,98 +691,117 @@ protected:
         common::Settings_Cache.Customer_Name = QStringLiteral("Acme Blasting");
         progress().onPump = [this] {
             const QString name = QFileInfo(common::Current_File).fileName();
-            if (!printed.isEmpty() && printed.last() == name) return;
+            if (!printed.isEmpty() && printed.last() == name)
+                return;
             printed << name;
-            if (printed.size() == abortDuring) Forms::KRPProgressBar().Command1->click();
+            if (printed.size() == abortDuring)
+                Forms::KRPProgressBar().Command1->click();
         };
     }
     void TearDown() override
     {
-        if (!IsSkipped()) progress().onPump = nullptr;
+        if (!IsSkipped())
+            progress().onPump = nullptr;
         Vx200Browser::TearDown();
     }
-    static printing::ProgressWindow& progress()
+    static printing::ProgressWindow &progress()
     {
-        return dynamic_cast<printing::ProgressWindow&>(*printing::Report_Module().inputs().progress);
+        return dynamic_cast<printing::ProgressWindow &>(
+            *printing::Report_Module().inputs().progress);
     }
     // The browser on another folder.
-    void browse(const QString& dir)
+    void browse(const QString &dir)
     {
         ASSERT_TRUE(w->lstfolders->setPath(dir));
         w->listFolder();
     }
     // Marks by clicks in the mark column, as the user does.
-    void setMarks(const std::vector<int>& rows)
+    void setMarks(const std::vector<int> &rows)
     {
         w->PDClear->trigger();
-        for (int r : rows) ASSERT_TRUE(click(*w, r, 0));
+        for (int r : rows)
+            ASSERT_TRUE(click(*w, r, 0));
     }
-    QStringList marksOf(const std::vector<int>& rows) const
+    QStringList marksOf(const std::vector<int> &rows) const
     {
         QStringList m(common::Event_List_Count, QString());
-        for (int r : rows) m[r - 1] = QStringLiteral("X");
+        for (int r : rows)
+            m[r - 1] = QStringLiteral("X");
         return m;
     }
-    QStringList names(const std::vector<int>& rows) const
+    QStringList names(const std::vector<int> &rows) const
     {
         QStringList n;
-        for (int r : rows) n << w->KRPDataDetail->TextMatrix(r, 1);
+        for (int r : rows)
+            n << w->KRPDataDetail->TextMatrix(r, 1);
         return n;
     }
     QStringList marks() const
     {
         QStringList m;
-        for (int r = 1; r <= common::Event_List_Count; ++r) m << w->KRPDataDetail->TextMatrix(r, 0);
+        for (int r = 1; r <= common::Event_List_Count; ++r)
+            m << w->KRPDataDetail->TextMatrix(r, 0);
         return m;
     }
-    QAction* item(const char* name) const
+    QAction *item(const char *name) const
     {
-        return QByteArray(name) == "Toolbar6" ? w->Toolbar1Button(6) : w->findChild<QAction*>(QLatin1String(name));
+        return QByteArray(name) == "Toolbar6" ? w->Toolbar1Button(6)
+                                              : w->findChild<QAction *>(QLatin1String(name));
     }
     // The printer's jobs, in number order; forgetJobs starts the numbering anew.
-    QStringList printJobs() const { return QDir(jobs).entryList({QStringLiteral("Print-*.pdf")}, QDir::Files, QDir::Name); }
+    QStringList printJobs() const
+    {
+        return QDir(jobs).entryList({QStringLiteral("Print-*.pdf")}, QDir::Files, QDir::Name);
+    }
     void forgetJobs() const
     {
-        for (const QString& f : QDir(jobs).entryList(QDir::Files | QDir::Hidden)) QFile::remove(QDir(jobs).filePath(f));
+        for (const QString &f : QDir(jobs).entryList(QDir::Files | QDir::Hidden))
+            QFile::remove(QDir(jobs).filePath(f));
     }
-    QString job(const QString& name) const { return QDir(jobs).filePath(name); }
+    QString job(const QString &name) const { return QDir(jobs).filePath(name); }
     QStringList messageTexts() const
     {
         QStringList t;
-        for (const auto& m : messages()) t << m.text;
+        for (const auto &m : messages())
+            t << m.text;
         return t;
     }
 
-    KRPPresentVX200* w = nullptr;
+    KRPPresentVX200 *w = nullptr;
     QString jobs;
     QStringList printed;
-    qsizetype abortDuring = 0;  // 0: never
+    qsizetype abortDuring = 0; // 0: never
 };
 
 // A poppler tool's output on a file.
-QString poppler(const QString& tool, QStringList args)
+QString poppler(const QString &tool, QStringList args)
 {
     QProcess p;
     p.start(tool, args);
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) return {};
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return {};
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-QString completedText() { return common::LoadResString(1317); }
+QString completedText()
+{
+    return common::LoadResString(1317);
+}
 
 TEST_F(Vx200Printing, EachCommandPrintsItsRowsOneJobEachAndReportsTheOrderCompleted)
 {
     struct Case {
-        const char* item;
-        std::vector<int> marked, printed;  // printed: rows; {0}: the event in memory
+        const char *item;
+        std::vector<int> marked, printed; // printed: rows; {0}: the event in memory
         bool marksCleared;
     };
-    for (const Case& c : {Case{"PDPTE", {2}, {0}, false}, Case{"Toolbar6", {}, {0}, false},
-                          Case{"Toolbar6", {2, 4}, {2, 4}, true}, Case{"PDPSE", {1, 3}, {1, 3}, true},
-                          Case{"PDPAE", {2}, {1, 2, 3, 4, 5}, false}}) {
+    for (const Case &c :
+         {Case{"PDPTE", {2}, {0}, false}, Case{"Toolbar6", {}, {0}, false},
+          Case{"Toolbar6", {2, 4}, {2, 4}, true}, Case{"PDPSE", {1, 3}, {1, 3}, true},
+          Case{"PDPAE", {2}, {1, 2, 3, 4, 5}, false}}) {
         SCOPED_TRACE(std::string(c.item) + " with " + std::to_string(c.marked.size()) + " marks");
         setMarks(c.marked);
-        ASSERT_TRUE(click(*w, 3, 2));  // row 3 shown, its event in memory
+        ASSERT_TRUE(click(*w, 3, 2)); // row 3 shown, its event in memory
         printed.clear();
         forgetJobs();
         testsupport::clearMessages();
@@ -767,28 +823,33 @@ TEST_F(Vx200Printing, MarkedRowsPrintInRowOrderAndOnlyAnExactCapitalXMarks)
     vx200files::writeMany(six, 6);
     browse(six);
     ASSERT_EQ(common::Event_List_Count, 6);
-    auto& grid = *w->KRPDataDetail;
+    auto &grid = *w->KRPDataDetail;
     struct Case {
-        const char* what;
-        std::vector<std::pair<int, const char*>> marks;
+        const char *what;
+        std::vector<std::pair<int, const char *>> marks;
         bool all;
         std::vector<int> printed;
     };
-    for (const Case& c : {Case{"rows 2 and 5", {{2, "X"}, {5, "X"}}, false, {2, 5}},
-                          Case{"nothing marked", {}, false, {}},
-                          Case{"lower-case and other marks", {{1, "x"}, {3, "X "}, {4, "Y"}, {6, "X"}}, false, {6}},
-                          Case{"every row", {{2, "X"}}, true, {1, 2, 3, 4, 5, 6}}}) {
+    for (const Case &c :
+         {Case{"rows 2 and 5", {{2, "X"}, {5, "X"}}, false, {2, 5}},
+          Case{"nothing marked", {}, false, {}},
+          Case{"lower-case and other marks", {{1, "x"}, {3, "X "}, {4, "Y"}, {6, "X"}}, false, {6}},
+          Case{"every row", {{2, "X"}}, true, {1, 2, 3, 4, 5, 6}}}) {
         SCOPED_TRACE(c.what);
-        for (int r = 1; r <= 6; ++r) grid.setTextMatrix(r, 0, QString());
-        for (const auto& [row, mark] : c.marks) grid.setTextMatrix(row, 0, QString::fromLatin1(mark));
+        for (int r = 1; r <= 6; ++r)
+            grid.setTextMatrix(r, 0, QString());
+        for (const auto &[row, mark] : c.marks)
+            grid.setTextMatrix(row, 0, QString::fromLatin1(mark));
         printed.clear();
         forgetJobs();
         testsupport::clearMessages();
-        const printing::RunResult r = c.all ? printing::Print_All_VX200() : printing::Print_Selected_VX200();
+        const printing::RunResult r =
+            c.all ? printing::Print_All_VX200() : printing::Print_Selected_VX200();
         EXPECT_EQ(r.pages, int(c.printed.size()));
         EXPECT_EQ(printed, names(c.printed));
         QStringList want;
-        for (std::size_t k = 1; k <= c.printed.size(); ++k) want << QStringLiteral("Print-%1.pdf").arg(k, 3, 10, QChar('0'));
+        for (std::size_t k = 1; k <= c.printed.size(); ++k)
+            want << QStringLiteral("Print-%1.pdf").arg(k, 3, 10, QChar('0'));
         EXPECT_EQ(printJobs(), want);
         EXPECT_FALSE(Forms::KRPProgressBar().Visible());
     }
@@ -797,14 +858,15 @@ TEST_F(Vx200Printing, MarkedRowsPrintInRowOrderAndOnlyAnExactCapitalXMarks)
 TEST_F(Vx200Printing, EveryJobIsOnePortraitLetterPageWithItsHeaderWhereThePageUnitsPutIt)
 {
     // a landscape job through the same printer first
-    print::PageDoc& sideways = printing::Report_Module().newDocument();
+    print::PageDoc &sideways = printing::Report_Module().newDocument();
     sideways.AddFirstPage("1 cm", "1 cm", "1 cm", "1 cm");
     sideways.setOrientation(print::OrientationLandscape);
     sideways.AddText(QStringLiteral("landscape"));
     ASSERT_TRUE(sideways.EndDocument(print::DestinationPrinter).ok);
     printing::Report_Module().dropDocument();
     ASSERT_EQ(printJobs(), QStringList({"Print-001.pdf"}));
-    EXPECT_TRUE(poppler("pdfinfo", {job("Print-001.pdf")}).contains(QRegularExpression("Page size:\\s+792 x 612 pts")));
+    EXPECT_TRUE(poppler("pdfinfo", {job("Print-001.pdf")})
+                    .contains(QRegularExpression("Page size:\\s+792 x 612 pts")));
     forgetJobs();
 
     setMarks({2});
@@ -815,23 +877,28 @@ TEST_F(Vx200Printing, EveryJobIsOnePortraitLetterPageWithItsHeaderWhereThePageUn
 
     const QString info = poppler("pdfinfo", {pdf});
     EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+1\\n"))) << info.toStdString();
-    EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+612 x 792 pts"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+612 x 792 pts")))
+        << info.toStdString();
     const QString fonts = poppler("pdffonts", {pdf});
-    EXPECT_TRUE(fonts.contains(QRegularExpression("LiberationSerif-BoldItalic|LiberationSerif-Italic.*yes")))
+    EXPECT_TRUE(fonts.contains(
+        QRegularExpression("LiberationSerif-BoldItalic|LiberationSerif-Italic.*yes")))
         << fonts.toStdString();
-    EXPECT_TRUE(fonts.contains(QRegularExpression("LiberationSerif-Bold\\s.*yes"))) << fonts.toStdString();
+    EXPECT_TRUE(fonts.contains(QRegularExpression("LiberationSerif-Bold\\s.*yes")))
+        << fonts.toStdString();
 
     // Word boxes in points; page units are 576 x 756 pt from (18, 18).
     const QString boxes = poppler("pdftotext", {"-bbox", pdf, "-"});
     struct Word {
         double x0, y0, x1, y1;
     };
-    auto word = [&boxes](const QString& text) -> std::optional<Word> {
-        const QRegularExpression re(QStringLiteral("xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
-                                                   "yMax=\"([\\d.]+)\">%1</word>")
-                                        .arg(QRegularExpression::escape(text)));
+    auto word = [&boxes](const QString &text) -> std::optional<Word> {
+        const QRegularExpression re(
+            QStringLiteral("xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
+                           "yMax=\"([\\d.]+)\">%1</word>")
+                .arg(QRegularExpression::escape(text)));
         const auto m = re.match(boxes);
-        if (!m.hasMatch()) return std::nullopt;
+        if (!m.hasMatch())
+            return std::nullopt;
         return Word{m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
                     m.captured(4).toDouble()};
     };
@@ -841,13 +908,14 @@ TEST_F(Vx200Printing, EveryJobIsOnePortraitLetterPageWithItsHeaderWhereThePageUn
     ASSERT_TRUE(maker && inc) << boxes.toStdString();
     EXPECT_NEAR(maker->x0, pageX(85), 1.5);
     EXPECT_NEAR(maker->y0, pageY(1), 2.5);
-    EXPECT_LT(inc->x1, 612 - 18);  // the maker line stays on the page
+    EXPECT_LT(inc->x1, 612 - 18); // the maker line stays on the page
     const auto acme = word("Acme"), report = word("Report");
     ASSERT_TRUE(acme && report) << boxes.toStdString();
-    EXPECT_NEAR((acme->x0 + report->x1) / 2, pageX(50), 1.5);  // centred
+    EXPECT_NEAR((acme->x0 + report->x1) / 2, pageX(50), 1.5); // centred
     EXPECT_NEAR(acme->y0, pageY(3), 3);
-    if (const QByteArray keep = qgetenv("VX200_PAGE_KEEP"); !keep.isEmpty()) QFile::copy(pdf, QString::fromLocal8Bit(keep));
-    EXPECT_LT(acme->y0, pageY(5));  // stands in the frame's top edge
+    if (const QByteArray keep = qgetenv("VX200_PAGE_KEEP"); !keep.isEmpty())
+        QFile::copy(pdf, QString::fromLocal8Bit(keep));
+    EXPECT_LT(acme->y0, pageY(5)); // stands in the frame's top edge
     EXPECT_GT(acme->y1, pageY(5));
 }
 
@@ -861,28 +929,33 @@ TEST_F(Vx200Printing, ALandscapeJobIsOneSidewaysLetterPageWithItsTextsWhereThePa
     const QString pdf = job(QStringLiteral("Print-001.pdf"));
     const QString info = poppler("pdfinfo", {pdf});
     EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+1\\n"))) << info.toStdString();
-    EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+792 x 612 pts"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+792 x 612 pts")))
+        << info.toStdString();
     const QString fonts = poppler("pdffonts", {pdf});
-    EXPECT_TRUE(fonts.contains(QRegularExpression("LiberationSerif-Bold\\s.*yes"))) << fonts.toStdString();
+    EXPECT_TRUE(fonts.contains(QRegularExpression("LiberationSerif-Bold\\s.*yes")))
+        << fonts.toStdString();
 
     // Word boxes in points; page units are 756 x 576 pt from (18, 18).
     const QString boxes = poppler("pdftotext", {"-bbox", pdf, "-"});
-    auto word = [&boxes](const QString& text) -> std::optional<std::pair<double, double>> {
-        const QRegularExpression re(QStringLiteral("xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" "
-                                                   "yMax=\"[\\d.]+\">%1</word>")
-                                        .arg(QRegularExpression::escape(text)));
+    auto word = [&boxes](const QString &text) -> std::optional<std::pair<double, double>> {
+        const QRegularExpression re(
+            QStringLiteral("xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" "
+                           "yMax=\"[\\d.]+\">%1</word>")
+                .arg(QRegularExpression::escape(text)));
         const auto m = re.match(boxes);
-        if (!m.hasMatch()) return std::nullopt;
+        if (!m.hasMatch())
+            return std::nullopt;
         return std::pair{m.captured(1).toDouble(), m.captured(2).toDouble()};
     };
     auto pageX = [](double units) { return 18 + units * 3.78; };
     auto pageY = [](double units) { return 18 + units * 5.76; };
     struct Place {
-        const char* word;
+        const char *word;
         double x, y;
     };
-    for (const Place& p : {Place{"Vexal", 177, 1}, Place{"Channel", 17, 28.5}, Place{"Measurement", 129, 28.5},
-                           Place{"Seismic", 45, 23}, Place{"Record", 165, 16}}) {
+    for (const Place &p :
+         {Place{"Vexal", 177, 1}, Place{"Channel", 17, 28.5}, Place{"Measurement", 129, 28.5},
+          Place{"Seismic", 45, 23}, Place{"Record", 165, 16}}) {
         SCOPED_TRACE(p.word);
         const auto at = word(QString::fromLatin1(p.word));
         ASSERT_TRUE(at) << boxes.toStdString();
@@ -899,18 +972,19 @@ TEST_F(Vx200Printing, ALandscapeJobIsOneSidewaysLetterPageWithItsTextsWhereThePa
 TEST_F(Vx200Printing, TheLandscapePagePrintsTheStoredFiguresAndNotGivenForTheOthers)
 {
     common::Settings_Cache.Print_Mode = QStringLiteral("Landscape");
-    const fx::Vx200Event text = fx::numberedVx200Event(2);  // B.ETB, row 2
+    const fx::Vx200Event text = fx::numberedVx200Event(2); // B.ETB, row 2
     struct Case {
         int row;
         QStringList displacement, acceleration;
     };
     const QString na = QStringLiteral("N/A");
-    for (const Case& c : {Case{2,
-                               {QString::fromStdString(text.dispR), QString::fromStdString(text.dispT),
-                                QString::fromStdString(text.dispV)},
-                               {QString::fromStdString(text.accelR), QString::fromStdString(text.accelT),
-                                QString::fromStdString(text.accelV)}},
-                          Case{3, {na, na, na}, {na, na, na}}}) {
+    for (const Case &c :
+         {Case{2,
+               {QString::fromStdString(text.dispR), QString::fromStdString(text.dispT),
+                QString::fromStdString(text.dispV)},
+               {QString::fromStdString(text.accelR), QString::fromStdString(text.accelT),
+                QString::fromStdString(text.accelV)}},
+          Case{3, {na, na, na}, {na, na, na}}}) {
         SCOPED_TRACE(c.row);
         forgetJobs();
         ASSERT_TRUE(click(*w, c.row, 2));
@@ -920,12 +994,14 @@ TEST_F(Vx200Printing, TheLandscapePagePrintsTheStoredFiguresAndNotGivenForTheOth
         // The word whose box starts nearest the page units (x, y), within a unit.
         auto wordAt = [&boxes](double x, double y) {
             const double px = 18 + x * 3.78, py = 18 + y * 5.76;
-            static const QRegularExpression re(QStringLiteral(
-                "xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" yMax=\"[\\d.]+\">([^<]*)</word>"));
+            static const QRegularExpression re(
+                QStringLiteral("xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" "
+                               "yMax=\"[\\d.]+\">([^<]*)</word>"));
             QString found;
             for (auto m = re.globalMatch(boxes); m.hasNext();) {
                 const auto w = m.next();
-                if (std::abs(w.captured(1).toDouble() - px) < 3.78 && std::abs(w.captured(2).toDouble() - py) < 4)
+                if (std::abs(w.captured(1).toDouble() - px) < 3.78 &&
+                    std::abs(w.captured(2).toDouble() - py) < 4)
                     found = w.captured(3);
             }
             return found;
@@ -936,19 +1012,21 @@ TEST_F(Vx200Printing, TheLandscapePagePrintsTheStoredFiguresAndNotGivenForTheOth
             EXPECT_EQ(wordAt(columns[k], 40.5), vb::shownNumberText(c.acceleration[k]));
         }
         if (c.row == 2)
-            for (double x : columns) EXPECT_GT(vb::ValShown(wordAt(x, 43.5)), 0) << x;  // after the trigger
+            for (double x : columns)
+                EXPECT_GT(vb::ValShown(wordAt(x, 43.5)), 0) << x; // after the trigger
     }
 }
 
 TEST_F(Vx200Printing, OnlyPrintModePortraitExactlyChoosesThePortraitPage)
 {
     // Every mode prints one job: "Portrait" exactly a portrait page, any other a landscape one.
-    const char* portrait = "612 x 792";
-    const char* landscape = "792 x 612";
+    const char *portrait = "612 x 792";
+    const char *landscape = "792 x 612";
     // A portrait job after a landscape one is portrait again, and the other way round.
-    for (const auto& [mode, size] : {std::pair{"Portrait", portrait}, std::pair{"portrait", landscape},
-                                     std::pair{"", landscape}, std::pair{"Landscape", landscape},
-                                     std::pair{"Portrait", portrait}}) {
+    for (const auto &[mode, size] :
+         {std::pair{"Portrait", portrait}, std::pair{"portrait", landscape},
+          std::pair{"", landscape}, std::pair{"Landscape", landscape},
+          std::pair{"Portrait", portrait}}) {
         SCOPED_TRACE(mode);
         common::Settings_Cache.Print_Mode = QString::fromLatin1(mode);
         forgetJobs();
@@ -957,7 +1035,8 @@ TEST_F(Vx200Printing, OnlyPrintModePortraitExactlyChoosesThePortraitPage)
         EXPECT_EQ(r.pages, 1);
         ASSERT_EQ(printJobs().size(), 1);
         const QString info = poppler("pdfinfo", {job(printJobs().front())});
-        EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+%1 pts").arg(QLatin1String(size)))))
+        EXPECT_TRUE(info.contains(
+            QRegularExpression(QStringLiteral("Page size:\\s+%1 pts").arg(QLatin1String(size)))))
             << info.toStdString();
     }
 }
@@ -983,9 +1062,10 @@ TEST_F(Vx200Printing, AbortDuringTheSecondEventCancelsItsPageAndStopsThePrintKee
     const QString five = platform::fs::Paths::join(folder, QStringLiteral("Five"));
     vx200files::writeMany(five, 5);
     browse(five);
-    for (const auto& [mode, name] : {std::pair{"Portrait", "PDPSE"}, std::pair{"Portrait", "PDPAE"},
-                                     std::pair{"Portrait", "Toolbar6"}, std::pair{"Landscape", "PDPSE"},
-                                     std::pair{"Landscape", "PDPAE"}}) {
+    for (const auto &[mode, name] :
+         {std::pair{"Portrait", "PDPSE"}, std::pair{"Portrait", "PDPAE"},
+          std::pair{"Portrait", "Toolbar6"}, std::pair{"Landscape", "PDPSE"},
+          std::pair{"Landscape", "PDPAE"}}) {
         SCOPED_TRACE(std::string(mode) + " " + name);
         common::Settings_Cache.Print_Mode = QString::fromLatin1(mode);
         setMarks({1, 3, 4});
@@ -997,7 +1077,8 @@ TEST_F(Vx200Printing, AbortDuringTheSecondEventCancelsItsPageAndStopsThePrintKee
         EXPECT_EQ(printed, QByteArray(name) == "PDPAE" ? names({1, 2}) : names({1, 3}));
         ASSERT_EQ(printJobs(), QStringList({"Print-001.pdf"}));
         EXPECT_TRUE(poppler("pdfinfo", {job("Print-001.pdf")})
-                        .contains(QRegularExpression(QByteArray(mode) == "Portrait" ? "612 x 792" : "792 x 612")));
+                        .contains(QRegularExpression(
+                            QByteArray(mode) == "Portrait" ? "612 x 792" : "792 x 612")));
         EXPECT_TRUE(messages().empty());
         EXPECT_EQ(marks(), marksOf({1, 3, 4}));
         EXPECT_FALSE(Forms::KRPProgressBar().Visible());
@@ -1014,14 +1095,15 @@ TEST_F(Vx200Printing, UnreadableFilesAreSkippedAndCountedInOneMessageAtTheEnd)
 {
     const QString mixed = platform::fs::Paths::join(folder, QStringLiteral("Mixed"));
     vx200files::writeMany(mixed, 2);
-    ASSERT_TRUE(vx200files::writeText(QDir(mixed).filePath(QStringLiteral("EV0000.ETC")), "not a binary record"));
+    ASSERT_TRUE(vx200files::writeText(QDir(mixed).filePath(QStringLiteral("EV0000.ETC")),
+                                      "not a binary record"));
     browse(mixed);
     ASSERT_EQ(common::Event_List_Count, 3);
     const QString unreadable = common::LoadResString(1501);
 
     // two good files and an unreadable one, all marked: the good ones print,
     // on portrait and on landscape pages
-    for (const char* mode : {"Portrait", "Landscape"}) {
+    for (const char *mode : {"Portrait", "Landscape"}) {
         SCOPED_TRACE(mode);
         common::Settings_Cache.Print_Mode = QString::fromLatin1(mode);
         forgetJobs();
@@ -1040,7 +1122,8 @@ TEST_F(Vx200Printing, UnreadableFilesAreSkippedAndCountedInOneMessageAtTheEnd)
     testsupport::clearMessages();
     int bad = 0;
     for (int r = 1; r <= 3; ++r)
-        if (w->KRPDataDetail->TextMatrix(r, 1) == QLatin1String("EV0000.ETC")) bad = r;
+        if (w->KRPDataDetail->TextMatrix(r, 1) == QLatin1String("EV0000.ETC"))
+            bad = r;
     setMarks({bad});
     answerButton(platform::dialogs::vbOK);
     answerButton(platform::dialogs::vbOK);
@@ -1054,9 +1137,9 @@ TEST_F(Vx200Printing, UnreadableFilesAreSkippedAndCountedInOneMessageAtTheEnd)
 
 TEST_F(Vx200Printing, ARefusedJobIsToldWithItsReasonAndStopsTheRunUnreported)
 {
-    QDir(jobs).removeRecursively();  // "Print to File" into a folder that is gone
+    QDir(jobs).removeRecursively(); // "Print to File" into a folder that is gone
     const QString refused = common::LoadResString(1504).section(QStringLiteral("%1"), 0, 0);
-    for (const char* name : {"PDPTE", "PDPSE"}) {
+    for (const char *name : {"PDPTE", "PDPSE"}) {
         SCOPED_TRACE(name);
         setMarks({1, 2});
         printed.clear();
@@ -1065,17 +1148,18 @@ TEST_F(Vx200Printing, ARefusedJobIsToldWithItsReasonAndStopsTheRunUnreported)
         item(name)->trigger();
         ASSERT_EQ(messages().size(), 1u);
         EXPECT_TRUE(messages()[0].text.startsWith(refused)) << messages()[0].text.toStdString();
-        EXPECT_GT(messages()[0].text.size(), refused.size());  // with the reason
-        EXPECT_EQ(printed.size(), 1);  // the run stops at the refused job
+        EXPECT_GT(messages()[0].text.size(), refused.size()); // with the reason
+        EXPECT_EQ(printed.size(), 1);                         // the run stops at the refused job
         EXPECT_EQ(marks(), marksOf({1, 2}));
     }
 }
 
 TEST_F(Vx200Printing, WithoutAPrinterEveryPrintCommandStopsAtTheProbe)
 {
-    ASSERT_TRUE(print::PrinterSetup::setChoice(print::PrinterChoice::named(QStringLiteral("no-such-printer-23"))));
+    ASSERT_TRUE(print::PrinterSetup::setChoice(
+        print::PrinterChoice::named(QStringLiteral("no-such-printer-23"))));
     w->PDSelect->trigger();
-    for (const char* name : {"PDPTE", "PDPSE", "PDPAE", "Toolbar6"}) {
+    for (const char *name : {"PDPTE", "PDPSE", "PDPAE", "Toolbar6"}) {
         SCOPED_TRACE(name);
         printed.clear();
         testsupport::clearMessages();
@@ -1099,7 +1183,7 @@ TEST_F(Vx200Printing, PrintThisEventNeedsAnEvent)
     EXPECT_TRUE(printed.empty());
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -1110,11 +1194,12 @@ TEST_F(Vx200Browser, NoPanelControlCoversAnother)
     vx200files::writeEveryKind(folder);
     for (const int width : {1000, 1600}) {
         SCOPED_TRACE(width);
-        KRPPresentVX200& w = open(width, 700);
+        KRPPresentVX200 &w = open(width, 700);
         ASSERT_TRUE(click(w, 1, 1));
-        const QList<QWidget*> controls = w.FDetail->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-        for (QWidget* a : controls)
-            for (QWidget* b : controls)
+        const QList<QWidget *> controls =
+            w.FDetail->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+        for (QWidget *a : controls)
+            for (QWidget *b : controls)
                 if (a < b && a->isVisibleTo(w.FDetail) && b->isVisibleTo(w.FDetail))
                     EXPECT_FALSE(a->geometry().intersects(b->geometry()))
                         << a->objectName().toStdString() << " " << b->objectName().toStdString();
@@ -1122,4 +1207,4 @@ TEST_F(Vx200Browser, NoPanelControlCoversAnother)
     }
 }
 
-}  // namespace
+} // namespace

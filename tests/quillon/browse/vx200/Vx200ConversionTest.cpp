@@ -24,7 +24,10 @@ QByteArray bytes(std::initializer_list<int> list)
 }
 
 // A 15000-byte record: head, then 'z' filler.
-QByteArray record(const QByteArray &head) { return head + QByteArray(15000 - head.size(), 'z'); }
+QByteArray record(const QByteArray &head)
+{
+    return head + QByteArray(15000 - head.size(), 'z');
+}
 
 TEST(Vx200Conversion, Names)
 {
@@ -32,8 +35,10 @@ TEST(Vx200Conversion, Names)
     EXPECT_TRUE(browse::vx200::isPackedEventName(QStringLiteral("b.vxb")));
     EXPECT_FALSE(browse::vx200::isPackedEventName(QStringLiteral("C.TXT")));
     EXPECT_FALSE(browse::vx200::isPackedEventName(QStringLiteral("VXB")));
-    EXPECT_EQ(browse::vx200::convertedFileName(QStringLiteral("b.vxb")), QStringLiteral("EVENTB.ETB"));
-    EXPECT_EQ(browse::vx200::convertedFileName(QStringLiteral("Site1.Vxb")), QStringLiteral("EVENTSITE1.ETB"));
+    EXPECT_EQ(browse::vx200::convertedFileName(QStringLiteral("b.vxb")),
+              QStringLiteral("EVENTB.ETB"));
+    EXPECT_EQ(browse::vx200::convertedFileName(QStringLiteral("Site1.Vxb")),
+              QStringLiteral("EVENTSITE1.ETB"));
 }
 
 TEST(Vx200Conversion, UnpackingRules)
@@ -68,22 +73,28 @@ TEST(Vx200Conversion, ConvertsFilesUnderTemporaryNamesAndCountsFailures)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString in = dir.filePath(QStringLiteral("in")), out = dir.filePath(QStringLiteral("out/lower"));
+    const QString in = dir.filePath(QStringLiteral("in")),
+                  out = dir.filePath(QStringLiteral("out/lower"));
     ASSERT_TRUE(QDir().mkpath(in) && QDir().mkpath(out));
     const QByteArray packed = record(QByteArray(40, 'e') + bytes({255, 30, '7'}));
     ASSERT_TRUE(platform::fs::writeFileAtomic(in + QStringLiteral("/b.vxb"), packed));
     ASSERT_TRUE(platform::fs::writeFileAtomic(in + QStringLiteral("/A.VXB"), packed));
     // A record that lost one byte on the line is not converted.
-    ASSERT_TRUE(platform::fs::writeFileAtomic(in + QStringLiteral("/short.vxb"), packed.left(packed.size() - 1)));
+    ASSERT_TRUE(platform::fs::writeFileAtomic(in + QStringLiteral("/short.vxb"),
+                                              packed.left(packed.size() - 1)));
 
-    const browse::vx200::ConversionCounts counts = browse::vx200::convertPackedFiles(
-        in, {QStringLiteral("b.vxb"), QStringLiteral("gone.vxb"), QStringLiteral("A.VXB"), QStringLiteral("short.vxb")},
-        out);
+    const browse::vx200::ConversionCounts counts =
+        browse::vx200::convertPackedFiles(in,
+                                          {QStringLiteral("b.vxb"), QStringLiteral("gone.vxb"),
+                                           QStringLiteral("A.VXB"), QStringLiteral("short.vxb")},
+                                          out);
     EXPECT_EQ(counts.converted, 2);
     EXPECT_EQ(counts.failed, 2);
-    EXPECT_EQ(counts.failedNames, (QStringList{QStringLiteral("gone.vxb"), QStringLiteral("short.vxb")}));
-    EXPECT_FALSE(QFile::exists(in + QStringLiteral("/gone.vxb")));  // never created
-    EXPECT_EQ(QDir(out).entryList(QDir::Files), (QStringList{QStringLiteral("EVENTA.ETB"), QStringLiteral("EVENTB.ETB")}));
+    EXPECT_EQ(counts.failedNames,
+              (QStringList{QStringLiteral("gone.vxb"), QStringLiteral("short.vxb")}));
+    EXPECT_FALSE(QFile::exists(in + QStringLiteral("/gone.vxb"))); // never created
+    EXPECT_EQ(QDir(out).entryList(QDir::Files),
+              (QStringList{QStringLiteral("EVENTA.ETB"), QStringLiteral("EVENTB.ETB")}));
 
     QFile f(out + QStringLiteral("/EVENTB.ETB"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -92,12 +103,14 @@ TEST(Vx200Conversion, ConvertsFilesUnderTemporaryNamesAndCountsFailures)
     EXPECT_EQ(text, common::unpackVxbRecord(packed) + "\r\n");
 
     // A destination that cannot be written.
-    EXPECT_EQ(browse::vx200::convertPackedFile(in + QStringLiteral("/b.vxb"), dir.filePath(QStringLiteral("none/X.ETB"))),
+    EXPECT_EQ(browse::vx200::convertPackedFile(in + QStringLiteral("/b.vxb"),
+                                               dir.filePath(QStringLiteral("none/X.ETB"))),
               browse::vx200::ConversionStatus::NotWritten);
     const QString report = browse::vx200::conversionReport(counts, QStringLiteral("D:\\OUT"));
-    EXPECT_TRUE(report.startsWith(QStringLiteral("Completed. Your (EVENT*.ETB) files can be found in D:\\OUT")));
+    EXPECT_TRUE(report.startsWith(
+        QStringLiteral("Completed. Your (EVENT*.ETB) files can be found in D:\\OUT")));
     EXPECT_TRUE(report.contains(QStringLiteral("Files converted: 2")));
     EXPECT_TRUE(report.contains(QStringLiteral("Files not converted: 2\ngone.vxb\nshort.vxb")));
 }
 
-}  // namespace
+} // namespace

@@ -81,7 +81,8 @@ TEST_F(Vx200DetailsTest, AFrequencyOverTheRangeShowsAsRecorded)
 TEST_F(Vx200DetailsTest, MetricDisplayOfAnInchFile)
 {
     common::Settings_Cache.Units = QStringLiteral("MM");
-    common::Unit_Factors = {common::MmPerInch, common::KgPerPound, common::MetresPerFoot, common::KpaPerPsi};
+    common::Unit_Factors = {common::MmPerInch, common::KgPerPound, common::MetresPerFoot,
+                            common::KpaPerPsi};
     Event_Peaks.Air_Peak = 0.02;
     const auto d = v2::browserDetails();
     EXPECT_EQ(d.LText, QStringLiteral("6.35 mm/s @ 12 Hz"));
@@ -101,7 +102,8 @@ TEST_F(Vx200DetailsTest, TriggerOffRatesAndMissingNumbers)
     EXPECT_FALSE(d.SampleRate.has_value());
     for (double rate : {512.0, 256.0}) {
         Event_Header.Sample_Rate = rate;
-        EXPECT_EQ(v2::browserDetails().SampleRate, QString::number(int(rate)) + QStringLiteral("/sec"));
+        EXPECT_EQ(v2::browserDetails().SampleRate,
+                  QString::number(int(rate)) + QStringLiteral("/sec"));
     }
     const auto a = v2::analysisDetails();
     EXPECT_EQ(a.MCharge, QStringLiteral("N/A"));
@@ -125,9 +127,10 @@ TEST_F(Vx200DetailsTest, GermanTablesAndSeparator)
     common::setTableLanguage(common::Language::German);
     vb::setShownNumberLocale(QLocale(QLocale::German, QLocale::Germany));
     const auto a = v2::analysisDetails();
-    EXPECT_EQ(a.caption.left(a.caption.indexOf(QStringLiteral(" # "))), common::LoadResString(1057));
+    EXPECT_EQ(a.caption.left(a.caption.indexOf(QStringLiteral(" # "))),
+              common::LoadResString(1057));
     EXPECT_NE(common::LoadResString(1057), QStringLiteral("Analyzing Event"));
     EXPECT_EQ(a.LText, QStringLiteral("0,25 in/s @ 12 Hz"));
 }
 
-}  // namespace
+} // namespace

@@ -37,10 +37,10 @@ struct Pictures {
 
     Pictures()
     {
-        RecordingSurface* waves[4] = {&L, &T, &V, &A};
-        RecordingSurface* cals[4] = {&LCal, &TCal, &VCal, &ACal};
-        browse::PictureRect* wr[4] = {&g.LWave, &g.TWave, &g.VWave, &g.AWave};
-        browse::PictureRect* cr[4] = {&g.LCal, &g.TCal, &g.VCal, &g.ACal};
+        RecordingSurface *waves[4] = {&L, &T, &V, &A};
+        RecordingSurface *cals[4] = {&LCal, &TCal, &VCal, &ACal};
+        browse::PictureRect *wr[4] = {&g.LWave, &g.TWave, &g.VWave, &g.AWave};
+        browse::PictureRect *cr[4] = {&g.LCal, &g.TCal, &g.VCal, &g.ACal};
         for (int k = 0; k < 4; ++k) {
             *wr[k] = {1200, 3000 + 1300.0 * k, 10000, 1300};
             *cr[k] = {11400, 3000 + 1300.0 * k, 1000, 1000};
@@ -53,9 +53,10 @@ struct Pictures {
     }
     browse::ApplySizes apply()
     {
-        return [this](const browse::WaveSizes& z) {
+        return [this](const browse::WaveSizes &z) {
             ++applied;
-            for (RecordingSurface* p : {&L, &T, &V, &A}) p->setSize(10000, z.LWave);
+            for (RecordingSurface *p : {&L, &T, &V, &A})
+                p->setSize(10000, z.LWave);
         };
     }
     double browser() { return v2::Draw_Wave_Traces(s, g, apply(), v2::TraceWindow::Browser); }
@@ -74,7 +75,8 @@ void setEvent(double rate, double recordTime)
     common::Unit_Factors.Vel_Factor = 1;
     // The arrays hold what a record of this size would fill (none for a rate that is no number).
     const double samples = rate * recordTime;
-    Channel_Data.touch(std::isfinite(samples) ? int(std::min(samples, double(common::MaxSamples))) : 0);
+    Channel_Data.touch(std::isfinite(samples) ? int(std::min(samples, double(common::MaxSamples)))
+                                              : 0);
 }
 
 class Vx200DrawingTest : public ::testing::Test {
@@ -93,19 +95,21 @@ protected:
     Pictures p;
 };
 
-std::vector<QString> texts(const RecordingSurface& s)
+std::vector<QString> texts(const RecordingSurface &s)
 {
     std::vector<QString> out;
-    for (const auto& t : s.texts()) out.push_back(t.text);
+    for (const auto &t : s.texts())
+        out.push_back(t.text);
     return out;
 }
 
 // Vertical ticks of a picture from `top` down to `bottom`, by their x.
-std::vector<double> ticks(const RecordingSurface& s, double top, double bottom)
+std::vector<double> ticks(const RecordingSurface &s, double top, double bottom)
 {
     std::vector<double> xs;
-    for (const auto& l : s.lines())
-        if (l.x1 == l.x2 && std::abs(l.y1 - top) < 1e-6 && std::abs(l.y2 - bottom) < 1e-6) xs.push_back(l.x1);
+    for (const auto &l : s.lines())
+        if (l.x1 == l.x2 && std::abs(l.y1 - top) < 1e-6 && std::abs(l.y2 - bottom) < 1e-6)
+            xs.push_back(l.x1);
     return xs;
 }
 
@@ -124,14 +128,15 @@ TEST_F(Vx200DrawingTest, TimeAxisOfATwoAndAQuarterSecondRecord)
     EXPECT_EQ(ticks(p.A, 0.95 * SH, SH), (std::vector<double>{x(0.5), x(1.5)}));
 
     std::vector<draw::TextOp> labels;
-    for (const auto& t : p.Form.texts())
-        if (t.y == 3000 + 4 * 1300 + 10) labels.push_back(t);
+    for (const auto &t : p.Form.texts())
+        if (t.y == 3000 + 4 * 1300 + 10)
+            labels.push_back(t);
     ASSERT_EQ(labels.size(), 3u);
     EXPECT_EQ(labels[0].text, QStringLiteral("  -1.00"));
     EXPECT_EQ(labels[1].text, QStringLiteral("  .00"));
     EXPECT_EQ(labels[2].text, QStringLiteral("  1.00"));
     EXPECT_DOUBLE_EQ(labels[1].x, x(1) + 100);
-    EXPECT_EQ(labels[0].fontSize, 8.25);  // the window's font, before the scale labels
+    EXPECT_EQ(labels[0].fontSize, 8.25); // the window's font, before the scale labels
     EXPECT_EQ(p.Form.FontSize(), 8);
 }
 
@@ -145,7 +150,7 @@ TEST_F(Vx200DrawingTest, BrowserClearsMarginsDrawsZeroLinesLettersAndScaleLabels
     EXPECT_EQ(boxes[0].x2, 1200);
     EXPECT_EQ(boxes[1].y1, 9265 - 1065);
     EXPECT_EQ(boxes[1].color, browse::MenuBarColor);
-    for (RecordingSurface* w : {&p.L, &p.T, &p.V, &p.A}) {
+    for (RecordingSurface *w : {&p.L, &p.T, &p.V, &p.A}) {
         EXPECT_EQ(w->clsCount(), 1);
         const auto zero = w->lines().front();
         EXPECT_EQ(zero.state.drawStyle, draw::vbDot);
@@ -164,7 +169,7 @@ TEST_F(Vx200DrawingTest, BrowserClearsMarginsDrawsZeroLinesLettersAndScaleLabels
     const auto all = texts(p.Form);
     EXPECT_EQ(std::count(all.begin(), all.end(), QStringLiteral("203.20")), 3);
     EXPECT_EQ(std::count(all.begin(), all.end(), QStringLiteral("    0")), 3);
-    for (const auto& t : p.Form.texts())
+    for (const auto &t : p.Form.texts())
         if (t.text == QStringLiteral("    0")) {
             EXPECT_EQ(t.fontSize, 5);
         }
@@ -172,10 +177,10 @@ TEST_F(Vx200DrawingTest, BrowserClearsMarginsDrawsZeroLinesLettersAndScaleLabels
 
 TEST_F(Vx200DrawingTest, CountsMapOntoTheBoxAndEverySampleIsOneSegment)
 {
-    auto& c = Channel_Data;
-    c.Channel_R[10] = 512;   // magnification 1: exactly the bottom edge
+    auto &c = Channel_Data;
+    c.Channel_R[10] = 512; // magnification 1: exactly the bottom edge
     c.Channel_A[20] = 32;
-    Event_Header.Air_Plot_Scale = 16;  // +32 at 16 is the bottom edge too
+    Event_Header.Air_Plot_Scale = 16; // +32 at 16 is the bottom edge too
     p.browser();
     const auto rs = p.L.polylines();
     ASSERT_EQ(rs.size(), 1u);
@@ -194,7 +199,7 @@ TEST_F(Vx200DrawingTest, ALargeEventWithoutAMagnificationStaysInItsStripsAndIsLa
 {
     Event_Header.Seismic_Plot_Scale = 0;
     Channel_Data.Channel_R[10] = 1500;
-    Channel_Data.Channel_V[30] = -2048;  // exactly the top edge at 2^-2
+    Channel_Data.Channel_V[30] = -2048; // exactly the top edge at 2^-2
     p.browser();
     const auto all = texts(p.Form);
     EXPECT_EQ(std::count(all.begin(), all.end(), QStringLiteral("16.00")), 3);
@@ -207,9 +212,9 @@ TEST_F(Vx200DrawingTest, ALargeEventWithoutAMagnificationStaysInItsStripsAndIsLa
 
 TEST_F(Vx200DrawingTest, MarkersStayOnTheFirstOfEqualPeaksAndVectorSumAtTheBottom)
 {
-    auto& c = Channel_Data;
+    auto &c = Channel_Data;
     c.Channel_T[100] = -60;
-    c.Channel_T[300] = 60;   // a tie: the first keeps the marker
+    c.Channel_T[300] = 60; // a tie: the first keeps the marker
     c.Channel_R[500] = 128;
     const double N = 2304, SW = 10000, SH = 1300;
     p.browser();
@@ -222,7 +227,7 @@ TEST_F(Vx200DrawingTest, MarkersStayOnTheFirstOfEqualPeaksAndVectorSumAtTheBotto
     EXPECT_EQ(t[1].color, Green);
     EXPECT_DOUBLE_EQ(t[1].x, 500 * SW / N);
     EXPECT_DOUBLE_EQ(t[1].y, SH - 5);
-    EXPECT_EQ(p.A.circles().size(), 1u);  // no vector-sum marker on the air trace
+    EXPECT_EQ(p.A.circles().size(), 1u); // no vector-sum marker on the air trace
     EXPECT_DOUBLE_EQ(common::Event_Peaks.Vector_Sum, 1);
 }
 
@@ -239,10 +244,10 @@ TEST_F(Vx200DrawingTest, ZeroRecordTimeDrawsNoSegmentsTicksOrMarkers)
 {
     setEvent(1024, 0);
     p.browser();
-    for (RecordingSurface* w : {&p.L, &p.T, &p.V, &p.A}) {
+    for (RecordingSurface *w : {&p.L, &p.T, &p.V, &p.A}) {
         EXPECT_TRUE(w->polylines().empty());
         EXPECT_TRUE(w->circles().empty());
-        EXPECT_EQ(w->lines().size(), 1u);  // the zero line alone
+        EXPECT_EQ(w->lines().size(), 1u); // the zero line alone
     }
 }
 
@@ -256,14 +261,14 @@ TEST_F(Vx200DrawingTest, SampleCountBeyondTheArraysIsClamped)
 
 TEST_F(Vx200DrawingTest, AnalysisWindowDrawsOverItsBoxesWithItsOwnTicksAndFont)
 {
-    for (RecordingSurface* w : {&p.L, &p.T, &p.V, &p.A}) {
+    for (RecordingSurface *w : {&p.L, &p.T, &p.V, &p.A}) {
         w->setSize(10000, 1000);
         w->setForeColor(Red);
     }
     Event_Header.File_Units = QStringLiteral("MM");
     p.analysis();
     EXPECT_EQ(p.applied, 0);
-    for (RecordingSurface* w : {&p.L, &p.T, &p.V, &p.A}) {
+    for (RecordingSurface *w : {&p.L, &p.T, &p.V, &p.A}) {
         EXPECT_EQ(w->clsCount(), 0);
         EXPECT_EQ(w->ForeColor(), 0);
     }
@@ -272,19 +277,19 @@ TEST_F(Vx200DrawingTest, AnalysisWindowDrawsOverItsBoxesWithItsOwnTicksAndFont)
     EXPECT_EQ(ticks(p.A, 0.95 * SH, SH), (std::vector<double>{1 * SW / rt, 2 * SW / rt}));
     EXPECT_EQ(ticks(p.A, 0.9 * SH, SH), (std::vector<double>{0.5 * SW / rt, 1.5 * SW / rt}));
     const auto all = texts(p.Form);
-    EXPECT_EQ(std::count(all.begin(), all.end(), QStringLiteral("4.00")), 3);  // no 25.4
+    EXPECT_EQ(std::count(all.begin(), all.end(), QStringLiteral("4.00")), 3); // no 25.4
     EXPECT_EQ(p.Form.FontSize(), 5);
 }
 
 TEST_F(Vx200DrawingTest, CalibrationPulsesAreHeldInsideTheirPictures)
 {
-    auto& c = Channel_Data;
-    c.Preview_R[1] = 40;    // 500 + 625: held at 1000
-    c.Preview_T[2] = -16;   // 500 - 250
-    c.Preview_V[3] = -40;   // 500 - 625: held at 0
-    c.Preview_A[400] = 8;   // 500 + 125
+    auto &c = Channel_Data;
+    c.Preview_R[1] = 40;  // 500 + 625: held at 1000
+    c.Preview_T[2] = -16; // 500 - 250
+    c.Preview_V[3] = -40; // 500 - 625: held at 0
+    c.Preview_A[400] = 8; // 500 + 125
     v2::Draw_Cal_Pulses(p.s);
-    for (RecordingSurface* cal : {&p.LCal, &p.TCal, &p.VCal, &p.ACal}) {
+    for (RecordingSurface *cal : {&p.LCal, &p.TCal, &p.VCal, &p.ACal}) {
         EXPECT_EQ(cal->clsCount(), 1);
         ASSERT_EQ(cal->polylines().size(), 1u);
         EXPECT_EQ(cal->polylines()[0].points.size(), 400u);
@@ -296,4 +301,4 @@ TEST_F(Vx200DrawingTest, CalibrationPulsesAreHeldInsideTheirPictures)
     EXPECT_EQ(p.ACal.polylines()[0].points[399], QPointF(1000, 625));
 }
 
-}  // namespace
+} // namespace

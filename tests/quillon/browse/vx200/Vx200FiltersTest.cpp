@@ -9,9 +9,9 @@
 
 #include "common/EventRecord.h"
 #include "common/SettingsCache.h"
-#include "quillon/startup/FilterSettings.h"
 #include "platform/draw/RecordingSurface.h"
 #include "platform/fft/FFTX.h"
+#include "quillon/startup/FilterSettings.h"
 #include "tests/support/KnownEvent.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +30,8 @@ using common::Event_Header;
 constexpr double Rate = 1024;
 constexpr int N = 1024;
 
-std::vector<double> sine(double f, double amplitude, int n = N, double rate = Rate, double phase = 0.3)
+std::vector<double> sine(double f, double amplitude, int n = N, double rate = Rate,
+                         double phase = 0.3)
 {
     std::vector<double> x(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i)
@@ -39,7 +40,8 @@ std::vector<double> sine(double f, double amplitude, int n = N, double rate = Ra
 }
 
 // Largest difference between out and gain x in, relative to the input's amplitude.
-double relativeError(const std::vector<double> &out, const std::vector<double> &in, double gain, double amplitude)
+double relativeError(const std::vector<double> &out, const std::vector<double> &in, double gain,
+                     double amplitude)
 {
     double e = 0;
     for (std::size_t i = 0; i < in.size(); ++i)
@@ -49,7 +51,9 @@ double relativeError(const std::vector<double> &out, const std::vector<double> &
 
 TEST(Vx200Gains, ClosedFormsAndPublishedValues)
 {
-    struct { double f, w; } weights[] = {{0.5, 0}, {1, 5}, {5, 1}, {30, 1}, {80, 0.375}, {81, 0}};
+    struct {
+        double f, w;
+    } weights[] = {{0.5, 0}, {1, 5}, {5, 1}, {30, 1}, {80, 0.375}, {81, 0}};
     for (auto c : weights)
         EXPECT_DOUBLE_EQ(analysis::vibrationWeight(c.f), c.w) << c.f;
 
@@ -69,7 +73,9 @@ TEST(Vx200Gains, ClosedFormsAndPublishedValues)
         EXPECT_EQ(gain(5, 50, order, advanced, 51), 0);
     }
     // IEC 61672-1 table values of the A-weighting.
-    struct { double f, db; } a[] = {{10, -70.4}, {50, -30.2}, {100, -19.1}, {1000, 0.0}};
+    struct {
+        double f, db;
+    } a[] = {{10, -70.4}, {50, -30.2}, {100, -19.1}, {1000, 0.0}};
     for (auto c : a)
         EXPECT_NEAR(analysis::aWeightingDb(c.f), c.db, 0.1) << c.f;
 }
@@ -81,15 +87,24 @@ TEST(Vx200Cores, SinesComeThroughWithTheirGainAndStayReal)
     const std::vector<double> s20 = sine(20, 400), s60 = sine(60, 400);
     EXPECT_LT(relativeError(browse::vx200::weightedTrace(s20, Rate), s20, 1.0, 400), 0.005);
     EXPECT_LT(relativeError(browse::vx200::weightedTrace(s60, Rate), s60, 0.5, 400), 0.005);
-    EXPECT_LT(relativeError(browse::vx200::weightedTrace(sine(3, 400), Rate), sine(3, 400), 5.0 / 3, 400), 0.005);
+    EXPECT_LT(
+        relativeError(browse::vx200::weightedTrace(sine(3, 400), Rate), sine(3, 400), 5.0 / 3, 400),
+        0.005);
     // Filter: low-pass 10 Hz order 2 passes 20 Hz x 0.2425; ideal band keeps 50 Hz, drops 51 Hz.
     const analysis::FilterDesign lowPass{1, 10, 2, true}, band{5, 50, -1, false};
-    EXPECT_LT(relativeError(browse::vx200::filteredTrace(fft, s20, Rate, lowPass), s20, 1 / std::sqrt(17.0), 400), 0.005);
-    EXPECT_LT(relativeError(browse::vx200::filteredTrace(fft, sine(50, 400), Rate, band), sine(50, 400), 1, 400), 0.005);
-    EXPECT_LT(relativeError(browse::vx200::filteredTrace(fft, sine(51, 400), Rate, band), sine(51, 400), 0, 400), 0.005);
+    EXPECT_LT(relativeError(browse::vx200::filteredTrace(fft, s20, Rate, lowPass), s20,
+                            1 / std::sqrt(17.0), 400),
+              0.005);
+    EXPECT_LT(relativeError(browse::vx200::filteredTrace(fft, sine(50, 400), Rate, band),
+                            sine(50, 400), 1, 400),
+              0.005);
+    EXPECT_LT(relativeError(browse::vx200::filteredTrace(fft, sine(51, 400), Rate, band),
+                            sine(51, 400), 0, 400),
+              0.005);
     // A-weighting: 100 Hz x 0.1103 (-19.1 dB; the band limit is 1 there).
     const std::vector<double> s100 = sine(100, 1000);
-    EXPECT_LT(relativeError(browse::vx200::aWeightedTrace(fft, s100, Rate), s100, 0.1103, 1000), 0.005);
+    EXPECT_LT(relativeError(browse::vx200::aWeightedTrace(fft, s100, Rate), s100, 0.1103, 1000),
+              0.005);
 }
 
 TEST(Vx200Cores, SilenceGateLimitAndConstantTraces)
@@ -106,7 +121,9 @@ TEST(Vx200Cores, SilenceGateLimitAndConstantTraces)
     // A constant trace has no part the gains pass: flat on the zero line.
     const std::vector<double> constant(N, 300.0);
     EXPECT_LT(browse::vx200::peakMagnitude(browse::vx200::weightedTrace(constant, Rate)), 1e-9);
-    EXPECT_LT(browse::vx200::peakMagnitude(browse::vx200::filteredTrace(fft, constant, Rate, lowPass)), 1e-9);
+    EXPECT_LT(
+        browse::vx200::peakMagnitude(browse::vx200::filteredTrace(fft, constant, Rate, lowPass)),
+        1e-9);
     // The weighting's +-2048 limit.
     const std::vector<double> loud = browse::vx200::weightedTrace(sine(20, 3000), Rate);
     EXPECT_DOUBLE_EQ(browse::vx200::peakMagnitude(loud), 2048);
@@ -144,7 +161,8 @@ TEST(Vx200Cores, MultiToneMatchesTheNumpyTable)
     constexpr double FullScale = 2048;
     for (int k = 0; k < 4; ++k)
         for (std::size_t i = 0; i < input.size(); ++i)
-            ASSERT_NEAR(got[k][i], expected[i][std::size_t(k)], 1e-6 * FullScale) << "column " << k << " sample " << i;
+            ASSERT_NEAR(got[k][i], expected[i][std::size_t(k)], 1e-6 * FullScale)
+                << "column " << k << " sample " << i;
 }
 
 // An event of N samples at 1024/s with the given channel contents.
@@ -168,8 +186,9 @@ void loadEvent(const std::vector<double> &r, const std::vector<double> &a)
 }
 
 struct Boxes {
-    draw::RecordingSurface b[4] = {draw::RecordingSurface(8000, 1000), draw::RecordingSurface(8000, 1000),
-                                   draw::RecordingSurface(8000, 1000), draw::RecordingSurface(8000, 1000)};
+    draw::RecordingSurface b[4] = {
+        draw::RecordingSurface(8000, 1000), draw::RecordingSurface(8000, 1000),
+        draw::RecordingSurface(8000, 1000), draw::RecordingSurface(8000, 1000)};
     analysis::WavePictures pictures() { return {&b[0], &b[1], &b[2], &b[3]}; }
 };
 
@@ -185,15 +204,16 @@ TEST(Vx200Procedures, WeightingDrawsRedOverTheWholeRecordAndWritesNothing)
     EXPECT_EQ(lines[0].color, 255);
     EXPECT_EQ(lines[0].from, QPointF(0, 500));
     ASSERT_EQ(lines[0].points.size(), std::size_t(N));
-    EXPECT_DOUBLE_EQ(lines[0].points.back().x(), 8000);  // sample N on the right edge
+    EXPECT_DOUBLE_EQ(lines[0].points.back().x(), 8000); // sample N on the right edge
     // y = H/2 + H v / 1024 x Seismic_Plot_Scale
     const double v1 = 256 * std::sin(0.3);
     EXPECT_NEAR(lines[0].points[0].y(), 500 + 1000 * v1 / 1024 * 2, 1.5);
     EXPECT_EQ(*t.LText, QStringLiteral("0.12 in/s"));
-    EXPECT_EQ(*t.LFText, QStringLiteral("2.00 in/s"));  // 256 / 128 x 1
+    EXPECT_EQ(*t.LFText, QStringLiteral("2.00 in/s")); // 256 / 128 x 1
     EXPECT_EQ(boxes.b[0].ForeColor(), 0);
     EXPECT_EQ(boxes.b[3].ForeColor(), 0);
-    EXPECT_EQ(Channel_Data.Channel_R[2], std::lround(256 * std::sin(2 * std::numbers::pi * 20 / Rate + 0.3)));
+    EXPECT_EQ(Channel_Data.Channel_R[2],
+              std::lround(256 * std::sin(2 * std::numbers::pi * 20 / Rate + 0.3)));
 }
 
 TEST(Vx200Procedures, TooFewSamplesChangeNothing)
@@ -214,14 +234,17 @@ TEST(Vx200Procedures, AWeightingWritesBackOnceFromTheSamplesAsRead)
     loadEvent(sine(20, 10), air);
     Boxes boxes;
     fft::FFTX fft;
-    const browse::vx200::FilterTexts first =
-        browse::vx200::aWeightEvent(fft, boxes.pictures(), QStringLiteral("0.12 in/s"), QStringLiteral("0.5 in/s"), QString());
+    const browse::vx200::FilterTexts first = browse::vx200::aWeightEvent(
+        fft, boxes.pictures(), QStringLiteral("0.12 in/s"), QStringLiteral("0.5 in/s"), QString());
     ASSERT_FALSE(first.refused);
     EXPECT_TRUE(Event_Header.Air_A_Weighted);
-    std::vector<std::int32_t> once(Channel_Data.Channel_A.data() + 1, Channel_Data.Channel_A.data() + 1 + N);
+    std::vector<std::int32_t> once(Channel_Data.Channel_A.data() + 1,
+                                   Channel_Data.Channel_A.data() + 1 + N);
     EXPECT_NEAR(*std::max_element(once.begin(), once.end()), 400 * 0.1103, 1.0);
-    const browse::vx200::FilterTexts second = browse::vx200::aWeightEvent(fft, boxes.pictures(), {}, {}, {});
-    EXPECT_EQ(std::vector<std::int32_t>(Channel_Data.Channel_A.data() + 1, Channel_Data.Channel_A.data() + 1 + N),
+    const browse::vx200::FilterTexts second =
+        browse::vx200::aWeightEvent(fft, boxes.pictures(), {}, {}, {});
+    EXPECT_EQ(std::vector<std::int32_t>(Channel_Data.Channel_A.data() + 1,
+                                        Channel_Data.Channel_A.data() + 1 + N),
               once);
     EXPECT_EQ(*first.AFText, *second.AFText);
     EXPECT_EQ(*first.LFText, QStringLiteral("0.12"));
@@ -244,10 +267,12 @@ TEST(Vx200Texts, PeakAndLevelTexts)
     EXPECT_EQ(browse::vx200::storedPeakText(0.123), QStringLiteral("0.12 in/s"));
     EXPECT_EQ(browse::vx200::filteredPeakText(2048), QStringLiteral("16.00 in/s"));
     // 100 counts with Sample_Kind 2048, Gain 1, ADC 1024 are 2 mb: 140 dB(A).
-    EXPECT_EQ(browse::vx200::aWeightedLevelText(100, 51), QStringLiteral("140. dBA (.02901  psi) @ 10.Hz"));
+    EXPECT_EQ(browse::vx200::aWeightedLevelText(100, 51),
+              QStringLiteral("140. dBA (.02901  psi) @ 10.Hz"));
     common::Unit_Factors.Vel_Factor = 25.4;
     common::Settings_Cache.Units = QStringLiteral("MM");
-    EXPECT_EQ(browse::vx200::aWeightedLevelText(100, 0), QStringLiteral("140. dBA (.2  kPa) @ 0Hz"));
+    EXPECT_EQ(browse::vx200::aWeightedLevelText(100, 0),
+              QStringLiteral("140. dBA (.2  kPa) @ 0Hz"));
     EXPECT_EQ(browse::vx200::storedPeakText(0.12), QStringLiteral("3.05 mm/s"));
     EXPECT_EQ(browse::vx200::aWeightedLevelText(0, 10), QStringLiteral("N/A"));
     // A weak pulse below one count still has a level (the peak before rounding).
@@ -257,7 +282,7 @@ TEST(Vx200Texts, PeakAndLevelTexts)
 TEST(Vx200Texts, FilterDesignFromTheSettings)
 {
     startup::Filter_Settings = {5, 50, QStringLiteral("Band Pass"), 0};
-    EXPECT_FALSE(browse::vx200::designFromSettings(1).advanced);  // "Infinity": the ideal band
+    EXPECT_FALSE(browse::vx200::designFromSettings(1).advanced); // "Infinity": the ideal band
     startup::Filter_Settings.Filter_Order = 3;
     const analysis::FilterDesign d = browse::vx200::designFromSettings(1);
     EXPECT_TRUE(d.advanced);
@@ -267,4 +292,4 @@ TEST(Vx200Texts, FilterDesignFromTheSettings)
     EXPECT_FALSE(browse::vx200::designFromSettings(0).advanced);
 }
 
-}  // namespace
+} // namespace

@@ -19,16 +19,24 @@ namespace v2 = browse::vx200;
 
 TEST(Vx200List, ListingRuleByEndingAndStart)
 {
-    for (const char* listed : {"EVENT1234", "event1.txt", "EPRVE7.dat", "a.etb", "b.Vxb", "c.ETC", "EVENT.VXB"})
+    for (const char *listed :
+         {"EVENT1234", "event1.txt", "EPRVE7.dat", "a.etb", "b.Vxb", "c.ETC", "EVENT.VXB"})
         EXPECT_TRUE(v2::isListedName(QLatin1String(listed))) << listed;
-    for (const char* not_listed : {"EVENT5.VXH", "x.vxh", "y.vxz", "notes.txt", "EVEN.TXT", "EPRV1"})
+    for (const char *not_listed :
+         {"EVENT5.VXH", "x.vxh", "y.vxz", "notes.txt", "EVEN.TXT", "EPRV1"})
         EXPECT_FALSE(v2::isListedName(QLatin1String(not_listed))) << not_listed;
     // a name's ending keeps the row of a file that is no event or cannot be
     // read; its start alone loses the row of a file read as no event
-    struct Case { const char* name; int readResult; bool row; };
-    for (const Case& c : {Case{"a.VXB", 9, true}, Case{"b.etc", 7, true}, Case{"EVENT1", 0, true},
-                          Case{"event", 9, false}, Case{"EPRVE7.dat", 7, true}, Case{"x.vxz", 0, false}})
-        EXPECT_EQ(v2::keepsRow(v2::listingOf(QLatin1String(c.name)), c.readResult), c.row) << c.name;
+    struct Case {
+        const char *name;
+        int readResult;
+        bool row;
+    };
+    for (const Case &c :
+         {Case{"a.VXB", 9, true}, Case{"b.etc", 7, true}, Case{"EVENT1", 0, true},
+          Case{"event", 9, false}, Case{"EPRVE7.dat", 7, true}, Case{"x.vxz", 0, false}})
+        EXPECT_EQ(v2::keepsRow(v2::listingOf(QLatin1String(c.name)), c.readResult), c.row)
+            << c.name;
 }
 
 TEST(Vx200List, GridColumnsInEnglishAndGerman)
@@ -36,7 +44,8 @@ TEST(Vx200List, GridColumnsInEnglishAndGerman)
     common::setTableLanguage(common::Language::English);
     auto c = v2::gridColumns();
     const double widths[] = {500, 1800, 800, 1000, 900, 1000, 900, 800, 800};
-    for (int k = 0; k < v2::GridColumns; ++k) EXPECT_EQ(c[std::size_t(k)].width, widths[k]);
+    for (int k = 0; k < v2::GridColumns; ++k)
+        EXPECT_EQ(c[std::size_t(k)].width, widths[k]);
     EXPECT_EQ(c[0].header, QStringLiteral("XX"));
     EXPECT_EQ(c[1].header, QStringLiteral("File"));
     EXPECT_EQ(c[2].header, QStringLiteral("Event #"));
@@ -78,7 +87,11 @@ TEST(Vx200List, RowTextsFromTheEventRead)
 // text that is not a record's "DDMonYY" stays as it is.
 TEST(Vx200List, ShownDateTakesTheUsersMonthName)
 {
-    struct Case { QLocale locale; const char* recorded; QString shown; };
+    struct Case {
+        QLocale locale;
+        const char *recorded;
+        QString shown;
+    };
     const Case cases[] = {
         {QLocale(QLocale::German), "02Mar21", QStringLiteral("02M\u00e4rz21")},
         {QLocale(QLocale::German), "15MAY09", QStringLiteral("15Mai09")},
@@ -88,13 +101,14 @@ TEST(Vx200List, ShownDateTakesTheUsersMonthName)
         {QLocale(QLocale::German), "2Mar21", QStringLiteral("2Mar21")},
         {QLocale(QLocale::German), "", QString()},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         QLocale::setDefault(c.locale);
         EXPECT_EQ(v2::shownDate(QLatin1String(c.recorded)), c.shown) << c.recorded;
     }
     QLocale::setDefault(QLocale(QLocale::German));
     testevent::blank().date(QStringLiteral("05Jan21")).apply();
-    EXPECT_EQ(v2::rowTexts()[v2::ColDate], QStringLiteral("05Jan.21"));  // the locale's abbreviation, dot and all
+    EXPECT_EQ(v2::rowTexts()[v2::ColDate],
+              QStringLiteral("05Jan.21")); // the locale's abbreviation, dot and all
     testevent::blank().date(QStringLiteral("05Dec21")).apply();
     EXPECT_EQ(v2::rowTexts()[v2::ColDate], QStringLiteral("05Dez.21"));
     QLocale::setDefault(QLocale::system());
@@ -109,7 +123,7 @@ TEST(Vx200List, LayoutCases)
     EXPECT_EQ(l.width, 11900);
     EXPECT_EQ(l.height, 6800);
     EXPECT_DOUBLE_EQ(l.traceHeight, 533.75);
-    EXPECT_EQ(l.detail.Top, 2775);  // at the grid's foot, the panel's caption over its boxes
+    EXPECT_EQ(l.detail.Top, 2775); // at the grid's foot, the panel's caption over its boxes
     EXPECT_EQ(l.grid.Left, 11900 - 8895 - 135);
     EXPECT_EQ(l.files.Width, l.grid.Left - 135);
     EXPECT_EQ(l.folders.Width, l.files.Width - 200);
@@ -133,24 +147,23 @@ TEST(Vx200List, AirLevelOfTheDbButton)
     vb::setShownNumberLocale(QLocale(QLocale::English, QLocale::UnitedStates));
     common::Clear_Event_Data();
     struct Case {
-        const char* units;
+        const char *units;
         double peak;
-        const char* text;
+        const char *text;
     } cases[] = {
         {"IN", 0.0145, "0.0145 psi = 134 dBL"},
         {"IN", 0.001, "0.001 psi = 111 dBL"},
-        {"MM", 0.0145 * common::KpaPerPsi, nullptr},  // the same pressure in kPa: 134 too
+        {"MM", 0.0145 * common::KpaPerPsi, nullptr}, // the same pressure in kPa: 134 too
         {"IN", 0, "0 psi = N/A dBL"},
         {"IN", -1, "-1 psi = N/A dBL"},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         common::Event_Header.File_Units = QLatin1String(c.units);
         common::Event_Peaks.Air_Peak = c.peak;
         const QString m = v2::airLevelMessage();
         if (c.text) {
             EXPECT_EQ(m, QLatin1String(c.text));
-        }
-        else {
+        } else {
             EXPECT_TRUE(m.endsWith(QStringLiteral(" kPa = 134 dBL"))) << m.toStdString();
         }
     }
@@ -158,4 +171,4 @@ TEST(Vx200List, AirLevelOfTheDbButton)
     vb::resetShownNumberLocale();
 }
 
-}  // namespace
+} // namespace

@@ -2,8 +2,8 @@
 // window: the drag's mapping onto the row before, stepping with wrap, the
 // refused drags, the values of the zoomed redraw and the work-area layout.
 
-#include "quillon/browse/vx200/Vx200AnalysisLayout.h"
 #include "quillon/browse/vx200/Vx200Zoom.h"
+#include "quillon/browse/vx200/Vx200AnalysisLayout.h"
 
 #include "common/AnalysisState.h"
 #include "common/EventRecord.h"
@@ -33,7 +33,8 @@ TEST(Vx200Zoom, DragMapsOntoTheRowBeforeInSinglePrecision)
     EXPECT_EQ(common::View_First, 1281);
     EXPECT_EQ(common::View_Last, 3840);
     EXPECT_EQ(browse::vx200::zoomPercentText(v.share), QStringLiteral("49.98%"));
-    EXPECT_EQ(browse::vx200::zoomTickLabel(v, 1024, 1), QStringLiteral("  .75"));  // 1281/1024 + 0.4998 - 1
+    EXPECT_EQ(browse::vx200::zoomTickLabel(v, 1024, 1),
+              QStringLiteral("  .75")); // 1281/1024 + 0.4998 - 1
 
     // Right to left gives the same row; the next level maps onto row 1.
     browse::vx200::startZoom(Samples);
@@ -43,7 +44,7 @@ TEST(Vx200Zoom, DragMapsOntoTheRowBeforeInSinglePrecision)
     ASSERT_TRUE(browse::vx200::setZoomState(1 / 3.0 * W, 0, W, Samples));
     EXPECT_EQ(Zoom_Table[2][0], 1280.75);
     EXPECT_NEAR(Zoom_Table[2][1], 1280.75 + 2559.5 / 3, 5e-4);
-    EXPECT_EQ(Zoom_Table[2][1], double(float(Zoom_Table[2][1])));  // kept in single precision
+    EXPECT_EQ(Zoom_Table[2][1], double(float(Zoom_Table[2][1]))); // kept in single precision
 
     // A release at the press position stores a level of width 0.
     browse::vx200::startZoom(Samples);
@@ -57,14 +58,16 @@ TEST(Vx200Zoom, FiveLevelsThenRedAndStepping)
     for (int i = 1; i <= 5; ++i) {
         ASSERT_TRUE(browse::vx200::setZoomState(7000, 1000, W, Samples)) << i;
         EXPECT_EQ(browse::vx200::indicatorAfterDrag(Zoom_Level),
-                  i == 5 ? browse::vx200::ZoomIndicator::Red : browse::vx200::ZoomIndicator::Yellow);
+                  i == 5 ? browse::vx200::ZoomIndicator::Red
+                         : browse::vx200::ZoomIndicator::Yellow);
     }
     EXPECT_FALSE(browse::vx200::zoomAllowed(Zoom_Level));
     EXPECT_FALSE(browse::vx200::setZoomState(7000, 1000, W, Samples));
     // 5 wraps to 0, which shows 1 .. N: 99.98%.
     ASSERT_TRUE(browse::vx200::stepZoom(+1));
     EXPECT_EQ(Zoom_Level, 0);
-    EXPECT_EQ(browse::vx200::zoomPercentText(browse::vx200::zoomedView(Samples).share), QStringLiteral("99.98%"));
+    EXPECT_EQ(browse::vx200::zoomPercentText(browse::vx200::zoomedView(Samples).share),
+              QStringLiteral("99.98%"));
     ASSERT_TRUE(browse::vx200::stepZoom(-1));
     EXPECT_EQ(Zoom_Level, 5);
     // With all five stored and level 2 on display a drag finds no free row.
@@ -86,10 +89,10 @@ TEST(Vx200Zoom, SteppingToAFreeRowAndDragsWithoutAnEvent)
     browse::vx200::setZoomState(7000, 1000, W, Samples);
     browse::vx200::stepZoom(-1), browse::vx200::stepZoom(-1);
     ASSERT_EQ(Zoom_Level, 0);
-    EXPECT_FALSE(browse::vx200::stepZoom(-1));  // row 5 is free
+    EXPECT_FALSE(browse::vx200::stepZoom(-1)); // row 5 is free
     EXPECT_EQ(Zoom_Level, 0);
     browse::vx200::stepZoom(+1), browse::vx200::stepZoom(+1);
-    EXPECT_FALSE(browse::vx200::stepZoom(+1));  // row 3 is free
+    EXPECT_FALSE(browse::vx200::stepZoom(+1)); // row 3 is free
     EXPECT_EQ(Zoom_Level, 2);
     // No event: no level, and boxes of no width add none either.
     browse::vx200::startZoom(0);
@@ -124,7 +127,7 @@ TEST(Vx200Zoom, CursorLinesAndZoomedTrace)
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].from, QPointF(0, 500));
     ASSERT_EQ(lines[0].points.size(), 10u);
-    EXPECT_EQ(lines[0].points[0], QPointF(800, 500 + 2 * 1000 * 11 / 1024.0));  // sample left + 1
+    EXPECT_EQ(lines[0].points[0], QPointF(800, 500 + 2 * 1000 * 11 / 1024.0)); // sample left + 1
     EXPECT_EQ(lines[0].points.back().x(), 8000);
     // Indices beyond the record end the trace.
     draw::RecordingSurface clipped(8000, 1000);
@@ -139,7 +142,7 @@ TEST(Vx200AnalysisLayout, WorkArea)
     EXPECT_EQ(l.detailWidth, 19200);
     EXPECT_EQ(l.commentsFrameWidth, 19200 - 6840);
     EXPECT_EQ(l.commentsWidth, 19200 - 6840 - 300);
-    EXPECT_NEAR(l.panelLefts[1], 782.7, 0.05);  // LText
+    EXPECT_NEAR(l.panelLefts[1], 782.7, 0.05); // LText
     EXPECT_STREQ(browse::vx200::analysisPanelControls()[1].name, "LText");
     EXPECT_EQ(l.traceHeight, 1833.75);
     EXPECT_EQ(l.waves[0], QRectF(360, 3120, 19200 - 360 - 735, 1833.75));
@@ -147,4 +150,4 @@ TEST(Vx200AnalysisLayout, WorkArea)
     EXPECT_EQ(l.pulses[2], QRectF(360 + 19200 - 360 - 735, 3120 + 2 * 1833.75, 735, 1833.75));
 }
 
-}  // namespace
+} // namespace

@@ -2,31 +2,31 @@
 
 #include "quillon/startup/KRPCONFIG.h"
 
-#include "quillon/browse/KRPPresentVX200.h"
-#include "quillon/browse/KRPPresentVX300.h"
-#include "quillon/startup/StandardsPage.h"
-#include "quillon/startup/ConfigFields.h"
+#include "../StartupFixture.h"
 #include "platform/ui/FolderLists.h"
 #include "platform/vb/ShownNumber.h"
-#include "../StartupFixture.h"
+#include "quillon/browse/KRPPresentVX200.h"
+#include "quillon/browse/KRPPresentVX300.h"
+#include "quillon/startup/ConfigFields.h"
+#include "quillon/startup/StandardsPage.h"
 #include "support/QtTestSupport.h"
 
 #include "common/SettingsCache.h"
-#include "platform/ui/FlexGrid.h"
 #include "platform/serial/CommPort.h"
-#include "tests/platform/serial/PtyPair.h"
+#include "platform/ui/FlexGrid.h"
 #include "quillon/startup/PortChoice.h"
+#include "tests/platform/serial/PtyPair.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
-#include <QScopeGuard>
-#include <QTemporaryDir>
 #include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTabBar>
+#include <QTemporaryDir>
 
 using startuptest::scalar;
 using startuptest::setting;
@@ -70,15 +70,17 @@ TEST_F(KRPCONFIGTest, EveryStoredValueSurvivesOpeningAndOk)
     // A stored row far from the defaults, for a VX200 user with a fast link.
     sql("UPDATE Configuration SET comType = 'Modem', comPort = '3', comSpeed = '19200', "
         "TDelay = '30', CDelay = '.25', RedialNum = '7', RedialMin = '12', "
-        "\"Customer Name\" = 'Quarry Ltd', \"Customer Phone\" = '0123', \"Print Mode\" = 'Landscape', "
+        "\"Customer Name\" = 'Quarry Ltd', \"Customer Phone\" = '0123', \"Print Mode\" = "
+        "'Landscape', "
         "Color = 'N', Print_VS = 'Y', Graphs = 'SNS', Units = 'MM', FilePath = 'YN', "
-        "DisplayTime = 1, VXType = 'VX200', Terminal = 'ON', DLang = 'French', FreqPlot = 'DIN 4150-3'");
+        "DisplayTime = 1, VXType = 'VX200', Terminal = 'ON', DLang = 'French', FreqPlot = 'DIN "
+        "4150-3'");
     startuptest::saveSetting("ReportDA", "1");
     startuptest::saveSetting("psimb", "1");
     const auto before = storedRow();
 
     KRPCONFIG &w = Forms::KRPCONFIG();
-    EXPECT_EQ(w.comspeed->currentText(), "19200");  // the VX200 speed does not replace it
+    EXPECT_EQ(w.comspeed->currentText(), "19200"); // the VX200 speed does not replace it
     EXPECT_TRUE(w.comModem->isChecked());
     EXPECT_TRUE(w.RedialNum->isEnabled());
     EXPECT_TRUE(w.Landscape->isChecked());
@@ -100,9 +102,17 @@ TEST_F(KRPCONFIGTest, StoredValuesOfEveryKindRoundTrip)
     };
     // Each value through opening and OK unchanged, one at a time.
     const Case cases[] = {
-        {"Graphs = 'NSN'"}, {"Graphs = 'SSS'"}, {"FilePath = 'NN'"}, {"FilePath = 'YY'"},
-        {"Color = 'Y', Print_VS = 'N'"}, {"Units = 'IN'"}, {"Terminal = 'OFF'"},
-        {"DLang = 'Spanish'"}, {"DLang = 'German'"}, {"VXType = 'VX230'"}, {"comType = 'Auto', comPort = '255', comSpeed = '255'"},
+        {"Graphs = 'NSN'"},
+        {"Graphs = 'SSS'"},
+        {"FilePath = 'NN'"},
+        {"FilePath = 'YY'"},
+        {"Color = 'Y', Print_VS = 'N'"},
+        {"Units = 'IN'"},
+        {"Terminal = 'OFF'"},
+        {"DLang = 'Spanish'"},
+        {"DLang = 'German'"},
+        {"VXType = 'VX230'"},
+        {"comType = 'Auto', comPort = '255', comSpeed = '255'"},
         {"DisplayTime = 0, VXType = 'VX300'"},
     };
     for (const Case &c : cases) {
@@ -144,7 +154,8 @@ TEST_F(KRPCONFIGTest, PleaseChooseAndZeroPortsAreRefusedAndTheWindowStays)
     answerButton(platform::dialogs::vbOK);
     w.Command1->click();
     ASSERT_EQ(messages().size(), 1u);
-    EXPECT_EQ(messages()[0].text, "Your parameters are invalid and these settings cannot be saved.");
+    EXPECT_EQ(messages()[0].text,
+              "Your parameters are invalid and these settings cannot be saved.");
     EXPECT_EQ(messages()[0].title, "Error!");
     EXPECT_TRUE(w.isLoaded());
     EXPECT_EQ(w.CustName->text(), "Edited");
@@ -164,8 +175,10 @@ TEST_F(KRPCONFIGTest, TimingValuesThatAreNoNumbersAreRefusedNamingTheField)
         QComboBox *box;
         const char *text, *label;
     };
-    const Case cases[] = {{w.TDelayE, "soon", "Timeout:"}, {w.CDelayE, "x", "Delay: "},
-                          {w.RedialNum, "many", "Dial Retries:"}, {w.RedialMin, "0", "Redial Minutes:"}};
+    const Case cases[] = {{w.TDelayE, "soon", "Timeout:"},
+                          {w.CDelayE, "x", "Delay: "},
+                          {w.RedialNum, "many", "Dial Retries:"},
+                          {w.RedialMin, "0", "Redial Minutes:"}};
     for (const Case &c : cases) {
         const QString keep = c.box->currentText();
         c.box->setCurrentText(c.text);
@@ -174,7 +187,8 @@ TEST_F(KRPCONFIGTest, TimingValuesThatAreNoNumbersAreRefusedNamingTheField)
         w.Command1->click();
         ASSERT_EQ(messages().size(), 1u) << c.label;
         EXPECT_TRUE(messages()[0].text.startsWith("Your parameters are invalid"));
-        EXPECT_TRUE(messages()[0].text.contains(QString::fromUtf8(c.label) + (c.label[strlen(c.label) - 1] == ' ' ? "" : " ") + c.text))
+        EXPECT_TRUE(messages()[0].text.contains(
+            QString::fromUtf8(c.label) + (c.label[strlen(c.label) - 1] == ' ' ? "" : " ") + c.text))
             << messages()[0].text.toStdString();
         EXPECT_TRUE(w.isLoaded());
         c.box->setCurrentText(keep);
@@ -201,11 +215,11 @@ TEST_F(KRPCONFIGTest, TimingsTypedWithTheUsersCommaAreStoredWithThePeriod)
 TEST_F(KRPCONFIGTest, CancelShowsTheStoredValuesAgain)
 {
     KRPCONFIG &w = Forms::KRPCONFIG();
-    ASSERT_TRUE(w.OptionColor->isChecked());  // stored "Y"
+    ASSERT_TRUE(w.OptionColor->isChecked()); // stored "Y"
     sql("UPDATE Configuration SET Color = 'N'");
     w.OptionVS->setChecked(false);
     w.CustName->setText("Not saved");
-    w.Check10->click();  // stored at once: stays after Cancel
+    w.Check10->click(); // stored at once: stays after Cancel
     w.comModem->click();
     answerButton(platform::dialogs::vbOK);
     w.cmdCancel->click();
@@ -215,7 +229,7 @@ TEST_F(KRPCONFIGTest, CancelShowsTheStoredValuesAgain)
     EXPECT_FALSE(w.OptionColor->isChecked());
     EXPECT_TRUE(w.OptionVS->isChecked());
     EXPECT_EQ(w.CustName->text(), row_.Customer_Name);
-    EXPECT_EQ(w.comport->count(), 2);  // the port list is not doubled
+    EXPECT_EQ(w.comport->count(), 2); // the port list is not doubled
     EXPECT_TRUE(w.comSerial->isChecked());
     EXPECT_FALSE(w.RedialNum->isEnabled());
     EXPECT_TRUE(w.isLoaded());
@@ -238,10 +252,11 @@ TEST_F(KRPCONFIGTest, OptionHandlersActAtOnce)
     EXPECT_FALSE(w.Check6->isEnabled());
     w.VX300->click();
     EXPECT_EQ(w.comspeed->currentText(), "38400");
-    w.Check4->click();  // cleared: Check5 cleared and disabled
+    w.Check4->click(); // cleared: Check5 cleared and disabled
     EXPECT_FALSE(w.Check5->isChecked());
     EXPECT_FALSE(w.Check5->isEnabled());
-    for (auto [box, key] : {std::pair{w.Check8.data(), "aWeighting"}, std::pair{w.Check9.data(), "ReportCD"}}) {
+    for (auto [box, key] :
+         {std::pair{w.Check8.data(), "aWeighting"}, std::pair{w.Check9.data(), "ReportCD"}}) {
         const QString before = setting(key);
         box->click();
         EXPECT_NE(setting(key), before) << key;
@@ -298,7 +313,7 @@ TEST_F(KRPCONFIGTest, EveryChangeOfTabShowsItsPage)
     w.TabStrip1->setCurrentIndex(3);
     EXPECT_TRUE(w.MainFrame[3]->isVisible());
     EXPECT_FALSE(w.MainFrame[1]->isVisible());
-    EXPECT_GE(w.StandardsPage->KRPBOMGrid->Rows(), 2);  // the standards are listed
+    EXPECT_GE(w.StandardsPage->KRPBOMGrid->Rows(), 2); // the standards are listed
 }
 
 TEST_F(KRPCONFIGTest, StandardsPageChoosesTheStandardOkStores)
@@ -327,14 +342,15 @@ namespace {
 TEST_F(KRPCONFIGTest, AFailedSaveWritesNothingAndKeepsTheWindowOpen)
 {
     KRPCONFIG &w = Forms::KRPCONFIG();
-    sql("ALTER TABLE Configuration DROP COLUMN DDD");  // the last field OK writes
+    sql("ALTER TABLE Configuration DROP COLUMN DDD"); // the last field OK writes
     w.CustName->setText("Half saved?");
     w.Check7->setChecked(true);
     answerButton(platform::dialogs::vbOK);
     w.Command1->click();
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(platform::dialogs::iconOf(messages()[0].style), platform::dialogs::vbCritical);
-    EXPECT_TRUE(messages()[0].text.contains("KRPCONFIG.mdb", Qt::CaseInsensitive)) << messages()[0].text.toStdString();
+    EXPECT_TRUE(messages()[0].text.contains("KRPCONFIG.mdb", Qt::CaseInsensitive))
+        << messages()[0].text.toStdString();
     EXPECT_TRUE(w.isLoaded());
     EXPECT_EQ(scalar("SELECT \"Customer Name\" FROM Configuration").toString(), row_.Customer_Name);
     EXPECT_EQ(setting("ReportDA", "0"), "0");
@@ -342,8 +358,8 @@ TEST_F(KRPCONFIGTest, AFailedSaveWritesNothingAndKeepsTheWindowOpen)
 
 } // namespace
 
-#include "quillon/instrument/KRPQNConfig.h"
 #include "platform/ui/VbColor.h"
+#include "quillon/instrument/KRPQNConfig.h"
 
 namespace {
 
@@ -437,14 +453,15 @@ TEST_F(KRPCONFIGTest, PortListShowsThePluggedInAdapterOnceWithItsDevice)
     QFile onBoard(dev.filePath(QStringLiteral("ttyS0")));
     ASSERT_TRUE(onBoard.open(QIODevice::WriteOnly));
     serial::CommPort::setDeviceRoot(dev.path());
-    startup::setPortScanner({});  // the link's own scan
+    startup::setPortScanner({}); // the link's own scan
 
     KRPCONFIG &w = Forms::KRPCONFIG();
     ASSERT_EQ(w.comport->count(), 1);
     EXPECT_EQ(w.comport->itemText(0), "1");
     EXPECT_EQ(w.comport->itemData(0, startup::PortDeviceDelegate::DeviceRole).toString(), byId);
-    EXPECT_EQ(startup::PortDeviceDelegate::shownText(w.comport->model()->index(0, 0)), "1   " + byId);
-    EXPECT_EQ(w.comport->currentText(), "1");  // the stored value is still the number
+    EXPECT_EQ(startup::PortDeviceDelegate::shownText(w.comport->model()->index(0, 0)),
+              "1   " + byId);
+    EXPECT_EQ(w.comport->currentText(), "1"); // the stored value is still the number
     ui::unload<KRPCONFIG>();
     serial::CommPort::setDeviceRoot(QStringLiteral("/dev"));
 }

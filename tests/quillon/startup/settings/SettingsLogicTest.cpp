@@ -4,9 +4,9 @@
 #include "quillon/startup/DatabaseBackup.h"
 #include "quillon/startup/FilterSettings.h"
 
+#include "../StartupFixture.h"
 #include "chart/ShippedStandards.h"
 #include "chart/StandardsDb.h"
-#include "../StartupFixture.h"
 
 #include <QFile>
 
@@ -24,7 +24,8 @@ TEST(ConfigValidation, PortSpeedAndTimingRules)
     };
     const Case cases[] = {
         {"3", "38400", false, "10", "1", "3", "5", ConfigProblem::None},
-        {"3", "19200.5", false, "10", ".25", "0", "1", ConfigProblem::None},  // a number, kept as typed
+        {"3", "19200.5", false, "10", ".25", "0", "1",
+         ConfigProblem::None}, // a number, kept as typed
         {"Please Choose", "38400", false, "10", "1", "3", "5", ConfigProblem::PortOrSpeed},
         {"3", "fast", false, "10", "1", "3", "5", ConfigProblem::PortOrSpeed},
         {"Please Choose", "Please Choose", true, "10", "1", "3", "5", ConfigProblem::None},
@@ -40,15 +41,17 @@ TEST(ConfigValidation, PortSpeedAndTimingRules)
     };
     for (const Case &c : cases) {
         LinkValues v{c.port, c.speed, c.autoSel, c.tdelay, c.cdelay, c.redials, c.minutes};
-        EXPECT_EQ(validateLinkValues(v), c.expected) << c.port << " " << c.speed << " " << c.tdelay
-                                                     << " " << c.cdelay << " " << c.redials << " " << c.minutes;
+        EXPECT_EQ(validateLinkValues(v), c.expected)
+            << c.port << " " << c.speed << " " << c.tdelay << " " << c.cdelay << " " << c.redials
+            << " " << c.minutes;
     }
 }
 
 TEST(FilterRules, CutoffTextsRoundHalfToEven)
 {
     const std::pair<const char *, const char *> cases[] = {
-        {"12.5", "12"}, {"13.5", "14"}, {"45", "45"}, {"abc", "0"}, {"7 Hz", "7"}, {"", "0"}, {"-3.6", "-4"}};
+        {"12.5", "12"}, {"13.5", "14"}, {"45", "45"},  {"abc", "0"},
+        {"7 Hz", "7"},  {"", "0"},      {"-3.6", "-4"}};
     for (const auto &[in, out] : cases)
         EXPECT_EQ(roundedCutoffText(in), QString::fromUtf8(out)) << in;
 }
@@ -68,9 +71,9 @@ TEST(FilterRules, SubmitEdgesOrderAndRefusals)
         {LowPass, "45", "0", false, "1", false, 1, 45, -1},
         {HighPass, "0", "2", true, "4", false, 2, 9999, 4},
         {BandPass, "5", "40", true, "Infinity", false, 5, 40, 0},
-        {BandPass, "40", "5", false, "1", false, 5, 40, -1},  // right box 40, left 5: swapped
+        {BandPass, "40", "5", false, "1", false, 5, 40, -1}, // right box 40, left 5: swapped
         {HighPass, "9", "0", false, "1", true, 0, 0, -1},
-        {LowPass, "0.4", "10", false, "1", true, 0, 0, -1},  // rounds to 0: refused too
+        {LowPass, "0.4", "10", false, "1", true, 0, 0, -1}, // rounds to 0: refused too
         {BandPass, "5", "0", false, "1", true, 0, 0, -1},
         {FrenchWeighting, "0", "0", true, "3", false, 0, 0, -1},
         {AWeighting, "0", "0", false, "3", false, 0, 0, -1},

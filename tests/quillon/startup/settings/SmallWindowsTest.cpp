@@ -1,10 +1,10 @@
 // The filter window, the backup window, the sensitivity window and the
 // line-data window.
 
+#include "../StartupFixture.h"
+#include "chart/StandardsDb.h"
 #include "quillon/analysis/KRPAnalyzeVX300.h"
 #include "quillon/browse/KRPAnalyzeVX200.h"
-#include "chart/StandardsDb.h"
-#include "quillon/startup/StandardsPage.h"
 #include "quillon/startup/DatabaseBackup.h"
 #include "quillon/startup/FilterSettings.h"
 #include "quillon/startup/KRPBackups.h"
@@ -12,7 +12,7 @@
 #include "quillon/startup/KRPChangeAmp.h"
 #include "quillon/startup/KRPDataBind.h"
 #include "quillon/startup/KRPFilter.h"
-#include "../StartupFixture.h"
+#include "quillon/startup/StandardsPage.h"
 #include "support/QtTestSupport.h"
 
 #include "common/EventRecord.h"
@@ -53,7 +53,7 @@ TEST_F(FilterTest, StoredTypeArrangesTheBoxesAtLoad)
     EXPECT_TRUE(w.Text3->isVisible());
     EXPECT_EQ(w.Label1->text(), ">>>>>");
     EXPECT_EQ(startup::Filter_Settings.Filter_Type, "High");
-    EXPECT_FALSE(w.Option1[4]->isVisible());  // aWeighting 0 hides A-weighting
+    EXPECT_FALSE(w.Option1[4]->isVisible()); // aWeighting 0 hides A-weighting
     w.Check2->click();
     w.Check2->click();
     EXPECT_TRUE(w.Option1[4]->isVisible());
@@ -87,7 +87,7 @@ TEST_F(FilterTest, ChoicesReachFilterSettingsAndTheStore)
     EXPECT_EQ(setting("FilterT"), "2");
     w.Text3->setText("5");
     w.Text3_LostFocus();
-    w.Text1->setText("40.5");  // rounds to the even 40
+    w.Text1->setText("40.5"); // rounds to the even 40
     w.Text1_LostFocus();
     EXPECT_EQ(setting("FilterL"), "40");
     EXPECT_EQ(setting("FilterH"), "5");
@@ -95,7 +95,7 @@ TEST_F(FilterTest, ChoicesReachFilterSettingsAndTheStore)
     EXPECT_EQ(setting("FilterA"), "1");
     w.Combo1->setCurrentText("Infinity");
     EXPECT_EQ(setting("FilterO"), "Infinity");
-    answerButton(platform::dialogs::vbOK);  // no event in memory: the procedure changes nothing
+    answerButton(platform::dialogs::vbOK); // no event in memory: the procedure changes nothing
     w.KRPSubmit->click();
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0].text, common::LoadResString(1514));
@@ -138,7 +138,7 @@ TEST_F(FilterTest, ZoomPrintDisablesTheAnalysisControlsAndVX200GetsItsWindow)
     w.Show();
     w.Option1[0]->click();
     w.Text1->setText("45");
-    answerButton(platform::dialogs::vbOK);  // no event in memory: the procedure changes nothing
+    answerButton(platform::dialogs::vbOK); // no event in memory: the procedure changes nothing
     w.KRPSubmit->click();
     EXPECT_EQ(startup::Filter_Settings.Filter_Low, 1);
     EXPECT_EQ(startup::Filter_Settings.Filter_High, 45);
@@ -152,12 +152,13 @@ TEST_F(FilterTest, ZoomPrintDisablesTheAnalysisControlsAndVX200GetsItsWindow)
     v.Option1[3]->click();
     EXPECT_FALSE(v.KRPValues->isVisible());
     EXPECT_FALSE(v.Check1->isVisible());
-    testsupport::answerButton(platform::dialogs::vbOK);  // no VX200 event is in memory to filter
+    testsupport::answerButton(platform::dialogs::vbOK); // no VX200 event is in memory to filter
     v.KRPSubmit->click();
     ASSERT_NE(ui::formIfLoaded<KRPAnalyzeVX200>(), nullptr);
     EXPECT_TRUE(ui::formIfLoaded<KRPAnalyzeVX200>()->isVisible());
     ASSERT_FALSE(testsupport::messages().empty());
-    EXPECT_EQ(testsupport::messages().back().text, QStringLiteral("There is no *valid* event showing!"));
+    EXPECT_EQ(testsupport::messages().back().text,
+              QStringLiteral("There is no *valid* event showing!"));
 }
 
 class BackupWindowTest : public startuptest::StartupTest {
@@ -209,10 +210,7 @@ TEST_F(BackupWindowTest, SettingsButtonOpensTheBackupWindow)
 
 class SensitivityTest : public startuptest::StartupTest {
 protected:
-    void SetUp() override
-    {
-        StartupTest::SetUp();
-    }
+    void SetUp() override { StartupTest::SetUp(); }
 };
 
 TEST_F(SensitivityTest, ShowsTheGainPerModelAndSetsItOnlyForOthers)
@@ -256,10 +254,7 @@ TEST_F(SensitivityTest, ShowsTheGainPerModelAndSetsItOnlyForOthers)
 
 class LineDataTest : public startuptest::StartupTest {
 protected:
-    void SetUp() override
-    {
-        StartupTest::SetUp();
-    }
+    void SetUp() override { StartupTest::SetUp(); }
 };
 
 TEST_F(LineDataTest, GridShowsOneLineOrderedByFrequencyAndWritesEdits)
@@ -269,7 +264,8 @@ TEST_F(LineDataTest, GridShowsOneLineOrderedByFrequencyAndWritesEdits)
         // A point stored out of order and a point of another standard.
         platform::db::Database db;
         ASSERT_TRUE(chart::openStandardsDb(db));
-        ASSERT_TRUE(db.execute("INSERT INTO \"BOMSET 2\" (\"Index\", FRQ, AMP) VALUES (1, 50, 1.9)"));
+        ASSERT_TRUE(
+            db.execute("INSERT INTO \"BOMSET 2\" (\"Index\", FRQ, AMP) VALUES (1, 50, 1.9)"));
         ASSERT_TRUE(db.execute("INSERT INTO \"BOMSET 2\" (\"Index\", FRQ, AMP) VALUES (2, 60, 9)"));
     }
     startup::StandardsPage page;
@@ -283,13 +279,16 @@ TEST_F(LineDataTest, GridShowsOneLineOrderedByFrequencyAndWritesEdits)
     for (int r = 1; r < grid->RowCount(); ++r)
         EXPECT_LE(grid->cellValue(r - 1, 0).toDouble(), grid->cellValue(r, 0).toDouble());
     EXPECT_DOUBLE_EQ(grid->cellValue(4, 0).toDouble(), 50);
-    EXPECT_NEAR(grid->cellValue(1, 1).toDouble(), 0.5, 1e-9);  // the plaster plateau
+    EXPECT_NEAR(grid->cellValue(1, 1).toDouble(), 0.5, 1e-9); // the plaster plateau
 
     ASSERT_TRUE(grid->setCellText(4, 1, "1.75 in/s"));
     platform::db::Database db;
     ASSERT_TRUE(chart::openStandardsDb(db));
-    EXPECT_DOUBLE_EQ(db.scalar("SELECT AMP FROM \"BOMSET 2\" WHERE FRQ = 50 AND \"Index\" = 1").toDouble(), 1.75);
-    EXPECT_DOUBLE_EQ(db.scalar("SELECT AMP FROM \"BOMSET 2\" WHERE FRQ = 60 AND \"Index\" = 2").toDouble(), 9);
+    EXPECT_DOUBLE_EQ(
+        db.scalar("SELECT AMP FROM \"BOMSET 2\" WHERE FRQ = 50 AND \"Index\" = 1").toDouble(),
+        1.75);
+    EXPECT_DOUBLE_EQ(
+        db.scalar("SELECT AMP FROM \"BOMSET 2\" WHERE FRQ = 60 AND \"Index\" = 2").toDouble(), 9);
 
     // An edit typed into the grid's cell goes the same way.
     QAbstractItemModel *model = grid->model();
@@ -305,7 +304,7 @@ TEST_F(LineDataTest, OnlyLineTablesAreAccepted)
     EXPECT_FALSE(w.setLineSource("BOMSET 1\"; DROP TABLE \"BOMTITLES", 1));
     EXPECT_TRUE(w.setLineSource("BOMSET 3", 1));
     EXPECT_TRUE(w.BOMData1_Refresh());
-    EXPECT_EQ(w.DBGrid1->RowCount(), 0);  // the first standard has no third line
+    EXPECT_EQ(w.DBGrid1->RowCount(), 0); // the first standard has no third line
 }
 
 } // namespace
