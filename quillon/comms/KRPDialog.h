@@ -4,6 +4,8 @@
 // inactivity watchdog and the Abort button, and carries the VX300/VX400 link
 // operations.
 
+#include "common/LinkBuffers.h"
+#include "platform/dialogs/Dialogs.h"
 #include "platform/serial/CommPort.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/StatusLine.h"
@@ -137,4 +139,26 @@ extern bool VX200_Directory_Found;
 // The link window's port while the window is loaded and the port open, else
 // null; it never loads the link window.
 serial::CommPort *openLinkPort();
+
+// The link window's side of an unlocking run's view (UnlockRuns.h): its
+// unlock, the dialogue's abort flag, the failure box and the status going
+// away. A window's view of a run derives from it over the run's view.
+template <class View> class LinkWindowUnlock : public View {
+public:
+    bool unlock() override { return Forms::KRPDialog().Unlock_VX300() == UnlockResult::Unlocked; }
+    void setAborted(bool stopped) override
+    {
+        common::Abort_Flag = stopped ? QStringLiteral("Yes") : QStringLiteral("No");
+    }
+    void showFailure(const QString &text, const QString &title) override
+    {
+        platform::dialogs::MsgBox(
+            text, platform::dialogs::vbOKOnly | platform::dialogs::vbExclamation, title);
+    }
+    void hideLinkWindow() override
+    {
+        if (auto *link = ui::formIfLoaded<::KRPDialog>())
+            link->Hide();
+    }
+};
 } // namespace comms

@@ -135,26 +135,11 @@ void KRPPresentVX300Data::fitColumnToWidestText(int col, int least)
 
 // The unlock and summary's view of the window: the link window's unlock and
 // summary request, the event grid and the window's status box.
-class KRPPresentVX300Data::SummaryWindowView : public comms::SummaryView {
+class KRPPresentVX300Data::SummaryWindowView : public comms::LinkWindowUnlock<comms::SummaryView> {
 public:
     explicit SummaryWindowView(KRPPresentVX300Data &w) : w_(w) {}
 
-    bool unlock() override { return Forms::KRPDialog().Unlock_VX300() == UnlockResult::Unlocked; }
     bool aborted() const override { return abortNotCleared(); }
-    void setAborted(bool stopped) override
-    {
-        Abort_Flag = stopped ? QStringLiteral("Yes") : QStringLiteral("No");
-    }
-    void showFailure(const QString &text, const QString &title) override
-    {
-        platform::dialogs::MsgBox(
-            text, platform::dialogs::vbOKOnly | platform::dialogs::vbExclamation, title);
-    }
-    void hideLinkWindow() override
-    {
-        if (auto *d = ui::formIfLoaded<KRPDialog>())
-            d->Hide();
-    }
     void requestSummary() override { Forms::KRPDialog().KRPGetVX300Summary(); }
     void showSummary(const vxlink::Summary &summary) override { w_.showSummary(summary); }
     void readClock() override { w_.Get_Date_Time(); }

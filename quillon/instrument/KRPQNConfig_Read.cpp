@@ -117,26 +117,11 @@ void KRPQNConfig::Get_Flash_Config(bool &ok)
 
 // The configuration read's view of the window: the link window's unlock, the
 // records' reads into the fields, and the request commands held meanwhile.
-class KRPQNConfig::ReadWindowView : public comms::ConfigReadView {
+class KRPQNConfig::ReadWindowView : public comms::LinkWindowUnlock<comms::ConfigReadView> {
 public:
     explicit ReadWindowView(KRPQNConfig &w) : w_(w), hold_(std::in_place, w.requestCommands()) {}
 
-    bool unlock() override { return Forms::KRPDialog().Unlock_VX300() == UnlockResult::Unlocked; }
     bool aborted() const override { return ::aborted(); }
-    void setAborted(bool stopped) override
-    {
-        Abort_Flag = stopped ? QStringLiteral("Yes") : QStringLiteral("No");
-    }
-    void showFailure(const QString &text, const QString &title) override
-    {
-        platform::dialogs::MsgBox(
-            text, platform::dialogs::vbOKOnly | platform::dialogs::vbExclamation, title);
-    }
-    void hideLinkWindow() override
-    {
-        if (auto *link = ui::formIfLoaded<KRPDialog>())
-            link->Hide();
-    }
     bool readRecord(comms::ConfigPart part) override
     {
         bool ok = false;
