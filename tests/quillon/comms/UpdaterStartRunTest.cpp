@@ -12,6 +12,7 @@
 #include "sim/BootLoaders.h"
 #include "sim/PortBank.h"
 #include "sim/SimClock.h"
+#include "tests/support/PortBankLine.h"
 
 #include <QStringList>
 
@@ -89,25 +90,16 @@ private:
     serial::CommPort &host_;
 };
 
-class UpdaterStartRun : public ::testing::Test {
+class UpdaterStartRun : public ::testing::Test, protected testsupport::PortBankLine {
 protected:
     void SetUp() override { common::Abort_Flag = QStringLiteral("Yes"); } // the run clears it
     void TearDown() override
     {
-        host.setPortOpen(false);
-        clock.setSettle({});
-        ports->stop();
-        scoped.reset();
+        stopBank();
         common::Abort_Flag = QStringLiteral("No");
     }
 
-    void begin()
-    {
-        ASSERT_TRUE(ports->start());
-        clock.setSettle(
-            [this] { EXPECT_TRUE(ports->settle(&host)) << "a terminal did not settle"; });
-        scoped = std::make_unique<platform::clock::ScopedClock>(clock);
-    }
+    void begin() { ASSERT_TRUE(startBank()); }
 
     // A powered VX300 boot loader on `port`, COM 1 silent before it.
     void poweredVx300(int port,
@@ -119,10 +111,6 @@ protected:
         ports->with<Vx300BootLoader>(port, [](Vx300BootLoader &b) { b.powerOn(); });
     }
 
-    vxsim::SimClock clock;
-    std::unique_ptr<vxsim::PortBank> ports = std::make_unique<vxsim::PortBank>(&clock);
-    serial::CommPort host;
-    std::unique_ptr<platform::clock::ScopedClock> scoped;
     RecordingStartView view{host};
 };
 

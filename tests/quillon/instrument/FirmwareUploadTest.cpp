@@ -12,6 +12,7 @@
 #include "sim/PortBank.h"
 #include "sim/SimClock.h"
 #include "support/FirmwareImages.h"
+#include "tests/support/PortBankLine.h"
 #include "tests/support/TestBytes.h"
 
 #include <gtest/gtest.h>
@@ -84,24 +85,18 @@ std::vector<std::string> withLineEnds(const QList<QByteArray> &lines)
 
 // The host's port on the bank's terminals, in virtual time; the session the
 // updater lends the steps, with a time-out of 10 s.
-class Upload : public ::testing::Test {
+class Upload : public ::testing::Test, protected testsupport::PortBankLine {
 protected:
     void SetUp() override { common::Abort_Flag = QStringLiteral("No"); }
     void TearDown() override
     {
-        host.setPortOpen(false);
-        clock.setSettle({});
-        ports->stop();
-        scoped.reset();
+        stopBank();
         common::Abort_Flag = QStringLiteral("No");
     }
 
     void begin()
     {
-        ASSERT_TRUE(ports->start());
-        clock.setSettle(
-            [this] { EXPECT_TRUE(ports->settle(&host)) << "a terminal did not settle"; });
-        scoped = std::make_unique<platform::clock::ScopedClock>(clock);
+        ASSERT_TRUE(startBank());
         session.line.port = [this] { return &host; };
         session.timeoutSeconds = 10;
         session.progress = [this](double f) { fractions.push_back(f); };
@@ -174,10 +169,6 @@ protected:
         return ports->with<D>(port, std::forward<F>(f));
     }
 
-    vxsim::SimClock clock;
-    std::unique_ptr<vxsim::PortBank> ports = std::make_unique<vxsim::PortBank>(&clock);
-    serial::CommPort host;
-    std::unique_ptr<platform::clock::ScopedClock> scoped;
     up::Session session;
     std::vector<double> fractions;
 };

@@ -1,0 +1,44 @@
+#pragma once
+// The host's serial port on a bank of simulated terminals (vxsim::PortBank) in
+// virtual time: once the bank serves, every wait of the clock settles the
+// terminals first. A test fixture derives from it beside ::testing::Test.
+
+#include "platform/clock/Clock.h"
+#include "platform/serial/CommPort.h"
+#include "sim/PortBank.h"
+#include "sim/SimClock.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace testsupport {
+
+class PortBankLine {
+protected:
+    // True once the bank serves and the virtual clock is in force.
+    bool startBank()
+    {
+        if (!ports->start())
+            return false;
+        clock.setSettle(
+            [this] { EXPECT_TRUE(ports->settle(&host)) << "a terminal did not settle"; });
+        scoped = std::make_unique<platform::clock::ScopedClock>(clock);
+        return true;
+    }
+    // The port closed, the bank stopped, the real clock back.
+    void stopBank()
+    {
+        host.setPortOpen(false);
+        clock.setSettle({});
+        ports->stop();
+        scoped.reset();
+    }
+
+    vxsim::SimClock clock;
+    std::unique_ptr<vxsim::PortBank> ports = std::make_unique<vxsim::PortBank>(&clock);
+    serial::CommPort host;
+    std::unique_ptr<platform::clock::ScopedClock> scoped;
+};
+
+} // namespace testsupport
