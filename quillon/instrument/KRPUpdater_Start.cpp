@@ -8,9 +8,9 @@
 #include "quillon/comms/KRPAddressBook.h"
 #include "quillon/comms/KRPComms.h"
 #include "quillon/comms/KRPDialog.h"
-#include "quillon/comms/UpdaterStartRun.h"
 #include "quillon/comms/WorkbenchLine.h"
 #include "quillon/instrument/FirmwareUpload.h"
+#include "quillon/instrument/UpdaterStartRun.h"
 #include "quillon/instrument/UpdaterStates.h"
 
 #include "common/EventRecord.h"
@@ -31,7 +31,7 @@ namespace colour = instrument::updater_colour;
 
 namespace {
 
-using namespace comms::updatertext;
+using namespace instrument::upload::updatertext;
 constexpr int UnlockingText = 1171, FailedText = 1211, PortInUse = 1303,
               InvalidConfiguration = 1254, CommsFailed = 1302, UnlockingGraph = 1385,
               AddressBook = 1386;
@@ -164,7 +164,7 @@ QString KRPUpdater::acceptedType() const
 
 // The VX300 start's view of the window: its status boxes and states, the
 // link window's port, and the dialogue held from the search on.
-class KRPUpdater::StartWindowView : public comms::Vx300StartView {
+class KRPUpdater::StartWindowView : public instrument::upload::Vx300StartView {
 public:
     explicit StartWindowView(KRPUpdater &w) : w_(w) {}
 
@@ -216,7 +216,7 @@ private:
 void KRPUpdater::BeginVX300()
 {
     StartWindowView view(*this);
-    comms::startVx300Upload(view);
+    instrument::upload::startVx300Upload(view);
 }
 
 void KRPUpdater::BeginVX400()
@@ -233,7 +233,7 @@ void KRPUpdater::BeginVX400()
                                   LoadResString(Important)) != platform::dialogs::vbOK)
         return Display_Functions(QStringLiteral("NoGraph"));
     comms::Dialogue dialogue(*this);
-    txtStatus->setText(comms::searchingText(number));
+    txtStatus->setText(instrument::upload::searchingText(number));
     txtGraph->setText(settings.comSpeed);
     ui::setBackColor(txtGraph, colour::Red);
     if (!reopen(number, settings.comSpeed + QStringLiteral(",N,8,1"), true)) {

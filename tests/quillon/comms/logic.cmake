@@ -25,10 +25,3 @@ quillon_add_test(link_unlock_runs_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/UnlockRunsTest.cpp
   LIBS quillon_logic vxsim vxfile_fixture
   TIMEOUT 120)
-
-# The updater's start on a switched-off VX300, against a recording view over
-# simulated ports with boot loaders and silent terminals, in virtual time.
-quillon_add_test(link_updater_start_run_test
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/UpdaterStartRunTest.cpp
-  LIBS quillon_logic vxsim
-  TIMEOUT 120)

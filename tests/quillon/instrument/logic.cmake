@@ -36,3 +36,10 @@ quillon_add_test(firmware_upload_test
 # (a benchmark, run by hand).
 quillon_add_bench(firmware_upload_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/FirmwareUploadBench.cpp
   LIBS quillon_logic vxsim vxfile_fixture)
+
+# The updater's start on a switched-off VX300, against a recording view over
+# simulated ports with boot loaders and silent terminals, in virtual time.
+quillon_add_test(instrument_updater_start_run_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/UpdaterStartRunTest.cpp
+  LIBS quillon_logic vxsim
+  TIMEOUT 120)

@@ -1,10 +1,8 @@
-#include "quillon/comms/UpdaterStartRun.h"
+#include "quillon/instrument/UpdaterStartRun.h"
 
 #include "common/Texts.h"
 
-namespace comms {
-
-namespace up = instrument::upload;
+namespace instrument::upload {
 
 namespace {
 
@@ -25,11 +23,11 @@ Search probePort(Vx300StartView &view, int number)
     serial::CommPort *port = view.reopen(number, SearchSettings);
     if (!port)
         return Search::NotFound;
-    const up::Probe probe = up::probeVx300(*port);
-    if (probe == up::Probe::Menu)
+    const Probe probe = probeVx300(*port);
+    if (probe == Probe::Menu)
         return Search::Found;
     view.closePort();
-    return probe == up::Probe::Vx400Banner ? Search::WrongModel : Search::NotFound;
+    return probe == Probe::Vx400Banner ? Search::WrongModel : Search::NotFound;
 }
 
 Search searchPorts(Vx300StartView &view)
@@ -52,13 +50,13 @@ void chooseAndSend(Vx300StartView &view, const QString &type)
     view.showStatus(LoadResString(SendingCommand));
     view.clearAbort();
     view.startTimeout();
-    const up::Session session = view.session();
-    const up::Step step = up::sendAndAwait(session, up::vx300MenuChoice(type), up::filePromptMark(),
-                                           session.timeoutSeconds);
+    const Session session = view.session();
+    const Step step =
+        sendAndAwait(session, vx300MenuChoice(type), filePromptMark(), session.timeoutSeconds);
     view.stopTimeout();
-    if (step != up::Step::Done)
+    if (step != Step::Done)
         return view.endUpdate(step);
-    up::busyWait(AfterPromptSeconds);
+    busyWait(AfterPromptSeconds);
     view.showBusyStatus(LoadResString(Uploading));
     view.sendImage();
 }
@@ -74,7 +72,7 @@ void startVx300Upload(Vx300StartView &view)
 {
     view.clearAbort();
     const QString type = view.imageType();
-    if (!up::isVx300Image(type))
+    if (!isVx300Image(type))
         return view.showIncompatibleFile();
     view.showStatus(LoadResString(ReadyToSearch));
     if (!view.confirm(LoadResString(PowerOnQuestion), LoadResString(Important)))
@@ -98,4 +96,4 @@ void startVx300Upload(Vx300StartView &view)
     chooseAndSend(view, type);
 }
 
-} // namespace comms
+} // namespace instrument::upload

@@ -3,7 +3,7 @@
 // silent terminals), in virtual time. The view keeps the questions, the
 // statuses and its calls in order; the loaders keep what they received.
 
-#include "quillon/comms/UpdaterStartRun.h"
+#include "quillon/instrument/UpdaterStartRun.h"
 
 #include "common/LinkBuffers.h"
 #include "common/Texts.h"
@@ -30,7 +30,7 @@ using common::LoadResString;
 using vxsim::Vx300BootLoader;
 using vxsim::Vx400BootLoader;
 
-class RecordingStartView : public comms::Vx300StartView {
+class RecordingStartView : public up::Vx300StartView {
 public:
     explicit RecordingStartView(serial::CommPort &host) : host_(host) {}
 
@@ -123,7 +123,7 @@ QString searching(int port)
 TEST_F(UpdaterStartRun, TheBootLoaderIsFoundOnItsPortAndAskedForTheImagesUpload)
 {
     poweredVx300(3);
-    comms::startVx300Upload(view);
+    up::startVx300Upload(view);
     EXPECT_EQ(view.questions, QStringList({LoadResString(1376), LoadResString(1379)}));
     EXPECT_EQ(view.statuses, QStringList({LoadResString(1375), searching(1), searching(2),
                                           searching(3), LoadResString(1383)}));
@@ -141,9 +141,9 @@ TEST_F(UpdaterStartRun, WithoutABootLoaderTheSearchEndsAfterThreeRounds)
 {
     ports->silent(1);
     begin();
-    comms::startVx300Upload(view);
+    up::startVx300Upload(view);
     EXPECT_EQ(view.opened, std::vector<int>({1, 1, 1}));
-    EXPECT_EQ(view.statuses.size(), 1 + 3 * comms::SearchPorts);
+    EXPECT_EQ(view.statuses.size(), 1 + 3 * up::SearchPorts);
     EXPECT_EQ(view.statuses.last(), searching(16));
     EXPECT_EQ(view.calls, QStringList({"search", "state NoGraph"}));
     EXPECT_FALSE(host.portOpen());
@@ -155,7 +155,7 @@ TEST_F(UpdaterStartRun, AVx400BannerEndsTheSearchAsTheWrongImage)
     loader->script.bannerSeconds = 0.5;
     ports->serve(1, std::move(loader));
     begin();
-    comms::startVx300Upload(view);
+    up::startVx300Upload(view);
     EXPECT_EQ(view.opened, std::vector<int>({1}));
     EXPECT_EQ(view.calls, QStringList({"search", "incompatible", "state FirmConf"}));
     EXPECT_FALSE(host.portOpen());
@@ -185,7 +185,7 @@ TEST_F(UpdaterStartRun, TheImageAndTheQuestionsStopTheStartBeforeAnythingIsSent)
         RecordingStartView v(host);
         v.type = QString::fromLatin1(k.type);
         v.answers = k.answers;
-        comms::startVx300Upload(v);
+        up::startVx300Upload(v);
         EXPECT_EQ(v.calls, k.calls);
         EXPECT_EQ(host.portOpen(), k.portOpen); // the port stays open at the last question
         host.setPortOpen(false);
@@ -198,7 +198,7 @@ TEST_F(UpdaterStartRun, ABootLoaderSilentAfterTheChoiceEndsTheUpdateAsTimedOut)
     auto loader = std::make_unique<Vx300BootLoader>();
     loader->faults.silent = {vxsim::BootStage::FilePrompt};
     poweredVx300(3, std::move(loader));
-    comms::startVx300Upload(view);
+    up::startVx300Upload(view);
     EXPECT_EQ(view.ended, up::Step::TimedOut);
     EXPECT_EQ(view.calls, QStringList({"search", "state Awake", "time-out", "end"}));
 }

@@ -14,7 +14,7 @@ namespace serial {
 class CommPort;
 }
 
-namespace comms {
+namespace instrument::upload {
 
 class Vx300StartView {
 public:
@@ -47,12 +47,12 @@ public:
     virtual serial::CommPort *reopen(int number, const QString &settings) = 0;
     virtual void closePort() = 0;
     // The steps' link, time-out and progress.
-    virtual instrument::upload::Session session() = 0;
+    virtual Session session() = 0;
     virtual void startTimeout() = 0;
     virtual void stopTimeout() = 0;
     // A step that did not reach its mark ends the update (its box, the port
     // closed, "FirmConf").
-    virtual void endUpdate(instrument::upload::Step step) = 0;
+    virtual void endUpdate(Step step) = 0;
     // The boot loader asked for the file: the image goes.
     virtual void sendImage() = 0;
 };
@@ -75,4 +75,4 @@ inline constexpr int SearchPorts = 16, SearchRounds = 3;
 // it for the image's upload and sends the image once it prompts for the file.
 void startVx300Upload(Vx300StartView &view);
 
-} // namespace comms
+} // namespace instrument::upload
