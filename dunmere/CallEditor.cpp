@@ -14,7 +14,6 @@ namespace {
 
 using platform::db::Database;
 using platform::db::quoteIdentifier;
-const QString None = QStringLiteral("NONE");
 
 // The call database, opened for one step; null when it cannot be opened.
 std::unique_ptr<Database> openCallDb()

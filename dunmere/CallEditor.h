@@ -15,6 +15,10 @@
 
 namespace dunmere {
 
+// The text the call database holds for a field left empty: the customer code of a
+// record without a customer, the start of a placeholder serial.
+inline const QString None = QStringLiteral("NONE");
+
 // The folder an empty folder box becomes, and the folder of a new record.
 inline const QString EmptyFolderText = QStringLiteral("C:\\QUILLON.TMP\\TMP");
 inline const QString NewRecordFolder = QStringLiteral("C:\\QUILLON.TMP");

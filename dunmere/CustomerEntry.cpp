@@ -5,8 +5,6 @@
 namespace dunmere {
 namespace {
 
-const QString NoCustomer = QStringLiteral("NONE");
-
 // The record takes the code unless another instrument keeps the folder for the
 // previous customer; the code that stands afterwards.
 QString linkRecord(const CustomerEntry &entry, const QString &code, CustomerEntered &out)
@@ -45,15 +43,15 @@ void linkLocation(const QString &folder, const QString &code)
 CustomerEntered enterCustomer(const CustomerEntry &entry)
 {
     CustomerEntered out;
-    const QString typed = entry.typed.isEmpty() ? NoCustomer : entry.typed;
+    const QString typed = entry.typed.isEmpty() ? None : entry.typed;
     if (typed.contains(QLatin1Char(' '))) {
         out.refusal = CustomerRefusal::NotOneWord;
-        out.code = NoCustomer;
+        out.code = None;
         return out;
     }
     out.code = linkRecord(entry, typed, out);
     keepCustomerRow(out.code, entry.imperial);
-    out.customerSet = !out.code.isEmpty() && out.code != NoCustomer;
+    out.customerSet = !out.code.isEmpty() && out.code != None;
     linkLocation(entry.folder, out.code);
     return out;
 }

@@ -23,7 +23,7 @@
 
 namespace {
 
-using dunmere::dnmain::None;
+using dunmere::None;
 const QString Yes = QStringLiteral("Yes");
 
 } // namespace

@@ -1,8 +1,8 @@
 // DNMain: the customer and instrument picker opened from the editor and the status
 // window, and the picks applied to the editor.
+#include "dunmere/CallEditor.h"
 #include "dunmere/ui/DNMain.h"
 
-#include "dunmere/ui/DNMain_Parts.h"
 #include "platform/ui/DataControl.h"
 
 #include <QGroupBox>
@@ -25,7 +25,7 @@ void DNMain::applyCustomerPick(const QString &code)
 {
     static const QRegularExpression lettersAndDigits(QStringLiteral("^[A-Z0-9]+$"));
     if (!lettersAndDigits.match(code).hasMatch()) {
-        Text1[4]->setText(dunmere::dnmain::None);
+        Text1[4]->setText(dunmere::None);
         return;
     }
     txtPrevCust->setText(Text1[4]->text().toUpper());
