@@ -7,6 +7,7 @@
 #include "quillon/comms/KRPComms.h"
 #include "quillon/comms/KRPDialog.h"
 #include "quillon/comms/UnlockRuns.h"
+#include "quillon/comms/WorkbenchLine.h"
 #include "quillon/instrument/ConfigRead.h"
 #include "quillon/instrument/InstrumentFields.h"
 
@@ -34,11 +35,6 @@ using instrument::RecordKind;
 #include <optional>
 
 namespace {
-
-bool aborted()
-{
-    return Abort_Flag == QLatin1String("Yes");
-}
 
 constexpr ui::ColorNumber FailureColor = draw::vbMagenta;
 
@@ -121,7 +117,7 @@ class KRPQNConfig::ReadWindowView : public comms::LinkWindowUnlock<comms::Config
 public:
     explicit ReadWindowView(KRPQNConfig &w) : w_(w), hold_(std::in_place, w.requestCommands()) {}
 
-    bool aborted() const override { return ::aborted(); }
+    bool aborted() const override { return comms::abortRequested(); }
     bool readRecord(comms::ConfigPart part) override
     {
         bool ok = false;
