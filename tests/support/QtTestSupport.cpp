@@ -2,6 +2,7 @@
 
 #include "platform/ui/VbTimer.h"
 
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QtTest/QTest>
 
@@ -38,20 +39,67 @@ bool onWindowManager()
     return qgetenv("QT_QPA_PLATFORM") == "xcb" && !qEnvironmentVariableIsEmpty("DISPLAY");
 }
 
-bool xdotool(const QStringList &args)
+bool waitFor(const std::string &what, const std::function<bool()> &done, int deadlineMs,
+             const std::function<std::string()> &seen)
 {
+    const QDeadlineTimer deadline(deadlineMs);
+    while (!done()) {
+        if (deadline.hasExpired()) {
+            ADD_FAILURE() << "waited " << deadlineMs << " ms for " << what << " in vain"
+                          << (seen ? "; seen: " + seen() : std::string());
+            return false;
+        }
+        QTest::qWait(10);
+    }
+    return true;
+}
+
+namespace {
+
+std::string nameOf(const QWidget &window)
+{
+    const QString name = window.objectName().isEmpty() ? window.windowTitle() : window.objectName();
+    return (name.isEmpty() ? QStringLiteral("(unnamed)") : name).toStdString();
+}
+
+} // namespace
+
+bool waitForExposed(QWidget &window, int deadlineMs)
+{
+    const bool exposed = QTest::qWaitForWindowExposed(&window, deadlineMs);
+    if (!exposed)
+        ADD_FAILURE() << "window " << nameOf(window) << " not exposed within " << deadlineMs
+                      << " ms";
+    return exposed;
+}
+
+bool waitForActive(QWidget &window, int deadlineMs)
+{
+    const bool active = QTest::qWaitForWindowActive(&window, deadlineMs);
+    if (!active)
+        ADD_FAILURE() << "window " << nameOf(window) << " not active within " << deadlineMs
+                      << " ms";
+    return active;
+}
+
+bool xdotool(const QStringList &args, int deadlineMs)
+{
+    const std::string command = "xdotool " + args.join(' ').toStdString();
     QProcess tool;
     tool.start(QStringLiteral("xdotool"), args);
-    if (!tool.waitForStarted(5000)) {
-        ADD_FAILURE() << "xdotool does not start";
+    if (!tool.waitForStarted(deadlineMs)) {
+        ADD_FAILURE() << command << ": does not start";
         return false;
     }
-    while (tool.state() != QProcess::NotRunning)
-        QTest::qWait(5);
+    if (!waitFor(command + " to end", [&tool] { return tool.state() == QProcess::NotRunning; },
+                 deadlineMs)) {
+        tool.kill();
+        tool.waitForFinished(5000);
+        return false;
+    }
     QApplication::processEvents();
     if (tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) {
-        ADD_FAILURE() << "xdotool " << args.join(' ').toStdString() << ": "
-                      << tool.readAllStandardError().toStdString();
+        ADD_FAILURE() << command << ": " << tool.readAllStandardError().toStdString();
         return false;
     }
     return true;

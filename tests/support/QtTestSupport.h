@@ -13,6 +13,9 @@
 #include <QApplication>
 #include <QWidget>
 
+#include <functional>
+#include <string>
+
 #include "tests/support/DialogCheck.h"
 
 namespace ui {
@@ -40,8 +43,28 @@ template <class T = QWidget> T *findChild(QObject *root, const QString &name)
 // placement, and xdotool sends real key and pointer events.
 bool onWindowManager();
 
+// The time a window test gives the window system for one round trip (a map,
+// a frame, an exposure, a focus change, a placement) on a machine busy with
+// other work: long, as it is spent only when the awaited state never comes.
+constexpr int windowSystemDeadlineMs = 30000;
+
+// Processes events until done() holds, and says true. When the deadline
+// passes first: a test failure naming what was awaited (and what seen()
+// tells of the state then), and false. Every wait of a test for a state of a
+// window, a process or a file goes through here or has a deadline of its own.
+bool waitFor(const std::string &what, const std::function<bool()> &done,
+             int deadlineMs = windowSystemDeadlineMs,
+             const std::function<std::string()> &seen = {});
+
+// The window shown (exposed) or active on the screen within the deadline;
+// else a failure naming the window (its objectName, else its title).
+bool waitForExposed(QWidget &window, int deadlineMs = windowSystemDeadlineMs);
+bool waitForActive(QWidget &window, int deadlineMs = windowSystemDeadlineMs);
+
 // Runs xdotool with these arguments on the test's display, processing events
-// while it runs; false (and a test failure) when it cannot run or fails.
-bool xdotool(const QStringList &args);
+// while it runs; false (and a test failure) when it cannot run, fails or has
+// not ended within the deadline (a --sync command waits until the window
+// system has done what it asks).
+bool xdotool(const QStringList &args, int deadlineMs = windowSystemDeadlineMs);
 
 } // namespace testsupport
