@@ -1,5 +1,5 @@
-# quillon_add_test(<name> SOURCES <files...> LIBS <targets...> [QT | WM | GUI | NO_QT] [TIMEOUT <s>]
-#                  [SCREEN <width>x<height>])
+# quillon_add_test(<name> SOURCES <files...> LIBS <targets...> [QT | WM | GUI | NO_QT] [E2E]
+#                  [TIMEOUT <s>] [SCREEN <width>x<height>])
 #
 # One GoogleTest executable, registered with CTest one entry per test suite
 # (cmake/QuillonTestEntries.cmake): a suite's cases run in one process, one
@@ -21,10 +21,19 @@
 # the tests of placement, frames, focus and real key events (xdotool); SCREEN
 # gives that display another size than its 1600 x 1000 (a user's smaller or
 # larger screen).
+# Labels: every entry of a WM test carries "wm"; E2E marks an end-to-end test
+# (the programs or their windows against the instrument simulator, a program
+# process, or real servers on loopback), label "e2e". These are the suites a
+# busy machine tests hardest: scripts/soak-tests runs them again and again.
 function(quillon_add_test name)
-  cmake_parse_arguments(T "QT;WM;GUI;NO_QT" "TIMEOUT;SCREEN" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "QT;WM;GUI;NO_QT;E2E" "TIMEOUT;SCREEN" "SOURCES;LIBS" ${ARGN})
   set(platform_run env QT_QPA_PLATFORM=offscreen)
+  set(labels)
+  if(T_E2E)
+    list(APPEND labels e2e)
+  endif()
   if(T_WM)
+    list(APPEND labels wm)
     set(T_QT ON)
     set(platform_run ${CMAKE_SOURCE_DIR}/cmake/wm-session.sh env)
     if(T_SCREEN)
@@ -67,6 +76,7 @@ function(quillon_add_test name)
     ${CMAKE_COMMAND} -E env QUILLON_TEST_SANDBOX=${sandbox} ${leak_options}
     ${CMAKE_SOURCE_DIR}/cmake/test-sandbox.sh ${platform_run})
   set_property(TARGET ${name} PROPERTY QUILLON_CASE_TIMEOUT ${T_TIMEOUT})
+  set_property(TARGET ${name} PROPERTY QUILLON_LABELS "${labels}")
   quillon_register_test_entries(${name})
 endfunction()
 
@@ -102,6 +112,7 @@ function(quillon_register_test_entries name)
     "      WORKING_DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==]\n"
     "      MODE \${mode}\n"
     "      TIMEOUT ${property}_CASE_TIMEOUT>\n"
+    "      LABELS [==[${property}_LABELS>]==]\n"
     "      LOCALE_FILTER [==[${property}_LOCALE_FILTER>]==]\n"
     "      LOCALE_TIMEOUT [==[${property}_LOCALE_TIMEOUT>]==]\n"
     "      LOCALE_ENV [==[${QUILLON_COMMA_LOCALE_DIR}]==]\n"

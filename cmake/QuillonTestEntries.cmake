@@ -11,7 +11,7 @@
 # <suite>.<case>.<locale>, so that `ctest -R` picks a single case.
 #
 # quillon_write_test_entries(EXECUTABLE <program> EXECUTOR <launcher...>
-#   WORKING_DIR <dir> MODE suites|cases TIMEOUT <s per case>
+#   WORKING_DIR <dir> MODE suites|cases TIMEOUT <s per case> [LABELS <labels...>]
 #   [LOCALE_FILTER <filter> LOCALE_TIMEOUT <s per case> LOCALE_ENV <value>]
 #   OUTPUT <file>)
 
@@ -140,9 +140,18 @@ function(quillon_claim_suites program)
   set(script "${script}" PARENT_SCOPE)
 endfunction()
 
+# quillon_labels_property(<variable> <labels...>): "LABELS" and the labels as
+# one argument of the entries' script; the labels' separator stands in for the
+# list's ";" until the script is written (an entry's properties pass through
+# lists on the way).
+function(quillon_labels_property variable)
+  list(JOIN ARGN "<label-separator>" joined)
+  set(${variable} LABELS "[==[${joined}]==]" PARENT_SCOPE)
+endfunction()
+
 function(quillon_write_test_entries)
   cmake_parse_arguments(ARG "" "EXECUTABLE;WORKING_DIR;MODE;TIMEOUT;LOCALE_FILTER;LOCALE_TIMEOUT;LOCALE_ENV;OUTPUT"
-    "EXECUTOR" ${ARGN})
+    "EXECUTOR;LABELS" ${ARGN})
   set(launcher)
   foreach(part IN LISTS ARG_EXECUTOR ARG_EXECUTABLE)
     string(APPEND launcher " [==[${part}]==]")
@@ -151,14 +160,20 @@ function(quillon_write_test_entries)
   set(script "")
   quillon_list_cases(all "*")
   quillon_claim_suites("${ARG_EXECUTABLE}" ${all})
-  quillon_entries("" ${ARG_TIMEOUT} CASES ${all})
+  set(labels)
+  if(ARG_LABELS)
+    quillon_labels_property(labels ${ARG_LABELS})
+  endif()
+  quillon_entries("" ${ARG_TIMEOUT} CASES ${all} PROPERTIES ${labels})
   if(NOT ARG_LOCALE_FILTER STREQUAL "")
     quillon_list_cases(chosen "${ARG_LOCALE_FILTER}")
+    quillon_labels_property(locale_labels locale ${ARG_LABELS})
     foreach(locale de_DE fr_FR)
       quillon_entries(".${locale}" ${ARG_LOCALE_TIMEOUT} CASES ${chosen} PROPERTIES
         ENVIRONMENT "[==[QUILLON_TEST_LOCALE=${locale}.UTF-8:${ARG_LOCALE_ENV}]==]"
-        FIXTURES_REQUIRED comma_locales LABELS locale)
+        FIXTURES_REQUIRED comma_locales ${locale_labels})
     endforeach()
   endif()
+  string(REPLACE "<label-separator>" ";" script "${script}")
   file(WRITE "${ARG_OUTPUT}" "${script}")
 endfunction()

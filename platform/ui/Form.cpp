@@ -91,6 +91,7 @@ void Form::Show(int style)
         return; // Form_Load unloaded the window again
     keepOnScreen();
     QWidget::setVisible(true);
+    followFrame(); // a place asked for while hidden
     raise();
     activateWindow();
     Forms::activate(this);
@@ -138,8 +139,10 @@ void Form::setVisible(bool visible)
         if (wasHidden)
             keepOnScreen();
         QWidget::setVisible(true);
-        if (wasHidden)
+        if (wasHidden) {
+            followFrame(); // a place asked for while hidden
             Forms::activate(this);
+        }
         return;
     }
     const bool wasActive = Forms::ActiveForm() == this;
@@ -280,6 +283,12 @@ std::optional<QMargins> &frameForTests()
     return margins;
 }
 
+bool onScreen(const QWidget &w)
+{
+    const QWindow *handle = w.windowHandle();
+    return handle && handle->isVisible();
+}
+
 bool drawsFrame(const QWidget &w)
 {
     const Qt::WindowType type = w.windowType();
@@ -293,8 +302,18 @@ QMargins Form::frameMargins() const
 {
     if (frameForTests() && drawsFrame(*this))
         return *frameForTests();
-    const QWindow *handle = windowHandle();
-    return handle && isWindow() ? handle->frameMargins() : QMargins();
+    return systemFrameMargins(*this);
+}
+
+QRect Form::frameRect() const
+{
+    // Until the window system shows the window, the toolkit's position is the
+    // frame's (as placed); then the inner area is where the window system put
+    // it, and the frame lies around it.
+    const QMargins m = frameMargins();
+    if (!onScreen(*this))
+        return QRect(pos(), size().grownBy(m));
+    return geometry().marginsAdded(m);
 }
 
 QMargins Form::expectedFrameMargins() const
@@ -321,21 +340,19 @@ void Form::setFrameMarginsForTests(std::optional<QMargins> margins)
 
 int Form::Left() const
 {
-    return toTwipsX(frameGeometry().x());
+    return toTwipsX(frameRect().x());
 }
 int Form::Top() const
 {
-    return toTwipsY(frameGeometry().y());
+    return toTwipsY(frameRect().y());
 }
 int Form::Width() const
 {
-    const QMargins m = frameMargins();
-    return toTwipsX(width() + m.left() + m.right());
+    return toTwipsX(frameRect().width());
 }
 int Form::Height() const
 {
-    const QMargins m = frameMargins();
-    return toTwipsY(height() + m.top() + m.bottom());
+    return toTwipsY(frameRect().height());
 }
 int Form::ScaleWidth() const
 {
@@ -363,12 +380,22 @@ void Form::Move(int left, int top, int width, int height)
 
 void Form::placeFrame(QPoint topLeft)
 {
-    // Until the window system has framed the window, the toolkit takes a
-    // position for the inner area's: the frame goes there once it is known.
+    // Until the window system has framed the window, and while it is hidden,
+    // the toolkit may take a position for the inner area's: the frame goes
+    // there once it is known and the window shows.
     askedFramePos_.reset();
-    if (isWindow() && frameMargins().isNull())
+    if (isWindow() && (frameMargins().isNull() || !isVisible()))
         askedFramePos_ = topLeft;
-    move(topLeft);
+    moveFrameTo(topLeft);
+}
+
+void Form::moveFrameTo(QPoint topLeft)
+{
+    // QWidget::move places the frame by the frame it saw last, which may be
+    // older than the window system's: move by the difference instead.
+    move(pos() + (topLeft - frameRect().topLeft()));
+    if (askedFramePos_)
+        askedFramePos_ = topLeft; // kept on the screen: the place asked for now
 }
 
 void Form::centreOnScreen()
@@ -398,16 +425,16 @@ void Form::keepOnScreen()
     if (!isWindow() || windowState() != Qt::WindowNoState)
         return;
     const QMargins m = frameMargins();
-    const QRect area = availableAreaFor(QRect(pos(), size().grownBy(m)));
+    const QRect area = availableAreaFor(frameRect());
     if (shrinksToFreeArea_) {
         const QSize fitted = size().boundedTo(area.size().shrunkBy(m));
         if (fitted != size())
             resize(fitted);
     }
-    const QRect frame(pos(), size().grownBy(m));
+    const QRect frame = frameRect();
     const QPoint inside = placeInside(frame, area);
     if (inside != frame.topLeft())
-        move(inside);
+        moveFrameTo(inside);
 }
 
 void Form::followFrame()
@@ -415,20 +442,23 @@ void Form::followFrame()
     if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
         return;
     const QMargins m = frameMargins();
-    if (m == sizedWithFrame_)
+    const bool placeAsked = askedFramePos_ && !m.isNull() && onScreen(*this);
+    if (m == sizedWithFrame_ && !placeAsked)
         return;
-    sizedWithFrame_ = m;
-    if (askedFrameSize_)
-        resize(askedFrameSize_->shrunkBy(m).expandedTo(QSize(0, 0)));
-    if (centred_) {
-        centreOnScreen();
-        return;
+    if (m != sizedWithFrame_) {
+        sizedWithFrame_ = m;
+        if (askedFrameSize_)
+            resize(askedFrameSize_->shrunkBy(m).expandedTo(QSize(0, 0)));
+        if (centred_) {
+            centreOnScreen();
+            return;
+        }
     }
-    if (askedFramePos_ && !m.isNull()) {
+    if (placeAsked) {
         const QPoint asked = *askedFramePos_;
         askedFramePos_.reset();
-        if (frameGeometry().topLeft() != asked)
-            move(asked);
+        if (frameRect().topLeft() != asked)
+            moveFrameTo(asked);
     }
     keepOnScreen();
 }

@@ -143,6 +143,8 @@ public:
     // then is kept: once the frame is known the inner area shrinks by it, so
     // the outer size is the one asked for.
     QMargins frameMargins() const;
+    // The frame on the screen, pixels: the inner area grown by frameMargins().
+    QRect frameRect() const;
     // The frame this window will have: its own once known, until then the one
     // the window system drew around another shown window of the program (every
     // window gets the same decoration), else none. For layouts made before the
@@ -190,8 +192,9 @@ private:
     // shrunk first to the area when it shrinks to fit.
     void keepOnScreen();
 
-    void placeFrame(QPoint topLeft); // the frame's top left, pixels, and kept on the screen
-    void watchForFrame();            // looks for the frame a little after the window shows
+    void placeFrame(QPoint topLeft);  // the frame's top left, pixels, and kept on the screen
+    void moveFrameTo(QPoint topLeft); // the frame's top left, pixels
+    void watchForFrame();             // looks for the frame a little after the window shows
 
     std::optional<QSize> askedFrameSize_; // outer size asked for, pixels
     std::optional<QPoint>

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -162,6 +163,12 @@ QRect availableAreaFor(const QRect &frame)
     if (!best)
         return screenPixels(true);
     return best->availableGeometry();
+}
+
+QMargins systemFrameMargins(const QWidget &window)
+{
+    const QWindow *handle = window.windowHandle();
+    return handle && window.isWindow() ? handle->frameMargins() : QMargins();
 }
 
 int mousePointer(const QWidget *w)

@@ -2,6 +2,7 @@
 // Screen: the desktop's size and work area in twips, the pointer, and the
 // program's active window.
 
+#include <QMargins>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -57,6 +58,12 @@ QPoint placeInside(const QRect &frame, const QRect &area);
 // The available area (no panels) of the screen that holds most of `frame`,
 // or of the primary screen, pixels.
 QRect availableAreaFor(const QRect &frame);
+
+// The frame the window system drew around a top-level window, as it knows it
+// now, pixels; none before the window is framed. QWidget::frameGeometry() is
+// no witness: it keeps the frame seen at the window's last move or resize, and
+// a window manager may frame a window without moving or resizing it.
+QMargins systemFrameMargins(const QWidget &window);
 
 int mousePointer(const QWidget *w); // a window's or control's pointer code
 void setMousePointer(QWidget *w, int code);

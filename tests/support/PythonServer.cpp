@@ -1,5 +1,6 @@
 #include "support/PythonServer.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 
 namespace testsupport {
@@ -8,13 +9,18 @@ int PythonServer::start(const QStringList &args)
 {
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_.start(QStringLiteral("/usr/bin/python3"), args);
-    if (!process_.waitForStarted(10000))
+    const QDeadlineTimer deadline(StartDeadlineMs);
+    if (!process_.waitForStarted(deadline.remainingTime()))
         return 0;
-    while (process_.waitForReadyRead(10000)) {
-        const QByteArray line = process_.readLine().trimmed();
-        if (line.startsWith("PORT "))
-            return line.mid(5).toInt();
-    }
+    // Every line that came is read before the next wait: a PORT line may come
+    // with an earlier one.
+    do {
+        while (process_.canReadLine()) {
+            const QByteArray line = process_.readLine().trimmed();
+            if (line.startsWith("PORT "))
+                return line.mid(5).toInt();
+        }
+    } while (process_.waitForReadyRead(int(deadline.remainingTime())));
     return 0;
 }
 

@@ -18,8 +18,9 @@ public:
     ~PythonServer();
 
     // Starts the script (first of args) and waits for its port; 0 when it
-    // did not start or printed no port.
+    // did not start or printed no port within StartDeadlineMs.
     int start(const QStringList &args);
+    static constexpr int StartDeadlineMs = 30000; // a busy machine's Python start
 
 private:
     QProcess process_;

@@ -26,7 +26,10 @@ void windowDefaults()
 }
 
 // The offscreen platform shows one screen of the size the programs are made
-// for (a 1600 x 1000 desktop at 96 dpi) in place of its own 800 x 600.
+// for (a 1600 x 1000 desktop at 96 dpi) in place of its own 800 x 600, and
+// draws no frames of its own: a window is unframed, as under a window manager
+// before it has framed it, until a test gives it a frame
+// (ui::Form::setFrameMarginsForTests).
 void offscreenDesktop(QTemporaryFile &config)
 {
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
@@ -35,7 +38,8 @@ void offscreenDesktop(QTemporaryFile &config)
     if (!config.open())
         qFatal("no file for the offscreen screen");
     config.write(
-        R"({"screens": [{"name": "desktop", "x": 0, "y": 0, "width": 1600, "height": 1000,)"
+        R"({"windowFrameMargins": false,)"
+        R"( "screens": [{"name": "desktop", "x": 0, "y": 0, "width": 1600, "height": 1000,)"
         R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
     config.close();
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(config.fileName()));

@@ -4,6 +4,7 @@
 
 #include <QDeadlineTimer>
 #include <QProcess>
+#include <QTimer>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -82,6 +83,33 @@ bool waitForActive(QWidget &window, int deadlineMs)
     return active;
 }
 
+void whenModal(const char *kind, const std::function<bool(QWidget *)> &takes, int deadlineMs)
+{
+    auto *poll = new QTimer;
+    poll->setInterval(5);
+    const QDeadlineTimer deadline(deadlineMs);
+    QObject::connect(poll, &QTimer::timeout, [=] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (modal && takes(modal)) {
+            poll->stop();
+            poll->deleteLater();
+            return;
+        }
+        if (!deadline.hasExpired())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        ADD_FAILURE() << "no " << kind << " became the modal window within " << deadlineMs
+                      << " ms; modal window: "
+                      << (modal
+                              ? std::string(modal->metaObject()->className()) + " " + nameOf(*modal)
+                              : std::string("none"));
+        if (modal)
+            modal->close();
+    });
+    poll->start();
+}
+
 bool xdotool(const QStringList &args, int deadlineMs)
 {
     const std::string command = "xdotool " + args.join(' ').toStdString();
@@ -91,8 +119,9 @@ bool xdotool(const QStringList &args, int deadlineMs)
         ADD_FAILURE() << command << ": does not start";
         return false;
     }
-    if (!waitFor(command + " to end", [&tool] { return tool.state() == QProcess::NotRunning; },
-                 deadlineMs)) {
+    if (!waitFor(
+            command + " to end", [&tool] { return tool.state() == QProcess::NotRunning; },
+            deadlineMs)) {
         tool.kill();
         tool.waitForFinished(5000);
         return false;

@@ -61,6 +61,26 @@ bool waitFor(const std::string &what, const std::function<bool()> &done,
 bool waitForExposed(QWidget &window, int deadlineMs = windowSystemDeadlineMs);
 bool waitForActive(QWidget &window, int deadlineMs = windowSystemDeadlineMs);
 
+// Acts on the next dialog of type D once it is the active modal window, as a
+// user answers a box. When none is within the deadline: a test failure naming
+// the kind of box and the modal window seen instead, which is closed, so the
+// exec that waits for it returns.
+void whenModal(const char *kind, const std::function<bool(QWidget *)> &takes,
+               int deadlineMs = windowSystemDeadlineMs);
+template <class D>
+void whenModal(const std::function<void(D *)> &act, int deadlineMs = windowSystemDeadlineMs)
+{
+    whenModal(
+        D::staticMetaObject.className(),
+        [act](QWidget *modal) {
+            auto *d = qobject_cast<D *>(modal);
+            if (d)
+                act(d);
+            return d != nullptr;
+        },
+        deadlineMs);
+}
+
 // Runs xdotool with these arguments on the test's display, processing events
 // while it runs; false (and a test failure) when it cannot run, fails or has
 // not ended within the deadline (a --sync command waits until the window

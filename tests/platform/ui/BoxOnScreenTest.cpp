@@ -18,8 +18,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/ui/Form.h"
 #include "platform/ui/QtDialogs.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Twips.h"
 #include "tests/support/QtTestSupport.h"
 
@@ -88,29 +91,57 @@ double inkShownOnScreen(QDialog &box)
     return ink ? double(shown) / ink : 0.0;
 }
 
-// Watches for the box; once the window manager has framed it, gives the
-// screen a second at most to show it, notes what it shows and closes it.
-double shareOfBoxShownBy(AskingWindow &w)
-{
+// What the screen showed of a box: the share of its ink, and what was seen.
+struct BoxOnScreen {
     double share = -1;
-    QElapsedTimer framed;
+    std::string seen = "no box shown";
+};
+
+std::string describe(const QDialog &box, double share)
+{
+    const QMargins m = ui::systemFrameMargins(box);
+    return "box " + std::to_string(box.width()) + "x" + std::to_string(box.height()) + ", frame " +
+           std::to_string(m.left()) + "," + std::to_string(m.top()) + "," +
+           std::to_string(m.right()) + "," + std::to_string(m.bottom()) + ", ink shown " +
+           std::to_string(share);
+}
+
+// Watches for the box; once the window system has framed it, gives the
+// screen a few seconds at most to show it, notes what it shows and closes it.
+// A box still not framed at the deadline is closed too (its exec returns),
+// and what was seen is kept for the failure.
+BoxOnScreen boxShownBy(AskingWindow &w)
+{
+    BoxOnScreen result;
+    QElapsedTimer sinceShow, framed;
     QTimer poll;
     poll.setInterval(50);
     QObject::connect(&poll, &QTimer::timeout, [&] {
         QDialog *box = shownBox();
-        if (!box || box->frameGeometry().size() == box->size())
+        if (!box)
             return;
+        const bool late = sinceShow.elapsed() > testsupport::windowSystemDeadlineMs;
+        if (ui::systemFrameMargins(*box).isNull()) {
+            result.seen = describe(*box, result.share) + " (never framed)";
+            if (late) {
+                poll.stop();
+                box->reject();
+            }
+            return;
+        }
         if (!framed.isValid())
             framed.start();
-        share = inkShownOnScreen(*box);
-        if (share < 0.9 && framed.elapsed() < 1000)
+        result.share = inkShownOnScreen(*box);
+        result.seen = describe(*box, result.share);
+        if (result.share < 0.9 && framed.elapsed() < 3000 && !late)
             return;
         poll.stop();
         box->reject();
     });
+    sinceShow.start();
     poll.start();
     w.Show();
-    return share;
+    return result;
 }
 
 } // namespace
@@ -121,15 +152,16 @@ TEST(BoxOnScreen, ABoxOpenedFromAWindowsActivationOverAnotherWindowShowsAtOnce)
     MainWindowBelow &below = ui::form<MainWindowBelow>();
     below.Move(0, 0);
     below.Show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&below, 5000));
-    QTest::qWait(300);
+    ASSERT_TRUE(testsupport::waitForExposed(below));
+    ASSERT_TRUE(testsupport::waitFor("the main window framed",
+                                     [&below] { return !below.frameMargins().isNull(); }));
     for (const BoxKind kind : {BoxKind::Message, BoxKind::Input}) {
         AskingWindow &w = ui::form<AskingWindow>();
         w.kind = kind;
         w.Move(ui::toTwipsX(200), ui::toTwipsY(100)); // over the main window, and so is its box
-        const double share = shareOfBoxShownBy(w);
-        EXPECT_GT(share, 0.9) << (kind == BoxKind::Message ? "message box" : "input box")
-                              << ": share of its ink the screen shows " << share;
+        const BoxOnScreen shown = boxShownBy(w);
+        EXPECT_GT(shown.share, 0.9)
+            << (kind == BoxKind::Message ? "message box" : "input box") << ": " << shown.seen;
         w.Unload();
     }
 }

@@ -516,7 +516,7 @@ TEST(Form, AWindowPlacedOrShownPartlyOffTheScreenMovesInside)
     // Placed by code while hidden, then shown: 433 x 666 at (2, 349).
     f.Move(2 * 15, 349 * 15, 433 * 15, 666 * 15);
     f.Show();
-    EXPECT_EQ(f.frameGeometry().topLeft(), QPoint(2, 334));
+    EXPECT_EQ(f.frameRect().topLeft(), QPoint(2, 334));
     EXPECT_EQ(f.Width(), 433 * 15);
     EXPECT_EQ(f.Height(), 666 * 15);
     // A place inside is kept as it is given.
@@ -527,6 +527,30 @@ TEST(Form, AWindowPlacedOrShownPartlyOffTheScreenMovesInside)
     f.setLeft(1500 * 15);
     EXPECT_EQ(f.Left(), (1600 - 433) * 15);
     EXPECT_EQ(f.Top(), 200 * 15);
+    ui::Form::setFrameMarginsForTests(std::nullopt);
+    ui::setTwipsPerPixelForTests(0, 0);
+}
+
+// A window manager may frame a shown window without moving or resizing its
+// inner area, so without a geometry event: the window's place is its frame's
+// as the window system reports it now, by the same frame its size uses.
+TEST(Form, AWindowFramedWithoutMovingReportsItsFramesPlace)
+{
+    ui::setTwipsPerPixelForTests(15, 15);
+    KRPSample &f = Forms::KRPSample();
+    f.Move(300 * 15, 200 * 15, 400 * 15, 300 * 15);
+    f.Show();
+    const QMargins frame(1, 20, 1, 5);
+    ui::Form::setFrameMarginsForTests(frame); // framed where it stands
+    const QRect inner = f.geometry();
+    EXPECT_EQ(f.Left(), (inner.x() - frame.left()) * 15);
+    EXPECT_EQ(f.Top(), (inner.y() - frame.top()) * 15);
+    EXPECT_EQ(f.Width(), 400 * 15);
+    EXPECT_EQ(f.Height(), 300 * 15);
+    // Placed again: the frame goes where it is put.
+    f.Move(100 * 15, 150 * 15);
+    EXPECT_EQ(f.frameRect().topLeft(), QPoint(100, 150));
+    EXPECT_EQ(f.geometry().topLeft(), QPoint(101, 170));
     ui::Form::setFrameMarginsForTests(std::nullopt);
     ui::setTwipsPerPixelForTests(0, 0);
 }

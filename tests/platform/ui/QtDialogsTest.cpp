@@ -9,7 +9,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
-#include <QTimer>
 #include <QtTest/QTest>
 
 #include <functional>
@@ -18,32 +17,14 @@
 #include "platform/ui/QtDialogs.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Twips.h"
+#include "tests/support/QtTestSupport.h"
 
 using namespace ui;
-
-namespace {
-
-// Runs act on the dialog of type D once it is the modal window.
-template <class D> void whenShown(std::function<void(D *)> act)
-{
-    auto *poll = new QTimer;
-    poll->setInterval(5);
-    QObject::connect(poll, &QTimer::timeout, [poll, act] {
-        if (auto *d = qobject_cast<D *>(QApplication::activeModalWidget())) {
-            poll->stop();
-            poll->deleteLater();
-            act(d);
-        }
-    });
-    poll->start();
-}
-
-} // namespace
 
 TEST(QtDialogs, MessageBoxShowsTheStyleAndReturnsThePressedButton)
 {
     QtDialogs qt;
-    whenShown<QMessageBox>([](QMessageBox *box) {
+    testsupport::whenModal<QMessageBox>([](QMessageBox *box) {
         EXPECT_EQ(box->windowTitle(), "Save");
         EXPECT_EQ(box->text(), "Overwrite the file?");
         EXPECT_EQ(box->textFormat(), Qt::PlainText);
@@ -81,7 +62,7 @@ TEST(QtDialogs, AMessageBoxBelongsToTheProgramsActiveWindow)
     KRPAsking &asking = ui::form<KRPAsking>();
     asking.Show();
     ui::Screen::setActiveForm(&asking);
-    whenShown<QMessageBox>([&asking](QMessageBox *box) {
+    testsupport::whenModal<QMessageBox>([&asking](QMessageBox *box) {
         EXPECT_EQ(box->parentWidget(), &asking);
         box->button(QMessageBox::Ok)->click();
     });
@@ -92,7 +73,7 @@ TEST(QtDialogs, AMessageBoxBelongsToTheProgramsActiveWindow)
 TEST(QtDialogs, EscapeOnAYesNoBoxMeansNo)
 {
     QtDialogs qt;
-    whenShown<QMessageBox>([](QMessageBox *box) {
+    testsupport::whenModal<QMessageBox>([](QMessageBox *box) {
         EXPECT_EQ(box->icon(), QMessageBox::Question);
         QTest::keyClick(box, Qt::Key_Escape);
     });
@@ -104,7 +85,7 @@ TEST(QtDialogs, EscapeOnAYesNoBoxMeansNo)
 TEST(QtDialogs, MaskedInputBoxHidesTheTextAndCancelGivesNothing)
 {
     QtDialogs qt;
-    whenShown<QInputDialog>([](QInputDialog *d) {
+    testsupport::whenModal<QInputDialog>([](QInputDialog *d) {
         EXPECT_EQ(d->textEchoMode(), QLineEdit::Password);
         EXPECT_EQ(d->windowTitle(), "Unlock");
         EXPECT_EQ(d->labelText(), "Unlock code");
@@ -114,7 +95,7 @@ TEST(QtDialogs, MaskedInputBoxHidesTheTextAndCancelGivesNothing)
     });
     EXPECT_EQ(qt.inputBox("Unlock code", "Unlock", "0000", true, {}),
               std::optional<QString>("4711"));
-    whenShown<QInputDialog>([](QInputDialog *d) {
+    testsupport::whenModal<QInputDialog>([](QInputDialog *d) {
         EXPECT_EQ(d->textEchoMode(), QLineEdit::Normal);
         d->reject();
     });
@@ -126,7 +107,7 @@ TEST(QtDialogs, MaskedInputBoxHidesTheTextAndCancelGivesNothing)
 TEST(QtDialogs, InputBoxGoesToTheLeftAskedFor)
 {
     QtDialogs qt;
-    whenShown<QInputDialog>([](QInputDialog *d) {
+    testsupport::whenModal<QInputDialog>([](QInputDialog *d) {
         const QRect screen = d->screen()->geometry();
         EXPECT_EQ(d->x(), screen.left() + toPixelsX(1440));
         d->reject();
@@ -137,7 +118,7 @@ TEST(QtDialogs, InputBoxGoesToTheLeftAskedFor)
 TEST(QtDialogs, FileFiltersMatchWithoutRegardToCase)
 {
     QtDialogs qt;
-    whenShown<QFileDialog>([](QFileDialog *d) {
+    testsupport::whenModal<QFileDialog>([](QFileDialog *d) {
         EXPECT_EQ(d->nameFilters(),
                   QStringList({"Event files (*.[vV][xX][zZ] *.[vV][xX]4)", "All files (*.*)"}));
         d->reject();

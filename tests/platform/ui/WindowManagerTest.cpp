@@ -40,9 +40,9 @@ TEST(WindowManager, WindowsGetFramesAndRealKeysReachTheFocusedBox)
     box.resize(200, 24);
     box.show();
     box.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&box, 5000));
-    QTest::qWait(100);
-    EXPECT_GT(box.frameGeometry().height(), box.geometry().height()); // a title bar
+    ASSERT_TRUE(testsupport::waitForActive(box));
+    EXPECT_TRUE(testsupport::waitFor("the box's title bar",
+                                     [&box] { return ui::systemFrameMargins(box).top() > 0; }));
 
     ASSERT_TRUE(testsupport::xdotool({"type", "--delay", "20", "ab1"}));
     QTRY_COMPARE_WITH_TIMEOUT(box.text(), QStringLiteral("ab1"), 3000);
@@ -60,14 +60,15 @@ TEST(WindowManager, AListBoxKeepsWhatTheUserTypesOverItsCompletion)
     list.resize(200, 24);
     list.show();
     list.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&list, 5000));
+    ASSERT_TRUE(testsupport::waitForActive(list));
     list.setFocus();
     for (const char *typed : {"Hourly", "Daily", "Dai"}) {
         ASSERT_TRUE(testsupport::xdotool({"key", "ctrl+a"}));
         ASSERT_TRUE(testsupport::xdotool({"type", "--delay", "60", typed}));
-        QTest::qWait(100);
-        EXPECT_EQ(list.currentText().toStdString(),
-                  std::string(typed).size() < 4 ? "Daily" : typed);
+        const QString shown = QString::fromLatin1(std::string(typed).size() < 4 ? "Daily" : typed);
+        EXPECT_TRUE(testsupport::waitFor(
+            "the list to show " + shown.toStdString(), [&] { return list.currentText() == shown; },
+            testsupport::windowSystemDeadlineMs, [&] { return list.currentText().toStdString(); }));
     }
 }
 
@@ -82,12 +83,16 @@ TEST(WindowManager, AWindowPlacedBeforeItIsFramedHasItsFrameThere)
     for (const QPoint at : {QPoint(200, 150), QPoint(0, 0)}) {
         w.Move(ui::toTwipsX(at.x()), ui::toTwipsY(at.y()));
         w.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, 5000));
-        QTest::qWaitFor(
-            [&w, at] { return !w.frameMargins().isNull() && w.frameGeometry().topLeft() == at; },
-            3000);
-        EXPECT_GT(w.frameMargins().top(), 0);
-        EXPECT_EQ(w.frameGeometry().topLeft(), at);
+        ASSERT_TRUE(testsupport::waitForExposed(w));
+        EXPECT_TRUE(testsupport::waitFor(
+            "the frame at the place asked for",
+            [&w, at] { return !w.frameMargins().isNull() && w.frameRect().topLeft() == at; },
+            testsupport::windowSystemDeadlineMs,
+            [&w] {
+                const QRect f = w.frameRect();
+                return std::to_string(f.x()) + "," + std::to_string(f.y()) + " top margin " +
+                       std::to_string(w.frameMargins().top());
+            }));
         w.hide();
     }
     w.Unload();
@@ -105,21 +110,21 @@ TEST(WindowManager, AWindowPlacedAgainAboveTheScreenAfterItsShowComesBack)
     QElapsedTimer sinceShow;
     sinceShow.start();
     w.show();
-    ASSERT_TRUE(
-        QTest::qWaitFor([&w] { return w.isVisible() && !w.frameMargins().isNull(); }, 3000));
-    QTest::qWait(150); // settled, with the window still watching its frame
+    ASSERT_TRUE(testsupport::waitFor("the window framed where it was placed", [&w] {
+        return !w.frameMargins().isNull() && w.frameRect().topLeft() == QPoint(100, 100);
+    }));
     // half a second left for the window manager to move it before the last look
     if (sinceShow.elapsed() > 500)
         GTEST_SKIP() << "framed too late to place it again within the watch";
     const int titleBar = w.frameMargins().top();
     w.windowHandle()->setFramePosition(
         QPoint(0, -titleBar)); // as a window manager's late placement
-    const auto whole = [&w] {
-        return ui::availableAreaFor(w.frameGeometry()).contains(w.frameGeometry());
-    };
-    (void)QTest::qWaitFor([&w] { return w.frameGeometry().top() < 0; }, 500);
-    (void)QTest::qWaitFor(whole, 2000);
-    EXPECT_TRUE(whole()) << w.frameGeometry().x() << "," << w.frameGeometry().y();
+    const auto whole = [&w] { return ui::availableAreaFor(w.frameRect()).contains(w.frameRect()); };
+    (void)QTest::qWaitFor([&w] { return w.frameRect().top() < 0; }, 500); // may be mended first
+    EXPECT_TRUE(testsupport::waitFor(
+        "the window back wholly on the screen", whole, testsupport::windowSystemDeadlineMs, [&w] {
+            return std::to_string(w.frameRect().x()) + "," + std::to_string(w.frameRect().y());
+        }));
     w.Unload();
 }
 
@@ -130,6 +135,7 @@ TEST(WindowManager, AMessageBoxIsWideEnoughForItsTitle)
     ASSERT_TRUE(testsupport::onWindowManager());
     const QString title = QStringLiteral("Download incomplete - Completed");
     int frameWidth = 0, titleWidth = 0;
+    bool framed = false;
     QElapsedTimer shown;
     auto *poll = new QTimer;
     poll->setInterval(20);
@@ -143,17 +149,20 @@ TEST(WindowManager, AMessageBoxIsWideEnoughForItsTitle)
         if (!shown.isValid())
             shown.start();
         // Framed, or given up waiting for the frame (the box closes either way).
-        if (box->frameGeometry().width() == box->width() && shown.elapsed() < 5000)
+        const QMargins frame = ui::systemFrameMargins(*box);
+        if (frame.isNull() && shown.elapsed() < testsupport::windowSystemDeadlineMs)
             return;
         poll->stop();
         poll->deleteLater();
         QFont bold = box->font();
         bold.setBold(true);
         titleWidth = QFontMetrics(bold).horizontalAdvance(title);
-        frameWidth = box->frameGeometry().width();
+        frameWidth = box->width() + frame.left() + frame.right();
+        framed = !frame.isNull();
         box->button(QMessageBox::Ok)->click();
     });
     poll->start();
     ui::QtDialogs().msgBox(QStringLiteral("Done."), platform::dialogs::vbOKOnly, title);
+    EXPECT_TRUE(framed) << "the window manager framed the box";
     EXPECT_GT(frameWidth, titleWidth + 60); // the title with the title bar's buttons beside it
 }

@@ -4,11 +4,11 @@
 #include "common/Texts.h"
 #include "platform/app/UserLanguage.h"
 #include "platform/ui/QtDialogs.h"
+#include "tests/support/QtTestSupport.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -21,20 +21,13 @@ using common::Language;
 QStringList captionsOfTheNextBox(int style)
 {
     QStringList captions;
-    QTimer poll;
-    poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        poll.stop();
+    testsupport::whenModal<QMessageBox>([&captions](QMessageBox *box) {
         for (QMessageBox::StandardButton b :
              {QMessageBox::Yes, QMessageBox::No, QMessageBox::Ok, QMessageBox::Cancel})
             if (QAbstractButton *button = box->button(b))
                 captions << button->text().remove(QLatin1Char('&'));
         box->button(QMessageBox::Cancel)->click();
     });
-    poll.start();
     ui::QtDialogs().msgBox(QStringLiteral("Proceed?"), style, QStringLiteral("Confirm"));
     return captions;
 }
