@@ -14,9 +14,12 @@
 #include "marrowby/pages/BgReport.h"
 #include "marrowby/pages/ServiceReports.h"
 
+#include "common/Crc.h"
 #include "common/calldb/CallDb.h"
 #include "platform/clock/Clock.h"
+#include "platform/fs/Files.h"
 #include "platform/fs/Paths.h"
+#include "platform/log/LastingFailures.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -24,7 +27,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
-#include <QSet>
 
 namespace marrowby {
 
@@ -37,8 +39,63 @@ bool StopRequested = false;
 // A mail server that did not answer in time this sweep: the sweep's later alarms wait.
 bool MailUnanswered = false;
 SweepFigures Figures;
-// The event files logged as not yet whole, until a sweep finds them whole.
-QSet<QString> NotWholeLogged;
+// The failures that last over sweeps (a full disk, a file still being copied): each is
+// logged once, again when its reason changes, and once more when it clears.
+platform::log::LastingFailures Lasting;
+
+void toServiceLog(const QString &line)
+{
+    serviceLog(line);
+}
+
+QString subjectOf(const QString &what, const QString &where)
+{
+    return what + QLatin1Char('\n') + where;
+}
+
+// "what: where", logged by the lasting rule.
+void failedLasting(const QString &what, const QString &where, const QString &reason = {})
+{
+    Lasting.failed(subjectOf(what, where), reason, what + QStringLiteral(": ") + where,
+                   toServiceLog);
+}
+
+void clearedLasting(const QString &what, const QString &where)
+{
+    Lasting.cleared(subjectOf(what, where), toServiceLog);
+}
+
+const QString NotWholeText = QStringLiteral("Event file not yet whole, left for the next sweep");
+const QString ChangedText = QStringLiteral("Event file changed after its report, reported again");
+
+// The report of an event file, logged by the lasting rule: "Report of F not written: why".
+QString reportSubject(const QString &eventFile)
+{
+    return QStringLiteral("Report of ") + eventFile;
+}
+
+// An event file as listed: its size and modification time.
+struct Listed {
+    qint64 size = 0;
+    QDateTime modified;
+};
+
+// The event file as it is now, with the CRC-32 of its bytes; nullopt when it cannot be
+// read or is no longer as listed.
+std::optional<ReportSource> sourceOf(const QString &path, const Listed &listed)
+{
+    QFile f;
+    if (!platform::fs::openForReading(f, path))
+        return std::nullopt;
+    const QByteArray bytes = f.readAll();
+    const QFileInfo now(path);
+    if (bytes.size() != listed.size || now.size() != listed.size ||
+        now.lastModified() != listed.modified)
+        return std::nullopt;
+    return ReportSource{listed.size, listed.modified,
+                        common::frameCrc(reinterpret_cast<const std::uint8_t *>(bytes.constData()),
+                                         std::size_t(bytes.size()))};
+}
 
 // The web publishing of one sweep: the script and the share's drive.
 struct WebRun {
@@ -156,11 +213,14 @@ private:
     // The events' steps and the summary; false when the sweep was stopped.
     bool sweepEvents(const QStringList &events);
     void sweepEvent(const QString &name, int &rowMode);
-    bool readWhole(common::vx300::Wholeness whole, qint64 listedSize, const QDateTime &listedTime);
-    void newEvent(const QString &name, const QString &reportName, const QFileInfo &file);
+    bool readEvent(const Listed &listed);
+    bool readWhole(common::vx300::Wholeness whole, const Listed &listed);
+    bool changedAfterReport(const QString &name, const QString &reportKey, const Listed &listed);
+    void newEvent(const QString &name, const QString &reportName, const Listed &listed,
+                  bool remade);
     bool makeReport(const QString &reportName);
     void writeWaveformCsv(const QString &name);
-    void decideAlarm(const EventKey &key, EventState &st, const QString &reportKey);
+    void decideAlarm(const EventKey &key, EventState &st, const QString &reportKey, bool remade);
     void sendAlarm(const EventKey &key, EventState &st);
     void writeTextMessageFile(const EventKey &key, EventState &st);
     EventKey keyOfEventInMemory() const;
@@ -184,10 +244,12 @@ private:
 bool LocationPass::makeFolders()
 {
     QDir dir;
+    const QString failure = QStringLiteral("Location folder not usable, skipped");
     if (!dir.mkpath(wwwFolder_) || (waveforms_ && !dir.mkpath(waveFolder_))) {
-        serviceLog(QStringLiteral("Location folder not usable, skipped"), folder_);
+        failedLasting(failure, folder_);
         return false;
     }
+    clearedLasting(failure, folder_);
     return true;
 }
 
@@ -253,8 +315,11 @@ bool LocationPass::sweepEvents(const QStringList &events)
         QCoreApplication::processEvents();
     }
     Summary_Csv.close();
-    if (!Summary_Csv.commit())
-        serviceLog(QStringLiteral("Summary not written"), SummaryCsv::pathFor(folder_));
+    const QString failure = QStringLiteral("Summary not written");
+    if (Summary_Csv.commit())
+        clearedLasting(failure, SummaryCsv::pathFor(folder_));
+    else
+        failedLasting(failure, SummaryCsv::pathFor(folder_));
     if (web_)
         web_->script.writeSend(storedPathOf(location_, QStringLiteral("WWW\\QLNSummary.CSV")));
     return true;
@@ -271,6 +336,7 @@ void LocationPass::sweepEvent(const QString &name, int &rowMode)
 {
     Current_File = Paths::join(folder_, name);
     const QString reportName = reportNameOf(name);
+    const QString reportKey = reportName.toUpper();
     Stored_File = storedPathOf(location_, name);
     Stored_PDFName = storedPathOf(location_, QStringLiteral("WWW\\") + reportName);
     const bool reported = reports_->has(reportName);
@@ -278,20 +344,22 @@ void LocationPass::sweepEvent(const QString &name, int &rowMode)
     const QFileInfo file(Current_File);
     if (!file.exists())
         return;
+    const Listed listed{file.size(), file.lastModified()};
     const bool noReport =
-        !reported && state_.isUnreportable(folder_, name, file.size(), file.lastModified());
+        !reported && state_.isUnreportable(folder_, name, listed.size, listed.modified);
     Summary_Only = reported || noReport ? QStringLiteral("Yes") : QStringLiteral("No");
     if (noReport) {
         Clear_Event_Data(); // recorded as getting no report: neither read again nor stamped
     } else {
-        const qint64 listedSize = file.size();
-        const QDateTime listedTime = file.lastModified();
-        const common::vx300::Wholeness whole = Read_VX300_Event(progressOf(view_));
-        if (!readWhole(whole, listedSize, listedTime))
+        if (!readEvent(listed))
             return;
         ++Figures.events;
-        if (reported) {
-            const QString reportKey = reportName.toUpper();
+        if (reported && changedAfterReport(name, reportKey, listed)) {
+            Summary_Only = QStringLiteral("No");
+            if (!readEvent(listed))
+                return;
+            newEvent(name, reportName, listed, /*remade=*/true);
+        } else if (reported) {
             if (state_.hasUnsentAlarm(folder_, reportKey)) {
                 const EventKey key = keyOfEventInMemory();
                 EventState st = state_.event(key);
@@ -299,53 +367,80 @@ void LocationPass::sweepEvent(const QString &name, int &rowMode)
                     sendAlarm(key, st);
             }
         } else {
-            newEvent(name, reportName, file);
+            newEvent(name, reportName, listed, /*remade=*/false);
         }
     }
     Write_Summary_Line(rowMode);
     rowMode = 2;
 }
 
+bool LocationPass::readEvent(const Listed &listed)
+{
+    return readWhole(Read_VX300_Event(progressOf(view_)), listed);
+}
+
 // Whether the event just read came from a whole file that did not change between the
 // listing and the end of the read. One that is not yet whole is left, neither reported
 // nor recorded, for a later sweep, and logged once; one that is no event file at all
 // reads as a file not read.
-bool LocationPass::readWhole(common::vx300::Wholeness whole, qint64 listedSize,
-                             const QDateTime &listedTime)
+bool LocationPass::readWhole(common::vx300::Wholeness whole, const Listed &listed)
 {
     const QFileInfo now(Current_File);
     const bool unchanged =
-        now.exists() && now.size() == listedSize && now.lastModified() == listedTime;
+        now.exists() && now.size() == listed.size && now.lastModified() == listed.modified;
     if (whole == common::vx300::Wholeness::NotYetWhole || !unchanged) {
         Clear_Event_Data();
-        if (!NotWholeLogged.contains(Current_File)) {
-            NotWholeLogged.insert(Current_File);
-            serviceLog(QStringLiteral("Event file not yet whole, left for the next sweep"),
-                       Current_File);
-        }
+        failedLasting(NotWholeText, Current_File);
         return false;
     }
-    NotWholeLogged.remove(Current_File);
+    clearedLasting(NotWholeText, Current_File);
     if (whole == common::vx300::Wholeness::NotAnEvent)
         Clear_Event_Data();
     return true;
 }
 
-void LocationPass::newEvent(const QString &name, const QString &reportName, const QFileInfo &file)
+// Whether the whole event file under a reported name is no longer the one its report was
+// made from (another event copied over it): its size or time differ from the recorded
+// ones and so do its bytes. A report without a record is taken as made from the file as
+// it is now, and a file that only got a new time keeps its report; both are recorded.
+bool LocationPass::changedAfterReport(const QString &name, const QString &reportKey,
+                                      const Listed &listed)
+{
+    const std::optional<ReportSource> recorded = state_.reportSource(folder_, reportKey);
+    if (recorded && recorded->size == listed.size && recorded->modified == listed.modified)
+        return false;
+    const std::optional<ReportSource> now = sourceOf(Current_File, listed);
+    if (!now)
+        return false; // changing now: the next sweep looks again
+    if (!recorded || recorded->crc == now->crc) {
+        state_.saveReportSource(folder_, reportKey, *now);
+        return false;
+    }
+    if (state_.isUnreportable(folder_, name, listed.size, listed.modified))
+        return false;
+    Lasting.failed(subjectOf(ChangedText, Current_File), common::crcText(now->crc),
+                   ChangedText + QStringLiteral(": ") + Current_File, toServiceLog);
+    return true;
+}
+
+// A new event, or one copied over the file of a report (remade): report, CSV, stamp and
+// alarm as for a new event; the report's source recorded once it is made.
+void LocationPass::newEvent(const QString &name, const QString &reportName, const Listed &listed,
+                            bool remade)
 {
     if (pageKindFor(Event_Record.Event_Type, Settings_Cache.Print_Mode) == PageKind::None) {
         serviceLog(Event_Record.Event_Type.isEmpty()
                        ? QStringLiteral("Event file not read, no report")
                        : QStringLiteral("Event type without a report page, no report"),
                    Current_File);
-        state_.markUnreportable(folder_, name, file.size(), file.lastModified());
+        state_.markUnreportable(folder_, name, listed.size, listed.modified);
         return;
     }
     // Read, decide and record the alarm before anything else is written.
     const QString reportKey = reportName.toUpper();
     const EventKey key = keyOfEventInMemory();
     EventState st = state_.event(key);
-    decideAlarm(key, st, reportKey);
+    decideAlarm(key, st, reportKey, remade);
 
     const calldb::WriteResult stamp =
         calldb::stampLastMod(location_.GraphFolder, platform::clock::Now(), callDatabasePath());
@@ -357,14 +452,19 @@ void LocationPass::newEvent(const QString &name, const QString &reportName, cons
     writeWaveformCsv(name);
     if (!makeReport(reportName))
         return;
+    if (const std::optional<ReportSource> source = sourceOf(Current_File, listed))
+        state_.saveReportSource(folder_, reportKey, *source);
+    Lasting.forget(subjectOf(ChangedText, Current_File));
     if (st.alarm && st.state != AlarmState::Sent && st.report == reportKey)
         sendAlarm(key, st);
 }
 
-void LocationPass::decideAlarm(const EventKey &key, EventState &st, const QString &reportKey)
+void LocationPass::decideAlarm(const EventKey &key, EventState &st, const QString &reportKey,
+                               bool remade)
 {
-    // The same event stored again under another name gets its report but no new alarm.
-    if (st.known && st.report != reportKey && !st.report.isEmpty())
+    // The same event stored again under another name, or rewritten under its own (its
+    // details edited), gets its report but no new alarm.
+    if (st.known && (remade || st.report != reportKey) && !st.report.isEmpty())
         return;
     // An alarm not yet sent (the program stopped, or its attempts failed) keeps going.
     if (st.known && st.alarm && st.state != AlarmState::Sent)
@@ -392,8 +492,15 @@ bool LocationPass::makeReport(const QString &reportName)
     const platform::clock::Stopwatch watch;
     const ReportResult result = Print_This_VX300(module_, true, true, 0);
     Figures.reportSeconds += watch.seconds();
-    if (result.outcome != ReportOutcome::Finished || !QFileInfo::exists(PDFName))
-        return false; // the module logged why; the event stays new
+    const QString subject = reportSubject(Current_File);
+    if (result.outcome != ReportOutcome::Finished || !QFileInfo::exists(PDFName)) {
+        // The event stays new (an older report, if any, stays as it was).
+        const QString why = result.error.isEmpty() ? QStringLiteral("no file made") : result.error;
+        Lasting.failed(subject, why, subject + QStringLiteral(" not written: ") + why,
+                       toServiceLog);
+        return false;
+    }
+    Lasting.cleared(subject, toServiceLog);
     reports_->add(reportName);
     made_ << reportName.toUpper();
     return true;
@@ -413,10 +520,13 @@ void LocationPass::writeWaveformCsv(const QString &name)
         written = Write_Waveform_CSV(path, &csvFolder_);
     else if (type == QLatin1String("0B"))
         written = Write_Bar_CSV(path, &csvFolder_);
-    if (written)
+    const QString failure = QStringLiteral("Waveform CSV not written");
+    if (written) {
         waves_->add(csvName);
-    else
-        serviceLog(QStringLiteral("Waveform CSV not written"), path);
+        clearedLasting(failure, path);
+    } else {
+        failedLasting(failure, path);
+    }
 }
 
 void LocationPass::record(const EventKey &key, const EventState &st)
@@ -487,8 +597,8 @@ bool isWebLocation(const File_Location &location, const WebRun *web)
 void sweepLocations(ServiceView &view, SweepState &state, WebRun *web)
 {
     ServiceReports reports(
-        view, [] { QCoreApplication::processEvents(); }, {},
-        [](const QString &line) { serviceLog(line); });
+        view, [] { QCoreApplication::processEvents(); }, {}, toServiceLog);
+    reports.module().inputs().lastingNotes = &Lasting;
     const int count = Location_Count();
     const std::vector<File_Location> locations = File_Locations;
     for (int i = 0; i < count && !StopRequested; ++i) {

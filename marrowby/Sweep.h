@@ -8,8 +8,11 @@
 // case. An event file that is not yet whole (shorter than its header and lengths give,
 // its CRC failing, or changed between the listing and the end of its read: a copy still
 // under way) gets nothing, not even its summary row, is logged once and is read again
-// at the next sweep. A failure is logged (marrowby.log) and contained to its event or folder; the
-// state file (SweepState.h) keeps alarms from being lost or sent twice across stops.
+// at the next sweep. An event file copied over the one a report was made from (its size or
+// time and its bytes no longer those recorded with the report) is reported again as a new
+// event. A failure is logged (marrowby.log) and contained to its event or folder; one that
+// lasts over sweeps is logged once, again when its reason changes, and once when it clears.
+// The state file (SweepState.h) keeps alarms from being lost or sent twice across stops.
 
 #include <QString>
 #include <QStringList>

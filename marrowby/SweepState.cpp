@@ -22,6 +22,10 @@ const QStringList &schema()
             "PRIMARY KEY (location, serial, number, happened))"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS events_by_report ON events (location, report)"),
         QStringLiteral(
+            "CREATE TABLE IF NOT EXISTS sources (location TEXT NOT NULL, report TEXT NOT NULL, "
+            "size INTEGER NOT NULL, modified TEXT NOT NULL, crc INTEGER NOT NULL, "
+            "PRIMARY KEY (location, report))"),
+        QStringLiteral(
             "CREATE TABLE IF NOT EXISTS unreportable (location TEXT NOT NULL, file TEXT NOT NULL, "
             "size INTEGER NOT NULL, modified TEXT NOT NULL, PRIMARY KEY (location, file))"),
         QStringLiteral("CREATE TABLE IF NOT EXISTS sweep (id INTEGER PRIMARY KEY CHECK (id = 1), "
@@ -132,6 +136,35 @@ bool SweepState::hasUnsentAlarm(const QString &location, const QString &reportNa
                       "AND state <> ?"),
                   {bound(location), bound(reportName), int(AlarmState::Sent)})
                .toInt() > 0;
+}
+
+std::optional<ReportSource> SweepState::reportSource(const QString &location, const QString &report)
+{
+    if (!isOpen())
+        return std::nullopt;
+    auto rs = db_.openSelect(
+        QStringLiteral("SELECT size, modified, crc FROM sources WHERE location = ? AND report = ?"),
+        {bound(location), bound(report)});
+    if (!rs.isOpen())
+        return std::nullopt;
+    rs.MoveFirst();
+    if (rs.Eof())
+        return std::nullopt;
+    return ReportSource{rs.text("size").toLongLong(),
+                        QDateTime::fromString(rs.text("modified"), Qt::ISODateWithMs),
+                        quint32(rs.text("crc").toLongLong())};
+}
+
+bool SweepState::saveReportSource(const QString &location, const QString &report,
+                                  const ReportSource &source)
+{
+    if (!isOpen())
+        return false;
+    return db_.execute(
+        QStringLiteral("INSERT OR REPLACE INTO sources (location, report, size, modified, crc) "
+                       "VALUES (?, ?, ?, ?, ?)"),
+        {bound(location), bound(report), source.size, stampOf(source.modified),
+         qint64(source.crc)});
 }
 
 bool SweepState::isUnreportable(const QString &location, const QString &fileName, qint64 size,

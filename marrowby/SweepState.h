@@ -3,15 +3,18 @@
 // what the PDF reports alone cannot tell after a stop. Per location and instrument event
 // (serial, event number, event date and time): the report it belongs to, whether an
 // alarm was decided, the alarm's state (pending, sending, sent) with its Message-ID, and
-// its text-message file; the event files that can get no report; and whether the last
-// sweep finished. Every change is committed before the caller goes on. A state file that
-// cannot be opened leaves every answer at "nothing known" (the sweep then works as the
-// reports alone say).
+// its text-message file; per report, the event file it was made from; the event files
+// that can get no report; and whether the last sweep finished. A file of an earlier
+// version gains the tables it lacks as it opens. Every change is committed before the caller goes
+// on. A state file that cannot be opened leaves every answer at "nothing known" (the sweep then
+// works as the reports alone say).
 
 #include "platform/db/Database.h"
 
 #include <QDateTime>
 #include <QString>
+
+#include <optional>
 
 namespace marrowby {
 
@@ -35,6 +38,14 @@ struct EventState {
     bool smsWritten = false;
 };
 
+// The event file a report was made from: its size, modification time and the CRC-32 of
+// its bytes.
+struct ReportSource {
+    qint64 size = 0;
+    QDateTime modified;
+    quint32 crc = 0;
+};
+
 // The Message-ID of an event's alarm: derived from the key and the generation alone.
 QString alarmMessageId(const EventKey &key, int generation);
 
@@ -51,6 +62,12 @@ public:
     bool save(const EventKey &key, const EventState &state);
     // Whether the location has an alarm not yet sent whose report is reportName.
     bool hasUnsentAlarm(const QString &location, const QString &reportName);
+
+    // What the location's report (its name upper-cased) was made from; nullopt when
+    // nothing is recorded.
+    std::optional<ReportSource> reportSource(const QString &location, const QString &report);
+    bool saveReportSource(const QString &location, const QString &report,
+                          const ReportSource &source);
 
     // An event file recorded as one that gets no report, by its name, size and time.
     bool isUnreportable(const QString &location, const QString &fileName, qint64 size,

@@ -19,6 +19,10 @@
 #include <functional>
 #include <memory>
 
+namespace platform::log {
+class LastingFailures;
+}
+
 namespace fft {
 class FFTX;
 }
@@ -166,6 +170,9 @@ struct PageInputs {
     std::function<analysiscore::BandLimits()> spectrumBand;
     // Where the pages note what they could not draw; empty: nowhere.
     std::function<void(const QString &line)> log;
+    // Keeps a note that lasts over many reports (a standard not read) to one line
+    // while it lasts and one when it clears; null: noted at every report.
+    platform::log::LastingFailures *lastingNotes = nullptr;
 
     // The per-user switch `key` is on: its text read as a number equals 1.
     bool userSwitch(const QString &key) const;

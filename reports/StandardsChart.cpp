@@ -13,6 +13,7 @@
 #include "platform/vb/Format.h"
 
 #include "platform/clock/Clock.h"
+#include "platform/log/LastingFailures.h"
 
 #include <cmath>
 #include <memory>
@@ -100,8 +101,7 @@ public:
             return false;
         standard_ = std::move(read);
         indian_ = !layout_.classes.empty() && chart::isIndianStandard(key_);
-        if (!standard_->lookup.found())
-            logMissingStandard();
+        noteStandardLookup();
         drawTitle(chartTitleMarks(module_, Mark_Text));
         if (!layout_.captionsAfterCurves) {
             drawCaptions();
@@ -219,15 +219,28 @@ private:
         return title;
     }
 
-    void logMissingStandard() const
+    // A standard not read is noted in the log (once while it lasts, where the inputs keep
+    // lasting notes); one read again clears that note.
+    void noteStandardLookup() const
     {
         const PageInputs &in = module_.inputs();
         if (!in.log)
             return;
+        const QString subject = QStringLiteral("Standard \"") + key_ + QLatin1Char('"');
+        if (standard_->lookup.found()) {
+            if (in.lastingNotes)
+                in.lastingNotes->cleared(subject, in.log);
+            return;
+        }
         const QString file = in.currentFile ? *in.currentFile : QString();
-        in.log(QStringLiteral("Standard \"") + key_ +
-               QStringLiteral("\" not read, chart drawn without limit curves: ") + file +
-               QStringLiteral(" (") + lookupFault(standard_->lookup) + QLatin1Char(')'));
+        const QString why = lookupFault(standard_->lookup);
+        const QString line = subject +
+                             QStringLiteral(" not read, chart drawn without limit curves: ") +
+                             file + QStringLiteral(" (") + why + QLatin1Char(')');
+        if (in.lastingNotes)
+            in.lastingNotes->failed(subject, why, line, in.log);
+        else
+            in.log(line);
     }
 
     // The box captions and, for an ordinary standard, "Frequency (Hz)".

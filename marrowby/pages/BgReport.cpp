@@ -24,11 +24,8 @@ bool waveformType(const QString &type)
     return type == QLatin1String("0A") || type == QLatin1String("0D");
 }
 
-ReportResult failed(reports::ReportModule &module, const QString &why)
+ReportResult failed(const QString &why)
 {
-    if (module.inputs().log)
-        module.inputs().log(QStringLiteral("Report of ") + Current_File +
-                            QStringLiteral(" not written: ") + why);
     return {ReportOutcome::Failed, why};
 }
 
@@ -97,13 +94,13 @@ ReportResult Print_This_VX300(reports::ReportModule &module, bool combine, bool 
     const QString pageError = drawPage(page, module, combine, newDocument);
     if (!pageError.isEmpty()) {
         module.dropDocument();
-        return failed(module, pageError);
+        return failed(pageError);
     }
     if (combine && remaining != 0)
         return {ReportOutcome::LeftOpen, {}};
     const print::Result written = Finish_Printout(module, combine);
     if (!written.ok)
-        return failed(module, written.error);
+        return failed(written.error);
     return {ReportOutcome::Finished, {}};
 }
 

@@ -48,8 +48,8 @@ struct ReportResult {
 
 // Draws the page of the event in memory and finishes the document when
 // combine is false, or when it is true and no event remains. The sweep
-// calls it with (true, true, 0) once per new event. A failure is written
-// to the module's log.
+// calls it with (true, true, 0) once per new event. A failure comes back
+// with its reason; the caller logs it.
 ReportResult Print_This_VX300(reports::ReportModule &module, bool combine, bool newDocument,
                               int remaining, const PageProcedures &pages = servicePages());
 

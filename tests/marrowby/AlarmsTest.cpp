@@ -9,6 +9,7 @@
 #include "marrowby/BackgroundEvent.h"
 #include "marrowby/MWFunctions.h"
 #include "marrowby/StoredLogon.h"
+#include "marrowby/SweepState.h"
 
 #include "support/SmtpTestServer.h"
 
@@ -424,6 +425,75 @@ TEST_F(AlarmSweep, AnEventStoredTwiceAlarmsOnceAndAReportDeletedByHandMakesItNew
     EXPECT_NE(ids[0], ids[1]) << "the new alarm has its own Message-ID";
     sweep();
     EXPECT_EQ(server->messages().size(), 2);
+}
+
+// Another event copied over a reported event file (a hand copy, another download tool):
+// reported, exported, summarised and alarmed again as a new event, once; a file that only
+// got a new time is not. The same with a state file of the earlier version, which keeps
+// no record of what the reports were made from: no event is reported again at the first
+// sweep after the update, and a copy over one after it is caught.
+TEST_F(AlarmSweep, AnEventFileReplacedAfterItsReportIsReportedAndAlarmedAgainOnce)
+{
+    for (const bool earlierStateFile : {false, true}) {
+        SCOPED_TRACE(earlierStateFile ? "state file of the earlier version" : "state file");
+        startServer();
+        useLocation(QStringLiteral("E"));
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        for (const char *part : {"", "-wal", "-shm"})
+            QFile::remove(SweepState::defaultPath() + QLatin1String(part));
+        QFile::remove(serviceLogPath());
+        saveStartupSetting(QStringLiteral("Waveform"), QStringLiteral("1"));
+        for (int n = 1; n <= 3; ++n)
+            writeWaveform(folder, QStringLiteral("E00%1.VXC").arg(n), n, 0x0A, fx::Kind::Vxc);
+        sweep();
+        ASSERT_EQ(server->messages().size(), 3);
+        const QString event = folder + QStringLiteral("/E001.VXC");
+        const QString report = folder + QStringLiteral("/WWW/E001.pdf");
+        const QString csv = folder + QStringLiteral("/Waveform/E001.CSV");
+        const QByteArray oldReport = fileBytes(report), oldCsv = fileBytes(csv);
+
+        if (earlierStateFile) {
+            platform::db::Database db;
+            ASSERT_TRUE(db.open(SweepState::defaultPath(), false));
+            ASSERT_TRUE(db.execute(QStringLiteral("DROP TABLE sources")));
+            db.close();
+            sweep();
+            EXPECT_EQ(server->messages().size(), 3) << "no report made again after the update";
+            EXPECT_EQ(fileBytes(report), oldReport);
+        }
+        QFile touched(folder + QStringLiteral("/E002.VXC"));
+        ASSERT_TRUE(touched.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(touched.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                                        QFileDevice::FileModificationTime));
+        touched.close();
+        // Another instrument's event, as long, renamed over the first.
+        writeWaveform(folder, QStringLiteral("incoming"), 1, 0x0A, fx::Kind::Vxc, "VX3-77777");
+        ASSERT_EQ(std::rename(QFile::encodeName(folder + QStringLiteral("/incoming")).constData(),
+                              QFile::encodeName(event).constData()),
+                  0);
+        sweep();
+        sweep();
+
+        ASSERT_EQ(server->messages().size(), 4) << "the new event's alarm, once";
+        EXPECT_EQ(attachmentOf(server->messages().back()), fileBytes(report))
+            << "with the new report";
+        EXPECT_NE(fileBytes(report), oldReport);
+        EXPECT_NE(fileBytes(csv), oldCsv);
+        const QStringList rows =
+            QString::fromUtf8(fileBytes(folder + QStringLiteral("/WWW/QLNSummary.CSV")))
+                .split(QStringLiteral("\r\n"))
+                .filter(QStringLiteral("E001.VXC"));
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_TRUE(rows[0].contains(QStringLiteral("\"VX3-77777\""))) << qPrintable(rows[0]);
+        EXPECT_EQ(
+            logText().count(
+                QStringLiteral("Event file changed after its report, reported again: ") + event),
+            1)
+            << qPrintable(logText());
+        EXPECT_EQ(logText().count(QStringLiteral("changed after its report")), 1)
+            << "a new time alone is no change";
+    }
 }
 
 TEST_F(AlarmSweep, AReportThatFailsKeepsItsAlarmForTheSweepThatMakesIt)

@@ -361,20 +361,17 @@ TEST_F(Dispatch, CombineAndRemainingDecideTheFinish)
     EXPECT_EQ(module().Report_Doc()->pageCount(), 0);
 }
 
-TEST_F(Dispatch, APageThatThrowsFailsWithoutAFileAndIsLogged)
+// The caller logs the failure from its reason (the sweep, once while it lasts).
+TEST_F(Dispatch, APageThatThrowsFailsWithoutAFileAndGivesItsReason)
 {
-    QStringList log;
-    ServiceReports logged(window, {}, {}, [&log](const QString &line) { log << line; });
     PageProcedures pages;
     pages.portrait = [](reports::ReportModule &, bool, bool) {
         throw std::runtime_error("no memory");
     };
-    const ReportResult r = Print_This_VX300(logged.module(), true, true, 0, pages);
+    const ReportResult r = Print_This_VX300(module(), true, true, 0, pages);
     EXPECT_EQ(r.outcome, ReportOutcome::Failed);
     EXPECT_EQ(r.error, QStringLiteral("no memory"));
     EXPECT_FALSE(QFile::exists(PDFName));
-    ASSERT_EQ(log.size(), 1);
-    EXPECT_TRUE(log[0].contains(QStringLiteral("no memory")));
 }
 
 TEST_F(Dispatch, PageStartsAloneMakeOneLetterPageWithTheFontsEmbedded)

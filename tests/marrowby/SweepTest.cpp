@@ -5,6 +5,7 @@
 #include "common/calldb/CallDb.h"
 #include "marrowby/BackgroundEvent.h"
 #include "marrowby/CsvFiles.h"
+#include "marrowby/SweepState.h"
 #include "marrowby/pages/BgReport.h"
 #include "marrowby/pages/ServiceReports.h"
 #include "platform/clock/Clock.h"
@@ -245,10 +246,11 @@ TEST_F(SweepCase, FailuresAreContainedToTheirFolderOrEvent)
     sweep();
 
     const QString log = logText();
-    EXPECT_EQ(log.count(QStringLiteral("Location folder not usable, skipped: ") + blocked), 2);
+    EXPECT_EQ(log.count(QStringLiteral("Location folder not usable, skipped: ") + blocked), 1)
+        << "a lasting failure is logged once";
     EXPECT_EQ(log.count(QStringLiteral("Summary not written: ") + locked +
                         QStringLiteral("/WWW/QLNSummary.CSV")),
-              2);
+              1);
     EXPECT_TRUE(isPdf(locked + QStringLiteral("/WWW/1.pdf")))
         << "the reports are made all the same";
     EXPECT_EQ(log.count(QStringLiteral("Event file not read, no report: ") + odd +
@@ -418,7 +420,7 @@ QString pdfInfo(const QString &path, int &code)
 }
 
 // A report cut by a full disk is no report: no file is left under its name or a hidden
-// one, each failed sweep logs why, and the first sweep with room makes it whole.
+// one, the failure is logged once, and the first sweep with room makes it whole.
 TEST_F(SweepCase, AReportCutByAFullDiskLeavesNoFileAndIsMadeWhenThereIsRoom)
 {
     const QString f = makeFolder(QStringLiteral("Full"));
@@ -433,7 +435,7 @@ TEST_F(SweepCase, AReportCutByAFullDiskLeavesNoFileAndIsMadeWhenThereIsRoom)
     const QString failure = QStringLiteral("Report of ") + f +
                             QStringLiteral("/E5.VXZ not written: ") +
                             QString::fromLocal8Bit(std::strerror(EFBIG));
-    EXPECT_EQ(logText().count(failure), 2) << qPrintable(logText());
+    EXPECT_EQ(logText().count(failure), 1) << qPrintable(logText());
 
     sweep();
     int code = -1;
@@ -442,6 +444,57 @@ TEST_F(SweepCase, AReportCutByAFullDiskLeavesNoFileAndIsMadeWhenThereIsRoom)
     EXPECT_TRUE(info.contains(QStringLiteral("Pages:           1"))) << qPrintable(info);
     EXPECT_EQ(filesIn(f + QStringLiteral("/WWW")),
               (QStringList{QStringLiteral("E5.pdf"), QStringLiteral("QLNSummary.CSV")}));
+}
+
+// A week of a full disk with the sweep period 0: every sweep fails each event's report
+// and waveform CSV, and draws its chart without the missing standards database; the log
+// tells each failure once, and once more when it clears.
+TEST_F(SweepCase, AFullDiskThatLastsLogsEachFailureOnceAndOnceMoreWhenItClears)
+{
+    const QString f = makeFolder(QStringLiteral("Week"));
+    const QStringList events = {QStringLiteral("E1"), QStringLiteral("E2"), QStringLiteral("E3")};
+    for (int n = 0; n < events.size(); ++n)
+        writeWaveform(f, events[n] + QStringLiteral(".VXZ"), n + 1);
+    saveStartupSetting(QStringLiteral("Waveform"), QStringLiteral("1"));
+    writeDatabase({location(f)}, {{QStringLiteral("ACME")}});
+    Settings_Cache.FreqPlot = QStringLiteral("USBM RI 8507");
+    QFile::remove(serviceStandardsDbPath());
+    ASSERT_TRUE(SweepState().open()) << "the state file lies on another disk";
+    const QString tooLarge = QString::fromLocal8Bit(std::strerror(EFBIG));
+    const auto reportFailure = [&](const QString &e) {
+        return QStringLiteral("Report of ") + f + '/' + e + QStringLiteral(".VXZ not written: ") +
+               tooLarge;
+    };
+    const auto csvFailure = [&](const QString &e) {
+        return QStringLiteral("Waveform CSV not written: ") + f + QStringLiteral("/Waveform/") + e +
+               QStringLiteral(".CSV");
+    };
+    const QString noStandard = QStringLiteral("not read, chart drawn without limit curves");
+    QString logWhileFull;
+    {
+        const FileSizeLimit full(32 * 1024);
+        sweep();
+        logWhileFull = logText();
+        for (int i = 0; i < 50; ++i)
+            sweep();
+    }
+    EXPECT_EQ(logText(), logWhileFull) << "nothing more in 50 more sweeps";
+    for (const QString &e : events) {
+        EXPECT_EQ(logWhileFull.count(reportFailure(e)), 1) << qPrintable(logWhileFull);
+        EXPECT_EQ(logWhileFull.count(csvFailure(e)), 1);
+    }
+    EXPECT_EQ(logWhileFull.count(noStandard), 1) << "not once per report";
+
+    sweep();
+    sweep();
+    const QString log = logText();
+    for (const QString &e : events) {
+        EXPECT_TRUE(isPdf(f + QStringLiteral("/WWW/") + e + QStringLiteral(".pdf")));
+        EXPECT_EQ(log.count(QStringLiteral("Cleared: ") + reportFailure(e)), 1) << qPrintable(log);
+        EXPECT_EQ(log.count(QStringLiteral("Cleared: ") + csvFailure(e)), 1);
+    }
+    EXPECT_EQ(log.count(noStandard), 1) << "the database is still missing";
+    EXPECT_EQ(log.count(QLatin1Char('\n')), logWhileFull.count(QLatin1Char('\n')) + 6);
 }
 
 // The summary rows of a folder with the folder's path taken out of them.
@@ -530,7 +583,9 @@ TEST_F(SweepCase, AnEventFileWrittenInTwoPartsIsReportedOnlyOnceWholeAndFromTheW
         EXPECT_FALSE(csv.isEmpty());
         EXPECT_EQ(csv, fileBytes(whole + QStringLiteral("/Waveform/E6.CSV")));
         EXPECT_EQ(rowsWithoutFolder(growing), rowsWithoutFolder(whole));
-        EXPECT_EQ(logText().count(leftText + growing + '/' + forms[i].name), 1);
+        const QString left = leftText + growing + '/' + forms[i].name;
+        EXPECT_EQ(logText().count(left), 2) << "once, and once more when it cleared";
+        EXPECT_EQ(logText().count(QStringLiteral("Cleared: ") + left), 1);
     }
     EXPECT_FALSE(logText().contains(QStringLiteral("no report")))
         << "never recorded as an event without a report";
