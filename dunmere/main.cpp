@@ -1,6 +1,7 @@
 // The automatic caller Dunmere: one window, DNMain. Its settings and the mapping of its
 // port numbers live in its own store, application "DUNMERE".
 #include "common/Texts.h"
+#include "dunmere/CallerLog.h"
 #include "dunmere/ui/DNMain.h"
 #include "platform/app/NumericLocale.h"
 #include "platform/app/SingleInstance.h"
@@ -21,13 +22,16 @@ int main(int argc, char **argv)
     common::useTableLanguageForToolkit(); // the message boxes' buttons in the texts' language
     ui::installWindowLook(app);
     QApplication::setApplicationName(QStringLiteral("DUNMERE"));
-    // One running copy: a second start ends at once and shows nothing.
+    // One running copy: a second start shows nothing, says why in the log and ends.
     platform::fs::Paths::makeWorkFolder();
     // The call database lives in the program folder; a fresh installation may lack it.
     QDir().mkpath(platform::fs::Paths::programFolder());
     platform::app::SingleInstance instance(QStringLiteral("dunmere"));
-    if (!instance.tryLock())
-        return 0;
+    if (!instance.tryLock()) {
+        dunmere::appendLogLine(instance.refusal(QStringLiteral("Dunmere")) + QStringLiteral(": ") +
+                               dunmere::dateAtTime());
+        return instance.refusalExitCode();
+    }
     platform::dialogs::setDialogs(std::make_unique<ui::QtDialogs>());
     serial::CommPort::setSettingsApplication(QStringLiteral("DUNMERE"));
     Forms::DNMain().Show();

@@ -229,17 +229,21 @@ AlarmOutcome SMTP_Server_EA(const AlarmRequest &request, ServiceView &view)
     return outcome;
 }
 
-namespace {
-
-// The temporary file of a text-message file whose write was stopped (the
-// program killed inside writeFileNew): "SMSFILE(3).TXT.part0". The caller's
-// SMS sender takes only "*.TXT"; the leftover is ours and is removed.
-void removeStoppedSmsWrites(const QString &folder)
+bool isStoppedSmsWrite(const QString &name)
 {
     static const QRegularExpression stopped(QStringLiteral("^SMSFILE.*\\.TXT\\.part\\d+$"),
                                             QRegularExpression::CaseInsensitiveOption);
+    return stopped.match(name).hasMatch();
+}
+
+namespace {
+
+// The caller's SMS sender takes only "*.TXT"; a stopped write's leftover is ours and
+// is removed.
+void removeStoppedSmsWrites(const QString &folder)
+{
     for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
-        if (stopped.match(name).hasMatch())
+        if (isStoppedSmsWrite(name))
             QFile::remove(platform::fs::Paths::join(folder, name));
 }
 

@@ -67,6 +67,9 @@ AlarmOutcome SMTP_Server_EA(const AlarmRequest &request, ServiceView &view);
 // folder found without regard to letter case), holding the short-text lines each ending
 // CR LF. The free name, "" when SMSPath is empty or its folder is missing.
 QString freeSmsFileName(const QString &smsPath);
+// Whether a name in the SMS folder is the temporary of a text-message file whose write
+// was stopped (the program killed inside writeFileNew): "SMSFILE(3).TXT.part0".
+bool isStoppedSmsWrite(const QString &name);
 // Writes the file at name; false when a file of that name exists or it cannot be written.
 bool writeSmsFileAt(const QString &name);
 // Whether the file at name holds the short text of the event in memory.

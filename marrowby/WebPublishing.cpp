@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryFile>
 
@@ -81,12 +82,18 @@ QString databaseSendPath()
     return Paths::join(DNPath, QStringLiteral("dunmere.mdb"));
 }
 
+// The name the copy of the call database to publish is made under in the work folder
+// (QTemporaryFile puts six letters or digits in place of the X's), and what it leaves
+// when stopped: the copy, its backup's temporary (Database::backupFile), its journals.
+const QString PublishingCopyTemplate = QStringLiteral("dunmere-publish-XXXXXX.mdb");
+const QString PublishingCopyPattern =
+    QStringLiteral("^dunmere-publish-[A-Za-z0-9]{6}\\.mdb(\\.part|-journal|-wal|-shm)?$");
+
 // The copy of the call database to publish: every UnlockCode of "Remote Tremlogs"
 // blanked. "" when it cannot be made.
 QString blankedDatabaseCopy(QTemporaryFile &copy)
 {
-    copy.setFileTemplate(
-        Paths::join(Paths::workFolder(), QStringLiteral("dunmere-publish-XXXXXX.mdb")));
+    copy.setFileTemplate(Paths::join(Paths::workFolder(), PublishingCopyTemplate));
     if (!Paths::makeWorkFolder() || !copy.open())
         return {};
     copy.close(); // owner-only from creation (QTemporaryFile)
@@ -339,6 +346,12 @@ void Sync_ThisLocation_WithMaster(FtpScript &script, const QString &locationFold
             continue;
         script.writeLine(QStringLiteral("delete ") + upper);
     }
+}
+
+bool isPublishingCopy(const QString &name)
+{
+    static const QRegularExpression copy(PublishingCopyPattern);
+    return copy.match(name).hasMatch();
 }
 
 QString ftpRunnerProgram()

@@ -95,6 +95,11 @@ void Sync_ThisLocation_WithMaster(FtpScript &script, const QString &locationFold
 // and the copy afterwards. True when every command succeeded.
 bool FTP_PDF(ServiceView &view);
 
+// Whether a name in the work folder is a copy of the call database made for publishing
+// ("dunmere-publish-Ab12Cd.mdb") or one of its temporaries: the run removes its own,
+// one stopped on the way leaves them.
+bool isPublishingCopy(const QString &name);
+
 // The runner program (beside this program; MARROWBY_FTP_RUNNER overrides it).
 QString ftpRunnerProgram();
 

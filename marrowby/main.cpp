@@ -3,6 +3,7 @@
 // window at once, as BackFace's Setup button does.
 #include "common/Texts.h"
 #include "marrowby/Globals.h"
+#include "marrowby/ServiceLog.h"
 #include "marrowby/ui/BackFace.h"
 #include "platform/app/NumericLocale.h"
 #include "platform/app/SingleInstance.h"
@@ -21,11 +22,13 @@ int main(int argc, char **argv)
     common::useTableLanguageForToolkit(); // the message boxes' buttons in the texts' language
     QApplication::setApplicationName(marrowby::SettingsApp);
     ui::installWindowLook(app);
-    // One running copy: a second start ends at once and shows nothing.
+    // One running copy: a second start shows nothing, says why in the log and ends.
     platform::fs::Paths::makeWorkFolder();
     platform::app::SingleInstance instance(QStringLiteral("marrowby"));
-    if (!instance.tryLock())
-        return 0;
+    if (!instance.tryLock()) {
+        marrowby::serviceLog(instance.refusal(QStringLiteral("Marrowby")));
+        return instance.refusalExitCode();
+    }
     platform::dialogs::setDialogs(std::make_unique<ui::QtDialogs>());
     Forms::BackFace().Show();
     if (QApplication::arguments().contains(QStringLiteral("--setup")))

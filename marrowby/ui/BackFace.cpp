@@ -2,6 +2,7 @@
 
 #include "marrowby/Countdown.h"
 #include "marrowby/Globals.h"
+#include "marrowby/Leftovers.h"
 #include "marrowby/LocationList.h"
 #include "marrowby/MailAccount.h"
 #include "marrowby/Startup.h"
@@ -124,6 +125,7 @@ void BackFace::Form_Load()
     }
     Program_Folder = platform::fs::Paths::programFolder();
     readStartupSettings();
+    removeRunLeftovers(); // the single-copy lock is held (main.cpp)
     deleteMailFailureLog();
     if (!webSetup(this)) {
         QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
@@ -139,6 +141,7 @@ void BackFace::Form_Load()
         w->setEnabled(false);
     showStatus(ReadingDatabaseText, ServiceColour::Yellow);
     Read_Autocall_Database();
+    removeLocationLeftovers();
     for (QWidget *w : std::initializer_list<QWidget *>{cmbHours, cmbMinutes, cmdRunServe})
         w->setEnabled(true);
 

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QRegularExpression>
 #include <QTemporaryFile>
@@ -27,6 +28,11 @@ struct Section {
 };
 
 using Store = std::vector<Section>;
+
+constexpr int StoreLockWaitMs = 5000;
+// A save writes the store under "<store>" + SaveSuffix first; QTemporaryFile puts six
+// letters or digits in place of the X's.
+const QString SaveSuffix = QStringLiteral(".XXXXXX");
 
 bool sameName(const QString &a, const QString &b)
 {
@@ -170,7 +176,7 @@ Store readStore(const QString &file)
 // after it, so a power cut leaves the old store or the new one, never an empty file.
 bool writeStore(const QString &file, const Store &store)
 {
-    QTemporaryFile tmp(file + QStringLiteral(".XXXXXX"));
+    QTemporaryFile tmp(file + SaveSuffix);
     tmp.setAutoRemove(true);
     if (!tmp.open())
         return false;
@@ -205,7 +211,7 @@ template <typename Change> bool modify(const QString &appName, Change change)
     ::chmod(QFile::encodeName(folder).constData(), S_IRWXU);
     const QString file = storeFile(appName);
     QLockFile lock(file + QStringLiteral(".lock"));
-    if (!lock.tryLock(5000))
+    if (!lock.tryLock(StoreLockWaitMs))
         return false;
     Store store = readStore(file);
     if (!change(store))
@@ -213,7 +219,35 @@ template <typename Change> bool modify(const QString &appName, Change change)
     return writeStore(file, store);
 }
 
+// Whether a name in the store folder is a save's temporary of the store named store
+// ("marrowby.ini.Ab12Cd", never its lock "marrowby.ini.lock").
+bool isSaveTemporary(const QString &name, const QString &store)
+{
+    const QString rest = name.mid(store.size());
+    static const QRegularExpression letters(QStringLiteral("^\\.[A-Za-z0-9]+$"));
+    return name.startsWith(store) && rest.size() == SaveSuffix.size() &&
+           letters.match(rest).hasMatch();
+}
+
 } // namespace
+
+QStringList removeSaveLeftovers(const QString &appName)
+{
+    const QString file = storeFile(appName);
+    if (!QFileInfo(storeFolder()).isDir())
+        return {};
+    QLockFile lock(file + QStringLiteral(".lock"));
+    if (!lock.tryLock(StoreLockWaitMs))
+        return {};
+    const QString store = QFileInfo(file).fileName();
+    QStringList removed;
+    for (const QString &name : QDir(storeFolder()).entryList(QDir::Files | QDir::Hidden)) {
+        const QString path = storeFolder() + QLatin1Char('/') + name;
+        if (isSaveTemporary(name, store) && QFile::remove(path))
+            removed << path;
+    }
+    return removed;
+}
 
 QString storeFolder()
 {

@@ -37,6 +37,12 @@ QStringList sectionKeys(const QString &appName, const QString &section);
 std::vector<std::pair<QString, QString>> sectionEntries(const QString &appName,
                                                         const QString &section);
 
+// Removes the temporaries that stopped saves of appName's store left beside it
+// ("<store>.Ab12Cd": a whole copy of the store, its passwords too), under the store's
+// lock, so no save under way loses its file. The paths removed; none when the lock
+// cannot be had.
+QStringList removeSaveLeftovers(const QString &appName);
+
 // Install folders of the programs of the suite, stored by each program at start-up under
 // application <program>, section "Install", key "Path" (InstallSection / InstallPathKey).
 inline constexpr const char *InstallSection = "Install";

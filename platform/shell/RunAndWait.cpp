@@ -2,10 +2,27 @@
 
 #include <QProcess>
 
+#include <csignal>
+
+#include <sys/prctl.h>
+#include <unistd.h>
+
 namespace platform::shell {
 namespace {
 
 constexpr int KillWaitMs = 5000;
+
+// Set in the started process before its program runs: it gets SIGTERM when the waiting
+// process ends (also by SIGKILL), and ends at once when that has happened already.
+void endWithTheWaiter(QProcess &process)
+{
+    const pid_t waiter = ::getpid();
+    process.setChildProcessModifier([waiter] {
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != waiter)
+            ::_exit(127);
+    });
+}
 
 // Lets the pause pass on the current clock: real sleeps on the system clock, virtual
 // steps on a test's clock.
@@ -24,6 +41,7 @@ RunOutcome runAndWait(const QString &program, const QStringList &arguments, int 
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
+    endWithTheWaiter(process);
     process.start(program, arguments);
     if (!process.waitForStarted())
         return out;

@@ -1,8 +1,10 @@
 #pragma once
 // Running a program and waiting for its end, keeping the windows working: the program
 // runs with an argument list, never through a shell, with no window and its output
-// dropped. The wait polls for the end with a short pause on the current clock, letting
-// pending events run between polls, so it neither spins nor freezes the windows.
+// dropped; it ends (SIGTERM) when the waiting program ends first, so a killed service
+// leaves no run behind. The wait polls for the end with a short pause on the current
+// clock, letting pending events run between polls, so it neither spins nor freezes the
+// windows.
 
 #include "platform/clock/Clock.h"
 

@@ -196,17 +196,18 @@ void KRPSplash::Form_Load()
 {
     state_ = StartState::Running;
 
-    // 1. One copy only: a second start ends at once, with no window and no
-    // message. The lock lives in the work folder, so a missing work folder
-    // is made first.
+    // 1. One copy only: a second start ends at once, with no window, no file
+    // and no message box (failure() says why). The lock lives in the work
+    // folder, so a missing work folder is made first.
     platform::fs::Paths::makeWorkFolder();
     instance_ = std::make_unique<platform::app::SingleInstance>(QStringLiteral("Quillon"));
     if (!instance_->tryLock()) {
         // Only another running copy ends this one quietly; a lock that cannot
         // be taken for any other reason stops the start with a message.
-        if (instance_->PrevInstance())
+        if (instance_->PrevInstance()) {
             state_ = StartState::SecondCopy;
-        else
+            failure_ = instance_->refusal(QStringLiteral("Quillon"));
+        } else
             stop(QStringLiteral("The single-copy lock cannot be taken in the work folder: ") +
                  platform::fs::Paths::workFolder());
         return;

@@ -54,7 +54,8 @@ public:
     QPointer<QLabel> Picture1, Image1, Image2;
 
     StartState startState() const { return state_; }
-    // The message that stopped start-up (state Failed).
+    // The message that stopped start-up (state Failed), or why this second
+    // copy ends (state SecondCopy: "Another copy of Quillon runs (process n), ...").
     QString failure() const { return failure_; }
 
     // Public procedures of the start sequence.

@@ -2,7 +2,11 @@
 
 #include "quillon/startup/KRPSplash.h"
 
+#include "platform/app/SingleInstance.h"
+
 #include <QApplication>
+
+#include <cstdio>
 
 namespace startup {
 
@@ -18,7 +22,8 @@ int runQuillon(QApplication &app)
     int rc = 0;
     switch (splash.startState()) {
     case KRPSplash::StartState::SecondCopy:
-        rc = 0;
+        std::fprintf(stderr, "%s\n", splash.failure().toLocal8Bit().constData());
+        rc = platform::app::AnotherCopyExitCode;
         break;
     case KRPSplash::StartState::Ready:
         splash.Show(ui::vbModeless);

@@ -7,8 +7,9 @@ class QApplication;
 
 namespace startup {
 
-// Runs the program in app; returns its exit code (0 also for a second copy
-// that ended at once, 1 when start-up stopped on a failure).
+// Runs the program in app; returns its exit code: 1 when start-up stopped on a
+// failure, platform::app::AnotherCopyExitCode for a second copy that ended at
+// once (saying so, with the running copy's process number, on standard error).
 int runQuillon(QApplication &app);
 
 } // namespace startup

@@ -1,14 +1,19 @@
 // The built program starts: with its settings naming a simulated Hayes modem, it shows
 // its window, finds the modem ("Modem OK " in dunmere.log), starts the automated system
-// and keeps running until a signal ends it.
+// and keeps running until a signal ends it. It keeps one running copy: a second start
+// says so in dunmere.log with the first's process number and ends with
+// AnotherCopyExitCode, and a lock that a kill left (empty, or naming an ended process,
+// with or without its take-over guard) is taken over whatever its age.
 
 #include "dunmere/CallerLog.h"
 #include "dunmere/CallerSettings.h"
 
+#include "platform/app/SingleInstance.h"
 #include "platform/fs/Paths.h"
 #include "platform/settings/Settings.h"
 #include "sim/HayesModem.h"
 #include "sim/PtyServer.h"
+#include "support/ProgramLock.h"
 
 #include <QFile>
 #include <QProcess>
@@ -67,6 +72,58 @@ TEST(DunmereProgram, FindsTheModemStartsTheSystemAndKeepsRunning)
     EXPECT_TRUE(program.waitForFinished(10000));
     EXPECT_EQ(program.exitStatus(), QProcess::CrashExit) << "ended by the signal";
     server.stop();
+}
+
+QString lockPath()
+{
+    return platform::fs::Paths::join(platform::fs::Paths::workFolder(),
+                                     QStringLiteral("dunmere.lock"));
+}
+
+void start(QProcess &program)
+{
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(QStringLiteral(DUNMERE_PROGRAM), {});
+    ASSERT_TRUE(program.waitForStarted(10000));
+}
+
+void endBySignal(QProcess &program)
+{
+    ::kill(pid_t(program.processId()), SIGTERM);
+    EXPECT_TRUE(program.waitForFinished(30000));
+}
+
+TEST(DunmereProgram, ASecondStartSaysSoInTheLogAndEndsWithItsStatus)
+{
+    QProcess first;
+    start(first);
+    ASSERT_TRUE(testsupport::holdsLock(first, lockPath()));
+    QProcess second;
+    start(second);
+    ASSERT_TRUE(second.waitForFinished(30000)) << "a second copy finds the first and ends";
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), platform::app::AnotherCopyExitCode);
+    const QString refusal =
+        QStringLiteral("Another copy of Dunmere runs (process %1), this start ends: ")
+            .arg(first.processId());
+    EXPECT_TRUE(logText().contains(refusal)) << logText().toStdString();
+    EXPECT_EQ(first.state(), QProcess::Running);
+    endBySignal(first);
+}
+
+TEST(DunmereProgram, ALockLeftByAKillIsTakenOverWhateverItsAge)
+{
+    ASSERT_TRUE(platform::fs::Paths::makeWorkFolder());
+    for (const testsupport::LeftLock &left : testsupport::leftLocks(QStringLiteral("dunmere"))) {
+        SCOPED_TRACE(left.what);
+        testsupport::leave(lockPath(), left);
+        QProcess program;
+        start(program);
+        EXPECT_TRUE(testsupport::holdsLock(program, lockPath()));
+        EXPECT_TRUE(testsupport::guardRemoved(lockPath()));
+        endBySignal(program);
+    }
+    EXPECT_FALSE(logText().contains(QStringLiteral("Another copy"))) << logText().toStdString();
 }
 
 } // namespace

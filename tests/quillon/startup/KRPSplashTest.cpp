@@ -137,6 +137,9 @@ TEST_F(KRPSplashTest, SecondCopyEndsAtOnceWithoutAFileOrMessage)
     ASSERT_TRUE(first.tryLock());
     KRPSplash &s = Forms::KRPSplash();
     EXPECT_EQ(s.startState(), KRPSplash::StartState::SecondCopy);
+    EXPECT_EQ(s.failure(),
+              QStringLiteral("Another copy of Quillon runs (process %1), this start ends")
+                  .arg(QCoreApplication::applicationPid()));
     EXPECT_FALSE(QFile::exists(startup::configDatabasePath()));
     EXPECT_FALSE(QFile::exists(workFile("VANTADLL.LOG")));
     EXPECT_TRUE(testsupport::messages().empty());

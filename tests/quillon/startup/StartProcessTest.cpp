@@ -51,7 +51,11 @@ TEST_F(StartProcessTest, SecondCopyEndsAtOnce)
     platform::app::SingleInstance first(QStringLiteral("Quillon"));
     ASSERT_TRUE(first.tryLock());
     QProcess p;
-    EXPECT_EQ(run(p, 20000), 0);
+    EXPECT_EQ(run(p, 20000), platform::app::AnotherCopyExitCode);
+    EXPECT_TRUE(QString::fromLocal8Bit(p.readAll())
+                    .contains(QStringLiteral("Another copy of Quillon runs (process %1)")
+                                  .arg(QCoreApplication::applicationPid())))
+        << "the refusal names the running copy on standard error";
     EXPECT_FALSE(QFile::exists(startup::configDatabasePath()));
     EXPECT_FALSE(QFile::exists(workFile("VANTADLL.LOG")));
 }
