@@ -13,6 +13,11 @@
 //   ASSERT_TRUE(sim.start());
 //   ... the program's dialogue runs; every wait settles ...
 //   sim.stop();                                 // also on destruction
+//
+// The port's mapping ends with stop(), as the pseudo-terminal does: its name
+// is free then, and the next one made on the machine (another test program's
+// simulator, say) may get it, so a later case opening the port would reach
+// that one.
 
 #include "platform/clock/Clock.h"
 #include "platform/serial/CommPort.h"
@@ -48,6 +53,7 @@ public:
         const QString device = QString::fromStdString(server->slavePath());
         serial::CommPort::setDeviceResolver(
             [device, port](int n) { return n == port ? device : QString(); });
+        mapping() = this;
         outBase = serial::CommPort::processBytesOut();
         inBase = serial::CommPort::processBytesIn();
         clock.setSettle([this] { settle(); });
@@ -61,6 +67,10 @@ public:
         scoped.reset();
         if (server)
             server->stop();
+        if (mapping() == this) { // a later session's mapping stays
+            serial::CommPort::setDeviceResolver({});
+            mapping() = nullptr;
+        }
     }
 
     QString devicePath() const { return QString::fromStdString(server->slavePath()); }
@@ -108,6 +118,13 @@ private:
         std::function<void()> what;
     } step;
     std::unique_ptr<platform::clock::ScopedClock> scoped;
+
+    // The session whose device the ports are mapped onto, if any.
+    static SimSession *&mapping()
+    {
+        static SimSession *session = nullptr;
+        return session;
+    }
 };
 
 } // namespace vxsim

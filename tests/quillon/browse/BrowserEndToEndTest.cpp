@@ -16,11 +16,14 @@ using namespace browsetest;
 
 class BrowserEndToEnd : public BrowserTest {
 protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(testsupport::noLinkLeftByAnEarlierCase());
+        BrowserTest::SetUp();
+    }
     void TearDown() override
     {
-        ui::Forms::unloadAll();
-        if (sim)
-            sim->stop();
+        testsupport::endLinkCase(sim.get());
         BrowserTest::TearDown();
     }
     std::unique_ptr<vxsim::SimSession> sim;

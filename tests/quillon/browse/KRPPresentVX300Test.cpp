@@ -13,6 +13,7 @@
 #include "common/Misc.h"
 #include "common/Texts.h"
 #include "platform/fs/Paths.h"
+#include "platform/serial/CommPort.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/VbColor.h"
 #include "sim/SimSession.h"
@@ -41,9 +42,22 @@ void writeWaveform(const QString &folder, const QString &name, int eventNumber)
                               fx::encode(fx::makeWaveform(spec), fx::Kind::Vxz)));
 }
 
-// The browser with no command line, on folders of waveform events.
+// The browser with no command line, on folders of waveform events. A case
+// begins with nothing of an earlier case's link left, and ends once its
+// link window, ports and simulators have gone.
 class BrowserLife : public browsetest::BrowserWithoutCommandLine {
 protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(testsupport::noLinkLeftByAnEarlierCase());
+        BrowserWithoutCommandLine::SetUp();
+    }
+    void TearDown() override
+    {
+        testsupport::endLinkCase(nullptr); // a case stops its own simulator
+        BrowserWithoutCommandLine::TearDown();
+    }
+
     // A folder (a path of this system or with a drive letter) holding waveform
     // events of these names, numbered 1, 2, ... in that order.
     static QString eventFolder(const QString &path, std::initializer_list<const char *> names)
@@ -319,7 +333,7 @@ TEST_F(BrowserLife, ClosingEndsTheProgramWithoutTheOtherWindowsClosingSteps)
     EXPECT_EQ(common::Settings_Cache.Folder, QStringLiteral("as it was"));
     for (const char *name : {"VANTAIN.TMP", "VANTAOUT.TMP", "VANTAFILE.TMP"})
         EXPECT_FALSE(QFile::exists(startuptest::workFile(name))) << name;
-    QTRY_VERIFY_WITH_TIMEOUT(!browser && !other, 2000);
+    testsupport::waitFor("the ended program's windows to go", [&] { return !browser && !other; });
 }
 
 // Closing the browser while the download window is connected to an
@@ -358,6 +372,8 @@ TEST_F(BrowserLife, ClosingWhileConnectedSendsNothingMoreToTheInstrument)
         ASSERT_TRUE(sim->server->with([](vxsim::Instrument &in) { return in.unlocked; }));
         const QPointer<KRPDialog> link(ui::formIfLoaded<KRPDialog>());
         ASSERT_TRUE(link && link->VXInstrument->portOpen());
+        serial::CommPort another; // another program's try at the port
+        EXPECT_FALSE(another.setPortOpen(true)) << "the link window holds the port";
 
         std::size_t atClose = 0;
         auto close = [&] {
@@ -377,11 +393,14 @@ TEST_F(BrowserLife, ClosingWhileConnectedSendsNothingMoreToTheInstrument)
             close();
         }
         sim->settle();
-        QTRY_VERIFY_WITH_TIMEOUT(!link, 2000); // the port went with its window
+        testsupport::waitFor("the link window to go", [&] { return !link; });
         sim->settle();
         EXPECT_EQ(requests(), atClose);
         EXPECT_TRUE(sim->server->with(
             [](vxsim::Instrument &in) { return in.unlocked; })); // no lock, no call end
+        // The port went with its window: another program opens it now.
+        EXPECT_TRUE(another.setPortOpen(true)) << another.lastErrorText().toStdString();
+        another.setPortOpen(false);
         sim->stop();
         testsupport::clearMessages();
         ui::Forms::destroyAll();

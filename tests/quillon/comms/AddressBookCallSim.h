@@ -143,15 +143,16 @@ public:
         ASSERT_TRUE(startup::Check_DB(&error)) << error.toStdString();
     }
 
+    // Nothing of an earlier case's call is left.
+    void SetUp() override { ASSERT_TRUE(testsupport::noLinkLeftByAnEarlierCase()); }
+
     void TearDown() override
     {
         statusLog = nullptr; // the test's own list is gone
-        ui::Forms::unloadAll();
-        if (sim)
-            sim->stop();
+        testsupport::endLinkCase(sim.get());
         platform::sound::setRecorder({});
         ui::Screen::setAbsoluteMoveRecorder({});
-        serial::CommPort::setDeviceResolver({});
+        serial::CommPort::setDeviceResolver({}); // a case's own mapping
     }
 
     // Between the cases of one test: every queued answer was taken, then a

@@ -22,6 +22,7 @@
 #include "sim/PtyServer.h"
 #include "support/CaseSandbox.h"
 #include "support/QtTestSupport.h"
+#include "tests/quillon/comms/LinkWindowSim.h"
 
 #include <QApplication>
 #include <QDir>
@@ -43,6 +44,7 @@ class DownloadWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        ASSERT_TRUE(testsupport::noLinkLeftByAnEarlierCase());
         // Cases may run at the same time: each has a root folder of its own.
         settingstest::useCaseRoot(QStringLiteral("dw-"));
         QDir(Paths::root()).removeRecursively();
@@ -53,6 +55,9 @@ protected:
         common::Settings_Cache.comType = QStringLiteral("Serial");
         common::Abort_Flag = QStringLiteral("No");
     }
+    // A case's mapping of the ports ends with it: the terminal it named may
+    // be another program's next.
+    void TearDown() override { serial::CommPort::setDeviceResolver({}); }
 
     static int twips(int pixels) { return ui::toTwipsX(pixels); }
 

@@ -38,12 +38,8 @@ protected:
         sim = testsupport::startOnLinkPort(std::move(modem), QStringLiteral("Modem"));
         ASSERT_TRUE(sim);
     }
-    void TearDown() override
-    {
-        ui::Forms::unloadAll();
-        if (sim)
-            sim->stop();
-    }
+    void SetUp() override { ASSERT_TRUE(testsupport::noLinkLeftByAnEarlierCase()); }
+    void TearDown() override { testsupport::endLinkCase(sim.get()); }
 
     template <class F> auto modem(F &&f)
     {

@@ -66,12 +66,8 @@ protected:
         Forms::KRPUpdater().RECType->setText(QStringLiteral("MCORE"));
         common::Instrument_Code = QStringLiteral("VX3");
     }
-    void TearDown() override
-    {
-        ui::Forms::unloadAll();
-        if (sim)
-            sim->stop();
-    }
+    void SetUp() override { ASSERT_TRUE(testsupport::noLinkLeftByAnEarlierCase()); }
+    void TearDown() override { testsupport::endLinkCase(sim.get()); }
     template <class F> auto loader(F &&f)
     {
         return sim->server->with<BootLoader>(std::forward<F>(f));

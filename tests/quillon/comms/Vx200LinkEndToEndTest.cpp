@@ -66,12 +66,8 @@ protected:
         common::Abort_Flag = QStringLiteral("No");
     }
 
-    void TearDown() override
-    {
-        ui::Forms::unloadAll();
-        if (sim)
-            sim->stop();
-    }
+    void SetUp() override { ASSERT_TRUE(testsupport::noLinkLeftByAnEarlierCase()); }
+    void TearDown() override { testsupport::endLinkCase(sim.get()); }
 
     void fault(const Fault &f)
     {
