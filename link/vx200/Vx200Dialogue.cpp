@@ -114,15 +114,18 @@ LineState lineState(bool portOpen, bool carrierAtStart, bool carrierNow)
     return carrierAtStart && !carrierNow ? LineState::Lost : LineState::Up;
 }
 
-EventOutcome dialogueOutcome(LineState line, bool answered, const QString &reply)
+EventOutcome dialogueOutcome(const DialogueEnd &end)
 {
-    if (answered && isCompleteEventReply(reply))
+    if (end.answered && isCompleteEventReply(end.reply))
         return EventOutcome::Received;
-    if (line == LineState::Closed)
+    if (end.timedOut)
+        return end.reply.trimmed().isEmpty() ? EventOutcome::NoReply
+                                             : EventOutcome::IncompleteReply;
+    if (end.line == LineState::Closed)
         return EventOutcome::LinkClosed;
-    if (line == LineState::Lost)
+    if (end.line == LineState::Lost)
         return EventOutcome::LineLost;
-    return answered ? EventOutcome::IncompleteReply : EventOutcome::NoAnswer;
+    return end.answered ? EventOutcome::IncompleteReply : EventOutcome::NoAnswer;
 }
 
 QString eventFileName(const QString &eventName)

@@ -83,17 +83,30 @@ LineState lineState(bool portOpen, bool carrierAtStart, bool carrierNow);
 // What became of one event asked for in a download run.
 enum class EventOutcome {
     Received,        // a complete reply, to be saved
-    IncompleteReply, // answered, but not with one whole record
-    NoAnswer,        // the dialogue failed while the line stayed up
+    IncompleteReply, // answered, or cut by the reply time-out, but not with one whole record
+    NoReply,         // the command was taken, then nothing came until the reply time-out
+    NoAnswer,        // the instrument did not take the command, the line up
     LineLost,        // the line went before or during its dialogue
-    LinkClosed,      // the port was closed: Abort, a reply time-out, the window closing
+    LinkClosed,      // the port was closed: Abort, the window closing, an earlier time-out
     NotSaved,        // received, but its file could not be written
 };
 
-// The outcome of an event's dialogue from the line after it, whether the
-// dialogue ended answered (Abort_Flag "No") and its reply. A complete reply
-// that was answered counts, whatever became of the line after it.
-EventOutcome dialogueOutcome(LineState line, bool answered, const QString &reply);
+// How an event's dialogue ended: the line after it, whether it ended answered
+// (Abort_Flag "No"), whether the reply time-out ended it (and closed the port
+// on a line that was up), and its reply.
+struct DialogueEnd {
+    LineState line = LineState::Up;
+    bool answered = false;
+    bool timedOut = false;
+    QString reply;
+};
+
+// A complete reply that was answered counts, whatever became of the line
+// after it. A reply the time-out ended is named by what came of it, not by
+// the port the time-out closed: nothing but blanks is no reply, anything
+// more an incomplete one (as the VX300 download tells "No reply" from a
+// partial one).
+EventOutcome dialogueOutcome(const DialogueEnd &end);
 
 // The event name as a file name part: '/', '\\', control characters, a
 // leading '.' and a '.' after another become '_', so the file always lands in

@@ -91,6 +91,11 @@ QString temporaryNameOf(const QString &name)
     return QLatin1Char('.') + name + QStringLiteral(".part");
 }
 
+QString asideNameOf(const QString &name)
+{
+    return QLatin1Char('.') + name + QStringLiteral(".old");
+}
+
 struct FtpClient::Handle {
     CURL *curl = curl_easy_init();
     ~Handle() { curl_easy_cleanup(curl); }
@@ -165,16 +170,20 @@ bool FtpClient::perform(const QString &url, const QStringList &commands, const Q
     return false;
 }
 
-bool FtpClient::login()
+bool FtpClient::sendCommands(const QStringList &commands)
 {
     curl_easy_setopt(handle_->curl, CURLOPT_NOBODY, 1L);
-    return perform(urlOf({}), {});
+    return perform(urlOf({}), commands);
+}
+
+bool FtpClient::login()
+{
+    return sendCommands({});
 }
 
 bool FtpClient::makeFolder(const QStringList &folder)
 {
-    curl_easy_setopt(handle_->curl, CURLOPT_NOBODY, 1L);
-    if (perform(urlOf({}), {QStringLiteral("MKD ") + pathOf(folder)}))
+    if (sendCommands({QStringLiteral("MKD ") + pathOf(folder)}))
         return true;
     const QString error = lastError_;
     QStringList names;
@@ -216,25 +225,41 @@ bool FtpClient::store(const QStringList &folder, const QString &name, const QStr
                 {QStringLiteral("RNFR ") + temporary, QStringLiteral("RNTO ") + target}))
         return true;
     const QString why = lastError_;
-    curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
-    // The whole file arrived but was not renamed: a server that renames onto no existing
-    // name takes it once the old file is gone.
-    if (renameFailed_ &&
-        perform(urlOf({}), {QStringLiteral("*DELE ") + target, QStringLiteral("RNFR ") + temporary,
-                            QStringLiteral("RNTO ") + target}))
+    // The whole file arrived but did not take the name: a server that renames onto no
+    // existing name takes it once the old copy is aside.
+    if (renameFailed_ && replaceAside(folder, name))
         return true;
-    curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
-    perform(urlOf({}), {QStringLiteral("*DELE ") + temporary});
+    sendCommands({QStringLiteral("*DELE ") + temporary});
     lastError_ = why;
+    return false;
+}
+
+// The old copy is moved aside, the new one renamed onto the name, and the old one
+// deleted only then; when the new one does not take the name the old one goes back, so
+// the server's copy is never lost. An older copy left aside by a run cut short is
+// deleted first, only while the name still holds a copy (servers may list no names
+// beginning with '.').
+bool FtpClient::replaceAside(const QStringList &folder, const QString &name)
+{
+    QStringList names;
+    if (!listNames(folder, names) || !names.contains(name))
+        return false;
+    const QString temporary = pathOf(QStringList(folder) << temporaryNameOf(name));
+    const QString target = pathOf(QStringList(folder) << name);
+    const QString aside = pathOf(QStringList(folder) << asideNameOf(name));
+    if (!sendCommands({QStringLiteral("*DELE ") + aside, QStringLiteral("RNFR ") + target,
+                       QStringLiteral("RNTO ") + aside}))
+        return false;
+    if (sendCommands({QStringLiteral("RNFR ") + temporary, QStringLiteral("RNTO ") + target,
+                      QStringLiteral("*DELE ") + aside}))
+        return true;
+    sendCommands({QStringLiteral("RNFR ") + aside, QStringLiteral("RNTO ") + target});
     return false;
 }
 
 bool FtpClient::remove(const QStringList &folder, const QString &name)
 {
-    curl_easy_setopt(handle_->curl, CURLOPT_NOBODY, 1L);
-    QStringList path = folder;
-    path << name;
-    return perform(urlOf({}), {QStringLiteral("DELE ") + pathOf(path)});
+    return sendCommands({QStringLiteral("DELE ") + pathOf(QStringList(folder) << name)});
 }
 
 } // namespace platform::ftp

@@ -28,6 +28,9 @@ bool canConnect(const QString &host, int port, int timeLimitSeconds, QString &er
 
 // The name a file is stored under until it is whole: ".E1.pdf.part" for "E1.pdf".
 QString temporaryNameOf(const QString &name);
+// The name the server's old copy is moved to while the new one takes its place, on a
+// server that renames onto no existing name: ".E1.pdf.old" for "E1.pdf".
+QString asideNameOf(const QString &name);
 
 class FtpClient {
 public:
@@ -45,7 +48,9 @@ public:
     // Stores a local file as name in the folder: under a temporary name first
     // (temporaryNameOf), renamed on the server once the transfer succeeded, so a cut
     // transfer never stands under the name; the temporary file of a failed one is
-    // deleted again.
+    // deleted again. A server's copy under the name stays until the new one has taken
+    // it: on a server that renames onto no existing name the old copy goes aside
+    // (asideNameOf) for the rename, and back when the rename still fails.
     bool store(const QStringList &folder, const QString &name, const QString &localFile);
     bool remove(const QStringList &folder, const QString &name);
 
@@ -55,6 +60,9 @@ private:
     struct Handle;
     bool perform(const QString &url, const QStringList &commands, const QStringList &after = {});
     QString urlOf(const QStringList &folder, const QString &name = QString()) const;
+    // Raw commands alone, from the account's root; a "*" before one ignores its failure.
+    bool sendCommands(const QStringList &commands);
+    bool replaceAside(const QStringList &folder, const QString &name);
     std::unique_ptr<Handle> handle_;
     FtpServer server_;
     QString lastError_;

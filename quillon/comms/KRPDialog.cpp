@@ -221,6 +221,7 @@ void KRPDialog::Timer1_Timer()
     if (VXInstrument && VXInstrument->portOpen())
         VXInstrument->setPortOpen(false);
     ++linkEndNotices_;
+    ++replyTimeouts_;
     platform::dialogs::MsgBox(LoadResString(1418) + QLatin1Char(' ') + LoadResString(1211),
                               platform::dialogs::vbOKOnly, LoadResString(1079));
     comms::Summary_Retry = true;

@@ -57,6 +57,9 @@ public:
     // Otherwise, unless the reply timer reported a time-out meanwhile, the
     // user is told "Communications failed!".
     bool ReadVX200Directory();
+    // How often the reply timer has ended a dialogue (closing the port); a
+    // caller compares it before and after its dialogue.
+    int replyTimeouts() const { return replyTimeouts_; }
     // Opens the port with the configured number and speed; when it cannot be
     // opened, says so (text 1303) and returns false.
     bool OpenConfiguredPort();
@@ -111,6 +114,7 @@ private:
     // How often the user was told that the link ended (a reply time-out, a
     // port that would not open) or ended it (Abort).
     int linkEndNotices_ = 0;
+    int replyTimeouts_ = 0;
 
     const QObject *abortButton_ = nullptr; // the Abort button the filter watches
 

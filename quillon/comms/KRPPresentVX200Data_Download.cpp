@@ -24,6 +24,7 @@ using common::LoadResString;
 namespace {
 
 constexpr int EventsDownloaded = 1605; // "%1 event(s) downloaded to %2"
+constexpr int NoReplyCame = 1534;      // "there was no reply"
 
 // The wake-up typed before each download command. Each pass tests the port
 // anew; a wait lets the link window's Abort close it meanwhile.
@@ -52,6 +53,8 @@ QString reasonText(vx200::EventOutcome outcome)
     switch (outcome) {
     case EventOutcome::IncompleteReply:
         return LoadResString(1551);
+    case EventOutcome::NoReply:
+        return LoadResString(NoReplyCame);
     case EventOutcome::NoAnswer:
         return LoadResString(1552);
     case EventOutcome::LineLost:
@@ -195,18 +198,22 @@ vx200::EventOutcome KRPPresentVX200Data::downloadRow(int row)
         return vx200::lineState(port && !isUnloadPending(), carrierHeld_,
                                 port && port->cdHolding());
     };
+    auto unasked = [&line] { return vx200::dialogueOutcome({line(), false, false, QString()}); };
     if (line() != vx200::LineState::Up)
-        return vx200::dialogueOutcome(line(), false, QString());
+        return unasked();
     KRPDataDetail->setRow(row);
     KRPDataDetail->setCol(1); // the dialogue's status line names the current cell
     const QString name = KRPDataDetail->Text();
     common::Command_Buffer = vx200::downloadCommand(name);
     wakeInstrument();
     if (line() != vx200::LineState::Up)
-        return vx200::dialogueOutcome(line(), false, QString());
+        return unasked();
+    const int timeoutsBefore = Forms::KRPDialog().replyTimeouts();
     Forms::KRPDialog().InstructVX200();
-    const vx200::EventOutcome outcome =
-        vx200::dialogueOutcome(line(), Abort_Flag == QLatin1String("No"), common::Receive_Buffer);
+    const auto *dlg = ui::formIfLoaded<KRPDialog>(); // Abort unloads it
+    const vx200::EventOutcome outcome = vx200::dialogueOutcome(
+        {line(), Abort_Flag == QLatin1String("No"), dlg && dlg->replyTimeouts() != timeoutsBefore,
+         common::Receive_Buffer});
     if (outcome != vx200::EventOutcome::Received)
         return outcome;
     if (common::Save_VXB_Unique(lstfolders->Path(), vx200::eventFileName(name)).isEmpty())

@@ -184,8 +184,9 @@ TEST(Vx200Reply, IsSavedOnlyWithOneWholeRecordBeforeThePrompt)
         EXPECT_EQ(isCompleteEventReply(c.reply), c.complete) << c.why;
 }
 
-// A complete answered reply is received whatever the line did after it;
-// otherwise the line's end comes before the reply's fault.
+// A complete answered reply is received whatever the line did after it; a reply the
+// time-out ended is named by what came; otherwise the line's end comes before the
+// reply's fault.
 TEST(Vx200Reply, OutcomeOfAnEvent)
 {
     const QString complete = QStringLiteral("\r\nOK\r\n") +
@@ -194,14 +195,26 @@ TEST(Vx200Reply, OutcomeOfAnEvent)
     const QString cut = complete.mid(20);
     using L = LineState;
     using O = EventOutcome;
-    EXPECT_EQ(dialogueOutcome(L::Up, true, complete), O::Received);
-    EXPECT_EQ(dialogueOutcome(L::Lost, true, complete), O::Received);
-    EXPECT_EQ(dialogueOutcome(L::Up, false, complete), O::NoAnswer);
-    EXPECT_EQ(dialogueOutcome(L::Closed, false, complete), O::LinkClosed);
-    EXPECT_EQ(dialogueOutcome(L::Up, true, cut), O::IncompleteReply);
-    EXPECT_EQ(dialogueOutcome(L::Lost, true, cut), O::LineLost);
-    EXPECT_EQ(dialogueOutcome(L::Closed, true, cut), O::LinkClosed);
-    EXPECT_EQ(dialogueOutcome(L::Up, false, QString()), O::NoAnswer);
+    const struct {
+        DialogueEnd end;
+        O outcome;
+    } cases[] = {
+        {{L::Up, true, false, complete}, O::Received},
+        {{L::Lost, true, false, complete}, O::Received},
+        {{L::Up, false, false, complete}, O::NoAnswer},
+        {{L::Closed, false, false, complete}, O::LinkClosed},
+        {{L::Up, true, false, cut}, O::IncompleteReply},
+        {{L::Lost, true, false, cut}, O::LineLost},
+        {{L::Closed, true, false, cut}, O::LinkClosed},
+        {{L::Up, false, false, QString()}, O::NoAnswer},
+        {{L::Closed, false, true, cut}, O::IncompleteReply},
+        {{L::Closed, false, true, complete.chopped(1)}, O::IncompleteReply},
+        {{L::Closed, false, true, QString()}, O::NoReply},
+        {{L::Closed, false, true, QStringLiteral("\r\n")}, O::NoReply},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(dialogueOutcome(c.end), c.outcome)
+            << int(c.end.line) << c.end.answered << c.end.timedOut << c.end.reply.size();
 
     EXPECT_EQ(lineState(false, true, true), L::Closed);
     EXPECT_EQ(lineState(true, true, false), L::Lost);

@@ -471,6 +471,61 @@ TEST_F(WebCase, AnUploadCutByAFullServerDiskIsNotLeftAndIsSentWhenThereIsRoom)
             << qPrintable(name);
 }
 
+// A file sent again over the server's copy: the old copy leaves only once the new one
+// stands under its name, whatever the server refuses or cuts; nothing else is left
+// behind. Servers that rename onto no existing name (as on some systems) still take it,
+// also past an old copy that a killed run left aside.
+TEST_F(WebCase, ASentFileReplacesTheServersCopyOnlyOnceItStandsUnderItsName)
+{
+    const QByteArray fresh(64 * 1024, 'n'), old("old summary\r\n"), leftAside("older\r\n");
+    writeText(platform::fs::Paths::root() + QStringLiteral("/R/QLNSummary.CSV"), fresh);
+    const QString onServer = siteFolder + QStringLiteral("/ACME/QLNSummary.CSV");
+    const QString aside = siteFolder + QStringLiteral("/ACME/") +
+                          platform::ftp::asideNameOf(QStringLiteral("QLNSummary.CSV"));
+    enum Server { RefusesRenames, KeepsNames, RefusesTheNewCopy, CutsHalfWay, CutsAndRefuses };
+    const struct {
+        const char *name;
+        Server server;
+        bool oldCopy, leftAside, sent;
+    } cases[] = {
+        {"every rename refused", RefusesRenames, true, false, false},
+        {"every rename refused, no copy yet", RefusesRenames, false, false, false},
+        {"renames onto an existing name refused", KeepsNames, true, false, true},
+        {"the same, an older copy left aside", KeepsNames, true, true, true},
+        {"the old copy goes aside, the new one is refused its name", RefusesTheNewCopy, true, false,
+         false},
+        {"data line cut half way", CutsHalfWay, true, false, false},
+        {"data line cut half way, renames refused", CutsAndRefuses, true, false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(siteFolder).removeRecursively();
+        QDir().mkpath(siteFolder + QStringLiteral("/ACME"));
+        if (c.oldCopy)
+            writeText(onServer, old);
+        if (c.leftAside)
+            writeText(aside, leftAside);
+        FtpServerOptions options;
+        options.refuseRename = c.server == RefusesRenames || c.server == CutsAndRefuses;
+        options.renameKeepsNames = c.server == KeepsNames;
+        if (c.server == RefusesTheNewCopy)
+            options.refuseRenameFrom = QStringLiteral(".part");
+        if (c.server == CutsHalfWay || c.server == CutsAndRefuses)
+            options.cutStoresAt = fresh.size() / 2;
+        FtpTestServer server(siteFolder, options);
+        ASSERT_TRUE(server.running());
+        EXPECT_EQ(runScript(head(server) + "cd \\ACME\r\nsend \"C:\\R\\QLNSummary.CSV\r\nbye\r\n"),
+                  c.sent ? 0 : 1)
+            << qPrintable(logText());
+        EXPECT_EQ(filesIn(siteFolder + QStringLiteral("/ACME")).join(u' ').toStdString(),
+                  c.sent || c.oldCopy ? "QLNSummary.CSV" : "")
+            << "no temporary and no copy aside stay";
+        if (c.sent || c.oldCopy) {
+            EXPECT_TRUE(fileBytes(onServer) == (c.sent ? fresh : old)) << "whole, old or new";
+        }
+    }
+}
+
 // While mail is down a report waits for its alarm without a local file (it is made
 // again for the alarm's next attempt); its server copy stays until the new one replaces
 // it, so the published summary never names a report the server lacks.

@@ -25,6 +25,14 @@ FtpTestServer::FtpTestServer(const QString &home, const FtpServerOptions &option
         args << QStringLiteral("--tls-required");
     if (options.quota >= 0)
         args << QStringLiteral("--quota") << QString::number(options.quota);
+    if (options.refuseRename)
+        args << QStringLiteral("--refuse-rename");
+    if (options.renameKeepsNames)
+        args << QStringLiteral("--rename-keeps-names");
+    if (!options.refuseRenameFrom.isEmpty())
+        args << QStringLiteral("--refuse-rename-from") << options.refuseRenameFrom;
+    if (options.cutStoresAt >= 0)
+        args << QStringLiteral("--cut-stores-at") << QString::number(options.cutStoresAt);
     port_ = server_.start(args);
 }
 

@@ -13,9 +13,13 @@ namespace testsupport {
 struct FtpServerOptions {
     QString user = QStringLiteral("AB1"), password = QStringLiteral("AB1");
     bool refuseLogin = false, refuseStor = false, stall = false;
-    QString tlsCert, tlsKey;  // offer explicit TLS with these
-    bool tlsRequired = false; // and refuse a login or transfer without it
-    qint64 quota = -1;        // bytes the home may hold in all (a full disk past them); -1 none
+    QString tlsCert, tlsKey;   // offer explicit TLS with these
+    bool tlsRequired = false;  // and refuse a login or transfer without it
+    qint64 quota = -1;         // bytes the home may hold in all (a full disk past them); -1 none
+    bool refuseRename = false; // 550 to every RNTO
+    bool renameKeepsNames = false; // 550 to an RNTO onto a name that exists; a free one is taken
+    QString refuseRenameFrom;      // 550 to an RNTO whose RNFR named a file ending so
+    qint64 cutStoresAt = -1;       // a store loses its data line after this many bytes; -1 never
 };
 
 class FtpTestServer {

@@ -16,6 +16,13 @@ Options:
   --quota BYTES         the files below the home may hold this many bytes in all: a
                         store that would pass it is cut there and answered with 426,
                         as on a full disk
+  --refuse-rename       answer 550 to every RNTO
+  --rename-keeps-names  answer 550 to an RNTO onto a name that exists, as servers on
+                        some systems do; a free name is taken
+  --refuse-rename-from SUFFIX
+                        answer 550 to an RNTO whose RNFR named a file ending so
+  --cut-stores-at BYTES a store that reaches this many bytes loses its data line there:
+                        the server closes it unread and answers 426
 """
 import argparse
 import errno
@@ -67,6 +74,29 @@ def quota_fs(home, quota):
     return QuotaFS
 
 
+def cutting_dtp(base, limit):
+    class CuttingDTP(base):
+        """A data line that the server closes once `limit` bytes of a store came."""
+
+        def handle_read(self):
+            room = limit - self.tot_bytes_received
+            if not self.receive or room >= self.ac_in_buffer_size:
+                return super().handle_read()
+            if room <= 0:
+                self._resp = ("426 Data connection cut; transfer aborted.", lambda *a: None)
+                self.close()
+                return
+            whole = self.ac_in_buffer_size
+            self.ac_in_buffer_size = room  # read no further than the cut
+            try:
+                return super().handle_read()
+            finally:
+                self.ac_in_buffer_size = whole
+
+        handle_read_event = handle_read  # the loop calls this name
+    return CuttingDTP
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--home", required=True)
@@ -78,6 +108,10 @@ def main():
     parser.add_argument("--tls", nargs=2, metavar=("CERT", "KEY"))
     parser.add_argument("--tls-required", action="store_true")
     parser.add_argument("--quota", type=int)
+    parser.add_argument("--refuse-rename", action="store_true")
+    parser.add_argument("--rename-keeps-names", action="store_true")
+    parser.add_argument("--refuse-rename-from")
+    parser.add_argument("--cut-stores-at", type=int)
     args = parser.parse_args()
 
     authorizer = RefusingAuthorizer() if args.refuse_login else DummyAuthorizer()
@@ -95,12 +129,24 @@ def main():
                 return
             return super().ftp_STOR(file, mode)
 
+        def ftp_RNTO(self, path):
+            refused_source = args.refuse_rename_from and (self._rnfr or "").endswith(
+                args.refuse_rename_from)
+            if (args.refuse_rename or refused_source or
+                    (args.rename_keeps_names and self.fs.lexists(path))):
+                self._rnfr = None
+                self.respond("550 Renaming refused.")
+                return
+            return super().ftp_RNTO(path)
+
         def ftp_USER(self, line):
             if args.stall:
                 time.sleep(3600)
             return super().ftp_USER(line)
 
     Handler.authorizer = authorizer
+    if args.cut_stores_at is not None:
+        Handler.dtp_handler = cutting_dtp(Handler.dtp_handler, args.cut_stores_at)
     if args.quota is not None:
         Handler.abstracted_fs = quota_fs(args.home, args.quota)
     Handler.passive_ports = None

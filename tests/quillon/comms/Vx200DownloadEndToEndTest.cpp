@@ -402,6 +402,46 @@ TEST_F(Vx200DownloadE2E, AReplyThatLostBytesIsRefusedAndKeepsItsMark)
     closeWindow(w, QStringLiteral("Completed"));
 }
 
+// An answer to event 2 of 3 that never reaches its prompt, on a line that stays up:
+// the reply time-out ends the run as Abort does, and the event is named by what came
+// of its reply, not by the link the time-out closed; the event after it was not asked
+// for.
+TEST_F(Vx200DownloadE2E, AReplyTheTimeOutEndedIsNamedByWhatCame)
+{
+    using K = Vx200Instrument::FaultKind;
+    const struct {
+        const char *name;
+        Vx200Instrument::Fault fault;
+        const char *reason;
+    } cases[] = {
+        // The record's last 2 bytes and the prompt's first: offsets 15004-15006.
+        {"bytes lost at the end",
+         {K::Drop, outd(2), 1, 6 + common::VxbRecordSize - 2, 0, 3},
+         "the reply was incomplete"},
+        {"no prompt", {K::NoPrompt, outd(2)}, "the reply was incomplete"},
+        {"silence", {K::Silence, outd(2)}, "there was no reply"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        start(3, [&c](Vx200Instrument &in) { in.addFault(c.fault); });
+        KRPPresentVX200Data &w = contact();
+        testsupport::clearMessages();
+        testsupport::answerButton(platform::dialogs::vbOK); // the time-out
+        testsupport::answerButton(platform::dialogs::vbOK);
+        w.DLAll_Click();
+        EXPECT_EQ(downloads(), (std::vector<std::string>{outd(1), outd(2)}));
+        EXPECT_EQ(files(), QStringList({"EVENT001.VXB"}));
+        EXPECT_EQ(marks(w), QStringList({"", "X", "X"}));
+        const auto &m = testsupport::messages();
+        ASSERT_EQ(m.size(), 2u);
+        EXPECT_EQ(m[0].title, QStringLiteral("Timeout:"));
+        expectNotDownloaded(m[1], {QStringLiteral("EVENT002: ") + QLatin1String(c.reason),
+                                   QStringLiteral("EVENT003: the link was closed")});
+        closeWindow(w, QStringLiteral("Download incomplete"));
+        finish();
+    }
+}
+
 // The line drops once event 2 of 5 is asked for, before any answer or in the
 // middle of it: the run ends at once (no wait for the reply time-out), names
 // the four events left and keeps their marks; a second run on the dead line
