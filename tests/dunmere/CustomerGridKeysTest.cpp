@@ -1,7 +1,7 @@
 // "Select/Maintain Customers" typed into with real keys on a real display, as an
 // office types customers: each value followed by Tab (or Shift+Tab from the last
-// column back), a pause after each key. The call database holds every value in
-// its own column.
+// column back), each key's value seen in the grid before the next value. The
+// call database holds every value in its own column.
 #include "dunmere/ui/PullCustomer.h"
 
 #include "common/calldb/CallDb.h"
@@ -10,10 +10,10 @@
 #include "platform/ui/DataGrid.h"
 
 #include "support/CaseSandbox.h"
+#include "support/GridTyping.h"
 #include "support/QtTestSupport.h"
 
 #include <QDir>
-#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -36,7 +36,7 @@ TEST(CustomerGridKeys, CustomersTypedWithTabOrShiftTabAreStoredColumnByColumn)
     PullCustomer &window = Forms::PullCustomer();
     window.Show();
     window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 5000));
+    ASSERT_TRUE(testsupport::waitForActive(window));
     ui::DataGrid &grid = *window.DBGrid1;
 
     const QStringList rows[] = {
@@ -47,15 +47,13 @@ TEST(CustomerGridKeys, CustomersTypedWithTabOrShiftTabAreStoredColumnByColumn)
         SCOPED_TRACE(keys[r].key);
         const QStringList &row = rows[r];
         ASSERT_EQ(grid.ColCount(), row.size());
+        const int newLine = grid.RowCount();
         const int first = keys[r].backwards ? grid.ColCount() - 1 : 0;
-        grid.setCurrentIndex(grid.model()->index(grid.RowCount(), first + 1)); // the new line
-        grid.setFocus();
-        QTest::qWait(200);
+        ASSERT_TRUE(testsupport::startTypingAt(grid, newLine, first));
         for (int i = 0; i < row.size(); ++i) {
-            const QString &value = row[keys[r].backwards ? row.size() - 1 - i : i];
-            ASSERT_TRUE(testsupport::xdotool({"type", "--delay", "30", value}));
-            ASSERT_TRUE(testsupport::xdotool({"key", keys[r].key}));
-            QTest::qWait(300);
+            const int col = keys[r].backwards ? row.size() - 1 - i : i;
+            ASSERT_TRUE(testsupport::typeIntoCell(grid, newLine, col, row[col],
+                                                  QString::fromLatin1(keys[r].key)));
         }
     }
     ui::Forms::unloadAll();

@@ -6,17 +6,44 @@
 #include "marrowby/ui/frmEmail.h"
 #include "platform/settings/Settings.h"
 
+#include "tests/support/FramedWindow.h"
 #include "tests/support/QtTestSupport.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QCursor>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
-#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
+
+// The pointer events the window system gives the program's windows: the
+// last move's place and the button releases.
+class PointerEvents : public QObject {
+public:
+    PointerEvents() { qApp->installEventFilter(this); }
+    ~PointerEvents() override { qApp->removeEventFilter(this); }
+
+    QPoint lastMove{-1, -1}; // global, pixels
+    int releases = 0;
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (!o->isWindowType()) // each event once, as the window gets it
+            return false;
+        if (e->type() == QEvent::MouseMove)
+            lastMove = static_cast<QMouseEvent *>(e)->globalPosition().toPoint();
+        releases += e->type() == QEvent::MouseButtonRelease;
+        return false;
+    }
+};
 
 class MailPanel : public ::testing::Test {
 protected:
@@ -30,24 +57,35 @@ protected:
         frmEmail &w = Forms::frmEmail();
         w.Show();
         w.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w, 5000));
-        QTest::qWait(200);
+        ASSERT_TRUE(testsupport::waitForActive(w));
+        ASSERT_TRUE(testsupport::waitForFramed(w)); // placed: its controls' places are known
         window = &w;
     }
     void TearDown() override { ui::Forms::unloadAll(); }
 
-    // The real pointer moved to a point of a control (its centre by default).
-    static void pointTo(const QWidget *w, QPoint at = {-1, -1})
+    // The real pointer moved to a point of a control (its centre by default),
+    // the move handled by the window under it.
+    void pointTo(const QWidget *w, QPoint at = {-1, -1})
     {
         const QPoint p = w->mapToGlobal(at.x() < 0 ? w->rect().center() : at);
+        if (QCursor::pos() == p)
+            return; // there already: no move to wait for
         ASSERT_TRUE(
             testsupport::xdotool({"mousemove", QString::number(p.x()), QString::number(p.y())}));
-        QTest::qWait(150);
+        ASSERT_TRUE(testsupport::waitFor(
+            "the pointer's move to " + testsupport::geometryText(p) + " handled",
+            [this, p] { return pointer.lastMove == p; }, testsupport::windowSystemDeadlineMs,
+            [this] {
+                return "the last move handled to " + testsupport::geometryText(pointer.lastMove);
+            }));
     }
-    static void click()
+    // A click where the pointer is, handled to its release.
+    void click()
     {
+        const int before = pointer.releases;
         ASSERT_TRUE(testsupport::xdotool({"click", "1"}));
-        QTest::qWait(150);
+        ASSERT_TRUE(testsupport::waitFor("the click handled to its release by the mail window",
+                                         [this, before] { return pointer.releases > before; }));
     }
     bool panelShown() const { return window->Frame3->isVisible(); }
     // Over "Add'tl Setup" from outside it: the panel slides in.
@@ -55,9 +93,10 @@ protected:
     {
         pointTo(window->Text7);
         pointTo(window->Label2);
-        ASSERT_TRUE(QTest::qWaitFor([this] { return panelShown(); }, 3000)) << "slid in";
+        ASSERT_TRUE(testsupport::waitFor("the panel slid in", [this] { return panelShown(); }));
     }
 
+    PointerEvents pointer;
     frmEmail *window = nullptr;
 };
 
@@ -75,12 +114,13 @@ TEST_F(MailPanel, EscapeAndThePointerOnTheServerFrameHideIt)
 {
     slideIn();
     ASSERT_TRUE(testsupport::xdotool({"key", "Escape"}));
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !panelShown(); }, 3000));
+    EXPECT_TRUE(testsupport::waitFor("Escape to hide the panel", [this] { return !panelShown(); }));
     EXPECT_TRUE(window->isVisible()) << "Escape hides the panel, not the window";
 
     slideIn();
     pointTo(window->Frame1, {20, 40}); // the frame's own surface above the panel
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !panelShown(); }, 3000));
+    EXPECT_TRUE(testsupport::waitFor("the pointer on the server frame to hide the panel",
+                                     [this] { return !panelShown(); }));
 }
 
 TEST_F(MailPanel, OkIsReachedAgainOnceThePanelIsHidden)
@@ -91,8 +131,8 @@ TEST_F(MailPanel, OkIsReachedAgainOnceThePanelIsHidden)
     click();
     EXPECT_FALSE(panelShown());
     click();
-    EXPECT_TRUE(QTest::qWaitFor([] { return !ui::formIfLoaded<frmEmail>(); }, 3000))
-        << "OK closed the window";
+    EXPECT_TRUE(testsupport::waitFor("OK to close the window",
+                                     [] { return !ui::formIfLoaded<frmEmail>(); }));
 }
 
 } // namespace

@@ -12,11 +12,11 @@
 #include "platform/print/SurfaceDoc.h"
 #include "platform/ui/DesignPlace.h"
 #include "platform/ui/Form.h"
-#include "platform/ui/MouseRelay.h"
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Twips.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -24,23 +24,35 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace printing {
 
-// The window unloads when its picture loses the focus, once the focus
-// event has returned (the picture is not destroyed inside its own event),
-// unless that picture is gone by then (the window unloaded, perhaps loaded
-// anew) or has the focus back. The picture is the first in the tab order,
-// so it has the focus when the window shows.
+// The window unloads when the focus the picture held goes on to another
+// control of the program on a shown window, once the focus event has
+// returned (the picture is not destroyed inside its own event), unless that
+// picture is gone by then (the window unloaded, perhaps loaded anew) or has
+// the focus back. Focus that goes to another program, or to a window already
+// hidden again (the window system may tell of the focus it gave a window,
+// such as the progress window the page's drawing showed, only after that
+// window has gone), decides nothing: the control it comes to next does. The
+// picture is the first in the tab order, so it has the focus when the window
+// shows.
 template <class Window> inline void unloadOnFocusLoss(Window &w, ui::PictureBox *picture)
 {
     picture->setFocusPolicy(Qt::StrongFocus);
-    QPointer<ui::PictureBox> lost(picture);
-    ui::onMouseEvent(picture, QEvent::FocusOut, [&w, lost] { // any event type relays
-        QTimer::singleShot(0, &w, [&w, lost] {
-            if (lost && !lost->hasFocus())
-                w.Unload();
-        });
-    });
+    QObject::connect(qApp, &QApplication::focusChanged, picture,
+                     [&w, picture, held = false](QWidget *, QWidget *now) mutable {
+                         if (!now || !now->window()->isVisible())
+                             return;
+                         const bool had = std::exchange(held, now == picture);
+                         if (!had || held)
+                             return;
+                         QTimer::singleShot(0, &w, [&w, lost = QPointer<ui::PictureBox>(picture)] {
+                             if (lost && !lost->hasFocus())
+                                 w.Unload();
+                         });
+                     });
 }
 
 // A preview window's caption, client area (twips) and picture place.

@@ -1,17 +1,17 @@
 // The data grid typed into as a spreadsheet user does, with real keys on a
 // real display: each value is typed into its cell, a key commits it and moves
 // on, and the file holds every value in its own column, on the new line and
-// on an existing row alike. A short pause after each key lets the grid read
-// its source again in between, as it does while a user thinks.
+// on an existing row alike. After each key the grid has read its source again
+// before the next value comes, as while a user looks at what was typed.
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
-#include <QtTest/QTest>
 
 #include "platform/db/Database.h"
 #include "platform/ui/DataGrid.h"
+#include "tests/support/GridTyping.h"
 #include "tests/support/QtTestSupport.h"
 
 namespace {
@@ -24,6 +24,16 @@ struct TypedRow {
     QStringList values;   // typed in the order the key moves through the row
     QStringList expected; // the row as stored, by column
 };
+
+// Where a key moves the current cell once it has stored the cell: columns, rows.
+QPoint moveOf(const QString &key)
+{
+    if (key == "Tab" || key == "Right")
+        return {1, 0};
+    if (key == "shift+Tab" || key == "Left")
+        return {-1, 0};
+    return {0, key == "Up" ? -1 : 1}; // Up, and Return and Down
+}
 
 struct DataGridKeys : ::testing::Test {
     QTemporaryDir dir;
@@ -54,18 +64,19 @@ struct DataGridKeys : ::testing::Test {
         window.resize(700, 300);
         window.show();
         window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 5000));
-        grid->setFocus();
+        ASSERT_TRUE(testsupport::waitForActive(window));
     }
 
+    // The values typed from (gridRow, firstCol) on, each into the cell the
+    // key before it moved to.
     void typeRow(const TypedRow &row, int gridRow)
     {
-        grid->setCurrentIndex(grid->model()->index(gridRow, row.firstCol + 1));
-        QTest::qWait(100);
+        const QString key = QString::fromLatin1(row.key);
+        QPoint cell(row.firstCol, gridRow); // column, row
+        ASSERT_TRUE(testsupport::startTypingAt(*grid, cell.y(), cell.x()));
         for (const QString &value : row.values) {
-            ASSERT_TRUE(testsupport::xdotool({"type", "--delay", "30", value}));
-            ASSERT_TRUE(testsupport::xdotool({"key", row.key}));
-            QTest::qWait(300);
+            ASSERT_TRUE(testsupport::typeIntoCell(*grid, cell.y(), cell.x(), value, key));
+            cell += moveOf(key);
         }
     }
 

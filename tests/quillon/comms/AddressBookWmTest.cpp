@@ -6,7 +6,7 @@
 
 #include "quillon/comms/AddressBookStore.h"
 
-#include <QtTest/QTest>
+#include "support/QtTestSupport.h"
 
 namespace {
 
@@ -17,13 +17,12 @@ protected:
     // The book on screen: shown, mapped by the window manager and exposed.
     static bool bookOnScreen()
     {
-        auto *book = ui::formIfLoaded<KRPAddressBook>();
-        return QTest::qWaitFor(
-            [book] {
-                return book && book->isVisible() && book->windowHandle() &&
-                       book->windowHandle()->isExposed();
-            },
-            5000);
+        const auto shown = [] {
+            auto *book = ui::formIfLoaded<KRPAddressBook>();
+            return book && book->isVisible();
+        };
+        return testsupport::waitFor("the address book shown", shown) &&
+               testsupport::waitForExposed(Forms::KRPAddressBook());
     }
 
     // The window manager's close on window w (Alt+F4 on the focused window).
@@ -53,7 +52,8 @@ TEST_F(AddressBookWm, ClosedOnAGatewaysNetworkItComesBackOnTheDialList)
     // Closed on the network list: the download window, active again, asks
     // for the call at once, and the book is back on its dial list.
     ASSERT_TRUE(closeByWindowManager(book));
-    ASSERT_TRUE(QTest::qWaitFor([&book] { return !book.networkView(); }, 5000)) << "the close came";
+    ASSERT_TRUE(testsupport::waitFor("the close to reach the book, back on its dial list",
+                                     [&book] { return !book.networkView(); }));
     ASSERT_TRUE(bookOnScreen());
     EXPECT_EQ(book.Text1->text().toStdString(), "Remote Dial / IP Call");
     EXPECT_EQ(book.KRPVXData->TextMatrix(1, 4).toStdString(), "5550000");
@@ -61,14 +61,15 @@ TEST_F(AddressBookWm, ClosedOnAGatewaysNetworkItComesBackOnTheDialList)
     // Closed on the dial list it takes the download window along; the
     // contact command opens both again.
     ASSERT_TRUE(closeByWindowManager(book));
-    ASSERT_TRUE(QTest::qWaitFor([] { return !ui::formIfLoaded<KRPPresentVX300Data>(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor("the download window to go with the book",
+                                     [] { return !ui::formIfLoaded<KRPPresentVX300Data>(); }));
     EXPECT_FALSE(book.isVisible());
     browser.Toolbar1_ButtonClick(10);
     EXPECT_TRUE(bookOnScreen());
 
     // All on the download window, with no call held, asks for the call too.
     book.Hide();
-    ASSERT_TRUE(QTest::qWaitFor([&book] { return !book.isVisible(); }, 2000));
+    ASSERT_TRUE(testsupport::waitFor("the book hidden", [&book] { return !book.isVisible(); }));
     Forms::KRPPresentVX300Data().DLAll_Click();
     EXPECT_TRUE(bookOnScreen());
 }

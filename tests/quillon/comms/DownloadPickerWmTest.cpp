@@ -10,13 +10,15 @@
 #include "platform/fs/Paths.h"
 #include "platform/ui/VbColor.h"
 #include "support/CaseSandbox.h"
+#include "support/FramedWindow.h"
 #include "support/QtTestSupport.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -62,12 +64,12 @@ TEST(DownloadPicker, TheHighlightedFolderIsTheDestinationAndNothingElseMoves)
 
     KRPPresentVX300Data &w = Forms::KRPPresentVX300Data();
     w.Show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, 5000));
-    QTest::qWait(200);
-    const QRect window = w.frameGeometry();
+    // Framed: the window's size with its frame is the one it keeps.
+    ASSERT_TRUE(testsupport::waitForFramed(w));
+    const QRect window = w.frameRect();
     const QRect grid = w.KRPDataDetail->geometry();
     auto nothingElseMoved = [&] {
-        EXPECT_EQ(w.frameGeometry().size(), window.size());
+        EXPECT_EQ(w.frameRect().size(), window.size());
         EXPECT_EQ(w.KRPDataDetail->geometry(), grid);
         EXPECT_EQ(ui::foreColor(w.OutFolders), 0);
         EXPECT_EQ(ui::foreColor(w.FFiles), ui::vbButtonText);
@@ -76,8 +78,10 @@ TEST(DownloadPicker, TheHighlightedFolderIsTheDestinationAndNothingElseMoves)
     // One click: the highlighted folder is the destination at once.
     ASSERT_TRUE(clickEntry(*w.OutFolders, blast, 1));
 
-    QTest::qWaitFor([&] { return w.OutFolders->Path() == blast; }, 2000);
-    EXPECT_EQ(w.OutFolders->Path().toStdString(), (blast).toStdString());
+    const auto path = [&w] { return "the path " + w.OutFolders->Path().toStdString(); };
+    ASSERT_TRUE(testsupport::waitFor(
+        "the download window's clicked folder the destination",
+        [&] { return w.OutFolders->Path() == blast; }, testsupport::windowSystemDeadlineMs, path));
     EXPECT_EQ(w.OutFolders->currentItem(), entryOf(*w.OutFolders, blast));
     nothingElseMoved();
 
@@ -91,10 +95,10 @@ TEST(DownloadPicker, TheHighlightedFolderIsTheDestinationAndNothingElseMoves)
 
     // A double click opens a folder and changes nothing else.
     ASSERT_TRUE(clickEntry(*w.OutFolders, site, 2));
-    QTest::qWaitFor([&] { return w.OutFolders->Path() == site && entryOf(*w.OutFolders, blast); },
-                    2000);
-    EXPECT_EQ(w.OutFolders->Path().toStdString(), (site).toStdString());
-    EXPECT_NE(entryOf(*w.OutFolders, blast), nullptr); // opened: its sub-folders are listed
+    ASSERT_TRUE(testsupport::waitFor(
+        "the download window's double-clicked folder opened, its sub-folders listed",
+        [&] { return w.OutFolders->Path() == site && entryOf(*w.OutFolders, blast); },
+        testsupport::windowSystemDeadlineMs, path));
     nothingElseMoved();
     w.Unload();
 }

@@ -4,28 +4,54 @@
 
 #include "tests/quillon/instrument/ConfigWindowSim.h"
 
-#include <QWindow>
-#include <QtTest/QTest>
+#include "support/FramedWindow.h"
+
+#include <QApplication>
+#include <QEvent>
+
+#include <string>
+#include <utility>
 
 namespace {
 
+using testsupport::geometryText;
+
 class ConfigWm : public configsim::ConfigWindowSim {};
 
-// The window mapped by the window manager and exposed.
-bool onScreen(QWidget &w)
-{
-    return QTest::qWaitFor(
-        [&w] { return w.isVisible() && w.windowHandle() && w.windowHandle()->isExposed(); }, 5000);
-}
+// Counts the layout requests the program's widgets handle: each lays out a
+// widget's children anew, and a window's layout resizes the window when its
+// controls ask for more room than it has.
+class LayoutRequests : public QObject {
+public:
+    LayoutRequests() { qApp->installEventFilter(this); }
+    ~LayoutRequests() override { qApp->removeEventFilter(this); }
 
-std::string sizeText(QSize s)
-{
-    return std::to_string(s.width()) + "x" + std::to_string(s.height());
-}
+    // The layouts have followed every change so far: a turn of the event
+    // loop has passed that handled no layout request. (A window that keeps
+    // its size shows no event of its own to wait for.)
+    bool settled()
+    {
+        int seen = -1;
+        return testsupport::waitFor(
+            "the layouts settled, a turn of the event loop without a layout request",
+            [this, &seen] { return std::exchange(seen, handled_) == handled_; });
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        handled_ += e->type() == QEvent::LayoutRequest;
+        return false;
+    }
+
+private:
+    int handled_ = 0;
+};
 
 TEST_F(ConfigWm, AReadAndEveryTabKeepTheWindowsSize)
 {
     ASSERT_TRUE(testsupport::onWindowManager());
+    LayoutRequests layouts;
     for (common::Language language : {common::Language::English, common::Language::German}) {
         SCOPED_TRACE(common::displayLanguageName(language).toStdString());
         common::setTableLanguage(language);
@@ -35,15 +61,17 @@ TEST_F(ConfigWm, AReadAndEveryTabKeepTheWindowsSize)
         sim->during([this] { return requestsOf("DCM") == 1; },
                     [&opened] { opened = Forms::KRPQNConfig().size(); });
         KRPQNConfig &w = open();
-        ASSERT_TRUE(onScreen(w));
+        ASSERT_TRUE(testsupport::waitForFramed(w));
         ASSERT_TRUE(w.TabStrip1->isVisible()) << "the read ended";
         ASSERT_TRUE(opened.isValid());
-        QTest::qWait(200); // the window manager's answer to a resize request
-        EXPECT_EQ(sizeText(w.size()), sizeText(opened));
+        // A window that grows for its layout has its new size at once; the
+        // window manager only frames and places it.
+        ASSERT_TRUE(layouts.settled());
+        EXPECT_EQ(geometryText(w.size()), geometryText(opened));
         for (int tab = 0; tab < w.TabStrip1->count(); ++tab) {
             w.TabStrip1->setCurrentIndex(tab);
-            QTest::qWait(100);
-            EXPECT_EQ(sizeText(w.size()), sizeText(opened)) << "tab " << tab;
+            ASSERT_TRUE(layouts.settled()) << "tab " << tab;
+            EXPECT_EQ(geometryText(w.size()), geometryText(opened)) << "tab " << tab;
         }
         TearDown();
     }

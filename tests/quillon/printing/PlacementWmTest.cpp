@@ -13,34 +13,24 @@
 
 #include "common/Texts.h"
 #include "platform/ui/Screen.h"
+#include "support/FramedWindow.h"
 #include "support/QtTestSupport.h"
 
 #include <QGroupBox>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
-#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 namespace {
 
-// Shown and framed by the window manager.
-bool framed(ui::Form &w)
-{
-    if (!QTest::qWaitForWindowExposed(&w, 5000))
-        return false;
-    return QTest::qWaitFor([&w] { return !w.frameMargins().isNull(); }, 3000);
-}
-
-void expectWhollyOnTheFreeArea(const ui::Form &w)
-{
-    const QRect frame = w.frameGeometry();
-    const QRect area = ui::availableAreaFor(frame);
-    EXPECT_TRUE(area.contains(frame))
-        << "frame " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
-        << frame.height() << " on " << area.x() << "," << area.y() << " " << area.width() << "x"
-        << area.height();
-}
+using testsupport::frameAndFreeArea;
+using testsupport::frameOnTheFreeArea;
+using testsupport::waitForFramed;
 
 class MainWindowPlacement : public startuptest::StartupTest {};
 
@@ -52,20 +42,24 @@ TEST_F(MainWindowPlacement, TheVx200WindowOpenedOverAMaximisedBrowserKeepsItsTit
     KRPPresentVX300 &browser = Forms::KRPPresentVX300();
     browser.setVbWindowState(ui::vbMaximized);
     browser.Show(ui::vbModeless);
-    ASSERT_TRUE(framed(browser));
-    QTest::qWait(200);
+    ASSERT_TRUE(waitForFramed(browser));
+    ASSERT_TRUE(testsupport::waitFor(
+        "the browser maximised over the free area",
+        [&browser] {
+            const QRect frame = browser.frameRect();
+            return browser.isMaximized() && frame == ui::availableAreaFor(frame);
+        },
+        testsupport::windowSystemDeadlineMs, [&browser] { return frameAndFreeArea(browser); }));
 
     common::Settings_Cache.VXType = QStringLiteral("VX200");
     startup::showBrowserOf(QStringLiteral("VX200"));
     KRPPresentVX200 &vx200 = Forms::KRPPresentVX200();
-    ASSERT_TRUE(framed(vx200));
-    // within the second in which the window looks at its frame again
-    (void)QTest::qWaitFor(
-        [&vx200] {
-            return ui::availableAreaFor(vx200.frameGeometry()).contains(vx200.frameGeometry());
-        },
-        2000);
-    expectWhollyOnTheFreeArea(vx200);
+    ASSERT_TRUE(waitForFramed(vx200));
+    // framed, or within the second in which the window looks at its frame again
+    EXPECT_TRUE(testsupport::waitFor(
+        "the VX200 window's frame wholly on the free area",
+        [&vx200] { return frameOnTheFreeArea(vx200); }, testsupport::windowSystemDeadlineMs,
+        [&vx200] { return frameAndFreeArea(vx200); }));
     vx200.Unload();
     browser.Unload();
 }
@@ -81,7 +75,7 @@ template <class Browser> void expectPanelCaptionClearOfItsControls(const char *m
         common::setTableLanguage(l);
         Browser &w = ui::form<Browser>();
         w.Show(ui::vbModeless);
-        ASSERT_TRUE(framed(w));
+        ASSERT_TRUE(waitForFramed(w));
         QGroupBox &frame = *w.FDetail;
         ASSERT_EQ(frame.title(), common::LoadResString(1634));
         QStyleOptionGroupBox option;
@@ -97,12 +91,17 @@ template <class Browser> void expectPanelCaptionClearOfItsControls(const char *m
         label.setLeft(0);
         label.setRight(frame.width()); // the top line runs on at the caption's middle
         for (const QWidget *c : frame.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-            if (c->isVisible())
+            if (c->isVisible()) {
                 EXPECT_FALSE(c->geometry().intersects(label))
                     << c->objectName().toStdString() << " at " << c->y()
                     << " over the caption's band to " << label.bottom();
+            }
+        // Closing a browser ends the program: its windows go on the event
+        // loop before the next browser comes.
+        QPointer<Browser> ended(&w);
         w.Unload();
-        QTest::qWait(100); // the window goes before the next one comes
+        ASSERT_TRUE(
+            testsupport::waitFor("the ended program's windows to go", [&ended] { return !ended; }));
     }
     common::setTableLanguage(common::Language::English);
 }
@@ -129,14 +128,17 @@ protected:
 template <class Preview> void expectCentredByItsFrame(Preview &w)
 {
     w.Show(ui::vbModeless);
-    ASSERT_TRUE(framed(w));
-    QTest::qWait(300);
-    const QRect frame = w.frameGeometry();
-    const QRect screen = QRect(QPoint(), ui::Screen::pixelSize());
-    expectWhollyOnTheFreeArea(w);
-    // Centred to the pixel, but for the halves of an odd difference.
-    EXPECT_NEAR(frame.center().x(), screen.center().x(), 1);
-    EXPECT_NEAR(frame.center().y(), screen.center().y(), 1);
+    ASSERT_TRUE(waitForFramed(w));
+    // Centred anew once framed: to the pixel, but for the halves of an odd difference.
+    const QPoint centre = QRect(QPoint(), ui::Screen::pixelSize()).center();
+    EXPECT_TRUE(testsupport::waitFor(
+        "the preview centred on the screen by its frame",
+        [&w, centre] {
+            const QPoint off = w.frameRect().center() - centre;
+            return std::abs(off.x()) <= 1 && std::abs(off.y()) <= 1;
+        },
+        testsupport::windowSystemDeadlineMs, [&w] { return frameAndFreeArea(w); }));
+    EXPECT_TRUE(frameOnTheFreeArea(w)) << frameAndFreeArea(w);
     w.Unload();
 }
 

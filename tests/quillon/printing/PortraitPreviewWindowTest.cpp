@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -134,6 +135,52 @@ TEST_F(PortraitPreviewWindow, FocusMovedAwayUnloadsAndReopeningRedraws)
     w.Show(ui::vbModeless);
     ASSERT_TRUE(w.isLoaded());
     EXPECT_GT(inkPixels(w.Picture1->image()), 1000);
+}
+
+// The focus taken by another program, or given to a window of the program
+// hidden again (as the window system tells of it, late, for the progress
+// window the page's drawing showed), keeps the window and its page: the
+// control the focus comes to next decides. The picture again keeps the
+// window; another shown window of the program unloads it.
+TEST_F(PortraitPreviewWindow, FocusLeavingForNoShownWindowWaitsForTheNextControl)
+{
+    common::Settings_Cache.VXType = QStringLiteral("VX200");
+    loadVx200Event();
+    QWidget gone;
+    auto *button = new QPushButton(&gone);
+    gone.show();
+    button->setFocus();
+    gone.hide();
+    QWidget other;
+    other.setFocusPolicy(Qt::StrongFocus);
+    other.show();
+    const auto settle = [] {
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+    };
+    PPPortrait &w = Forms::PPPortrait();
+    w.Show(ui::vbModeless);
+    for (QWidget *to : {static_cast<QWidget *>(nullptr), &gone}) {
+        SCOPED_TRACE(to ? "a hidden window" : "another program");
+        QApplication::setActiveWindow(&w);
+        w.Picture1->setFocus();
+        ASSERT_TRUE(w.Picture1->hasFocus());
+        QApplication::setActiveWindow(to);
+        ASSERT_FALSE(w.Picture1->hasFocus());
+        settle();
+        ASSERT_TRUE(w.isLoaded());
+        QApplication::setActiveWindow(&w); // the focus comes back with the window
+        settle();
+        ASSERT_TRUE(w.isLoaded());
+        EXPECT_TRUE(w.Picture1->hasFocus());
+        EXPECT_GT(inkPixels(w.Picture1->image()), 1000);
+    }
+    QApplication::setActiveWindow(nullptr);
+    settle();
+    QApplication::setActiveWindow(&other); // back in the program, at another window
+    other.setFocus();
+    settle();
+    EXPECT_FALSE(w.isLoaded());
 }
 
 // The focus the picture loses as the window unloads does not unload the

@@ -9,35 +9,27 @@
 
 #include "common/Texts.h"
 #include "platform/ui/Screen.h"
+#include "support/FramedWindow.h"
 #include "support/QtTestSupport.h"
 
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
-bool framed(ui::Form &w)
-{
-    if (!QTest::qWaitForWindowExposed(&w, 5000))
-        return false;
-    return QTest::qWaitFor([&w] { return !w.frameMargins().isNull(); }, 3000);
-}
-
-QString text(const QRect &r)
-{
-    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
-}
-
 // The part of the picture a user can bring into sight: what the viewport
-// shows plus what each scroll bar's range reaches, in sheet pixels.
+// shows plus what each shown scroll bar's range reaches, in sheet pixels.
 QRect reachable(const QScrollArea &area)
 {
+    const auto reach = [](const QScrollBar *bar) { return bar->isVisible() ? bar->maximum() : 0; };
     const QSize view = area.viewport()->size();
-    return {0, 0, view.width() + area.horizontalScrollBar()->maximum(),
-            view.height() + area.verticalScrollBar()->maximum()};
+    return {0, 0, view.width() + reach(area.horizontalScrollBar()),
+            view.height() + reach(area.verticalScrollBar())};
 }
 
 class PreviewOnASmallScreen : public previewtest::PreviewWindowFixture {
@@ -54,25 +46,39 @@ protected:
         PreviewWindowFixture::TearDown();
     }
 
-    // Shown, framed and settled: wholly on the free area, and every pixel of
-    // its picture within reach; `scrolls` whether it needs its bars for that.
+    // Shown and framed: wholly on the free area, and every pixel of its
+    // picture within reach; `scrolls` whether it needs its bars for that.
     template <class Preview> void expectWholePageWithinReach(Preview &w, bool scrolls)
     {
         w.Show(ui::vbModeless);
-        ASSERT_TRUE(framed(w));
-        QTest::qWait(1200); // the window's last look at its frame
-        const QRect frame = w.frameGeometry(), free = ui::availableAreaFor(frame);
-        EXPECT_TRUE(free.contains(frame))
-            << text(frame).toStdString() << " on " << text(free).toStdString();
-        auto *area = w.template findChild<QScrollArea *>();
+        ASSERT_TRUE(testsupport::waitForFramed(w));
+        const QPointer<QScrollArea> area = w.template findChild<QScrollArea *>();
         ASSERT_TRUE(area);
-        const QRect picture = w.Picture1->geometry();
-        EXPECT_TRUE(reachable(*area).contains(picture))
-            << text(picture).toStdString() << " beyond " << text(reachable(*area)).toStdString();
+        // Once framed the window shrinks to the free area when it is larger,
+        // at once or at a later look at its frame; the sheet's area and its
+        // bars follow the window's size.
+        const auto fitted = [&w, area] {
+            return area && testsupport::frameOnTheFreeArea(w) && area->size() == w.size() &&
+                   reachable(*area).contains(w.Picture1->geometry());
+        };
+        EXPECT_TRUE(
+            testsupport::waitFor("the preview wholly on the free area, its whole page within reach",
+                                 fitted, testsupport::windowSystemDeadlineMs, [&w, area] {
+                                     if (!area)
+                                         return std::string("the preview unloaded");
+                                     using testsupport::geometryText;
+                                     return testsupport::frameAndFreeArea(w) + ", sheet's area " +
+                                            geometryText(area->geometry()) + ", picture " +
+                                            geometryText(w.Picture1->geometry()) + " within " +
+                                            geometryText(reachable(*area));
+                                 }));
+        ASSERT_TRUE(area) << "the preview unloaded";
         const bool barsShown =
             area->horizontalScrollBar()->isVisible() || area->verticalScrollBar()->isVisible();
         EXPECT_EQ(barsShown, scrolls);
-        EXPECT_TRUE(w.Picture1->hasFocus()); // the bars leave it the focus, so the window stays
+        // The bars leave the picture the focus, so the window stays.
+        EXPECT_TRUE(testsupport::waitFor("the preview active, its picture holding the focus",
+                                         [&w] { return w.Picture1 && w.Picture1->hasFocus(); }));
         w.Unload();
     }
 };

@@ -11,9 +11,11 @@
 
 #include <QFontMetrics>
 #include <QLineEdit>
-#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -47,11 +49,16 @@ TEST_F(TranscriptionOnWindowManager, TheHeaderBoxesShowATypedCompanyWholeInEvery
         common::setTableLanguage(language);
         KRPMultiUse &w = Forms::KRPMultiUse();
         w.showInMode(QStringLiteral("Transcribe"));
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, 5000));
-        ASSERT_TRUE(QTest::qWaitFor([&w] { return !w.frameMargins().isNull(); }, 3000));
-        QTest::qWait(200);
-        EXPECT_NEAR(w.Height(), 5400, 15); // the mode's height, frame included
-        for (int box : {7, 8, 9}) {        // company, location, operator
+        ASSERT_TRUE(testsupport::waitForExposed(w));
+        // Framed, the window shrinks its inner area by the frame, so its
+        // height with the frame is the mode's again (to the pixel).
+        ASSERT_TRUE(testsupport::waitFor(
+            "the transcription window framed and at the mode's height of 5400 twips, frame "
+            "included",
+            [&w] { return !w.frameMargins().isNull() && std::abs(w.Height() - 5400) <= 15; },
+            testsupport::windowSystemDeadlineMs,
+            [&w] { return "height " + std::to_string(w.Height()) + " twips"; }));
+        for (int box : {7, 8, 9}) { // company, location, operator
             auto *edit = qobject_cast<QLineEdit *>(w.txtNewHead[std::size_t(box)].data());
             ASSERT_NE(edit, nullptr);
             edit->setText(company);
