@@ -131,12 +131,12 @@ void CallCycle::Report_Graph_Log(const PullCounters &c)
     if (!c.Downloaded)
         return;
     const calldb::WriteResult w =
-        calldb::saveCallStatus(schedule.served.GraphSerial, Now(), QString::number(c.Events_Left),
-                               c.Last_Downloaded, c.Last_Stored);
+        caller.writeDatabase([serial = schedule.served.GraphSerial, when = Now(),
+                              left = QString::number(c.Events_Left), c] {
+            return calldb::saveCallStatus(serial, when, left, c.Last_Downloaded, c.Last_Stored);
+        });
     if (w.write == calldb::Write::NoRow)
         caller.log(databaseErrorLine(QStringLiteral("no record ") + schedule.served.GraphSerial));
-    else if (w.write == calldb::Write::Failed)
-        caller.log(databaseErrorLine(w.error));
 }
 
 void CallCycle::RunAuto()
@@ -205,6 +205,7 @@ void CallCycle::outboundAttempt(PullCounters &c, int &attempts)
     caller.log(QStringLiteral("Calling: ") + r.GraphSerial + QStringLiteral(" at phone number: ") +
                r.GraphPhone + QStringLiteral(" on ") + today + QStringLiteral(" @ ") + timeNow());
     ++attempts;
+    caller.writeHeldChanges();
     state().Download_Failed = false;
     state().Graph_Unlocked = false;
     c.Downloaded = false;
@@ -391,6 +392,7 @@ void CallCycle::CarrierDetect_Toggles()
         st.Ring_Detected = false;
         st.Graph_Unlocked = false;
         view_.stop(Timer::Carrier);
+        caller.writeHeldChanges();
         bool identified = false;
         int pass = 0;
         st.Abort_Flag = No;
@@ -474,8 +476,16 @@ void CallCycle::endCalls()
     st.Closing = true;
     st.Abort_Flag = Yes;
     serial::CommPort &port = view_.port();
-    if (!port.portOpen())
-        return;
+    if (port.portOpen())
+        hangUpToClose();
+    // The program's last chance for the call database writes held since an error.
+    caller.writeHeldChanges();
+}
+
+void CallCycle::hangUpToClose()
+{
+    CallerState &st = state();
+    serial::CommPort &port = view_.port();
     if (st.Outbound_Active || st.Inbound_Active) {
         // The modem takes "+++" only after a second of silence on each side.
         const auto quiet = [] { platform::clock::waitSeconds(1.1); };

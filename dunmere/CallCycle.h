@@ -54,10 +54,12 @@ public:
     void CarrierDetect_Toggles();
 
     // The program ends: a running call hangs up (the instrument's MRS0000 when it is
-    // unlocked, "+++" and "ATH", the port closed last) and every wait ends at once.
+    // unlocked, "+++" and "ATH", the port closed last), every wait ends at once, and the
+    // call database writes held since an error are tried a last time.
     void endCalls();
 
 private:
+    void hangUpToClose();
     void setButtons(bool on);
     void outboundAttempt(PullCounters &c, int &attempts);
     void redialWait(int attempts);

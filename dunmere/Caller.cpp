@@ -4,7 +4,9 @@
 
 #include "dunmere/CallList.h"
 #include "dunmere/CallerLink.h"
+#include "dunmere/EventSave.h"
 
+#include "common/Texts.h"
 #include "link/Exchange.h"
 #include "link/ReplyCollector.h"
 #include "platform/clock/Clock.h"
@@ -29,6 +31,27 @@ Caller::Caller(CallerView &view, Schedule &schedule) : view_(view), schedule_(sc
 void Caller::log(const QString &text)
 {
     view_.log().log(text);
+}
+
+void Caller::logWrite(const HeldWrites::Outcome &outcome)
+{
+    if (outcome.cleared)
+        log(common::LoadResString(texts::HeldWritesStored) + QStringLiteral(" @ ") + timeNow());
+    if (outcome.result.write == calldb::Write::Failed)
+        log(databaseErrorLine(outcome.result.error));
+}
+
+calldb::WriteResult Caller::writeDatabase(HeldWrites::Write write)
+{
+    const HeldWrites::Outcome outcome = heldWrites_.run(std::move(write));
+    logWrite(outcome);
+    return outcome.result;
+}
+
+void Caller::writeHeldChanges()
+{
+    if (!heldWrites_.empty())
+        logWrite(heldWrites_.flush());
 }
 
 void Caller::Wait_Seconds(double seconds)

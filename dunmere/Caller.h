@@ -7,6 +7,7 @@
 
 #include "dunmere/CallerView.h"
 #include "dunmere/EventPull.h"
+#include "dunmere/HeldWrites.h"
 #include "dunmere/Schedule.h"
 #include "link/Exchange.h"
 #include "link/ReplyHeaders.h"
@@ -67,6 +68,13 @@ public:
     // Waits seconds on the platform clock, pumping events; ends early when closing.
     void Wait_Seconds(double seconds);
 
+    // A call database write of a call step, through the writes held since an error: a
+    // failure is logged and the write waits for the next chance; the moment the held
+    // writes are made is logged too. The result is the write's own when it was made now.
+    calldb::WriteResult writeDatabase(HeldWrites::Write write);
+    // The held writes alone, at the start of a call.
+    void writeHeldChanges();
+
     // Line and modem.
     bool Test_Modem();
     void Dial_Remote_Graph();
@@ -105,9 +113,16 @@ private:
     void armWatchdog();
     bool openConfiguredPort();
     bool tryEventUntilSaved(const QString &number, bool requestable);
+    // Why the last event tried was not stored: the line lost, its last result, or no try.
+    QString notStoredReason();
+    // The identification path's numbers to ask for, ascending (see calldb FailedDL).
+    std::vector<int> eventsToAsk(int lastDownloaded, int lastStored);
+    void logWrite(const HeldWrites::Outcome &outcome);
 
     CallerView &view_;
     Schedule &schedule_;
+    HeldWrites heldWrites_;
+    int lastResult_ = -1; // Save_Event_Data's result code for the event being tried, -1: none
 };
 
 } // namespace dunmere

@@ -174,10 +174,9 @@ void Caller::Get_GAD_Data(bool &crcPassed, bool &gotGad)
 
 void Caller::Save_Last_Success()
 {
-    const calldb::WriteResult w =
-        calldb::Save_Last_Success(record().GraphSerial, platform::clock::Now());
-    if (w.write == calldb::Write::Failed)
-        log(databaseErrorLine(w.error));
+    writeDatabase([serial = record().GraphSerial, when = platform::clock::Now()] {
+        return calldb::Save_Last_Success(serial, when);
+    });
 }
 
 void Caller::Get_Quick_Summary(bool &passed)

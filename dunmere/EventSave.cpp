@@ -18,6 +18,32 @@ QString resultLine(int code, const QString &eventNumber)
     return common::downloadLogLine(code, eventNumber);
 }
 
+QString resultReason(int code)
+{
+    return resultLine(code, QString()).section(QStringLiteral(" -----> "), 0, 0);
+}
+
+QString eventName(const QString &number)
+{
+    return common::LoadResString(1042) + QLatin1Char(' ') + number;
+}
+
+QString eventNotStoredLine(const QString &number, const QString &reason)
+{
+    return common::LoadResString(texts::EventNotStored).arg(eventName(number), reason);
+}
+
+QString carriedEventsLine(const QString &numbers)
+{
+    return common::LoadResString(texts::EventsCarried).arg(numbers);
+}
+
+QString notInInstrumentLine(const QString &number, int lastStored)
+{
+    return common::LoadResString(texts::EventNotInInstrument)
+        .arg(eventName(number), QString::number(lastStored));
+}
+
 QString eventFileName(const QString &number, const QString &serial, bool useSerial)
 {
     return (useSerial ? serial + QLatin1Char('-') : QString()) + number + QStringLiteral(".VXZ");

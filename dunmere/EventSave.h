@@ -12,6 +12,26 @@ namespace dunmere {
 // " " & the event number. Code 0 gives text 1347 & " -----> " (the path follows).
 QString resultLine(int code, const QString &eventNumber);
 
+// The caller's own texts of the event pull, by number (the five text tables).
+namespace texts {
+inline constexpr int EventNotStored = 1503;       // "%1 not stored: %2. It is asked for again ..."
+inline constexpr int CallEndedFirst = 1527;       // "The call ended before it was asked for"
+inline constexpr int EventsCarried = 1528;        // "Events not stored on an earlier call, ..."
+inline constexpr int EventNotInInstrument = 1529; // "%1 is not in the instrument (its last ..."
+inline constexpr int HeldWritesStored = 1533;     // "Call database written: the changes held ..."
+} // namespace texts
+
+// The reason a result gives: the result line's text before its " -----> " ("CRC (3)").
+QString resultReason(int code);
+// text 1042 & " " & number, as the result lines name an event ("Event # 39").
+QString eventName(const QString &number);
+// The line of an event that the pull gave up on this call, with its reason.
+QString eventNotStoredLine(const QString &number, const QString &reason);
+// The line of the events carried over from earlier calls ("38 39").
+QString carriedEventsLine(const QString &numbers);
+// The line of a carried event above the instrument's last event, no longer asked for.
+QString notInInstrumentLine(const QString &number, int lastStored);
+
 // The event file's name: [serial "-"] number ".VXZ".
 QString eventFileName(const QString &number, const QString &serial, bool useSerial);
 // folder & name, with a "\" between them unless the folder text is three characters

@@ -6,6 +6,7 @@
 
 #include "common/Downloads.h"
 #include "common/Helpers.h"
+#include "common/Texts.h"
 #include "common/calldb/CallDb.h"
 #include "link/ReplyHeaders.h"
 #include "platform/bytes/QtHex.h"
@@ -17,6 +18,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
+#include <iterator>
+#include <memory>
 
 namespace dunmere {
 
@@ -76,12 +81,51 @@ int Caller::Build_EventArray()
 bool Caller::tryEventUntilSaved(const QString &number, bool requestable)
 {
     state.Event_Saved = QStringLiteral("No");
+    lastResult_ = -1;
     for (int attempt = 1; state.Abort_Flag == QLatin1String("No") && attempt <= EventAttempts &&
                           state.Event_Saved == QLatin1String("No") && !state.Closing;
          ++attempt)
         if (requestable && carrier())
             Download_Event(number);
-    return state.Event_Saved == QLatin1String("Yes");
+    const bool saved = state.Event_Saved == QLatin1String("Yes");
+    if (!saved)
+        log(eventNotStoredLine(number, notStoredReason()));
+    return saved;
+}
+
+QString Caller::notStoredReason()
+{
+    if (!carrier())
+        return common::LoadResString(1596);
+    if (lastResult_ >= 0)
+        return resultReason(lastResult_);
+    return common::LoadResString(texts::CallEndedFirst);
+}
+
+std::vector<int> Caller::eventsToAsk(int lastDownloaded, int lastStored)
+{
+    std::vector<int> fresh;
+    for (int n = lastDownloaded + 1; n <= lastStored; ++n)
+        fresh.push_back(n);
+    // Held when the file is busy: then this call asks for the new ones alone, and the
+    // earlier ones wait in the file for a call that reads them.
+    auto changed = std::make_shared<calldb::FailedDownloads>();
+    const calldb::WriteResult w =
+        writeDatabase([serial = record().GraphSerial, fresh, lastStored, changed] {
+            *changed = calldb::updateFailedDownloads(serial, fresh, {}, lastStored);
+            return changed->write;
+        });
+    if (w.write != calldb::Write::Written)
+        return fresh;
+    for (int n : changed->dropped)
+        log(notInInstrumentLine(QString::number(n), lastStored));
+    std::vector<int> carried;
+    std::set_intersection(changed->numbers.begin(), changed->numbers.end(),
+                          changed->previous.begin(), changed->previous.end(),
+                          std::back_inserter(carried));
+    if (!carried.empty())
+        log(carriedEventsLine(calldb::failedDownloadsText(carried)));
+    return changed->numbers;
 }
 
 void Caller::Pull_DQM_Events(PullCounters &c)
@@ -141,9 +185,10 @@ void Caller::Pull_GAD_Events(PullCounters &c)
         c.Events_Left = 0;
         c.Last_Downloaded.clear();
     } else {
-        int left = lastStored - lastDownloaded;
+        const std::vector<int> wanted = eventsToAsk(lastDownloaded, lastStored);
+        int left = int(wanted.size());
         QString last;
-        for (int n = lastDownloaded + 1; n <= lastStored; ++n) {
+        for (int n : wanted) {
             if (tryEventUntilSaved(QString::number(n), true)) {
                 --left;
                 last = QString::number(n);
@@ -200,16 +245,16 @@ void Caller::Save_Event_Data(const QString &eventNumber)
         if (!platform::fs::copyFileNew(out, target)) {
             result = 8;
         } else {
-            const calldb::WriteResult w = calldb::stampLastMod(folderText, platform::clock::Now());
-            if (w.write == calldb::Write::Failed) {
-                log(databaseErrorLine(w.error));
-                platform::fs::deleteFile(target);
-                return;
-            }
+            // The file is whole: a database that cannot take its stamp now takes it later.
+            writeDatabase([folderText, when = platform::clock::Now(), serial = record().GraphSerial,
+                           n = eventNumber.toInt()] {
+                return calldb::eventStored(folderText, when, serial, n);
+            });
             destination = joinDriveLetterPath(shownFolder, unique);
             state.Event_Saved = QStringLiteral("Yes");
         }
     }
+    lastResult_ = result;
     log(resultLine(result, number) + destination);
 }
 

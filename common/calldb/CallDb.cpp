@@ -8,6 +8,9 @@
 #include <QFileInfo>
 #include <QVariant>
 
+#include <limits>
+#include <set>
+
 namespace calldb {
 namespace {
 
@@ -104,6 +107,7 @@ const std::vector<FieldCheck> &fieldChecks()
         {CallsTable, "LeftDL", "0"},
         {CallsTable, "LastDL", "0"},
         {CallsTable, "LastStored", "0"},
+        {CallsTable, "FailedDL", ""},
     };
     return c;
 }
@@ -303,15 +307,12 @@ Result openExisting(Database &db, const QString &path = databasePath())
     return {true, {}};
 }
 
-// Sets field = value in the first row of table where key matches, case ignored or not.
-WriteResult writeFirstMatch(const QString &table, const QString &keyField, const QString &key,
-                            bool ignoreCase, const QStringList &fields, const QVariantList &values,
-                            const QString &path = databasePath())
+// Sets field = value in the first row of table where key matches, case ignored or not,
+// in the open database.
+WriteResult writeFirstMatchIn(Database &db, const QString &table, const QString &keyField,
+                              const QString &key, bool ignoreCase, const QStringList &fields,
+                              const QVariantList &values)
 {
-    Database db;
-    const Result opened = openExisting(db, path);
-    if (!opened.ok)
-        return {Write::Failed, opened.error};
     QStringList sets;
     for (const QString &f : fields)
         sets << quoteIdentifier(f) + QStringLiteral(" = ?");
@@ -325,6 +326,64 @@ WriteResult writeFirstMatch(const QString &table, const QString &keyField, const
         return {Write::Failed, engineError(db.path(), db)};
     const int changed = db.scalar(QStringLiteral("SELECT changes()")).toInt();
     return {changed > 0 ? Write::Written : Write::NoRow, {}};
+}
+
+// writeFirstMatchIn on the database at path, opened for this write.
+WriteResult writeFirstMatch(const QString &table, const QString &keyField, const QString &key,
+                            bool ignoreCase, const QStringList &fields, const QVariantList &values,
+                            const QString &path = databasePath())
+{
+    Database db;
+    const Result opened = openExisting(db, path);
+    if (!opened.ok)
+        return {Write::Failed, opened.error};
+    return writeFirstMatchIn(db, table, keyField, key, ignoreCase, fields, values);
+}
+
+WriteResult stampLastModIn(Database &db, const QString &folder, const QDateTime &when)
+{
+    return writeFirstMatchIn(db, LocationsTable, QStringLiteral("LocPath"), folder, true,
+                             {"LastMod"}, {stampText(when)});
+}
+
+// The failed numbers of the first record of serial, changed as updateFailedDownloads says,
+// in the open database.
+FailedDownloads updateFailedDownloadsIn(Database &db, const QString &serial,
+                                        const std::vector<int> &add, const std::vector<int> &remove,
+                                        int highest)
+{
+    FailedDownloads out;
+    auto rs = db.openSelect(
+        QStringLiteral("SELECT rowid AS row, `FailedDL` FROM %1 WHERE `GraphSerial` = ? COLLATE "
+                       "NOCASE ORDER BY rowid LIMIT 1")
+            .arg(quoteIdentifier(CallsTable)),
+        {serial});
+    if (!rs.isOpen()) {
+        out.write = {Write::Failed, QStringLiteral("%1: %2").arg(db.path(), rs.lastError())};
+        return out;
+    }
+    rs.MoveFirst();
+    if (rs.Eof()) {
+        out.write = {Write::NoRow, {}};
+        return out;
+    }
+    out.previous = failedDownloadNumbers(rs.text("FailedDL"));
+    std::set<int> numbers(out.previous.begin(), out.previous.end());
+    numbers.insert(add.begin(), add.end());
+    for (int n : remove)
+        numbers.erase(n);
+    for (auto it = numbers.upper_bound(highest); it != numbers.end(); it = numbers.erase(it))
+        out.dropped.push_back(*it);
+    out.numbers.assign(numbers.begin(), numbers.end());
+    out.write = {Write::Written, {}};
+    if (out.numbers == out.previous)
+        return out;
+    if (!db.execute(QStringLiteral("UPDATE %1 SET `FailedDL` = ?, `LeftDL` = ? WHERE rowid = ?")
+                        .arg(quoteIdentifier(CallsTable)),
+                    {failedDownloadsText(out.numbers), QString::number(out.numbers.size()),
+                     rs.value("row")}))
+        out.write = {Write::Failed, engineError(db.path(), db)};
+    return out;
 }
 
 } // namespace
@@ -534,8 +593,59 @@ WriteResult Save_Last_Success(const QString &serial, const QDateTime &when)
 
 WriteResult stampLastMod(const QString &folder, const QDateTime &when, const QString &path)
 {
-    return writeFirstMatch(LocationsTable, QStringLiteral("LocPath"), folder, true, {"LastMod"},
-                           {stampText(when)}, path);
+    Database db;
+    const Result opened = openExisting(db, path);
+    if (!opened.ok)
+        return {Write::Failed, opened.error};
+    return stampLastModIn(db, folder, when);
+}
+
+QString failedDownloadsText(const std::vector<int> &numbers)
+{
+    QStringList out;
+    for (int n : numbers)
+        out << QString::number(n);
+    return out.join(QLatin1Char(' '));
+}
+
+std::vector<int> failedDownloadNumbers(const QString &text)
+{
+    std::set<int> numbers;
+    for (const QString &word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int n = word.toInt(&ok);
+        if (ok && n > 0)
+            numbers.insert(n);
+    }
+    return {numbers.begin(), numbers.end()};
+}
+
+FailedDownloads updateFailedDownloads(const QString &serial, const std::vector<int> &add,
+                                      const std::vector<int> &remove, int highest)
+{
+    Database db;
+    const Result opened = openExisting(db);
+    if (!opened.ok) {
+        FailedDownloads out;
+        out.write = {Write::Failed, opened.error};
+        return out;
+    }
+    return updateFailedDownloadsIn(db, serial, add, remove, highest);
+}
+
+WriteResult eventStored(const QString &folder, const QDateTime &when, const QString &serial,
+                        int number)
+{
+    Database db;
+    const Result opened = openExisting(db);
+    if (!opened.ok)
+        return {Write::Failed, opened.error};
+    const WriteResult stamped = stampLastModIn(db, folder, when);
+    if (stamped.write == Write::Failed)
+        return stamped;
+    const FailedDownloads off =
+        updateFailedDownloadsIn(db, serial, {}, {number}, std::numeric_limits<int>::max());
+    return off.write.write == Write::Failed ? off.write : WriteResult{Write::Written, {}};
 }
 
 WriteResult saveCallStatus(const QString &serial, const QDateTime &when, const QString &leftDL,

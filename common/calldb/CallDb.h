@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <limits>
 #include <vector>
 
 namespace calldb {
@@ -140,6 +141,34 @@ WriteResult Save_Last_Success(const QString &serial, const QDateTime &when);
 // in the database at path.
 WriteResult stampLastMod(const QString &folder, const QDateTime &when,
                          const QString &path = databasePath());
+// FailedDL of "Remote Tremlogs": the numbers of an instrument's events that the
+// identification path asked for and that are not stored whole yet, ascending, separated
+// by blanks ("38 39"); empty (or no value) when none. They are written before the first
+// of them is asked for, since the instrument moves its own counter as it sends an event,
+// and LeftDL is kept at their count whenever they change.
+QString failedDownloadsText(const std::vector<int> &numbers);
+// The numbers of a FailedDL text, ascending, each once; words that are no positive
+// number are left out.
+std::vector<int> failedDownloadNumbers(const QString &text);
+
+struct FailedDownloads {
+    WriteResult write;         // NoRow: no record has the serial
+    std::vector<int> previous; // before the change
+    std::vector<int> numbers;  // after the change
+    std::vector<int> dropped;  // taken off for lying above highest
+};
+// Adds add to and takes remove off the failed numbers of the first record whose
+// GraphSerial is serial (case ignored), and every number above highest; writes them with
+// LeftDL = their count when they changed (nothing is written when they did not).
+FailedDownloads updateFailedDownloads(const QString &serial, const std::vector<int> &add,
+                                      const std::vector<int> &remove,
+                                      int highest = std::numeric_limits<int>::max());
+// An event file stored whole, in one opening of the file: the location's LastMod as
+// stampLastMod writes it, and number off the failed numbers of serial. Written unless a
+// write failed (a missing location row or record is no failure).
+WriteResult eventStored(const QString &folder, const QDateTime &when, const QString &serial,
+                        int number);
+
 // The status fields after a call that stored an event (the write of Report_Graph_Log):
 // LastSuccess = stampText(when), LeftDL, LastDL and LastStored in the first record whose
 // GraphSerial is serial, case ignored. An empty lastStored (the call did not learn it)

@@ -7,6 +7,7 @@
 #include "dunmere/CallCycle.h"
 #include "dunmere/CallerLog.h"
 #include "dunmere/CallerSettings.h"
+#include "dunmere/EventSave.h"
 #include "dunmere/ui/DNMain.h"
 
 #include "common/Texts.h"
@@ -272,6 +273,21 @@ protected:
             .toString();
     }
     QStringList siteFiles() { return QDir(siteFolder).entryList(QDir::Files, QDir::Name); }
+    QString lastMod()
+    {
+        return db.scalar("SELECT LastMod FROM Locations WHERE LocPath = ?", {Folder}).toString();
+    }
+    // The call database held by a second connection, as another program can hold it, from
+    // the unlock to the end of the call: longer than the busy time-out of every write.
+    void lockTheDatabaseDuringTheCall()
+    {
+        sim->during([] { return loadedWindow() && loadedWindow()->cycle().state().Graph_Unlocked; },
+                    [this] {
+                        ASSERT_TRUE(db.execute("BEGIN EXCLUSIVE")) << db.lastError().toStdString();
+                        sim->during([] { return !loadedWindow()->cycle().state().Outbound_Active; },
+                                    [this] { ASSERT_TRUE(db.execute("COMMIT")); });
+                    });
+    }
 
     platform::db::Database db;
     QString siteFolder;
@@ -409,6 +425,137 @@ TEST_F(CallerWindowE2E, CarrierLostMidDownloadKeepsWhatWasStoredAndTheNextCallRe
         << "nothing lost, nothing twice\n"
         << logLines().join("\n").toStdString();
     EXPECT_EQ(field("LastDL"), "40");
+}
+
+// "Download New Events only": the instrument moves its own last-downloaded counter as it
+// sends an event, so what the first call did not store whole is asked for by its number
+// on the next call. A first call with one fault, then a clean call an hour later: every
+// event is stored once, LeftDL and FailedDL follow, and the log names each event that was
+// not stored. A call database held by another program past its busy time-out keeps every
+// stored event; its writes follow at the next call.
+TEST_F(CallerWindowE2E, WhatTheFirstCallDidNotStoreTheNextCallAsksFor)
+{
+    using K = vxsim::FaultKind;
+    struct Case {
+        const char *name;
+        std::vector<vxsim::Fault> faults;
+        int fromEndOf; // > 0: the fault's byte counts back from the end of this event's reply
+        bool lockDatabase;
+        QStringList firstFiles;
+        QStringList notStored; // by the first call, in the order asked for
+    };
+    const Case cases[] = {
+        {"line dropped at byte 100 of event 39",
+         {{K::DropLine, "DEM", 1, 0, 100, 1, 1}},
+         0,
+         false,
+         {"38.VXZ"},
+         {"39", "40"}},
+        {"line dropped at byte 5000 of event 38",
+         {{K::DropLine, "DEM", 1, 0, 5000}},
+         0,
+         false,
+         {},
+         {"38", "39", "40"}},
+        {"line dropped 3 bytes before the end of event 40",
+         {{K::DropLine, "DEM", 1, 0, 3, 1, 2}},
+         40,
+         false,
+         {"38.VXZ", "39.VXZ"},
+         {"40"}},
+        {"every event reply garbled",
+         {{K::Garble, "DEM", -1, 0, 1000, 8}},
+         0,
+         false,
+         {},
+         {"38", "39", "40"}},
+        {"every event reply truncated",
+         {{K::Truncate, "DEM", -1, 0, 3000}},
+         0,
+         false,
+         {},
+         {"38", "39", "40"}},
+        {"call database locked", {}, 0, true, {"38.VXZ", "39.VXZ", "40.VXZ"}, {}},
+    };
+    const auto eventRequests = [this] {
+        return modem([](HayesModem &m) {
+            QStringList out;
+            for (const auto &r : m.device<Instrument>(Number).requests())
+                if (r.mnemonic == "DEM")
+                    out << QString::number(std::stoi(r.raw.substr(38, 6)));
+            return out;
+        });
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Plan s;
+        s.frequency = "Hourly";
+        s.dialRetry = "0"; // one attempt per call
+        start(s);
+        modem([&](HayesModem &m) {
+            Instrument &in = m.device<Instrument>(Number);
+            for (vxsim::Fault f : c.faults) {
+                if (c.fromEndOf > 0)
+                    f.at = in.replySize(std::uint16_t(c.fromEndOf)) - f.at;
+                ASSERT_LT(f.at, in.replySize(38)) << "the fault lies inside the reply";
+                in.addFault(f);
+            }
+        });
+        if (c.lockDatabase)
+            lockTheDatabaseDuringTheCall();
+        runUntil(QDateTime(QDate(2024, 3, 10), QTime(14, 59)));
+        ASSERT_EQ(dials().size(), 1u);
+        const QStringList first = logLines();
+        EXPECT_EQ(siteFiles(), c.firstFiles) << first.join("\n").toStdString();
+        for (const QString &n : c.notStored)
+            EXPECT_EQ(count(first, eventNotStoredLine(n, "\x01").section('\x01', 0, 0)), 1)
+                << "event " << n.toStdString() << " is named with its reason";
+        if (c.lockDatabase) {
+            EXPECT_GT(count(first, "Call database error: "), 0);
+            EXPECT_EQ(lastMod(), "NONE");
+        } else {
+            EXPECT_EQ(field("FailedDL"), c.notStored.join(' '));
+            EXPECT_EQ(field("LeftDL"), QString::number(c.notStored.size()));
+        }
+        const qsizetype askedBefore = eventRequests().size();
+
+        modem([](HayesModem &m) { m.device<Instrument>(Number).clearFaults(); });
+        runUntil(QDateTime(QDate(2024, 3, 10), QTime(15, 30)));
+        ASSERT_EQ(dials().size(), 2u);
+        const QStringList both = logLines();
+        EXPECT_EQ(siteFiles(), (QStringList{"38.VXZ", "39.VXZ", "40.VXZ"}))
+            << "nothing lost, nothing twice\n"
+            << both.mid(first.size()).join("\n").toStdString();
+        EXPECT_EQ(eventRequests().mid(askedBefore), c.notStored);
+        if (!c.notStored.isEmpty()) {
+            EXPECT_EQ(count(both, carriedEventsLine(c.notStored.join(' '))), 1);
+        }
+        EXPECT_EQ(field("LeftDL"), "0");
+        EXPECT_EQ(field("FailedDL"), "");
+        EXPECT_EQ(field("LastDL"), c.notStored.isEmpty() ? "40" : c.notStored.last());
+        EXPECT_NE(lastMod(), "NONE");
+        TearDown();
+    }
+}
+
+// Without a call to come, the writes a busy call database held back are made at the close.
+TEST_F(CallerWindowE2E, WritesTheBusyDatabaseHeldBackAreMadeAtTheClose)
+{
+    Plan s;
+    s.dialRetry = "0";
+    start(s);
+    lockTheDatabaseDuringTheCall();
+    runUntil(QDateTime(QDate(2024, 3, 10), QTime(14, 30)));
+    ASSERT_EQ(dials().size(), 1u);
+    ASSERT_EQ(siteFiles(), (QStringList{"38.VXZ", "39.VXZ", "40.VXZ"}));
+    ASSERT_EQ(lastMod(), "NONE");
+
+    Forms::DNMain().Unload();
+    EXPECT_EQ(loadedWindow(), nullptr);
+    EXPECT_NE(lastMod(), "NONE");
+    EXPECT_EQ(field("LastDL"), "40");
+    EXPECT_EQ(field("FailedDL"), "");
+    EXPECT_EQ(count(logLines(), common::LoadResString(dunmere::texts::HeldWritesStored)), 1);
 }
 
 // After every way a call ends the modem is on hook, its hang-up recorded after the dial.

@@ -161,6 +161,7 @@ public:
     bool unlocked = false;
 
     void addFault(const Fault &f) { faults_.push_back(f); }
+    void clearFaults() { faults_.clear(); } // every fault not yet spent
     // Feeds host bytes; returns the answers to every line completed.
     std::vector<Reply> feed(const std::uint8_t *data, std::size_t n, std::int64_t nowMs = 0);
     std::vector<Reply> receive(const std::uint8_t *data, std::size_t n, std::int64_t nowMs) override

@@ -23,11 +23,12 @@ using platform::db::Database;
 
 namespace {
 
-const QStringList CallFields22 = {
+// The twenty-two fields files of earlier versions hold, then the failed event numbers.
+const QStringList CallFields = {
     "GraphSerial", "GraphPhone", "GraphFolder", "CallFRQ",       "CallDate",  "CallHour",
     "UnlockCode",  "CDelay",     "TDelay",      "ModemInit",     "DialRetry", "Firmware",
     "SendHangYN",  "EventDelay", "CustCode",    "Notifications", "NotifPPV",  "NotifAir",
-    "LastSuccess", "LeftDL",     "LastDL",      "LastStored"};
+    "LastSuccess", "LeftDL",     "LastDL",      "LastStored",    "FailedDL"};
 const QStringList CustomerFields = {"CustCode",   "CustPassword", "CustName", "CustEmail",
                                     "CustEmail2", "CustEmail3",   "CustINMM"};
 const QStringList LocationFields = {"LocPath",      "LocTitle",     "CustCode", "LocCode",
@@ -94,7 +95,7 @@ protected:
                                params));
             }
         };
-        make(CallsTable, CallFields22, rows);
+        make(CallsTable, CallFields, rows);
         make(CustomersTable, CustomerFields, 1);
         make(LocationsTable, LocationFields, 1);
     }
@@ -111,7 +112,7 @@ TEST_F(CallDbTest, ANewFileHoldsEveryTableFieldIndexAndFirstRecord)
 
     Database db;
     ASSERT_TRUE(db.open(databasePath(), false));
-    EXPECT_EQ(db.fieldNames(CallsTable), CallFields22);
+    EXPECT_EQ(db.fieldNames(CallsTable), CallFields);
     EXPECT_EQ(db.fieldNames(CustomersTable), CustomerFields);
     EXPECT_EQ(db.fieldNames(LocationsTable), LocationFields);
     EXPECT_EQ(db.tableNames(), (QStringList{"Customers", "Locations", "Remote Tremlogs"}));
@@ -146,10 +147,11 @@ TEST_F(CallDbTest, ANewFileHoldsEveryTableFieldIndexAndFirstRecord)
                                "00/00/00 @ 00:00",
                                "0",
                                "0",
-                               "0"};
-    for (int i = 0; i < CallFields22.size(); ++i)
-        EXPECT_EQ(column(CallsTable, CallFields22[i]), QStringList{first[i]})
-            << CallFields22[i].toStdString();
+                               "0",
+                               ""};
+    for (int i = 0; i < CallFields.size(); ++i)
+        EXPECT_EQ(column(CallsTable, CallFields[i]), QStringList{first[i]})
+            << CallFields[i].toStdString();
     for (const QString &f : CustomerFields)
         EXPECT_EQ(column(CustomersTable, f), QStringList{"NONE"}) << f.toStdString();
     for (const QString &f : LocationFields)
@@ -235,6 +237,13 @@ TEST_F(CallDbTest, ChecksBringOlderFilesUpToDate)
          "CustEmail",
          {""}},
         {"a present field keeps its values", {}, 2, {}, CallsTable, "LastStored", {"v0", "v1"}},
+        {"a file of an earlier version: FailedDL added, empty in the first record",
+         {"FailedDL"},
+         2,
+         {},
+         CallsTable,
+         "FailedDL",
+         {"", "<null>"}},
         // Created fields no check names are added too, with the first record's value in every row.
         {"CallFRQ missing, three records: every record is disabled",
          {"CallFRQ"},
@@ -267,7 +276,7 @@ TEST_F(CallDbTest, ChecksBringOlderFilesUpToDate)
         const Result r = Check_DB();
         ASSERT_TRUE(r.ok) << r.error.toStdString();
         EXPECT_EQ(column(c.table, c.field), c.expected);
-        EXPECT_EQ(fields(CallsTable).size(), 22);
+        EXPECT_EQ(fields(CallsTable).size(), 23);
         EXPECT_EQ(fields(CustomersTable).size(), 7);
         EXPECT_EQ(fields(LocationsTable).size(), 7);
         // Readers take a null as the empty text.
@@ -326,9 +335,9 @@ TEST_F(CallDbTest, FieldsThatRefuseTheEmptyTextDoSoAndAddedFieldsAcceptIt)
             QStringLiteral("UPDATE %1 SET %2 = ''")
                 .arg(platform::db::quoteIdentifier(table), platform::db::quoteIdentifier(field)));
     };
-    for (const QString &f : CallFields22.mid(0, 12))
+    for (const QString &f : CallFields.mid(0, 12))
         EXPECT_FALSE(setsEmpty(CallsTable, f)) << f.toStdString();
-    for (const QString &f : CallFields22.mid(12))
+    for (const QString &f : CallFields.mid(12))
         EXPECT_TRUE(setsEmpty(CallsTable, f)) << f.toStdString();
     EXPECT_FALSE(setsEmpty(CustomersTable, "CustCode"));
     for (const QString &f : CustomerFields.mid(1))
@@ -473,6 +482,45 @@ TEST_F(CallDbTest, LookupsAndStampsBindTheirTextsAndMatchTheFirstRow)
     EXPECT_EQ(stampLastMod("c:\\site's", when).write, Write::Written);
     EXPECT_EQ(column(LocationsTable, "LastMod"), QStringList({"other", "1/15/2024 @ 2:00:05 PM"}));
     EXPECT_EQ(stampLastMod("C:\\elsewhere", when).write, Write::NoRow);
+}
+
+// The failed event numbers of a record: kept ascending and once, LeftDL at their count,
+// numbers above the instrument's last event dropped, and a stored event taken off.
+TEST_F(CallDbTest, FailedEventNumbersFollowWhatIsAskedForAndStored)
+{
+    buildOldFile({}, 0);
+    ASSERT_TRUE(Check_DB().ok);
+    Database db;
+    ASSERT_TRUE(db.open(databasePath(), false));
+    ASSERT_TRUE(db.execute("INSERT INTO \"Remote Tremlogs\" (GraphSerial, FailedDL, LeftDL) "
+                           "VALUES ('S1', '45 x 38 38', '7'), ('s1', '9', '1')"));
+    ASSERT_TRUE(db.execute("INSERT INTO Locations (LocPath) VALUES ('C:\\Site')"));
+
+    FailedDownloads f = updateFailedDownloads("s1", {39, 40}, {}, 40);
+    EXPECT_EQ(f.write.write, Write::Written);
+    EXPECT_EQ(f.previous, (std::vector<int>{38, 45}));
+    EXPECT_EQ(f.numbers, (std::vector<int>{38, 39, 40}));
+    EXPECT_EQ(f.dropped, std::vector<int>{45});
+    EXPECT_EQ(column(CallsTable, "FailedDL"), QStringList({"38 39 40", "9"}));
+    EXPECT_EQ(column(CallsTable, "LeftDL"), QStringList({"3", "1"}));
+
+    const QDateTime when(QDate(2024, 3, 10), QTime(15, 0));
+    EXPECT_EQ(eventStored("c:\\site", when, "S1", 39).write, Write::Written);
+    EXPECT_EQ(column(CallsTable, "FailedDL").first(), "38 40");
+    EXPECT_EQ(column(CallsTable, "LeftDL").first(), "2");
+    EXPECT_EQ(column(LocationsTable, "LastMod").last(), stampText(when));
+
+    // Nothing changes, nothing is written: LeftDL set by the call's status stays.
+    ASSERT_TRUE(db.execute("UPDATE \"Remote Tremlogs\" SET LeftDL = '5' WHERE GraphSerial = 'S1'"));
+    EXPECT_EQ(updateFailedDownloads("S1", {40}, {41}).numbers, (std::vector<int>{38, 40}));
+    EXPECT_EQ(column(CallsTable, "LeftDL").first(), "5");
+    EXPECT_EQ(updateFailedDownloads("nobody", {1}, {}).write.write, Write::NoRow);
+
+    // Held by another connection past the busy time-out: the write fails and changes nothing.
+    ASSERT_TRUE(db.execute("BEGIN EXCLUSIVE"));
+    EXPECT_EQ(eventStored("C:\\Site", when, "S1", 40).write, Write::Failed);
+    ASSERT_TRUE(db.execute("COMMIT"));
+    EXPECT_EQ(column(CallsTable, "FailedDL").first(), "38 40");
 }
 
 TEST_F(CallDbTest, LookupsWithoutAFileReportTheError)
