@@ -497,6 +497,8 @@ void Form::setVbWindowState(int state)
         setWindowState(Qt::WindowMinimized);
         break;
     case vbMaximized:
+        if (!(windowState() & Qt::WindowMaximized))
+            sizeBeforeMaximising_ = size();
         setWindowState(Qt::WindowMaximized);
         break;
     default:
@@ -514,6 +516,9 @@ bool Form::event(QEvent *e)
             Forms::handSystemActivationBack(); // a late activation of a window hidden since
     }
     const bool handled = QWidget::event(e);
+    if (e->type() == QEvent::WindowStateChange && sizeBeforeMaximising_ &&
+        windowState() == Qt::WindowNoState)
+        resize(*std::exchange(sizeBeforeMaximising_, std::nullopt));
     // The window system announces the frame it drew by moving or resizing
     // the window, or by showing it.
     switch (e->type()) {

@@ -159,6 +159,8 @@ public:
     // scrolls what it cannot show); others only move.
     void setShrinksToFreeArea(bool shrinks) { shrinksToFreeArea_ = shrinks; }
     int WindowState() const; // vbNormal / vbMinimized / vbMaximized
+    // Maximised by the program, the window keeps the size it had: restored, it
+    // takes that size back at once (see sizeBeforeMaximising_).
     void setVbWindowState(int state);
 
     // Event hooks, called by the lifecycle and callable from code --------
@@ -202,6 +204,12 @@ private:
     bool centred_ = false; // centred by centreOnScreen and not placed since
     bool shrinksToFreeArea_ = false;
     QMargins sizedWithFrame_; // the frame known when it was applied
+    // The size before the program maximised the window, until it is restored.
+    // Until the window system's geometry for the restore arrives, the toolkit
+    // still holds the maximised size, and a move in that moment (keepOnScreen,
+    // on an event or the frame's watch) would carry it, which the window
+    // manager then grants as the normal size.
+    std::optional<QSize> sizeBeforeMaximising_;
 
     bool loaded_ = false;
     bool deleteAtUnload_ = false;

@@ -8,10 +8,10 @@
 //
 // The picture is built at the first showing after each load (GraphDrawing.h, on a recording
 // replayed onto picGraph) from a copy of the event in memory taken then; a
-// resize (the window opens maximised) lays the picture out on the new size
-// and draws that copy again, so the picture fills the window and shows the
-// event of its caption whatever is in memory since. The pointer reads
-// nothing out.
+// resize (the window opens maximised; restored, it is back at the size it
+// opened from) lays the picture out on the new size and draws that copy
+// again, so the picture fills the window and shows the event of its caption
+// whatever is in memory since. The pointer reads nothing out.
 
 #include "quillon/analysis/GraphDrawing.h"
 

@@ -1,6 +1,7 @@
 // The graph window on a real display: it opens maximised, and its picture
 // fills the maximised window (the panel line at 0.45 of the picture's
-// height), and follows it back to the restored size.
+// height); restored by the user, the window is back at its designed size and
+// the picture follows it there.
 #include "quillon/analysis/TestGraphics.h"
 
 #include "../browse/EventFolderFixture.h"
@@ -10,10 +11,11 @@
 
 #include "common/SettingsCache.h"
 #include "common/Texts.h"
-#include "platform/ui/Screen.h"
+#include "platform/ui/Twips.h"
+#include "support/MaximisedWindow.h"
 #include "support/QtTestSupport.h"
 
-#include <QtTest/QTest>
+#include <string>
 
 using namespace browsetest;
 
@@ -56,18 +58,40 @@ int panelLineRow(const QImage &image)
 // a loaded machine), the picture covers the window and holds its drawing.
 bool pictureFollowed(TestGraphics &w)
 {
-    return w.picGraph->width() > 0.97 * w.frameGeometry().width() &&
+    return w.picGraph->width() > 0.97 * w.frameRect().width() &&
            w.picGraph->image().size() == w.picGraph->size();
+}
+
+std::string sizeSeen(const QWidget &w)
+{
+    return std::to_string(w.width()) + "x" + std::to_string(w.height()) +
+           (w.isMaximized() ? ", maximised" : ", normal");
 }
 
 void expectPictureFills(TestGraphics &w)
 {
-    (void)QTest::qWaitFor([&w] { return pictureFollowed(w); }, 3000);
-    EXPECT_NEAR(w.picGraph->width(), 0.99 * w.frameGeometry().width(), 0.02 * w.width());
+    ASSERT_TRUE(testsupport::waitFor(
+        "the graph picture laid out and drawn at the window's size",
+        [&w] { return pictureFollowed(w); }, testsupport::windowSystemDeadlineMs,
+        [&w] {
+            return "picture " + std::to_string(w.picGraph->width()) + " wide in a window " +
+                   sizeSeen(w);
+        }));
+    EXPECT_NEAR(w.picGraph->width(), 0.99 * w.frameRect().width(), 0.02 * w.width());
     EXPECT_GT(w.picGraph->geometry().bottom(), 0.9 * w.height());
     const QImage image = w.picGraph->image();
     EXPECT_EQ(image.size(), w.picGraph->size());
     EXPECT_NEAR(panelLineRow(image), 0.45 * image.height(), 2);
+}
+
+// As a user restores a maximised window: a double click on its title bar.
+bool restoreByTitleBar(const ui::Form &w)
+{
+    const QRect frame = w.frameRect();
+    const QPoint title(frame.center().x(), (frame.top() + w.geometry().top()) / 2);
+    return testsupport::xdotool({"mousemove", QString::number(title.x()),
+                                 QString::number(title.y()), "click", "--repeat", "2", "--delay",
+                                 "60", "1"});
 }
 
 } // namespace
@@ -78,18 +102,17 @@ TEST_F(GraphWindowWm, ThePictureFillsTheMaximisedWindowAndFollowsItBack)
     TestGraphics &w = Forms::TestGraphics();
     w.PassVar = QStringLiteral("Acceleration");
     w.Show(ui::vbModeless);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, 5000));
-    // maximised by the window manager: the frame spans the free area (the
-    // state alone is set when asked, before the window manager has acted)
-    const QRect area = ui::availableAreaFor(w.frameGeometry());
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return w.isMaximized() && w.frameGeometry().width() >= area.width() - 2; }, 5000));
-    QTest::qWait(300);
-    const QSize maximised = w.size();
+    ASSERT_TRUE(testsupport::waitForExposed(w));
+    ASSERT_TRUE(testsupport::waitForMaximised(w));
     expectPictureFills(w);
 
-    w.setVbWindowState(ui::vbNormal);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.isMaximized() && w.size() != maximised; }, 5000));
-    QTest::qWait(300);
+    // the inner size the window is designed with, 12885 x 12555 twips
+    const QSize designed(ui::toPixelsX(12885), ui::toPixelsY(12555));
+    ASSERT_TRUE(restoreByTitleBar(w));
+    ASSERT_TRUE(testsupport::waitFor(
+        "the graph window restored to its designed size " + std::to_string(designed.width()) + "x" +
+            std::to_string(designed.height()),
+        [&] { return !w.isMaximized() && w.size() == designed; },
+        testsupport::windowSystemDeadlineMs, [&w] { return sizeSeen(w); }));
     expectPictureFills(w);
 }

@@ -12,12 +12,15 @@
 #include "platform/ui/FolderLists.h"
 #include "platform/ui/Form.h"
 #include "tests/support/DialogCheck.h"
+#include "tests/support/MaximisedWindow.h"
 #include "tests/support/QtTestSupport.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QToolBar>
-#include <QtTest/QTest>
+
+#include <string>
 
 namespace {
 
@@ -53,6 +56,24 @@ protected:
         return testsupport::xdotool(
             {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
     }
+    // The window active in the window system and in the program, once the
+    // activations the window system passes on have come.
+    static bool activeEverywhere(ui::Form &w)
+    {
+        return testsupport::waitFor(
+            "window " + w.objectName().toStdString() +
+                " active in the window system and the program",
+            [&w] { return QApplication::activeWindow() == &w && ui::Forms::ActiveForm() == &w; },
+            testsupport::windowSystemDeadlineMs,
+            [] {
+                const QWidget *system = QApplication::activeWindow();
+                const ui::Form *program = ui::Forms::ActiveForm();
+                return "active in the window system: " +
+                       (system ? system->objectName().toStdString() : std::string("none")) +
+                       ", in the program: " +
+                       (program ? program->objectName().toStdString() : std::string("none"));
+            });
+    }
 };
 
 // File Maintenance closes after its copy; the first click on the toolbar's
@@ -63,11 +84,11 @@ TEST_F(BrowserOnWindowManager, AfterAFileCopyTheToolbarsConfigurationOpensTheSet
     put(QStringLiteral("00001.VXZ"), fx::makeWaveform(waveform(1, {21, 3, 10, 14, 30, 5})));
     put(QStringLiteral("00002.VXZ"), fx::makeWaveform(waveform(2, {21, 3, 10, 14, 40, 5})));
     KRPPresentVX300 &w = open();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w, 5000));
+    ASSERT_TRUE(testsupport::waitForActive(w));
     w.KRPDataDetail->setTextMatrix(1, 0, QStringLiteral("X"));
     w.mnucopy_Click();
     KRPMultiUse &m = Forms::KRPMultiUse();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&m, 5000));
+    ASSERT_TRUE(testsupport::waitForActive(m));
     const QString to = folder + QStringLiteral("/Copies");
     ASSERT_TRUE(QDir().mkdir(to));
     ASSERT_TRUE(m.lstfolders[1]->setPath(to));
@@ -75,14 +96,13 @@ TEST_F(BrowserOnWindowManager, AfterAFileCopyTheToolbarsConfigurationOpensTheSet
     testsupport::answerButton(platform::dialogs::vbOK);
     m.Command1[0]->click();
     ASSERT_FALSE(m.isLoaded());
-    QTest::qWait(500); // the window manager hands the focus on
+    ASSERT_TRUE(activeEverywhere(w)); // the window manager has handed the focus on
 
     ASSERT_TRUE(clickToolbar(w, 13));
-    QTest::qWaitFor([] { return ui::formIfLoaded<KRPCONFIG>() != nullptr; }, 5000);
-    QTest::qWait(500); // the activations the click brings have come
-    ASSERT_TRUE(ui::formIfLoaded<KRPCONFIG>());
+    ASSERT_TRUE(testsupport::waitFor("the settings window opened by the click",
+                                     [] { return ui::formIfLoaded<KRPCONFIG>() != nullptr; }));
+    EXPECT_TRUE(activeEverywhere(Forms::KRPCONFIG())); // the click's activations have come
     EXPECT_TRUE(Forms::KRPCONFIG().isVisible());
-    EXPECT_EQ(ui::Forms::ActiveForm(), &Forms::KRPCONFIG());
 }
 
 } // namespace
@@ -102,9 +122,9 @@ TEST_F(BrowserOnWindowManager, MaximisedTheCalibrationPulsesShowWhole)
     ASSERT_TRUE(testsupport::onWindowManager());
     put(QStringLiteral("00001.VXZ"), fx::makeWaveform(waveform(1, {21, 3, 10, 14, 30, 5})));
     KRPPresentVX300 &w = open();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w, 5000));
+    ASSERT_TRUE(testsupport::waitForActive(w));
     w.showMaximized();
-    QTest::qWait(800); // the window manager's placing and the redraw at the new size
+    ASSERT_TRUE(testsupport::waitForMaximised(w)); // the layout follows the new size
     const QImage shot = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
     for (const ui::PictureBox *p : {w.LCal.data(), w.TCal.data(), w.VCal.data(), w.ACal.data()}) {
         SCOPED_TRACE(p->objectName().toStdString());

@@ -6,11 +6,14 @@
 #include "tests/quillon/browse/BrowserWindowFixture.h"
 
 #include "tests/support/DialogCheck.h"
+#include "tests/support/FramedWindow.h"
+#include "tests/support/MaximisedWindow.h"
 #include "tests/support/QtTestSupport.h"
 
 #include <QApplication>
 #include <QImage>
-#include <QtTest/QTest>
+
+#include <string>
 
 namespace {
 
@@ -32,11 +35,28 @@ protected:
         put(QStringLiteral("00001.VXZ"), fx::makeWaveform(waveform(1, {21, 3, 10, 14, 30, 5})));
         put(QStringLiteral("00002.VXZ"), fx::makeWaveform(waveform(2, {21, 3, 11, 9, 0, 0})));
         KRPPresentVX300 &w = open(DefaultWidthPx, DefaultHeightPx);
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&w, 5000));
-        QTest::qWait(300); // the window manager's placing and the layout at that size
+        // Framed, the window fits its inner area to the opening size with the frame.
+        const QSize opening(DefaultWidthPx, DefaultHeightPx);
+        EXPECT_TRUE(testsupport::waitForFramed(w) &&
+                    testsupport::waitFor(
+                        "the browser framed at its opening size",
+                        [&] { return w.frameRect().size() == opening; },
+                        testsupport::windowSystemDeadlineMs,
+                        [&w] {
+                            const QSize s = w.frameRect().size();
+                            return "frame " + std::to_string(s.width()) + "x" +
+                                   std::to_string(s.height());
+                        }));
         EXPECT_TRUE(click(w, 1, 2));
-        QTest::qWait(300);
+        EXPECT_TRUE(testsupport::waitFor("the clicked event read and shown",
+                                         [] { return !common::Event_File.isEmpty(); }));
         return w;
+    }
+    // The screen switch has shown (or hidden) the control.
+    static bool switched(const QWidget *c, bool shown = true)
+    {
+        return testsupport::waitFor(c->objectName().toStdString() + (shown ? " shown" : " hidden"),
+                                    [c, shown] { return c->isVisible() == shown; });
     }
     // Three events of weight 100 at distances 100, 200 and 400, charted from the grid.
     static void showTheRegressionChart(KRPPresentVX300 &w)
@@ -81,7 +101,7 @@ TEST_F(RegressionOnWindowManager, TheGridsButtonsCountBoxAndCloseIconStandWholeI
     ASSERT_TRUE(testsupport::onWindowManager());
     KRPPresentVX300 &w = browserOnAnEvent();
     w.Show_ALT_Screen(QStringLiteral("RGRID"));
-    QTest::qWait(200);
+    ASSERT_TRUE(switched(w.RGrid));
     const QRect area(QPoint(), w.BOMPIC->size());
     const QRect grid = rectIn(w.RGrid, w.BOMPIC);
     for (const QWidget *c : {static_cast<const QWidget *>(w.RegFrame.data()),
@@ -105,8 +125,7 @@ TEST_F(RegressionOnWindowManager, TheGridsButtonsCountBoxAndCloseIconStandWholeI
     // On the standards chart the close icon stands inside the area, over the chart's strips.
     w.Show_ALT_Screen(QStringLiteral("BOM"));
     w.Show_ALT_Screen(QStringLiteral("BOM"));
-    QTest::qWait(200);
-    ASSERT_TRUE(w.BOMPIC->isVisible());
+    ASSERT_TRUE(switched(w.BOMPIC));
     EXPECT_TRUE(area.contains(rectIn(w.BOMIcon, w.BOMPIC)));
     EXPECT_TRUE(onTop(w.BOMIcon));
 }
@@ -120,8 +139,7 @@ TEST_F(RegressionOnWindowManager, TheRegressionChartStandsWholeClearOfTheButtons
     KRPPresentVX300 &w = browserOnAnEvent();
     w.Show_ALT_Screen(QStringLiteral("RGRID"));
     showTheRegressionChart(w);
-    QTest::qWait(200);
-    ASSERT_TRUE(w.regress->isVisible());
+    ASSERT_TRUE(switched(w.regress));
     const QRect area(QPoint(), w.BOMPIC->size());
     const QRect chart = rectIn(w.regress, w.BOMPIC);
     EXPECT_GT(chart.width(), 40);
@@ -152,7 +170,7 @@ TEST_F(RegressionOnWindowManager, MaximisedOnTheChartTheRowOfButtonsStaysAtTheBo
     w.Show_ALT_Screen(QStringLiteral("RGRID"));
     showTheRegressionChart(w);
     w.showMaximized();
-    QTest::qWait(800); // the window manager's placing and the layout at the new size
+    ASSERT_TRUE(testsupport::waitForMaximised(w)); // the layout follows the new size
     ASSERT_TRUE(w.regress->isVisible());
     const QRect row = rectIn(w.RegFrame, w.BOMPIC);
     EXPECT_EQ(row.top(), rectIn(w.BOMIcon, w.BOMPIC).top());
@@ -167,7 +185,7 @@ TEST_F(RegressionOnWindowManager, MaximisedOnTheChartTheRowOfButtonsStaysAtTheBo
 
     // Back to the grid: it covers the larger area down to the row.
     w.RegrFuncs_Click(4);
-    QTest::qWait(200);
+    ASSERT_TRUE(switched(w.RGrid));
     const QRect grid = rectIn(w.RGrid, w.BOMPIC);
     EXPECT_EQ(grid.topLeft(), QPoint(0, 0));
     EXPECT_EQ(grid.width(), w.BOMPIC->width());
@@ -182,22 +200,20 @@ TEST_F(RegressionOnWindowManager,
     ASSERT_GT(darkPixelsAroundTheTraces(w), 20); // the scale labels and the time axis
 
     w.Show_ALT_Screen(QStringLiteral("RGRID"));
-    QTest::qWait(200);
+    ASSERT_TRUE(switched(w.RGrid));
     EXPECT_EQ(darkPixelsAroundTheTraces(w), 0) << "the grid";
 
     showTheRegressionChart(w);
-    QTest::qWait(200);
-    ASSERT_TRUE(w.regress->isVisible());
+    ASSERT_TRUE(switched(w.regress));
     EXPECT_EQ(darkPixelsAroundTheTraces(w), 0) << "the regression chart";
 
     w.Show_ALT_Screen(QStringLiteral("BOM")); // back to the traces
-    QTest::qWait(200);
-    ASSERT_FALSE(w.BOMPIC->isVisible());
+    ASSERT_TRUE(switched(w.BOMPIC, false));
     EXPECT_GT(darkPixelsAroundTheTraces(w), 20) << "the traces again";
 
     w.Show_ALT_Screen(QStringLiteral("RGRID"));
     w.BOMIcon_Click(); // the close icon
-    QTest::qWait(200);
+    ASSERT_TRUE(switched(w.BOMPIC, false));
     EXPECT_GT(darkPixelsAroundTheTraces(w), 20) << "closed by the icon";
 }
 

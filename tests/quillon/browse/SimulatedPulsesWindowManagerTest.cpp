@@ -15,8 +15,8 @@
 #include "sim/SimSession.h"
 #include "tests/quillon/comms/LinkWindowSim.h"
 #include "tests/support/DialogCheck.h"
-
-#include <QtTest/QTest>
+#include "tests/support/FramedWindow.h"
+#include "tests/support/MaximisedWindow.h"
 
 namespace {
 
@@ -59,9 +59,12 @@ protected:
         for (int row = 1; row <= common::Event_List_Count; ++row) {
             if (w.KRPDataDetail->TextMatrix(row, browse::ColType) != QLatin1String("W"))
                 continue;
-            SCOPED_TRACE(w.KRPDataDetail->TextMatrix(row, browse::ColFile).toStdString());
+            const QString file = w.KRPDataDetail->TextMatrix(row, browse::ColFile);
+            SCOPED_TRACE(file.toStdString());
             ASSERT_TRUE(click(w, row, browse::ColFile));
-            QTest::qWait(100);
+            ASSERT_TRUE(
+                testsupport::waitFor("event " + file.toStdString() + " read and shown",
+                                     [&file] { return common::Event_File.endsWith(file); }));
             expectPulsesShowWhole(w, {w.LCal, w.TCal, w.VCal, w.ACal}, browse::DesignCalWidth);
         }
     }
@@ -73,7 +76,7 @@ TEST_P(SimulatedPulses, ShowWholeInTheBrowserAndTheAnalysisWindow)
     common::Settings_Cache.Folder = folder;
     KRPPresentVX300 &browser = Forms::KRPPresentVX300();
     browser.Show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&browser, 5000));
+    ASSERT_TRUE(testsupport::waitForActive(browser));
     ASSERT_NO_FATAL_FAILURE(download(browser, GetParam()));
     {
         SCOPED_TRACE("at the opening size");
@@ -82,14 +85,21 @@ TEST_P(SimulatedPulses, ShowWholeInTheBrowserAndTheAnalysisWindow)
     {
         SCOPED_TRACE("maximised");
         browser.showMaximized();
-        QTest::qWait(800); // the window manager's placing and the redraw at the new size
+        ASSERT_TRUE(testsupport::waitForMaximised(browser)); // the layout follows the new size
         expectEachWaveformsPulsesWhole(browser);
     }
     SCOPED_TRACE("analysis window");
     KRPAnalyzeVX300 &analysis = Forms::KRPAnalyzeVX300();
     analysis.Show(ui::vbModeless);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&analysis, 5000));
-    QTest::qWait(500);
+    ASSERT_TRUE(testsupport::waitForFramed(analysis));
+    // Framed, the window takes its size with the frame, and its layout follows.
+    ASSERT_TRUE(testsupport::waitFor("the analysis window's pulse pictures inside it", [&analysis] {
+        for (const QWidget *p : {analysis.LCal.data(), analysis.TCal.data(), analysis.VCal.data(),
+                                 analysis.ACal.data()})
+            if (!analysis.rect().contains(QRect(p->mapTo(&analysis, QPoint()), p->size())))
+                return false;
+        return true;
+    }));
     expectPulsesShowWhole(analysis, {analysis.LCal, analysis.TCal, analysis.VCal, analysis.ACal},
                           browse::DesignCalWidth);
 }
