@@ -190,12 +190,12 @@ int convertedEventNumber()
     return readConvertedFacts(number, distance, weight) == 0 ? number : -1;
 }
 
-void Process_Downloaded_Events(int, const QString &code, const DownloadTarget &target)
+bool Process_Downloaded_Events(int, const QString &code, const DownloadTarget &target)
 {
     const QString fileCode = target.useFileCodes ? target.fileCode.trimmed() : QString();
     if (!isSafeNamePart(fileCode)) {
         appendDownloadResult(8, target.gridEventNumber);
-        return;
+        return false;
     }
     int result = writeLine(work("VANTAIN.TMP"), Receive_Buffer) ? convertReply() : 8;
     int number = 0;
@@ -208,7 +208,7 @@ void Process_Downloaded_Events(int, const QString &code, const DownloadTarget &t
     }
     if (result != 0) {
         appendDownloadResult(result, target.gridEventNumber);
-        return;
+        return false;
     }
     Event_Details.Blast_Distance = vb::Format(distance * 0.01, QStringLiteral("####0"));
     Event_Details.Charge_Weight = vb::Format(weight * 0.01, QStringLiteral("####0"));
@@ -222,7 +222,7 @@ void Process_Downloaded_Events(int, const QString &code, const DownloadTarget &t
                    [&out](const QString &to) { return platform::fs::copyFileNew(out, to); });
     if (path.isEmpty()) {
         appendDownloadResult(8, target.gridEventNumber);
-        return;
+        return false;
     }
     if (target.useHeaders) {
         const QString keep = Current_File;
@@ -231,6 +231,7 @@ void Process_Downloaded_Events(int, const QString &code, const DownloadTarget &t
         Current_File = keep;
     }
     appendDownloadResult(0, path);
+    return true;
 }
 
 QString Save_VXB_Unique(const QString &folderPath, const QString &cellText)

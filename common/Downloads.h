@@ -35,7 +35,8 @@ struct DownloadTarget {
 // never overwriting an existing file, writes the details held in
 // Event_Details into it when useHeaders is set, and appends one line to the
 // download log (common/DownloadLog.h). `gridRow` is passed through, not used.
-void Process_Downloaded_Events(int gridRow, const QString &Instrument_Code,
+// True when the event's file was stored.
+bool Process_Downloaded_Events(int gridRow, const QString &Instrument_Code,
                                const DownloadTarget &target);
 
 // Removes the conversion's scratch files from the work folder (VANTAIN.TMP,

@@ -70,7 +70,8 @@ DownloadTally downloadEvents(DownloadView &view, bool all)
             ++tally.failed;
             continue;
         }
-        common::Process_Downloaded_Events(r, common::Instrument_Code, view.target(eventNo));
+        if (common::Process_Downloaded_Events(r, common::Instrument_Code, view.target(eventNo)))
+            view.unmark(r);
     }
     return tally;
 }

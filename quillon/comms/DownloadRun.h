@@ -28,6 +28,8 @@ public:
     virtual bool incomplete(int row) const = 0;
     virtual bool marked(int row) const = 0;
     virtual void mark(int row) = 0;
+    // The row's event was stored: it is not asked for again.
+    virtual void unmark(int row) = 0;
     // The row being downloaded becomes the current one.
     virtual void showRow(int row) = 0;
     virtual void showProgress(const QString &text) = 0;
@@ -50,8 +52,9 @@ struct DownloadTally {
 
 // Downloads every complete event (all, marking them) or the marked ones:
 // each is requested, its reply taken from its header on and converted into
-// its file; an event without a reply is logged and skipped, a stopped run
-// logs the event it stopped on and ends. Incomplete rows count in the
+// its file, and unmarked once stored; an event without a reply is logged and
+// skipped, a stopped run logs the event it stopped on and ends, so the events
+// it left out are the ones still marked. Incomplete rows count in the
 // progress of a whole download but are not requested.
 DownloadTally downloadEvents(DownloadView &view, bool all);
 

@@ -2,6 +2,7 @@
 
 #include "link/vx200/Vx200Dialogue.h"
 #include "quillon/browse/BrowserCaptions.h"
+#include "quillon/comms/ui/EventMarks.h"
 #include "quillon/comms/KRPComms.h"
 #include "quillon/comms/KRPDialog.h"
 #include "quillon/comms/KRPTerm.h"
@@ -174,7 +175,7 @@ void KRPPresentVX200Data::showFreshListing()
 
 bool KRPPresentVX200Data::isMarked(int row) const
 {
-    return KRPDataDetail->TextMatrix(row, 0) == QLatin1String("X");
+    return comms::isMarked(*KRPDataDetail, row);
 }
 
 void KRPPresentVX200Data::flipMark(int row)

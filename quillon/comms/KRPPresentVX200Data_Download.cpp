@@ -6,6 +6,7 @@
 #include "quillon/comms/KRPPresentVX200Data.h"
 
 #include "link/vx200/Vx200Dialogue.h"
+#include "quillon/comms/ui/EventMarks.h"
 #include "quillon/comms/KRPComms.h"
 #include "quillon/comms/KRPDialog.h"
 
@@ -142,7 +143,7 @@ void KRPPresentVX200Data::runDownload(bool all, int n)
     dlg.setStatus(LoadResString(all ? 1421 : 1423));
     if (all)
         for (int r = 1; r <= n; ++r)
-            KRPDataDetail->setTextMatrix(r, 0, QStringLiteral("X"));
+            comms::mark(*KRPDataDetail, r);
     serial::CommPort *port = comms::openLinkPort();
     if (port)
         port->setInBufferCount(0);
@@ -218,6 +219,6 @@ vx200::EventOutcome KRPPresentVX200Data::downloadRow(int row)
         return outcome;
     if (common::Save_VXB_Unique(lstfolders->Path(), vx200::eventFileName(name)).isEmpty())
         return vx200::EventOutcome::NotSaved;
-    KRPDataDetail->setTextMatrix(row, 0, QString());
+    comms::unmarkStored(*KRPDataDetail, row);
     return vx200::EventOutcome::Received;
 }

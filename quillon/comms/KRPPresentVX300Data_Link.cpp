@@ -8,6 +8,7 @@
 #include "link/VxFrames.h"
 #include "quillon/browse/KRPPresentVX300.h"
 #include "quillon/comms/DownloadRun.h"
+#include "quillon/comms/ui/EventMarks.h"
 #include "quillon/comms/KRPAddressBook.h"
 #include "quillon/comms/KRPComms.h"
 #include "quillon/comms/KRPDialog.h"
@@ -76,8 +77,13 @@ public:
     {
         return grid_->TextMatrix(row, 3) == QLatin1String("INC");
     }
-    bool marked(int row) const override { return grid_->TextMatrix(row, 0) == QLatin1String("X"); }
-    void mark(int row) override { grid_->setTextMatrix(row, 0, QStringLiteral("X")); }
+    bool marked(int row) const override { return comms::isMarked(*grid_, row); }
+    void mark(int row) override { comms::mark(*grid_, row); }
+    void unmark(int row) override
+    {
+        if (grid_)
+            comms::unmarkStored(*grid_, row);
+    }
     void showRow(int row) override { grid_->setRow(row); }
     void showProgress(const QString &text) override
     {

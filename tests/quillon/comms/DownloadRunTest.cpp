@@ -49,6 +49,7 @@ public:
     bool incomplete(int row) const override { return at(row).incomplete; }
     bool marked(int row) const override { return at(row).marked; }
     void mark(int row) override { rows[std::size_t(row - 1)].marked = true; }
+    void unmark(int row) override { rows[std::size_t(row - 1)].marked = false; }
     void showRow(int row) override { shownRows.push_back(row); }
     void showProgress(const QString &text) override { progress << text; }
     void logSkipped(const QString &eventNo, const QString &why) override
@@ -163,8 +164,8 @@ TEST_F(DownloadRun, AllMarksAndStoresEveryCompleteEventAndCountsTheIncompleteInI
               QStringList({"Downloading Event #1 (1/4)", "Downloading Event #2 (2/4)",
                            "Downloading Event #3 (3/4)", "Downloading Event #4 (4/4)"}));
     EXPECT_EQ(view->shownRows, std::vector<int>({1, 2, 3, 4}));
-    EXPECT_FALSE(view->rows[1].marked);
-    EXPECT_TRUE(view->rows[3].marked);
+    for (const auto &row : view->rows) // the incomplete one never marked, the others stored
+        EXPECT_FALSE(row.marked) << row.eventNo.toStdString();
     EXPECT_TRUE(view->skipped.empty());
     EXPECT_EQ(files(), QStringList({"00001.VXZ", "00003.VXZ", "00004.VXZ"}));
     expectSameEvent(QStringLiteral("00003.VXZ"), 2);
@@ -195,6 +196,7 @@ TEST_F(DownloadRun, AnEventWithoutReplyIsLoggedAndTheRunGoesOn)
     ASSERT_EQ(view->skipped.size(), 1u);
     EXPECT_EQ(view->skipped[0], std::make_pair(QStringLiteral("1"), QStringLiteral("No reply")));
     EXPECT_EQ(files(), QStringList({"00003.VXZ", "00004.VXZ"}));
+    EXPECT_TRUE(view->rows[0].marked); // not stored: asked for again by "Selected"
 }
 
 TEST_F(DownloadRun, AStoppedRunLogsTheEventItStoppedOnAndEnds)
@@ -207,6 +209,10 @@ TEST_F(DownloadRun, AStoppedRunLogsTheEventItStoppedOnAndEnds)
     EXPECT_EQ(view->skipped[0], std::make_pair(QStringLiteral("3"), QStringLiteral("Abort")));
     EXPECT_EQ(files(), QStringList({"00001.VXZ"}));
     EXPECT_EQ(view->progress.size(), 3); // rows 1 to 3; row 4 never starts
+    // The stored event is unmarked; the ones the stop left out stay marked.
+    EXPECT_FALSE(view->rows[0].marked);
+    EXPECT_TRUE(view->rows[2].marked);
+    EXPECT_TRUE(view->rows[3].marked);
 }
 
 } // namespace
