@@ -3,7 +3,10 @@
 // VX400 on a real pseudo-terminal, in virtual time. start() sets the
 // instrument up, open() opens the window as the settings window's button
 // does (the read runs in its activation); faults, the requests the
-// instrument saw and the messages shown are at hand.
+// instrument saw and the messages shown are at hand. Each case leaves no
+// link behind (window, port, terminal or port mapping): a terminal name
+// another program still mapped once its simulator stopped may be this
+// case's next, and that program opening it keeps the window from its port.
 
 #include "quillon/instrument/KRPQNConfig.h"
 
@@ -42,6 +45,8 @@ public:
 
 class ConfigWindowSim : public ::testing::Test {
 protected:
+    void SetUp() override { ASSERT_TRUE(testsupport::noLinkLeftByAnEarlierCase()); }
+
     void start(vxsim::Model model = vxsim::Model::VX300, vxsim::Form form = vxsim::Form::Binary,
                std::function<void(vxsim::Instrument &)> setUp = {}, bool lined = false)
     {
@@ -83,9 +88,7 @@ protected:
     void TearDown() override
     {
         closeUnasked();
-        ui::Forms::unloadAll();
-        if (sim)
-            sim->stop();
+        testsupport::endLinkCase(sim.get());
         common::setTableLanguage(common::Language::English);
     }
 
@@ -98,7 +101,18 @@ protected:
         testsupport::answerButton(
             platform::dialogs::vbOK); // "Graph must be showing 'VEXAL MAIN MENU'"
         w.Show();
+        expectThePortOpened();
         return w;
+    }
+
+    // The window found the simulator's terminal free: else another program
+    // holds it, and the case's checks of the read would not tell why.
+    void expectThePortOpened()
+    {
+        for (const auto &m : testsupport::messages())
+            if (m.text == common::LoadResString(1303))
+                ADD_FAILURE() << "the link window could not open the simulator's terminal "
+                              << sim->devicePath().toStdString() << " (another program holds it?)";
     }
 
     void fault(FaultKind kind, const std::string &mnemonic, int times, std::size_t at = 0,
