@@ -32,7 +32,6 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFontMetrics>
 #include <QLocale>
@@ -60,7 +59,10 @@ protected:
     void start(SimSetup s = {})
     {
         // Cases of this file may run at the same time: each has its own
-        // root folder and its own device.
+        // root folder and its own device. A device an earlier case left
+        // port 1 mapped onto may be another program's simulator by now.
+        EXPECT_EQ(serial::CommPort::devicePathFor(1), serial::CommPort::defaultDevicePath(1))
+            << "an earlier case left port 1 mapped onto a device";
         settingstest::useCaseRoot(QStringLiteral("root-"));
         QDir().mkpath(Paths::workFolder());
         dest = Paths::join(Paths::root(), QStringLiteral("Site1"));
@@ -636,11 +638,10 @@ TEST_F(LinkE2E, LineLostWhileIdleShowsRedAndTheNextDownloadIsRefused)
     ASSERT_EQ(ui::backColor(w.text5), 65280);
     const int asked = count("DEM");
     sim->stop(); // the instrument's end of the line closes
-    QElapsedTimer waited;
-    waited.start();
-    while (ui::backColor(w.text5) != 255 && waited.elapsed() < 3000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    EXPECT_EQ(ui::backColor(w.text5), 255);
+    ASSERT_TRUE(testsupport::waitFor(
+        "the lost line to show red", [&] { return ui::backColor(w.text5) == 255; },
+        testsupport::windowSystemDeadlineMs,
+        [&] { return "colour " + std::to_string(ui::backColor(w.text5)); }));
     testsupport::answerButton(platform::dialogs::vbOK);
     w.DLAll_Click();
     ASSERT_FALSE(testsupport::messages().empty());
