@@ -2,11 +2,11 @@
 
 #include "link/vx200/Vx200Dialogue.h"
 #include "quillon/browse/BrowserCaptions.h"
-#include "quillon/comms/ui/EventMarks.h"
 #include "quillon/comms/KRPComms.h"
 #include "quillon/comms/KRPDialog.h"
 #include "quillon/comms/KRPTerm.h"
 #include "quillon/comms/ui/DestinationPicker.h"
+#include "quillon/comms/ui/EventMarks.h"
 
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"

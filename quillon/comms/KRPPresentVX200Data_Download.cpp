@@ -6,9 +6,9 @@
 #include "quillon/comms/KRPPresentVX200Data.h"
 
 #include "link/vx200/Vx200Dialogue.h"
-#include "quillon/comms/ui/EventMarks.h"
 #include "quillon/comms/KRPComms.h"
 #include "quillon/comms/KRPDialog.h"
+#include "quillon/comms/ui/EventMarks.h"
 
 #include "common/Downloads.h"
 #include "common/LinkBuffers.h"

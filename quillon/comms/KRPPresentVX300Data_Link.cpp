@@ -8,11 +8,11 @@
 #include "link/VxFrames.h"
 #include "quillon/browse/KRPPresentVX300.h"
 #include "quillon/comms/DownloadRun.h"
-#include "quillon/comms/ui/EventMarks.h"
 #include "quillon/comms/KRPAddressBook.h"
 #include "quillon/comms/KRPComms.h"
 #include "quillon/comms/KRPDialog.h"
 #include "quillon/comms/UnlockRuns.h"
+#include "quillon/comms/ui/EventMarks.h"
 #include "quillon/printing/KRPExportSL.h"
 
 #include "common/DownloadLog.h"
