@@ -13,6 +13,7 @@
 #include "support/FramedWindow.h"
 #include "support/QtTestSupport.h"
 
+#include <QCursor>
 #include <QDir>
 #include <QFileInfo>
 
@@ -33,17 +34,31 @@ QListWidgetItem *entryOf(ui::FolderListBox &list, const QString &folder)
     return nullptr;
 }
 
-// Moves the real pointer to the middle of a folder's entry and clicks it
-// `clicks` times.
+// Moves the real pointer to the middle of a folder's entry until the window
+// system has it there (a window the window manager still places moves away
+// from a point taken too early), then clicks it `clicks` times.
 bool clickEntry(ui::FolderListBox &list, const QString &folder, int clicks)
 {
     QListWidgetItem *entry = entryOf(list, folder);
     if (!entry)
         return false;
-    // The row's middle height, the visible list's middle width.
-    const QPoint at = list.viewport()->mapToGlobal(
-        QPoint(list.viewport()->width() / 2, list.visualItemRect(entry).center().y()));
-    return testsupport::xdotool({"mousemove", QString::number(at.x()), QString::number(at.y())}) &&
+    const auto pointerOverEntry = [&] {
+        // The row's middle height, the visible list's middle width.
+        const QPoint at = list.viewport()->mapToGlobal(
+            QPoint(list.viewport()->width() / 2, list.visualItemRect(entry).center().y()));
+        return testsupport::xdotool(
+                   {"mousemove", QString::number(at.x()), QString::number(at.y())}) &&
+               list.itemAt(list.viewport()->mapFromGlobal(QCursor::pos())) == entry;
+    };
+    const auto seen = [&] {
+        const QPoint p = QCursor::pos();
+        return "the pointer at " + std::to_string(p.x()) + "," + std::to_string(p.y()) +
+               ", the list at " +
+               testsupport::geometryText(
+                   QRect(list.viewport()->mapToGlobal(QPoint()), list.viewport()->size()));
+    };
+    return testsupport::waitFor("the pointer over the entry of " + folder.toStdString(),
+                                pointerOverEntry, testsupport::windowSystemDeadlineMs, seen) &&
            testsupport::xdotool(
                {"click", "--repeat", QString::number(clicks), "--delay", "80", "1"});
 }
@@ -66,6 +81,7 @@ TEST(DownloadPicker, TheHighlightedFolderIsTheDestinationAndNothingElseMoves)
     w.Show();
     // Framed: the window's size with its frame is the one it keeps.
     ASSERT_TRUE(testsupport::waitForFramed(w));
+    ASSERT_TRUE(testsupport::waitForActive(w));
     const QRect window = w.frameRect();
     const QRect grid = w.KRPDataDetail->geometry();
     auto nothingElseMoved = [&] {
