@@ -66,6 +66,16 @@ vxfile::fixture::Event seriesEvent(vxfile::fixture::Model model, int n)
     return vxfile::fixture::makeWaveform(w);
 }
 
+vxfile::fixture::Event shortEvent(int n, vxfile::fixture::Model model)
+{
+    vxfile::fixture::WaveformSpec w;
+    w.model = model;
+    w.eventNumber = static_cast<std::uint16_t>(n);
+    w.recordSeconds = 1;
+    w.eventTime = vxfile::fixture::Stamp{21, 3, static_cast<std::uint8_t>(n), 14, 7, 0};
+    return vxfile::fixture::makeWaveform(w);
+}
+
 void addEvents(Instrument &in, int count)
 {
     const auto model = in.config.model == Model::VX400 ? vxfile::fixture::Model::VX400

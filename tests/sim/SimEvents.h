@@ -18,6 +18,11 @@ void shapeBlast(vxfile::fixture::WaveformSpec &w, int n);
 // interval after its start, the others blasts shaped by shapeBlast.
 vxfile::fixture::Event seriesEvent(vxfile::fixture::Model model, int n);
 
+// A one-second waveform event numbered n, recorded on 21-03-n at 14:07:00: the small
+// events of the link cases.
+vxfile::fixture::Event shortEvent(int n,
+                                  vxfile::fixture::Model model = vxfile::fixture::Model::VX300);
+
 // Stores events 1..count of the series and the log entry of their recording.
 void addEvents(Instrument &in, int count);
 

@@ -26,6 +26,7 @@
 #include "platform/ui/VbColor.h"
 #include "sim/HayesModem.h"
 #include "sim/RadioModem.h"
+#include "sim/SimEvents.h"
 #include "sim/SimSession.h"
 #include "sim/Vx200Instrument.h"
 #include "support/CaseSandbox.h"
@@ -62,11 +63,7 @@ inline std::unique_ptr<vxsim::Instrument> simInstrument(const std::string &code,
     auto in = std::make_unique<vxsim::Instrument>();
     in->config.unlockCode = code;
     for (int n = firstEvent; n < firstEvent + count; ++n) {
-        fx::WaveformSpec w;
-        w.eventNumber = std::uint16_t(n);
-        w.recordSeconds = 1;
-        w.eventTime = fx::Stamp{21, 3, std::uint8_t(n), 14, 7, 0};
-        in->addEvent(fx::makeWaveform(w));
+        in->addEvent(vxsim::shortEvent(n));
     }
     return in;
 }

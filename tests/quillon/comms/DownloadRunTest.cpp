@@ -9,6 +9,7 @@
 #include "common/Texts.h"
 #include "platform/fs/Paths.h"
 #include "sim/HostLine.h"
+#include "sim/SimEvents.h"
 #include "sim/SimSession.h"
 #include "support/CaseSandbox.h"
 #include "vxfile/fixture/Fixture.h"
@@ -99,12 +100,7 @@ protected:
             in.config.model = vxsim::Model::VX300;
             in.config.form = vxsim::Form::Binary;
             for (int n = 1; n <= 4; ++n) {
-                fx::WaveformSpec w;
-                w.model = fx::Model::VX300;
-                w.eventNumber = std::uint16_t(n);
-                w.recordSeconds = 1;
-                w.eventTime = fx::Stamp{21, 3, std::uint8_t(n), 14, 7, 0};
-                events.push_back(fx::makeWaveform(w));
+                events.push_back(vxsim::shortEvent(n));
                 in.addEvent(events.back(), n == 2);
             }
             return 0;

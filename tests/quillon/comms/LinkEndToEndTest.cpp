@@ -22,6 +22,7 @@
 #include "platform/ui/Twips.h"
 #include "platform/ui/VbColor.h"
 #include "platform/ui/VbTimer.h"
+#include "sim/SimEvents.h"
 #include "sim/SimSession.h"
 #include "support/CaseSandbox.h"
 #include "support/QtTestSupport.h"
@@ -78,12 +79,7 @@ protected:
             const fx::Model fm =
                 s.model == vxsim::Model::VX400 ? fx::Model::VX400 : fx::Model::VX300;
             for (int n = 1; n <= 3; ++n) {
-                fx::WaveformSpec w;
-                w.model = fm;
-                w.eventNumber = std::uint16_t(n);
-                w.recordSeconds = 1;
-                w.eventTime = fx::Stamp{21, 3, std::uint8_t(n), 14, 7, 0};
-                events.push_back(fx::makeWaveform(w));
+                events.push_back(vxsim::shortEvent(n, fm));
                 in.addEvent(events.back());
             }
             fx::BarSpec b;

@@ -13,6 +13,7 @@
 #include "quillon/instrument/ConfigRead.h"
 #include "quillon/instrument/ConfigRecord.h"
 #include "sim/HostLine.h"
+#include "sim/SimEvents.h"
 #include "sim/SimSession.h"
 #include "support/CaseSandbox.h"
 #include "vxfile/fixture/Fixture.h"
@@ -145,12 +146,7 @@ protected:
             in.config.model = vxsim::Model::VX300;
             in.config.form = vxsim::Form::Binary;
             for (int n = 1; n <= 3; ++n) {
-                fx::WaveformSpec w;
-                w.model = fx::Model::VX300;
-                w.eventNumber = std::uint16_t(n);
-                w.recordSeconds = 1;
-                w.eventTime = fx::Stamp{21, 3, std::uint8_t(n), 14, 7, 0};
-                in.addEvent(fx::makeWaveform(w), n == 2);
+                in.addEvent(vxsim::shortEvent(n), n == 2);
             }
             return 0;
         });
