@@ -17,6 +17,13 @@ constexpr double MbarPerPsi = 68.94757293168361;
 // reference pressure of 0 dB (20 uPa), both in millibar.
 constexpr double AirFullScaleMb = 5.12;
 constexpr double AirReferenceMb = 2e-7;
+// An air sample or interval count in millibar: +-halfScale counts (half the
+// converter's full-scale count) are +-5.12 mb, so 0.0025 mb a count at the
+// VX300's 12 bits and 1/16 of that at the VX400's 16.
+constexpr double airCountMillibars(double count, double halfScale)
+{
+    return count * AirFullScaleMb / halfScale;
+}
 // Standard gravity, 9.80665 m/s^2, in inches per second squared (386.0886).
 constexpr double GravityInPerS2 = 9.80665 * 1000 / MmPerInch;
 

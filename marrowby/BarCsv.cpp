@@ -4,6 +4,7 @@
 #include "marrowby/CsvText.h"
 #include "marrowby/Globals.h"
 
+#include "common/Units.h"
 #include "platform/vb/Format.h"
 
 #include <algorithm>
@@ -32,16 +33,15 @@ QString clockText(qint64 seconds)
            QLatin1Char(':') + QString::number(s % 60);
 }
 
-// An interval's air level in dB, "###", each step in single precision as
-// the instrument's scales were: counts to psi, to millibars, to the ratio
-// to 20 micropascals. A level of 0 or below has no dB: the empty text.
-QString airDbText(std::int32_t level)
+// An interval's air level in dB, "###", each step in single precision:
+// counts to millibars at the event's half scale, to the ratio to 20
+// micropascals. A level of 0 or below has no dB: the empty text.
+QString airDbText(std::int32_t level, double halfScale)
 {
     if (level <= 0)
         return {};
-    float x = float(level * 3.625e-5);
-    x = float(x / 0.0145);
-    x = float(x / 2e-7);
+    float x = float(common::airCountMillibars(level, halfScale));
+    x = float(x / common::AirReferenceMb);
     const float dB = float(20 * std::log10(double(x)));
     return vb::Format(dB, QStringLiteral("###"));
 }
@@ -99,7 +99,7 @@ bool Write_Bar_CSV(const QString &path, platform::fs::FileBatch *batch)
     const double scale = vf * csv::countScale();
     const double half = e.Half_Scale;
     for (int j = 1; j <= count; ++j, t += interval) {
-        out.number(j).text(clockText(t)).text(airDbText(e.Channel_A[j]));
+        out.number(j).text(clockText(t)).text(airDbText(e.Channel_A[j], half));
         out.text(intervalValue(scale * (e.Channel_R[j] / half)));
         out.text(intervalValue(scale * (e.Channel_V[j] / half))).end();
     }

@@ -5,6 +5,7 @@
 #include "marrowby/Globals.h"
 
 #include "common/CsvHalfCycles.h"
+#include "common/Units.h"
 #include "platform/vb/Format.h"
 
 #include <span>
@@ -12,8 +13,6 @@
 namespace marrowby {
 
 namespace {
-
-constexpr double MillibarsPerAirCount = 0.0025;
 
 QString threeDecimals(double value)
 {
@@ -91,7 +90,7 @@ void Write_Wave_Samples(common::CsvLines &out)
     const double half = e.Half_Scale;
     for (int i = 1; i <= n; ++i) {
         out.number((i - 1) / rate);
-        out.number(-e.Channel_A[i] * MillibarsPerAirCount);
+        out.number(common::airCountMillibars(-e.Channel_A[i], half));
         out.number(seismic * (-e.Channel_R[i] / half));
         out.number(seismic * (-e.Channel_T[i] / half));
         out.number(seismic * (-e.Channel_V[i] / half));

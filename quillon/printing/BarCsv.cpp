@@ -256,7 +256,7 @@ void summaryLine(CsvLines &out, const IntervalSummary &s, int k, int startSecond
     // The level as written (a whole number), and the millibar from it.
     std::optional<double> level;
     if (airCount > 0) {
-        const double millibar = airCount * common::AirFullScaleMb / sc.half;
+        const double millibar = common::airCountMillibars(airCount, sc.half);
         level = vb::Val(
             vb::Format(20 * std::log10(millibar / common::AirReferenceMb), QStringLiteral("###")));
         out.text(FormatShown(*level, QStringLiteral("###")));
@@ -336,7 +336,7 @@ void detailLines(CsvLines &out)
     const QString value = QStringLiteral("#0.0####");
     for (int i = 1; i <= count; ++i) {
         out.number(i).text(clockWithoutZeros(wrappedDay(start + (i - 1) * step)));
-        const float p = float(c.Channel_A[i] * common::AirFullScaleMb / sc.half);
+        const float p = float(common::airCountMillibars(c.Channel_A[i], sc.half));
         out.text(p > 0 ? FormatShown(20 * std::log10(p / float(common::AirReferenceMb)),
                                      QStringLiteral("###"))
                        : QString());

@@ -206,7 +206,7 @@ void Write_Wave_Samples(CsvLines &out)
     const vb::ShownFormat decibels = decibelFormat();
     for (int i = 1; i <= n; ++i) {
         out.number((i - 1) / rate);
-        airCells(out, decibels, -c.Channel_A[i] * common::AirFullScaleMb / half);
+        airCells(out, decibels, common::airCountMillibars(-c.Channel_A[i], half));
         out.number(-c.Channel_R[i] / half * seismic);
         out.number(-c.Channel_T[i] / half * seismic);
         out.number(-c.Channel_V[i] / half * seismic);

@@ -8,6 +8,7 @@
 
 #include <QFile>
 
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -159,6 +160,47 @@ TEST_F(WaveformCsvTest, SineAtTheRecordRateAndTheAccelerationUnitLine)
             EXPECT_EQ(freq, "\"\"") << "sample " << i;
         }
     }
+}
+
+// One blast recorded by a VX300 and by a VX400 (16 times the counts on
+// every channel): each sample row of the one reads the millibars and the
+// velocities of the other's, within a VX300 count's rounding.
+TEST_F(WaveformCsvTest, AVx400EventReadsTheMillibarsAndVelocitiesOfTheSameVx300Event)
+{
+    fx::WaveformSpec motion;
+    motion.sampleRate = 256;
+    motion.recordSeconds = 1;
+    motion.extraSamples = 0;
+    motion.calFrames = 2;
+    motion.radial = {600, 40, 0.2, 4}, motion.transverse = {400, 25, 0.3, 3};
+    motion.vertical = {1000, 60, 0.4, 5}, motion.air = {300, 15, 0.1, 2};
+    const auto rowsOf = [this](const QString &name, const fx::WaveformSpec &spec) {
+        read(name, fx::makeWaveform(spec));
+        std::vector<std::array<double, 4>> rows;
+        const QList<QByteArray> lines = written().split('\n');
+        for (qsizetype k = 23; k < lines.size(); ++k) {
+            const QList<QByteArray> cells = lines[k].split(',');
+            if (cells.size() < 5)
+                break;
+            rows.push_back({cells[1].toDouble(), cells[2].toDouble(), cells[3].toDouble(),
+                            cells[4].toDouble()});
+        }
+        return rows;
+    };
+    const auto vx300 = rowsOf(QStringLiteral("E1.VXC"), motion);
+    const auto vx400 = rowsOf(QStringLiteral("E2.VXZ"), fx::recordedBy(motion, fx::Model::VX400));
+    ASSERT_EQ(Event_Record.Half_Scale, 32768);
+    ASSERT_EQ(vx300.size(), 256u);
+    ASSERT_EQ(vx400.size(), vx300.size());
+    // A VX300 count: 0.0025 mb of air, S / 2048 = 0.00122 in/s at high gain.
+    const double count[4] = {0.0025, 2.5 / 2048, 2.5 / 2048, 2.5 / 2048};
+    double airPeak = 0;
+    for (std::size_t i = 0; i < vx300.size(); ++i)
+        for (int c = 0; c < 4; ++c) {
+            EXPECT_NEAR(vx400[i][c], vx300[i][c], count[c] / 2) << "row " << i << " column " << c;
+            airPeak = std::max(airPeak, std::abs(vx300[i][0]));
+        }
+    EXPECT_NEAR(airPeak, 300 * 0.0025, 0.0025) << "the air burst's peak in millibars";
 }
 
 TEST_F(WaveformCsvTest, FrenchTextsAndAFileThatCannotBeWritten)

@@ -30,12 +30,12 @@ void shapeBlast(vxfile::fixture::WaveformSpec &w, int n)
     w.details.weightHundredths = std::uint32_t(pounds * 100);
     const double scaled = feet / std::sqrt(pounds);
     const double ppv = 160 * std::pow(scaled, -1.6) * (1 + 0.04 * (n % 3 - 1)); // in/s
-    const int bits = w.model == vxfile::fixture::Model::VX300 ? 12 : 16;
+    const int bits = vxfile::fixture::converterBits(w.model);
     const double countsPerInch = std::ldexp(1.0, bits - 1) * 4 * 100 / w.sampleKind; // high gain
     w.vertical.amplitude = ppv * countsPerInch;
     w.radial.amplitude = 0.6 * w.vertical.amplitude;
     w.transverse.amplitude = 0.45 * w.vertical.amplitude;
-    w.air.amplitude = 150 + 40 * (n % 5);
+    w.air.amplitude = (150 + 40 * (n % 5)) * vxfile::fixture::countsPerVx300Count(w.model);
     w.vertical.frequencyHz = 12 + 7 * (n % 9);
     w.radial.frequencyHz = 8 + 5 * (n % 7);
     w.transverse.frequencyHz = 10 + 4 * (n % 6);

@@ -4,6 +4,7 @@
 #include "tests/quillon/browse/BrowserWindowFixture.h"
 
 #include "platform/ui/VbColor.h"
+#include "quillon/browse/EventGrid.h"
 
 #include <QApplication>
 #include <QImage>
@@ -189,6 +190,59 @@ TEST_F(BrowserScreen, APulseHeldAtTheEdgesRunsAlongThePicturesFirstAndLastRow)
 } // namespace
 
 namespace {
+
+// One blast recorded by a VX300 and by a VX400 (16 times the counts on every
+// channel and pulse, the same summary): each trace and pulse picture of the
+// one shows what the other's does.
+TEST_F(BrowserScreen, AVx400EventDrawsItsTracesAndPulsesAsTheSameVx300Event)
+{
+    const fx::WaveformSpec motion = waveform(1, {21, 3, 10, 14, 30, 5});
+    put(QStringLiteral("00001.VXZ"), fx::makeWaveform(motion));
+    put(QStringLiteral("00002.VX4"),
+        fx::makeWaveform(fx::recordedBy(waveform(2, {21, 3, 10, 14, 30, 5}), fx::Model::VX400)));
+    KRPPresentVX300 *window = nullptr;
+    grabShown(window);
+    KRPPresentVX300 &w = *window;
+    const std::array<ui::PictureBox *, 8> pictures{w.LWave, w.TWave, w.VWave, w.AWave,
+                                                   w.LCal,  w.TCal,  w.VCal,  w.ACal};
+    auto shown = [&](const QString &file) {
+        std::vector<QImage> images;
+        for (int row = 1; row <= common::Event_List_Count; ++row) {
+            if (w.KRPDataDetail->TextMatrix(row, browse::ColFile) == file) {
+                EXPECT_TRUE(click(w, row, browse::ColFile));
+            }
+        }
+        EXPECT_TRUE(testsupport::waitFor("event " + file.toStdString() + " shown",
+                                         [&file] { return common::Event_File.endsWith(file); }));
+        QApplication::processEvents();
+        for (ui::PictureBox *p : pictures)
+            images.push_back(p->grab().toImage().convertToFormat(QImage::Format_RGB32));
+        return images;
+    };
+    const std::vector<QImage> vx300 = shown(QStringLiteral("00001.VXZ")),
+                              vx400 = shown(QStringLiteral("00002.VX4"));
+    ASSERT_EQ(common::Instrument_Code, QLatin1String("VX4"));
+    // The rows the black ink spans (the peak marks, drawn in colour, may take
+    // another of equal peaks after rounding).
+    auto inkRows = [](const QImage &image) {
+        int top = image.height(), bottom = -1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb c = image.pixel(x, y);
+                if (std::max({qRed(c), qGreen(c), qBlue(c)}) < 128)
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+        return std::pair{top, bottom};
+    };
+    for (std::size_t k = 0; k < pictures.size(); ++k) {
+        SCOPED_TRACE(pictures[k]->objectName().toStdString());
+        const auto [top300, bottom300] = inkRows(vx300[k]);
+        const auto [top400, bottom400] = inkRows(vx400[k]);
+        EXPECT_GT(bottom300 - top300, 4) << "the VX300 draws a trace of some height";
+        EXPECT_NEAR(top400, top300, 1);
+        EXPECT_NEAR(bottom400, bottom300, 1);
+    }
+}
 
 // At the design width and at a maximised screen's the "dB" button covers no
 // other control of the peaks' row.

@@ -97,8 +97,10 @@ TEST_F(EventGrid, RowOfEveryKindOfFile)
     const Case cases[] = {
         {"00012.VXZ", waveformEvent(), fx::Kind::Vxz,
          row({"", "W", "00012.VXZ", "12", "", "14:30:05", "", "", "1.2207", "131.0", "1.28"})},
+        // the VX300 event's counts at 16 bits: a blast 1/16 as strong on every
+        // channel, its air peak 24 dB below (the summary's on the 12-bit scale)
         {"00013.VX4", vx400Event(), fx::Kind::Vxz,
-         row({"", "W", "00013.VX4", "13", "", "14:30:05", "", "", "0.0763", "131.0", "0.08"})},
+         row({"", "W", "00013.VX4", "13", "", "14:30:05", "", "", "0.0763", "108.0", "0.08"})},
         {"00014.VXZ", barEvent(), fx::Kind::Vxz,
          row({"", "B", "00014.VXZ", "14", "", "14:30:05", "", "15:30:05", "0.8447", "-", "1.19"})},
         {"00015.VXC", pulseEvent(), fx::Kind::Vxc,

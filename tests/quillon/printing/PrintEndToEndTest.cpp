@@ -448,3 +448,138 @@ TEST_F(PrintLandscapeEndToEnd, EventsOfAFolderBecomeLandscapePagesWithEachBlockI
                   2000)
             << "page " << p;
 }
+
+// One blast recorded by a VX300 and by a VX400 (16 times the counts on every
+// channel and pulse, the same summary), printed to a PDF and previewed: each
+// band's trace and calibration pulse spans the same rows on both pages.
+namespace {
+
+// A band of the portrait page: its trace and pulse areas (fractions of W and
+// H, inside the band's frame).
+struct Band {
+    const char *channel;
+    Region trace, pulse;
+};
+constexpr double BandTop[4] = {0.31, 0.41, 0.51, 0.61};
+std::vector<Band> portraitBands()
+{
+    std::vector<Band> bands;
+    const char *names[4] = {"R", "T", "V", "A"};
+    for (int k = 0; k < 4; ++k) {
+        const double top = BandTop[k] + 0.004, bottom = BandTop[k] + 0.096;
+        bands.push_back({names[k], {0.03, 0.80, top, bottom}, {0.85, 0.98, top, bottom}});
+    }
+    return bands;
+}
+
+// The first and last rows (page fractions) holding ink in a region, rows
+// inked over half the region's width (frame and zero lines) left out.
+std::pair<double, double> inkRowSpan(const Rendered &r, const Region &g)
+{
+    double top = 2, bottom = -1;
+    for (int y = 0; y < r.image.height(); ++y) {
+        int ink = 0, width = 0;
+        for (int x = 0; x < r.image.width(); ++x) {
+            const QPointF f = r.fractions(x, y);
+            if (!g.contains(f.x(), f.y()))
+                continue;
+            ++width;
+            ink += isInk(r.image.pixel(x, y));
+        }
+        if (ink == 0 || 2 * ink > width)
+            continue;
+        const double fy = r.fractions(0, y).y();
+        top = std::min(top, fy), bottom = std::max(bottom, fy);
+    }
+    return {top, bottom};
+}
+
+// The same of the preview's recorded lines, in fractions of W and H.
+std::pair<double, double> lineSpan(const print::Page &page, const Region &g)
+{
+    const double W = (page.widthTwips - page.marginLeft - page.marginRight) * 0.95;
+    const double H = (page.heightTwips - page.marginTop - page.marginBottom) * 0.9;
+    double top = 2, bottom = -1;
+    auto take = [&](double x, double y) {
+        if (g.contains(x / W, y / H))
+            top = std::min(top, y / H), bottom = std::max(bottom, y / H);
+    };
+    for (const draw::LineOp &l : page.recording->lines())
+        if (std::abs(l.y2 - l.y1) > 0 || std::abs(l.x2 - l.x1) < 0.3 * (g.x1 - g.x0) * W)
+            take(l.x1, l.y1), take(l.x2, l.y2);
+    for (const draw::PolylineOp &p : page.recording->polylines()) {
+        take(p.from.x(), p.from.y());
+        for (const QPointF &q : p.points)
+            take(q.x(), q.y());
+    }
+    return {top, bottom};
+}
+
+} // namespace
+
+class Vx400PrintEndToEnd : public DriverTest {
+protected:
+    void SetUp() override
+    {
+        DriverTest::SetUp();
+        if (IsSkipped())
+            return;
+        common::Settings_Cache.FreqPlot = QStringLiteral("USBM RI 8507");
+        const fx::Stamp when{21, 3, 10, 14, 30, 5};
+        put(QStringLiteral("EV001.VXZ"), fx::makeWaveform(browsetest::waveform(1, when)));
+        put(QStringLiteral("EV002.VX4"),
+            fx::makeWaveform(fx::recordedBy(browsetest::waveform(2, when), fx::Model::VX400)));
+    }
+};
+
+TEST_F(Vx400PrintEndToEnd, AVx400EventPrintsItsTracesAndPulsesAsTheSameVx300Event)
+{
+    KRPPresentVX300 &w = openDriver();
+    ASSERT_EQ(common::Event_List_Count, 2);
+    const QString pdf = path(QStringLiteral("models.pdf"));
+    w.PDFName->setText(pdf);
+    ASSERT_TRUE(driver->Print_All_VX300(true).succeeded());
+    ASSERT_EQ(pdfPages(pdf), 2);
+    const Rendered vx300 = renderPage(pdf, 1, path(QStringLiteral("vx300"))),
+                   vx400 = renderPage(pdf, 2, path(QStringLiteral("vx400")));
+    ASSERT_FALSE(vx300.image.isNull());
+    ASSERT_FALSE(vx400.image.isNull());
+    const double pixel = 1.5 / vx300.Hpt; // a row and a half of the 72 dpi rendering
+    for (const Band &b : portraitBands())
+        for (const auto &[what, region] : {std::pair{"trace", b.trace}, {"pulse", b.pulse}}) {
+            SCOPED_TRACE(std::string(b.channel) + " " + what);
+            const auto [top300, bottom300] = inkRowSpan(vx300, region);
+            const auto [top400, bottom400] = inkRowSpan(vx400, region);
+            EXPECT_GT(bottom300 - top300, 3 * pixel) << "the VX300 draws some height";
+            EXPECT_NEAR(top400, top300, pixel);
+            EXPECT_NEAR(bottom400, bottom300, pixel);
+        }
+
+    struct Keep : print::Destinations {
+        print::Pages kept;
+        print::Result print(const print::Pages &) override
+        {
+            return print::Result::failed("no printer");
+        }
+        print::Result preview(const print::Pages &d) override
+        {
+            kept = d;
+            return print::Result::success();
+        }
+    } keep;
+    module =
+        std::make_unique<reports::ReportModule>(module->inputs(), printing::documentFactory(&keep));
+    driver = std::make_unique<printing::PrintDriver>(*module, events);
+    w.PDFName->setText(QString());
+    ASSERT_TRUE(driver->Print_All_VX300(true).succeeded());
+    ASSERT_EQ(keep.kept.pages.size(), 2u);
+    for (const Band &b : portraitBands())
+        for (const auto &[what, region] : {std::pair{"trace", b.trace}, {"pulse", b.pulse}}) {
+            SCOPED_TRACE(std::string("preview ") + b.channel + " " + what);
+            const auto [top300, bottom300] = lineSpan(keep.kept.pages[0], region);
+            const auto [top400, bottom400] = lineSpan(keep.kept.pages[1], region);
+            EXPECT_GT(bottom300 - top300, 0.01) << "the VX300 draws some height";
+            EXPECT_NEAR(top400, top300, 0.002);
+            EXPECT_NEAR(bottom400, bottom300, 0.002);
+        }
+}
