@@ -97,7 +97,8 @@ private:
 
 void KRPAnalyzeVX300::buildControls()
 {
-    setCaption(QStringLiteral("KRPAnalyzeVX300"));
+    // Until an event fills the panel: the heading of its caption.
+    setCaption(common::LoadResString(1060));
     const ui::MenuFrame frame = ui::addMenuFrame(this, DesignWidth, DesignHeight);
     MenuBar = frame.menuBar;
     clientArea_ = frame.clientArea;

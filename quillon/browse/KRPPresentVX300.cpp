@@ -423,6 +423,7 @@ void KRPPresentVX300::closeChartArea()
     regress->hide();
     RGrid->hide();
     coverTraceLabels(false);
+    bringBackEventOnShow();
 }
 
 void KRPPresentVX300::AQLN_Click()

@@ -83,6 +83,10 @@ public:
     // Current_File then names the shown file. False when no event is shown
     // or it cannot be read.
     bool loadShownEvent();
+    // The event on show back on screen after other events were read (a
+    // model switch, a listing): read again when needed, then drawn; one that
+    // can no longer be read clears the panel as an unreadable row does.
+    void bringBackEventOnShow();
 
     // Controls --------------------------------------------------------------
     QPointer<QMenuBar> MenuBar; // the window's menu bar, above the client area
@@ -296,6 +300,7 @@ private:
     // KRPPresentVX300_Show.cpp: the file whose event the window shows; empty
     // when none is.
     QString shownFile_;
+    bool holdsEventOnShow() const; // the event in memory is the one on show, read whole
 
     // KRPPresentVX300_Regression.cpp
     void buildRegressionControls();

@@ -79,8 +79,12 @@ void KRPPresentVX300::placeControls()
     browse::placeControls(*this, clientArea_, layout);
 }
 
+// Only the event on show itself: another one in memory (a listing's, the
+// regression's) is not drawn under the panel of this one.
 void KRPPresentVX300::redrawEventOnShow()
 {
+    if (!holdsEventOnShow())
+        return;
     const QString &type = common::Event_Header.Event_Type;
     if (type == QLatin1String("0A") || type == QLatin1String("0D")) {
         Draw_Wave_Traces();

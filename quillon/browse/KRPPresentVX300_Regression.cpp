@@ -189,6 +189,7 @@ void KRPPresentVX300::showStandardsChart()
     Label2->show();
     if (notHidden(BOMPIC)) {
         BOMPIC->hide();
+        bringBackEventOnShow();
         return;
     }
 

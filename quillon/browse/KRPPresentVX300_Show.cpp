@@ -187,6 +187,12 @@ void KRPPresentVX300::Draw_Bar_Graph()
         browse::Draw_Bar_Graph(surfacesOf(*this), geometryOf(*this), sizesOn(*this)));
 }
 
+bool KRPPresentVX300::holdsEventOnShow() const
+{
+    return !shownFile_.isEmpty() && common::Event_File == shownFile_ &&
+           !common::Receive_Buffer.isEmpty();
+}
+
 bool KRPPresentVX300::loadShownEvent()
 {
     if (shownFile_.isEmpty())
@@ -194,9 +200,21 @@ bool KRPPresentVX300::loadShownEvent()
     // Current_File names the event the command works on: the page header's
     // file line reads it, and the row last clicked may be another one.
     common::Current_File = shownFile_;
-    if (common::Event_File == shownFile_ && !common::Receive_Buffer.isEmpty())
+    if (holdsEventOnShow())
         return true;
     // Another event is in memory: read the shown one again.
     common::Summary_Only = QStringLiteral("No");
     return common::Read_VX300_Event() == common::ReadOk && !common::Receive_Buffer.isEmpty();
+}
+
+void KRPPresentVX300::bringBackEventOnShow()
+{
+    if (shownFile_.isEmpty())
+        return;
+    if (!loadShownEvent()) {
+        shownFile_.clear();
+        showUnreadable();
+        return;
+    }
+    redrawEventOnShow();
 }

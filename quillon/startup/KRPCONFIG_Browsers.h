@@ -9,8 +9,9 @@
 namespace startup {
 
 // Makes the main window of the model the visible one: "VX200" hides the
-// VX300 browser and shows the VX200 one, "VX300" the other way round; any
-// other model changes nothing.
+// VX300 browser and shows the VX200 one, "VX300" the other way round with
+// the VX300 browser's event on show drawn again; any other model changes
+// nothing.
 inline void showBrowserOf(const QString &vxType)
 {
     if (vxType == QLatin1String("VX200")) {
@@ -20,7 +21,10 @@ inline void showBrowserOf(const QString &vxType)
     } else if (vxType == QLatin1String("VX300")) {
         if (auto *w = ui::formIfLoaded<::KRPPresentVX200>())
             w->Hide();
-        Forms::KRPPresentVX300().Show(ui::vbModeless);
+        KRPPresentVX300 &browser = Forms::KRPPresentVX300();
+        browser.Show(ui::vbModeless);
+        // The VX200 browser has read its own events since.
+        browser.bringBackEventOnShow();
     }
 }
 

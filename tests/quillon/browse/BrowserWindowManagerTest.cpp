@@ -4,10 +4,14 @@
 
 #include "tests/quillon/browse/BrowserWindowFixture.h"
 
+#include "quillon/analysis/KRPAnalyzeVX300.h"
+#include "quillon/browse/KRPPresentVX200.h"
 #include "quillon/printing/KRPMultiUse.h"
 #include "quillon/startup/ConfigDatabase.h"
 #include "quillon/startup/KRPCONFIG.h"
+#include "vxfile/fixture/Vx200Fixture.h"
 
+#include "common/LinkBuffers.h"
 #include "platform/db/Database.h"
 #include "platform/ui/FolderLists.h"
 #include "platform/ui/Form.h"
@@ -16,8 +20,11 @@
 #include "tests/support/QtTestSupport.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QImage>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QToolBar>
 
 #include <string>
@@ -50,8 +57,11 @@ protected:
     static bool clickToolbar(KRPPresentVX300 &w, int button)
     {
         QWidget *b = w.Toolbar1->widgetForAction(w.Toolbar1Button(button));
-        if (!b)
-            return false;
+        return b && clickAt(b);
+    }
+    // A click of the real pointer on a widget's centre.
+    static bool clickAt(QWidget *b)
+    {
         const QPoint at = b->mapToGlobal(b->rect().center());
         return testsupport::xdotool(
             {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
@@ -144,6 +154,84 @@ TEST_F(BrowserOnWindowManager, MaximisedTheCalibrationPulsesShowWhole)
         EXPECT_TRUE(darkIn(r.right() - 4, r.right(), centre - r.height() / 8,
                            centre + r.height() / 8)); // and back
     }
+}
+
+} // namespace
+
+namespace {
+
+// Rows of a picture that hold ink of the drawing: a trace drawn over its
+// samples spans many, a flat one (an event without samples) one or two.
+int inkRows(ui::PictureBox &p)
+{
+    const QImage shot = p.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int rows = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+        bool ink = false;
+        for (int x = 0; x < shot.width() && !ink; ++x)
+            ink = dark(shot.pixel(x, y));
+        rows += ink;
+    }
+    return rows;
+}
+
+std::vector<int> traceInk(KRPPresentVX300 &w)
+{
+    std::vector<int> rows;
+    for (ui::PictureBox *p : {w.LWave.data(), w.TWave.data(), w.VWave.data(), w.AWave.data()})
+        rows.push_back(inkRows(*p));
+    return rows;
+}
+
+// The model switched to the VX200 and back in the settings, by the real
+// pointer on both browsers' toolbars: the VX200 browser reads an event of its
+// own meanwhile, and the VX300 browser comes back with the event it showed
+// drawn, and Analyze opens that event.
+TEST_F(BrowserOnWindowManager, AfterTheModelSwitchesBackTheEventOnShowIsDrawnAndAnalysed)
+{
+    ASSERT_TRUE(testsupport::onWindowManager());
+    put(QStringLiteral("00001.VXZ"), fx::makeWaveform(waveform(1, {21, 3, 10, 14, 30, 5})));
+    const std::string vx200Event = fx::vx200Text(fx::numberedVx200Event(3));
+    fx::writeFile(path(QStringLiteral("EVENT0003")).toStdString(),
+                  fx::Bytes(vx200Event.begin(), vx200Event.end()));
+    KRPPresentVX300 &w = open();
+    ASSERT_TRUE(testsupport::waitForActive(w));
+    const std::vector<int> drawn = traceInk(w);
+    for (int rows : drawn)
+        ASSERT_GT(rows, 10) << "the event's traces drawn at the start";
+    const QString caption = w.Caption();
+
+    const auto switchModel = [](QWidget &from, bool clicked,
+                                QPointer<QRadioButton> KRPCONFIG::*model) {
+        ASSERT_TRUE(clicked) << "the settings button of " << from.objectName().toStdString();
+        ASSERT_TRUE(testsupport::waitFor("the settings window opened by the click", [] {
+            return ui::formIfLoaded<KRPCONFIG>() && Forms::KRPCONFIG().isVisible();
+        }));
+        KRPCONFIG &settings = Forms::KRPCONFIG();
+        ASSERT_TRUE(testsupport::waitForActive(settings));
+        (settings.*model)->click();
+        settings.comport->setCurrentText(QStringLiteral("1"));
+        settings.Command1->click();
+        ASSERT_FALSE(ui::formIfLoaded<KRPCONFIG>());
+    };
+    switchModel(w, clickToolbar(w, 13), &KRPCONFIG::VX200);
+    KRPPresentVX200 &vx200 = Forms::KRPPresentVX200();
+    ASSERT_TRUE(testsupport::waitForActive(vx200));
+    ASSERT_FALSE(common::Receive_Buffer.isEmpty()) << "the VX200 browser's own event read";
+    QWidget *settingsButton = vx200.Toolbar1->widgetForAction(vx200.Toolbar1Button(11));
+    switchModel(vx200, settingsButton && clickAt(settingsButton), &KRPCONFIG::VX300);
+    ASSERT_TRUE(testsupport::waitForActive(w));
+
+    EXPECT_EQ(w.Caption(), caption);
+    EXPECT_EQ(traceInk(w), drawn) << "the traces drawn again after the switch";
+    ASSERT_TRUE(clickToolbar(w, 1));
+    ASSERT_TRUE(testsupport::waitFor("the analysis window opened by Analyze", [] {
+        return ui::formIfLoaded<KRPAnalyzeVX300>() && Forms::KRPAnalyzeVX300().isVisible();
+    }));
+    EXPECT_TRUE(
+        Forms::KRPAnalyzeVX300().Caption().startsWith(QStringLiteral("Analyzing Event # 1")))
+        << Forms::KRPAnalyzeVX300().Caption().toStdString();
+    EXPECT_FALSE(Forms::KRPAnalyzeVX300().LText->text().isEmpty());
 }
 
 } // namespace

@@ -168,8 +168,14 @@ TEST_F(BrowserLayoutTest, ChartAreaFollowsTheTraces)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.mode) + " " + c.eventType);
-        common::Event_Header.Event_Type = QString::fromLatin1(c.eventType);
-        KRPPresentVX300 &w = shown();
+        // The folder's one event, of the case's kind, on show.
+        QFile::remove(path(QStringLiteral("00001.VXZ")));
+        put(QStringLiteral("00001.VXZ"),
+            std::string(c.eventType) == "0B"
+                ? browsetest::fx::makeBarGraph({})
+                : browsetest::fx::makeWaveform(browsetest::waveform(1, {21, 3, 10, 14, 30, 5})));
+        KRPPresentVX300 &w = open();
+        ASSERT_EQ(common::Event_Header.Event_Type, QString::fromLatin1(c.eventType));
         if (std::string(c.mode) == "RGR")
             testsupport::answerButton(platform::dialogs::vbOK);
         w.Show_ALT_Screen(QString::fromLatin1(c.mode));

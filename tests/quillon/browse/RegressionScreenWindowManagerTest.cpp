@@ -52,6 +52,31 @@ protected:
                                          [] { return !common::Event_File.isEmpty(); }));
         return w;
     }
+    // A click of the real pointer on the control's centre.
+    static bool clickAt(const QWidget *c)
+    {
+        const QPoint at = c->mapToGlobal(c->rect().center());
+        return testsupport::xdotool(
+            {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+    }
+    // Rows of the wave pictures that hold the traces' ink: a trace drawn over
+    // its samples spans many, a flat one (an event without samples) one or two.
+    static std::vector<int> traceInk(KRPPresentVX300 &w)
+    {
+        std::vector<int> rows;
+        for (ui::PictureBox *p : {w.LWave.data(), w.TWave.data(), w.VWave.data(), w.AWave.data()}) {
+            const QImage shot = p->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            int n = 0;
+            for (int y = 0; y < shot.height(); ++y) {
+                bool ink = false;
+                for (int x = 0; x < shot.width() && !ink; ++x)
+                    ink = dark(shot.pixel(x, y));
+                n += ink;
+            }
+            rows.push_back(n);
+        }
+        return rows;
+    }
     // The screen switch has shown (or hidden) the control.
     static bool switched(const QWidget *c, bool shown = true)
     {
@@ -215,6 +240,41 @@ TEST_F(RegressionOnWindowManager,
     w.BOMIcon_Click(); // the close icon
     ASSERT_TRUE(switched(w.BOMPIC, false));
     EXPECT_GT(darkPixelsAroundTheTraces(w), 20) << "closed by the icon";
+}
+
+// The marked events added to the regression (read for their summaries,
+// which leaves no event in memory), charted, the window maximised over the
+// chart, then the close icon clicked: the event on show comes back in memory
+// and drawn as a fresh selection of its row draws it.
+TEST_F(RegressionOnWindowManager, TheCloseIconBringsBackTheEventOnShowDrawn)
+{
+    ASSERT_TRUE(testsupport::onWindowManager());
+    KRPPresentVX300 &w = browserOnAnEvent();
+    const QString shown = common::Event_File;
+    for (int r = 1; r <= common::Event_List_Count; ++r)
+        w.KRPDataDetail->setTextMatrix(r, 0, QStringLiteral("X"));
+    ASSERT_TRUE(clickAt(w.Toolbar1->widgetForAction(w.Toolbar1Button(15))));
+    ASSERT_TRUE(switched(w.RGrid));
+    ASSERT_TRUE(clickAt(w.RegrFuncs[0]));
+    ASSERT_TRUE(testsupport::waitFor("the marked events added to the regression",
+                                     [&w] { return w.txtRNum->text() == QStringLiteral("2"); }));
+    showTheRegressionChart(w);
+    ASSERT_TRUE(switched(w.regress));
+    w.showMaximized();
+    ASSERT_TRUE(testsupport::waitForMaximised(w)); // the layout follows the new size
+
+    ASSERT_TRUE(clickAt(w.BOMIcon));
+    ASSERT_TRUE(switched(w.BOMPIC, false));
+    EXPECT_EQ(common::Event_File.toStdString(), shown.toStdString())
+        << "the event on show in memory again";
+    const std::vector<int> afterClose = traceInk(w);
+    EXPECT_TRUE(click(w, 2, 2) && click(w, 1, 2));
+    ASSERT_TRUE(testsupport::waitFor("row 1 selected again and read",
+                                     [&] { return common::Event_File == shown; }));
+    const std::vector<int> fresh = traceInk(w);
+    for (int rows : fresh)
+        ASSERT_GT(rows, 10) << "the traces of a fresh selection";
+    EXPECT_EQ(afterClose, fresh);
 }
 
 } // namespace
