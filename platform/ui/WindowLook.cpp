@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QEvent>
 #include <QLineEdit>
 #include <QPointer>
@@ -32,7 +33,8 @@ bool userInput(QEvent::Type type)
 
 // Every text box, as it is first polished, follows showTextStart from then
 // on; a cursor the user has placed (by key or pointer) stays where it is
-// until the box loses the focus or the program sets a new text.
+// until the box loses the focus or the program sets a new text. Its
+// completion (an editable list's) is offered, never put in its text.
 class TextStartFilter : public QObject {
 public:
     using QObject::QObject;
@@ -43,9 +45,10 @@ public:
             box = list->lineEdit(); // a list box hands its keys on to its text box
         if (!box)
             return false;
-        if (event->type() == QEvent::Polish)
+        if (event->type() == QEvent::Polish) {
             followTextStart(*box);
-        else if (userInput(event->type()))
+            offerCompletion(*box);
+        } else if (userInput(event->type()))
             box->setProperty(UserCursorProperty, true);
         else if (event->type() == QEvent::FocusOut)
             box->setProperty(UserCursorProperty, false);
@@ -53,6 +56,13 @@ public:
     }
 
 private:
+    // The matches of what is typed show in a list under the box; one is taken
+    // only when the user picks it, so Enter or Tab keep the text as typed.
+    static void offerCompletion(QLineEdit &box)
+    {
+        if (QCompleter *completer = box.completer())
+            completer->setCompletionMode(QCompleter::PopupCompletion);
+    }
     static void followTextStart(QLineEdit &box)
     {
         if (box.property(FollowsProperty).toBool())

@@ -1,7 +1,8 @@
 #pragma once
 // The look every window of the programs shares, set once per program before
-// its first window: the window font the layouts were made for and the rule
-// that a text box the program fills shows the start of its text.
+// its first window: the window font the layouts were made for, the rule
+// that a text box the program fills shows the start of its text, and the rule
+// that a list's completion never replaces what the user types.
 
 #include <QFont>
 
@@ -20,6 +21,9 @@ QFont designFont(const QString &name, double points, bool bold = false, bool ita
 
 // Sets the window font as the application's and makes every text box show
 // the start of a text the program puts in (the toolkit would show its end).
+// An editable list's completion only offers its matches of what is typed:
+// the text stays as typed until the user picks one (the toolkit would put
+// the first match into the text).
 void installWindowLook(QApplication &app);
 
 // The text-box rule on its own: a text set by the program (not typed) is

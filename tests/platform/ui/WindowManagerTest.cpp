@@ -2,14 +2,17 @@
 // display under openbox, where a shown window gets a frame around its client
 // area and xdotool's keys reach the focused widget.
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QWindow>
 #include <QtTest/QTest>
 
@@ -48,28 +51,97 @@ TEST(WindowManager, WindowsGetFramesAndRealKeysReachTheFocusedBox)
     QTRY_COMPARE_WITH_TIMEOUT(box.text(), QStringLiteral("ab1"), 3000);
 }
 
-// A list box completes what the user types with real keys, and typing goes on
-// after the completion (the boxes the program fills show their start, which
-// must not pull the cursor back while the user types).
-TEST(WindowManager, AListBoxKeepsWhatTheUserTypesOverItsCompletion)
-{
-    ASSERT_TRUE(testsupport::onWindowManager());
-    QComboBox list;
-    list.setEditable(true);
-    list.addItems({"<Disabled>", "Hourly", "Daily"});
-    list.resize(200, 24);
-    list.show();
-    list.activateWindow();
-    ASSERT_TRUE(testsupport::waitForActive(list));
-    list.setFocus();
-    for (const char *typed : {"Hourly", "Daily", "Dai"}) {
+// A list box offers its matches of what the user types with real keys and
+// never puts one into the text: a number typed stays as typed over the longer
+// numbers it begins, whether Tab or Enter ends it, typing goes on while the
+// offer shows, and a match is taken only when the user picks it.
+class ListBoxTyping : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(testsupport::onWindowManager());
+        list = new QComboBox(&window);
+        list->setEditable(true);
+        list->addItems({"5", "10", "15", "Daily", "Hourly"});
+        next = new QLineEdit(&window);
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(list);
+        layout->addWidget(next);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(testsupport::waitForActive(window));
+    }
+
+    // The list's text replaced by `typed`, typed key by key into the focused box.
+    void type(const char *typed)
+    {
+        list->setFocus();
+        ASSERT_TRUE(testsupport::waitFor("the focus in the list",
+                                         [this] { return list->lineEdit()->hasFocus(); }));
         ASSERT_TRUE(testsupport::xdotool({"key", "ctrl+a"}));
         ASSERT_TRUE(testsupport::xdotool({"type", "--delay", "60", typed}));
-        const QString shown = QString::fromLatin1(std::string(typed).size() < 4 ? "Daily" : typed);
-        EXPECT_TRUE(testsupport::waitFor(
-            "the list to show " + shown.toStdString(), [&] { return list.currentText() == shown; },
-            testsupport::windowSystemDeadlineMs, [&] { return list.currentText().toStdString(); }));
+        ASSERT_TRUE(testsupport::waitFor(
+            std::string("the list to show ") + typed,
+            [&] { return list->currentText() == QLatin1String(typed); },
+            testsupport::windowSystemDeadlineMs, [this] { return shown(); }));
     }
+    bool offers(const QStringList &matches) const
+    {
+        const QCompleter *completer = list->completer();
+        QStringList offered;
+        for (int row = 0; row < completer->completionCount(); ++row)
+            offered << completer->completionModel()->index(row, 0).data().toString();
+        return completer->popup()->isVisible() && offered == matches;
+    }
+    std::string shown() const
+    {
+        return "\"" + list->currentText().toStdString() + "\", offer " +
+               (list->completer()->popup()->isVisible() ? "shown" : "hidden");
+    }
+
+    QWidget window;
+    QComboBox *list = nullptr;
+    QLineEdit *next = nullptr;
+};
+
+TEST_F(ListBoxTyping, ANumberTypedStaysAsTypedWithTabOrEnter)
+{
+    const struct {
+        const char *key;
+        bool leaves; // the focus goes on to the next box
+    } ends[] = {{"Tab", true}, {"Return", false}};
+    for (const auto &end : ends) {
+        SCOPED_TRACE(end.key);
+        type("1");
+        EXPECT_TRUE(testsupport::waitFor(
+            "the offer of 10 and 15",
+            [this] {
+                return offers({"10", "15"});
+            },
+            testsupport::windowSystemDeadlineMs, [this] { return shown(); }));
+        ASSERT_TRUE(testsupport::xdotool({"key", end.key}));
+        EXPECT_TRUE(testsupport::waitFor(
+            std::string("the offer closed and the focus ") + (end.leaves ? "on" : "kept"),
+            [&] {
+                return !list->completer()->popup()->isVisible() && next->hasFocus() == end.leaves;
+            },
+            testsupport::windowSystemDeadlineMs, [this] { return shown(); }));
+        EXPECT_EQ(list->currentText(), "1");
+    }
+}
+
+TEST_F(ListBoxTyping, TypingGoesOnOverTheOfferAndAMatchIsTakenOnlyWhenPicked)
+{
+    type("Hourly");
+    type("Dai");
+    EXPECT_TRUE(testsupport::waitFor(
+        "the offer of Daily", [this] { return offers({"Daily"}); },
+        testsupport::windowSystemDeadlineMs, [this] { return shown(); }));
+    ASSERT_TRUE(testsupport::xdotool({"key", "Down"}));
+    ASSERT_TRUE(testsupport::xdotool({"key", "Return"}));
+    EXPECT_TRUE(testsupport::waitFor(
+        "Daily picked from the offer", [this] { return list->currentText() == "Daily"; },
+        testsupport::windowSystemDeadlineMs, [this] { return shown(); }));
 }
 
 // A window placed by code before the window manager has framed it: the place
