@@ -2,9 +2,10 @@
 
 #include "platform/db/Database.h"
 #include "platform/dialogs/Dialogs.h"
-#include "platform/vb/Convert.h"
+#include "platform/vb/ShownNumber.h"
 
 #include <QHeaderView>
+#include <QItemEditorFactory>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMetaMethod>
@@ -17,6 +18,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace ui {
@@ -68,7 +70,10 @@ public:
         if (role != Qt::EditRole || index.column() < 1)
             return false;
         const int col = index.column() - 1;
-        const QVariant stored = grid_->shaped(col, value);
+        const std::optional<QVariant> typed = grid_->typedValue(col, value);
+        if (!typed)
+            return false;
+        const QVariant &stored = *typed;
         const bool newLine = isNewLine(index.row());
         if (grid_->refused(newLine ? -1 : index.row(), col, stored))
             return false;
@@ -89,22 +94,57 @@ private:
     DataGrid *grid_;
 };
 
-// Tells the grid of every key typed into a cell's editor.
+namespace {
+
+bool holdsNumber(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A value as its cell shows it and its editor opens with it; a number with
+// every digit (up to 15 significant), the user's decimal separator and no
+// grouping mark.
+QString shownCellText(const QVariant &value)
+{
+    return holdsNumber(value) ? vb::CStrShown(value.toDouble()) : value.toString();
+}
+
+} // namespace
+
+// Every cell is edited as text in a line box, numbers too (never in a spin
+// box, which would round them); the grid hears of every key typed there.
+// Only a typed text is stored: a cell opened and closed without typing keeps
+// its value as it is.
 class DataGridDelegate : public QStyledItemDelegate {
 public:
     DataGridDelegate(DataGrid *grid) : QStyledItemDelegate(grid), grid_(grid) {}
 
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+    QString displayText(const QVariant &value, const QLocale &locale) const override
+    {
+        return holdsNumber(value) ? shownCellText(value)
+                                  : QStyledItemDelegate::displayText(value, locale);
+    }
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &,
                           const QModelIndex &index) const override
     {
-        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
-        if (auto *line = qobject_cast<QLineEdit *>(editor)) {
-            const int row = index.row(), col = index.column() - 1;
-            connect(line, &QLineEdit::textEdited, grid_,
-                    [g = grid_, row, col](const QString &text) {
-                        emit g->cellTextChanged(row, col, text);
-                    });
-        }
+        QWidget *editor =
+            QItemEditorFactory::defaultFactory()->createEditor(QMetaType::QString, parent);
+        auto *line = qobject_cast<QLineEdit *>(editor);
+        const int row = index.row(), col = index.column() - 1;
+        connect(line, &QLineEdit::textEdited, grid_, [g = grid_, row, col](const QString &text) {
+            emit g->cellTextChanged(row, col, text);
+        });
         return editor;
     }
 
@@ -112,10 +152,16 @@ public:
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
     {
         auto *line = qobject_cast<QLineEdit *>(editor);
-        if (line && grid_->typedOver_ && grid_->state() != DataGrid::EditingState)
-            line->clear();
-        else
-            QStyledItemDelegate::setEditorData(editor, index);
+        const bool typedOver = grid_->typedOver_ && grid_->state() != DataGrid::EditingState;
+        line->setText(typedOver ? QString() : shownCellText(index.data(Qt::EditRole)));
+    }
+
+    void setModelData(QWidget *editor, QAbstractItemModel *model,
+                      const QModelIndex &index) const override
+    {
+        auto *line = qobject_cast<QLineEdit *>(editor);
+        if (line->isModified())
+            model->setData(index, line->text(), Qt::EditRole);
     }
 
     // A key that leaves the cell stores it and closes the editor; the grid
@@ -324,8 +370,25 @@ void DataGrid::setColumnSize(int col, int characters)
     sizes_.insert(col, characters);
 }
 
-QVariant DataGrid::shaped(int col, const QVariant &value) const
+void DataGrid::setNumericColumns(const QString &notANumberText)
 {
+    numeric_ = true;
+    notANumberText_ = notANumberText;
+}
+
+// A number column takes the number typed with the user's decimal separator or
+// a period alike (a period is never a grouping mark); any other text is
+// refused with its message. A text column takes the text, cut to its size.
+std::optional<QVariant> DataGrid::typedValue(int col, const QVariant &value) const
+{
+    if (numeric_) {
+        const QString text = value.toString();
+        if (vb::IsNumericShown(text))
+            return vb::ValShown(text);
+        platform::dialogs::MsgBox(notANumberText_.arg(text),
+                                  platform::dialogs::vbOKOnly | platform::dialogs::vbExclamation);
+        return std::nullopt;
+    }
     const auto size = sizes_.constFind(col);
     if (size == sizes_.constEnd() || value.typeId() != QMetaType::QString)
         return value;
@@ -385,7 +448,8 @@ QString DataGrid::cellText(int row, int col) const
 
 bool DataGrid::setCellText(int row, int col, const QString &text)
 {
-    return writeCell(row, col, text) && Refresh();
+    const std::optional<QVariant> typed = typedValue(col, text);
+    return typed && writeCell(row, col, *typed) && Refresh();
 }
 
 bool DataGrid::writeCell(int row, int col, const QVariant &value)
@@ -393,11 +457,10 @@ bool DataGrid::writeCell(int row, int col, const QVariant &value)
     if (!db_ || row < 0 || row >= RowCount() || col < 0 || col >= columns_.size())
         return false;
     const QVariant rowid = model_->QSqlQueryModel::data(model_->index(row, 0), Qt::DisplayRole);
-    const QVariant stored = numeric_ ? QVariant(vb::Val(value.toString())) : value;
     const QString sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?")
                             .arg(platform::db::quoteIdentifier(table_),
                                  platform::db::quoteIdentifier(columns_[col]));
-    if (!db_->execute(sql, {stored, rowid})) {
+    if (!db_->execute(sql, {value, rowid})) {
         error_ = db_->lastError();
         return false;
     }
@@ -413,7 +476,7 @@ bool DataGrid::insertRow(const QVariantMap &values)
     for (auto it = values.begin(); it != values.end(); ++it) {
         cols << platform::db::quoteIdentifier(it.key());
         marks << QStringLiteral("?");
-        params << (numeric_ ? QVariant(vb::Val(it.value().toString())) : it.value());
+        params << it.value();
     }
     const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                             .arg(platform::db::quoteIdentifier(table_),

@@ -18,7 +18,9 @@
 // text was typed over, not after F2 or a double click) store the cell and move
 // to the next cell, the previous one, the one below, or along the arrow. The
 // source is read again only once the editor is closed, so no key typed
-// meanwhile is lost.
+// meanwhile is lost. Every cell is edited as text, numbers too: a number is
+// shown with every digit in the user's form, and a cell opened and closed
+// without typing is not written.
 
 #include <QHash>
 #include <QString>
@@ -29,6 +31,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace platform::db {
 class Database;
@@ -53,8 +56,11 @@ public:
     void setRecordSource(const QString &table, const QStringList &columns,
                          const QString &where = QString(), const QVariantList &params = {},
                          const QString &orderBy = QString());
-    // Typed text in every cell is read as a number (its leading number, 0 for none).
-    void setNumericColumns(bool on) { numeric_ = on; }
+    // Every column holds numbers: a typed text is read with the user's decimal
+    // separator or a period alike as the decimal point (a period is never a
+    // grouping mark); a text that is not a number is stored nowhere, and this
+    // message says so ("%1" takes the text).
+    void setNumericColumns(const QString &notANumberText);
 
     // Opens the database when needed and reads the source again; false with
     // lastError() when the file or the source cannot be read.
@@ -135,7 +141,7 @@ private:
     void leftNewLine();
     bool writeCell(int row, int col, const QVariant &value);
     bool insertRow(const QVariantMap &values);
-    QVariant shaped(int col, const QVariant &value) const;
+    std::optional<QVariant> typedValue(int col, const QVariant &value) const;
     bool refused(int row, int col, const QVariant &value);
     void askToDelete(int row);
     void refreshLater();
@@ -148,7 +154,7 @@ private:
     bool allowAddNew_ = false, allowDelete_ = false, allowUpdate_ = true;
     QList<int> masked_;
     QHash<int, int> sizes_;
-    QString deleteText_, deleteTitle_, notStoredText_;
+    QString deleteText_, deleteTitle_, notStoredText_, notANumberText_;
     QVariantMap newLine_; // typed into the new line, not yet taken by the table
     RefusalCheck refusal_;
     std::unique_ptr<platform::db::Database> db_;

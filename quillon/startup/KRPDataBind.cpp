@@ -14,7 +14,7 @@ void KRPDataBind::buildControls()
     auto *layout = new QVBoxLayout(this);
     DBGrid1 = new ui::DataGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setNumericColumns(true);
+    DBGrid1->setNumericColumns(common::LoadResString(1557));
     layout->addWidget(DBGrid1);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // KRPDataBind: the points of one limit line of a standard, in a grid bound to
 // the standards database. The standards editor sets the caption and the line,
-// refreshes and shows it; the user edits frequencies and amplitudes in place.
+// refreshes and shows it; the user edits frequencies and amplitudes in place,
+// each stored as typed, in full (a text that is no number is refused).
 // It closes when it loses activation.
 
 #include "platform/ui/Form.h"

@@ -31,16 +31,19 @@ inline bool startTypingAt(ui::DataGrid &grid, int row, int col)
 // Types value into the current cell, (row, col), and presses key (which
 // stores the cell and moves on); waits for the key's effect, the value
 // stored in its cell (the grid's source read again) and the editor closed,
-// the focus back on the grid, before the next key.
+// the focus back on the grid, before the next key. The cell then holds
+// stored (a number column its number, "0.5" for "0,5" typed), by default
+// the value as typed.
 inline bool typeIntoCell(ui::DataGrid &grid, int row, int col, const QString &value,
-                         const QString &key)
+                         const QString &key, const QString &stored = QString())
 {
     const std::string cell = std::to_string(row) + "," + std::to_string(col);
+    const QString held = stored.isNull() ? value : stored;
     return xdotool({"type", "--delay", "30", value}) && xdotool({"key", key}) &&
            waitFor(
                "\"" + value.toStdString() + "\" stored in cell " + cell + " by " +
                    key.toStdString(),
-               [&] { return grid.hasFocus() && gridCellText(grid, row, col) == value; },
+               [&] { return grid.hasFocus() && gridCellText(grid, row, col) == held; },
                windowSystemDeadlineMs,
                [&] {
                    return "cell " + cell + " holding \"" +

@@ -281,7 +281,7 @@ TEST_F(LineDataTest, GridShowsOneLineOrderedByFrequencyAndWritesEdits)
     EXPECT_DOUBLE_EQ(grid->cellValue(4, 0).toDouble(), 50);
     EXPECT_NEAR(grid->cellValue(1, 1).toDouble(), 0.5, 1e-9); // the plaster plateau
 
-    ASSERT_TRUE(grid->setCellText(4, 1, "1.75 in/s"));
+    ASSERT_TRUE(grid->setCellText(4, 1, "1.75"));
     platform::db::Database db;
     ASSERT_TRUE(chart::openStandardsDb(db));
     EXPECT_DOUBLE_EQ(
