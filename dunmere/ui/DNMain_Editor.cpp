@@ -279,8 +279,8 @@ void DNMain::cmdAdd_Click()
         return;
     CheckFirmware->setChecked(true);
     cmdHangYN->setChecked(true);
+    // "Next Call:" shows the stored default; the calendar opens on today for picking one.
     Calendar1->setSelectedDate(platform::clock::Now().date());
-    Calendar1_Click();
 }
 
 void DNMain::cmdRemove_Click()

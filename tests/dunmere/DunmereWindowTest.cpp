@@ -640,9 +640,17 @@ TEST_F(EditorWindow, AddGivesTheNewRecordItsDefaults)
     EXPECT_EQ(main->txtPostings->text(), "XX");
     EXPECT_TRUE(main->CheckFirmware->isChecked());
     EXPECT_TRUE(main->cmdHangYN->isChecked());
-    EXPECT_EQ(main->Text1[2]->text(), "20240310") << "today as the next call date";
-    EXPECT_EQ(stored("CallDate", 2), "20060101") << "stored when the navigator leaves the row";
     EXPECT_EQ(stored("UnlockCode", 2), calldb::defaultUnlockCode());
+    // "Next Call:" shows the stored default, and leaving the row keeps it; the calendar
+    // opens on today, and a date picked there is stored.
+    EXPECT_EQ(main->Text1[2]->text(), "20060101");
+    main->Data1->MoveFirst();
+    EXPECT_EQ(stored("CallDate", 2), "20060101");
+    main->Data1->MoveLast();
+    main->cmdNextCall->click();
+    ASSERT_FALSE(main->Calendar1->isHidden());
+    EXPECT_EQ(main->Calendar1->selectedDate(), QDate(2024, 3, 10));
+    main->Calendar1_Click();
     main->Data1->MoveFirst();
     EXPECT_EQ(stored("CallDate", 2), "20240310");
     EXPECT_EQ(db.scalar("SELECT count(*) FROM Locations WHERE LocPath = 'C:\\QUILLON.TMP'").toInt(),
