@@ -285,6 +285,7 @@ void CallCycle::TimerCall_Timer()
 
 void CallCycle::Timer2_Timer()
 {
+    watchModem();
     const QDateTime now = Now();
     view_.setText(Box::Clock, clockText(now));
     if (isNewHourMinute(now)) {
@@ -337,17 +338,41 @@ void CallCycle::VXInstrument_OnComm(int event)
     CarrierDetect_Toggles();
 }
 
-// The modem's data-set-ready line dropped (switched off, unplugged): between calls the
-// modem test runs again, so the log and the window say the modem is not found. In a
-// call, the call's own steps fail and say so.
-void CallCycle::ModemLost()
+bool CallCycle::betweenCalls()
 {
     const CallerState &st = state();
-    if (inRunAuto_ || modemRetest_ || st.Outbound_Active || st.Inbound_Active || st.Ring_Detected)
-        return;
+    return !inRunAuto_ && !modemRetest_ && !st.Outbound_Active && !st.Inbound_Active &&
+           !st.Ring_Detected && !st.Closing;
+}
+
+void CallCycle::retestModem()
+{
     modemRetest_ = true;
-    caller.Test_Modem();
+    state().Modem_Found = caller.Test_Modem();
+    modemMissing_ = !state().Modem_Found;
     modemRetest_ = false;
+}
+
+// The modem's data-set-ready line dropped (switched off, unplugged: its device gone with
+// it): between calls the modem test runs again, so the log and the window say the modem
+// or its port is not found. In a call, the call's own steps fail and say so.
+void CallCycle::ModemLost()
+{
+    if (betweenCalls())
+        retestModem();
+}
+
+void CallCycle::watchModem()
+{
+    if (!betweenCalls() || view_.configurationShown())
+        return;
+    if (state().Modem_Found) {
+        modemMissing_ = false;
+        if (!caller.modemReady())
+            retestModem();
+    } else if (modemMissing_ && caller.modemBack()) {
+        retestModem();
+    }
 }
 
 void CallCycle::PhoneRings()

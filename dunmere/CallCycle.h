@@ -50,6 +50,10 @@ public:
     // The port's event (its CommEvent).
     void VXInstrument_OnComm(int event);
     void ModemLost();
+    // At the clock tick between calls: a modem whose ready line is down is tested again
+    // (its drop may have come in a call), and a lost one is tested again as soon as its
+    // port opens with the ready line up.
+    void watchModem();
     void PhoneRings();
     void CarrierDetect_Toggles();
 
@@ -64,10 +68,13 @@ private:
     void outboundAttempt(PullCounters &c, int &attempts);
     void redialWait(int attempts);
     bool collectIdentification();
+    bool betweenCalls();
+    void retestModem();
 
     CallerView &view_;
     bool inRunAuto_ = false;
-    bool modemRetest_ = false; // the modem test after a lost modem runs
+    bool modemRetest_ = false;  // the modem test after a lost modem runs
+    bool modemMissing_ = false; // lost between calls and not found since
 };
 
 // "05JAN2016" for CallDate "20160105": the day as stored, the month's name, the year.

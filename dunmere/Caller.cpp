@@ -124,7 +124,7 @@ bool Caller::Test_Modem()
     }
     if (!openConfiguredPort()) {
         log(QStringLiteral("The configured COM port is in use or not found!"));
-        view_.setBackColour(Box::Action, colour::Red);
+        showModemMissing();
         return failed();
     }
 
@@ -144,12 +144,7 @@ bool Caller::Test_Modem()
 
     if (!state.Modem_Found) {
         log(QStringLiteral("Modem NOT FOUND! ") + timeNow());
-        view_.setText(Box::Next,
-                      QStringLiteral("Reset parameters, connect modem - press 'Test Modem'"));
-        view_.setBackColour(Box::Next, colour::Red);
-        view_.repaint(Box::Next);
-        view_.setText(Box::Action, QStringLiteral("Cancelled."));
-        view_.setBackColour(Box::Action, colour::Red);
+        showModemMissing();
         return failed();
     }
     send(QByteArrayLiteral("AT\r\n"));
@@ -177,6 +172,27 @@ bool Caller::Test_Modem()
     for (Control c : buttons)
         view_.setEnabled(c, true);
     return true;
+}
+
+// A modem that does not answer and one whose port does not open are shown alike.
+void Caller::showModemMissing()
+{
+    view_.setText(Box::Next,
+                  QStringLiteral("Reset parameters, connect modem - press 'Test Modem'"));
+    view_.setBackColour(Box::Next, colour::Red);
+    view_.repaint(Box::Next);
+    view_.setText(Box::Action, QStringLiteral("Cancelled."));
+    view_.setBackColour(Box::Action, colour::Red);
+}
+
+bool Caller::modemReady()
+{
+    return portOpen() && view_.port().dsrHolding();
+}
+
+bool Caller::modemBack()
+{
+    return modemReady() || (openConfiguredPort() && modemReady());
 }
 
 void Caller::Dial_Remote_Graph()

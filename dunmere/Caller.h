@@ -77,6 +77,11 @@ public:
 
     // Line and modem.
     bool Test_Modem();
+    // The configured port is open and the modem's ready line is up.
+    bool modemReady();
+    // The same, the port opened anew first when it is not (the modem plugged in again,
+    // also when it came back on another device of its port number).
+    bool modemBack();
     void Dial_Remote_Graph();
     void Reset_Modem();
     void Send_Graph_Command(QString &command, bool &done);
@@ -97,6 +102,7 @@ public:
     void Save_Buffer_Convert(bool &done, qsizetype start);
 
 private:
+    void showModemMissing();
     bool carrier();
     bool portOpen();
     void send(const QByteArray &bytes);

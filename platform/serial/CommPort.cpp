@@ -333,10 +333,13 @@ void CommPort::checkLines()
     if (!transport_)
         return;
     ModemLines now;
-    const bool ok = queryLines(now) == IoStatus::Ok;
-    // A device without modem lines changes none by itself; only its
-    // carrier (the far end) can go.
-    if (ok && now.present && lastLines_.present) {
+    const IoStatus status = queryLines(now);
+    const bool ok = status == IoStatus::Ok;
+    // A device with lines that went away under the port (unplugged, its
+    // terminal gone) drops every line. A device without modem lines changes
+    // none by itself; only its carrier (the far end) can go.
+    const bool read = ok || (status == IoStatus::CarrierLost && lastLines_.present);
+    if (read && now.present && lastLines_.present) {
         if (now.cts != lastLines_.cts)
             raise(comEvCTS);
         if (now.dsr != lastLines_.dsr)
@@ -344,7 +347,7 @@ void CommPort::checkLines()
         if (now.ri && !lastLines_.ri)
             raise(comEvRing);
     }
-    if (ok)
+    if (read)
         lastLines_ = now;
     const bool cd = ok && now.dcd;
     if (cd != lastCd_) {

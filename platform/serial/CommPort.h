@@ -10,7 +10,8 @@
 // modem lines (a pseudo-terminal) reports the carrier held while it is open
 // and the far end is there; a hang-up of the far end reports carrier lost.
 // A pseudo-terminal whose far end drives lines over a line channel
-// (platform/serial/LineChannel.h) reports them as a real port does. The
+// (platform/serial/LineChannel.h) reports them as a real port does; one
+// whose device goes away while open (unplugged) reports every line dropped. The
 // lines are read each time data comes in and every 100 ms; a change made
 // before bytes is reported before them. Closing drops DTR. A closed port
 // never holds the carrier.

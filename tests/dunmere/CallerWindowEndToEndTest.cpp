@@ -682,6 +682,42 @@ TEST_F(CallerWindowE2E, AModemLostBetweenCallsIsSaid)
     EXPECT_TRUE(window().cmdTestModem->isEnabled());
 }
 
+// The modem unplugged between calls: its device goes with it. The caller says at once
+// that the modem's port is not found, looks for it quietly, finds it when it is plugged
+// in again on a new device, and the call of the hour goes out on it.
+TEST_F(CallerWindowE2E, AModemUnpluggedBetweenCallsIsSaidAndFoundWhenItComesBack)
+{
+    Plan s;
+    s.callHour = "15";
+    start(s);
+    const auto on10March = [](QTime t) { return QDateTime(QDate(2024, 3, 10), t); };
+    runUntil(on10March(QTime(14, 2)));
+    ASSERT_EQ(window().txtAction->text(), "Idle");
+    const QString portMissing = "The configured COM port is in use or not found!";
+
+    sim->unplug();
+    runUntil(on10March(QTime(14, 3)));
+    EXPECT_EQ(count(logLines(), portMissing), 1) << logLines().join("\n").toStdString();
+    EXPECT_EQ(window().txtAction->text(), "Cancelled.");
+    EXPECT_EQ(window().txtNext->text(), "Reset parameters, connect modem - press 'Test Modem'");
+    EXPECT_TRUE(window().cmdTestModem->isEnabled());
+    runUntil(on10March(QTime(14, 20)));
+    EXPECT_EQ(count(logLines(), portMissing), 1) << "the look for the modem is quiet";
+
+    auto back = std::make_unique<HayesModem>();
+    back->plan(Number, s.dial, makeInstrument(s));
+    ASSERT_TRUE(sim->plugIn(std::move(back)));
+    runUntil(on10March(QTime(14, 22)));
+    EXPECT_EQ(count(logLines(), "Modem OK "), 2) << logLines().join("\n").toStdString();
+    EXPECT_EQ(window().txtAction->text(), "Idle");
+    EXPECT_NE(window().txtNext->text(), "Reset parameters, connect modem - press 'Test Modem'");
+
+    runUntil(on10March(QTime(15, 10)));
+    EXPECT_EQ(dials().size(), 1u) << logLines().join("\n").toStdString();
+    EXPECT_EQ(siteFiles(), (QStringList{"38.VXZ", "39.VXZ", "40.VXZ"}));
+    EXPECT_EQ(count(logLines(), portMissing), 1);
+}
+
 TEST_F(CallerWindowE2E, AConnectWithoutARingIsServed)
 {
     Plan s;

@@ -14,6 +14,11 @@
 //   ... the program's dialogue runs; every wait settles ...
 //   sim.stop();                                 // also on destruction
 //
+// unplug() takes the device away as an unplugged USB modem goes: its
+// pseudo-terminal closes and the port's name leads nowhere. plugIn() serves a
+// new device on a new pseudo-terminal under the same port number, as a
+// device's by-id name leads to its new node.
+//
 // The port's mapping ends with stop(), as the pseudo-terminal does: its name
 // is free then, and the next one made on the machine (another test program's
 // simulator, say) may get it, so a later case opening the port would reach
@@ -48,17 +53,28 @@ public:
     // virtual clock current.
     bool start(int port = 1)
     {
-        if (!server->start())
+        port_ = port;
+        if (!serve())
             return false;
-        const QString device = QString::fromStdString(server->slavePath());
-        serial::CommPort::setDeviceResolver(
-            [device, port](int n) { return n == port ? device : QString(); });
-        mapping() = this;
-        outBase = serial::CommPort::processBytesOut();
-        inBase = serial::CommPort::processBytesIn();
         clock.setSettle([this] { settle(); });
         scoped = std::make_unique<platform::clock::ScopedClock>(clock);
         return true;
+    }
+
+    // The device and its pseudo-terminal go; the port's number names a device
+    // that does not exist.
+    void unplug()
+    {
+        server->stop();
+        mapPort(QStringLiteral("/nonexistent/unplugged-device"));
+    }
+
+    // A new device on a new pseudo-terminal, reached under the port's number.
+    bool plugIn(std::unique_ptr<Device> device)
+    {
+        server->stop();
+        server = std::make_unique<PtyServer>(&clock, 0, std::move(device));
+        return serve();
     }
 
     void stop()
@@ -113,6 +129,23 @@ public:
     std::uint64_t outBase = 0, inBase = 0;
 
 private:
+    bool serve()
+    {
+        if (!server->start())
+            return false;
+        mapPort(QString::fromStdString(server->slavePath()));
+        outBase = serial::CommPort::processBytesOut();
+        inBase = serial::CommPort::processBytesIn();
+        return true;
+    }
+    void mapPort(const QString &device)
+    {
+        serial::CommPort::setDeviceResolver(
+            [device, port = port_](int n) { return n == port ? device : QString(); });
+        mapping() = this;
+    }
+
+    int port_ = 1;
     struct Step {
         std::function<bool()> when;
         std::function<void()> what;

@@ -143,7 +143,9 @@ TEST_F(SerialFake, InputArrivesAndAHangUpEndsIt)
     dev.readStatus = IoStatus::CarrierLost;
     EXPECT_EQ(port.input(), QByteArray("abcde")) << "bytes read before the hang-up are kept";
     deliver();
-    EXPECT_EQ(events, (QList<int>{serial::comEvReceive, serial::comEvCD, serial::comEvReceive}));
+    // The device went under the port: every line it held drops.
+    EXPECT_EQ(events, (QList<int>{serial::comEvReceive, serial::comEvCTS, serial::comEvDSR,
+                                  serial::comEvCD, serial::comEvReceive}));
     EXPECT_FALSE(port.cdHolding());
     dev.input = "late";
     EXPECT_EQ(port.input(), QByteArray()) << "nothing is read after the hang-up";

@@ -7,6 +7,7 @@
 #include "platform/serial/CommPort.h"
 #include "platform/serial/LineChannel.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -197,6 +198,25 @@ TEST_F(ModemLinesPty, AFarEndThatGoesIsCarrierLost)
     far.stop();
     ASSERT_TRUE(waitFor(QStringLiteral("CD 0")));
     EXPECT_FALSE(port.output("X")) << "nothing more goes out once the far end has gone";
+}
+
+// An idle modem unplugged: its terminal goes with it, and the ready lines it held
+// drop, each raising its event once (the carrier was down and stays so).
+TEST_F(ModemLinesPty, ADeviceThatGoesWhileIdleDropsItsReadyLines)
+{
+    ASSERT_TRUE(far.listen(pty.master(), NoCarrier));
+    ASSERT_TRUE(port.setPortOpen(true));
+    far.stop();
+    pty.closeMaster();
+    ASSERT_TRUE(pumpUntil([&] {
+        return log.contains(QStringLiteral("DSR")) && log.contains(QStringLiteral("CTS"));
+    })) << log.join(QLatin1Char('|')).toStdString();
+    port.pollNow();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(log.count(QStringLiteral("DSR")), 1);
+    EXPECT_EQ(log.count(QStringLiteral("CTS")), 1);
+    EXPECT_FALSE(log.contains(QStringLiteral("CD 0")));
+    EXPECT_FALSE(port.dsrHolding());
 }
 
 // A far end that publishes nothing keeps the rule of a device without
