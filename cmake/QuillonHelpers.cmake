@@ -104,7 +104,8 @@ function(quillon_register_test_entries name)
     "if(EXISTS \"${program}\")\n"
     "  if(NOT EXISTS \"\${entries}\" OR NOT \"\${entries}\" IS_NEWER_THAN \"${program}\"\n"
     "     OR NOT \"\${entries}\" IS_NEWER_THAN \"\${CMAKE_CURRENT_LIST_FILE}\"\n"
-    "     OR NOT \"\${entries}\" IS_NEWER_THAN \"${script}\")\n"
+    "     OR NOT \"\${entries}\" IS_NEWER_THAN \"${script}\"\n"
+    "     OR NOT \"\${entries}\" IS_NEWER_THAN \"${CMAKE_SOURCE_DIR}/tests/test-costs.txt\")\n"
     "    include(\"${script}\")\n"
     "    quillon_write_test_entries(\n"
     "      EXECUTABLE [==[${program}]==]\n"
@@ -116,6 +117,8 @@ function(quillon_register_test_entries name)
     "      LOCALE_FILTER [==[${property}_LOCALE_FILTER>]==]\n"
     "      LOCALE_TIMEOUT [==[${property}_LOCALE_TIMEOUT>]==]\n"
     "      LOCALE_ENV [==[${QUILLON_COMMA_LOCALE_DIR}]==]\n"
+    "      LOCALES ${QUILLON_TEST_LOCALES}\n"
+    "      COSTS [==[${CMAKE_SOURCE_DIR}/tests/test-costs.txt]==]\n"
     "      OUTPUT \"\${entries}\")\n"
     "  endif()\n"
     "  include(\"\${entries}\")\n"
@@ -278,7 +281,8 @@ endfunction()
 
 # quillon_add_locale_runs(<test target> FILTER <gtest filter> [TIMEOUT <s>])
 # Runs the chosen cases of a test program once more under each decimal-comma
-# locale of the C library and of Qt: LC_ALL=de_DE.UTF-8 and fr_FR.UTF-8, built
+# locale of the C library and of Qt: LC_ALL=de_DE.UTF-8 and fr_FR.UTF-8 (the
+# sanitizer build the first alone, QUILLON_TEST_LOCALES in tests/), built
 # by cmake/comma-locales.sh into the build tree (LOCPATH), so no root and no
 # installed locale is needed. The cases compare every number with the text of
 # the C run; one written with the user's comma where a period belongs fails.

@@ -12,8 +12,14 @@
 #
 # quillon_write_test_entries(EXECUTABLE <program> EXECUTOR <launcher...>
 #   WORKING_DIR <dir> MODE suites|cases TIMEOUT <s per case> [LABELS <labels...>]
-#   [LOCALE_FILTER <filter> LOCALE_TIMEOUT <s per case> LOCALE_ENV <value>]
-#   OUTPUT <file>)
+#   [LOCALE_FILTER <filter> LOCALE_TIMEOUT <s per case> LOCALE_ENV <value>
+#    LOCALES <locale...>] [COSTS <file>] OUTPUT <file>)
+#
+# COSTS names a table of entries and the seconds each took in a whole run
+# (tests/test-costs.txt, written by scripts/record-test-costs): those entries
+# carry it as their CTest COST, so that on a fresh tree, with no timings of its
+# own yet, CTest starts the longest first and the run does not end waiting on
+# one long suite started last.
 
 cmake_policy(VERSION 3.20)
 
@@ -64,6 +70,10 @@ endfunction()
 # add_test and its properties, appended to `script` of the caller.
 function(quillon_entry name filter timeout)
   list(JOIN ARGN " " extra)
+  string(MAKE_C_IDENTIFIER "${name}" cost_key)
+  if(DEFINED cost_${cost_key})
+    string(APPEND extra " COST ${cost_${cost_key}}")
+  endif()
   string(APPEND script
     "add_test([==[${name}]==] ${launcher} [==[--gtest_filter=${filter}]==])\n"
     "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${ARG_WORKING_DIR}]==]"
@@ -149,9 +159,24 @@ function(quillon_labels_property variable)
   set(${variable} LABELS "[==[${joined}]==]" PARENT_SCOPE)
 endfunction()
 
+# quillon_read_costs(<file>): cost_<entry as a C identifier> of each entry the
+# table names, in the caller's scope ("<entry> <seconds>" a line, # comments).
+macro(quillon_read_costs file)
+  if(EXISTS "${file}")
+    file(STRINGS "${file}" cost_lines REGEX "^[^#]")
+    foreach(line IN LISTS cost_lines)
+      if(line MATCHES "^([^ ]+) +([0-9.]+)$")
+        string(MAKE_C_IDENTIFIER "${CMAKE_MATCH_1}" cost_key)
+        set(cost_${cost_key} ${CMAKE_MATCH_2})
+      endif()
+    endforeach()
+  endif()
+endmacro()
+
 function(quillon_write_test_entries)
-  cmake_parse_arguments(ARG "" "EXECUTABLE;WORKING_DIR;MODE;TIMEOUT;LOCALE_FILTER;LOCALE_TIMEOUT;LOCALE_ENV;OUTPUT"
-    "EXECUTOR;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "EXECUTABLE;WORKING_DIR;MODE;TIMEOUT;LOCALE_FILTER;LOCALE_TIMEOUT;LOCALE_ENV;COSTS;OUTPUT"
+    "EXECUTOR;LABELS;LOCALES" ${ARGN})
+  quillon_read_costs("${ARG_COSTS}")
   set(launcher)
   foreach(part IN LISTS ARG_EXECUTOR ARG_EXECUTABLE)
     string(APPEND launcher " [==[${part}]==]")
@@ -168,7 +193,7 @@ function(quillon_write_test_entries)
   if(NOT ARG_LOCALE_FILTER STREQUAL "")
     quillon_list_cases(chosen "${ARG_LOCALE_FILTER}")
     quillon_labels_property(locale_labels locale ${ARG_LABELS})
-    foreach(locale de_DE fr_FR)
+    foreach(locale IN LISTS ARG_LOCALES)
       quillon_entries(".${locale}" ${ARG_LOCALE_TIMEOUT} CASES ${chosen} PROPERTIES
         ENVIRONMENT "[==[QUILLON_TEST_LOCALE=${locale}.UTF-8:${ARG_LOCALE_ENV}]==]"
         FIXTURES_REQUIRED comma_locales ${locale_labels})

@@ -21,8 +21,15 @@ namespace {
 
 QAtomicInteger<quint64> connectionCounter;
 
-constexpr int BackupRetries = 100;  // busy source: tries, 50 ms apart
-constexpr int BusyTimeoutMs = 5000; // another program holding the file
+constexpr int BackupRetries = 100; // busy source: tries, 50 ms apart
+// How long a statement waits for another program holding the file: 5 s, or
+// QUILLON_DB_BUSY_MS (a test that holds the file on purpose waits less).
+int busyTimeoutMs()
+{
+    bool ok = false;
+    const int fromEnvironment = qEnvironmentVariableIntValue("QUILLON_DB_BUSY_MS", &ok);
+    return ok && fromEnvironment > 0 ? fromEnvironment : 5000;
+}
 
 // Creates an empty file readable and writable by its owner only.
 bool createPrivateFile(const QString &path)
@@ -171,7 +178,7 @@ bool Database::openAs(const QString &path, OpenMode mode)
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(path);
-        QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs);
+        QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs());
         if (mode == OpenMode::ReadOnly)
             options += QStringLiteral(";QSQLITE_OPEN_READONLY");
         db.setConnectOptions(options);
@@ -395,7 +402,7 @@ bool Database::backupFile(const QString &sourcePath, const QString &targetPath, 
                              SQLITE_OPEN_READONLY, nullptr);
     bool ok = rc == SQLITE_OK;
     if (ok) {
-        sqlite3_busy_timeout(source, BusyTimeoutMs);
+        sqlite3_busy_timeout(source, busyTimeoutMs());
         ok = backupToFile(source, targetPath, error);
     } else if (error) {
         *error = QString::fromUtf8(sqlite3_errstr(rc));

@@ -194,6 +194,7 @@ protected:
     void TearDown() override
     {
         ui::Forms::unloadAll();
+        qunsetenv("QUILLON_DB_BUSY_MS");
         db.close();
         if (sim)
             sim->stop();
@@ -278,9 +279,11 @@ protected:
         return db.scalar("SELECT LastMod FROM Locations WHERE LocPath = ?", {Folder}).toString();
     }
     // The call database held by a second connection, as another program can hold it, from
-    // the unlock to the end of the call: longer than the busy time-out of every write.
+    // the unlock to the end of the call: longer than the busy time-out of every write (the
+    // program's 5 s shortened to 0.3 s for the case; the writes wait it out on the real clock).
     void lockTheDatabaseDuringTheCall()
     {
+        qputenv("QUILLON_DB_BUSY_MS", "300");
         sim->during([] { return loadedWindow() && loadedWindow()->cycle().state().Graph_Unlocked; },
                     [this] {
                         ASSERT_TRUE(db.execute("BEGIN EXCLUSIVE")) << db.lastError().toStdString();
