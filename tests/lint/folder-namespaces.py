@@ -21,6 +21,7 @@ that of quillon/comms). The check, over the source folders below the root
 Exits 0 when every rule holds, 1 when a header or README breaks one (each
 listed with its file), 2 when the root holds no header at all.
 """
+import os
 import re
 import sys
 from pathlib import Path
@@ -110,15 +111,26 @@ def readme_namespaces(folder):
     return NAMESPACE_LINE.findall(readme.read_text(encoding="utf-8"))
 
 
+def skipped(parts):
+    return parts[0] in SKIPPED_TOP or parts[0].startswith("build") or any(
+        p.startswith(".") for p in parts)
+
+
 def source_folders(root):
-    for path in sorted(root.rglob("*")):
-        if not path.is_dir():
-            continue
-        parts = path.relative_to(root).parts
-        if parts[0] in SKIPPED_TOP or parts[0].startswith("build") or any(
-                p.startswith(".") for p in parts):
-            continue
-        yield path
+    """The source folders under root, in order. Skipped folders are not
+    entered: a build tree beside the sources holds what other tests make and
+    remove while this one runs."""
+    folders = []
+    for path, subfolders, _ in os.walk(root):
+        here = Path(path)
+        kept = []
+        for name in sorted(subfolders):
+            folder = here / name
+            if not skipped(folder.relative_to(root).parts):
+                kept.append(name)
+                folders.append(folder)
+        subfolders[:] = kept
+    return sorted(folders)
 
 
 def nested_in(name, folder_name):
