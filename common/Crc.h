@@ -24,14 +24,6 @@ std::uint32_t frameCrc(const std::uint8_t *data, std::size_t size,
 std::uint32_t frameCrcOfHex(const QString &hex, qsizetype from, qsizetype pairs);
 // 8 upper-case hexadecimal digits, most significant first.
 QString crcText(std::uint32_t crc);
-
-// Checks the frame of `mnemonic` held in Receive_Buffer (upper-case hex
-// text). Done becomes true only when the frame's stored CRC equals the
-// computed one; CRC receives the computed CRC as text. "DEM" computes the
-// CRC of the whole buffer and compares nothing. Without a header the CRC
-// text is left unchanged and Done false.
-void Check_Reply_CRC(bool &Done, const QString &mnemonic, QString &CRC);
-// The same check of the frame held in `buffer`.
-void checkReplyCrc(const QString &buffer, bool &Done, const QString &mnemonic, QString &CRC);
+// (A reply frame's length and closing CRC are read by link/ReplyFrame.h.)
 
 } // namespace common

@@ -7,6 +7,7 @@
 
 #include "common/Helpers.h"
 #include "common/calldb/CallDb.h"
+#include "link/ReplyFrame.h"
 #include "link/ReplyHeaders.h"
 #include "platform/bytes/QtHex.h"
 #include "platform/clock/Clock.h"
@@ -27,19 +28,6 @@ constexpr double PassSeconds = 10;
 constexpr int InboundWatchdogMs = 60000;
 constexpr int CarrierWaitMs = 10000;
 constexpr int CallTickMs = 15000;
-constexpr qsizetype LengthAt = 6, LengthChars = 8; // after the header's first byte
-
-// The decimal frame length in the 8 characters after a raw header at q, -1 when unreadable.
-long long rawFrameLength(const QString &buffer, qsizetype q)
-{
-    const QString digits = buffer.mid(q + LengthAt, LengthChars);
-    if (digits.size() < LengthChars)
-        return -1;
-    qsizetype n = 0;
-    while (n < digits.size() && digits[n].isDigit())
-        ++n;
-    return n == 0 ? -1 : digits.left(n).toLongLong();
-}
 
 QString generalDate(const QDateTime &t)
 {
@@ -62,7 +50,7 @@ bool identificationArrived(const QString &buffer)
 {
     const qsizetype p = buffer.indexOf(QLatin1String(vxlink::GadMnemonic.hex));
     if (p >= 0) {
-        const long long frame = headerFrameLength(buffer, p);
+        const long long frame = vxlink::frameLengthOfHex(buffer, p);
         if (frame < 0)
             return buffer.size() > p + 100;
         return buffer.size() >= p + 2 * (frame - CrcBytes) + CrcBytes;
@@ -70,7 +58,7 @@ bool identificationArrived(const QString &buffer)
     const qsizetype q = buffer.indexOf(QLatin1String(vxlink::GadMnemonic.binary));
     if (q < 0)
         return false;
-    const long long frame = rawFrameLength(buffer, q);
+    const long long frame = vxlink::frameLengthOfText(buffer, q);
     if (frame < 0)
         return buffer.size() > q + 50;
     return buffer.size() >= q + frame;

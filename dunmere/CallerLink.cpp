@@ -1,10 +1,7 @@
 #include "dunmere/CallerLink.h"
 
-#include "common/Crc.h"
 #include "common/Texts.h"
 #include "link/ReplyHeaders.h"
-
-#include "platform/bytes/QtHex.h"
 
 namespace dunmere {
 
@@ -16,9 +13,7 @@ using vxlink::GadMnemonic;
 
 constexpr qsizetype LengthReadableFrom = 20;
 constexpr qsizetype LengthAfterMnemonic = 6; // the mnemonic, "x" and the direction
-constexpr qsizetype LengthDigits = 8;
-constexpr qsizetype HeaderBytes = 16;
-constexpr qsizetype HeaderLengthAt = 12; // in hex text: 2 * 6
+constexpr qsizetype LengthDigits = vxlink::FrameLengthDigits;
 const QString LineEnd = QStringLiteral("\r\n");
 
 // Val() of a text: its leading decimal digits (0 when there are none).
@@ -44,10 +39,11 @@ long long callerLength(const QString &text, const QString &mnemonic)
 // complete reply at least holds.
 qsizetype minimumEventChars(const QString &text, qsizetype start, bool hexForm)
 {
-    if (!hexForm)
-        return leadingNumber(text.mid(start + LengthAfterMnemonic, LengthDigits));
-    const long long frame = headerFrameLength(text, start);
-    return frame < 0 ? 0 : qsizetype(2 * (frame - CrcBytes) + CrcBytes);
+    const long long frame =
+        hexForm ? vxlink::frameLengthOfHex(text, start) : vxlink::frameLengthOfText(text, start);
+    if (frame < 0)
+        return 0;
+    return hexForm ? qsizetype(2 * (frame - CrcBytes) + CrcBytes) : qsizetype(frame);
 }
 
 qsizetype callerEventStart(const QString &text)
@@ -75,37 +71,13 @@ const vxlink::CollectorRules &callerRules()
     return rules;
 }
 
-long long headerFrameLength(const QString &hex, qsizetype p)
-{
-    const std::u16string_view text = platform::bytes::utf16View(hex);
-    long long n = 0;
-    for (qsizetype i = 0; i < LengthDigits; ++i) {
-        const auto b = platform::bytes::hexByteAt(text, std::size_t(p + HeaderLengthAt + 2 * i));
-        if (!b || *b < '0' || *b > '9')
-            return -1;
-        n = n * 10 + (*b - '0');
-    }
-    return n;
-}
-
 bool frameCrcPasses(const QString &buffer, bool isGad, const QString &replyMode)
 {
     const qsizetype p = buffer.indexOf(QLatin1String(isGad ? GadMnemonic.hex : DqsReply.hex));
-    if (p < 0)
-        return false;
-    const long long frame = headerFrameLength(buffer, p);
-    if (frame < HeaderBytes + CrcBytes)
-        return false;
-    const qsizetype crcAt = p + 2 * qsizetype(frame - CrcBytes);
-    const qsizetype room = buffer.size() - crcAt;
-    if (room < CrcBytes)
-        return false;
-    const QString computed = common::crcText(common::frameCrcOfHex(buffer, p, frame - CrcBytes));
-    const bool asHexDigits = room >= 2 * CrcBytes && buffer.mid(crcAt, 2 * CrcBytes) == computed;
-    if (replyMode != QLatin1String("H"))
-        return asHexDigits;
-    return asHexDigits ||
-           platform::bytes::hexOfLatin1(QStringView(buffer).mid(crcAt, CrcBytes)) == computed;
+    const vxlink::CrcForm form = replyMode == QLatin1String("H")
+                                     ? vxlink::CrcForm::HexDigitsOrRawBytes
+                                     : vxlink::CrcForm::HexDigits;
+    return p >= 0 && vxlink::checkFrame(buffer, p, form).passed;
 }
 
 QString crcFailureLine(bool isGad, int pass)

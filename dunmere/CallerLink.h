@@ -10,6 +10,7 @@
 // raw bytes, or (older firmware) all L bytes as hex text; the check takes either.
 
 #include "link/ReplyCollector.h"
+#include "link/ReplyFrame.h"
 #include "link/modem/ModemReplies.h"
 
 #include <QString>
@@ -18,7 +19,7 @@
 namespace dunmere {
 
 // The CRC closing a frame, in bytes.
-inline constexpr qsizetype CrcBytes = 4;
+inline constexpr qsizetype CrcBytes = vxlink::FrameCrcBytes;
 
 // The collector's rules for the caller: the length is read once 20 characters are in,
 // as the leading decimal digits of the 8 characters 6 places after the first occurrence
@@ -28,13 +29,10 @@ inline constexpr qsizetype CrcBytes = 4;
 // long as the frame length its header names.
 const vxlink::CollectorRules &callerRules();
 
-// The frame length in bytes named by the header whose hex text starts at p of hex, or -1
-// when its 8 length characters are not decimal digits.
-long long headerFrameLength(const QString &hex, qsizetype p);
-
 // Check_CRC as a pure test: the frame of the GAD ("47414478") or DQS ("445153783031")
-// header in buffer carries its correct CRC. A frame that does not fit in the buffer, or
-// is shorter than header and CRC, fails.
+// header in buffer carries its correct CRC (vxlink::checkFrame; in reply mode "H" the CRC
+// as 8 hex digits or as its 4 raw bytes). A frame that does not fit in the buffer, or is
+// shorter than header and CRC, fails.
 bool frameCrcPasses(const QString &buffer, bool isGad, const QString &replyMode);
 // "CRC failure # " & pass & " of 2" (GAD), "Summary CRC failure # " & pass & " of 3".
 QString crcFailureLine(bool isGad, int pass);

@@ -1,5 +1,6 @@
 #include "link/Exchange.h"
 
+#include "link/ReplyFrame.h"
 #include "link/Unlock.h"
 #include "link/VxFrames.h"
 
@@ -136,9 +137,8 @@ TryReport tryOnce(const Line &line, const Request &r, const Hooks &hooks, int in
         case Verdict::Reject:
             break;
         case Verdict::CheckCrc: {
-            QString crc;
             t.crcChecked = true;
-            common::checkReplyCrc(buffer, t.crcPassed, r.replies[size_t(k)].crcMnemonic, crc);
+            t.crcPassed = checkReply(buffer, r.replies[size_t(k)].crcMnemonic).passed;
             accepted = t.crcPassed;
             break;
         }

@@ -40,7 +40,7 @@ enum class Verdict { Accept, Reject, CheckCrc };
 
 struct ExpectedReply {
     QString header;      // the header text the reply is searched for
-    QString crcMnemonic; // common::checkReplyCrc's mnemonic; empty: no CRC test
+    QString crcMnemonic; // checkReply's mnemonic (link/ReplyFrame.h); empty: no CRC test
 };
 
 struct Request {

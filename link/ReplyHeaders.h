@@ -18,9 +18,12 @@ inline constexpr ReplyHeader DcmReply{"DCMx01",
                                       "44434D783031"}; // clock and main configuration record
 inline constexpr ReplyHeader DmmReply{"DMMx01", "444D4D783031"}; // modem configuration record
 inline constexpr ReplyHeader GfsReply{"GFSx01", "474653783031"}; // flash figures record
-inline constexpr ReplyHeader VmlReply{"VMLx01", "564D4C783031"}; // log, 32-byte entries
-inline constexpr ReplyHeader Vm5Reply{"VMLx05", "564D4C783035"}; // log, 48-byte entries
-inline constexpr ReplyHeader DemReply{"DEMx01", "44454D783031"}; // one event
+// The records the workbench builds to write back, direction "0".
+inline constexpr ReplyHeader UcmRecord{"UCMx00", "55434D783030"}; // configuration record
+inline constexpr ReplyHeader UmmRecord{"UMMx00", "554D4D783030"}; // modem configuration record
+inline constexpr ReplyHeader VmlReply{"VMLx01", "564D4C783031"};  // log, 32-byte entries
+inline constexpr ReplyHeader Vm5Reply{"VMLx05", "564D4C783035"};  // log, 48-byte entries
+inline constexpr ReplyHeader DemReply{"DEMx01", "44454D783031"};  // one event
 inline constexpr ReplyHeader GadReply{"GADx01",
                                       "474144783031"}; // identification (automatic caller)
 // The identification frame's mnemonic and "x", whatever its direction.

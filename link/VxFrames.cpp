@@ -2,6 +2,7 @@
 
 #include "common/Crc.h"
 #include "common/Helpers.h"
+#include "link/ReplyFrame.h"
 #include "platform/bytes/QtHex.h"
 #include "platform/vb/Format.h"
 #include "vxfile/FrameLayout.h"
@@ -17,11 +18,6 @@ namespace {
 namespace rp = vxfile::reply;
 namespace st = vxfile::stamp;
 namespace sm = vxfile::summary;
-
-int hexValue(char16_t c)
-{
-    return platform::bytes::hexDigit(c);
-}
 
 // The bytes of a reply held as hex text, from the record at character
 // position `at` (a byte boundary) on.
@@ -166,26 +162,14 @@ QString callerDemRequest(int eventNumber)
 long long replyLengthFromHeader(const QString &buffer, const QString &mnemonic)
 {
     const qsizetype p = buffer.indexOf(mnemonic);
-    if (p >= 0) {
-        if (p + 14 > buffer.size())
-            return -1;
-        bool ok = false;
-        const long long n = buffer.mid(p + 6, 8).toLongLong(&ok);
-        return ok ? n : -1;
-    }
+    if (p >= 0)
+        return frameLengthOfText(buffer, p);
     // Hex form: the header's characters as hex digits, two per byte.
     const qsizetype h = buffer.indexOf(hexOfText(mnemonic));
-    if (h < 0 || h + 28 > buffer.size())
+    if (h < 0)
         return -1;
-    long long n = 0;
-    for (int i = 0; i < 8; ++i) {
-        const int hi = hexValue(buffer[h + 12 + 2 * i].unicode());
-        const int lo = hexValue(buffer[h + 13 + 2 * i].unicode());
-        if (hi != 3 || lo < 0 || lo > 9)
-            return -1;
-        n = n * 10 + lo;
-    }
-    return 2 * n;
+    const long long n = frameLengthOfHex(buffer, h);
+    return n < 0 ? -1 : 2 * n;
 }
 
 int demRequestEventNumber(const QString &request)

@@ -5,6 +5,7 @@
 #include "common/Crc.h"
 #include "common/LinkBuffers.h"
 #include "common/Texts.h"
+#include "link/ReplyFrame.h"
 #include "link/VxFrames.h"
 #include "platform/bytes/QtHex.h"
 #include "platform/fs/Files.h"
@@ -90,10 +91,7 @@ private:
 QString crcThroughBuffer(const QString &hexFrame, const char *mnemonic)
 {
     common::Receive_Buffer = hexFrame;
-    bool done = false;
-    QString crc;
-    common::Check_Reply_CRC(done, QLatin1String(mnemonic), crc);
-    return crc;
+    return vxlink::checkReply(common::Receive_Buffer, QLatin1String(mnemonic)).computed;
 }
 
 // The last two characters of a year field.

@@ -41,10 +41,7 @@ bool crcPasses(const QString &hex, const char *mnemonic)
     if (!allHex(hex))
         return false;
     common::Receive_Buffer = hex;
-    bool ok = false;
-    QString crc;
-    common::Check_Reply_CRC(ok, QLatin1String(mnemonic), crc);
-    return ok;
+    return vxlink::checkReply(common::Receive_Buffer, QLatin1String(mnemonic)).passed;
 }
 
 std::optional<QString> checkedStored(const QString &line, const StoredRecord &r)

@@ -48,7 +48,7 @@ struct StagedProfile {
     std::optional<FlashRecord> flash;
 };
 
-// Reads, checks (common::Check_Reply_CRC, through common::Receive_Buffer)
+// Reads, checks (vxlink::checkReply, through common::Receive_Buffer)
 // and decodes the profile with `stem`; the main record by `model`.
 StagedProfile readProfile(const QString &folder, const QString &stem, Model model);
 

@@ -7,7 +7,7 @@
 #include "RecordWriter.h"
 
 #include "common/Crc.h"
-#include "common/LinkBuffers.h"
+#include "link/ReplyFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -60,14 +60,11 @@ TEST(ConfigRecord, CrcHasNoFinalInversionAndChecksEachRecord)
     for (const Case &c : {Case{"DCM", recordtest::goldenVx300().hex()},
                           Case{"DMM", recordtest::goldenModem().hex()},
                           Case{"GFS", recordtest::goldenFlash().hex()}}) {
-        bool ok = false;
-        QString crc;
-        common::Receive_Buffer = c.hex;
-        common::Check_Reply_CRC(ok, QLatin1String(c.mnemonic), crc);
-        EXPECT_TRUE(ok) << c.mnemonic;
-        common::Receive_Buffer[40] = common::Receive_Buffer[40] == u'0' ? u'1' : u'0';
-        common::Check_Reply_CRC(ok, QLatin1String(c.mnemonic), crc);
-        EXPECT_FALSE(ok) << c.mnemonic << " with one digit changed";
+        QString hex = c.hex;
+        EXPECT_TRUE(vxlink::checkReply(hex, QLatin1String(c.mnemonic)).passed) << c.mnemonic;
+        hex[40] = hex[40] == u'0' ? u'1' : u'0';
+        EXPECT_FALSE(vxlink::checkReply(hex, QLatin1String(c.mnemonic)).passed)
+            << c.mnemonic << " with one digit changed";
     }
 }
 
@@ -344,11 +341,8 @@ TEST(ConfigRecord, HeaderDigitFlipsNeverReadOutsideTheText)
             if (m && i >= 28) {
                 EXPECT_NE(FrameView(flipped).anchorPosition(), 29) << i;
             }
-            common::Receive_Buffer = flipped;
-            bool ok = true;
-            QString crc;
-            common::Check_Reply_CRC(ok, QStringLiteral("DCM"), crc);
-            EXPECT_FALSE(ok) << "digit " << i << " flipped to " << digit.toLatin1();
+            EXPECT_FALSE(vxlink::checkReply(flipped, QStringLiteral("DCM")).passed)
+                << "digit " << i << " flipped to " << digit.toLatin1();
         }
     }
 }
