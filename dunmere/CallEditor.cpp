@@ -68,18 +68,6 @@ QString correctFolder(const QString &typed, const std::function<bool(const QStri
     return t;
 }
 
-QString windowsFormOf(const QString &localPath)
-{
-    const QString path = QDir::cleanPath(localPath);
-    const QString root = platform::fs::Paths::root();
-    if (path == root)
-        return QStringLiteral("C:\\");
-    if (path.startsWith(root + QLatin1Char('/')))
-        return QStringLiteral("C:\\") +
-               QDir::toNativeSeparators(path.mid(root.size() + 1)).replace('/', '\\');
-    return QString(path).replace(QLatin1Char('/'), QLatin1Char('\\'));
-}
-
 QString refusalText(const QString &field, const QString &value)
 {
     static const std::pair<const char *, const char *> captions[] = {

@@ -31,10 +31,6 @@ inline const QString NoLocationTitle = QStringLiteral("No Location Title");
 QString correctFolder(const QString &typed, const std::function<bool(const QString &)> &exists =
                                                 platform::fs::Paths::driveExists);
 
-// A folder of this system in drive-letter form: under the root folder "C:\" and the rest
-// with backslashes; any other path only with backslashes.
-QString windowsFormOf(const QString &localPath);
-
 // The editor's answer to a value its record must not hold: the empty text in a field
 // that refuses it (calldb::refusesEmpty), named by the caption of its box; "" when the
 // value may be saved.

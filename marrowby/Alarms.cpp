@@ -131,7 +131,7 @@ AlarmOutcome send(const AlarmRequest &request, bool withReport)
     mail.addRecipients(recipientList(request.addresses));
     if (withReport) {
         mail.setSubject(emailSubject());
-        mail.setBody(emailBody(request.customerName, request.pdfPath));
+        mail.setBody(emailBody(request.customerName, request.storedPdfPath));
         mail.addAttachment(platform::fs::Paths::fromWindows(request.pdfPath));
     } else {
         mail.setBody(shortText());

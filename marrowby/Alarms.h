@@ -46,8 +46,9 @@ struct AlarmRequest {
     QString kind;
     QStringList addresses; // as typed, empty ones included
     QString customerName;
-    QString pdfPath;
-    QString messageId; // the same for every send of one event's alarm
+    QString pdfPath;       // the report's file on this system
+    QString storedPdfPath; // the report as the location stores it, shown in the e-mail
+    QString messageId;     // the same for every send of one event's alarm
 };
 
 struct AlarmOutcome {

@@ -568,9 +568,10 @@ void LocationPass::sendAlarm(const EventKey &key, EventState &st)
     st.state = AlarmState::Sending;
     record(key, st);
 
-    const AlarmOutcome outcome = SMTP_Server_EA(
-        {kind, customer_.addresses, customer_.name, PDFName, alarmMessageId(key, st.generation)},
-        view_);
+    const AlarmOutcome outcome =
+        SMTP_Server_EA({kind, customer_.addresses, customer_.name, PDFName, Stored_PDFName,
+                        alarmMessageId(key, st.generation)},
+                       view_);
     MailUnanswered = MailUnanswered || outcome.unanswered;
     if (!outcome.sent) {
         reports_->remove(reportNameOf(QFileInfo(Current_File).fileName()));

@@ -75,11 +75,11 @@ bool writeOwnerOnly(const QString &path, const QByteArray &bytes)
     return file.write(bytes) == bytes.size() && file.flush();
 }
 
-// The call database beside the caller, in this system's own form (DNPath is a folder
-// of this system, not a stored drive-letter one).
+// The call database beside the caller in drive-letter form, as the script's other local
+// paths are written (DNPath is a folder of this system).
 QString databaseSendPath()
 {
-    return Paths::join(DNPath, QStringLiteral("dunmere.mdb"));
+    return Paths::toWindows(Paths::join(DNPath, QStringLiteral("dunmere.mdb")));
 }
 
 // The name the copy of the call database to publish is made under in the work folder

@@ -307,7 +307,7 @@ void DNMain::Command2_Click()
     const QString before = Text1[1]->text();
     const QString chosen = platform::dialogs::BrowseFolder(QStringLiteral("Select a Folder"),
                                                            platform::fs::Paths::root());
-    Text1[1]->setText(chosen.isEmpty() ? before : dunmere::windowsFormOf(chosen));
+    Text1[1]->setText(chosen.isEmpty() ? before : platform::fs::Paths::toWindows(chosen));
     if (!chosen.isEmpty())
         Text1[1]->setFocus();
 }

@@ -98,6 +98,20 @@ QString Paths::fromWindows(const QString &path)
     return rest.isEmpty() ? base : QDir::cleanPath(base + '/' + rest);
 }
 
+QString Paths::toWindows(const QString &localPath)
+{
+    const QString path = QDir::cleanPath(localPath);
+    const QString base = root();
+    QString rest = path;
+    if (path == base)
+        rest.clear();
+    else if (path.startsWith(base + '/'))
+        rest = path.mid(base.size() + 1);
+    else
+        return rest.replace('/', '\\');
+    return QStringLiteral("C:\\") + rest.replace('/', '\\');
+}
+
 namespace {
 
 // The entry of folder named name in another letter case; "" when there is none.

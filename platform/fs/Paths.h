@@ -25,6 +25,10 @@ public:
     // backslashes become slashes; other paths are only turned to slashes (a relative
     // path stays relative).
     static QString fromWindows(const QString &path);
+    // A path of this system in drive-letter form, as the programs store and show paths:
+    // under root() "C:\" and the rest with backslashes ("C:\SITES\NORTH"); any other
+    // path only with backslashes. fromWindows maps it back.
+    static QString toWindows(const QString &localPath);
     // Whether a drive such as "D:" exists: "C:" is root(), a mapped letter its folder,
     // another letter its folder under root(). A drive is never made by these paths: it
     // exists or it does not.

@@ -49,9 +49,6 @@ TEST(EditorFolder, AnotherDriveCountsWhenItsFolderExists)
     EXPECT_FALSE(platform::fs::Paths::driveExists("Q:"));
     EXPECT_EQ(correctFolder("D:SITE"), "D:\\SITE");
     EXPECT_EQ(correctFolder("Q:SITE"), "C:\\QSITE");
-    EXPECT_EQ(windowsFormOf(root), "C:\\");
-    EXPECT_EQ(windowsFormOf(root + "/Sites/North"), "C:\\Sites\\North");
-    EXPECT_EQ(windowsFormOf("/elsewhere/x"), "\\elsewhere\\x");
 }
 
 TEST(EditorNotifications, RecordViewShowsTheCode)

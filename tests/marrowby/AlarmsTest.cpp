@@ -135,7 +135,9 @@ public:
                                               QStringLiteral("three@A.Test")})
     {
         folder = makeFolder(QStringLiteral("Alarm"));
-        writeDatabase({location(folder, customer.code, kind, QStringLiteral("0"))}, {customer});
+        writeDatabase({location(windowsFolder(QStringLiteral("Alarm")), customer.code, kind,
+                                QStringLiteral("0"))},
+                      {customer});
     }
     QString smsFolder()
     {
@@ -195,7 +197,10 @@ TEST_F(AlarmSweep, TheEmailCarriesItsSenderRecipientsSubjectBodyAndTheReport)
                          e.Event_Date + ' ' + e.Event_Time +
                          QStringLiteral("\r\n\r\nEvent Number: 12\r\nRadial: ");
     EXPECT_TRUE(m.contains(body.toUtf8())) << m.left(1500).toStdString();
-    EXPECT_TRUE(m.contains(("\r\nAttached: " + pdf + "\r\n").toUtf8()));
+    // The report as the location stores it, as in the summary: no path of this machine.
+    EXPECT_TRUE(m.contains("\r\nAttached: C:\\SITES\\Alarm\\WWW\\12.pdf\r\n"))
+        << m.left(1500).toStdString();
+    EXPECT_FALSE(m.contains(platform::fs::Paths::root().toUtf8()));
     EXPECT_TRUE(m.contains("\r\nSample Rate: 1024\r\nDuration: "));
     EXPECT_EQ(attachmentOf(m), fileBytes(pdf)) << "the report itself";
     ASSERT_EQ(view.alarms.size(), 1u);
@@ -273,7 +278,8 @@ TEST_F(AlarmSweep, TheTextsOfBothKindsArriveByteForByte)
     mm.units = QStringLiteral("MM");
     const QString mail = makeFolder(QStringLiteral("Mail")),
                   text = makeFolder(QStringLiteral("Text"));
-    writeDatabase({location(mail, mm.code, QStringLiteral("E"), QStringLiteral("0")),
+    writeDatabase({location(windowsFolder(QStringLiteral("Mail")), mm.code, QStringLiteral("E"),
+                            QStringLiteral("0")),
                    location(text, mm.code, QStringLiteral("S"), QStringLiteral("0"))},
                   {mm});
     writeWaveform(mail, QStringLiteral("12.VXZ"), 12);
@@ -290,7 +296,7 @@ TEST_F(AlarmSweep, TheTextsOfBothKindsArriveByteForByte)
     const QByteArray email = server->messages()[0];
     EXPECT_EQ(QString::fromUtf8(textPartOf(email)),
               ExpectedTexts().email(QStringLiteral("Metric Quarry"),
-                                    mail + QStringLiteral("/WWW/12.pdf")));
+                                    QStringLiteral("C:\\SITES\\Mail\\WWW\\12.pdf")));
     EXPECT_EQ(header(email, "Subject"),
               "Event Notification: " + Event_Record.Event_Date + " @ " + Event_Record.Event_Time)
         << "no CR LF in the header";

@@ -251,9 +251,7 @@ TEST_F(WebCase, TheFirstSweepPublishesTheFolderItsReportsTheSummaryAndTheBlanked
     }
     const QByteArray head = this->head(server);
     const QByteArray tail =
-        "send \"" +
-        platform::fs::Paths::join(Program_Folder, QStringLiteral("dunmere.mdb")).toUtf8() +
-        "\r\nbye\r\n";
+        "send \"C:\\Quillon\\dunmere.mdb\r\nbye\r\n"; // stored form, as every local path
 
     Serve_Files(web);
     const QString server1 = siteFolder + QStringLiteral("/ACME/SITES/NORTH");
@@ -287,10 +285,10 @@ TEST_F(WebCase, TheFirstSweepPublishesTheFolderItsReportsTheSummaryAndTheBlanked
             "\"\r\n");
     EXPECT_TRUE(logText().contains(
         QStringLiteral("Location not published, its customer code cannot name a server folder")));
-    // The call database's line names it as this system does, with one kind of separator.
-    EXPECT_TRUE(logText().contains(
-        "FTP send \"" + platform::fs::Paths::join(Program_Folder, "dunmere.mdb") + ": ok"))
+    // The call database's line names it in the stored form of the other local paths.
+    EXPECT_TRUE(logText().contains("FTP send \"C:\\Quillon\\dunmere.mdb: ok"))
         << qPrintable(logText());
+    EXPECT_FALSE(logText().contains(platform::fs::Paths::root())) << qPrintable(logText());
 
     writeText(server1 + QStringLiteral("/gone.pdf"), "x");
     Serve_Files(web);
@@ -351,14 +349,10 @@ TEST_F(WebCase, WithoutTheShareTheScriptHoldsOnlyTheSweepsOwnLines)
                             QStringLiteral("WE"))},
                   {Customer(QStringLiteral("ACME"))});
     Serve_Files(web);
-    EXPECT_EQ(
-        fileBytes(captured + QStringLiteral("/0.ftp")),
-        head(server) +
-            "mkdir \"\\ACME\r\ncd \\\"ACME\\SITES\\NORTH\r\n"
-            "send \"C:\\SITES\\NORTH\\WWW\\QLNSummary.CSV\r\ncd \\\r\n"
-            "send \"" +
-            platform::fs::Paths::join(Program_Folder, QStringLiteral("dunmere.mdb")).toUtf8() +
-            "\r\nbye\r\n");
+    EXPECT_EQ(fileBytes(captured + QStringLiteral("/0.ftp")),
+              head(server) + "mkdir \"\\ACME\r\ncd \\\"ACME\\SITES\\NORTH\r\n"
+                             "send \"C:\\SITES\\NORTH\\WWW\\QLNSummary.CSV\r\ncd \\\r\n"
+                             "send \"C:\\Quillon\\dunmere.mdb\r\nbye\r\n");
     EXPECT_EQ(web.postings, std::vector<bool>{false}) << "the cd into a folder never made fails";
     EXPECT_TRUE(QFileInfo(siteFolder + QStringLiteral("/ACME")).isDir());
     EXPECT_EQ(treeOf(siteFolder), QStringList{QStringLiteral("dunmere.mdb")})
@@ -627,20 +621,17 @@ TEST_F(WebCase, ScriptLinesAreWrittenByteForByte)
     script.writeRootFolder();
     script.writeTail();
     MWFunctions::Unmap_Sites_Drive(drive);
-    EXPECT_EQ(
-        script.bytes(),
-        QByteArray("prompt off\r\nopen web.example 2121\r\nAB1\r\nAB1\r\nbinary\r\n\r\n"
-                   "mkdir \"\\ACME\r\n"
-                   "mkdir \"\\ACME\\Sites\\\r\nmkdir \"\\ACME\\Sites\\North\\\r\n"
-                   "mkdir \"\\ACME\\Sites\\North\\\r\n"
-                   "mkdir \"\\ACME\\Sites\\North\\\r\n"
-                   "mkdir \"\\ACME\\Sites\\North\\\\\r\n"
-                   "cd \\\"ACME\\Sites\\North\r\n"
-                   "send \"D:\\Sites\\North\\WWW\\QLNSummary.CSV\r\n"
-                   "cd \\\r\n") +
-            "send \"" +
-            platform::fs::Paths::join(Program_Folder, QStringLiteral("dunmere.mdb")).toUtf8() +
-            "\r\nbye\r\n");
+    EXPECT_EQ(script.bytes(),
+              QByteArray("prompt off\r\nopen web.example 2121\r\nAB1\r\nAB1\r\nbinary\r\n\r\n"
+                         "mkdir \"\\ACME\r\n"
+                         "mkdir \"\\ACME\\Sites\\\r\nmkdir \"\\ACME\\Sites\\North\\\r\n"
+                         "mkdir \"\\ACME\\Sites\\North\\\r\n"
+                         "mkdir \"\\ACME\\Sites\\North\\\r\n"
+                         "mkdir \"\\ACME\\Sites\\North\\\\\r\n"
+                         "cd \\\"ACME\\Sites\\North\r\n"
+                         "send \"D:\\Sites\\North\\WWW\\QLNSummary.CSV\r\n"
+                         "cd \\\r\n") +
+                  "send \"C:\\Quillon\\dunmere.mdb\r\nbye\r\n");
     saveStartupSetting(FtpUserKey, QStringLiteral("site-user"));
     saveStartupSetting(FtpPasswordKey, QStringLiteral("s3cret"));
     FtpScript own;
@@ -718,11 +709,9 @@ TEST_F(WebCase, SiteCodeSetUpChecksStoresAndPublishes)
     EXPECT_TRUE(QFile::exists(share + QStringLiteral("/ZZ9/dunmere.mdb"))) << qPrintable(logText());
     EXPECT_TRUE(logText().contains(QStringLiteral("FTP binary: ok")));
     // The set-up script: no empty line after "binary".
-    EXPECT_EQ(
-        fileBytes(captured + QStringLiteral("/0.ftp")),
-        "prompt off\r\nopen " + server.address().toUtf8() + "\r\nAB1\r\nAB1\r\nbinary\r\nsend \"" +
-            platform::fs::Paths::join(Program_Folder, QStringLiteral("dunmere.mdb")).toUtf8() +
-            "\r\nbye\r\n");
+    EXPECT_EQ(fileBytes(captured + QStringLiteral("/0.ftp")),
+              "prompt off\r\nopen " + server.address().toUtf8() +
+                  "\r\nAB1\r\nAB1\r\nbinary\r\nsend \"C:\\Quillon\\dunmere.mdb\r\nbye\r\n");
     EXPECT_FALSE(QFile::exists(ftpScriptPath()));
 }
 

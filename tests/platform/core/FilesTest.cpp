@@ -47,6 +47,18 @@ TEST(CorePaths, DriveLettersMapOntoTheRootFolder)
                  {"", ""}};
     for (const auto &c : cases)
         EXPECT_EQ(Paths::fromWindows(c.in), c.out) << c.in;
+    const struct {
+        const char *local;
+        const char *stored;
+    } back[] = {{"/srv/q", "C:\\"},
+                {"/srv/q/SITES/NORTH/WWW/1.pdf", "C:\\SITES\\NORTH\\WWW\\1.pdf"},
+                {"/srv/q/Quillon/", "C:\\Quillon"},
+                {"/srv/qq/x", "\\srv\\qq\\x"},
+                {"/elsewhere/x", "\\elsewhere\\x"}};
+    for (const auto &c : back) {
+        EXPECT_EQ(Paths::toWindows(c.local), c.stored) << c.local;
+        EXPECT_EQ(Paths::fromWindows(c.stored), QDir::cleanPath(c.local)) << c.local;
+    }
     EXPECT_EQ(Paths::programFolder(), "/srv/q/Quillon");
     EXPECT_EQ(Paths::workFolder(), "/srv/q/QUILLON.TMP");
     EXPECT_EQ(Paths::join("/srv/q/", "/x"), "/srv/q/x");
