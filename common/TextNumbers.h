@@ -82,6 +82,7 @@ inline constexpr int TextReplaceSpectrumCsv = 1592;
 inline constexpr int TextSpectrumCsvFailed = 1593;
 inline constexpr int TextNoCallDatabase = 1594;
 inline constexpr int TextNoStandardsDatabase = 1595;
+inline constexpr int TextAlarmsWaiting = 1535;    // "Alarms waiting for the mail server: %1. ..."
 inline constexpr int TextPreviewingEvents = 1621; // "Previewing Event(s)"
 
 } // namespace common::texts

@@ -177,11 +177,15 @@ QString readMainSettings()
     return filled(common::LoadResString(failure.number), file, failure.field);
 }
 
-StatusLine IdleStatus::line(int locationCount)
+StatusLine IdleStatus::line(int locationCount, int alarmsWaiting)
 {
     const QString callDatabase = callDatabasePath();
     if (!QFile::exists(callDatabase))
         return {filled(common::LoadResString(TextNoCallDatabase), callDatabase, nullptr),
+                ServiceColour::Yellow};
+    if (alarmsWaiting > 0)
+        return {filled(common::LoadResString(TextAlarmsWaiting), QString::number(alarmsWaiting),
+                       nullptr),
                 ServiceColour::Yellow};
     const QString standards = serviceStandardsDbPath();
     if (!QFile::exists(standards)) {

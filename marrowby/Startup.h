@@ -66,14 +66,16 @@ struct StatusLine {
     std::uint32_t colour = 0;
 };
 
-// What the status line says after each tick: in yellow, a file the sweeps read that is
-// missing, with where it was looked for: first the call database (text 1594, nothing to
-// sweep), then the standards database (text 1595, the reports have no limit curves);
-// otherwise "Ready - File Locations = n" in green. The missing standards database, which
-// the service only reads (Quillon makes it), goes into the service's log once per run.
+// What the status line says after each tick, in yellow: a file the sweeps read that is
+// missing, with where it was looked for, the call database first (text 1594, nothing to
+// sweep); then the alarms of the last sweep the mail server did not take (text 1535, they
+// go at the next sweep); then the standards database (text 1595, the reports have no
+// limit curves); otherwise "Ready - File Locations = n" in green. The missing standards
+// database, which the service only reads (Quillon makes it), goes into the service's log
+// once per run.
 class IdleStatus {
 public:
-    StatusLine line(int locationCount);
+    StatusLine line(int locationCount, int alarmsWaiting = 0);
 
 private:
     bool standardsLogged_ = false;

@@ -563,6 +563,7 @@ void LocationPass::sendAlarm(const EventKey &key, EventState &st)
         // Pending with its report: the next sweep sends it, once.
         serviceLog(QStringLiteral("Alarm left for the next sweep, the mail server did not answer"),
                    Current_File);
+        ++Figures.alarmsWaiting;
         return;
     }
     st.state = AlarmState::Sending;
@@ -574,6 +575,7 @@ void LocationPass::sendAlarm(const EventKey &key, EventState &st)
                        view_);
     MailUnanswered = MailUnanswered || outcome.unanswered;
     if (!outcome.sent) {
+        ++Figures.alarmsWaiting;
         reports_->remove(reportNameOf(QFileInfo(Current_File).fileName()));
         serviceLog(QStringLiteral("Alarm not sent, report deleted"), Current_File);
     }

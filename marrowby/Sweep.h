@@ -38,6 +38,7 @@ struct SweepFigures {
     int newEvents = 0;
     double seconds = 0;
     double reportSeconds = 0;
+    int alarmsWaiting = 0; // alarms the mail server did not take: pending for the next sweep
 };
 SweepFigures lastSweepFigures();
 

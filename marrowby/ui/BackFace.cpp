@@ -252,7 +252,7 @@ void BackFace::Timer1_Timer()
         Timer1->setInterval(ImmediateTickMs);
     }
     Timer1->setEnabled(true);
-    const StatusLine status = idleStatus_.line(Location_Count());
+    const StatusLine status = idleStatus_.line(Location_Count(), lastSweepFigures().alarmsWaiting);
     showStatus(status.text, status.colour);
 }
 

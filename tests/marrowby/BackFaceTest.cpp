@@ -1,15 +1,18 @@
 // The service's window BackFace under the offscreen platform: every control after the
 // start-up in a sandbox without databases, what the sweep's logic shows through it
 // (the status line, the hidden PDF path, the progress bar, the sweep controls and the
-// countdown), and the start-up with its settings and files.
+// countdown), the start-up with its settings and files, and what a real sweep whose
+// alarms the mail server did not take leaves on it.
 #include "marrowby/ui/BackFace.h"
 #include "marrowby/Alarms.h"
 #include "marrowby/Countdown.h"
 #include "marrowby/Globals.h"
+#include "marrowby/MWFunctions.h"
 #include "marrowby/ServiceLog.h"
 #include "marrowby/ServiceView.h"
 #include "marrowby/Startup.h"
 #include "marrowby/StartupSettings.h"
+#include "marrowby/StoredLogon.h"
 #include "marrowby/ui/frmEmail.h"
 
 #include "chart/StandardsDb.h"
@@ -26,7 +29,9 @@
 #include "CallDatabase.h"
 #include "marrowby/WebPublishing.h"
 #include "support/DialogCheck.h"
+#include "support/SmtpTestServer.h"
 #include "support/TextFit.h"
+#include "tests/marrowby/SweepFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -497,6 +502,64 @@ TEST_F(BackFaceStartUp, Screenshots)
     web.showAlarmOutcome(false, QStringLiteral("451 try later"));
     ASSERT_EQ(web.lblUrgent->text(), "Web / Email Mode - posting failed");
     save(web, "marrowby-web-mode-posting-failed.png");
+}
+
+// The mail server down during a sweep: the status line says how many alarms wait and that
+// they go at the next sweep, also in the user's language, until a sweep has sent them.
+TEST_F(BackFaceStartUp, AlarmsTheMailServerDidNotTakeWaitOnTheStatusLineUntilSent)
+{
+    using marrowby::test::SweepCase;
+    const QString folder = SweepCase::makeFolder("Alarm");
+    marrowby::test::writeWaveform(folder, "12.VXZ", 12);
+    marrowby::test::writeWaveform(folder, "13.VXZ", 13);
+    SweepCase::writeDatabase(
+        {SweepCase::location(SweepCase::windowsFolder("Alarm"), "ACME", "E", "0")},
+        {marrowby::test::Customer("ACME", "Acme Quarry", "ann@a.test")});
+    marrowby::saveStartupSetting("Mail Reply", "alarms@site.test");
+    const auto mailTo = [](const QString &address) {
+        ASSERT_TRUE(marrowby::Scramble_Logon(marrowby::MWFunctions::Base64Encode(address),
+                                             QString(), QString()));
+    };
+    int downPort = 0;
+    {
+        testsupport::SmtpTestServer gone;
+        ASSERT_TRUE(gone.running());
+        downPort = gone.port();
+    }
+    mailTo(QStringLiteral("127.0.0.1:%1").arg(downPort));
+    const auto yellow = ui::RGB(255, 255, 0), green = ui::RGB(0, 255, 0);
+    storePeriod("0", "15");
+    BackFace &w = started();
+    w.sweep = marrowby::Serve_Files;
+    pass(1);
+    QTest::mouseClick(w.cmdRunServe, Qt::LeftButton);
+    pass(1);
+    EXPECT_EQ(w.txtStatus->text(),
+              "Alarms waiting for the mail server: 2. They are sent at the next sweep.");
+    EXPECT_EQ(ui::backColor(w.txtStatus), yellow);
+    const auto shownWhole = [&w] {
+        QApplication::processEvents();
+        const std::vector<testsupport::TextCut> cuts = testsupport::textCuts(w);
+        EXPECT_TRUE(cuts.empty()) << testsupport::describe(cuts).toStdString();
+    };
+    shownWhole();
+    w.grab().save(QDir(QStringLiteral(MARROWBY_SCREENSHOT_DIR))
+                      .filePath(QStringLiteral("marrowby-alarms-waiting.png")));
+    common::setTableLanguage(common::Language::German);
+    passMinutes(1);
+    EXPECT_EQ(w.txtStatus->text(),
+              "Alarme warten auf den Mailserver: 2. Sie werden beim nächsten Durchlauf gesendet.");
+    shownWhole();
+    common::setTableLanguage(common::Language::English);
+
+    testsupport::SmtpTestServer server;
+    ASSERT_TRUE(server.running());
+    mailTo(server.address());
+    QTest::mouseClick(w.cmdRunServe, Qt::LeftButton);
+    pass(1);
+    EXPECT_EQ(server.messages().size(), 2) << "each waiting alarm sent once";
+    EXPECT_EQ(w.txtStatus->text(), "Ready - File Locations = 1");
+    EXPECT_EQ(ui::backColor(w.txtStatus), green);
 }
 
 TEST_F(BackFaceStartUp, ClosingTheWindowEndsTheRun)
