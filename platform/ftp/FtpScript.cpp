@@ -141,8 +141,13 @@ bool Runner::execute(const ScriptCommand &command, QString &error)
 {
     switch (command.verb) {
     case Verb::Prompt:
-    case Verb::Binary:
+        return true;
+    case Verb::Binary: // every transfer is binary
+        return connected(error);
     case Verb::Bye:
+        if (!connected(error))
+            return false;
+        client_.reset();
         return true;
     case Verb::Open:
         return open(command, error);

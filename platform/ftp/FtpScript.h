@@ -3,8 +3,10 @@
 // ("sendpdf.ftp", docs/formats.md), and its run against a server. Only these commands
 // are known: prompt (no effect), open host [port] (it fails, and so does the login
 // after it, when no connection can be made) with the user-name and password lines after it, binary,
-// mkdir, cd, send, delete and bye; empty lines are skipped and any other command fails. A double
-// quote only groups and is dropped; one left open runs to the end of the line. Remote paths take
+// mkdir, cd, send, delete and bye (binary and bye, like every command that needs the server, fail
+// "not connected" without a logged-in connection); empty lines are skipped and any other command
+// fails. A double quote only groups and is dropped; one left open runs to the end of the line.
+// Remote paths take
 // "\" or "/" as separator, a leading one is the account's root; a ".." level is refused. After a
 // failed cd, send, delete and a relative mkdir or cd fail until a cd succeeds, so nothing lands in
 // (or is deleted from) a folder the script did not mean.

@@ -410,6 +410,11 @@ TEST_F(WebCase, AServerThatCannotBeReachedFailsAtTheOpenLine)
         << qPrintable(log);
     EXPECT_TRUE(log.contains(QStringLiteral("FTP mkdir \"\\A: FAILED: not connected")));
     EXPECT_FALSE(log.contains(QStringLiteral("FTP ****: ok"))) << "no login line either";
+    // Nothing was connected: no line says a transfer mode was set or a session ended.
+    for (const char *notDone : {"FTP binary", "FTP bye"}) {
+        EXPECT_FALSE(log.contains(QStringLiteral("%1: ok").arg(notDone))) << qPrintable(log);
+        EXPECT_TRUE(log.contains(QStringLiteral("%1: FAILED: not connected").arg(notDone)));
+    }
 }
 
 // A server whose disk fills up in the middle of a run: the upload it cut is not left
