@@ -266,21 +266,24 @@ bool Form1::openCallPort(double port)
            MSComm1->setPortOpen(true);
 }
 
+// The port is opened first: one that cannot be opened is told at once, before the
+// call string is asked for.
 void Form1::Connect()
 {
-    const QString call = platform::dialogs::InputBox(
-        QStringLiteral("Call IP string:"), QStringLiteral("Place call"), stored(portwick::IpKey));
-    if (call.isEmpty())
-        return;
-    abortFlag_ = false;
-    store(portwick::IpKey, call);
-    UserUpdate(QStringLiteral("connecting"));
     const double port = portwick::portNumber(Combo1->currentText());
     if (!openCallPort(port)) {
         appendMessage(portwick::cannotOpenMessage(port));
-        UserUpdate(QStringLiteral("offline"));
         return;
     }
+    const QString call = platform::dialogs::InputBox(
+        QStringLiteral("Call IP string:"), QStringLiteral("Place call"), stored(portwick::IpKey));
+    if (call.isEmpty()) {
+        MSComm1->setPortOpen(false);
+        return;
+    }
+    abortFlag_ = false;
+    store(portwick::IpKey, call);
+    UserUpdate(QStringLiteral("connecting"));
     MSComm1->output(portwick::callBytes(call));
     Form::BusyScope busy(*this, [this] { closing_ = true; });
     waitFor(portwick::ConnectAnswer, true);

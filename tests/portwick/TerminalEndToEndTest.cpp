@@ -459,8 +459,10 @@ TEST_F(TerminalE2E, APortThatCannotBeOpenedIsToldInTheBox)
     ASSERT_TRUE(held.ok());
     const QString consoleDevice = sim->devicePath();
     const QString busy = held.slave();
+    // Port 5's device is gone (a USB adapter unplugged after the scan).
+    const QString gone = noDevices.filePath(QStringLiteral("ttyUSB-gone"));
     serial::CommPort::setDeviceResolver([=](int n) {
-        return n == ConsolePort ? consoleDevice : n == 4 ? busy : QString();
+        return n == ConsolePort ? consoleDevice : n == 4 ? busy : n == 5 ? gone : QString();
     });
     serial::CommPort holder;
     holder.setCommPort(4);
@@ -469,16 +471,19 @@ TEST_F(TerminalE2E, APortThatCannotBeOpenedIsToldInTheBox)
     const struct {
         const char *text;
         const char *number;
-    } cases[] = {{"COM3", "0"}, {"300", "300"}, {"4", "4"}, {"2.5", "2"}};
+    } cases[] = {{"", "0"}, {"COM3", "0"}, {"300", "300"}, {"4", "4"}, {"5", "5"}, {"2.5", "2"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
         w.Combo1->setEditText(QString::fromLatin1(c.text));
+        const QString before = w.receiveText();
         const qint64 t0 = now();
-        testsupport::answerText(CallString);
+        testsupport::clearMessages();
         w.Command2->click();
+        EXPECT_TRUE(testsupport::messages().empty()) << "no call string is asked for";
         EXPECT_EQ(w.receiveText(),
-                  Waiting + QStringLiteral("\r\n<-- PORT %1 CANNOT BE OPENED -->\r\n")
-                                .arg(QString::fromLatin1(c.number)));
+                  before + QStringLiteral("\r\n<-- PORT %1 CANNOT BE OPENED -->\r\n")
+                               .arg(QString::fromLatin1(c.number)))
+            << "said at once, without a connect wait";
         expectState(w, "offline");
         EXPECT_FALSE(w.MSComm1->portOpen());
         EXPECT_EQ(now(), t0) << "no wait";
