@@ -172,6 +172,8 @@ private:
     void serialLostFocus();
     void folderLostFocus();
     void customerLostFocus();
+    // Option2 shows the stored units of the customer, when it has a row.
+    void showCustomerUnits(const QString &code);
     void titleLostFocus();
 
     bool restoreSize_ = false;                    // back from a maximise: the size follows

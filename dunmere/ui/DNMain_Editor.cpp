@@ -152,6 +152,9 @@ void DNMain::folderLostFocus()
 
 void DNMain::customerLostFocus()
 {
+    // Another customer shows its own units, so entering it keeps them as stored.
+    if (Text1[4]->text() != txtPrevCust->text())
+        showCustomerUnits(Text1[4]->text());
     const dunmere::CustomerEntered entered =
         dunmere::enterCustomer({Text1[4]->text(), txtPrevCust->text(), Text1[0]->text(),
                                 Text1[1]->text(), Option2[0]->isChecked()});
@@ -228,16 +231,21 @@ void DNMain::Data1_Reposition()
     }
     if (const std::optional<dunmere::Location> location = dunmere::findLocation(Text1[1]->text())) {
         Text1[5]->setText(location->title);
-        if (const std::optional<QString> units = dunmere::customerUnits(customer)) {
-            Option2[0]->setChecked(*units == QLatin1String("IN"));
-            Option2[1]->setChecked(*units != QLatin1String("IN"));
-        }
+        showCustomerUnits(customer);
     } else {
         Text1[5]->setText(dunmere::NoLocationTitle);
     }
     if (!Site_Code.isEmpty()) {
         setCustomerGroupEnabled(true);
         Check1->setEnabled(true);
+    }
+}
+
+void DNMain::showCustomerUnits(const QString &code)
+{
+    if (const std::optional<QString> units = dunmere::customerUnits(code)) {
+        Option2[0]->setChecked(*units == QLatin1String("IN"));
+        Option2[1]->setChecked(*units != QLatin1String("IN"));
     }
 }
 

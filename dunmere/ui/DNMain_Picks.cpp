@@ -31,6 +31,9 @@ void DNMain::applyCustomerPick(const QString &code)
     txtPrevCust->setText(Text1[4]->text().toUpper());
     Text1[4]->setText(code);
     txtPCCheck->setText(QStringLiteral("Y"));
+    // Entered at once as a typed code is when its box is left: the record, the location
+    // and the customer group follow the pick without a visit to the box.
+    customerLostFocus();
     Text1[4]->setFocus();
 }
 

@@ -791,6 +791,50 @@ TEST_F(EditorWindow, CustomerPickerChoosesValidCodesOnly)
     }
 }
 
+// A customer double-clicked in the picker is entered as a typed code is when its box is
+// left: the record and the location take it, the customer group is enabled at once and
+// the customer keeps the units it has.
+TEST_F(EditorWindow, ADoubleClickedCustomerIsEnteredAtOnce)
+{
+    ASSERT_TRUE(db.execute("INSERT INTO Customers (CustCode, CustINMM) VALUES ('MET', 'MM')"));
+    main->Option2[0]->setChecked(true); // the view shows Imperial until a customer is entered
+    const std::initializer_list<QWidget *> group{
+        main->Text1[5],   main->Check2[0], main->Check2[1], main->Option2[0],
+        main->Option2[1], main->Text2[0],  main->Text2[1]};
+    for (QWidget *w : group)
+        ASSERT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    main->Command1->click();
+    PullCustomer *pick = ui::formIfLoaded<PullCustomer>();
+    ASSERT_NE(pick, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pick));
+    QCoreApplication::processEvents(); // the grid lays out its rows
+    int row = -1;
+    for (int r = 0; r < pick->DBGrid1->RowCount() && row < 0; ++r)
+        if (pick->DBGrid1->cellText(r, 0) == "MET")
+            row = r;
+    ASSERT_GE(row, 0);
+    // The code's cell (the model's first column is the record selector).
+    const QRect cell = pick->DBGrid1->visualRect(pick->DBGrid1->model()->index(row, 1));
+    QTest::mouseDClick(pick->DBGrid1->viewport(), Qt::LeftButton, {}, cell.center());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ui::formIfLoaded<PullCustomer>(), nullptr) << "the picker closes";
+
+    EXPECT_EQ(main->Text1[4]->text(), "MET");
+    for (QWidget *w : group)
+        EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+    EXPECT_EQ(stored("CustCode"), "MET");
+    EXPECT_EQ(dunmere::findLocation(main->Text1[1]->text())->custCode, "MET");
+    EXPECT_TRUE(main->Option2[1]->isChecked()) << "the customer's own units are shown";
+    EXPECT_EQ(dunmere::customerUnits("MET"), "MM") << "and kept";
+
+    // Leaving the box afterwards changes nothing more.
+    main->Text1_GotFocus(4);
+    main->Text1_LostFocus(4);
+    EXPECT_EQ(stored("CustCode"), "MET");
+    EXPECT_EQ(dunmere::customerUnits("MET"), "MM");
+    EXPECT_TRUE(main->Text2[0]->isEnabled());
+}
+
 TEST_F(EditorWindow, GraphBrowserMasksCodesAndMovesTheEditor)
 {
     addRecord("GR7", "C:\\SITE", "ACME");
