@@ -124,17 +124,23 @@ void placeOnScreen(QWidget &box, const platform::dialogs::DialogPosition &positi
 }
 
 // A box at least as wide as its title with the title bar's buttons beside
-// it, so that a short message does not cut its title ("Com...ed").
-void keepTitleWhole(QMessageBox &box)
+// it, so that a short message or prompt does not cut its title ("Com...ed"):
+// a spacer of that width in the box's own layout, which sets its size.
+void keepTitleWhole(QDialog &box)
 {
     constexpr int TitleBarButtons = 120; // the window manager's buttons and margins, pixels
     QFont titleFont = box.font();
     titleFont.setBold(true); // title bars draw their text bold
     const int wanted =
         QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + TitleBarButtons;
+    auto *spacer = new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Expanding);
+    (void)box.sizeHint(); // a dialog may build its layout only when first measured
     if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
-        grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Expanding),
-                      grid->rowCount(), 0, 1, grid->columnCount());
+        grid->addItem(spacer, grid->rowCount(), 0, 1, grid->columnCount());
+    else if (box.layout())
+        box.layout()->addItem(spacer);
+    else
+        delete spacer;
 }
 
 } // namespace
@@ -170,6 +176,7 @@ std::optional<QString> QtDialogs::inputBox(const QString &prompt, const QString 
     d.setTextValue(defaultText);
     for (QLabel *label : d.findChildren<QLabel *>())
         label->setTextFormat(Qt::PlainText);
+    keepTitleWhole(d);
     if (d.exec() != QDialog::Accepted)
         return std::nullopt;
     return d.textValue();

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QLineEdit>
@@ -17,6 +18,8 @@
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "platform/ui/Form.h"
 #include "platform/ui/QtDialogs.h"
@@ -200,41 +203,62 @@ TEST(WindowManager, AWindowPlacedAgainAboveTheScreenAfterItsShowComesBack)
     w.Unload();
 }
 
-// A message box with a short text shows its whole title: the window manager
-// draws the title bar as wide as the box, so the box is wide enough for it.
-TEST(WindowManager, AMessageBoxIsWideEnoughForItsTitle)
+// A message box with a short text, and an input box with a short prompt, show their
+// whole title: the window manager draws the title bar as wide as the box, so the box is
+// wide enough for it.
+TEST(WindowManager, MessageAndInputBoxesAreWideEnoughForTheirTitles)
 {
     ASSERT_TRUE(testsupport::onWindowManager());
-    const QString title = QStringLiteral("Download incomplete - Completed");
-    int frameWidth = 0, titleWidth = 0;
-    bool framed = false;
-    QElapsedTimer shown;
-    auto *poll = new QTimer;
-    poll->setInterval(20);
-    QObject::connect(poll, &QTimer::timeout, [&, poll] {
-        QMessageBox *box = nullptr;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *b = qobject_cast<QMessageBox *>(w); b && b->isVisible())
-                box = b;
-        if (!box)
-            return;
-        if (!shown.isValid())
-            shown.start();
-        // Framed, or given up waiting for the frame (the box closes either way).
-        const QMargins frame = ui::systemFrameMargins(*box);
-        if (frame.isNull() && shown.elapsed() < testsupport::windowSystemDeadlineMs)
-            return;
-        poll->stop();
-        poll->deleteLater();
-        QFont bold = box->font();
-        bold.setBold(true);
-        titleWidth = QFontMetrics(bold).horizontalAdvance(title);
-        frameWidth = box->width() + frame.left() + frame.right();
-        framed = !frame.isNull();
-        box->button(QMessageBox::Ok)->click();
-    });
-    poll->start();
-    ui::QtDialogs().msgBox(QStringLiteral("Done."), platform::dialogs::vbOKOnly, title);
-    EXPECT_TRUE(framed) << "the window manager framed the box";
-    EXPECT_GT(frameWidth, titleWidth + 60); // the title with the title bar's buttons beside it
+    const struct {
+        const char *title;
+        std::function<void(const QString &)> ask;
+    } cases[] = {
+        {"Download incomplete - Completed",
+         [](const QString &title) {
+             ui::QtDialogs().msgBox(QStringLiteral("Done."), platform::dialogs::vbOKOnly, title);
+         }},
+        {"SMS File Creator",
+         [](const QString &title) {
+             ui::QtDialogs().inputBox(QStringLiteral("Path for SMS files?"), title,
+                                      QStringLiteral("C:\\SMS\\"), false, {});
+         }},
+    };
+    for (const auto &c : cases) {
+        const QString title = QString::fromLatin1(c.title);
+        SCOPED_TRACE(c.title);
+        int frameWidth = 0, titleWidth = 0;
+        bool framed = false;
+        QElapsedTimer shown;
+        auto *poll = new QTimer;
+        poll->setInterval(20);
+        QObject::connect(poll, &QTimer::timeout, [&, poll] {
+            QDialog *box = nullptr;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *d = qobject_cast<QDialog *>(w);
+                    d && d->isVisible() && d->windowTitle() == title)
+                    box = d;
+            if (!box)
+                return;
+            if (!shown.isValid())
+                shown.start();
+            // Framed, or given up waiting for the frame (the box closes either way).
+            const QMargins frame = ui::systemFrameMargins(*box);
+            if (frame.isNull() && shown.elapsed() < testsupport::windowSystemDeadlineMs)
+                return;
+            poll->stop();
+            poll->deleteLater();
+            QFont bold = box->font();
+            bold.setBold(true);
+            titleWidth = QFontMetrics(bold).horizontalAdvance(title);
+            frameWidth = box->width() + frame.left() + frame.right();
+            framed = !frame.isNull();
+            box->done(QDialog::Rejected);
+        });
+        poll->start();
+        c.ask(title);
+        EXPECT_TRUE(framed) << "the window manager framed the box";
+        // The title with the title bar's icon, buttons and margins beside it: openbox cuts
+        // "SMS File Creator" to "SMS F... reator" in a frame 114 px wider than the title.
+        EXPECT_GE(frameWidth, titleWidth + 120) << frameWidth;
+    }
 }
