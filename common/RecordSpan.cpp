@@ -86,4 +86,11 @@ std::optional<double> recordHours(const QString &startDate, const QString &start
     return static_cast<double>(*seconds) / 3600;
 }
 
+std::optional<double> recordDuration(double recordTime, int extraSamples, double sampleRate)
+{
+    if (!(sampleRate > 0))
+        return std::nullopt;
+    return static_cast<double>(static_cast<float>(recordTime)) - extraSamples / sampleRate;
+}
+
 } // namespace common

@@ -1,6 +1,7 @@
 #pragma once
 // RecordSpan: the span of a bar-graph record and the grouping of its bars,
-// shared by the browser's pictures and the report pages.
+// shared by the browser's pictures and the report pages, and the record
+// duration of a waveform event.
 
 #include <QString>
 
@@ -36,5 +37,10 @@ std::optional<double> recordHours(const QString &startDate, const QString &start
 // The same span in whole seconds.
 std::optional<long long> recordSeconds(const QString &startDate, const QString &startTime,
                                        const QString &endDate, const QString &endTime);
+
+// The record duration of a waveform event, as the report pages name it: the
+// record time (taken in single precision) less the pre-trigger samples,
+// extraSamples / sampleRate. None for a rate that is not above 0.
+std::optional<double> recordDuration(double recordTime, int extraSamples, double sampleRate);
 
 } // namespace common

@@ -209,7 +209,7 @@ QString emailBody(const QString &customerName, const QString &pdfPath)
         lines << QStringLiteral("Vector Sum: ") + velocity(e.Vector_Sum) + unitText();
     lines << airLine(QStringLiteral("Air: "))
           << QStringLiteral("Sample Rate: ") + plain(e.Sample_Rate)
-          << QStringLiteral("Duration: ") + plain(e.Record_Time) + QLatin1Char('s')
+          << QStringLiteral("Duration: ") + plain(recordDurationOf(e)) + QLatin1Char('s')
           << QStringLiteral("Air Trigger: ") + e.Air_Trigger.toText() + QStringLiteral(" dB")
           << QStringLiteral("Seismic Trigger: ") + plain(e.Seismic_Trigger * Vel_Factor) +
                  unitText()

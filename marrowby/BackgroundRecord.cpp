@@ -1,5 +1,7 @@
 #include "marrowby/BackgroundRecord.h"
 
+#include "common/RecordSpan.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -31,6 +33,13 @@ int BackgroundEvent::measuredSamples() const
     if (!(n > 0))
         return 0;
     return int(std::min<double>(std::llround(n), MaxBackgroundSamples));
+}
+
+double recordDurationOf(const BackgroundEventFields &e)
+{
+    const std::optional<double> d =
+        common::recordDuration(e.Record_Time, e.Extra_Samples, e.Sample_Rate);
+    return d ? QString::number(*d, 'g', RecordDurationDigits).toDouble() : e.Record_Time;
 }
 
 void Clear_Event_Data()

@@ -120,6 +120,12 @@ struct BackgroundEvent : BackgroundEventFields {
     int measuredSamples() const;
 };
 
+// The record duration of a waveform event as the service's report, alarm mail and
+// waveform CSV name it: common::recordDuration to RecordDurationDigits significant
+// digits; the record time itself for a rate that is not above 0.
+inline constexpr int RecordDurationDigits = 7;
+double recordDurationOf(const BackgroundEventFields &e);
+
 // The one record of the service.
 extern BackgroundEvent Event_Record;
 

@@ -56,7 +56,7 @@ bool Write_Waveform_CSV(const QString &path, platform::fs::FileBatch *batch)
                  vb::Format(vf * e.Vector_Sum, QStringLiteral("####.#0")) + u);
     out.textLine(serviceText(1050) + QLatin1Char(':') + common::plainNumberText(e.Sample_Rate) +
                  QStringLiteral("/sec"));
-    out.textLine(serviceText(1059) + colon + common::plainNumberText(e.Record_Time) +
+    out.textLine(serviceText(1059) + colon + common::plainNumberText(recordDurationOf(e)) +
                  QLatin1Char(' ') + serviceText(1223));
     out.textLine(serviceText(1052) + colon + csv::joined(e.Air_Trigger) + QStringLiteral(" dB"));
     if (e.Event_Type != QLatin1String("0D"))

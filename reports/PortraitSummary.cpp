@@ -6,6 +6,7 @@
 #include "common/EventRecord.h"
 #include "common/Misc.h"
 #include "common/Peaks.h"
+#include "common/RecordSpan.h"
 #include "common/Units.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/Format.h"
@@ -53,9 +54,7 @@ SummaryUnits summaryUnits(const ReportModule &module)
 std::optional<double> recordDuration(const PageEvent &event)
 {
     const auto &h = event.header();
-    if (!(h.Sample_Rate > 0))
-        return std::nullopt;
-    return static_cast<double>(static_cast<float>(h.Record_Time)) - h.Extra_Samples / h.Sample_Rate;
+    return common::recordDuration(h.Record_Time, h.Extra_Samples, h.Sample_Rate);
 }
 
 QString chargeWeightText(const PageEvent &event)

@@ -370,7 +370,7 @@ private:
             return vx200ChartLabels(event.header().File_Units, event.units().Vel_Factor);
         if (layout_.valueLabels == ValueLabels::Page)
             return pageLabels_;
-        return chartValueLabels(units_, sampleKind_, layout_.bottomLabelFromZero);
+        return chartValueLabels(units_, sampleKind_);
     }
 
     void drawSegment(const chart::CurveSegment &s, const chart::ValueScale &scale)
@@ -898,11 +898,9 @@ QString chartTitleMarks(const ReportModule &module, const QString &Mark_Text)
     return weighted ? QString() : Mark_Text;
 }
 
-std::vector<QString> chartValueLabels(const QString &units, int sampleKind, bool bottomFromZero)
+std::vector<QString> chartValueLabels(const QString &units, int sampleKind)
 {
-    std::array<double, 4> values = chart::decadeLabelValues(units, sampleKind);
-    if (bottomFromZero && !chart::isAcceleration(sampleKind))
-        values[3] = 0;
+    const std::array<double, 4> values = chart::decadeLabelValues(units, sampleKind);
     std::vector<QString> labels;
     for (std::size_t i = 0; i < values.size(); ++i) {
         const bool fine = chart::isAcceleration(sampleKind) && i == 3;

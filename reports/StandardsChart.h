@@ -147,7 +147,6 @@ struct ChartLayout {
     double lookupPumpMs = 0;    // > 0: window events run between BOMTITLES rows, at most this often
     bool usbmAddition = false;  // a USBM key: the title's suffix and the two extra lines
     double amplitudeOffset = 0; // added to every plotted amplitude, curves and marks
-    bool bottomLabelFromZero = false; // a velocity chart's lowest label formatted from 0: "0.00"
     // No standard to draw: the title names the key ("Standard not found: "
     // & FreqPlot), the chart is completed without curves and the log names
     // the event and the key. Else the chart ends after its frames.
@@ -220,9 +219,7 @@ QString chartTitleMarks(const ReportModule &module, const QString &Mark_Text);
 // the values their decade lines stand for, so "MM" labels the top decade
 // 1000 mm/s ("1000.0" in the field) and acceleration labels name mg with no
 // velocity factor (the marks are plotted at mg / 25.6).
-// bottomFromZero: a velocity chart's lowest label formatted from 0.
-std::vector<QString> chartValueLabels(const QString &units, int sampleKind,
-                                      bool bottomFromZero = false);
+std::vector<QString> chartValueLabels(const QString &units, int sampleKind);
 
 // The VX200 labels, top to bottom: K x Vel_Factor, K/10, K/100 and K/1000
 // x Vel_Factor with K 254 for a file in "MM" (exact), else 10, in "##0.00"

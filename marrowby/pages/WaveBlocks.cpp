@@ -1,5 +1,6 @@
 #include "marrowby/pages/WaveBlocks.h"
 
+#include "marrowby/BackgroundRecord.h"
 #include "marrowby/Globals.h"
 
 #include "common/Misc.h"
@@ -153,7 +154,7 @@ reports::SummaryLayout serviceSummaryLayout()
     l.calibrationLineAlways = true;
     l.airValuePattern = QStringLiteral("###.#####");
     l.airScaleBeyondTable = true;
-    l.recordDurationDigits = 7;
+    l.recordDurationDigits = marrowby::RecordDurationDigits;
     l.computedRowsAlways = true;
     l.accelerationPattern = QStringLiteral("0.0000");
     l.noDisplacementAtZeroHz = true;

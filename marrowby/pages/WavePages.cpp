@@ -21,7 +21,6 @@ reports::ChartLayout serviceChart(const reports::ChartLayout &quillon)
     layout.standardsAccess = chart::StandardsAccess::ReadOnly;
     layout.usbmAddition = true;
     layout.amplitudeOffset = 0.01;
-    layout.bottomLabelFromZero = true;
     layout.lowestPassEnd = 0.11; // eleven ticks, the label at 0.12
     layout.completeWithoutStandard = true;
     return layout;

@@ -13,6 +13,7 @@
 
 #include "support/SmtpTestServer.h"
 
+#include <QProcess>
 #include <QRegularExpression>
 
 namespace marrowby::test {
@@ -257,7 +258,8 @@ struct ExpectedTexts {
                    "Vector Sum: " + v(e.Vector_Sum) + unit,
                    "Air: " + e.Air_dB.toText() + " dB @ " + f(e.Air_Freq.toNumber()) + " Hz",
                    "Sample Rate: " + QString::number(e.Sample_Rate),
-                   "Duration: " + QString::number(e.Record_Time) + "s",
+                   "Duration: " + QString::number(e.Record_Time - e.Extra_Samples / e.Sample_Rate) +
+                       "s",
                    "Air Trigger: " + e.Air_Trigger.toText() + " dB",
                    "Seismic Trigger: " + QString::number(e.Seismic_Trigger * Vel_Factor) + unit,
                    "Battery: " + QString::number(e.Battery_Level) + " volts",
@@ -311,6 +313,35 @@ TEST_F(AlarmSweep, TheTextsOfBothKindsArriveByteForByte)
         << "the mail's text part ends its last line";
     EXPECT_EQ(QString::fromUtf8(fileBytes(smsFolder() + QStringLiteral("/SMSFILE.TXT"))),
               shortText + QStringLiteral("\r\n"));
+}
+
+// One event recorded 2 s after its trigger with 0.25 s before it: its report, its alarm
+// mail and its waveform CSV name one record duration, the one the report always named.
+TEST_F(AlarmSweep, TheReportTheMailAndTheWaveformCsvNameOneRecordDuration)
+{
+    startServer();
+    useLocation(QStringLiteral("E"));
+    saveStartupSetting(QStringLiteral("Waveform"), QStringLiteral("1"));
+    fx::WaveformSpec recorded; // 2 s after the trigger, 256 samples at 1024/s before it
+    recorded.eventNumber = 12;
+    ASSERT_EQ(recorded.recordSeconds, 2u);
+    ASSERT_EQ(recorded.extraSamples, 256);
+    ASSERT_TRUE(fx::writeFile((folder + QStringLiteral("/12.VXZ")).toStdString(),
+                              fx::encode(fx::makeWaveform(recorded), fx::Kind::Vxz)));
+    sweep();
+
+    ASSERT_EQ(server->messages().size(), 1);
+    EXPECT_TRUE(server->messages()[0].contains("\r\nDuration: 2s\r\n"));
+    EXPECT_TRUE(fileBytes(folder + QStringLiteral("/Waveform/12.CSV"))
+                    .contains("\"Record Duration: 2 seconds\""))
+        << fileBytes(folder + QStringLiteral("/Waveform/12.CSV")).left(600).toStdString();
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"),
+                    {folder + QStringLiteral("/WWW/12.pdf"), QStringLiteral("-")});
+    ASSERT_TRUE(pdftotext.waitForFinished(60000)) << "pdftotext did not end";
+    const QString page = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    EXPECT_TRUE(page.contains(QStringLiteral("Record Duration: 2 sec"))) << page.toStdString();
+    EXPECT_FALSE(page.contains(QStringLiteral("2.25"))) << page.toStdString();
 }
 
 TEST_F(AlarmSweep, ThreeRefusalsDeleteTheReportAndTheNextSweepSendsItOnce)

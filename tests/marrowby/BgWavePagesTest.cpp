@@ -204,8 +204,9 @@ TEST_F(WavePages, PortraitChartDrawsTheUsbmStandardAtTheServicesScale)
         const char *units;
         std::vector<QString> labels; // 0.1, 1 and 10 decades, then the bottom
     } cases[] = {
-        {"IN", {"  0.10", "  1.00", " 10.00", "  0.00"}},
-        {"MM", {" 10.00", "100.00", "1000.0", "  0.00"}},
+        // the bottom line is labelled by its value on the log axis, never 0
+        {"IN", {"  0.10", "  1.00", " 10.00", "  0.01"}},
+        {"MM", {" 10.00", "100.00", "1000.0", "  1.00"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.units);
@@ -306,7 +307,8 @@ TEST_F(WavePages, LandscapeChartHasItsHeadingLettersAndProgress)
     EXPECT_EQ(at(heading.text), at(caption.text) + 1);
     EXPECT_TRUE(
         hasCaptionOverTheLabels(QStringLiteral("Velocity (in/s)"))); // the summary has one too
-    EXPECT_EQ(countText(QStringLiteral("  0.00")), 1);
+    EXPECT_EQ(countText(QStringLiteral("  0.01")), 1);
+    EXPECT_EQ(countText(QStringLiteral("  0.00")), 0) << "a log axis has no 0";
     EXPECT_EQ(segmentsBetween(landscapeX(11), landscapeY(0.75), landscapeX(30), landscapeY(2)), 1);
     EXPECT_EQ(segmentsBetween(landscapeX(1), landscapeY(0.1), landscapeX(10), landscapeY(1)), 1);
     // the R of the 100 Hz half cycle: its upright stroke
@@ -750,7 +752,7 @@ TEST_F(WavePdf, EveryTextInDrawingOrderAtItsPlaceAndColoursInTheirAreas)
         ImperialUnits() { Units = QStringLiteral("IN"); }
         ~ImperialUnits() { Units.clear(); }
     } imperial; // the scaled distance follows the service's Units
-    const QStringList chart = {"0.10", "1.00", "10.00", "0.00"};
+    const QStringList chart = {"0.10", "1.00", "10.00", "0.01"};
 
     const struct Case {
         bool landscape;

@@ -111,12 +111,13 @@ TEST_F(LocationReports, TheChartIsInTheCustomersUnitsWhateverTheMainProgramsUnit
     const std::vector<PdfWord> mmWords = pdfWords(metricPdf), inWords = pdfWords(imperialPdf);
     ASSERT_FALSE(mmWords.empty());
     ASSERT_FALSE(inWords.empty());
-    // Each value label where its decade lies: 0.1, 1 and 10 in/s, or 10, 100 and 1000 mm/s.
+    // Each value label where its decade lies: 0.1, 1 and 10 in/s, or 10, 100 and 1000 mm/s
+    // (the bottom line's, 0.01 in/s or 1 mm/s, below them).
     const struct {
         const std::vector<PdfWord> &words;
         QStringList labels, absent;
     } pages[] = {
-        {mmWords, {"10.00", "100.00", "1000.0"}, {"0.10", "1.00"}},
+        {mmWords, {"10.00", "100.00", "1000.0"}, {"0.10", "0.01"}},
         {inWords, {"0.10", "1.00", "10.00"}, {"100.00", "1000.0"}},
     };
     const double decade = 0.06 * H; // twips from one value decade to the next
