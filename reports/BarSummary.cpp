@@ -88,9 +88,10 @@ private:
     }
 
     // End time with the duration, the instrument, the last calibration:
-    // at fixed heights, or flowing on from the end-time line. The end-time
+    // at fixed heights, or flowing on one under the other. The end-time
     // line stands at 0.077 H (rather than 0.075 H), clear of the descenders
-    // of the event line above it ("Ereignis").
+    // of the event line above it ("Ereignis"), and flowing lines lower where
+    // the event line needs it.
     void drawInstrumentLines()
     {
         const auto &h = module_.event().header();
@@ -102,10 +103,10 @@ private:
         const QString graph = caption(1070) + QStringLiteral(": ") + h.Serial_Text;
         const QString calibration = caption(1053) + QStringLiteral(": ") + h.Cal_Date;
         if (module_.inputs().barPages.flowingInstrumentLines) {
-            doc_.AddTextAt(end, 0.65 * W_, EndTimeTop * H_);
-            doc_.AddText(QString());
-            doc_.AddText(graph);
-            doc_.AddText(calibration);
+            // Under the event line and above the rule under the page head, clear of both.
+            addStackedLines(doc_, W_, H_, {end, graph, calibration}, 0.65,
+                            std::max(EndTimeTop * H_, belowPortraitEventLine(doc_, H_)),
+                            PortraitHeaderRuleY - LineClearance);
             return;
         }
         doc_.AddTextAt(end, 0.65 * W_, EndTimeTop * H_);

@@ -63,6 +63,21 @@ double shrinkToFit(print::PageDoc &doc, const QString &s, double room)
     return was;
 }
 
+void addStackedLines(print::PageDoc &doc, double W, double H, const QStringList &lines, double x,
+                     double top, double bottom)
+{
+    if (lines.isEmpty())
+        return;
+    constexpr double Smallest = 6, Step = 0.5;
+    const double was = doc.FontSize(), room = bottom * H - top;
+    while (doc.FontSize() > Smallest && lines.size() * doc.TextHeight(lines.front()) > room)
+        doc.setFontSize(std::max(Smallest, doc.FontSize() - Step));
+    doc.AddTextAt(lines.front(), x * W, top);
+    for (qsizetype i = 1; i < lines.size(); ++i)
+        doc.AddText(lines[i]);
+    doc.setFontSize(was);
+}
+
 QString labelField(const QString &s)
 {
     return s.rightJustified(6, QLatin1Char(' '), true);

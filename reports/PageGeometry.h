@@ -6,6 +6,7 @@
 #include "platform/print/PageDoc.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace reports {
 
@@ -48,6 +49,12 @@ inline constexpr double LandscapeBlastBoxBottom = 0.22;
 inline constexpr double LineClearance = 0.002;
 // The font of the portrait bar page's right-hand column of lines, 0.015 H apart.
 inline constexpr double RightColumnPoints = 9;
+
+// Lines one under the other from (x W, top twips), each a text height below the one
+// before, in the document's font brought down by half points (to 6 points) until the
+// last ends above `bottom` (H); the font size is set back afterwards.
+void addStackedLines(print::PageDoc &doc, double W, double H, const QStringList &lines, double x,
+                     double top, double bottom);
 
 // The six-character right-aligned label field of the chart axes: s padded
 // with leading blanks to six characters; a longer text keeps its first six.

@@ -71,6 +71,14 @@ struct TextFont {
 // The page head's program line and file line.
 inline const TextFont ProgramFont{8, false, true};
 inline const TextFont FileLineFont{8, false, false};
+// The portrait page head's event line: its font and top (x 0.6 W, y this H).
+inline const TextFont EventLineFont{12, true, false};
+inline constexpr double EventLineY = 0.06;
+// The rule under the portrait page head, a fraction of H.
+inline constexpr double PortraitHeaderRuleY = 0.14;
+// Where a text under the portrait event line may start: the line's height below its top
+// and LineClearance (of H) more, in twips. The document's font is left as it was.
+double belowPortraitEventLine(print::PageDoc &doc, double H);
 
 enum class TextPlace {
     TopLeft,        // (x W, y H)

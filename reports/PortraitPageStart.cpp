@@ -1,4 +1,5 @@
 // The portrait page start and the steps every page start shares.
+#include "reports/PageGeometry.h"
 #include "reports/PageStart.h"
 #include "reports/PageStyle.h"
 
@@ -232,13 +233,21 @@ std::vector<PlacedText> portraitHeaderTexts(const HeaderLines &l)
     texts.push_back({l.operatorLine, detailFont, TextPlace::TopLeft, 0.03, 0.09});
     texts.push_back({l.notesLabel + notes1, notesFont, TextPlace::TopLeft, 0.03, 0.105});
     texts.push_back({notes2, notesFont, TextPlace::TopLeft, 0.03, 0.12});
-    texts.push_back({l.eventLine,
-                     {12, true, false},
-                     TextPlace::TopLeft,
-                     0.6,
-                     0.06,
+    texts.push_back({l.eventLine, EventLineFont, TextPlace::TopLeft, 0.6, EventLineY,
                      l.colour ? EventLineRed : 0});
     return texts;
+}
+
+double belowPortraitEventLine(print::PageDoc &doc, double H)
+{
+    const double size = doc.FontSize();
+    const bool bold = doc.FontBold(), italic = doc.FontItalic();
+    setReportFont(doc, EventLineFont);
+    const double below = (EventLineY + LineClearance) * H + doc.TextHeight(QStringLiteral("X"));
+    doc.setFontSize(size);
+    doc.setFontBold(bold);
+    doc.setFontItalic(italic);
+    return below;
 }
 
 void drawTitleAndFrame(print::PageDoc &doc, double W, double H, const QString &title, bool colour,

@@ -32,7 +32,7 @@ constexpr double ColumnBorders[] = {0.33, 0.5, 0.8};
 constexpr double AmplitudeX = 0.05; // the amplitude column's lines
 constexpr double ChargeX = 0.81;
 constexpr double HeadingGap = 0.005;
-constexpr double FactsY = 0.077, HeaderRuleY = 0.14; // the record facts' top, the rule under them
+constexpr double FactsY = 0.077; // the record facts' top
 
 } // namespace
 
@@ -327,13 +327,7 @@ private:
             duration = QString::number(*duration, 'g', layout_.recordDurationDigits).toDouble();
         lines << colon(1059) + patterned(duration, QString()) + QStringLiteral(" sec");
         lines << colon(1050) + general(h.Sample_Rate) + QStringLiteral("/sec");
-        const double size = doc_.FontSize(), room = (HeaderRuleY - FactsY) * H_;
-        while (doc_.FontSize() > 6 && lines.size() * doc_.TextHeight(lines.front()) > room)
-            doc_.setFontSize(doc_.FontSize() - 0.5);
-        at(lines.front(), 0.65, FactsY);
-        for (qsizetype i = 1; i < lines.size(); ++i)
-            doc_.AddText(lines[i]);
-        doc_.setFontSize(size);
+        addStackedLines(doc_, W_, H_, lines, 0.65, FactsY * H_, PortraitHeaderRuleY);
     }
 
     void headings()

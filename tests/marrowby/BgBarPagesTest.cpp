@@ -9,6 +9,7 @@
 #include "marrowby/pages/BgReport.h"
 
 #include "common/Units.h"
+#include "platform/print/PageClashes.h"
 #include "reports/BarChart.h"
 #include "vxfile/fixture/Fixture.h"
 
@@ -364,7 +365,6 @@ TEST_F(BarPages, PortraitPageWritesTheSummaryAndTheChart)
     drawPortrait();
     const double sizeLeft = doc().FontSize(); // before the checks below measure texts
     const std::vector<TextRow> rows = {
-        {"End Time: 10:15:30 (02.00 hr)", 11, false, false, Place::Fixed, 0.65, 0.077},
         {"Radial: 0.123 in/s @ 12.0 Hz (08:20:00)", 11, false, false, Place::Fixed, 0.04, 0.18,
          Blue},
         {"Transverse: 0.200 in/s @ 8.5 Hz (08:21:00)", 11, false, false, Place::Fixed, 0.04, 0.20,
@@ -389,20 +389,29 @@ TEST_F(BarPages, PortraitPageWritesTheSummaryAndTheChart)
         {"Bar Samples total/shown: 10/10", 9, false, false, Place::Fixed, 0.55, 0.18},
     };
     expectRows(*this, rows);
-    // the instrument lines follow the end-time line at the current position
+    // the end time, the instrument and the calibration one under the other at 0.65 W,
+    // under the event line and above the rule at 0.14 H, in 11 points or the least below
     const auto texts = page().texts();
     const auto end = std::find_if(texts.begin(), texts.end(), [](const draw::TextOp &t) {
         return t.text.startsWith(QLatin1String("End Time"));
     });
-    ASSERT_LE(end + 3, texts.end());
-    EXPECT_EQ(end[1].text, QString());
-    EXPECT_EQ(end[2].text, QStringLiteral("Graph: 3456"));
-    EXPECT_EQ(end[3].text,
+    ASSERT_LE(end + 2, texts.end());
+    EXPECT_EQ(end[0].text, QStringLiteral("End Time: 10:15:30 (02.00 hr)"));
+    EXPECT_EQ(end[1].text, QStringLiteral("Graph: 3456"));
+    EXPECT_EQ(end[2].text,
               testsupport::withUserMonthNames(QStringLiteral("Last Calibration: 01Feb21")));
-    for (int k = 1; k <= 3; ++k) {
-        EXPECT_NEAR(end[k].x, end[0].x, 1e-6);
-        EXPECT_GT(end[k].y, end[k - 1].y);
+    const draw::TextOp event = expectText(QStringLiteral("10-Mar-21 at 08:15:30 Event # 12"));
+    EXPECT_GE(end[0].y, event.y + height(event.text, 12, true, false));
+    const double size = end[0].state.font.size;
+    EXPECT_LE(size, 11);
+    EXPECT_GE(size, 10) << "shrunk no more than it needs";
+    for (int k = 0; k <= 2; ++k) {
+        EXPECT_NEAR(end[k].x, 0.65 * W, 1e-6);
+        EXPECT_EQ(end[k].state.font.size, size);
+        if (k > 0)
+            EXPECT_NEAR(end[k].y, end[k - 1].y + height(end[k - 1].text, size, false, false), 1e-6);
     }
+    EXPECT_LE(end[2].y + height(end[2].text, size, false, false), 0.14 * H);
 
     // bars: seismic filled from 0.01 W, air outlined from 0.51 W, Q apart
     const auto b = bars(false);
@@ -427,11 +436,12 @@ TEST_F(BarPages, PortraitPageWritesTheSummaryAndTheChart)
 TEST_F(BarPages, PortraitSummaryLinesFollowTheirEdgeCases)
 {
     // (what is set, the lines that must stand at their y, the starts of lines that must not be
-    // there)
+    // there); the end-time line stands where the summary test above finds it
     struct Line {
         QString text;
         double x, y;
     };
+    constexpr double EndTimeLine = -1;
     const struct {
         const char *name;
         std::function<void()> set;
@@ -444,7 +454,7 @@ TEST_F(BarPages, PortraitSummaryLinesFollowTheirEdgeCases)
              Event_Record.End_Date = testsupport::withUserMonthNames(QStringLiteral("11-Mar-21"));
              Event_Record.End_Time = QStringLiteral("01:30:00");
          },
-         {{"End Time: 01:30:00 (02.50 hr)", 0.65, 0.077}},
+         {{"End Time: 01:30:00 (02.50 hr)", 0.65, EndTimeLine}},
          {}},
         {"past a month's end",
          [] {
@@ -453,7 +463,7 @@ TEST_F(BarPages, PortraitSummaryLinesFollowTheirEdgeCases)
              Event_Record.End_Date = testsupport::withUserMonthNames(QStringLiteral("01-Apr-21"));
              Event_Record.End_Time = QStringLiteral("01:00:00");
          },
-         {{"End Time: 01:00:00 (03.00 hr)", 0.65, 0.077}},
+         {{"End Time: 01:00:00 (03.00 hr)", 0.65, EndTimeLine}},
          {}},
         {"summary interval 2",
          [] { Event_Record.Summary_Interval = 2.0; },
@@ -507,7 +517,8 @@ TEST_F(BarPages, PortraitSummaryLinesFollowTheirEdgeCases)
             const auto t = findText(l.text);
             ASSERT_TRUE(t) << l.text.toStdString();
             EXPECT_NEAR(t->x, l.x * W, 1e-6);
-            EXPECT_NEAR(t->y, l.y * H, 1e-6);
+            if (l.y != EndTimeLine)
+                EXPECT_NEAR(t->y, l.y * H, 1e-6);
         }
         for (const QString &start : c.absent)
             for (const auto &t : page().texts())
@@ -735,6 +746,7 @@ TEST_F(BarPdf, EachOrientationIsOneLetterPageWithItsTextsInOrder)
         QFile::remove(PDFName);
         ASSERT_EQ(Print_This_VX300(module(), true, true, 0).outcome, ReportOutcome::Finished);
         expectOnePage(PDFName, QString::fromLatin1(c.size));
+        QFile::copy(PDFName, QStringLiteral("/tmp/office84/bar-%1.pdf").arg(c.mode)); // XXTMP
         expectInOrder(pdfText({QStringLiteral("-raw")}), c.texts);
     }
 }
@@ -788,8 +800,7 @@ TEST_F(BarPdf, PortraitTextsLieWhereDrawnAndBarsStayInTheirHalves)
     const struct {
         const char *phrase;
         double x, y;
-    } placed[] = {{"End Time:", 0.65, 0.077},
-                  {"Radial:", 0.04, 0.18},
+    } placed[] = {{"Radial:", 0.04, 0.18},
                   {"Vector Sum:", 0.04, 0.26},
                   {"Seismic Scale:", 0.55, 0.255},
                   {"Bar Samples total/shown:", 0.55, 0.18}};
@@ -825,6 +836,47 @@ TEST_F(BarPdf, PortraitTextsLieWhereDrawnAndBarsStayInTheirHalves)
     EXPECT_FALSE(darkRow(0.3139 * H + 2 * q, 0.30, 0.46));
     EXPECT_TRUE(darkRow(0.3128 * H + 4 * q, 0.80, 0.96)); // the outline's upper edge
     EXPECT_FALSE(darkRow(0.3128 * H + 5 * q, 0.80, 0.96));
+}
+
+// The page head of either orientation read back from the PDF, in each language: the end
+// time, instrument and calibration lines stand clear of the event line above them, of the
+// rule under them and of the headings under it, and every other text of the head too.
+TEST_F(BarPdf, HeaderTextsStandClearOfEachOtherAndOfTheRules)
+{
+    static const QRegularExpression at(QStringLiteral("\\(([\\d.]+), ([\\d.]+)\\)"));
+    for (const auto language :
+         {common::Language::English, common::Language::German, common::Language::French}) {
+        for (const char *mode : {"Portrait", "Landscape"}) {
+            const std::string tag = std::to_string(int(language)) + " " + mode;
+            SCOPED_TRACE(tag);
+            common::setTableLanguage(language);
+            Settings_Cache.Print_Mode = QString::fromLatin1(mode);
+            module().dropDocument();
+            mode == std::string("Portrait") ? drawPortrait() : drawLandscape();
+            QStringList inHeader;
+            for (const QString &c : pdfcheck::documentClashes(
+                     doc().pages(), QStringLiteral("bar-%1-%2").arg(int(language)).arg(mode)))
+                if (const double y = at.match(c).captured(2).toDouble(); y > 48 && y < 150)
+                    inHeader << c; // under the title, down to the headings under the rule
+            EXPECT_TRUE(inHeader.isEmpty()) << inHeader.join(QLatin1Char('\n')).toStdString();
+        }
+    }
+    common::setTableLanguage(common::Language::English);
+
+    // Set close is not clear: the end time's box starts under the event line's.
+    Settings_Cache.Print_Mode = QStringLiteral("Portrait");
+    module().dropDocument();
+    drawPortrait();
+    const QString pdf = dir.filePath(QStringLiteral("head.pdf"));
+    ASSERT_TRUE(print::writePdf(doc().pages(), pdf).ok);
+    const std::vector<pdfcheck::Word> words = pdfcheck::words(pdf);
+    const auto word = [&words](const char *text) {
+        return std::find_if(words.begin(), words.end(),
+                            [text](const pdfcheck::Word &w) { return w.text == text; });
+    };
+    ASSERT_NE(word("#"), words.end());
+    ASSERT_NE(word("End"), words.end());
+    EXPECT_GE(word("End")->yMin, word("#")->yMax);
 }
 
 TEST_F(BarPdf, FrenchAndItalianReportsAndEnglishOtherwise)
