@@ -22,7 +22,8 @@ inline constexpr draw::Color RegressionGridGrey = draw::LightGrey;
 void drawRegressionGrid(draw::Surface &chart, draw::Surface &scaledDistance,
                         draw::Surface &velocity, double velFactor);
 
-// The events as black circles of radius 4 units, then the comparison line
+// The events as black rings of the standards chart's size (PointRadius, a
+// share of the width), then the comparison line
 // (green), the 95 % (red) and 97.5 % (blue) lines and the fit (black), each
 // from S = 1 to S = 1000.
 void drawRegressionFit(draw::Surface &chart, const RegressionFit &fit);
