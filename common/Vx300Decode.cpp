@@ -222,6 +222,11 @@ int converterBits(unsigned stored)
     return stored == 0 ? VxBits : int(std::min<unsigned>(stored, WordBits));
 }
 
+QString instrumentCodeOf(std::int64_t adcCounts)
+{
+    return adcCounts > (std::int64_t(1) << VxBits) ? QStringLiteral("VX4") : QStringLiteral("VX3");
+}
+
 QString Summary::typeText() const
 {
     return QStringLiteral("%1").arg(eventType, 2, 16, QLatin1Char('0')).toUpper();

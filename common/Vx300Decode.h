@@ -22,6 +22,10 @@ namespace common::vx300 {
 // VX300's 12 bits, and no converter has more than the 16 bits of a sample word.
 int converterBits(unsigned stored);
 
+// The model code of an event by its full-scale count: "VX4" for a converter of
+// more than the VX300's 12 bits (4096 counts), else "VX3".
+QString instrumentCodeOf(std::int64_t adcCounts);
+
 // A time stamp as stored: the year within the century, month, day, hour, minute, second.
 struct Stamp {
     unsigned year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;

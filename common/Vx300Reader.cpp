@@ -282,7 +282,7 @@ ReadStatus readThroughLibrary(bool vx400)
     if (status != ReadStatus::Ok)
         return status;
     Instrument_Code =
-        vx400 || Event_Header.ADC_Counts > 4096 ? QStringLiteral("VX4") : QStringLiteral("VX3");
+        vx400 ? QStringLiteral("VX4") : vx300::instrumentCodeOf(Event_Header.ADC_Counts);
     if (!summaryOnly)
         Event_File = Current_File;
     return ReadStatus::Ok;

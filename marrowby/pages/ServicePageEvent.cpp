@@ -3,6 +3,7 @@
 #include "marrowby/Globals.h"
 #include "marrowby/HalfCycles.h"
 
+#include "common/Vx300Decode.h"
 #include "platform/vb/Convert.h"
 
 namespace marrowby {
@@ -139,6 +140,11 @@ void ServicePageEvent::refresh()
     units_ = common::UnitFactors{};
     units_.Vel_Factor = Vel_Factor;
     units_.Air_Factor = Air_Factor;
+}
+
+QString ServicePageEvent::instrumentCode() const
+{
+    return common::vx300::instrumentCodeOf(header_.ADC_Counts);
 }
 
 void ServicePageEvent::setPeakMax(double peak)

@@ -24,7 +24,9 @@ public:
     const common::EventDetails &details() const override { return details_; }
     const common::UnitFactors &units() const override { return units_; }
     QString velocityUnit() const override { return record_.Velocity_Unit; }
-    QString instrumentCode() const override { return QStringLiteral("VX3"); }
+    // The model by the event's converter: the service reads no .VX4 file, but a
+    // VX400's events come as .VXZ files too.
+    QString instrumentCode() const override;
     void setPeakMax(double peak) override;
     void setSeismicPlotScale(double scale) override;
     void setGpsLine(const QString &line) override;

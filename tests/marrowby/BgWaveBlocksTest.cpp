@@ -685,13 +685,124 @@ TEST_F(WaveBlocks, EventsReadFromTheirFilesPrintTheirCountsInClosedForm)
             if (std::abs(x.calR[i]) > std::abs(x.calR[p]))
                 p = i;
         ASSERT_NE(x.calR[p], 0);
-        const double v = x.calR[p] * 0.78125 * 1000 / (4.0 / 2) / (2 * half) / 25;
+        const double gainDivisor = model == fx::Model::VX400 ? 1 : 4.0 / 2;
+        const double v = x.calR[p] * 0.78125 * 1000 / gainDivisor / (2 * half) / 25;
         const double pulse = std::clamp(band / 2 + v * band / 2, 0.0, band);
         const double xp = 0.835 * W + double(p + 1) * 0.15 * W / e.Cal_Pulse_Count;
         bool found = false;
         for (const auto &s : segments())
             found |= std::abs(s.x2 - xp) < 1e-6 && std::abs(s.y2 - (0.31 * H + pulse)) < 1e-9;
         EXPECT_TRUE(found) << "the largest radial pulse point, " << x.calR[p] << " counts";
+    }
+}
+
+// One motion recorded by a VX300 and by a VX400 (16 times the counts, the
+// VX400's seismic pulses at the counts of a VX300 at low gain, both at high
+// gain), read from their .VXZ files: every band's trace and calibration pulse
+// spans the same heights on the recorded page and on the PDF.
+struct BandSpans {
+    double traceTop = 1e9, traceBottom = -1e9, pulseTop = 1e9, pulseBottom = -1e9;
+};
+constexpr double TraceRight = 0.8, PulseLeft = 0.835; // of W
+
+TEST_F(WaveBlocks, AVx400EventDrawsItsTracesAndPulsesAsTheSameVx300Event)
+{
+    namespace fx = vxfile::fixture;
+    QDir().mkpath(platform::fs::Paths::workFolder());
+    Settings_Cache.Print_Mode = QStringLiteral("Portrait");
+    std::vector<BandSpans> recorded[2];
+    QImage rendered[2];
+    for (const fx::Model model : {fx::Model::VX300, fx::Model::VX400}) {
+        const int m = model == fx::Model::VX400;
+        fx::WaveformSpec spec;
+        Current_File = dir.path() + QStringLiteral("/E%1.VXZ").arg(m);
+        ASSERT_TRUE(fx::writeFile(
+            Current_File.toStdString(),
+            fx::encode(fx::makeWaveform(fx::recordedBy(spec, model)), fx::Kind::Vxz)));
+        Summary_Only = QStringLiteral("No");
+        Read_VX300_Event();
+        ASSERT_EQ(Event_Record.Gain_Setting, 4);
+
+        wavesPortrait();
+        marrowby::Draw_CalPulse_Portrait(module(), W, H);
+        std::vector<BandSpans> bands(4);
+        for (const Segment &s : segments()) {
+            if (std::abs(s.x2 - s.x1) > 0.1 * W)
+                continue; // frame and zero lines
+            for (const auto &[x, y] : {std::pair{s.x1, s.y1}, {s.x2, s.y2}}) {
+                const int k = int((y / H - 0.31) / 0.1);
+                if (k < 0 || k > 3)
+                    continue;
+                BandSpans &b = bands[k];
+                if (x < TraceRight * W)
+                    b.traceTop = std::min(b.traceTop, y),
+                    b.traceBottom = std::max(b.traceBottom, y);
+                else if (x > PulseLeft * W)
+                    b.pulseTop = std::min(b.pulseTop, y),
+                    b.pulseBottom = std::max(b.pulseBottom, y);
+            }
+        }
+        recorded[m] = bands;
+
+        PDFName = dir.path() + QStringLiteral("/E%1.pdf").arg(m);
+        ASSERT_EQ(Print_This_VX300(module(), true, true, 0).outcome, ReportOutcome::Finished);
+        const QString pngFolder = dir.path() + QStringLiteral("/png%1").arg(m);
+        QDir().mkpath(pngFolder);
+        rendered[m] = pagetest::renderAt72(PDFName, pngFolder);
+        ASSERT_FALSE(rendered[m].isNull());
+    }
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE("band " + std::to_string(k));
+        const BandSpans &a = recorded[0][k], &b = recorded[1][k];
+        EXPECT_GT(a.traceBottom - a.traceTop, 0.01 * H) << "the VX300 trace has a height";
+        EXPECT_GT(a.pulseBottom - a.pulseTop, 0.01 * H) << "the VX300 pulse has a height";
+        EXPECT_NEAR(b.traceTop, a.traceTop, 1e-3 * H);
+        EXPECT_NEAR(b.traceBottom, a.traceBottom, 1e-3 * H);
+        EXPECT_NEAR(b.pulseTop, a.pulseTop, 1e-3 * H);
+        EXPECT_NEAR(b.pulseBottom, a.pulseBottom, 1e-3 * H);
+    }
+    // the PDFs: the pulse column's inked rows are the same rows on both pages
+    // (rows and columns inked over half the column, frame lines, left out)
+    const QImage &p300 = rendered[0], &p400 = rendered[1];
+    ASSERT_EQ(p300.size(), p400.size());
+    auto pulseRows = [](const QImage &img) {
+        const int x0 = int(0.78 * img.width()), x1 = int(0.92 * img.width());
+        const int y0 = int(0.3 * img.height()), y1 = int(0.72 * img.height());
+        auto ink = [&img](int x, int y) { return qGray(img.pixel(x, y)) < 160; };
+        std::vector<bool> frameColumn(std::size_t(x1 - x0));
+        for (int x = x0; x < x1; ++x) {
+            int n = 0;
+            for (int y = y0; y < y1; ++y)
+                n += ink(x, y);
+            frameColumn[std::size_t(x - x0)] = 2 * n > y1 - y0;
+        }
+        std::vector<int> rows;
+        for (int y = y0; y < y1; ++y) {
+            int n = 0;
+            for (int x = x0; x < x1; ++x)
+                n += !frameColumn[std::size_t(x - x0)] && ink(x, y);
+            if (n > 0 && 2 * n < x1 - x0)
+                rows.push_back(y);
+        }
+        return rows;
+    };
+    // runs of rows: each pulse's first and last row, within a pixel
+    auto runs = [](const std::vector<int> &rows) {
+        std::vector<std::pair<int, int>> out;
+        for (int y : rows)
+            if (out.empty() || y > out.back().second + 1)
+                out.push_back({y, y});
+            else
+                out.back().second = y;
+        return out;
+    };
+    const auto runs300 = runs(pulseRows(p300)), runs400 = runs(pulseRows(p400));
+    ASSERT_GE(runs300.size(), 4u) << "the VX300's four pulses are drawn";
+    ASSERT_EQ(runs400.size(), runs300.size());
+    for (std::size_t k = 0; k < runs300.size(); ++k) {
+        SCOPED_TRACE("PDF pulse " + std::to_string(k));
+        EXPECT_NEAR(runs400[k].first, runs300[k].first, 1);
+        EXPECT_NEAR(runs400[k].second, runs300[k].second, 1);
     }
 }
 
