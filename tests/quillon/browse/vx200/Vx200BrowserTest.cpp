@@ -24,6 +24,7 @@
 #include "platform/ui/Twips.h"
 #include "platform/vb/ShownNumber.h"
 
+#include "quillon/browse/KRPBOMVX200.h"
 #include "tests/quillon/startup/StartupFixture.h"
 #include "tests/support/DialogCheck.h"
 #include "tests/support/MenuTree.h"
@@ -39,7 +40,9 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <cmath>
 #include <functional>
+#include <optional>
 #include <set>
 
 namespace {
@@ -1055,6 +1058,76 @@ TEST_F(Vx200Printing, ADriveRootFolderJoinsItsNamesWithOneSeparator)
     EXPECT_EQ(common::Current_File, platform::fs::Paths::join(root, names({1}).front()));
     EXPECT_FALSE(common::Current_File.contains(QStringLiteral("//")));
     EXPECT_EQ(printJobs().size(), 1);
+}
+
+// The centre of the pixels of an image that pass a test; nullopt for none.
+std::optional<QPointF> centreOf(const QImage &img, const QRect &area,
+                                const std::function<bool(QRgb)> &test)
+{
+    double sx = 0, sy = 0;
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (img.valid(x, y) && test(img.pixel(x, y)))
+                sx += x + 0.5, sy += y + 0.5, ++n;
+    if (n == 0)
+        return std::nullopt;
+    return QPointF(sx / n, sy / n);
+}
+
+// The synthetic instrument's first event (a burst of 30 counts on L, serial
+// flagged "/H"): the chart window plots L's point at the frequency and
+// velocity the printed page plots it, peak x 4 / 512 x Gain_Setting, read back
+// from the window's picture and from the page's PDF by each chart's log-log
+// mapping.
+TEST_F(Vx200Printing, TheChartWindowPlotsEachPointWhereThePagePlotsIt)
+{
+    common::Settings_Cache.Color = QStringLiteral("Y");
+    ASSERT_TRUE(click(*w, 1, 2)); // A.VXB
+    ASSERT_EQ(common::Event_Header.Gain_Setting, 2);
+    w->PDBOM->trigger();
+    KRPBOMVX200 &chart = Forms::KRPBOMVX200();
+    ASSERT_TRUE(chart.isVisible());
+    auto isBlue = [](QRgb c) { return qBlue(c) > 180 && qRed(c) < 90 && qGreen(c) < 90; };
+    struct Point {
+        double f, v;
+    };
+    // the window: x = W/2 log f, y = H - H/3 (log v + 2) in the picture's scale
+    const ui::PictureBox &r = *chart.RBOM;
+    const QImage shown = r.image().convertToFormat(QImage::Format_RGB32);
+    const auto ring = centreOf(shown, shown.rect(), isBlue);
+    ASSERT_TRUE(ring) << "the window plots L";
+    const double W = r.ScaleWidth(), H = r.ScaleHeight();
+    const double wx = ring->x() / r.width() * W, wy = ring->y() / r.height() * H;
+    const Point windowL{std::pow(10.0, 2 * wx / W), std::pow(10.0, 3 * (H - wy) / H - 2)};
+
+    answerButton(platform::dialogs::vbOK);
+    chart.Unload();
+    w->PDPTE->trigger();
+    ASSERT_EQ(printJobs(), QStringList({"Print-001.pdf"}));
+    const QString png = platform::fs::Paths::join(jobs, QStringLiteral("page"));
+    poppler("pdftoppm", {"-r", "288", "-png", "-singlefile", job("Print-001.pdf"), png});
+    const QImage page(png + QStringLiteral(".png"));
+    ASSERT_FALSE(page.isNull());
+    // the page: x = x0 + 10 log f, y = 95 - 20/3 (log a + 2) in its units, 576 x
+    // 756 pt from (18, 18), 4 pixels a point
+    auto pagePx = [](double ux, double uy) {
+        return QPointF((18 + ux * 576 / 100) * 4, (18 + uy * 756 / 100) * 4);
+    };
+    const QRectF box(pagePx(10.5, 75.5), pagePx(29.5, 94.5));
+    const auto c = centreOf(page, box.toRect(), isBlue);
+    ASSERT_TRUE(c) << "the page plots L";
+    const double ux = (c->x() / 4 - 18) * 100 / 576, uy = (c->y() / 4 - 18) * 100 / 756;
+    const Point pageL{std::pow(10.0, (ux - 10) / 10), std::pow(10.0, (95 - uy) * 3 / 20 - 2)};
+
+    // half cycles of 7 samples (the crossing sample opens the next one) at
+    // 1024 per second, 30 counts at gain 2
+    const Point measured{1024.0 / 14, 30 * 4.0 / 512 * 2};
+    for (const auto &[what, p] : {std::pair{"window", windowL}, {"page", pageL}}) {
+        SCOPED_TRACE(what);
+        EXPECT_NEAR(std::log10(p.f), std::log10(measured.f), 0.01) << p.f;
+        EXPECT_NEAR(std::log10(p.v), std::log10(measured.v), 0.01) << p.v;
+    }
 }
 
 TEST_F(Vx200Printing, AbortDuringTheSecondEventCancelsItsPageAndStopsThePrintKeepingTheMarks)
