@@ -21,4 +21,17 @@ inline double pulseInBand(double deflection, double band, double row = 0)
     return std::clamp(deflection, -band / 2, std::max(band / 2 - row, -band / 2));
 }
 
+// What a window's pulse picture keeps clear at each side, of its width: the
+// pulse stands whole inside the picture, its end clear of the window's edge
+// and its start clear of the trace beside it.
+inline constexpr double PulsePictureMargin = 0.08;
+
+// Where point `point` of a course of `points` stands across a pulse picture
+// of the given width (point 0 at the margin, `points` at the far margin).
+inline double pulseAcrossPicture(int point, int points, double width)
+{
+    const double margin = PulsePictureMargin * width;
+    return margin + point * (width - 2 * margin) / points;
+}
+
 } // namespace common

@@ -477,11 +477,11 @@ void Draw_Cal_Pulses(const EventSurfaces &s)
     for (draw::Surface *p : pictures)
         p->Cls();
     const int g = calGainDivisor(common::Instrument_Code, h.Gain_Setting);
+    const int count = h.Cal_Point_Count;
     for (draw::Surface *p : pictures) {
-        p->setCurrentX(0);
+        p->setCurrentX(common::pulseAcrossPicture(0, std::max(count, 1), SW));
         p->setCurrentY(SH / 2);
     }
-    const int count = h.Cal_Point_Count;
     const int last = std::min(count - 2, common::PulseArraySize - 1);
     if (h.ADC_Counts <= 0 || last < 1)
         return;
@@ -493,7 +493,7 @@ void Draw_Cal_Pulses(const EventSurfaces &s)
     const auto inPicture = [SH, row](double d) { return SH / 2 + pulseInBand(d / 2, SH, row); };
     std::array<std::vector<QPointF>, 4> curves;
     for (int i = 1; i <= last; ++i) {
-        const double x = i * SW / count;
+        const double x = common::pulseAcrossPicture(i, count, SW);
         for (std::size_t ch = 0; ch < 3; ++ch) {
             const double d = SH * (pulses[ch][i] * 0.78125 * h.Sample_Kind / (m * g * adc)) / 25;
             curves[ch].emplace_back(x, inPicture(d));

@@ -138,7 +138,8 @@ QString Draw_Bar_Graph(const EventSurfaces &s, DrawingGeometry g, const ApplySiz
 
 // The four calibration pulses, points 1 to Cal_Point_Count - 2, on LCal,
 // TCal, VCal and (unless the first Graphs flag is "S") ACal, in the scale
-// the pictures have. Used by both windows.
+// the pictures have, across each picture inside its margins
+// (common::pulseAcrossPicture). Used by both windows.
 void Draw_Cal_Pulses(const EventSurfaces &s);
 
 // The four traces of Channel_Data, samples 1 to `samples`: the points

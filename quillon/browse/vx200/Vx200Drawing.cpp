@@ -205,14 +205,14 @@ void Draw_Cal_Pulses(const EventSurfaces &s)
     const double SHc = s.LCal.ScaleHeight(), SWc = s.LCal.ScaleWidth(),
                  row = s.LCal.pixelRowHeight();
     for (draw::Surface *p : pictures) {
-        p->setCurrentX(0);
+        p->setCurrentX(common::pulseAcrossPicture(0, PulsePoints, SWc));
         p->setCurrentY(SHc / 2);
     }
     std::array<std::vector<QPointF>, 4> curves;
     for (auto &curve : curves)
         curve.reserve(PulsePoints);
     for (int j = 1; j <= PulsePoints; ++j) {
-        const double x = j * SWc / PulsePoints;
+        const double x = common::pulseAcrossPicture(j, PulsePoints, SWc);
         for (std::size_t ch = 0; ch < 4; ++ch)
             curves[ch].emplace_back(
                 x, SHc / 2 + pulseInBand(traceY(pulses[ch][j], 16, SHc) - SHc / 2, SHc, row));

@@ -72,7 +72,8 @@ void Draw_Scale_Labels(const EventSurfaces &s, const DrawingGeometry &g, TraceWi
 
 // The 400-point calibration pulse of each channel: the pulse pictures
 // cleared, y = SHc/2 + SHc x count / 64, held inside the picture at both
-// edges (common::pulseInBand), so a large pulse shows its whole course.
+// edges (common::pulseInBand), so a large pulse shows its whole course, and
+// across the picture inside its margins (common::pulseAcrossPicture).
 void Draw_Cal_Pulses(const EventSurfaces &s);
 
 } // namespace browse::vx200

@@ -736,11 +736,12 @@ TEST_F(EventDrawingTest, PulsesByInstrumentGainAndKind)
         for (RecordingSurface *s : {&p.LCal, &p.TCal, &p.VCal, &p.ACal}) {
             EXPECT_EQ(s->clsCount(), 1);
             ASSERT_EQ(s->polylines().size(), 1u);
-            EXPECT_EQ(s->polylines()[0].from, QPointF(0, SH / 2));
+            EXPECT_EQ(s->polylines()[0].from,
+                      QPointF(common::pulseAcrossPicture(0, 102, SW), SH / 2));
             ASSERT_EQ(s->polylines()[0].points.size(), 100u);
         }
         const QPointF r = p.LCal.polylines()[0].points[9];
-        EXPECT_DOUBLE_EQ(r.x(), 10 * SW / 102);
+        EXPECT_DOUBLE_EQ(r.x(), common::pulseAcrossPicture(10, 102, SW));
         EXPECT_NEAR(r.y(), SH / 2 + seismicDeflection(40, c.kind, c.m, c.g, 4096, SH), 1e-9);
         EXPECT_NEAR(p.TCal.polylines()[0].points[9].y(),
                     SH / 2 - seismicDeflection(40, c.kind, c.m, c.g, 4096, SH), 1e-9);
@@ -778,7 +779,7 @@ TEST_F(EventDrawingTest, PulseEndsTwoPointsShortAndAirCanBeHidden)
     p.pulses();
     const auto points = p.LCal.polylines()[0].points;
     ASSERT_EQ(points.size(), 254u);
-    EXPECT_DOUBLE_EQ(points.back().x(), 254 * 735.0 / 256);
+    EXPECT_DOUBLE_EQ(points.back().x(), common::pulseAcrossPicture(254, 256, 735));
     EXPECT_TRUE(p.ACal.polylines().empty());
     EXPECT_EQ(p.ACal.clsCount(), 1);
 

@@ -1,7 +1,8 @@
 #pragma once
 // What a user must see of the calibration pulses: each picture wholly inside
 // the window's inside area, at its designed width, and the pulse drawn across
-// it (ink in its left and in its right fifth).
+// it (ink in its left and in its right fifth) and ending inside it, clear of
+// its right edge, which is the window's.
 
 #include "platform/ui/PictureBox.h"
 #include "platform/ui/Twips.h"
@@ -39,6 +40,8 @@ inline void expectPulsesShowWhole(const QWidget &window,
         EXPECT_TRUE(inkBetween(image, 0, image.width() / 5)) << "the pulse starts at the left";
         EXPECT_TRUE(inkBetween(image, image.width() * 4 / 5, image.width()))
             << "and runs to the right";
+        EXPECT_FALSE(inkBetween(image, image.width() - 2, image.width()))
+            << "and ends clear of the right edge";
     }
 }
 

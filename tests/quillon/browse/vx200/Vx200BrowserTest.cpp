@@ -25,6 +25,7 @@
 #include "platform/vb/ShownNumber.h"
 
 #include "quillon/browse/KRPBOMVX200.h"
+#include "tests/quillon/browse/PulsePictures.h"
 #include "tests/quillon/startup/StartupFixture.h"
 #include "tests/support/DialogCheck.h"
 #include "tests/support/MenuTree.h"
@@ -157,6 +158,20 @@ TEST_F(Vx200Browser, APulseHeldAtTheEdgesRunsAlongThePicturesFirstAndLastRow)
         };
         EXPECT_GT(inkInRow(0), pixels.width() / 4);
         EXPECT_GT(inkInRow(pixels.height() - 1), pixels.width() / 4);
+    }
+}
+
+// The synthetic instrument's pulses stand whole in their pictures, at the
+// design size and in a wide window: each ends clear of the window's edge.
+TEST_F(Vx200Browser, PulsesShowWholeAtEverySize)
+{
+    ASSERT_TRUE(vx200files::writeBytes(path(QStringLiteral("E1.VXB")),
+                                       fx::vx200Record(fx::numberedVx200Event(1))));
+    for (const QSize size : {QSize(1000, 700), QSize(1600, 1000)}) {
+        SCOPED_TRACE(size.width());
+        KRPPresentVX200 &w = open(size.width(), size.height());
+        ASSERT_TRUE(click(w, 1, 2));
+        browsetest::expectPulsesShowWhole(w, {w.LCal, w.TCal, w.VCal, w.ACal}, 735);
     }
 }
 

@@ -283,6 +283,7 @@ TEST_F(Vx200DrawingTest, AnalysisWindowDrawsOverItsBoxesWithItsOwnTicksAndFont)
 
 TEST_F(Vx200DrawingTest, CalibrationPulsesAreHeldInsideTheirPictures)
 {
+    const auto across = [](int point) { return common::pulseAcrossPicture(point, 400, 1000); };
     auto &c = Channel_Data;
     c.Preview_R[1] = 40;  // 500 + 625: held at 1000
     c.Preview_T[2] = -16; // 500 - 250
@@ -293,12 +294,15 @@ TEST_F(Vx200DrawingTest, CalibrationPulsesAreHeldInsideTheirPictures)
         EXPECT_EQ(cal->clsCount(), 1);
         ASSERT_EQ(cal->polylines().size(), 1u);
         EXPECT_EQ(cal->polylines()[0].points.size(), 400u);
-        EXPECT_EQ(cal->polylines()[0].from, QPointF(0, 500));
+        EXPECT_EQ(cal->polylines()[0].from, QPointF(across(0), 500));
     }
-    EXPECT_EQ(p.LCal.polylines()[0].points[0], QPointF(2.5, 1000));
-    EXPECT_EQ(p.TCal.polylines()[0].points[1], QPointF(5, 250));
-    EXPECT_EQ(p.VCal.polylines()[0].points[2], QPointF(7.5, 0));
-    EXPECT_EQ(p.ACal.polylines()[0].points[399], QPointF(1000, 625));
+    // across the picture (1000 wide) inside its margins
+    EXPECT_DOUBLE_EQ(across(0), 80);
+    EXPECT_DOUBLE_EQ(across(400), 920);
+    EXPECT_EQ(p.LCal.polylines()[0].points[0], QPointF(across(1), 1000));
+    EXPECT_EQ(p.TCal.polylines()[0].points[1], QPointF(across(2), 250));
+    EXPECT_EQ(p.VCal.polylines()[0].points[2], QPointF(across(3), 0));
+    EXPECT_EQ(p.ACal.polylines()[0].points[399], QPointF(across(400), 625));
 }
 
 } // namespace
