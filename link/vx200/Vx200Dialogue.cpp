@@ -121,6 +121,8 @@ EventOutcome dialogueOutcome(const DialogueEnd &end)
     if (end.timedOut)
         return end.reply.trimmed().isEmpty() ? EventOutcome::NoReply
                                              : EventOutcome::IncompleteReply;
+    if (end.aborted)
+        return EventOutcome::Aborted;
     if (end.line == LineState::Closed)
         return EventOutcome::LinkClosed;
     if (end.line == LineState::Lost)

@@ -87,18 +87,20 @@ enum class EventOutcome {
     NoReply,         // the command was taken, then nothing came until the reply time-out
     NoAnswer,        // the instrument did not take the command, the line up
     LineLost,        // the line went before or during its dialogue
-    LinkClosed,      // the port was closed: Abort, the window closing, an earlier time-out
+    LinkClosed,      // the port was closed: the window closing, an earlier time-out
+    Aborted,         // the user pressed Abort during its dialogue or before it
     NotSaved,        // received, but its file could not be written
 };
 
 // How an event's dialogue ended: the line after it, whether it ended answered
 // (Abort_Flag "No"), whether the reply time-out ended it (and closed the port
-// on a line that was up), and its reply.
+// on a line that was up), its reply, and whether the user pressed Abort.
 struct DialogueEnd {
     LineState line = LineState::Up;
     bool answered = false;
     bool timedOut = false;
     QString reply;
+    bool aborted = false;
 };
 
 // A complete reply that was answered counts, whatever became of the line

@@ -258,8 +258,18 @@ void KRPDialog::TimerReceive_Timer()
         TimerReceive->setEnabled(false);
 }
 
+namespace {
+int abortCount = 0;
+}
+
+int KRPDialog::abortsPressed()
+{
+    return abortCount;
+}
+
 void KRPDialog::Abort_Click()
 {
+    ++abortCount;
     ++linkEndNotices_;
     comms::Summary_Retry = false;
     Abort_Flag = QStringLiteral("Yes");

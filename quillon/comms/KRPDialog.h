@@ -73,6 +73,9 @@ public:
     void TimerReceive_Timer();
     void Abort_Click();
     void Abort_LostFocus();
+    // How often the user pressed Abort in this program run; the window unloads
+    // on Abort, the count stays, so a run can tell its Abort from a closed link.
+    static int abortsPressed();
 
     // The default unlock code: a setting (application Quillon, section
     // Startup, key DefaultUnlockCode) whose initial value is the factory code.

@@ -26,6 +26,9 @@ namespace {
 
 constexpr int EventsDownloaded = 1605; // "%1 event(s) downloaded to %2"
 constexpr int NoReplyCame = 1534;      // "there was no reply"
+constexpr int AbortedText = 1558;      // "Aborted"
+constexpr int ReconnectHow = 1559;     // "The link ... is closed: press %1, then %2, ..."
+constexpr int ExitCaption = 1478, ContactCaption = 1031;
 
 // The wake-up typed before each download command. Each pass tests the port
 // anew; a wait lets the link window's Abort close it meanwhile.
@@ -62,6 +65,8 @@ QString reasonText(vx200::EventOutcome outcome)
         return LoadResString(1553);
     case EventOutcome::LinkClosed:
         return LoadResString(1554);
+    case EventOutcome::Aborted:
+        return LoadResString(AbortedText);
     case EventOutcome::NotSaved:
         return LoadResString(1555);
     case EventOutcome::Received:
@@ -92,6 +97,14 @@ QString notDownloadedText(const std::vector<MissedEvent> &missed)
         text += QLatin1Char('\n') + names.join(QStringLiteral(", ")) + QStringLiteral(": ") +
                 reasonText(outcome);
     return text;
+}
+
+// How to get the link back once it is closed (Abort closes it): the window's
+// Exit, then the browser's Contact.
+QString reconnectText()
+{
+    return LoadResString(ReconnectHow)
+        .arg(LoadResString(ExitCaption), LoadResString(ContactCaption));
 }
 
 } // namespace
@@ -137,6 +150,12 @@ void KRPPresentVX200Data::downloadEvents(bool all)
 
 void KRPPresentVX200Data::runDownload(bool all, int n)
 {
+    if (!comms::openLinkPort()) { // closed by an Abort or a time-out: nothing can be asked
+        platform::dialogs::MsgBox(reconnectText(),
+                                  platform::dialogs::vbOKOnly | platform::dialogs::vbExclamation,
+                                  LoadResString(1556));
+        return;
+    }
     KRPDialog &dlg = Forms::KRPDialog();
     dlg.showModelCaption();
     dlg.Show(ui::vbModeless);
@@ -150,17 +169,24 @@ void KRPPresentVX200Data::runDownload(bool all, int n)
     carrierHeld_ = carrierHeld_ || (port && port->cdHolding());
     std::vector<MissedEvent> missed;
     int requested = 0;
+    bool aborted = false;
     for (int r = 1; r <= n; ++r) {
         if (!all && !isMarked(r))
             continue;
         ++requested;
         const QString name = KRPDataDetail->TextMatrix(r, 1);
+        if (aborted) { // after an Abort nothing more is asked
+            unstoredRows_.insert(r);
+            missed.push_back({name, vx200::EventOutcome::Aborted});
+            continue;
+        }
         const QString line = all ? LoadResString(1182) + QStringLiteral(" #") + QString::number(r) +
                                        QStringLiteral(" of ") + QString::number(n)
                                  : LoadResString(1182) + QStringLiteral(": ") + name;
         showStatus(line);
         dlg.setRunLine(line); // the dialogue's attempts follow it
         const vx200::EventOutcome outcome = downloadRow(r);
+        aborted = outcome == vx200::EventOutcome::Aborted;
         if (outcome == vx200::EventOutcome::Received) {
             unstoredRows_.remove(r);
             continue;
@@ -179,9 +205,10 @@ void KRPPresentVX200Data::runDownload(bool all, int n)
         platform::dialogs::MsgBox(lstfolders->Path() + QLatin1Char(' ') + LoadResString(1331),
                                   platform::dialogs::vbOKOnly | platform::dialogs::vbExclamation);
     if (!missed.empty())
-        platform::dialogs::MsgBox(notDownloadedText(missed),
-                                  platform::dialogs::vbOKOnly | platform::dialogs::vbExclamation,
-                                  LoadResString(1556));
+        platform::dialogs::MsgBox(
+            notDownloadedText(missed) +
+                (comms::openLinkPort() ? QString() : QLatin1Char('\n') + reconnectText()),
+            platform::dialogs::vbOKOnly | platform::dialogs::vbExclamation, LoadResString(1556));
     else if (requested > 0)
         platform::dialogs::MsgBox(
             LoadResString(EventsDownloaded).arg(requested).arg(lstfolders->Path()),
@@ -199,7 +226,11 @@ vx200::EventOutcome KRPPresentVX200Data::downloadRow(int row)
         return vx200::lineState(port && !isUnloadPending(), carrierHeld_,
                                 port && port->cdHolding());
     };
-    auto unasked = [&line] { return vx200::dialogueOutcome({line(), false, false, QString()}); };
+    const int abortsBefore = KRPDialog::abortsPressed();
+    auto abortedSince = [abortsBefore] { return KRPDialog::abortsPressed() != abortsBefore; };
+    auto unasked = [&line, &abortedSince] {
+        return vx200::dialogueOutcome({line(), false, false, QString(), abortedSince()});
+    };
     if (line() != vx200::LineState::Up)
         return unasked();
     KRPDataDetail->setRow(row);
@@ -214,7 +245,7 @@ vx200::EventOutcome KRPPresentVX200Data::downloadRow(int row)
     const auto *dlg = ui::formIfLoaded<KRPDialog>(); // Abort unloads it
     const vx200::EventOutcome outcome = vx200::dialogueOutcome(
         {line(), Abort_Flag == QLatin1String("No"), dlg && dlg->replyTimeouts() != timeoutsBefore,
-         common::Receive_Buffer});
+         common::Receive_Buffer, abortedSince()});
     if (outcome != vx200::EventOutcome::Received)
         return outcome;
     if (common::Save_VXB_Unique(lstfolders->Path(), vx200::eventFileName(name)).isEmpty())

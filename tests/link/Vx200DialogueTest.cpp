@@ -211,6 +211,10 @@ TEST(Vx200Reply, OutcomeOfAnEvent)
         {{L::Closed, false, true, complete.chopped(1)}, O::IncompleteReply},
         {{L::Closed, false, true, QString()}, O::NoReply},
         {{L::Closed, false, true, QStringLiteral("\r\n")}, O::NoReply},
+        // Abort closes the port: the user's Abort is named, not the closed link
+        {{L::Closed, false, false, cut, true}, O::Aborted},
+        {{L::Closed, false, false, QString(), true}, O::Aborted},
+        {{L::Up, true, false, complete, true}, O::Received},
     };
     for (const auto &c : cases)
         EXPECT_EQ(dialogueOutcome(c.end), c.outcome)

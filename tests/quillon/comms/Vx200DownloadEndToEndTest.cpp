@@ -138,6 +138,12 @@ protected:
                               "downloaded again:\n") +
                events.join(QLatin1Char('\n'));
     }
+    // What the box adds once the link is closed.
+    static QString reconnectLine()
+    {
+        return QStringLiteral(
+            "The link to the instrument is closed: press Exit, then Contact, to connect again.");
+    }
     static void expectNotDownloaded(const platform::dialogs::DialogRecord &m,
                                     const QStringList &events)
     {
@@ -435,8 +441,9 @@ TEST_F(Vx200DownloadE2E, AReplyTheTimeOutEndedIsNamedByWhatCame)
         const auto &m = testsupport::messages();
         ASSERT_EQ(m.size(), 2u);
         EXPECT_EQ(m[0].title, QStringLiteral("Timeout:"));
-        expectNotDownloaded(m[1], {QStringLiteral("EVENT002: ") + QLatin1String(c.reason),
-                                   QStringLiteral("EVENT003: the link was closed")});
+        expectNotDownloaded(m[1],
+                            {QStringLiteral("EVENT002: ") + QLatin1String(c.reason),
+                             QStringLiteral("EVENT003: the link was closed"), reconnectLine()});
         closeWindow(w, QStringLiteral("Download incomplete"));
         finish();
     }
@@ -537,6 +544,9 @@ TEST_F(Vx200DownloadE2E, ClosingTheWindowDuringARunNamesTheEventsLeft)
     }
 }
 
+// Abort during the second event: the box names the Abort and says how the
+// link comes back; a later All asks nothing and says so at once; Exit and
+// Contact connect again and the events left are downloaded.
 TEST_F(Vx200DownloadE2E, AbortDuringTheSecondEventEndsTheRun)
 {
     start(5);
@@ -556,10 +566,28 @@ TEST_F(Vx200DownloadE2E, AbortDuringTheSecondEventEndsTheRun)
     EXPECT_EQ(marks(w), QStringList({"", "X", "X", "X", "X"}));
     EXPECT_EQ(common::Abort_Flag, QStringLiteral("Yes"));
     EXPECT_EQ(ui::formIfLoaded<KRPDialog>(), nullptr);
+    const QString reconnect = reconnectLine();
     ASSERT_EQ(testsupport::messages().size(), 1u);
     expectNotDownloaded(testsupport::messages()[0],
-                        {"EVENT002, EVENT003, EVENT004, EVENT005: the link was closed"});
+                        {"EVENT002, EVENT003, EVENT004, EVENT005: Aborted", reconnect});
+
+    testsupport::clearMessages();
+    testsupport::answerButton(platform::dialogs::vbOK);
+    w.DLAll_Click();
+    ASSERT_EQ(testsupport::messages().size(), 1u);
+    EXPECT_EQ(testsupport::messages()[0].text, reconnect);
+    EXPECT_EQ(testsupport::messages()[0].title, QStringLiteral("Download incomplete"));
+    EXPECT_EQ(downloads().size(), 2u) << "nothing asked on the closed link";
+    EXPECT_EQ(marks(w), QStringList({"", "X", "X", "X", "X"}));
+
     closeWindow(w, QStringLiteral("Download incomplete"));
+    KRPPresentVX200Data &again = contact();
+    testsupport::clearMessages();
+    testsupport::answerButton(platform::dialogs::vbOK);
+    again.DLAll_Click();
+    EXPECT_EQ(downloads().size(), 7u);
+    EXPECT_TRUE(files().contains(QStringLiteral("EVENT005.VXB")))
+        << files().join(' ').toStdString();
 }
 
 // The terminal's directory button reads the instrument again and shows the
