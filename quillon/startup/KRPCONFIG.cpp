@@ -7,6 +7,8 @@
 #include "quillon/startup/PortChoice.h"
 #include "quillon/startup/StandardsPage.h"
 
+#include "platform/vb/ShownNumber.h"
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -173,9 +175,9 @@ void KRPCONFIG::buildGeneralPage(QFrame *page)
     comport->setItemDelegate(new startup::PortDeviceDelegate(comport));
     comspeed = list(Frame1, "comspeed", {"9600", "19200", "38400", "57600", "115200"});
     TDelayE = list(Frame1, "TDelayE", {"5", "10", "20", "30", "60"});
-    CDelayE =
-        list(Frame1, "CDelayE",
-             QStringList{".25", ".50"} + numbers(1, 10) + QStringList{"15", "20", "25", "30"});
+    CDelayE = list(Frame1, "CDelayE",
+                   QStringList{vb::shownNumberText(".25"), vb::shownNumberText(".50")} +
+                       numbers(1, 10) + QStringList{"15", "20", "25", "30"});
     RedialNum = list(Frame1, "RedialNum", numbers(0, 20));
     RedialMin = list(Frame1, "RedialMin", numbers(1, 15));
     ComL = control<QLabel>(Frame1, "ComL", QStringLiteral("COM:"));

@@ -20,6 +20,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/serial/CommPort.h"
 #include "platform/settings/Settings.h"
+#include "platform/vb/ShownNumber.h"
 
 #include <QButtonGroup>
 
@@ -155,8 +156,9 @@ void KRPCONFIG::showRow(const startup::ConfigRow &row)
     selectOnly(terminalGroup_,
                row.Terminal == QLatin1String("ON") ? OptionTON.data() : OptionTOFF.data());
 
-    TDelayE->setCurrentText(row.TDelay);
-    CDelayE->setCurrentText(row.CDelay);
+    // The timings in the form the user types them ("2,5" under a decimal comma).
+    TDelayE->setCurrentText(vb::shownNumberText(row.TDelay));
+    CDelayE->setCurrentText(vb::shownNumberText(row.CDelay));
     CustName->setText(row.Customer_Name);
     CustPhone->setText(row.Customer_Phone);
     if (row.Print_Mode == QLatin1String("Landscape"))

@@ -160,7 +160,7 @@ void StandardsPage::FillGrid()
     for (int row = 1; row <= int(rows.size()); ++row) {
         const chart::StandardRow &r = rows[std::size_t(row - 1)];
         const QString cells[Columns] = {vb::CStr(double(r.bomdex)), r.key, r.title,
-                                        vb::CStr(r.sfrq), vb::CStr(r.efrq)};
+                                        vb::CStrShown(r.sfrq), vb::CStrShown(r.efrq)};
         for (int c = 0; c < Columns; ++c)
             KRPBOMGrid->setTextMatrix(row, c, cells[c]);
         if (r.key == common::Settings_Cache.FreqPlot)
