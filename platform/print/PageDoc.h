@@ -78,8 +78,13 @@ double parseLengthTwips(const QString &text, bool *ok = nullptr);
 struct Result {
     bool ok = true;
     QString error;
+    bool noPrinter = false; // failed as no printer was there to print on
     static Result success() { return {}; }
     static Result failed(const QString &why) { return {false, why}; }
+    static Result failedForNoPrinter()
+    {
+        return {false, QStringLiteral("There is no printer to print on."), true};
+    }
 };
 
 // The preview window's properties, set by the page starts on every page.

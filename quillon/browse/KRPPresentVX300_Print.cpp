@@ -171,7 +171,7 @@ void KRPPresentVX300::Get_PDF_Name()
 {
     PDFName->clear();
     const QString chosen = browse::withPdfExtension(platform::dialogs::SaveFileName(
-        QStringLiteral("Create PDF"), QStringLiteral("Adobe PDF (*.PDF) |*.PDF"),
+        common::LoadResString(1562), QStringLiteral("Adobe PDF (*.PDF) |*.PDF"),
         lstfolders->Path()));
     if (browse::pdfNameWritable(chosen)) {
         PDFName->setText(chosen);

@@ -64,8 +64,8 @@ CommandOutcome toolbarCommand(int button, bool summaryOnly, bool eventShown,
     // no event to act on; the sensitivity, contact and configuration
     // commands use none and work all the same.
     if (summaryOnly && !toolbarActsWithoutEvent(button))
-        return say(QStringLiteral("Please re-select the event you wish to view."),
-                   QStringLiteral("Empty Data"), platform::dialogs::vbInformation);
+        return say(common::LoadResString(1564), common::LoadResString(1563),
+                   platform::dialogs::vbInformation);
     const bool waveform = eventShown && eventType == Waveform;
     switch (button) {
     case 1:

@@ -138,8 +138,8 @@ void decideFirmware(const MainRecord &r, MainDisplay &d)
     d.firmware = vb::Val(QStringLiteral("%1.%2").arg(r.firmwareMajor).arg(r.firmwareMinor));
     d.firmwarePage = r.firmwareMajor != 0;
     if (d.firmwarePage)
-        d.firmwareTitle =
-            QStringLiteral("Firmware Version: %1.%2").arg(r.firmwareMajor).arg(r.firmwareMinor);
+        d.firmwareTitle = common::LoadResString(1568).arg(
+            QStringLiteral("%1.%2").arg(r.firmwareMajor).arg(r.firmwareMinor));
     d.airUnitChoice = d.firmware > 1.54;
     d.preTriggerOffered = d.firmware >= 1.64;
 }

@@ -102,10 +102,10 @@ void headerBlock(CsvLines &out, const QString &choice, const QString &u)
     out.textLine(LoadResString(1222) + LabelEnd + endDateText(h.End_Date) + At + h.End_Time);
     if (choice == QLatin1String("Summary")) {
         out.textLine(LoadResString(1131) + LabelEnd + vb::CStrShown(h.Summary_Interval));
-        out.textLine(QStringLiteral("Count: ") + vb::CStrShown(h.Summary_Count));
+        out.textLine(LoadResString(1569) + LabelEnd + vb::CStrShown(h.Summary_Count));
     } else if (choice == QLatin1String("Detail")) {
         out.textLine(LoadResString(1130) + LabelEnd + vb::CStrShown(h.Bar_Interval));
-        out.textLine(QStringLiteral("Count: ") + vb::CStrShown(h.Bar_Count));
+        out.textLine(LoadResString(1569) + LabelEnd + vb::CStrShown(h.Bar_Count));
     }
     QString air = p.Air_dB, airUnit;
     common::Convert_Air_Units(true, air, airUnit);

@@ -2,6 +2,7 @@
 
 #include "common/Texts.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/print/PageDoc.h"
 #include "platform/print/ui/PrinterSetup.h"
 
 namespace printing {
@@ -22,6 +23,11 @@ QString Check_Printer()
     QString answer;
     Check_Printer(answer);
     return answer;
+}
+
+QString printFailureReason(const print::Result &result)
+{
+    return result.noPrinter ? common::LoadResString(1565) : result.error;
 }
 
 } // namespace printing

@@ -3,6 +3,10 @@
 
 #include <QString>
 
+namespace print {
+struct Result;
+}
+
 namespace printing {
 
 // "On" when a job can go out on the printer choice (print::PrinterSetup): a
@@ -11,5 +15,9 @@ namespace printing {
 // and gives "Off".
 void Check_Printer(QString &Answer);
 QString Check_Printer();
+
+// Why a print or PDF job failed, for a message in the user's language: text
+// 1565 when there was no printer, else the job's own reason.
+QString printFailureReason(const print::Result &result);
 
 } // namespace printing

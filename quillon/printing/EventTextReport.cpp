@@ -43,6 +43,21 @@ QString frequencyText(double hz, const QString &recorded)
     return recorded.isEmpty() ? FormatShown(hz, QStringLiteral("##0.0")) : recorded;
 }
 
+// The labels' texts, each followed by " :" and padded with blanks to one
+// width (two blanks after the longest), so the values stand in one column.
+QStringList alignedLabels(std::initializer_list<int> numbers)
+{
+    QStringList labels;
+    qsizetype widest = 0;
+    for (int number : numbers) {
+        labels << LoadResString(number) + QStringLiteral(" :");
+        widest = std::max(widest, labels.back().size());
+    }
+    for (QString &label : labels)
+        label += spaces(int(widest - label.size()) + 2);
+    return labels;
+}
+
 // "<label><number> / <date><at><time> <Graph>: <serial>"
 QString eventLine(const QString &label)
 {
@@ -105,15 +120,18 @@ void appendWaveform(QString &out, const TextReportOptions &o)
 {
     const common::EventHeader &h = common::Event_Header;
     out += eventLine(LoadResString(1042));
-    out +=
-        QStringLiteral("Seismic Trigger :  ") +
-        FormatShown(h.Seismic_Trigger * common::Unit_Factors.Vel_Factor, QStringLiteral("#0.000")) +
-        unitSuffix() + CrLf;
     // The figure after " / " is the trigger's own level in dB.
     const QString triggerDb = vb::Val(h.Air_Trigger) == 0 ? QStringLiteral("N") : h.Air_Trigger;
-    out += QStringLiteral("Air Trigger :      ") + airValueText(true, h.Air_Trigger) +
-           QStringLiteral(" / ") + triggerDb + QStringLiteral("dB") + CrLf;
-    out += QStringLiteral("Battery Level :    ") + vb::CStrShown(h.Battery_Level) + CrLf + CrLf;
+    const QString values[] = {
+        FormatShown(h.Seismic_Trigger * common::Unit_Factors.Vel_Factor, QStringLiteral("#0.000")) +
+            unitSuffix(),
+        airValueText(true, h.Air_Trigger) + QStringLiteral(" / ") + triggerDb +
+            QStringLiteral("dB"),
+        vb::CStrShown(h.Battery_Level)};
+    const QStringList labels = alignedLabels({1051, 1052, 1221});
+    for (int i = 0; i < labels.size(); ++i)
+        out += labels[i] + values[i] + CrLf;
+    out += CrLf;
     appendPeaks(out, o);
 }
 

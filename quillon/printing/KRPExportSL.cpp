@@ -6,6 +6,7 @@
 #include "quillon/browse/KRPPresentVX200.h"
 #include "quillon/browse/KRPPresentVX300.h"
 #include "quillon/comms/KRPPresentVX300Data.h"
+#include "quillon/printing/CheckPrinter.h"
 #include "quillon/printing/CsvSummary.h"
 #include "quillon/printing/ListingFiles.h"
 #include "quillon/printing/SummaryReport.h"
@@ -310,7 +311,7 @@ void KRPExportSL::PrintOrScreen(bool preview)
     const print::Result r = Summary_Document->EndDocument(preview ? print::DestinationPreview
                                                                   : print::DestinationPrinter);
     if (!r.ok)
-        platform::dialogs::MsgBox(LoadResString(1504).arg(r.error),
+        platform::dialogs::MsgBox(LoadResString(1504).arg(printing::printFailureReason(r)),
                                   platform::dialogs::vbOKOnly | platform::dialogs::vbCritical,
                                   LoadResString(1212));
 }

@@ -6,6 +6,7 @@
 
 #include "quillon/browse/EventGrid.h"
 #include "quillon/browse/KRPPresentVX300.h"
+#include "quillon/printing/CheckPrinter.h"
 #include "quillon/printing/SeismicScale.h"
 #include "quillon/printing/Transcription.h"
 #include "quillon/printing/ui/ReportWindows.h"
@@ -133,7 +134,7 @@ void KRPMultiUse::Transcribe_Selected_Events(bool preview)
     transcribing_ = false;
     Scribe_PDF_Name.clear();
     if (!out.result.ok)
-        platform::dialogs::MsgBox(LoadResString(TranscriptionFailed).arg(out.result.error),
-                                  platform::dialogs::vbOKOnly | platform::dialogs::vbCritical,
-                                  LoadResString(1212));
+        platform::dialogs::MsgBox(
+            LoadResString(TranscriptionFailed).arg(printing::printFailureReason(out.result)),
+            platform::dialogs::vbOKOnly | platform::dialogs::vbCritical, LoadResString(1212));
 }

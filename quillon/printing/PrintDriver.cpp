@@ -1,5 +1,7 @@
 #include "quillon/printing/PrintDriver.h"
 
+#include "quillon/printing/CheckPrinter.h"
+
 #include "common/EventRecord.h"
 #include "common/SettingsCache.h"
 #include "common/TextNumbers.h"
@@ -207,7 +209,7 @@ void PrintDriver::finish(Run &run, bool Preview)
     }
     if (!done.ok) {
         run.result.failed = true;
-        run.result.error = done.error;
+        run.result.error = printFailureReason(done);
         run.failedPdf = pdf;
     }
 }

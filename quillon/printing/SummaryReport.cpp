@@ -30,7 +30,11 @@ using common::LoadResString;
 using vb::FormatShown;
 
 const QString Hidden = QStringLiteral("-");
-const QString Title = QStringLiteral("Events Summary");
+
+QString title()
+{
+    return LoadResString(1566);
+}
 
 // The page's usable width and height (landscape factors on every page).
 struct Geometry {
@@ -104,7 +108,7 @@ QStringList FrequencyFormats(const char *last)
 
 void drawFrame(print::PageDoc &doc, const Geometry &g)
 {
-    const double t = measuredWidth(doc, Title);
+    const double t = measuredWidth(doc, title());
     doc.DrawLine(0.01 * g.W, 0.04 * g.H, g.W / 2 - t / 2, 0.04 * g.H);
     doc.DrawLine(0.99 * g.W, 0.04 * g.H, g.W / 2 + t / 2, 0.04 * g.H);
     doc.DrawLine(0.01 * g.W, 0.04 * g.H, 0.01 * g.W, 0.99 * g.H);
@@ -161,7 +165,7 @@ void NewSummaryPage(print::PageDoc &doc, const SummaryHeaderTexts &texts)
     doc.setFontName(QStringLiteral("Times New Roman"));
     setPageFont(doc, 20, true, false);
     doc.setForeColor(colour ? TitleBlue : 0);
-    centred(doc, g, Title, 0.02);
+    centred(doc, g, title(), 0.02);
     doc.setForeColor(0);
     drawFrame(doc, g);
 
@@ -184,7 +188,7 @@ void NewSummaryPage(print::PageDoc &doc, const SummaryHeaderTexts &texts)
 
     setPageFont(doc, 10, false, true);
     // ending on the frame's bottom line at the lowest
-    const QString page = QStringLiteral("Page: ") + doc.PageNumberText();
+    const QString page = LoadResString(1567).arg(doc.PageNumberText());
     doc.AddTextAt(page, 0.93 * g.W, std::min(0.97 * g.H, 0.99 * g.H - doc.TextHeight(page)));
     doc.setFontItalic(false);
 }
@@ -225,8 +229,9 @@ void NewSummaryPage2(draw::Surface &s, const SummaryHeaderTexts &texts, int page
     s.setFontBold(true);
     s.setFontItalic(false);
     s.setForeColor(colour ? TitleBlue : 0);
-    const double t = s.TextWidth(Title);
-    printAt(s, 50 - t / 2, 3, Title);
+    const QString heading = title();
+    const double t = s.TextWidth(heading);
+    printAt(s, 50 - t / 2, 3, heading);
     s.setForeColor(0);
     s.Line(1, 4, 50 - t / 2, 4);
     s.Line(99, 4, 50 + t / 2, 4);
@@ -265,7 +270,7 @@ void NewSummaryPage2(draw::Surface &s, const SummaryHeaderTexts &texts, int page
     s.setFontItalic(true);
     const QString hz = QStringLiteral("Hz");
     printTabbed(s, 0, 19, {QString(), hz, hz, hz, hz}, {108, 123, 139, 161});
-    printAt(s, 93, 97, QStringLiteral("Page: ") + QString::number(pageNumber));
+    printAt(s, 93, 97, LoadResString(1567).arg(pageNumber));
     s.setFontItalic(false);
 }
 

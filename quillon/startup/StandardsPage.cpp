@@ -196,7 +196,7 @@ void StandardsPage::BOMSet_Click(int line)
 void StandardsPage::GetGridData(const QString &lineTable, double index)
 {
     KRPDataBind &w = Forms::KRPDataBind();
-    w.setCaption(QStringLiteral("Line ") + lineTable.right(1) + QStringLiteral(" Data - ") +
+    w.setCaption(common::LoadResString(1573).arg(lineTable.right(1)) + QStringLiteral(" - ") +
                  KRPBOMGrid->TextMatrix(KRPBOMGrid->Row(), 1));
     if (!w.setLineSource(lineTable, index))
         return;

@@ -207,7 +207,7 @@ void PreviewWindow::cmdPrint_Click()
 {
     const Result result = printPages(document_);
     if (!result.ok)
-        platform::dialogs::MsgBox(result.error,
+        platform::dialogs::MsgBox(result.noPrinter ? captions_.noPrinter : result.error,
                                   platform::dialogs::vbOKOnly | platform::dialogs::vbExclamation,
                                   captions_.printError);
 }

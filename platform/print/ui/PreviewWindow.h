@@ -37,6 +37,7 @@ struct PreviewCaptions {
     QString zoomIn = QStringLiteral("Zoom in");
     QString zoomOut = QStringLiteral("Zoom out");
     QString printError = QStringLiteral("Printer error"); // title of a failed print's message
+    QString noPrinter = QStringLiteral("There is no printer to print on."); // its text then
 };
 
 // The page's printable area drawn on a white image of `pixels` (empty for an empty size).

@@ -151,7 +151,7 @@ Result printOnPrinter(const Pages &document, const PrinterChoice &choice)
         !QPrinterInfo::printerInfo(choice.printer).isNull())
         name = choice.printer;
     if (name.isEmpty())
-        return Result::failed(QStringLiteral("There is no printer to print on."));
+        return Result::failedForNoPrinter();
     QPrinter printer(QPrinter::HighResolution);
     printer.setPrinterName(name);
     printer.setDocName(QStringLiteral("Quillon"));

@@ -11,6 +11,7 @@
 #include "quillon/browse/EventGrid.h"
 #include "quillon/browse/KRPPresentVX200.h"
 #include "quillon/browse/KRPPresentVX300.h"
+#include "quillon/printing/CheckPrinter.h"
 #include "quillon/printing/PrintDriver.h"
 #include "quillon/startup/KRPProgressBar.h"
 
@@ -236,6 +237,8 @@ print::PreviewCaptions previewCaptions()
     c.pageOf = common::LoadResString(1507);
     c.zoomIn = common::LoadResString(1508);
     c.zoomOut = common::LoadResString(1509);
+    c.printError = common::LoadResString(1324);
+    c.noPrinter = common::LoadResString(1565);
     return c;
 }
 

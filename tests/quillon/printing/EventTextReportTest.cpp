@@ -237,8 +237,11 @@ TEST_F(EventTextReport, GermanTextsAndDecimalCommas)
     EXPECT_TRUE(block[1].startsWith(QStringLiteral("Ereignis #1 / "))) << block[1].toStdString();
     EXPECT_TRUE(block[1].endsWith(QStringLiteral(" um 14:30:05 Ger\u00e4t: VX3-10421")))
         << block[1].toStdString();
-    EXPECT_EQ(block[2], QStringLiteral("Seismic Trigger :  0,122 in/s"));
-    EXPECT_EQ(block[4], QStringLiteral("Battery Level :    6,75"));
+    // The labels in German, their values in one column.
+    EXPECT_EQ(block[2], QStringLiteral("Seismischer Trigger :  0,122 in/s"));
+    EXPECT_TRUE(block[3].startsWith(QStringLiteral("Luftdruck-Trigger :    ")))
+        << block[3].toStdString();
+    EXPECT_EQ(block[4], QStringLiteral("Batteriestand :        6,75"));
     EXPECT_EQ(block[6], QStringLiteral("         Geschwindigkeit            Frequenz"));
     EXPECT_EQ(block[7], QStringLiteral("R :      0,7324 in/s               40,0"));
     EXPECT_EQ(block[11], QStringLiteral("Luft: ,010875psi / 131 dBL @ 15,00 Hz"));
