@@ -4,6 +4,7 @@
 #include "common/Units.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/Format.h"
+#include "platform/vb/ShownNumber.h"
 #include "reports/PageStyle.h"
 #include "reports/Pages.h"
 
@@ -147,7 +148,7 @@ std::optional<double> seismicFullScale(const common::EventHeader &h, double Vel_
 QString seismicFullScaleLabel(const common::EventHeader &h, double Vel_Factor)
 {
     const auto f = seismicFullScale(h, Vel_Factor);
-    return f ? vb::Format(*f, QStringLiteral("###.#0")) : QString();
+    return f ? vb::FormatShown(*f, QStringLiteral("###.#0")) : QString();
 }
 
 namespace {
@@ -162,7 +163,7 @@ QString airLevelLabel(const QString &dB, bool inMillibar)
         return dB;
     QString value = dB, unit;
     common::Convert_Air_Units(true, value, unit, true, QString());
-    return vb::Format(vb::Val(value), QStringLiteral("#.##"));
+    return vb::FormatShown(vb::Val(value), QStringLiteral("#.##"));
 }
 
 } // namespace
@@ -174,8 +175,9 @@ AirScaleLabels airScaleLabels(const common::EventHeader &h, bool inMillibar)
         return {};
     // The full-scale pressure of the converter (5.12 V span) over 20 uPa.
     const double ratio = ((adc / 2) / h.Air_Plot_Scale) * ((5.12 / adc) / 2) / 2e-7;
-    const QString upper = vb::Format(std::log(ratio) / std::log(10.0) * 20, QStringLiteral("###"));
-    return {airLevelLabel(upper, inMillibar), airLevelLabel(vb::CStr(AirLowerDb), inMillibar)};
+    const QString upper =
+        vb::FormatShown(std::log(ratio) / std::log(10.0) * 20, QStringLiteral("###"));
+    return {airLevelLabel(upper, inMillibar), airLevelLabel(vb::CStrShown(AirLowerDb), inMillibar)};
 }
 
 QString timeOfDayAfter(const QString &start, double seconds)

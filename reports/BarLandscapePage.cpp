@@ -11,6 +11,7 @@
 #include "common/Units.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/Format.h"
+#include "platform/vb/ShownNumber.h"
 #include "reports/BarChart.h"
 #include "reports/PageStart.h"
 #include "reports/PageStyle.h"
@@ -201,11 +202,13 @@ private:
         doc_.setFontItalic(false);
         const double v = vel();
         tableRow(caption(1203) + QStringLiteral(" (") + unit_.trimmed() + QStringLiteral(")"),
-                 VelocityRow, true,
-                 [v](const Channel &c) { return vb::Format(c.peak * v, QStringLiteral("0.000")); });
+                 VelocityRow, true, [v](const Channel &c) {
+                     return vb::FormatShown(c.peak * v, QStringLiteral("0.000"));
+                 });
         doc_.setForeColor(0);
-        tableRow(caption(1199) + QStringLiteral(" (Hz)"), FrequencyRow, false,
-                 [](const Channel &c) { return vb::Format(c.frequency, QStringLiteral("0.00")); });
+        tableRow(
+            caption(1199) + QStringLiteral(" (Hz)"), FrequencyRow, false,
+            [](const Channel &c) { return vb::FormatShown(c.frequency, QStringLiteral("0.00")); });
         doc_.setFontBold(false);
         // The air table's fixed "Time" label of the frequency-first layout
         // comes between the transverse and the vertical peak times.
@@ -228,8 +231,8 @@ private:
                  });
         doc_.setForeColor(0);
         doc_.AddTextAt(caption(1459) + QStringLiteral(": ") +
-                           vb::Format(peakDisplacement(module_.event().peaks(), vel()),
-                                      QStringLiteral("0.0000")) +
+                           vb::FormatShown(peakDisplacement(module_.event().peaks(), vel()),
+                                           QStringLiteral("0.0000")) +
                            QStringLiteral(" ") + length,
                        0.4 * W_ + x0_, 0.26 * H_);
         doc_.setForeColor(0);
@@ -244,13 +247,13 @@ private:
     {
         doc_.setFontSize(10);
         doc_.AddTextAt(caption(1310) + QStringLiteral(": ") +
-                           vb::Format(module_.event().header().Gain_Setting / 2),
+                           vb::FormatShown(module_.event().header().Gain_Setting / 2),
                        0.05 * W_ + x0_, 0.28 * H_);
         if (in_.settings->Print_VS == QLatin1String("Y")) {
             doc_.setForeColor(redBars_ ? FilteredRed : 0);
             doc_.AddTextAt(caption(1061) + QStringLiteral(": ") +
-                               vb::Format(vel() * module_.event().peaks().Vector_Sum,
-                                          QStringLiteral("#####.#0")) +
+                               vb::FormatShown(vel() * module_.event().peaks().Vector_Sum,
+                                               QStringLiteral("#####.#0")) +
                                QStringLiteral(" ") + unit_,
                            0.4 * W_ + x0_, 0.28 * H_);
         }
@@ -294,7 +297,7 @@ private:
         QString value = QString::number(p.Air_Peak, 'g', 17), unit;
         common::Convert_Air_Units(false, value, unit, in_.userSwitch(QStringLiteral("psimb")),
                                   in_.settings->Units);
-        return value;
+        return vb::shownNumberText(value);
     }
 
     void scaleLabels()
@@ -329,7 +332,7 @@ private:
         doc_.AddTextAt(end, 0.99 * W_ - doc_.TextWidth(bracketed(end)),
                        centredY(doc_, H_, 0.97, end));
         const double hours = seconds ? double(*seconds) / 3600 : 0;
-        centre(QStringLiteral("<------ ") + vb::Format(hours, QStringLiteral("00.00")) +
+        centre(QStringLiteral("<------ ") + vb::FormatShown(hours, QStringLiteral("00.00")) +
                    QStringLiteral("------>"),
                0.505, 0.97);
     }
@@ -371,10 +374,11 @@ private:
         doc_.AddTextAt(barCountLine(module_, range, count), 0.3 * W_, ScaleLineTop * H_);
         doc_.AddTextAt(caption(1131) + QStringLiteral(" ") +
                            summaryIntervalUnit(h.Summary_Interval) + QStringLiteral(": ") +
-                           vb::Format(h.Summary_Interval),
+                           vb::FormatShown(h.Summary_Interval),
                        0.6 * W_, ScaleLineTop * H_);
         // brought down in half points where it would run past the frame (French)
-        const QString interval = caption(1130) + QStringLiteral(": ") + vb::Format(h.Bar_Interval);
+        const QString interval =
+            caption(1130) + QStringLiteral(": ") + vb::FormatShown(h.Bar_Interval);
         const double size = shrinkToFit(doc_, interval, (0.99 - 0.8 - LineClearance) * W_);
         doc_.AddTextAt(interval, 0.8 * W_, ScaleLineTop * H_);
         doc_.setFontSize(size);

@@ -10,6 +10,7 @@
 #include "common/Units.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/Format.h"
+#include "platform/vb/ShownNumber.h"
 #include "reports/BarChart.h"
 #include "reports/PageStart.h"
 #include "reports/SummaryValues.h"
@@ -98,7 +99,7 @@ private:
         QString end = caption(1046) + QStringLiteral(": ") + h.End_Time;
         if (const auto hours =
                 common::recordHours(h.Event_Date, h.Event_Time, h.End_Date, h.End_Time))
-            end += QStringLiteral(" (") + vb::Format(*hours, QStringLiteral("00.00")) +
+            end += QStringLiteral(" (") + vb::FormatShown(*hours, QStringLiteral("00.00")) +
                    QStringLiteral(" hr)");
         const QString graph = caption(1070) + QStringLiteral(": ") + h.Serial_Text;
         const QString calibration = caption(1053) + QStringLiteral(": ") + h.Cal_Date;
@@ -120,13 +121,13 @@ private:
         const QString peak = QStringLiteral(" (") + caption(1306) + QStringLiteral("): ");
         const QString length = QString(unit_).remove(QStringLiteral("/s"));
         left(5, caption(1459) + peak +
-                    vb::Format(peakDisplacement(module_.event().peaks(), vel()),
-                               QStringLiteral("0.0000")) +
+                    vb::FormatShown(peakDisplacement(module_.event().peaks(), vel()),
+                                    QStringLiteral("0.0000")) +
                     length);
-        left(6,
-             caption(1481) + peak +
-                 vb::Format(peakAccelerationG(module_.event().peaks()), QStringLiteral("0.000")) +
-                 QStringLiteral(" g's"));
+        left(6, caption(1481) + peak +
+                    vb::FormatShown(peakAccelerationG(module_.event().peaks()),
+                                    QStringLiteral("0.000")) +
+                    QStringLiteral(" g's"));
     }
 
     void drawChannelLines()
@@ -144,7 +145,7 @@ private:
             const auto &c = channels[n];
             doc_.setForeColor(static_cast<draw::Color>(colour_[n]));
             left(n, caption(c.name) + QStringLiteral(": ") +
-                        vb::Format(c.peak * vel(), QStringLiteral("0.000")) + unit_ +
+                        vb::FormatShown(c.peak * vel(), QStringLiteral("0.000")) + unit_ +
                         QStringLiteral(" @ ") + c.freq + QStringLiteral(" Hz (") + c.time +
                         QLatin1Char(')'));
         }
@@ -163,6 +164,7 @@ private:
             common::Convert_Air_Units(false, value, unit,
                                       module_.inputs().userSwitch(QStringLiteral("psimb")),
                                       settings().Units);
+            value = vb::shownNumberText(value);
         }
         left(3, caption(1086) + QStringLiteral(": ") + p.Air_dB + QStringLiteral(" dBL @ ") +
                     plainFrequency(p.Air_Freq, p.Air_Freq_Text) + QStringLiteral("Hz / ") + value +
@@ -173,8 +175,8 @@ private:
     {
         doc_.setForeColor(redBarsShown(module_) ? draw::vbRed : draw::vbBlack);
         left(4, caption(1061) + QStringLiteral(": ") +
-                    vb::Format(module_.event().peaks().Vector_Sum * vel(),
-                               QStringLiteral("#####.#0")) +
+                    vb::FormatShown(module_.event().peaks().Vector_Sum * vel(),
+                                    QStringLiteral("#####.#0")) +
                     QLatin1Char(' ') + unit_);
         doc_.setForeColor(0);
     }
@@ -187,14 +189,14 @@ private:
         doc_.setFontSize(RightColumnPoints);
         const auto &h = module_.event().header();
         right(0.195, caption(1131) + QLatin1Char(' ') + summaryIntervalUnit(h.Summary_Interval) +
-                         QStringLiteral(": ") + vb::CStr(h.Summary_Interval));
-        right(0.21, caption(1130) + QStringLiteral(": ") + vb::CStr(h.Bar_Interval));
+                         QStringLiteral(": ") + vb::CStrShown(h.Summary_Interval));
+        right(0.21, caption(1130) + QStringLiteral(": ") + vb::CStrShown(h.Bar_Interval));
         right(0.225, caption(1056) + distanceText(module_.event()));
-        right(0.24, caption(1050) + QStringLiteral(": ") + vb::CStr(h.Sample_Rate) +
+        right(0.24, caption(1050) + QStringLiteral(": ") + vb::CStrShown(h.Sample_Rate) +
                         QStringLiteral("/sec"));
         const auto scale = seismicFullScale(h, vel());
         right(0.255, caption(1218) + QStringLiteral(": ") +
-                         vb::Format(scale.value_or(0), QStringLiteral("0.0#")) + unit_ +
+                         vb::FormatShown(scale.value_or(0), QStringLiteral("0.0#")) + unit_ +
                          QLatin1Char('/') + caption(1225));
         doc_.setFontSize(size);
     }

@@ -11,6 +11,7 @@
 #include "common/TextNumbers.h"
 #include "platform/fft/FFTX.h"
 #include "platform/vb/Format.h"
+#include "platform/vb/ShownNumber.h"
 
 #include <algorithm>
 #include <cmath>
@@ -72,7 +73,7 @@ const FourierPageLayout &portraitPage()
 
 QString wholeHz(double hz)
 {
-    return vb::Format(hz, QStringLiteral("###"));
+    return vb::FormatShown(hz, QStringLiteral("###"));
 }
 
 void fourierPage(ReportModule &module, bool Preview, bool First_Page,
@@ -176,10 +177,10 @@ QString spectrumGraphCaption(const ReportModule &module, const analysiscore::Spe
                              int channel)
 {
     const QString name = module.inputs().caption(ChannelNames[std::size_t(channel)]);
-    const QString hz = spectrum.valid()
-                           ? vb::Format(spectrum.peakFrequency(channel), QStringLiteral("#.00")) +
-                                 QStringLiteral(" Hz")
-                           : QStringLiteral("N/A");
+    const QString hz = spectrum.valid() ? vb::FormatShown(spectrum.peakFrequency(channel),
+                                                          QStringLiteral("#.00")) +
+                                              QStringLiteral(" Hz")
+                                        : QStringLiteral("N/A");
     return QStringLiteral("(") + name + QStringLiteral(" / ") + hz + QStringLiteral(")");
 }
 

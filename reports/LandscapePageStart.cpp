@@ -8,6 +8,7 @@
 
 #include "common/EventRecord.h"
 #include "platform/vb/Format.h"
+#include "platform/vb/ShownNumber.h"
 
 namespace reports {
 
@@ -180,7 +181,7 @@ private:
         const bool calibration = fixedTables() || in_.userSwitch(QStringLiteral("ReportCD"));
         // in 11 points the sample rate's descenders reached into the calibration line
         const TextFont sampleRate{calibration ? 10.5 : facts.size, false, true};
-        place(cellText(in_.caption(1050) + QStringLiteral(": ") + vb::Format(h.Sample_Rate) +
+        place(cellText(in_.caption(1050) + QStringLiteral(": ") + vb::FormatShown(h.Sample_Rate) +
                            QStringLiteral("/sec"),
                        sampleRate, 0.85, 0.15 + 0.14 / 4));
         if (calibration)

@@ -16,6 +16,7 @@
 #include "common/Units.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/Format.h"
+#include "platform/vb/ShownNumber.h"
 
 namespace reports {
 
@@ -34,7 +35,7 @@ struct RowChannel {
 // A box's text in "0.000" when it is a number, else as it stands.
 QString boxText(const QString &box)
 {
-    return vb::IsNumeric(box) ? vb::Format(vb::Val(box), QStringLiteral("0.000")) : box;
+    return vb::IsNumeric(box) ? vb::FormatShown(vb::Val(box), QStringLiteral("0.000")) : box;
 }
 
 class LandscapeSummary {
@@ -143,10 +144,10 @@ private:
         };
         leftAt(caption(1188) + distanceText(module_.event()), 0.3, 0.43);
         leftAt(caption(1129) + chargeWeightText(module_.event()), 0.43, 0.58);
-        leftAt(
-            caption(1189) + QStringLiteral(": ") +
-                vb::Format(scaledDistance(in_.pageUnits(), module_.event()), QStringLiteral("0.0")),
-            0.58, 0.73);
+        leftAt(caption(1189) + QStringLiteral(": ") +
+                   vb::FormatShown(scaledDistance(in_.pageUnits(), module_.event()),
+                                   QStringLiteral("0.0")),
+               0.58, 0.73);
     }
 
     void gpsLine()
@@ -171,12 +172,12 @@ private:
     {
         const double vel = module_.event().units().Vel_Factor;
         channelRow(0.3465, true, [vel](const RowChannel &c) {
-            return vb::Format(vel * c.peak, QStringLiteral("0.000"));
+            return vb::FormatShown(vel * c.peak, QStringLiteral("0.000"));
         });
         doc_.setForeColor(0);
         centre(caption(1199) + QStringLiteral(" (Hz)"), HeadingColumn, 0.375);
         channelRow(0.375, false, [](const RowChannel &c) {
-            return vb::Format(c.frequency, QStringLiteral("0.00"));
+            return vb::FormatShown(c.frequency, QStringLiteral("0.00"));
         });
     }
 
@@ -261,17 +262,19 @@ private:
     {
         const auto &h = module_.event().header();
         const double divisor = summaryVxType(in_, layout_) == QLatin1String("VX300") ? 2 : 1;
-        at(caption(1310) + QStringLiteral(": ") + vb::Format(h.Gain_Setting / divisor), 0.05, 0.28);
+        at(caption(1310) + QStringLiteral(": ") + vb::FormatShown(h.Gain_Setting / divisor), 0.05,
+           0.28);
         if (h.Event_Type != QLatin1String("0D")) {
-            const QString text = caption(1220) + QStringLiteral(": ") +
-                                 vb::Format(module_.event().units().Vel_Factor * h.Seismic_Trigger,
-                                            QStringLiteral("###.###")) +
-                                 QStringLiteral(" ") + unit_;
+            const QString text =
+                caption(1220) + QStringLiteral(": ") +
+                vb::FormatShown(module_.event().units().Vel_Factor * h.Seismic_Trigger,
+                                QStringLiteral("###.###")) +
+                QStringLiteral(" ") + unit_;
             // placed by the width of an unformatted value, not by its own
             const double measured = layout_.triggerPlacedByProduct
                                         ? module_.event().units().Vel_Factor * h.Seismic_Trigger
                                         : h.Seismic_Trigger;
-            doc_.AddTextAt(text, centredX(doc_, W_, 0.205, vb::Format(measured)), 0.28 * H_);
+            doc_.AddTextAt(text, centredX(doc_, W_, 0.205, vb::FormatShown(measured)), 0.28 * H_);
         }
         if (!airShown())
             return;
@@ -288,7 +291,7 @@ private:
         const auto &p = module_.event().peaks();
         const auto &rows = layout_.airRows;
         centre(airPeakText(module_, layout_.airCellPattern).value, AirColumn, rows[0]);
-        centre(vb::Format(p.Air_Freq), AirColumn, rows[2]);
+        centre(vb::FormatShown(p.Air_Freq), AirColumn, rows[2]);
         doc_.setFontBold(true);
         centre(p.Air_dB, AirColumn, rows[1]);
     }

@@ -8,6 +8,7 @@
 #include "common/Misc.h"
 #include "common/TextNumbers.h"
 #include "platform/vb/Format.h"
+#include "platform/vb/ShownNumber.h"
 
 namespace reports {
 
@@ -118,7 +119,7 @@ std::array<QString, 3> filteredFrequencyTexts(const DominantHalfCycles &dominant
     const auto text = [sampleRate](const std::optional<double> &h) {
         if (!h || *h <= 0)
             return QString();
-        return vb::Format(sampleRate / (2 * *h), QStringLiteral("0.00"));
+        return vb::FormatShown(sampleRate / (2 * *h), QStringLiteral("0.00"));
     };
     return {text(dominant.R), text(dominant.T), text(dominant.V)};
 }

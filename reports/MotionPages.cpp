@@ -12,6 +12,7 @@
 #include "common/TextNumbers.h"
 #include "platform/fft/FFTX.h"
 #include "platform/vb/Format.h"
+#include "platform/vb/ShownNumber.h"
 
 #include <algorithm>
 
@@ -77,7 +78,7 @@ void filteredFrequencyRow(ReportModule &module, double W, double H, bool colour)
         const int L = module.event().peakHalfCycle(c);
         const double f = L > 0 ? rate / (2.0 * L) : 0;
         const QString text = L > 0 && f > 0 && std::isfinite(f)
-                                 ? vb::Format(f, QStringLiteral("0.00"))
+                                 ? vb::FormatShown(f, QStringLiteral("0.00"))
                                  : QStringLiteral("N/A");
         addCentredText(doc, W, H, rowCentre(c), FilteredRowY, text);
     }

@@ -8,6 +8,7 @@
 #include "common/TextNumbers.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/Format.h"
+#include "platform/vb/ShownNumber.h"
 
 #include <QRegularExpression>
 
@@ -22,7 +23,7 @@ using namespace common::texts; // the text numbers (common/TextNumbers.h)
 // A number as a single-precision value in the general format.
 QString singleText(double value)
 {
-    return vb::Format(static_cast<double>(static_cast<float>(value)));
+    return vb::FormatShown(static_cast<double>(static_cast<float>(value)));
 }
 
 void setPreviewProperties(print::PageDoc &doc, const PageInputs &in, bool wholeWindow)

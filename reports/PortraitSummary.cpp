@@ -10,6 +10,7 @@
 #include "common/Units.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/Format.h"
+#include "platform/vb/ShownNumber.h"
 
 #include <cmath>
 #include <numbers>
@@ -22,7 +23,7 @@ namespace {
 
 QString general(double value)
 {
-    return vb::Format(value);
+    return vb::FormatShown(value);
 }
 
 // The summary band's frame edges and column borders, fractions of W, and the
@@ -63,21 +64,21 @@ QString chargeWeightText(const PageEvent &event)
     if (w == 0)
         return QStringLiteral(": N");
     return QStringLiteral(": ") +
-           (event.inchUnits() ? vb::Format(w, QStringLiteral("#####")) + QStringLiteral(" lb")
-                              : vb::Format(w * common::KgPerPound, QStringLiteral("#####")) +
+           (event.inchUnits() ? vb::FormatShown(w, QStringLiteral("#####")) + QStringLiteral(" lb")
+                              : vb::FormatShown(w * common::KgPerPound, QStringLiteral("#####")) +
                                     QStringLiteral(" kg"));
 }
 
 QString plainFrequency(double value, const QString &recorded)
 {
-    return recorded.isEmpty() ? vb::CStr(value) : recorded;
+    return recorded.isEmpty() ? vb::CStrShown(value) : recorded;
 }
 
 PressureText pressureByVelocityFactor(const PageEvent &event, const QString &pattern)
 {
     const bool psi = event.inchUnits();
     const double value = event.peaks().Air_Peak * (psi ? 1.0 : common::KpaPerPsi);
-    return {vb::Format(value, pattern), psi ? QStringLiteral(" psi") : QStringLiteral(" kPa")};
+    return {vb::FormatShown(value, pattern), psi ? QStringLiteral(" psi") : QStringLiteral(" kPa")};
 }
 
 QString distanceText(const PageEvent &event)
@@ -86,9 +87,10 @@ QString distanceText(const PageEvent &event)
     if (d == 0)
         return QStringLiteral(": N");
     return QStringLiteral(": ") +
-           (event.inchUnits() ? vb::Format(d, QStringLiteral("#####")) + QStringLiteral(" ft")
-                              : vb::Format(d * common::MetresPerFoot, QStringLiteral("#####")) +
-                                    QStringLiteral(" m"));
+           (event.inchUnits()
+                ? vb::FormatShown(d, QStringLiteral("#####")) + QStringLiteral(" ft")
+                : vb::FormatShown(d * common::MetresPerFoot, QStringLiteral("#####")) +
+                      QStringLiteral(" m"));
 }
 
 double scaledDistance(const QString &units, const PageEvent &event)
@@ -211,7 +213,7 @@ std::optional<QString> airScaleLine(const ReportModule &module, const SummaryLay
     const auto &in = module.inputs();
     const SummaryUnits units = summaryUnits(module);
     return in.caption(1219) + QStringLiteral(": ") +
-           vb::Format(units.airFactor * *k, QStringLiteral("#.#####")) + units.air +
+           vb::FormatShown(units.airFactor * *k, QStringLiteral("#.#####")) + units.air +
            QLatin1Char('/') + in.caption(1225);
 }
 
@@ -221,11 +223,12 @@ AirPeakText airPeakText(const ReportModule &module, const QString &pattern)
     const double peak = module.event().peaks().Air_Peak;
     if (!pattern.isEmpty()) {
         const SummaryUnits units = summaryUnits(module);
-        return {vb::Format(peak * units.airFactor, pattern), units.air};
+        return {vb::FormatShown(peak * units.airFactor, pattern), units.air};
     }
     AirPeakText t{QString::number(peak, 'g', 17), QString()};
     common::Convert_Air_Units(false, t.value, t.unit, in.userSwitch(QStringLiteral("psimb")),
                               in.settings->Units);
+    t.value = vb::shownNumberText(t.value);
     return t;
 }
 
@@ -233,7 +236,7 @@ QString patterned(const std::optional<double> &value, const QString &pattern)
 {
     if (!value)
         return QStringLiteral("0");
-    return pattern.isEmpty() ? general(*value) : vb::Format(*value, pattern);
+    return pattern.isEmpty() ? general(*value) : vb::FormatShown(*value, pattern);
 }
 
 // The portrait block ----------------------------------------------------------
@@ -362,8 +365,8 @@ private:
     {
         chargeLine(caption(1129) + chargeWeightText(module_.event()), 0.18);
         chargeLine(caption(1188) + distanceText(module_.event()), 0.20);
-        chargeLine(colon(1189) + vb::Format(scaledDistance(in_.pageUnits(), module_.event()),
-                                            QStringLiteral("0.0")),
+        chargeLine(colon(1189) + vb::FormatShown(scaledDistance(in_.pageUnits(), module_.event()),
+                                                 QStringLiteral("0.0")),
                    0.22);
     }
 
@@ -390,8 +393,8 @@ private:
             for (const auto &r : rows) {
                 doc_.setForeColor(r.colour);
                 amplitudeLine(colon(r.label) +
-                                  vb::Format(module_.event().units().Vel_Factor * r.peak,
-                                             QStringLiteral("0.000")) +
+                                  vb::FormatShown(module_.event().units().Vel_Factor * r.peak,
+                                                  QStringLiteral("0.000")) +
                                   units_.velocity + QStringLiteral(" @ ") + general(r.frequency) +
                                   QStringLiteral(" Hz"),
                               r.y);
@@ -404,10 +407,11 @@ private:
             for (int i = 0; i < 3; ++i) {
                 const auto &r = rows[i];
                 doc_.setForeColor(r.colour);
-                amplitudeLine(colon(r.label) + r.filteredBox + QStringLiteral(" @ ") +
-                                  vb::Format(halfCycleFrequency(half[i]), QStringLiteral("##.0")) +
-                                  QStringLiteral(" Hz"),
-                              r.y);
+                amplitudeLine(
+                    colon(r.label) + r.filteredBox + QStringLiteral(" @ ") +
+                        vb::FormatShown(halfCycleFrequency(half[i]), QStringLiteral("##.0")) +
+                        QStringLiteral(" Hz"),
+                    r.y);
                 channelMark(r.y);
             }
             filterDescription();
@@ -464,9 +468,9 @@ private:
         if (module_.event().header().Event_Type == QLatin1String("0D"))
             return;
         at(colon(1051) +
-               vb::Format(module_.event().units().Vel_Factor *
-                              module_.event().header().Seismic_Trigger,
-                          QStringLiteral("###.###")) +
+               vb::FormatShown(module_.event().units().Vel_Factor *
+                                   module_.event().header().Seismic_Trigger,
+                               QStringLiteral("###.###")) +
                units_.velocity,
            0.51, 0.24);
     }

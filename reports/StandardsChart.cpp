@@ -14,6 +14,7 @@
 
 #include "platform/clock/Clock.h"
 #include "platform/log/LastingFailures.h"
+#include "platform/vb/ShownNumber.h"
 
 #include <cmath>
 #include <memory>
@@ -904,8 +905,8 @@ std::vector<QString> chartValueLabels(const QString &units, int sampleKind)
     std::vector<QString> labels;
     for (std::size_t i = 0; i < values.size(); ++i) {
         const bool fine = chart::isAcceleration(sampleKind) && i == 3;
-        labels.push_back(labelField(vb::Format(values[i], fine ? QStringLiteral("####0.000")
-                                                               : QStringLiteral("####0.00"))));
+        labels.push_back(labelField(vb::FormatShown(values[i], fine ? QStringLiteral("####0.000")
+                                                                    : QStringLiteral("####0.00"))));
     }
     return labels;
 }
@@ -916,7 +917,7 @@ std::vector<QString> vx200ChartLabels(const QString &File_Units, double Vel_Fact
     std::vector<QString> labels;
     for (double divisor : {1.0, 10.0, 100.0, 1000.0})
         labels.push_back(
-            labelField(vb::Format(K / divisor * Vel_Factor, QStringLiteral("##0.00"))));
+            labelField(vb::FormatShown(K / divisor * Vel_Factor, QStringLiteral("##0.00"))));
     return labels;
 }
 

@@ -407,7 +407,7 @@ void drawSecondsAxis(print::PageDoc &doc, double W, double H, const TraceLayout 
         else
             doc.DrawLine(x(i), l.triggerLineTop * H, x(i), base);
         if (i != 0)
-            doc.AddTextAt(vb::Format(i - 1, QStringLiteral("##.00")) + QLatin1Char('s'),
+            doc.AddTextAt(vb::FormatShown(i - 1, QStringLiteral("##.00")) + QLatin1Char('s'),
                           x(i) + l.fullLabel.shiftW * W, l.fullLabel.y * H);
     }
     doc.setDrawWidth(l.triggerLineWidth);
@@ -426,7 +426,7 @@ void drawTriggerTimeAxis(print::PageDoc &doc, double W, double H, const TraceLay
     auto x = [&](double t) { return left + width * (t + preTriggerTime) / recordTime; };
     for (int t = 0; t + preTriggerTime <= recordTime; ++t) {
         doc.DrawLine(x(t), l.wholeTickEnd * H, x(t), l.tickBase * H);
-        doc.AddTextAt(vb::Format(t, QStringLiteral("##.00")) + QLatin1Char('s'),
+        doc.AddTextAt(vb::FormatShown(t, QStringLiteral("##.00")) + QLatin1Char('s'),
                       x(t) + l.fullLabel.shiftW * W, l.fullLabel.y * H);
     }
     const double trigger = x(0);

@@ -8,6 +8,7 @@
 
 #include "chart/StandardsDb.h"
 #include "platform/fs/Paths.h"
+#include "platform/vb/ShownNumber.h"
 
 namespace marrowby {
 
@@ -35,7 +36,9 @@ QString serviceStandardsDbPath()
 ServiceReports::ServiceReports(ServiceView &view, std::function<void()> pumpEvents,
                                QIcon windowIcon, std::function<void(const QString &)> log)
     : progress_(view, std::move(pumpEvents)), module_(inputs(std::move(windowIcon), std::move(log)))
-{}
+{
+    vb::setShownNumberLocale(QLocale::c());
+}
 
 reports::PageInputs ServiceReports::inputs(QIcon windowIcon,
                                            std::function<void(const QString &)> log)

@@ -37,6 +37,8 @@ private:
 };
 
 // Made once the program folder is known (the standards database lies in it).
+// Once it is made, every number the pages write has the period, whatever
+// the user's locale: the service does not follow the regional settings.
 class ServiceReports {
 public:
     // `log` takes the lines of reports that failed; it may be empty.

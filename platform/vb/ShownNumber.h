@@ -13,7 +13,7 @@ namespace vb {
 
 // Format(value, pattern) with the user's decimal separator (and, for a
 // pattern with ",", the user's thousands separator).
-QString FormatShown(double value, const QString &pattern);
+QString FormatShown(double value, const QString &pattern = QString());
 
 // FormatShown for many numbers of one pattern: the pattern read and the
 // separators taken once, when it is made.

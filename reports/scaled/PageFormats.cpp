@@ -78,7 +78,7 @@ std::optional<QString> airScaleText(AirScaleStyle style, double airPlotScale, bo
     for (const Row &r : rows) {
         if (airPlotScale != r.scale)
             continue;
-        QString figure = QString::fromLatin1(inches ? r.psi : r.kpa);
+        QString figure = vb::shownNumberText(QString::fromLatin1(inches ? r.psi : r.kpa));
         const double zeroedKpaRow = style == AirScaleStyle::Colon     ? 16
                                     : style == AirScaleStyle::Preview ? 8
                                                                       : 0;

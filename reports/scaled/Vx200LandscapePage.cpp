@@ -12,6 +12,7 @@
 
 #include "common/TextNumbers.h"
 #include "platform/vb/Format.h"
+#include "platform/vb/ShownNumber.h"
 
 #include <exception>
 
@@ -325,7 +326,7 @@ void drawTracesAndPulses(ScaledPage &page, const LandscapeVx200Options &o)
     const PageFont plain{10, false, false};
     auto time = [&model, &o](int sample) {
         const std::optional<double> ms = model.msAfterTrigger(sample);
-        return ms ? vb::Format(*ms, QStringLiteral("####0.0")) : QStringLiteral("N/A");
+        return ms ? vb::FormatShown(*ms, QStringLiteral("####0.0")) : QStringLiteral("N/A");
     };
     const PageInputs &texts = module.inputs();
     const bool vectorSumLine =

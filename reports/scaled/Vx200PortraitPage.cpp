@@ -11,6 +11,7 @@
 
 #include "common/TextNumbers.h"
 #include "platform/vb/Format.h"
+#include "platform/vb/ShownNumber.h"
 
 #include <algorithm>
 
@@ -206,7 +207,7 @@ QString peakTimeText(const Vx200Model &model, int sample)
     const std::optional<double> ms = model.msAfterTrigger(sample);
     if (!ms)
         return QStringLiteral("N/A");
-    return vb::Format(*ms, QStringLiteral("####0.0")) + QStringLiteral(" ms");
+    return vb::FormatShown(*ms, QStringLiteral("####0.0")) + QStringLiteral(" ms");
 }
 
 // The seconds axis, trigger line, letters and full-scale marks, then the
@@ -270,7 +271,7 @@ void drawPeaksAndTimes(ScaledPage &page, const Vx200Model &model, const TraceLay
     page.chooseColour(0);
     const PageInputs &in = page.module().inputs();
     const QString sum = in.caption(TextVectorSum) + QStringLiteral(": ") +
-                        vb::Format(model.vectorSum(r.vsMax), QStringLiteral("##0.0#")) +
+                        vb::FormatShown(model.vectorSum(r.vsMax), QStringLiteral("##0.0#")) +
                         page.values().velocityUnit;
     if (!preview || in.settings->Print_VS == QLatin1String("Y"))
         drawRows(page, {textAt(725, 3950, Plain10, sum)});

@@ -12,6 +12,7 @@
 
 #include "common/TextNumbers.h"
 #include "platform/vb/Format.h"
+#include "platform/vb/ShownNumber.h"
 
 #include <exception>
 #include <limits>
@@ -222,9 +223,9 @@ RunResult drawVx300Landscape(print::PageDoc &doc, ReportModule &module)
         std::vector<QString> labels;
         const std::array<double, 4> values = model.chartLabelValues();
         for (std::size_t k = 0; k < values.size(); ++k)
-            labels.push_back(labelField(vb::Format(values[k], k + 1 < values.size()
-                                                                  ? QStringLiteral("####0.00")
-                                                                  : QStringLiteral("####0.000"))));
+            labels.push_back(labelField(
+                vb::FormatShown(values[k], k + 1 < values.size() ? QStringLiteral("####0.00")
+                                                                 : QStringLiteral("####0.000"))));
         chart.setValueLabels(std::move(labels));
         const bool standard = chart.drawFramesAndTitle(QString());
 

@@ -16,6 +16,7 @@
 #include "common/TextNumbers.h"
 #include "common/Units.h"
 #include "platform/vb/Format.h"
+#include "platform/vb/ShownNumber.h"
 
 #include <QStringList>
 
@@ -139,7 +140,7 @@ void drawCharts(Vx300Page &p)
         [&model](chart::EventChannel channel) { return model.chartPoints(channel); });
     std::vector<QString> labels;
     for (double v : model.chartLabelValues())
-        labels.push_back(labelField(vb::Format(v, QStringLiteral("####0.00"))));
+        labels.push_back(labelField(vb::FormatShown(v, QStringLiteral("####0.00"))));
     chart.setValueLabels(std::move(labels));
     if (chart.drawFramesAndTitle(QString()))
         chart.drawRest();

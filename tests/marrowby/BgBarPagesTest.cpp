@@ -11,6 +11,7 @@
 #include "common/Units.h"
 #include "platform/print/PageClashes.h"
 #include "reports/BarChart.h"
+#include "tests/support/NumberForm.h"
 #include "vxfile/fixture/Fixture.h"
 
 #include <QImage>
@@ -748,6 +749,8 @@ TEST_F(BarPdf, EachOrientationIsOneLetterPageWithItsTextsInOrder)
         expectOnePage(PDFName, QString::fromLatin1(c.size));
         QFile::copy(PDFName, QStringLiteral("/tmp/office84/bar-%1.pdf").arg(c.mode)); // XXTMP
         expectInOrder(pdfText({QStringLiteral("-raw")}), c.texts);
+        // The service's numbers have the period, whatever the locale.
+        testsupport::expectOneNumberForm(pdfText({QStringLiteral("-raw")}), QLatin1Char('.'));
     }
 }
 

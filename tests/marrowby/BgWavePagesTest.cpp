@@ -23,6 +23,7 @@
 #include "platform/print/PdfSink.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/ShownNumber.h"
+#include "tests/support/NumberForm.h"
 
 #include <QCryptographicHash>
 #include <QImage>
@@ -877,6 +878,8 @@ TEST_F(WavePdf, EveryTextInDrawingOrderAtItsPlaceAndColoursInTheirAreas)
         expectOnePage(PDFName, c.landscape ? QStringLiteral("792 x 612 pts")
                                            : QStringLiteral("612 x 792 pts"));
         expectInOrder(pdfText({QStringLiteral("-raw")}).simplified(), c.texts);
+        // The service's numbers have the period, whatever the locale.
+        testsupport::expectOneNumberForm(pdfText({QStringLiteral("-raw")}), QLatin1Char('.'));
 
         const std::vector<PdfWord> words = pdfWords(pdfText({QStringLiteral("-bbox")}));
         for (const QString &phrase : c.placed) {

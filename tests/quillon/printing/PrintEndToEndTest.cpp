@@ -8,6 +8,8 @@
 #include "chart/StandardsDb.h"
 #include "platform/db/Database.h"
 #include "platform/draw/RecordingSurface.h"
+#include "platform/vb/ShownNumber.h"
+#include "tests/support/NumberForm.h"
 
 #include <QImage>
 #include <QRectF>
@@ -139,6 +141,8 @@ TEST_F(PrintEndToEnd, EventsOfAFolderBecomeOnePdfPageEach)
     // Texts in drawing order: header, summary, traces, chart title.
     const QStringList pages = pdfText(pdf).split(QLatin1Char('\f'));
     ASSERT_GE(pages.size(), 3);
+    for (const QString &page : pages) // the user's decimal separator only
+        testsupport::expectOneNumberForm(page, QLocale::system().decimalPoint().front());
     const QString title = standardTitle(common::Settings_Cache.FreqPlot);
     ASSERT_FALSE(title.isEmpty());
     for (int p = 0; p < 2; ++p) {
@@ -382,6 +386,8 @@ TEST_F(PrintLandscapeEndToEnd, EventsOfAFolderBecomeLandscapePagesWithEachBlockI
 
     const QStringList pages = pdfText(pdf).split(QLatin1Char('\f'));
     ASSERT_GE(pages.size(), 3);
+    for (const QString &page : pages) // the user's decimal separator only
+        testsupport::expectOneNumberForm(page, QLocale::system().decimalPoint().front());
     for (int p = 0; p < 2; ++p) {
         SCOPED_TRACE(p);
         expectInOrder(pages[p],
@@ -392,7 +398,8 @@ TEST_F(PrintLandscapeEndToEnd, EventsOfAFolderBecomeLandscapePagesWithEachBlockI
     }
     expectInOrder(pages[2], {"Acme Blasting - Report", "Event # 3", "BarGraph",
                              "End Time: 15:30:05", "Velocity (in/s)", "Vector Sum:", "14:30",
-                             "15:30", "<------ 01.00------>", "Bar Samples total/shown: 180/90"});
+                             "15:30", "<------ " + vb::shownNumberText("01.00") + "------>",
+                             "Bar Samples total/shown: 180/90"});
 
     // The waveform page: each channel's colour below the tables lies in its
     // band of the trace panel or in the chart frame; the calibration pulses
