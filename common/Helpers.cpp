@@ -42,6 +42,13 @@ QString Month_Name(int month)
     return userLocale().monthName(month, QLocale::ShortFormat);
 }
 
+QString dayMonthYearText(const QDate &date)
+{
+    const auto two = [](int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
+    return two(date.day()) + QLatin1Char('-') + Month_Name(date.month()) + QLatin1Char('-') +
+           two(date.year() % 100);
+}
+
 QString longDateText(const QDate &date)
 {
     return userLocale().toString(date, QLocale::LongFormat);

@@ -26,6 +26,10 @@ QLocale userLocale();
 // a number outside 1 to 12.
 QString Month_Name(int month);
 
+// A date as the event files' dates read, day, month name in the user's
+// language and two-digit year: "04-Mar-21", "04-März-21".
+QString dayMonthYearText(const QDate &date);
+
 // A date in the user's long form ("Wednesday, January 1, 2025",
 // "Mittwoch, 1. Januar 2025").
 QString longDateText(const QDate &date);

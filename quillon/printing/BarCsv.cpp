@@ -4,6 +4,7 @@
 
 #include "common/CsvLines.h"
 #include "common/EventRecord.h"
+#include "common/Helpers.h"
 #include "common/LinkBuffers.h"
 #include "common/RecordSpan.h"
 #include "common/Texts.h"
@@ -81,12 +82,12 @@ int wrappedDay(long long seconds)
     return int(((seconds % SecondsPerDay) + SecondsPerDay) % SecondsPerDay);
 }
 
-// The end date as the platform's short date ("5/17/2006"); the text as held
+// The end date in the start date's form ("17-May-06"); the text as held
 // when it is no date.
 QString endDateText(const QString &endDate)
 {
     const auto day = common::dayNumber(endDate);
-    return day ? vb::Format(QDate::fromJulianDay(*day), QStringLiteral("Short Date")) : endDate;
+    return day ? common::dayMonthYearText(QDate::fromJulianDay(*day)) : endDate;
 }
 
 void headerBlock(CsvLines &out, const QString &choice, const QString &u)

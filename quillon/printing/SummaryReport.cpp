@@ -6,6 +6,7 @@
 #include "quillon/printing/PageText.h"
 
 #include "common/EventRecord.h"
+#include "common/Helpers.h"
 #include "common/Misc.h"
 #include "common/SettingsCache.h"
 #include "common/Texts.h"
@@ -172,7 +173,7 @@ void NewSummaryPage(print::PageDoc &doc, const SummaryHeaderTexts &texts)
     setPageFont(doc, 8, false, true);
     doc.AddTextAt(texts.versionLine, 0.01 * g.W, 0.01 * g.H);
     doc.AddTextAt(texts.fileDescription, 0.01 * g.W, 0.023 * g.H);
-    centred(doc, g, vb::Format(texts.today, QStringLiteral("Long Date")),
+    centred(doc, g, common::longDateText(texts.today),
             0.058); // under the title's descenders
     doc.setForeColor(0);
     doc.AddTextAt(texts.makerLine, g.W - 1.1 * measuredWidth(doc, texts.makerLine), 0.01 * g.H);
@@ -244,7 +245,7 @@ void NewSummaryPage2(draw::Surface &s, const SummaryHeaderTexts &texts, int page
     s.setFontBold(false);
     s.setFontItalic(true);
     printAt(s, 85, 3, texts.makerLine);
-    const QString date = vb::Format(texts.today, QStringLiteral("Long Date"));
+    const QString date = common::longDateText(texts.today);
     printAt(s, 50 - s.TextWidth(date) / 2, 6.5, date);
     printAt(s, 5, 1, texts.versionLine);
     printAt(s, 5, 2, texts.fileDescription);
@@ -512,10 +513,10 @@ constexpr int EntriesPerPage = 7;
 
 void logCaption(print::PageDoc &doc, const QDateTime &now)
 {
-    doc.AddTextAt(QStringLiteral("** ") + LoadResString(1458) + QStringLiteral(" ** Page: ") +
-                      doc.PageNumberText() + QStringLiteral(" @ ") +
-                      vb::Format(now.date(), QStringLiteral("Short Date")) + QLatin1Char(' ') +
-                      vb::Format(now.time(), QStringLiteral("Long Time")),
+    doc.AddTextAt(QStringLiteral("** ") + LoadResString(1458) + QStringLiteral(" ** ") +
+                      LoadResString(1567).arg(doc.PageNumberText()) + QStringLiteral(" @ ") +
+                      common::shortDateText(now.date()) + QLatin1Char(' ') +
+                      common::longTimeText(now.time()),
                   0, 0);
 }
 

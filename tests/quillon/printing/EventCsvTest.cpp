@@ -559,7 +559,7 @@ std::vector<QByteArray> expectedBarHead(const char *line9, const char *count)
         q("Graph: VX3-10421"),
         q("BarGraph Job # 2"),
         q(testsupport::withUserMonthNames(QStringLiteral("Start: 10-Mar-21 @ 14:30:05"))),
-        q("End: 3/10/2021 @ 16:45:35")};
+        q(testsupport::withUserMonthNames(QStringLiteral("End: 10-Mar-21 @ 16:45:35")))};
     if (line9)
         l.push_back(q(line9)), l.push_back(q(count));
     return l;

@@ -14,6 +14,7 @@
 #include "quillon/printing/KRPExportSL.h"
 
 #include "common/EventRecord.h"
+#include "common/Helpers.h"
 #include "common/Texts.h"
 #include "common/Vx300Reader.h"
 #include "tests/platform/print/PdfReadBack.h"
@@ -62,7 +63,8 @@ protected:
     }
 };
 
-// The summary report's title and page numbers, read back from its PDF.
+// The summary report's title, date and page numbers, read back from its PDF:
+// the date in the user's words and order ("Freitag, 25. Dezember 2026").
 TEST_F(UserLanguageTexts, SummaryReportTitleAndPageNumber)
 {
     putMarked(1);
@@ -73,8 +75,14 @@ TEST_F(UserLanguageTexts, SummaryReportTitleAndPageNumber)
     sl.Command1->click();
     ASSERT_EQ(jobFiles(), QStringList({"Print-001.pdf"}));
     const QString raw = pdfcheck::rawText(QDir(jobs).filePath(QStringLiteral("Print-001.pdf")));
-    expectUserLanguage(raw, {LoadResString(1566), LoadResString(1567).arg(1)},
-                       {"Events Summary", "Page: 1"});
+    const QDate today = QDate::currentDate();
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    expectUserLanguage(
+        raw, {LoadResString(1566), LoadResString(1567).arg(1), common::longDateText(today)},
+        {"Events Summary", "Page: 1"});
+    if (common::tableLanguage() != common::Language::English)
+        EXPECT_FALSE(raw.contains(english.toString(today, QLocale::LongFormat)))
+            << raw.toStdString();
 }
 
 // The summary listing's trigger and battery lines, and the bar CSV's counts.
