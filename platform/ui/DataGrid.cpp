@@ -370,9 +370,10 @@ void DataGrid::setColumnSize(int col, int characters)
     sizes_.insert(col, characters);
 }
 
-void DataGrid::setNumericColumns(const QString &notANumberText)
+void DataGrid::setNumericColumns(const QString &notANumberText, const QList<int> &columns)
 {
     numeric_ = true;
+    numericColumns_ = columns;
     notANumberText_ = notANumberText;
 }
 
@@ -381,7 +382,7 @@ void DataGrid::setNumericColumns(const QString &notANumberText)
 // refused with its message. A text column takes the text, cut to its size.
 std::optional<QVariant> DataGrid::typedValue(int col, const QVariant &value) const
 {
-    if (numeric_) {
+    if (numeric_ && (numericColumns_.isEmpty() || numericColumns_.contains(col))) {
         const QString text = value.toString();
         if (vb::IsNumericShown(text))
             return vb::ValShown(text);

@@ -56,11 +56,11 @@ public:
     void setRecordSource(const QString &table, const QStringList &columns,
                          const QString &where = QString(), const QVariantList &params = {},
                          const QString &orderBy = QString());
-    // Every column holds numbers: a typed text is read with the user's decimal
-    // separator or a period alike as the decimal point (a period is never a
-    // grouping mark); a text that is not a number is stored nowhere, and this
-    // message says so ("%1" takes the text).
-    void setNumericColumns(const QString &notANumberText);
+    // The columns hold numbers (none given: every column): a typed text is
+    // read with the user's decimal separator or a period alike as the
+    // decimal point (a period is never a grouping mark); a text that is not a
+    // number is stored nowhere, and this message says so ("%1" takes the text).
+    void setNumericColumns(const QString &notANumberText, const QList<int> &columns = {});
 
     // Opens the database when needed and reads the source again; false with
     // lastError() when the file or the source cannot be read.
@@ -151,6 +151,7 @@ private:
     QStringList columns_;
     QVariantList params_;
     bool numeric_ = false;
+    QList<int> numericColumns_; // empty: every column
     bool allowAddNew_ = false, allowDelete_ = false, allowUpdate_ = true;
     QList<int> masked_;
     QHash<int, int> sizes_;

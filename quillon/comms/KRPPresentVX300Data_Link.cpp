@@ -42,7 +42,7 @@ using common::Receive_Buffer;
 namespace {
 
 // Least widths (twips) of the number, date and time columns of the grid.
-constexpr int leastColumnWidth[] = {0, 0, 700, 1100, 1000};
+constexpr int leastColumnWidth[] = {0, 300, 700, 1100, 1000};
 
 // Any flag but "No" stops the download.
 bool abortNotCleared()
@@ -128,9 +128,9 @@ int KRPPresentVX300Data::textWidth(int row, int col) const
     return ui::toTwipsX(fm.horizontalAdvance(KRPDataDetail->TextMatrix(row, col)) + 6);
 }
 
-// Dates carry the month name of the user's language ("02-März-21"): the
-// column takes the widest of its header and every row, never less than the
-// least width.
+// Dates carry the month name of the user's language ("02-März-21"), and the
+// type letters' width follows the font: the column takes the widest of its
+// header and every row, never less than the least width.
 void KRPPresentVX300Data::fitColumnToWidestText(int col, int least)
 {
     int widest = least;
@@ -191,7 +191,7 @@ void KRPPresentVX300Data::showSummary(const vxlink::Summary &summary)
     KRPDataDetail->setRows(n + 1);
     for (int r = 1; r <= n; ++r)
         showSummaryRow(r, summary.rows[size_t(r - 1)]);
-    for (int c = 3; c <= 4; ++c)
+    for (int c = 1; c <= 4; ++c)
         fitColumnToWidestText(c, leastColumnWidth[c]);
     VXText->setText(summary.model);
     comms::Instrument_Event_Count = n;

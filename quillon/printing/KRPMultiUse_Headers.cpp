@@ -196,6 +196,9 @@ void KRPMultiUse::openHeaders()
     Data1->setRecordSource(QString::fromUtf8(startup::HeadersTable), columns);
     for (int col = 0; col < printing::MirroredColumns; ++col)
         Data1->setColumnSize(col, printing::PresetFieldSize);
+    // The distance and the charge are numbers, typed with either separator.
+    Data1->setNumericColumns(common::LoadResString(1557),
+                             {printing::MirroredColumns, printing::MirroredColumns + 1});
     Data1->setDeleteQuestion(printing::deletePresetQuestion(), common::LoadResString(1224));
     Data1->setRefusalCheck([this, code = columns.first()](int row, const QVariantMap &values) {
         QStringList others;

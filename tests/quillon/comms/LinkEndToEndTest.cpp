@@ -244,8 +244,9 @@ TEST_F(LinkE2E, UnlockAndQuickSummaryFillTheGrid)
     EXPECT_TRUE(cuts.empty()) << testsupport::describe(cuts).toStdString();
 }
 
-// Month names follow the user's language; the date and time columns fit the
-// widest text they show, in the grid's own font.
+// Month names follow the user's language; the event type, number, date and
+// time columns fit the widest text they show, their headings too, in the
+// grid's own font (a cut "W" reads "V").
 TEST_F(LinkE2E, DateAndTimeColumnsFitTheTextShownInEveryLanguage)
 {
     struct LocaleGuard {
@@ -271,7 +272,7 @@ TEST_F(LinkE2E, DateAndTimeColumnsFitTheTextShownInEveryLanguage)
         ASSERT_EQ(g.Rows(), 5);
         EXPECT_EQ(g.TextMatrix(3, 3), QString::fromUtf8(c.march));
         const QFontMetrics fm(large);
-        for (int col = 3; col <= 4; ++col)
+        for (int col = 1; col <= 4; ++col)
             for (int row = 0; row < g.Rows(); ++row)
                 EXPECT_LE(ui::toTwipsX(fm.horizontalAdvance(g.TextMatrix(row, col))),
                           g.ColWidth(col))

@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QImage>
+#include <QLocale>
 #include <QSet>
 #include <QSignalSpy>
 #include <QtTest/QTest>
@@ -302,6 +303,33 @@ TEST_F(MultiUseWindow, RowsAreAddedEditedAndDeletedInTheFile)
     testsupport::answerButton(platform::dialogs::vbYes);
     QTest::keyClick(w.Data1, Qt::Key_Delete);
     EXPECT_EQ(storedCodes(), QStringList{"NEW=" + QString(100, QLatin1Char('x'))});
+}
+
+// A preset's distance and charge are numbers: the period and the user's
+// separator both read as the decimal point, and letters are refused with a
+// message, nothing stored.
+TEST_F(MultiUseWindow, APresetsDistanceAndChargeTakeNumbersOnly)
+{
+    addPreset(QStringLiteral("PIT"), QStringLiteral("Pit Co"));
+    KRPMultiUse &w = open(QStringLiteral("HeadersEdit"));
+    QAbstractItemModel *model = w.Data1->model();
+    const auto stored = [](const char *field) {
+        platform::db::Database db;
+        EXPECT_TRUE(startup::openConfigDatabase(db));
+        return db.scalar(QStringLiteral("SELECT %1 FROM Headers").arg(field));
+    };
+    const QString userPoint = QLocale::system().decimalPoint();
+    EXPECT_TRUE(model->setData(model->index(0, 6), QStringLiteral("312.5"), Qt::EditRole));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(model->setData(model->index(0, 7), "42" + userPoint + "25", Qt::EditRole));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(stored("HDistBL").toDouble(), 312.5);
+    EXPECT_EQ(stored("HMCharge").toDouble(), 42.25);
+
+    testsupport::answerButton(platform::dialogs::vbOK);
+    EXPECT_FALSE(model->setData(model->index(0, 7), QStringLiteral("abc"), Qt::EditRole));
+    EXPECT_EQ(testsupport::messages().back().text, LoadResString(1557).arg("abc"));
+    EXPECT_EQ(stored("HMCharge").toDouble(), 42.25);
 }
 
 // The transcription's "Use Headers" opens a second window; its OK writes into
