@@ -10,12 +10,18 @@
 //  - Excel Data Export of 200 marked events (the CSV writers as they stand),
 //    against the 200 full reads alone, and against the reads with the least
 //    durable write of the same CSVs (aim 1.5 x); alone with the argument
-//    "export".
+//    "export";
+//  - the transcription of 50 and of 1000 marked waveform events of 2 s to
+//    one PDF through the transcription window's PDF button, each in a
+//    process of its own: the peak memory of each (aim: 1000 at most 1.1 x
+//    50) and the heap in use before and after the run; alone with the
+//    argument "transcription".
 // The process is held on one core. Each figure is printed beside its
 // target. Run by hand; never a test.
 
 #include "quillon/browse/KRPPopupMenu.h"
 #include "quillon/browse/KRPPresentVX300.h"
+#include "quillon/printing/KRPMultiUse.h"
 #include "quillon/printing/ui/ReportWindows.h"
 
 #include "common/EventRecord.h"
@@ -35,13 +41,18 @@
 #include <QApplication>
 #include <QDir>
 #include <QMouseEvent>
+#include <QProcess>
+#include <QPushButton>
 
 #include <QTemporaryDir>
 #include <fcntl.h>
+#include <malloc.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <functional>
 
@@ -305,20 +316,97 @@ void excelExport(KRPPresentVX300 &w, const QString &root)
     printRatios("  the same in processor time (no disk waits)", cpuRatios, 0);
 }
 
+// The bytes the heap holds in use now.
+std::size_t heapInUse()
+{
+    return mallinfo2().uordblks;
+}
+
+constexpr char TranscriptionRun[] = "transcription-run";
+
+// In a process of its own: `events` waveform events of 2 s in a folder of
+// their own, all marked, transcribed into one PDF by the window's PDF
+// button. Prints the peak memory in kB and the heap in use before and after
+// the run in bytes.
+int transcriptionRun(KRPPresentVX300 &w, int events)
+{
+    const QString folder = Paths::join(Paths::root(), QStringLiteral("Scribe"));
+    makeWaveFolder(folder, events);
+    browse(w, folder);
+    markRows(w, 1, common::Event_List_Count);
+    w.OPTSCRIBE_Click();
+    paintNow();
+    const std::size_t before = heapInUse();
+    dialogs->answerText(QStringLiteral("scribe"));
+    Forms::KRPMultiUse().Command3[3]->click();
+    paintNow();
+    const std::size_t after = heapInUse();
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("%ld %zu %zu\n", usage.ru_maxrss, before, after);
+    return QFile::exists(Paths::join(folder, QStringLiteral("scribe.PDF"))) ? 0 : 1;
+}
+
+struct TranscriptionMemory {
+    double peakMb = -1, beforeMb = 0, afterMb = 0;
+};
+
+TranscriptionMemory transcriptionMemory(int events)
+{
+    QProcess run;
+    run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    run.start(QCoreApplication::applicationFilePath(),
+              {QString::fromLatin1(TranscriptionRun), QString::number(events)});
+    TranscriptionMemory m;
+    if (!run.waitForFinished(600000) || run.exitCode() != 0)
+        return m;
+    const QStringList figures = QString::fromLatin1(run.readAllStandardOutput())
+                                    .trimmed()
+                                    .split(QLatin1Char('\n'))
+                                    .last()
+                                    .split(QLatin1Char(' '));
+    if (figures.size() != 3)
+        return m;
+    m.peakMb = figures[0].toDouble() / 1024;
+    m.beforeMb = figures[1].toDouble() / 1048576;
+    m.afterMb = figures[2].toDouble() / 1048576;
+    return m;
+}
+
+void transcriptionMemory()
+{
+    const TranscriptionMemory few = transcriptionMemory(50), many = transcriptionMemory(1000);
+    const double ratio = few.peakMb > 0 && many.peakMb > 0 ? many.peakMb / few.peakMb : 0;
+    for (const auto &[events, m] : {std::pair{50, few}, std::pair{1000, many}})
+        std::printf("  transcription of %4d events through the window: peak %.1f MB, heap in use "
+                    "%.1f MB before, %.1f MB after\n",
+                    events, m.peakMb, m.beforeMb, m.afterMb);
+    std::printf("  %-52s %8.2f x   target <= 1.10 x  %s\n", "peak at 1000 events against 50", ratio,
+                ratio > 0 && ratio <= 1.1 ? "ok" : "SLOW");
+}
+
 } // namespace
 
-// With the argument "export", only the Excel Data Export.
+// With the argument "export", only the Excel Data Export; with
+// "transcription", only the transcription's memory.
 int main(int argc, char **argv)
 {
-    const int cpu = benchsupport::pinToOneCore();
+    const bool memoryRun = argc > 2 && qstrcmp(argv[1], TranscriptionRun) == 0;
+    const int cpu = memoryRun ? -1 : benchsupport::pinToOneCore();
     const bool exportOnly = argc > 1 && qstrcmp(argv[1], "export") == 0;
+    const bool transcriptionOnly = argc > 1 && qstrcmp(argv[1], "transcription") == 0;
     BenchSandbox sandbox;
     QApplication app(argc, argv);
     platform::app::keepCNumericLocale();
     KRPPresentVX300 &w = showBenchBrowser(dialogs);
+    if (memoryRun)
+        return transcriptionRun(w, std::atoi(argv[2]));
     std::printf("On processor %d alone\n", cpu);
-    if (exportOnly) {
-        excelExport(w, Paths::root());
+    if (exportOnly || transcriptionOnly) {
+        if (exportOnly)
+            excelExport(w, Paths::root());
+        else
+            transcriptionMemory();
         ui::Forms::unloadAll();
         return 0;
     }
@@ -333,6 +421,7 @@ int main(int argc, char **argv)
     deleteAndRebuild(w);
     pdf(w, Paths::root());
     excelExport(w, Paths::root());
+    transcriptionMemory();
     ui::Forms::unloadAll();
     return 0;
 }
