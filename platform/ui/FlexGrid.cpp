@@ -1,9 +1,11 @@
 #include "platform/ui/FlexGrid.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyleOptionHeader>
 
 #include <algorithm>
 #include <limits>
@@ -92,10 +94,49 @@ bool descending(int order)
     return order > 0 && order % 2 == 0;
 }
 
+// The heading strips of the fixed rows and columns. A fixed cell with a
+// colour of its own gets its section a palette made anew at every paint, and
+// the style caches the section's pixmap under that palette, so each repaint
+// stored new pixmaps until the pixmap cache was full. Here the sections of
+// the same colours share one palette, and the style finds its pixmaps again.
+class FixedCellStrip : public QHeaderView {
+public:
+    using QHeaderView::QHeaderView;
+
+protected:
+    void initStyleOptionForIndex(QStyleOptionHeader *option, int logicalIndex) const override
+    {
+        QHeaderView::initStyleOptionForIndex(option, logicalIndex);
+        option->palette = sharedPalette(option->palette);
+    }
+    void changeEvent(QEvent *event) override
+    {
+        if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
+            palettes_.clear();
+        QHeaderView::changeEvent(event);
+    }
+
+private:
+    static constexpr std::size_t MostPalettes = 64; // a grid of many colours starts again
+    QPalette sharedPalette(const QPalette &palette) const
+    {
+        const auto known = std::find(palettes_.begin(), palettes_.end(), palette);
+        if (known != palettes_.end())
+            return *known;
+        if (palettes_.size() == MostPalettes)
+            palettes_.clear();
+        palettes_.push_back(palette);
+        return palette;
+    }
+    mutable std::vector<QPalette> palettes_;
+};
+
 } // namespace
 
 FlexGrid::FlexGrid(QWidget *parent) : QTableWidget(parent)
 {
+    setHorizontalHeader(new FixedCellStrip(Qt::Horizontal, this));
+    setVerticalHeader(new FixedCellStrip(Qt::Vertical, this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setWordWrap(false);

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QHeaderView>
+#include <QProxyStyle>
+#include <QStyleOption>
 #include <QtTest/QTest>
+
+#include <set>
 
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Twips.h"
@@ -229,6 +233,40 @@ TEST_F(GridFixture, CellColoursAreColourNumbersOfTheCurrentCell)
         EXPECT_EQ(grid.cellBackColorAt(r, 2), 65535);
         EXPECT_EQ(grid.cellBackColorAt(r, 3), 0);
     }
+}
+
+// The style draws a heading section from a pixmap it caches under the
+// section's palette. A fixed cell with a colour of its own must be drawn
+// with the same palette at every paint, or each repaint stores new pixmaps
+// (the browser's coloured mark column, repainted at each mark a
+// transcription clears, filled the pixmap cache to its limit).
+TEST_F(GridFixture, ColouredFixedCellsAreDrawnWithOnePalettePerColourAtEveryPaint)
+{
+    struct PaletteRecorder : QProxyStyle {
+        mutable std::set<qint64> palettes;
+        void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                         const QWidget *widget) const override
+        {
+            if (element == CE_HeaderSection)
+                palettes.insert(option->palette.cacheKey());
+            QProxyStyle::drawControl(element, option, painter, widget);
+        }
+    } recorder;
+    QHeaderView &marks = *grid.verticalHeader();
+    marks.setStyle(&recorder);
+    grid.setFillStyle(flexFillRepeat);
+    grid.setRow(1);
+    grid.setCol(0);
+    grid.setRowSel(2);
+    grid.setCellBackColor(0xC0C0C0);
+    grid.setRow(3);
+    grid.setCellBackColor(0xFFC0C0);
+    for (int paint = 0; paint < 10; ++paint) {
+        grid.setTextMatrix(1 + paint % 3, 0, paint % 2 ? QStringLiteral("X") : QString());
+        marks.viewport()->repaint();
+    }
+    marks.setStyle(nullptr);
+    EXPECT_EQ(recorder.palettes.size(), 2u) << "one palette for each of the two colours";
 }
 
 TEST_F(GridFixture, SettingRowOrColCollapsesTheSelection)

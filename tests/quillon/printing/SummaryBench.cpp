@@ -9,7 +9,7 @@
 // 1024 samples/s to one PDF of 5 pages, reads included (aim: at most 0.15 s
 // an event, no gap between two yields to the window above 100 ms, while the
 // strips are drawn and while the PDF is written); and the transcription's
-// peak memory for 1000 events against 50 (aim: at most 1.2 times), each run
+// peak memory for 1000 events against 50 (aim: at most 1.1 times), each run
 // in a process of its own. Run by hand; never a test.
 
 #include "quillon/printing/CsvSummary.h"
@@ -167,7 +167,7 @@ TranscriptionSpeed transcriptionSpeed(const QString &folder)
     return speed;
 }
 
-constexpr double TargetScribeMemoryGrowth = 1.2;
+constexpr double TargetScribeMemoryGrowth = 1.1;
 constexpr char ScribeMemoryVariable[] = "SUMMARY_BENCH_SCRIBE_MEMORY";
 
 // In a process of its own: `events` rows of one waveform event of 2 s, all
