@@ -39,7 +39,8 @@ public:
     void close();
     // Puts the file in place (replacing the previous one) and ends the
     // summary; false when it was not written, the previous file left whole.
-    [[nodiscard]] bool commit();
+    // With a batch, the file is staged in it and in place at its commit.
+    [[nodiscard]] bool commit(platform::fs::FileBatch *batch = nullptr);
     // Ends the summary and leaves the previous file as it was.
     void abandon();
     // "WWW/QLNSummary.CSV" of the folder.
@@ -61,7 +62,7 @@ void Write_Summary_Row(const QString &path);
 // The waveform CSV of the event in memory ("0A" or "0D") at path: the head
 // lines (the seismic trigger only when the type is not "0D"), the two
 // column lines and Write_Wave_Samples's rows. False when not written.
-// With a batch, the file's folder is flushed at the batch's commit.
+// With a batch, the file is staged in it and in place at its commit.
 [[nodiscard]] bool Write_Waveform_CSV(const QString &path,
                                       platform::fs::FileBatch *batch = nullptr);
 // One row per sample 1..Sample_Rate x Record_Time: time, the four channels

@@ -42,7 +42,7 @@ double countScale()
 bool writeInPlace(const QString &path, const common::CsvLines &lines,
                   platform::fs::FileBatch *batch)
 {
-    return batch ? batch->put(path, lines.bytes())
+    return batch ? batch->write(path, lines.bytes())
                  : platform::fs::writeFileAtomic(path, lines.bytes());
 }
 

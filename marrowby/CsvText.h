@@ -22,7 +22,7 @@ void writeHeld(common::CsvLines &out, const HeldValue &value);
 // that half scale stands for.
 double countScale();
 // The lines put in place at path under a temporary name; false when not.
-// With a batch, its folder is flushed at the batch's commit (FileBatch::put).
+// With a batch, they are staged in it and put in place at its commit.
 bool writeInPlace(const QString &path, const common::CsvLines &lines,
                   platform::fs::FileBatch *batch = nullptr);
 

@@ -90,11 +90,11 @@ void SummaryCsv::close()
     lines_.textLine(serviceText(1438));
 }
 
-bool SummaryCsv::commit()
+bool SummaryCsv::commit(platform::fs::FileBatch *batch)
 {
     if (!open_)
         return false;
-    const bool written = csv::writeInPlace(Summary_File, lines_);
+    const bool written = csv::writeInPlace(Summary_File, lines_, batch);
     abandon();
     return written;
 }

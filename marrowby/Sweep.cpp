@@ -28,6 +28,9 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include <functional>
+#include <vector>
+
 namespace marrowby {
 
 using platform::fs::Paths;
@@ -192,6 +195,18 @@ struct LocationCustomer {
     QString name;
 };
 
+// A report staged in the pass's files: what follows once it is in place.
+struct StagedReport {
+    QString eventFile, path, name;
+    Listed listed;
+    bool alarmDue = false;
+    EventKey key;
+    EventState state;
+};
+
+const QString CsvFailureText = QStringLiteral("Waveform CSV not written");
+const QString SummaryFailureText = QStringLiteral("Summary not written");
+
 // The sweep of one location folder.
 class LocationPass {
 public:
@@ -208,6 +223,13 @@ public:
     const QStringList &madeReports() const { return made_; }
 
 private:
+    // What follows a staged file once the pass's files are committed: "" when
+    // it is in place, else why it is not.
+    using Settle = std::function<void(const QString &whyNotPlaced)>;
+    void afterCommit(const QString &path, Settle settle);
+    void commitFiles();
+    void reportSettled(const StagedReport &report, const QString &whyNotPlaced);
+    void sendDueAlarms();
     bool makeFolders();
     bool lookUpCustomer();
     // The events' steps and the summary; false when the sweep was stopped.
@@ -219,6 +241,7 @@ private:
     void newEvent(const QString &name, const QString &reportName, const Listed &listed,
                   bool remade);
     bool makeReport(const QString &reportName);
+    void stageSummary();
     void writeWaveformCsv(const QString &name);
     void decideAlarm(const EventKey &key, EventState &st, const QString &reportKey, bool remade);
     void sendAlarm(const EventKey &key, EventState &st);
@@ -237,8 +260,14 @@ private:
     LocationCustomer customer_;
     std::unique_ptr<FolderListing> files_, reports_, waves_;
     QStringList made_;
-    // The waveform CSVs are synced as they are written, their folder once a pass.
-    platform::fs::FileBatch csvFolder_;
+    // The files of the pass (waveform CSVs, reports, the summary), staged under
+    // temporary names as they are written and put in place together at the
+    // pass's end: one sync of their bytes, the renames, one flush of each folder.
+    // A stop before that leaves only temporary names, removed at the next start.
+    platform::fs::FileBatch staged_;
+    std::vector<std::pair<QString, Settle>> settles_;
+    // The reports in place whose alarm is due: sent once every file is in place.
+    std::vector<StagedReport> dueAlarms_;
 };
 
 bool LocationPass::makeFolders()
@@ -291,15 +320,31 @@ void LocationPass::run()
     if (QFileInfo(waveFolder_).isDir())
         waves_ = std::make_unique<FolderListing>(waveFolder_);
     const QStringList events = eventFilesOf(files_->names());
+    bool swept = true;
     if (events.isEmpty()) {
         QFile::remove(SummaryCsv::pathFor(folder_));
         reports_->remove(QStringLiteral("QLNSummary.CSV"));
-    } else if (!lookUpCustomer() || !sweepEvents(events)) {
-        csvFolder_.commit();
-        return;
+    } else {
+        swept = lookUpCustomer() && sweepEvents(events);
     }
-    csvFolder_.commit();
-    removeOrphans(*files_, *reports_, waveforms_ ? waves_.get() : nullptr);
+    commitFiles();
+    sendDueAlarms();
+    if (swept)
+        removeOrphans(*files_, *reports_, waveforms_ ? waves_.get() : nullptr);
+}
+
+void LocationPass::afterCommit(const QString &path, Settle settle)
+{
+    settles_.emplace_back(path, std::move(settle));
+}
+
+void LocationPass::commitFiles()
+{
+    QHash<QString, QString> notPlaced;
+    for (const platform::fs::FileBatch::Failure &f : staged_.commitFailures())
+        notPlaced.insert(f.path, f.outcome.description());
+    for (const auto &[path, settle] : std::exchange(settles_, {}))
+        settle(notPlaced.value(path));
 }
 
 bool LocationPass::sweepEvents(const QStringList &events)
@@ -314,15 +359,26 @@ bool LocationPass::sweepEvents(const QStringList &events)
         sweepEvent(name, rowMode);
         QCoreApplication::processEvents();
     }
-    Summary_Csv.close();
-    const QString failure = QStringLiteral("Summary not written");
-    if (Summary_Csv.commit())
-        clearedLasting(failure, SummaryCsv::pathFor(folder_));
-    else
-        failedLasting(failure, SummaryCsv::pathFor(folder_));
+    stageSummary();
     if (web_)
         web_->script.writeSend(storedPathOf(location_, QStringLiteral("WWW\\QLNSummary.CSV")));
     return true;
+}
+
+void LocationPass::stageSummary()
+{
+    Summary_Csv.close();
+    const QString path = SummaryCsv::pathFor(folder_);
+    if (!Summary_Csv.commit(&staged_)) {
+        failedLasting(SummaryFailureText, path);
+        return;
+    }
+    afterCommit(path, [path](const QString &whyNotPlaced) {
+        if (whyNotPlaced.isEmpty())
+            clearedLasting(SummaryFailureText, path);
+        else
+            failedLasting(SummaryFailureText, path, whyNotPlaced);
+    });
 }
 
 EventKey LocationPass::keyOfEventInMemory() const
@@ -447,16 +503,55 @@ void LocationPass::newEvent(const QString &name, const QString &reportName, cons
     if (stamp.write == calldb::Write::Failed)
         serviceLog(QStringLiteral("Location not stamped"),
                    location_.GraphFolder + QStringLiteral(" (") + stamp.error + QLatin1Char(')'));
-    // The CSV before the report: the report marks the event done, so a stop between
-    // the two must not leave a reported event without its CSV.
+    // The CSV staged before the report, so it is renamed into place first: the report
+    // marks the event done, and a stop between the two renames must not leave a reported
+    // event without its CSV.
     writeWaveformCsv(name);
     if (!makeReport(reportName))
         return;
-    if (const std::optional<ReportSource> source = sourceOf(Current_File, listed))
-        state_.saveReportSource(folder_, reportKey, *source);
-    Lasting.forget(subjectOf(ChangedText, Current_File));
-    if (st.alarm && st.state != AlarmState::Sent && st.report == reportKey)
-        sendAlarm(key, st);
+    const bool alarmDue = st.alarm && st.state != AlarmState::Sent && st.report == reportKey;
+    afterCommit(PDFName, [this, report = StagedReport{Current_File, PDFName, reportName, listed,
+                                                      alarmDue, key, st}](const QString &why) {
+        reportSettled(report, why);
+    });
+}
+
+// A staged report in place: its source recorded, its alarm due. One not in place leaves
+// the event new.
+void LocationPass::reportSettled(const StagedReport &report, const QString &whyNotPlaced)
+{
+    const QString subject = reportSubject(report.eventFile);
+    if (!whyNotPlaced.isEmpty()) {
+        reports_->remove(report.name);
+        Lasting.failed(subject, whyNotPlaced,
+                       subject + QStringLiteral(" not written: ") + whyNotPlaced, toServiceLog);
+        return;
+    }
+    Lasting.cleared(subject, toServiceLog);
+    made_ << report.name.toUpper();
+    if (const std::optional<ReportSource> source = sourceOf(report.eventFile, report.listed))
+        state_.saveReportSource(folder_, report.name.toUpper(), *source);
+    Lasting.forget(subjectOf(ChangedText, report.eventFile));
+    if (report.alarmDue)
+        dueAlarms_.push_back(report);
+}
+
+// The alarms of the reports just put in place, each with its event read again (the
+// alarm's texts are made from the event in memory). A stop leaves them pending in the
+// state file for the next sweep; without a state file they are sent all the same.
+void LocationPass::sendDueAlarms()
+{
+    for (const StagedReport &report : std::exchange(dueAlarms_, {})) {
+        if (StopRequested && state_.isOpen())
+            return;
+        Current_File = report.eventFile;
+        setPdfName(view_, report.path);
+        Summary_Only = QStringLiteral("Yes");
+        if (!readEvent(report.listed))
+            continue; // changed since: the next sweep finds its alarm pending
+        EventState st = report.state;
+        sendAlarm(report.key, st);
+    }
 }
 
 void LocationPass::decideAlarm(const EventKey &key, EventState &st, const QString &reportKey,
@@ -490,19 +585,17 @@ bool LocationPass::makeReport(const QString &reportName)
 {
     ++Figures.newEvents;
     const platform::clock::Stopwatch watch;
-    const ReportResult result = Print_This_VX300(module_, true, true, 0);
+    const ReportResult result = Print_This_VX300(module_, true, true, 0, servicePages(), &staged_);
     Figures.reportSeconds += watch.seconds();
-    const QString subject = reportSubject(Current_File);
-    if (result.outcome != ReportOutcome::Finished || !QFileInfo::exists(PDFName)) {
+    if (result.outcome != ReportOutcome::Finished) {
         // The event stays new (an older report, if any, stays as it was).
+        const QString subject = reportSubject(Current_File);
         const QString why = result.error.isEmpty() ? QStringLiteral("no file made") : result.error;
         Lasting.failed(subject, why, subject + QStringLiteral(" not written: ") + why,
                        toServiceLog);
         return false;
     }
-    Lasting.cleared(subject, toServiceLog);
     reports_->add(reportName);
-    made_ << reportName.toUpper();
     return true;
 }
 
@@ -515,18 +608,26 @@ void LocationPass::writeWaveformCsv(const QString &name)
     const QString csvName = eventCsvName(name);
     const QString path = Paths::join(waveFolder_, csvName);
     const QString &type = Event_Record.Event_Type;
-    bool written = true;
+    bool written = false;
     if (type == QLatin1String("0A") || type == QLatin1String("0D"))
-        written = Write_Waveform_CSV(path, &csvFolder_);
+        written = Write_Waveform_CSV(path, &staged_);
     else if (type == QLatin1String("0B"))
-        written = Write_Bar_CSV(path, &csvFolder_);
-    const QString failure = QStringLiteral("Waveform CSV not written");
-    if (written) {
-        waves_->add(csvName);
-        clearedLasting(failure, path);
-    } else {
-        failedLasting(failure, path);
+        written = Write_Bar_CSV(path, &staged_);
+    else
+        return;
+    if (!written) {
+        failedLasting(CsvFailureText, path);
+        return;
     }
+    waves_->add(csvName);
+    afterCommit(path, [this, path, csvName](const QString &whyNotPlaced) {
+        if (whyNotPlaced.isEmpty()) {
+            clearedLasting(CsvFailureText, path);
+            return;
+        }
+        waves_->remove(csvName);
+        failedLasting(CsvFailureText, path, whyNotPlaced);
+    });
 }
 
 void LocationPass::record(const EventKey &key, const EventState &st)

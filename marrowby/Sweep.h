@@ -4,13 +4,16 @@
 // the folder's summary "WWW/QLNSummary.CSV" and, with waveform export on, a CSV per
 // new event in "Waveform"; a new event (one without its report) also stamps its
 // location and gets the alarm decision and its alarm. Reports whose event file has gone
-// are deleted. Names are matched from one listing per folder without regard to letter
-// case. An event file that is not yet whole (shorter than its header and lengths give,
-// its CRC failing, or changed between the listing and the end of its read: a copy still
-// under way) gets nothing, not even its summary row, is logged once and is read again
-// at the next sweep. An event file copied over the one a report was made from (its size or
-// time and its bytes no longer those recorded with the report) is reported again as a new
-// event. A failure is logged (marrowby.log) and contained to its event or folder; one that
+// are deleted. A folder's reports, waveform CSVs and summary are written under temporary
+// names and put in place together at the end of its pass (one sync of their bytes, the
+// renames, a flush of each folder), so a stop before that leaves no file under its own
+// name; the alarms of its new reports go out once they are in place. Names are matched
+// from one listing per folder without regard to letter case. An event file that is not yet whole
+// (shorter than its header and lengths give, its CRC failing, or changed between the listing and
+// the end of its read: a copy still under way) gets nothing, not even its summary row, is logged
+// once and is read again at the next sweep. An event file copied over the one a report was made
+// from (its size or time and its bytes no longer those recorded with the report) is reported again
+// as a new event. A failure is logged (marrowby.log) and contained to its event or folder; one that
 // lasts over sweeps is logged once, again when its reason changes, and once when it clears.
 // The state file (SweepState.h) keeps alarms from being lost or sent twice across stops.
 

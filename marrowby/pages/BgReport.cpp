@@ -4,15 +4,6 @@
 #include "marrowby/pages/BarPages.h"
 #include "marrowby/pages/WavePages.h"
 
-#include "platform/posix/File.h"
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <exception>
 
 namespace marrowby {
@@ -84,7 +75,8 @@ PageProcedures servicePages()
 }
 
 ReportResult Print_This_VX300(reports::ReportModule &module, bool combine, bool newDocument,
-                              int remaining, const PageProcedures &pages)
+                              int remaining, const PageProcedures &pages,
+                              platform::fs::FileBatch *batch)
 {
     module.event().refresh();
     const PageProcedure &page = pages.of(
@@ -98,13 +90,13 @@ ReportResult Print_This_VX300(reports::ReportModule &module, bool combine, bool 
     }
     if (combine && remaining != 0)
         return {ReportOutcome::LeftOpen, {}};
-    const print::Result written = Finish_Printout(module, combine);
+    const print::Result written = Finish_Printout(module, combine, batch);
     if (!written.ok)
         return failed(written.error);
     return {ReportOutcome::Finished, {}};
 }
 
-print::Result Finish_Printout(reports::ReportModule &module, bool)
+print::Result Finish_Printout(reports::ReportModule &module, bool, platform::fs::FileBatch *batch)
 {
     print::PageDoc *document = module.Report_Doc();
     if (!document)
@@ -113,30 +105,14 @@ print::Result Finish_Printout(reports::ReportModule &module, bool)
     // the two are not one stretch without a pump; the page is whole here.
     if (module.inputs().progress)
         module.inputs().progress->pumpEvents();
-    // Written whole under a hidden name beside the report (".E1.pdf.part0"), then renamed
-    // into place: a listing of "WWW" never shows a report that is still being written.
-    const QString path = PDFName;
-    const QString hidden = hiddenReportName(path);
-    document->PdfFileName(hidden);
-    const print::Result written = document->CloseDocument();
-    if (!written.ok) {
-        QFile::remove(hidden);
-        return written;
-    }
-    if (std::rename(QFile::encodeName(hidden).constData(), QFile::encodeName(path).constData()) !=
-        0) {
-        const QString why = QString::fromLocal8Bit(std::strerror(errno));
-        QFile::remove(hidden);
-        return print::Result::failed(why);
-    }
-    platform::posix::syncFolderOf(QFile::encodeName(path).toStdString());
-    return written;
-}
-
-QString hiddenReportName(const QString &reportPath)
-{
-    const QFileInfo report(reportPath);
-    return report.dir().filePath(QLatin1Char('.') + report.fileName() + QStringLiteral(".part0"));
+    document->PdfFileName(PDFName);
+    if (batch)
+        document->setPdfHandOver([batch](const QString &staged, const QString &target) {
+            batch->adopt(staged, target);
+        });
+    else
+        document->setPdfHandOver({});
+    return document->CloseDocument();
 }
 
 } // namespace marrowby

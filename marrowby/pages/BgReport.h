@@ -6,6 +6,7 @@
 // whole: the sweep takes it as its mark of a reported event. The dispatch
 // shows nothing and throws nothing; a failure comes back in its result.
 
+#include "platform/fs/Files.h"
 #include "reports/ReportModule.h"
 
 #include <QString>
@@ -49,15 +50,18 @@ struct ReportResult {
 // Draws the page of the event in memory and finishes the document when
 // combine is false, or when it is true and no event remains. The sweep
 // calls it with (true, true, 0) once per new event. A failure comes back
-// with its reason; the caller logs it.
+// with its reason; the caller logs it. With a batch the PDF is staged in it
+// (Finish_Printout).
 ReportResult Print_This_VX300(reports::ReportModule &module, bool combine, bool newDocument,
-                              int remaining, const PageProcedures &pages = servicePages());
+                              int remaining, const PageProcedures &pages = servicePages(),
+                              platform::fs::FileBatch *batch = nullptr);
 
 // Writes Report_Document as a PDF at the path PDFName holds, and closes it,
-// after letting the window's events run once: under the hidden name beside
-// it first, renamed into place once whole. The flag plays no part.
-print::Result Finish_Printout(reports::ReportModule &module, bool flag);
-// The hidden name a report is written under: ".E1.pdf.part0" beside "E1.pdf".
-QString hiddenReportName(const QString &reportPath);
+// after letting the window's events run once: under a temporary name beside
+// it first, renamed into place once whole (synced first), or with a batch
+// left whole under that name for the batch to put in place at its commit.
+// The flag plays no part.
+print::Result Finish_Printout(reports::ReportModule &module, bool flag,
+                              platform::fs::FileBatch *batch = nullptr);
 
 } // namespace marrowby

@@ -645,6 +645,12 @@ FileOutcome FileBatch::copy(const QString &from, const QString &to, bool overwri
     return {};
 }
 
+void FileBatch::adopt(const QString &staged, const QString &path)
+{
+    staged_->batch.adopt(nativeName(staged).toStdString(), nativeName(path).toStdString(),
+                         posix::Existing::Replace);
+}
+
 FileOutcome FileBatch::move(const QString &from, const QString &to)
 {
     return moveWith(from, to, [this](const std::string &path) {
@@ -696,13 +702,6 @@ std::vector<FileBatch::Failure> FileBatch::commitFailures()
         failures.push_back(
             {fromNativeName(QByteArray::fromStdString(f.path)), failed(faultOfErrno(f.error))});
     return failures;
-}
-
-bool FileBatch::put(const QString &path, const QByteArray &bytes)
-{
-    return !path.isEmpty() &&
-           staged_->batch.put(nativeName(path).toStdString(),
-                              {posix::Piece{bytes.constData(), std::size_t(bytes.size())}});
 }
 
 QStringList FileBatch::commit()

@@ -94,10 +94,10 @@ public:
     FileBatch(const FileBatch &) = delete;
     FileBatch &operator=(const FileBatch &) = delete;
     bool write(const QString &path, const QByteArray &bytes); // false: not written, nothing left
-    // writeFileAtomic at once (the file synced and in place when it
-    // returns, for a job whose later steps count on it), but its folder
-    // flushed at the commit, once with the rest of the batch's.
-    bool put(const QString &path, const QByteArray &bytes);
+    // A file the caller wrote whole under the temporary name `staged` beside
+    // path (its write-back started), put in place at the commit as write's
+    // are; the batch owns it from now on.
+    void adopt(const QString &staged, const QString &path);
     // copyFile's checks and copy, the copy in place at the commit; a fault
     // found now is returned, one found at the commit is among its failures.
     FileOutcome copy(const QString &from, const QString &to, bool overwrite = true);

@@ -195,17 +195,20 @@ inline bool putFile(const std::string &path, std::initializer_list<Piece> pieces
 
 // Makes the data of every file named durable in one step: one syncfs for
 // each file system they lie on (it reports a write-back error of that file
-// system), each file's own fsync where the file system has no syncfs. The
-// names whose data may not be on disk are returned.
+// system), each file's own fsync where the file system has no syncfs. A
+// single file is synced alone: a whole file system's sync would also wait
+// for everything else written to it. The names whose data may not be on
+// disk are returned.
 inline std::vector<std::string> syncFileData(const std::vector<std::string> &names)
 {
     std::vector<std::string> failed;
     std::set<dev_t> synced, refused;
+    const bool wholeFileSystems = names.size() > 1;
     for (const std::string &name : names) {
         const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
         struct stat st {};
         bool ok = fd >= 0 && ::fstat(fd, &st) == 0;
-        if (ok && !synced.count(st.st_dev) && !refused.count(st.st_dev)) {
+        if (ok && wholeFileSystems && !synced.count(st.st_dev) && !refused.count(st.st_dev)) {
             if (::syncfs(fd) == 0)
                 synced.insert(st.st_dev);
             else if (errno != ENOSYS)
@@ -251,17 +254,6 @@ public:
         if (temp.empty())
             return false;
         adopt(std::move(temp), path, existing);
-        return true;
-    }
-    // putFile at once, the file synced and in place when it returns, its
-    // folder flushed at the commit; false as putFile.
-    bool put(const std::string &path, std::initializer_list<Piece> pieces,
-             Existing existing = Existing::Replace, mode_t mode = 0666)
-    {
-        const std::string temp = stageFile(path, pieces, existing, Staging::Durable, mode);
-        if (temp.empty() || !placeStaged(temp, path, existing))
-            return false;
-        folders_.insert(folderOf(path));
         return true;
     }
     void adopt(std::string temp, const std::string &path, Existing existing)

@@ -87,6 +87,12 @@ struct Result {
     }
 };
 
+// Who puts a finished PDF in place when the writer does not: it gets the
+// whole file, its write-back started but not synced, under its temporary
+// name beside the target, and the target's name (a batch that syncs many
+// files at once, then renames them). The temporary file is then its own.
+using PdfHandOver = std::function<void(const QString &staged, const QString &target)>;
+
 // The preview window's properties, set by the page starts on every page.
 struct PreviewProperties {
     int WindowState = 0; // 2: maximised
@@ -212,6 +218,10 @@ public:
     // drops the file. Such a document keeps no pages for a preview or printer.
     void setPdfStreaming(bool on) { pdfStreaming_ = on; }
     bool pdfStreaming() const { return pdfStreaming_; }
+    // With a hand-over, CloseDocument hands the whole PDF to it in place of
+    // syncing it and renaming it over the target itself; empty: itself.
+    void setPdfHandOver(PdfHandOver handOver) { pdfHandOver_ = std::move(handOver); }
+    const PdfHandOver &pdfHandOver() const { return pdfHandOver_; }
 
 protected:
     // The surface of the newest page, its scale set so that (0, 0) is the
@@ -252,6 +262,7 @@ private:
     double curX_ = 0, curY_ = 0;
     QString pdfFileName_;
     std::function<bool()> pdfPump_;
+    PdfHandOver pdfHandOver_;
     bool pdfStreaming_ = false;
 
     double sheetWidth() const; // twips, orientation applied

@@ -78,10 +78,12 @@ private:
 };
 
 // The file being written: a fresh name beside the target ("E1.pdf.Ab3dE9"),
-// removed again unless it was put in place.
+// removed again unless it was put in place or handed over.
 class StagedPdf {
 public:
-    explicit StagedPdf(const QString &path) : path_(QFile::encodeName(path).toStdString()) {}
+    explicit StagedPdf(const QString &path)
+        : target_(path), path_(QFile::encodeName(path).toStdString())
+    {}
     ~StagedPdf()
     {
         if (fd_ >= 0)
@@ -116,11 +118,12 @@ public:
     }
     int fd() const { return fd_; }
 
-    // Syncs the file, checks it holds exactly `size` bytes and renames it into place.
-    bool putInPlace(qint64 size, QString &why)
+    // Checks the file holds exactly `size` bytes, then syncs it and renames it
+    // into place, or with a hand-over starts its write-back and hands it over.
+    bool putInPlace(qint64 size, const PdfHandOver &handOver, QString &why)
     {
         struct stat st {};
-        if (::fsync(fd_) != 0 || ::fstat(fd_, &st) != 0) {
+        if ((!handOver && ::fsync(fd_) != 0) || ::fstat(fd_, &st) != 0) {
             why = reasonOf(errno);
             return false;
         }
@@ -130,18 +133,24 @@ public:
                       .arg(size);
             return false;
         }
+        if (handOver)
+            ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE); // a hint: the batch's sync checks
         const int closed = ::close(fd_);
         fd_ = -1;
-        if (closed != 0 || ::rename(temp_.c_str(), path_.c_str()) != 0) {
+        if (closed != 0 || (!handOver && ::rename(temp_.c_str(), path_.c_str()) != 0)) {
             why = reasonOf(errno);
             return false;
         }
+        if (handOver)
+            handOver(QFile::decodeName(QByteArray::fromStdString(temp_)), target_);
+        else
+            platform::posix::syncFolderOf(path_);
         temp_.clear();
-        platform::posix::syncFolderOf(path_);
         return true;
     }
 
 private:
+    QString target_;
     std::string path_, temp_;
     int fd_ = -1;
 };
@@ -156,7 +165,9 @@ struct PdfStream::Output {
     std::unique_ptr<PageStream> pages;
 };
 
-PdfStream::PdfStream(const QString &path, int paperSize) : path_(path), paperSize_(paperSize) {}
+PdfStream::PdfStream(const QString &path, int paperSize, PdfHandOver handOver)
+    : path_(path), paperSize_(paperSize), handOver_(std::move(handOver))
+{}
 
 PdfStream::~PdfStream() = default; // unfinished: the staged file is removed
 
@@ -196,7 +207,7 @@ Result PdfStream::finish()
     if (file.written() != file.handedOn())
         return fail(QStringLiteral("Not every byte of the document was written."));
     QString why;
-    if (!out_->staged.putInPlace(file.written(), why))
+    if (!out_->staged.putInPlace(file.written(), handOver_, why))
         return fail(why);
     out_.reset();
     return Result::success();
@@ -210,11 +221,12 @@ Result PdfStream::fail(const QString &why)
     return Result::failed(why);
 }
 
-Result writePdf(const Pages &document, const QString &path, const std::function<bool()> &stop)
+Result writePdf(const Pages &document, const QString &path, const std::function<bool()> &stop,
+                const PdfHandOver &handOver)
 {
     if (document.pages.empty())
         return Result::failed(QStringLiteral("The document has no pages."));
-    PdfStream pdf(path, document.paperSize);
+    PdfStream pdf(path, document.paperSize, handOver);
     for (const Page &page : document.pages) {
         const Result added = pdf.add(page, stop);
         if (!added.ok)

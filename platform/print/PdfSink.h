@@ -15,8 +15,11 @@
 namespace print {
 
 // `stop` runs after each page is drawn and after each is written out (see
-// paintPages); true ends the writing (failed, no file).
-Result writePdf(const Pages &document, const QString &path, const std::function<bool()> &stop = {});
+// paintPages); true ends the writing (failed, no file). With a hand-over
+// the whole file goes to it unsynced under its temporary name (PageDoc.h)
+// instead of being synced and renamed into place here.
+Result writePdf(const Pages &document, const QString &path, const std::function<bool()> &stop = {},
+                const PdfHandOver &handOver = {});
 
 // The same file written a page at a time, as a document finishes its pages:
 // each page goes out when it is added and need not be kept. finish() puts
@@ -24,7 +27,7 @@ Result writePdf(const Pages &document, const QString &path, const std::function<
 // leaves no file and an older file of that name as it was.
 class PdfStream {
 public:
-    PdfStream(const QString &path, int paperSize);
+    PdfStream(const QString &path, int paperSize, PdfHandOver handOver = {}); // as writePdf's
     ~PdfStream();
     PdfStream(const PdfStream &) = delete;
     PdfStream &operator=(const PdfStream &) = delete;
@@ -38,6 +41,7 @@ private:
     Result fail(const QString &why);
     QString path_;
     int paperSize_;
+    PdfHandOver handOver_;
     std::unique_ptr<Output> out_;
     bool failed_ = false;
     QString why_;

@@ -93,7 +93,7 @@ PrintPreview5::writeStopping(const std::function<Result(const std::function<bool
 Result PrintPreview5::streamFinishedPages()
 {
     if (!stream_ || stream_->path() != pdfFileName())
-        stream_ = std::make_unique<PdfStream>(pdfFileName(), PaperSize());
+        stream_ = std::make_unique<PdfStream>(pdfFileName(), PaperSize(), pdfHandOver());
     Result result;
     while (!pages_.empty() && result.ok) {
         const Page page = pages_.front();
@@ -123,7 +123,7 @@ Result PrintPreview5::CloseDocument()
         result = Result::failed(QStringLiteral("The document has no pages."));
     } else if (!pdfFileName().isEmpty()) {
         result = writeStopping([this](const std::function<bool()> &stop) {
-            return writePdf(pages(), pdfFileName(), stop);
+            return writePdf(pages(), pdfFileName(), stop, pdfHandOver());
         });
     }
     stream_.reset(); // unfinished: its file is removed

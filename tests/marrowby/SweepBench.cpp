@@ -3,9 +3,13 @@
 // second, one third bar-graph events), waveform export on, the real report pages. Two
 // sweeps: the first with every event new, the second with none new. Prints the events
 // per second of each and, for the first, the share of its time spent outside the report
-// pages (the sweep's own figures: its time less the time it spent making reports). Aims: the second
-// sweep at least 500 events per second; in the first, at most a quarter of the time outside the
-// pages. Run by hand; never a test.
+// pages (the sweep's own figures: its time less the time it spent making reports), and the syncs
+// of each (SyncRecorder: every fsync and syncfs; the state file's own go by fdatasync and are not
+// counted): a folder's files are staged and put in place together, one sync of their bytes and a
+// flush of each folder written. Aims: the second sweep at least 500 events per second; in the
+// first, at most a quarter of the time outside the pages; in both, at most one sync of the files'
+// bytes per folder.
+// Run by hand; never a test.
 #include "tests/marrowby/BenchFolder.h"
 
 #include "marrowby/Globals.h"
@@ -18,12 +22,17 @@
 #include "platform/db/Database.h"
 #include "platform/fs/Paths.h"
 #include "tests/support/BenchOptions.h"
+#include "tests/support/SyncRecorder.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 using namespace marrowby;
 
@@ -79,10 +88,14 @@ int main(int argc, char **argv)
     saveStartupSetting(QStringLiteral("Waveform"), QStringLiteral("1"));
     NoWindow view;
 
+    synctest::clear();
     Serve_Files(view);
     const SweepFigures first = lastSweepFigures();
+    const std::vector<std::string> firstSyncs = synctest::synced();
+    synctest::clear();
     Serve_Files(view);
     const SweepFigures second = lastSweepFigures();
+    const std::vector<std::string> secondSyncs = synctest::synced();
 
     const auto rate = [](const SweepFigures &f) {
         return f.seconds > 0 ? f.events / f.seconds : 0.0;
@@ -95,5 +108,17 @@ int main(int argc, char **argv)
         second.events, second.newEvents, second.seconds, rate(second));
     std::printf("  first sweep outside the report pages: %.1f %% of %.2f s (aim <= 25 %%)\n",
                 100 * (first.seconds - first.reportSeconds) / first.seconds, first.seconds);
+    // A sync of a folder flushes names; any other, a syncfs or a file's own, the files' bytes.
+    const auto printSyncs = [folders](const char *which, const std::vector<std::string> &syncs) {
+        const auto flushes = std::count_if(syncs.begin(), syncs.end(), [](const std::string &s) {
+            return QFileInfo(QString::fromStdString(s)).isDir();
+        });
+        const std::size_t bytes = syncs.size() - std::size_t(flushes);
+        std::printf("  %s sweep: %zu syncs, a folder %.2f of the files' bytes (aim at most 1) and "
+                    "%.2f folder flushes\n",
+                    which, syncs.size(), double(bytes) / folders, double(flushes) / folders);
+    };
+    printSyncs("first", firstSyncs);
+    printSyncs("second", secondSyncs);
     return 0;
 }

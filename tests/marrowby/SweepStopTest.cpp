@@ -7,6 +7,7 @@
 #include "marrowby/Countdown.h"
 #include "marrowby/MWFunctions.h"
 #include "marrowby/StoredLogon.h"
+#include "marrowby/Sweep.h"
 
 #include "common/calldb/CallDb.h"
 #include "platform/settings/Settings.h"
@@ -151,6 +152,42 @@ TEST_P(StopAtRandom, KilledAfterRandomDelaysLosesAndRepeatsNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, StopAtRandom, ::testing::Values(1u, 7u, 42u));
+
+// Killed while the first folder's files are written: they are staged under temporary
+// names until the folder's last one, so nothing stands yet under a report's, a CSV's or
+// the summary's name, and the next start finds every event new. It removes the
+// temporary files (and logs each) and sweeps the folder whole.
+TEST_F(StopAndResume, KilledWhileAFoldersFilesAreStagedLeavesOnlyTemporaryNames)
+{
+    prepare();
+    const QString site = platform::fs::Paths::root() + QStringLiteral("/SITES/L0/");
+    const auto written = [&site] {
+        QStringList names;
+        for (const QString &folder : {QStringLiteral("WWW"), QStringLiteral("Waveform")})
+            for (const QString &name : filesIn(site + folder))
+                names << folder + QLatin1Char('/') + name;
+        return names;
+    };
+    QProcess program;
+    start(program);
+    QElapsedTimer t;
+    t.start();
+    while (written().isEmpty() && t.elapsed() < 120000)
+        QThread::msleep(2);
+    killNow(program);
+    const QStringList left = written();
+    ASSERT_FALSE(left.isEmpty()) << "nothing was written in the first folder within 120 s";
+    for (const QString &name : left)
+        EXPECT_TRUE(isLeftoverTemporary(QFileInfo(name).fileName())) << qPrintable(name);
+
+    runUntilASweepFinishes();
+    checkNothingLostOrRepeated();
+    const QString log = logText();
+    for (const QString &name : left)
+        EXPECT_TRUE(log.contains(QStringLiteral("Removed what a stopped run left: ")) &&
+                    log.contains(QStringLiteral("/SITES/L0/") + name))
+            << qPrintable(name);
+}
 
 TEST_F(StopAndResume, KilledWhileTheServerHoldsItsAnswerToData)
 {

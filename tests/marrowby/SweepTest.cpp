@@ -106,28 +106,93 @@ TEST_F(SweepCase, OnlyTheNewEventGetsItsReportStampAndCsvAndEveryEventItsSummary
     EXPECT_EQ(summaryLines(f).size(), 5);
 }
 
-// The waveform CSVs of a pass: each whole on disk as it is written (before
-// its report), their folder synced once for the pass.
-TEST_F(SweepCase, TheWaveformFolderIsSyncedOncePerPass)
+// The files of a pass (waveform CSVs, reports, the summary) are staged and put in
+// place together: one sync of all their bytes, then the renames and one flush of each
+// folder; no file is synced on its own. The state file's own syncs go by fdatasync,
+// which the recorder leaves out.
+TEST_F(SweepCase, EachPassSyncsItsFilesOnceAndFlushesEachFolderOnce)
 {
-    const QString f = makeFolder(QStringLiteral("East"));
-    for (int n : {1, 2, 3})
-        writeWaveform(f, QStringLiteral("E%1.VXZ").arg(n), n);
+    const QStringList sites = {QStringLiteral("East"), QStringLiteral("West")};
+    std::vector<CallRow> rows;
+    for (const QString &site : sites) {
+        const QString f = makeFolder(site);
+        for (int n : {1, 2, 3})
+            writeWaveform(f, QStringLiteral("E%1.VXZ").arg(n), n);
+        rows.push_back(location(windowsFolder(site)));
+    }
     saveStartupSetting(QStringLiteral("Waveform"), QStringLiteral("1"));
-    writeDatabase({location(windowsFolder(QStringLiteral("East")))}, {{QStringLiteral("ACME")}},
-                  {QStringLiteral("c:\\sites\\EAST")});
+    const auto native = [](const QString &site, const char *folder) {
+        return QFile::encodeName(QFileInfo(platform::fs::Paths::root() + QStringLiteral("/SITES/") +
+                                           site + '/' + QLatin1String(folder))
+                                     .canonicalFilePath())
+            .toStdString();
+    };
+    const auto expectedSyncs = [&](const char *firstFolder, const char *firstStaged) {
+        std::vector<std::string> syncs;
+        for (const QString &site : sites)
+            syncs.insert(syncs.end(), {"syncfs " + native(site, firstFolder) + firstStaged,
+                                       native(site, "WWW"), native(site, "Waveform")});
+        return syncs;
+    };
+    writeDatabase(rows, {{QStringLiteral("ACME")}});
     synctest::clear();
     sweep();
-    const std::string waves =
-        QFile::encodeName(QFileInfo(f + QStringLiteral("/Waveform")).canonicalFilePath())
-            .toStdString();
-    const std::vector<std::string> synced = synctest::synced();
-    EXPECT_EQ(std::count(synced.begin(), synced.end(), waves), 1);
-    for (const char *name : {"/E1.CSV.part0", "/E2.CSV.part0", "/E3.CSV.part0"})
-        EXPECT_NE(synctest::indexOf(waves + name), -1) << name;
-    EXPECT_EQ(filesIn(f + QStringLiteral("/Waveform")),
-              (QStringList{QStringLiteral("E1.CSV"), QStringLiteral("E2.CSV"),
-                           QStringLiteral("E3.CSV")}));
+    EXPECT_EQ(synctest::synced(), expectedSyncs("Waveform", "/E1.CSV.part0"));
+    for (const QString &site : sites) {
+        const QString f = platform::fs::Paths::root() + QStringLiteral("/SITES/") + site;
+        EXPECT_EQ(filesIn(f + QStringLiteral("/Waveform")),
+                  (QStringList{"E1.CSV", "E2.CSV", "E3.CSV"}));
+        EXPECT_EQ(filesIn(f + QStringLiteral("/WWW")),
+                  (QStringList{"E1.pdf", "E2.pdf", "E3.pdf", "QLNSummary.CSV"}));
+        EXPECT_TRUE(isPdf(f + QStringLiteral("/WWW/E3.pdf")));
+    }
+
+    // Nothing new: the summary alone, synced on its own, and its folder.
+    writeDatabase(rows, {{QStringLiteral("ACME")}});
+    synctest::clear();
+    sweep();
+    std::vector<std::string> summaryOnly;
+    for (const QString &site : sites)
+        summaryOnly.insert(summaryOnly.end(),
+                           {native(site, "WWW") + "/QLNSummary.CSV.part0", native(site, "WWW")});
+    EXPECT_EQ(synctest::synced(), summaryOnly);
+}
+
+// Puts a folder where a staged report goes, once the sweep has gone on to the next event:
+// that report cannot be put in place when the folder's files are committed.
+class BlockingView : public RecordingView {
+public:
+    QString blockAt, whenShown;
+    void showPdfName(const QString &path) override
+    {
+        RecordingView::showPdfName(path);
+        if (path == whenShown)
+            QDir().mkpath(blockAt);
+    }
+};
+
+TEST_F(SweepCase, AReportThatCannotBePutInPlaceIsLoggedAndStaysNew)
+{
+    const QString f = makeFolder(QStringLiteral("Blocked"));
+    writeWaveform(f, QStringLiteral("E1.VXZ"), 1);
+    writeWaveform(f, QStringLiteral("E2.VXZ"), 2);
+    writeDatabase({location(f)}, {{QStringLiteral("ACME")}});
+    BlockingView blocking;
+    blocking.blockAt = f + QStringLiteral("/WWW/E1.pdf");
+    blocking.whenShown = f + QStringLiteral("/WWW/E2.pdf");
+    Serve_Files(blocking);
+    EXPECT_TRUE(isPdf(f + QStringLiteral("/WWW/E2.pdf")));
+    EXPECT_TRUE(QFileInfo(blocking.blockAt).isDir()) << "what stood there stays";
+    EXPECT_EQ(filesIn(f + QStringLiteral("/WWW")), (QStringList{"E2.pdf", "QLNSummary.CSV"}))
+        << "no temporary file is left";
+    const QString failure =
+        QStringLiteral("Report of ") + f + QStringLiteral("/E1.VXZ not written");
+    EXPECT_EQ(logText().count(failure), 1) << qPrintable(logText());
+
+    QDir().rmdir(blocking.blockAt);
+    sweep();
+    EXPECT_TRUE(isPdf(blocking.blockAt)) << "still new: made at the next sweep";
+    EXPECT_EQ(logText().count(QStringLiteral("Cleared: ") + failure), 1);
 }
 
 TEST_F(SweepCase, ALocationWithoutItsCustomerTakesTheMainProgramsUnits)
@@ -636,8 +701,6 @@ TEST(SweepNames, EventFilesReportNamesAndWebPaths)
     EXPECT_TRUE(isLeftoverTemporary(QStringLiteral("A.CSV.x1Y2z3")));
     EXPECT_TRUE(isLeftoverTemporary(QStringLiteral(".A.pdf.part0")));
     EXPECT_TRUE(isLeftoverTemporary(QStringLiteral(".A.pdf.part0.x1Y2z3")));
-    EXPECT_EQ(hiddenReportName(QStringLiteral("/s/WWW/E1.pdf")),
-              QStringLiteral("/s/WWW/.E1.pdf.part0"));
     EXPECT_FALSE(isLeftoverTemporary(QStringLiteral("A.pdf")));
     EXPECT_FALSE(isLeftoverTemporary(QStringLiteral("A.VXZ")));
 }

@@ -522,6 +522,16 @@ TEST(CoreFiles, ABatchIsSyncedOnceAndNamesOnlyWholeFiles)
     EXPECT_FALSE(fileExists(q + "/e.csv"));
     EXPECT_FALSE(fileExists(q + "/f.csv"));
     EXPECT_TRUE(listFiles(q, "*.part*").isEmpty());
+
+    // A batch of one file syncs that file alone, not its whole file system.
+    synctest::clear();
+    {
+        FileBatch one;
+        EXPECT_TRUE(one.write(q + "/g.csv", "alone"));
+        EXPECT_TRUE(one.commit().isEmpty());
+    }
+    EXPECT_EQ(synctest::synced(), (std::vector<std::string>{d + "/g.csv.part0", d}));
+    EXPECT_EQ(readFile(q + "/g.csv"), "alone");
 }
 
 // Copies and moves of many files in one batch: copyFile's and moveFile's
