@@ -106,12 +106,12 @@ print::Result Finish_Printout(reports::ReportModule &module, bool, platform::fs:
     if (module.inputs().progress)
         module.inputs().progress->pumpEvents();
     document->PdfFileName(PDFName);
+    print::PdfHandOver toBatch;
     if (batch)
-        document->setPdfHandOver([batch](const QString &staged, const QString &target) {
+        toBatch = [batch](const QString &staged, const QString &target) {
             batch->adopt(staged, target);
-        });
-    else
-        document->setPdfHandOver({});
+        };
+    document->setPdfHandOver(std::move(toBatch));
     return document->CloseDocument();
 }
 

@@ -118,12 +118,38 @@ public:
     }
     int fd() const { return fd_; }
 
-    // Checks the file holds exactly `size` bytes, then syncs it and renames it
-    // into place, or with a hand-over starts its write-back and hands it over.
-    bool putInPlace(qint64 size, const PdfHandOver &handOver, QString &why)
+    // Synced, checked to hold exactly `size` bytes and renamed into place.
+    bool putInPlace(qint64 size, QString &why)
+    {
+        if (!closeWhole(size, true, why))
+            return false;
+        if (::rename(temp_.c_str(), path_.c_str()) != 0) {
+            why = reasonOf(errno);
+            return false;
+        }
+        temp_.clear();
+        platform::posix::syncFolderOf(path_);
+        return true;
+    }
+
+    // Checked as putInPlace checks it, its write-back started, and handed over
+    // under its temporary name.
+    bool handOver(qint64 size, const PdfHandOver &to, QString &why)
+    {
+        if (!closeWhole(size, false, why))
+            return false;
+        to(QFile::decodeName(QByteArray::fromStdString(temp_)), target_);
+        temp_.clear();
+        return true;
+    }
+
+private:
+    // Closes the file once it holds exactly `size` bytes, synced when durable,
+    // else with its write-back started (a hint: the later sync checks).
+    bool closeWhole(qint64 size, bool durable, QString &why)
     {
         struct stat st {};
-        if ((!handOver && ::fsync(fd_) != 0) || ::fstat(fd_, &st) != 0) {
+        if ((durable && ::fsync(fd_) != 0) || ::fstat(fd_, &st) != 0) {
             why = reasonOf(errno);
             return false;
         }
@@ -133,23 +159,17 @@ public:
                       .arg(size);
             return false;
         }
-        if (handOver)
-            ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE); // a hint: the batch's sync checks
+        if (!durable)
+            ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
         const int closed = ::close(fd_);
         fd_ = -1;
-        if (closed != 0 || (!handOver && ::rename(temp_.c_str(), path_.c_str()) != 0)) {
+        if (closed != 0) {
             why = reasonOf(errno);
             return false;
         }
-        if (handOver)
-            handOver(QFile::decodeName(QByteArray::fromStdString(temp_)), target_);
-        else
-            platform::posix::syncFolderOf(path_);
-        temp_.clear();
         return true;
     }
 
-private:
     QString target_;
     std::string path_, temp_;
     int fd_ = -1;
@@ -207,7 +227,9 @@ Result PdfStream::finish()
     if (file.written() != file.handedOn())
         return fail(QStringLiteral("Not every byte of the document was written."));
     QString why;
-    if (!out_->staged.putInPlace(file.written(), handOver_, why))
+    const bool placed = handOver_ ? out_->staged.handOver(file.written(), handOver_, why)
+                                  : out_->staged.putInPlace(file.written(), why);
+    if (!placed)
         return fail(why);
     out_.reset();
     return Result::success();
