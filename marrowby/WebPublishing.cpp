@@ -11,6 +11,7 @@
 #include "platform/db/Database.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/fs/Paths.h"
+#include "platform/fs/ShippedFiles.h"
 #include "platform/shell/RunAndWait.h"
 
 #include <QCoreApplication>
@@ -359,7 +360,7 @@ QString ftpRunnerProgram()
     const QString overridden = qEnvironmentVariable("MARROWBY_FTP_RUNNER");
     if (!overridden.isEmpty())
         return overridden;
-    return Paths::join(QCoreApplication::applicationDirPath(), QStringLiteral("marrowby-ftp"));
+    return platform::fs::shippedFile(platform::fs::Shipped::Helper, QStringLiteral("marrowby-ftp"));
 }
 
 bool FTP_PDF(ServiceView &view)

@@ -100,7 +100,8 @@ bool FTP_PDF(ServiceView &view);
 // one stopped on the way leaves them.
 bool isPublishingCopy(const QString &name);
 
-// The runner program (beside this program; MARROWBY_FTP_RUNNER overrides it).
+// The runner program, a helper the suite ships (beside this program in the build
+// folder, platform/fs/ShippedFiles.h; MARROWBY_FTP_RUNNER overrides it).
 QString ftpRunnerProgram();
 
 } // namespace marrowby

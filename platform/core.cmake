@@ -1,4 +1,5 @@
-# platform_core: settings store, paths and files, the share map, database, clock, single instance,
+# platform_core: settings store, paths and files, the files the suite ships, the share map,
+# database, clock, single instance,
 # running a program and waiting for its end,
 # the dialog interface (message and input boxes, choosers; scripted for tests)
 # the classic text and number functions and Base64 coding. Qt Core and Sql only, no widgets.
@@ -9,6 +10,7 @@ add_library(platform_core STATIC
   ${CMAKE_CURRENT_LIST_DIR}/fs/Paths.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fs/Files.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fs/ShareMap.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/fs/ShippedFiles.cpp
   ${CMAKE_CURRENT_LIST_DIR}/db/Database.cpp
   ${CMAKE_CURRENT_LIST_DIR}/db/Recordset.cpp
   ${CMAKE_CURRENT_LIST_DIR}/db/SqlValues.cpp
@@ -29,3 +31,7 @@ add_library(platform_core STATIC
 )
 target_include_directories(platform_core PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(platform_core PUBLIC Qt6::Core Qt6::Sql PRIVATE SQLite::SQLite3)
+# Where an installed program finds the files the suite ships (fs/ShippedFiles.h).
+target_compile_definitions(platform_core PRIVATE
+  QUILLON_DATA_FROM_BIN="${QUILLON_DATA_FROM_BIN}"
+  QUILLON_HELPERS_FROM_BIN="${QUILLON_HELPERS_FROM_BIN}")

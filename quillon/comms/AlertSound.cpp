@@ -1,6 +1,7 @@
 #include "quillon/comms/AlertSound.h"
 
-#include <QCoreApplication>
+#include "platform/fs/ShippedFiles.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -11,7 +12,7 @@ QString alertSoundPath()
     const QString name = QString::fromLatin1(AlertSoundName);
     if (QFileInfo(QDir::current().filePath(name)).isFile())
         return name;
-    return QDir(QCoreApplication::applicationDirPath()).filePath(name);
+    return platform::fs::shippedFile(platform::fs::Shipped::Data, name);
 }
 
 } // namespace comms

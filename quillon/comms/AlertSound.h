@@ -7,8 +7,9 @@ namespace comms {
 
 inline constexpr auto AlertSoundName = "ding.wav";
 
-// "ding.wav" from the current folder when it is there, else the copy in the
-// program's own folder (the folder of the running program's binary).
+// "ding.wav" from the current folder when it is there, else the copy the suite
+// ships: beside the program's binary in the build folder, in the suite's data
+// folder once installed (platform/fs/ShippedFiles.h).
 QString alertSoundPath();
 
 } // namespace comms
