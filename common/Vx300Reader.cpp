@@ -32,9 +32,16 @@ constexpr qsizetype EventStart = qsizetype(vxfile::FlatEventAt);
 std::function<void(bool)> comboHook;
 int libraryResult = 0;
 
+// Format(v, "00") of a stamp byte: at least two digits. Written out, since
+// a listing formats a dozen of these per event and the pattern would be
+// read afresh for each.
 QString twoDigits(unsigned v)
 {
-    return vb::Format(double(v), QStringLiteral("00"));
+    if (v >= 10)
+        return QString::number(v);
+    QString text(2, QLatin1Char('0'));
+    text[1] = QLatin1Char(char('0' + v));
+    return text;
 }
 
 QString stampDate(const vx300::Stamp &t, const QString &sep)
@@ -243,12 +250,46 @@ ReadStatus parseFlat(const QByteArray &image, bool summaryOnly)
     return ReadStatus::Ok;
 }
 
-QByteArray readFile(const QString &path, qint64 max)
+// The first line of a hex-text file, trimmed and in upper case. The file is
+// read whole and cut: a line read through QIODevice::readLine goes byte by
+// byte, which for the one long line of a .VXH file costs more than the read.
+QString firstLineOf(const QString &path)
 {
     QFile f;
     if (!platform::fs::openForReading(f, path))
         return {};
-    return max < 0 ? f.readAll() : f.read(max);
+    const QByteArray bytes = f.readAll();
+    const qsizetype end = bytes.indexOf('\n');
+    QByteArray line = end < 0 ? bytes : bytes.left(end + 1);
+    if (!std::all_of(line.begin(), line.end(), [](char c) { return uchar(c) < 0x80; }))
+        return QString::fromLatin1(line).trimmed().toUpper();
+    // ASCII, as hex text is: the same trim and upper case, in one pass each.
+    for (char &c : line)
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    return QString::fromLatin1(line.trimmed());
+}
+
+// The flat image of the event file through the library, held in memory: the
+// header and summary alone for a summary read, else the whole image. Empty
+// when the library refuses the file (its code in libraryResult).
+QByteArray flatImage(const QByteArray &eventFile, bool summaryOnly)
+{
+    QByteArray image(EventStart, Qt::Uninitialized);
+    auto bytes = [&image] { return reinterpret_cast<unsigned char *>(image.data()); };
+    unsigned long length = 0;
+    libraryResult = vexal_ReadVexalFlat(eventFile.constData(), bytes(),
+                                        static_cast<unsigned long>(image.size()), &length);
+    if (libraryResult != 0) {
+        image.clear();
+    } else if (length <= static_cast<unsigned long>(image.size())) {
+        image.truncate(qsizetype(length));
+    } else if (!summaryOnly) {
+        image.resize(qsizetype(length));
+        vexal_CopyFlat(bytes(), length);
+    }
+    vexal_ClearStructures();
+    return image;
 }
 
 ReadStatus readThroughLibrary(bool vx400)
@@ -256,24 +297,14 @@ ReadStatus readThroughLibrary(bool vx400)
     if (comboHook)
         comboHook(false);
     libraryResult = 0;
-    const QString tmp = flatTempPath();
-    const QByteArray in = platform::fs::nativeName(platform::fs::Paths::fromWindows(Current_File));
-    const QByteArray out = QFile::encodeName(tmp);
-    // Removing the last event's flat file first: no stale file can be taken
-    // for this event, and the library's rename then replaces nothing, which
-    // spares the file system a forced write-back on every read of a listing.
-    QFile::remove(tmp);
-    libraryResult = vexal_ReadVexalCreateTmp(in.constData(), out.constData());
-    vexal_ClearStructures();
+    const bool summaryOnly = Summary_Only == QLatin1String("Yes");
+    const QByteArray image = flatImage(
+        platform::fs::nativeName(platform::fs::Paths::fromWindows(Current_File)), summaryOnly);
     if (libraryResult != 0)
         return libraryStatus(libraryResult);
 
-    const bool summaryOnly = Summary_Only == QLatin1String("Yes");
-    const QByteArray image = readFile(tmp, summaryOnly ? EventStart : -1);
     if (Current_File.right(3).toUpper() == QLatin1String("VXH")) {
-        QFile f;
-        if (platform::fs::openForReading(f, platform::fs::Paths::fromWindows(Current_File)))
-            Receive_Buffer = QString::fromLatin1(f.readLine()).trimmed().toUpper();
+        Receive_Buffer = firstLineOf(platform::fs::Paths::fromWindows(Current_File));
     } else {
         Receive_Buffer =
             platform::bytes::hexQString(platform::bytes::byteSpan(image.left(EventStart)));

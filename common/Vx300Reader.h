@@ -1,6 +1,6 @@
 #pragma once
 // Reader of VX300 and VX400 event files (.VXH, .VXC, .VXZ, .VX4) into the
-// event in memory, through the library's flat temporary file. The summary,
+// event in memory, through the library's flat image held in memory. The summary,
 // frames and bar-graph blocks come from the one decode both programs share
 // (common/Vx300Decode.h); this reader maps them into the event data.
 
@@ -20,8 +20,8 @@ constexpr int ReadNoSummary = 100;
 // Reads Current_File into the event in memory, after Clear_Event_Data. With
 // Summary_Only "Yes" only header, summary and peaks are read; otherwise the
 // sample, calibration and bar arrays too. A name ending in "VX4" goes to
-// Read_VX400_Event. Every other file is converted by the library into
-// VANTAFILE.TMP in the work folder, which stays there. For a .VXH file
+// Read_VX400_Event. Every file is converted by the library into its flat
+// image in memory; a read writes no file. For a .VXH file
 // Receive_Buffer holds the file's hexadecimal text; for the others the
 // hexadecimal text of the 734 bytes of header and summary.
 // Returns ReadOk, or ReadNoSummary when the file cannot be read.
@@ -34,7 +34,7 @@ int Read_VX400_Event();
 // was not made).
 int lastLibraryResult();
 
-// Path of the flat temporary file the main program's readers use.
+// Path of the flat temporary file of the main program's download conversion.
 QString flatTempPath();
 
 // Called at the start of every read with false, and by the VX400 reader

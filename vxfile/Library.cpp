@@ -6,6 +6,7 @@
 
 #include <lzo/lzo1x.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -133,6 +134,7 @@ void Library::clearStructures()
     Bytes().swap(read_);
     uncompressed_.clear();
     Bytes().swap(write_);
+    flatHeld_ = false;
 }
 
 void Library::logResult(const char *step, Code code)
@@ -229,8 +231,53 @@ Code Library::readCreateTmp(const std::string &inPath, const std::string &tmpPat
     }
     Bytes().swap(read_);
     Bytes().swap(write_);
+    flatHeld_ = code == Code::Ok;
     logResult(step, code);
     return code;
+}
+
+Code Library::readFlat(const std::string &inPath, std::uint8_t *flat, std::size_t capacity,
+                       std::size_t &length)
+{
+    static const char step[] = "vexal_ReadVexalFlat";
+    clearStructures();
+    length = 0;
+    log_.linef("%s: %s", step, inPath.c_str());
+    Decoded info;
+    const Code code = readInput(step, inPath, Purpose::Stored, info);
+    Bytes().swap(read_);
+    if (code == Code::Ok) {
+        flatHeld_ = true;
+        length = copyHeldFlat(flat, capacity);
+        log_.linef("%s: flat image of %zu bytes, %zu copied", step, length,
+                   std::min(length, capacity));
+    }
+    logResult(step, code);
+    return code;
+}
+
+Code Library::copyFlat(std::uint8_t *flat, std::size_t capacity) const
+{
+    if (!flatHeld_)
+        return Code::InputOpen;
+    copyHeldFlat(flat, capacity);
+    return Code::Ok;
+}
+
+// Copies the held flat image's first bytes, at most `capacity`; its length.
+std::size_t Library::copyHeldFlat(std::uint8_t *flat, std::size_t capacity) const
+{
+    const FlatPieces pieces = buildFlat(uncompressed_);
+    std::size_t length = 0;
+    for (const Piece &piece :
+         {Piece{pieces.head.data(), pieces.head.size()}, Piece{pieces.event, pieces.eventSize},
+          Piece{pieces.tail, sizeof pieces.tail}}) {
+        const std::size_t n = length < capacity ? std::min(piece.size, capacity - length) : 0;
+        if (n > 0)
+            std::memcpy(flat + length, piece.data, n);
+        length += piece.size;
+    }
+    return length;
 }
 
 Code Library::updateDetails(const std::string &path, const DetailsPatch &patch)

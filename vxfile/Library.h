@@ -24,6 +24,11 @@ public:
 
     Code processDownloads(const std::string &inPath, const std::string &outPath);
     Code readCreateTmp(const std::string &inPath, const std::string &tmpPath);
+    // The flat image in memory: its first bytes, at most `capacity`, into
+    // `flat`, its whole length into `length`; held for copyFlat.
+    Code readFlat(const std::string &inPath, std::uint8_t *flat, std::size_t capacity,
+                  std::size_t &length);
+    Code copyFlat(std::uint8_t *flat, std::size_t capacity) const;
     Code updateDetails(const std::string &path, const DetailsPatch &patch);
 
     DebugLog &log() { return log_; }
@@ -34,6 +39,7 @@ private:
     Code compressOutput(const char *step);
     bool ensureWorkMemory();
     void logResult(const char *step, Code code);
+    std::size_t copyHeldFlat(std::uint8_t *flat, std::size_t capacity) const;
 
     DebugLog log_;
     Bytes workMemory_;
@@ -41,6 +47,7 @@ private:
     Bytes read_;                // the file as read
     Uncompressed uncompressed_; // the uncompressed summary and event
     Bytes write_;               // the compressed output
+    bool flatHeld_ = false;     // uncompressed_ holds the event of a successful read
 };
 
 // Whole-file read: Code::InputOpen when the file cannot be opened or read or

@@ -73,6 +73,27 @@ VEXAL_API unsigned char vexal_ReadVexalCreateTmp(const char *in_path, const char
     });
 }
 
+VEXAL_API unsigned char vexal_ReadVexalFlat(const char *in_path, unsigned char *flat,
+                                            unsigned long capacity, unsigned long *flat_length)
+{
+    if (flat_length != nullptr)
+        *flat_length = 0;
+    return guarded("vexal_ReadVexalFlat", [&](vxfile::Library &l) {
+        std::size_t length = 0;
+        const vxfile::Code code = l.readFlat(text(in_path), flat, flat ? capacity : 0, length);
+        if (flat_length != nullptr)
+            *flat_length = length;
+        return static_cast<unsigned char>(code);
+    });
+}
+
+VEXAL_API unsigned char vexal_CopyFlat(unsigned char *flat, unsigned long capacity)
+{
+    return guarded("vexal_CopyFlat", [&](vxfile::Library &l) {
+        return static_cast<unsigned char>(l.copyFlat(flat, flat ? capacity : 0));
+    });
+}
+
 VEXAL_API unsigned char vexal_ClearStructures(void)
 {
     guarded("vexal_ClearStructures", [](vxfile::Library &l) -> unsigned char {

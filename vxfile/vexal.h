@@ -114,6 +114,28 @@ VEXAL_API unsigned char vexal_ProcessDownloads(const char *in_path, const char *
 VEXAL_API unsigned char vexal_ReadVexalCreateTmp(const char *in_path, const char *tmp_path);
 
 /*
+ * Reads the event file (or download) at in_path as vexal_ReadVexalCreateTmp
+ * does, and holds its flat image (the bytes that function writes) in memory
+ * instead of writing a file: copies the image's first bytes, at most
+ * capacity, to flat (which may be null when capacity is 0) and sets
+ * *flat_length, when flat_length is not null, to the image's whole length,
+ * 741 + L. The image stays for vexal_CopyFlat until vexal_ClearStructures or
+ * the next export that reads. On failure nothing is copied and *flat_length
+ * is 0. Writes no file.
+ * Result: 0, or 1, 2, 3, 4, 6, 7, 9, 10, 11, 13, 16, 100.
+ */
+VEXAL_API unsigned char vexal_ReadVexalFlat(const char *in_path, unsigned char *flat,
+                                            unsigned long capacity, unsigned long *flat_length);
+
+/*
+ * Copies the first bytes, at most capacity, of the flat image that the last
+ * successful vexal_ReadVexalFlat or vexal_ReadVexalCreateTmp holds to flat.
+ * Result: 0, or VEXAL_INPUT_OPEN when no image is held (none was read, the
+ * last read failed, or the structures were emptied since).
+ */
+VEXAL_API unsigned char vexal_CopyFlat(unsigned char *flat, unsigned long capacity);
+
+/*
  * Frees and zeroes the library's three data structures (the file as read,
  * the uncompressed summary and event, the compressed output). Result: 0.
  */

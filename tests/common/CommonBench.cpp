@@ -71,15 +71,14 @@ int main(int argc, char **argv)
     const double s = t.nsecsElapsed() / 1e9;
     std::printf("  reader:   %d of %d read in %.4f s = %.0f events per second\n", ok, count, s,
                 count / s);
-    // the part of that time spent in the library's conversion to the flat file
-    const QByteArray tmp = QFile::encodeName(flatTempPath());
+    // the part of that time spent in the library's conversion to the flat image
     t.restart();
     for (const QString &f : files) {
-        QFile::remove(flatTempPath());
-        vexal_ReadVexalCreateTmp(QFile::encodeName(f).constData(), tmp.constData());
+        unsigned char head[734];
+        vexal_ReadVexalFlat(QFile::encodeName(f).constData(), head, sizeof head, nullptr);
         vexal_ClearStructures();
     }
-    std::printf("  of which the library's flat-file conversion: %.4f s\n", t.nsecsElapsed() / 1e9);
+    std::printf("  of which the library's flat-image conversion: %.4f s\n", t.nsecsElapsed() / 1e9);
 
     fx::WaveformSpec big;
     big.sampleRate = 8192;

@@ -14,9 +14,14 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <map>
+#include <string>
+#include <utility>
 
 using namespace common;
 namespace fx = vxfile::fixture;
@@ -113,6 +118,125 @@ TEST_F(Vx300Reader, WaveformOfEveryKindReadsTheSyntheticInput)
     EXPECT_NEAR(1024.0 / (2 * t), spec.transverse.frequencyHz, spec.transverse.frequencyHz * 0.1);
     EXPECT_NEAR(1024.0 / (2 * v), spec.vertical.frequencyHz, spec.vertical.frequencyHz * 0.1);
     EXPECT_NEAR(1024.0 / (2 * a), spec.air.frequencyHz, spec.air.frequencyHz * 0.1);
+}
+
+namespace {
+
+// Every file below `folder` with its bytes.
+std::map<QString, QByteArray> filesBelow(const QString &folder)
+{
+    std::map<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        files[f.fileName()] = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("unreadable");
+    }
+    return files;
+}
+
+} // namespace
+
+TEST_F(Vx300Reader, ReadsWriteNoFileAndNeedNoWorkFolder)
+{
+    // Another event's flat file stands in the work folder: no read takes,
+    // changes or removes it, and none leaves a file of its own.
+    const QString work = dir.path() + QStringLiteral("/QUILLON.TMP");
+    fx::WaveformSpec other;
+    other.eventNumber = 99;
+    write(QStringLiteral("QUILLON.TMP/VANTAFILE.TMP"), fx::flatFile(fx::makeWaveform(other)));
+    fx::WaveformSpec spec;
+    spec.eventNumber = 7;
+    const fx::Event ev = fx::makeWaveform(spec);
+    QStringList events;
+    for (const auto &[name, kind] : {std::pair{"7.VXZ", fx::Kind::Vxz},
+                                     {"7.VXC", fx::Kind::Vxc},
+                                     {"7.VXH", fx::Kind::Vxh},
+                                     {"7.VX4", fx::Kind::Vxz}})
+        events << write(QString::fromLatin1(name), fx::encode(ev, kind));
+    const std::map<QString, QByteArray> before = filesBelow(dir.path());
+    for (bool summary : {true, false}) {
+        for (const QString &event : events) {
+            Summary_Only = summary ? QStringLiteral("Yes") : QStringLiteral("No");
+            Current_File = event;
+            ASSERT_EQ(Read_VX300_Event(), ReadOk)
+                << qPrintable(event) << " library " << lastLibraryResult();
+            EXPECT_EQ(Event_Header.Event_Number, QLatin1String("7")) << qPrintable(event);
+            EXPECT_TRUE(filesBelow(dir.path()) == before)
+                << qPrintable(event) << (summary ? " summary" : " full");
+        }
+    }
+    ASSERT_TRUE(QDir(work).removeRecursively());
+    for (const QString &event : events) {
+        Current_File = event;
+        EXPECT_EQ(Read_VX300_Event(), ReadOk) << qPrintable(event) << " without a work folder";
+        EXPECT_EQ(Event_Header.Sample_Count, 2048) << qPrintable(event);
+    }
+    EXPECT_FALSE(QFileInfo::exists(work));
+}
+
+TEST_F(Vx300Reader, StampTextsHaveAtLeastTwoDigitsPerByte)
+{
+    // M stands for the month as the user's language names it.
+    struct Case {
+        fx::Stamp stamp;
+        const char *date, *time, *calDate;
+    };
+    const Case cases[] = {
+        {{0, 1, 0, 0, 0, 0}, "00-M-00", "00:00:00", "00M00"},
+        {{9, 12, 9, 9, 9, 9}, "09-M-09", "09:09:09", "09M09"},
+        {{10, 3, 10, 10, 10, 10}, "10-M-10", "10:10:10", "10M10"},
+        {{99, 3, 31, 23, 59, 59}, "31-M-99", "23:59:59", "31M99"},
+        {{255, 3, 255, 255, 255, 255}, "255-M-255", "255:255:255", "255M255"}, // never set
+    };
+    Summary_Only = QStringLiteral("Yes");
+    for (const Case &c : cases) {
+        fx::WaveformSpec spec;
+        spec.eventTime = c.stamp;
+        spec.calTime = c.stamp;
+        Current_File =
+            write(QStringLiteral("s.VXZ"), fx::encode(fx::makeWaveform(spec), fx::Kind::Vxz));
+        ASSERT_EQ(Read_VX300_Event(), ReadOk) << c.date;
+        const auto named = [&c](const char *text) {
+            return QString::fromLatin1(text).replace(QLatin1Char('M'), Month_Name(c.stamp.month));
+        };
+        EXPECT_EQ(Event_Header.Event_Date, named(c.date));
+        EXPECT_EQ(Event_Header.Event_Time, QLatin1String(c.time));
+        EXPECT_EQ(Event_Header.Cal_Date, named(c.calDate));
+    }
+}
+
+TEST_F(Vx300Reader, HexTextOfAVxhIsItsFirstLineTrimmedInUpperCase)
+{
+    const fx::Event ev = fx::makeWaveform({});
+    fx::EncodeOptions bare;
+    bare.lineEnd = false;
+    const fx::Bytes upper = fx::encode(ev, fx::Kind::Vxh, bare);
+    const QString upperText =
+        QString::fromLatin1(reinterpret_cast<const char *>(upper.data()), qsizetype(upper.size()));
+    fx::EncodeOptions lower;
+    lower.hexLowerCase = true;
+    fx::Bytes lowerFile = fx::encode(ev, fx::Kind::Vxh, lower); // ends CR CR LF
+    for (char c : std::string("second line\r\n"))
+        lowerFile.push_back(std::uint8_t(c));
+    fx::Bytes latinFile = upper; // a text after the hex digits, with a letter past ASCII
+    latinFile.insert(latinFile.end(), {' ', 'c', 'a', 'f', 0xE9, '\r', '\n'});
+    struct Case {
+        const char *name;
+        const fx::Bytes &bytes;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"lower.VXH", lowerFile, upperText},
+        {"latin.VXH", latinFile, upperText + QStringLiteral(" CAF\u00C9")},
+    };
+    for (const Case &c : cases) {
+        for (const char *summary : {"Yes", "No"}) {
+            Summary_Only = QLatin1String(summary);
+            Current_File = write(QString::fromLatin1(c.name), c.bytes);
+            ASSERT_EQ(Read_VX300_Event(), ReadOk) << c.name;
+            EXPECT_TRUE(Receive_Buffer == c.expected) << c.name << " summary " << summary;
+        }
+    }
 }
 
 TEST_F(Vx300Reader, SummaryOnlyLeavesTheArraysEmpty)

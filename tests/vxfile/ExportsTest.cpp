@@ -25,8 +25,8 @@ std::set<std::string> listedExports()
 
 const std::set<std::string> Named = {
     "InitVexalDll",           "vexal_OpenLogFile",        "vexal_CloseLogFile",
-    "vexal_ProcessDownloads", "vexal_ReadVexalCreateTmp", "vexal_ClearStructures",
-    "vexal_UpdateDetails"};
+    "vexal_ProcessDownloads", "vexal_ReadVexalCreateTmp", "vexal_ReadVexalFlat",
+    "vexal_CopyFlat",         "vexal_ClearStructures",    "vexal_UpdateDetails"};
 
 } // namespace
 

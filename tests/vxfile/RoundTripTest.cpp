@@ -1,6 +1,7 @@
 // Round trips: each input form -> compressed event file -> flat file gives
 // the same summary and samples, equal to the synthetic input; the flat
-// layout byte for byte at the positions the readers use.
+// layout byte for byte at the positions the readers use; the flat image held
+// in memory is the flat file's bytes.
 #include "VxfileTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +82,20 @@ fx::Event asStored(fx::Event event, const Case &c)
     return event;
 }
 
+// The flat image the library holds after reading `path`, taken as the
+// programs take it: the header and summary with the read, the rest after.
+Bytes flatInMemory(const std::string &path)
+{
+    Bytes image(734);
+    unsigned long length = 0;
+    if (vexal_ReadVexalFlat(path.c_str(), image.data(), image.size(), &length) != 0)
+        return {};
+    image.resize(length);
+    EXPECT_EQ(vexal_CopyFlat(image.data(), image.size()), 0);
+    vexal_ClearStructures();
+    return image;
+}
+
 class RoundTrip : public ::testing::TestWithParam<Case> {};
 
 TEST_P(RoundTrip, SameEventThroughEveryStep)
@@ -98,6 +113,7 @@ TEST_P(RoundTrip, SameEventThroughEveryStep)
         EXPECT_EQ(vexal_ProcessDownloads(in.c_str(), vxz.c_str()), 5);
         ASSERT_EQ(vexal_ReadVexalCreateTmp(in.c_str(), folder.path("direct.tmp").c_str()), 0);
         EXPECT_EQ(fx::readFile(folder.path("direct.tmp")), fx::flatFile(stored));
+        EXPECT_EQ(flatInMemory(in), fx::flatFile(stored)) << "flat image from the input";
         return;
     }
     ASSERT_EQ(vexal_ProcessDownloads(in.c_str(), vxz.c_str()), 0);
@@ -109,12 +125,54 @@ TEST_P(RoundTrip, SameEventThroughEveryStep)
     EXPECT_EQ(fx::readFile(folder.path("VANTAFILE.TMP")), flat) << "flat file from the VXZ";
     ASSERT_EQ(vexal_ReadVexalCreateTmp(in.c_str(), folder.path("direct.tmp").c_str()), 0);
     EXPECT_EQ(fx::readFile(folder.path("direct.tmp")), flat) << "flat file from the input";
+    EXPECT_EQ(flatInMemory(vxz), flat) << "flat image from the VXZ";
+    EXPECT_EQ(flatInMemory(in), flat) << "flat image from the input";
     EXPECT_EQ(folder.names(), (std::vector<std::string>{"VANTAFILE.TMP", "VANTAIN.TMP",
                                                         "VANTAOUT.TMP", "direct.tmp"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, RoundTrip, ::testing::ValuesIn(cases()),
                          [](const auto &info) { return info.param.name; });
+
+TEST(FlatImage, CopiesAtMostTheRoomGivenHoldsTheImageUntilClearedAndWritesNoFile)
+{
+    Folder folder;
+    const fx::Event event = smallWaveform();
+    const Bytes flat = fx::flatFile(event);
+    const std::string vxz = folder.write("1.VXZ", fx::encode(event, fx::Kind::Vxz));
+    const Bytes untouched(flat.size() + 16, 0xEE);
+
+    Bytes image = untouched;
+    unsigned long length = 1;
+    ASSERT_EQ(vexal_ReadVexalFlat(vxz.c_str(), image.data(), 10, &length), 0);
+    EXPECT_EQ(length, flat.size());
+    EXPECT_EQ(Bytes(image.begin(), image.begin() + 10), Bytes(flat.begin(), flat.begin() + 10));
+    EXPECT_EQ(Bytes(image.begin() + 10, image.end()),
+              Bytes(untouched.begin() + 10, untouched.end()))
+        << "nothing past the room given";
+    image = untouched;
+    ASSERT_EQ(vexal_CopyFlat(image.data(), image.size()), 0);
+    EXPECT_EQ(Bytes(image.begin(), image.begin() + long(flat.size())), flat);
+    EXPECT_EQ(Bytes(image.begin() + long(flat.size()), image.end()), Bytes(16, 0xEE));
+    length = 1;
+    ASSERT_EQ(vexal_ReadVexalFlat(vxz.c_str(), nullptr, 100, &length), 0) << "no room: length only";
+    EXPECT_EQ(length, flat.size());
+
+    vexal_ClearStructures();
+    image = untouched;
+    EXPECT_EQ(vexal_CopyFlat(image.data(), image.size()), VEXAL_INPUT_OPEN) << "cleared";
+    EXPECT_EQ(image, untouched);
+
+    // A failed read copies nothing and holds no image, not even the one before.
+    ASSERT_EQ(vexal_ReadVexalFlat(vxz.c_str(), nullptr, 0, nullptr), 0);
+    const std::string damaged = folder.write("2.VXZ", Bytes(flat.begin(), flat.begin() + 600));
+    length = 1;
+    EXPECT_NE(vexal_ReadVexalFlat(damaged.c_str(), image.data(), image.size(), &length), 0);
+    EXPECT_EQ(length, 0u);
+    EXPECT_EQ(image, untouched);
+    EXPECT_EQ(vexal_CopyFlat(image.data(), image.size()), VEXAL_INPUT_OPEN);
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"1.VXZ", "2.VXZ"}));
+}
 
 class FlatSamples : public ::testing::TestWithParam<fx::Model> {};
 } // namespace

@@ -807,9 +807,9 @@ TEST_F(BarGraphCsv, EveryKindOfFileGivesTheSameSummaryLines)
 TEST_F(BarGraphCsv, AFileTheLibraryRefusesIsNotExported)
 {
     readEvent(event, "00002.VX4", fx::Kind::Vxz);
-    // Another event's flat file stands in the work folder; the event file is
-    // damaged after it was read.
-    ASSERT_TRUE(QFile::exists(common::flatTempPath()));
+    // A flat file stands in the work folder (as a download's conversion
+    // leaves one); the event file is damaged after it was read.
+    ASSERT_TRUE(fx::writeFile(common::flatTempPath().toStdString(), fx::flatFile(event)));
     ASSERT_TRUE(fx::writeFile(common::Current_File.toStdString(), fx::Bytes(3000, 0x5A)));
     bool exported = true;
     const std::vector<QByteArray> lines = linesOf(barCsv(QStringLiteral("Summary"), &exported));
