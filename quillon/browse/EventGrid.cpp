@@ -12,6 +12,7 @@
 
 #include <QDate>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -171,6 +172,13 @@ SortState closingSortState(const QString &colToSort, const QString &gridSortUD)
     return {column, sortDirection(column, code).gridSortUD};
 }
 
+draw::Color sortedCellColour(int column, const QString &text)
+{
+    if (column == ColMark)
+        return MarkColumnColour;
+    return text == IncompleteText ? IncompleteColour : RowColour;
+}
+
 bool hasSortKey(int column)
 {
     return column >= ColType && column <= ColVectorSum;
@@ -226,29 +234,35 @@ bool keyGreater(const SortKey &a, const SortKey &b)
 void sortEventTable(GridTable &rows, int column, bool descending,
                     const std::function<void(double)> &progress)
 {
-    const int n = int(rows.size());
+    const std::size_t n = rows.size();
+    auto report = [&](std::size_t done) {
+        if (progress && done >= 1 && done < n)
+            progress(double(done) / double(n + 1) * 100);
+    };
     if (!hasSortKey(column)) {
-        if (progress)
-            for (int i = 1; i < n; ++i)
-                progress(double(i) / (n + 1) * 100);
+        for (std::size_t i = 1; i < n; ++i)
+            report(i);
         return;
     }
-    std::vector<SortKey> keys;
-    keys.reserve(rows.size());
-    for (const QStringList &row : rows)
-        keys.push_back(sortKey(row, column));
-    for (int i = 0; i + 1 < n; ++i) {
-        for (int j = i + 1; j < n; ++j) {
-            const SortKey &ki = keys[std::size_t(i)];
-            const SortKey &kj = keys[std::size_t(j)];
-            if (descending ? keyGreater(kj, ki) : keyGreater(ki, kj)) {
-                std::swap(rows[std::size_t(i)], rows[std::size_t(j)]);
-                std::swap(keys[std::size_t(i)], keys[std::size_t(j)]);
-            }
-        }
-        if (progress)
-            progress(double(i + 1) / (n + 1) * 100);
+    // Each row's key once, beside the row's place; the places are sorted.
+    struct Keyed {
+        SortKey key;
+        std::size_t row;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        keyed.push_back({sortKey(rows[i], column), i});
+        report(i + 1);
     }
+    std::stable_sort(keyed.begin(), keyed.end(), [descending](const Keyed &a, const Keyed &b) {
+        return descending ? keyGreater(a.key, b.key) : keyGreater(b.key, a.key);
+    });
+    GridTable sorted;
+    sorted.reserve(n);
+    for (const Keyed &k : keyed)
+        sorted.push_back(std::move(rows[k.row]));
+    rows = std::move(sorted);
 }
 
 } // namespace browse

@@ -1,8 +1,8 @@
 #pragma once
 // The event grid's rules without the grid: which files are listed, the texts
 // of a row from the event in memory, the header texts with their units, the
-// column widths, the sort keys, the exchange sort over a table of texts, and
-// the sort direction code kept in GridSortUD.
+// column widths, the sort keys, the sort over a table of texts, and the sort
+// direction code kept in GridSortUD.
 
 #include "platform/draw/ColorNumbers.h"
 
@@ -42,6 +42,10 @@ inline const QString SummaryMarkerHex = QStringLiteral("AABBBBAA");
 constexpr draw::Color RowColour = draw::vbWhite;
 constexpr draw::Color ShownRowColour = draw::LightBlue; // the shown row
 constexpr draw::Color IncompleteColour = draw::vbRed;
+constexpr draw::Color MarkColumnColour = draw::vbButtonFace;
+// The background a sort leaves on a cell of an event row: the mark column
+// the button face, an "INC" cell red, every other cell white.
+draw::Color sortedCellColour(int column, const QString &text);
 
 // Widths in twips: columns 0 and 1 are fixed, the others are fitted to their
 // header and raised to these minimums.
@@ -120,11 +124,11 @@ bool keyGreater(const SortKey &a, const SortKey &b);
 // text that is not such a date sort as the earliest.
 double dateKey(const QString &text);
 
-// The grid's exchange sort over rows of eleven texts: for each i and each
-// later j, the rows are exchanged when key(i) > key(j) (keys swapped first
-// when descending); equal keys exchange nothing. Each key is computed once
-// and moves with its row. `progress`, when set, is called with the percent
-// i / (rows + 1) x 100 after each i.
+// The grid's sort over rows of eleven texts: ascending or descending by the
+// key of `column`, each key computed once; rows with equal keys keep the
+// order they had (a stable sort), and a column without a key moves nothing.
+// `progress`, when set, is called with the percent i / (rows + 1) x 100
+// after the key of row i (1 to rows - 1).
 using GridTable = std::vector<QStringList>;
 void sortEventTable(GridTable &rows, int column, bool descending,
                     const std::function<void(double percent)> &progress = {});

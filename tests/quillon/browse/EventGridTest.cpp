@@ -1,6 +1,6 @@
 // The event grid's rules: listed files, row texts against values the test
 // computes itself from the fixture's counts, headers, widths, sort keys, the
-// exchange sort and the direction code.
+// sort and the direction code.
 #include "quillon/browse/EventGrid.h"
 
 #include "EventFolderFixture.h"
@@ -11,6 +11,8 @@
 #include "common/Units.h"
 
 #include <cmath>
+#include <iterator>
+#include <random>
 
 using namespace browse;
 using namespace browsetest;
@@ -300,7 +302,7 @@ TEST(EventGridSort, KeysOfEveryColumn)
     EXPECT_EQ(dateKey(IncompleteText), dateKey(QStringLiteral("32-JAN-20")));
 }
 
-TEST(EventGridSort, OrdersOfTheExchangeSort)
+TEST(EventGridSort, OrdersOfTheSort)
 {
     struct Case {
         const char *what;
@@ -315,9 +317,9 @@ TEST(EventGridSort, OrdersOfTheExchangeSort)
         {"by value, not by text", ColPpv, false, {"10,0", "2,25", "1,5"}, {2, 1, 0}},
         {"descending by value", ColVectorSum, true, {"1.5", "10.00", "2.25"}, {1, 2, 0}},
         {"type letters by code", ColType, false, {"W", "P", "B", ""}, {3, 2, 1, 0}},
-        // equal keys: the exchange sort's own order, which is not a stable sort's
-        {"equal keys ascending", ColPpv, false, {"2", "2", "1"}, {2, 1, 0}},
-        {"equal keys descending", ColPpv, true, {"1", "1", "2"}, {2, 1, 0}},
+        // equal keys keep the order they had
+        {"equal keys ascending", ColPpv, false, {"2", "2", "1"}, {2, 0, 1}},
+        {"equal keys descending", ColPpv, true, {"1", "1", "2"}, {2, 0, 1}},
         {"column 0 keeps the order", ColMark, false, {"X", "", "X"}, {0, 1, 2}},
     };
     for (const Case &c : cases) {
@@ -369,6 +371,51 @@ TEST(EventGridSort, DatesAndEndDatesWithMarksAndProgress)
         files << r[ColFile];
     EXPECT_EQ(files, row({"c", "a", "d", "b"})); // 02-Jan-00, 1-Jan-2000 twice, 31-Dec-99
     EXPECT_EQ(byEnd[1][ColEndDate], QString());  // the placeholder is not written into the table
+}
+
+TEST(EventGridSort, RandomTablesSortByTheKeyAndKeepTheOrderOfEqualKeys)
+{
+    // Few distinct texts, so every column holds many equal keys: numbers with
+    // either separator, file names, dates, "INC", "-" and empty cells.
+    const char *const texts[] = {"",          "INC",       "-",         "W",
+                                 "B",         "P",         "1,5",       "1.5",
+                                 "10",        "2,25",      "00012.VXZ", "00012(1).VXZ",
+                                 "02-JAN-00", "31-DEC-99", "05-MAY-05"};
+    std::mt19937 random(20240611);
+    std::uniform_int_distribution<std::size_t> pick(0, std::size(texts) - 1);
+    GridTable table;
+    for (int i = 0; i < 400; ++i) {
+        QStringList r;
+        r << QString::number(i); // the row's identity, in the mark column
+        for (int c = 1; c < GridColumns; ++c)
+            r << QString::fromLatin1(texts[pick(random)]);
+        table.push_back(r);
+    }
+    for (int column = ColType; column <= ColVectorSum; ++column) {
+        for (bool descending : {false, true}) {
+            GridTable sorted = table;
+            sortEventTable(sorted, column, descending);
+            ASSERT_EQ(sorted.size(), table.size());
+            std::vector<bool> seen(table.size());
+            for (std::size_t i = 0; i < sorted.size(); ++i) {
+                const std::size_t id = std::size_t(sorted[i][ColMark].toInt());
+                ASSERT_FALSE(seen[id]) << "row " << id << " twice";
+                seen[id] = true;
+                ASSERT_EQ(sorted[i], table[id]) << "row " << id << " whole";
+                if (i == 0)
+                    continue;
+                const SortKey before = sortKey(sorted[i - 1], column);
+                const SortKey here = sortKey(sorted[i], column);
+                ASSERT_FALSE(descending ? keyGreater(here, before) : keyGreater(before, here))
+                    << "column " << column << (descending ? " down" : " up") << ", place " << i;
+                if (!keyGreater(here, before) && !keyGreater(before, here)) {
+                    ASSERT_LT(sorted[i - 1][ColMark].toInt(), sorted[i][ColMark].toInt())
+                        << "equal keys out of their order: column " << column
+                        << (descending ? " down" : " up") << ", place " << i;
+                }
+            }
+        }
+    }
 }
 
 TEST(EventGridSort, ThousandRowsEndInOrder)
