@@ -130,6 +130,17 @@ private:
     }
     mutable std::vector<QPalette> palettes_;
 };
+// Sets a cell's back (BackRole) or fore colour; colour 0 gives it back the
+// grid's own colour.
+void paintItem(QTableWidgetItem &item, int role, ColorNumber c)
+{
+    item.setData(role, qlonglong(c));
+    const QBrush brush = c == 0 ? QBrush() : QBrush(toQColor(c));
+    if (role == BackRole)
+        item.setBackground(brush);
+    else
+        item.setForeground(brush);
+}
 
 } // namespace
 
@@ -186,14 +197,25 @@ QTableWidgetItem *FlexGrid::peek(int row, int col) const
     return item(row - fixedRows_, col - fixedCols_);
 }
 
-QTableWidgetItem *FlexGrid::cell(int row, int col) const
+// Changes the item of one cell, made when the cell has none. An item the
+// model holds is changed on a copy that then takes its place: a change to a
+// held item makes the model look up where the item is, which for a heading
+// item (and for a cell whose row has moved) is a search through every row.
+template <class F> void FlexGrid::editCell(int row, int col, F change)
 {
-    QTableWidgetItem *it = peek(row, col);
-    if (!it && inside(row, col)) {
-        it = new QTableWidgetItem;
-        const_cast<FlexGrid *>(this)->place(row, col, it);
+    if (!inside(row, col))
+        return;
+    QTableWidgetItem *held = peek(row, col);
+    const bool fr = row < fixedRows_, fc = col < fixedCols_;
+    const bool offModel = (fr || fc) && !(fr && !fc && row == fixedRows_ - 1) &&
+                          !(fc && !fr && col == fixedCols_ - 1);
+    if (held && offModel) {
+        change(*held);
+        return;
     }
-    return it;
+    QTableWidgetItem *item = held ? held->clone() : new QTableWidgetItem;
+    change(*item);
+    place(row, col, item);
 }
 
 void FlexGrid::place(int row, int col, QTableWidgetItem *item)
@@ -361,24 +383,45 @@ QString FlexGrid::TextMatrix(int row, int col) const
 
 void FlexGrid::setTextMatrix(int row, int col, const QString &text)
 {
-    if (QTableWidgetItem *it = cell(row, col)) {
-        it->setText(text);
-        applyAlignment(row, col);
-    }
+    editCell(row, col, [&](QTableWidgetItem &it) {
+        it.setText(text);
+        it.setTextAlignment(alignmentOf(it, row, col));
+    });
 }
 
-void FlexGrid::applyAlignment(int row, int col)
+// The alignment of the cell's own setting, else its column's (a heading:
+// left), for the text the item holds.
+Qt::Alignment FlexGrid::alignmentOf(const QTableWidgetItem &item, int row, int col) const
 {
-    QTableWidgetItem *it = peek(row, col);
-    if (!it)
-        return;
-    const QVariant own = it->data(AlignRole);
+    const QVariant own = item.data(AlignRole);
     int align = flexAlignLeftCenter;
     if (own.isValid())
         align = own.toInt();
     else if (row >= fixedRows_ && col < int(colAlign_.size()))
         align = colAlign_[size_t(col)];
-    it->setTextAlignment(qtAlignment(align, it->text()));
+    return qtAlignment(align, item.text());
+}
+
+void FlexGrid::applyAlignment(int row, int col)
+{
+    const QTableWidgetItem *it = peek(row, col);
+    if (!it)
+        return;
+    const Qt::Alignment wanted = alignmentOf(*it, row, col);
+    if (qvariant_cast<Qt::Alignment>(it->data(Qt::TextAlignmentRole)) != wanted)
+        editCell(row, col, [&](QTableWidgetItem &item) { item.setTextAlignment(wanted); });
+}
+
+void FlexGrid::writeRow(int row, int firstCol, const std::vector<CellFace> &cells)
+{
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const int col = firstCol + int(i);
+        editCell(row, col, [&](QTableWidgetItem &it) {
+            it.setText(cells[i].text);
+            it.setTextAlignment(alignmentOf(it, row, col));
+            paintItem(it, BackRole, cells[i].back);
+        });
+    }
 }
 
 template <class F> void FlexGrid::forTargetCells(F f)
@@ -423,24 +466,17 @@ ColorNumber FlexGrid::CellForeColor() const
     return cellForeColorAt(row_, col_);
 }
 
-// Colour 0 gives the cell back the grid's own colour.
 void FlexGrid::setCellBackColor(ColorNumber c)
 {
     forTargetCells([&](int r, int col) {
-        if (QTableWidgetItem *it = cell(r, col)) {
-            it->setData(BackRole, qlonglong(c));
-            it->setBackground(c == 0 ? QBrush() : QBrush(toQColor(c)));
-        }
+        editCell(r, col, [&](QTableWidgetItem &it) { paintItem(it, BackRole, c); });
     });
 }
 
 void FlexGrid::setCellForeColor(ColorNumber c)
 {
     forTargetCells([&](int r, int col) {
-        if (QTableWidgetItem *it = cell(r, col)) {
-            it->setData(ForeRole, qlonglong(c));
-            it->setForeground(c == 0 ? QBrush() : QBrush(toQColor(c)));
-        }
+        editCell(r, col, [&](QTableWidgetItem &it) { paintItem(it, ForeRole, c); });
     });
 }
 
@@ -456,10 +492,10 @@ int FlexGrid::CellAlignment() const
 void FlexGrid::setCellAlignment(int flexAlign)
 {
     forTargetCells([&](int r, int c) {
-        if (QTableWidgetItem *it = cell(r, c)) {
-            it->setData(AlignRole, flexAlign);
-            applyAlignment(r, c);
-        }
+        editCell(r, c, [&](QTableWidgetItem &it) {
+            it.setData(AlignRole, flexAlign);
+            it.setTextAlignment(alignmentOf(it, r, c));
+        });
     });
 }
 
@@ -471,8 +507,7 @@ QString FlexGrid::cellToolTip(int row, int col) const
 
 void FlexGrid::setCellToolTip(int row, int col, const QString &text)
 {
-    if (QTableWidgetItem *it = cell(row, col))
-        it->setToolTip(text);
+    editCell(row, col, [&](QTableWidgetItem &it) { it.setToolTip(text); });
 }
 
 // Current cell and selection -------------------------------------------------

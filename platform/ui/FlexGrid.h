@@ -123,6 +123,14 @@ public:
     void setColAlignment(int col, int flexAlign);
 
     // Content -----------------------------------------------------------
+    // One cell of a row write: its text and its background (0: the grid's own).
+    struct CellFace {
+        QString text;
+        ColorNumber back = 0;
+    };
+    // Writes the cells of `row` from column `firstCol` on, each cell's text,
+    // alignment and background in one change; cells outside are ignored.
+    void writeRow(int row, int firstCol, const std::vector<CellFace> &cells);
     void Clear(); // empties every cell's text and format; keeps the size
     void AddItem(const QString &tabbedText, int index = -1); // new row (at index, else last)
     bool RemoveItem(int index);    // false when it is the last data row or outside
@@ -149,8 +157,8 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
 
 private:
-    QTableWidgetItem *cell(int row, int col) const;       // created on demand; null outside
-    QTableWidgetItem *peek(int row, int col) const;       // null when outside or never written
+    QTableWidgetItem *peek(int row, int col) const; // null when outside or never written
+    template <class F> void editCell(int row, int col, F change);
     void place(int row, int col, QTableWidgetItem *item); // takes ownership
     QTableWidgetItem *takeCell(int row, int col);
     bool inside(int row, int col) const;
@@ -159,6 +167,7 @@ private:
     void prepareHeadings(int rowFrom, int rowTo, int colFrom, int colTo);
     void shiftHiddenRows(int from, int delta); // hidden fixed cells follow row inserts/removals
     void applyAlignment(int row, int col);
+    Qt::Alignment alignmentOf(const QTableWidgetItem &item, int row, int col) const;
     void showSelection();
     void moveCurrent(int row, int col, int rowSel, int colSel);
     template <class F> void forTargetCells(F f);

@@ -24,6 +24,8 @@
 // EventDrawing, BrowserLayout, BrowserCaptions, FileCommands,
 // ToolbarCommands, ExportNames and PrintCommands in this folder.
 
+#include "quillon/browse/EventGrid.h"
+
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FolderLists.h"
 #include "platform/ui/Form.h"
@@ -268,9 +270,10 @@ private:
 
     // KRPPresentVX300_Grid.cpp
     void Build_Event_Grid();
-    void Add_Event_Row(int index);
+    void Add_Event_Row(int index, browse::GridTable &listed); // a readable file's row to `listed`
     void Set_Grid_Headers();
-    void Sort_Event_Grid();
+    void Sort_Event_Grid();                        // the grid's rows
+    void Sort_Event_Grid(browse::GridTable table); // these rows, written into the grid once sorted
     QString fileOfName(const QString &name) const; // the browsed folder joined with a listed name
     void paintRow(int row, long colour);           // columns 1 to 10
     void paintCells(int row1, int col1, int row2, int col2, long colour); // keeps the current cell

@@ -166,16 +166,17 @@ void KRPPresentVX300::Build_Event_Grid()
 {
     QScopedValueRollback own(ownGridMoves_, true);
     KRPDataDetail->hide();
+    // The rows are gathered first and written into the grid once, sorted.
+    browse::GridTable listed;
     {
         GridProgress progress(QStringLiteral("Building event listing grid ....."));
         common::Event_List_Count = 0;
         KRPDataDetail->setRows(1);
-        // Sized once for every listed file, then trimmed to the rows filled.
         const int files = lstfiles->ListCount();
-        KRPDataDetail->setRows(files + 1);
+        listed.reserve(static_cast<std::size_t>(files));
         for (int i = 0; i < files; ++i) {
             if (browse::isListedEventFile(lstfiles->List(i)))
-                Add_Event_Row(i);
+                Add_Event_Row(i, listed);
             progress.set(i / double(files + 1) * 100);
         }
         KRPDataDetail->setRows(common::Event_List_Count + 1);
@@ -187,7 +188,7 @@ void KRPPresentVX300::Build_Event_Grid()
                                                        QStringLiteral("-6")));
     ColToSort->setText(platform::settings::GetSetting(app, section, QStringLiteral("ColToSort"),
                                                       QStringLiteral("4")));
-    Sort_Event_Grid();
+    Sort_Event_Grid(std::move(listed));
 
     QString &commandFile = common::Command_File;
     if (!commandFile.isEmpty()) {
@@ -211,16 +212,14 @@ void KRPPresentVX300::ShowSummaryofFile(int index, int &result)
     common::Summary_Only = QStringLiteral("No");
 }
 
-void KRPPresentVX300::Add_Event_Row(int index)
+void KRPPresentVX300::Add_Event_Row(int index, browse::GridTable &listed)
 {
     int result = common::ReadOk;
     ShowSummaryofFile(index, result);
     if (result < 0 || result > 2)
         return; // no readable summary: the file stays out of the grid
-    const int row = ++common::Event_List_Count;
-    const QStringList texts = browse::eventRowTexts(lstfiles->List(index));
-    for (int c = FirstShownColumn; c <= LastColumn && c < texts.size(); ++c)
-        KRPDataDetail->setTextMatrix(row, c, texts[c]);
+    ++common::Event_List_Count;
+    listed.push_back(browse::eventRowTexts(lstfiles->List(index)));
 }
 
 void KRPPresentVX300::Set_Grid_Headers()
@@ -258,13 +257,6 @@ void KRPPresentVX300::MakeColumnWidthFitText(int column, int row)
 
 void KRPPresentVX300::Sort_Event_Grid()
 {
-    QScopedValueRollback own(ownGridMoves_, true);
-    KRPDataDetail->hide();
-    GridProgress progress(QStringLiteral("Sorting the grid ....."));
-    const browse::SortDirection direction =
-        browse::sortDirection(ColToSort->text(), GridSortUD->text());
-    GridSortUD->setText(direction.gridSortUD);
-
     const int rows = common::Event_List_Count;
     browse::GridTable table;
     table.reserve(static_cast<std::size_t>(rows));
@@ -274,19 +266,29 @@ void KRPPresentVX300::Sort_Event_Grid()
             texts << KRPDataDetail->TextMatrix(r, c);
         table.push_back(std::move(texts));
     }
+    Sort_Event_Grid(std::move(table));
+}
+
+void KRPPresentVX300::Sort_Event_Grid(browse::GridTable table)
+{
+    QScopedValueRollback own(ownGridMoves_, true);
+    KRPDataDetail->hide();
+    GridProgress progress(QStringLiteral("Sorting the grid ....."));
+    const browse::SortDirection direction =
+        browse::sortDirection(ColToSort->text(), GridSortUD->text());
+    GridSortUD->setText(direction.gridSortUD);
+
+    const int rows = static_cast<int>(table.size());
     browse::sortEventTable(table, boxNumber(ColToSort), direction.descending,
                            [&progress](double percent) { progress.set(percent); });
 
-    for (int r = 1; r <= rows; ++r)
+    // Each row written once, its texts with the colours a sort leaves.
+    std::vector<ui::FlexGrid::CellFace> faces(browse::GridColumns);
+    for (int r = 1; r <= rows; ++r) {
+        const QStringList &texts = table[static_cast<std::size_t>(r - 1)];
         for (int c = 0; c < browse::GridColumns; ++c)
-            KRPDataDetail->setTextMatrix(r, c, table[static_cast<std::size_t>(r - 1)].value(c));
-    if (rows > 0) {
-        paintCells(1, FirstShownColumn, rows, LastColumn, browse::RowColour);
-        for (int r = 1; r <= rows; ++r)
-            for (int c = FirstShownColumn; c <= LastColumn; ++c)
-                if (KRPDataDetail->TextMatrix(r, c) == browse::IncompleteText)
-                    paintCells(r, c, r, c, browse::IncompleteColour);
-        paintCells(1, browse::ColMark, rows, browse::ColMark, ui::vbButtonFace);
+            faces[std::size_t(c)] = {texts.value(c), browse::sortedCellColour(c, texts.value(c))};
+        KRPDataDetail->writeRow(r, browse::ColMark, faces);
     }
     KRPDataDetail->show();
     progress.hide();

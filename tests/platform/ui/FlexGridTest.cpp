@@ -269,6 +269,58 @@ TEST_F(GridFixture, ColouredFixedCellsAreDrawnWithOnePalettePerColourAtEveryPain
     EXPECT_EQ(recorder.palettes.size(), 2u) << "one palette for each of the two colours";
 }
 
+TEST_F(GridFixture, RowWritesAndCellChangesKeepEachCellsOtherFormats)
+{
+    grid.setRow(2);
+    grid.setCol(2);
+    grid.setCellForeColor(255);
+    grid.setCol(3);
+    grid.setCellAlignment(flexAlignRightCenter);
+    grid.setCellToolTip(2, 1, "tip a");
+    grid.setCellToolTip(2, 0, "tip heading");
+    grid.AddItem("0\tfirst", 1); // the rows below move: "a.vxz" is row 3 now
+
+    QAbstractItemModel &model = *grid.model();
+    int changed = 0, headings = 0;
+    QObject::connect(&model, &QAbstractItemModel::dataChanged, [&] { ++changed; });
+    QObject::connect(&model, &QAbstractItemModel::headerDataChanged, [&] { ++headings; });
+    grid.writeRow(3, 0,
+                  {{"m", vbButtonFace},
+                   {"x.vxz", 0xFFFFFF},
+                   {"12", 255},
+                   {"INC", 0xFFFFFF},
+                   {"beyond the last column", 1}});
+    EXPECT_EQ(changed, 3) << "one change per cell";
+    EXPECT_EQ(headings, 1);
+    const QStringList texts{"m", "x.vxz", "12", "INC"};
+    const ColorNumber backs[] = {vbButtonFace, 0xFFFFFF, 255, 0xFFFFFF};
+    for (int c = 0; c < 4; ++c) {
+        EXPECT_EQ(grid.TextMatrix(3, c), texts[c]) << c;
+        EXPECT_EQ(grid.cellBackColorAt(3, c), backs[c]) << c;
+    }
+    EXPECT_EQ(model.headerData(2, Qt::Vertical).toString(), "m"); // what the strip shows
+    EXPECT_EQ(model.data(model.index(2, 1)).toString(), "12");
+    EXPECT_EQ(model.data(model.index(2, 1), Qt::BackgroundRole).value<QBrush>().color(),
+              QColor(255, 0, 0));
+    EXPECT_TRUE(grid.item(2, 1)->textAlignment() & Qt::AlignRight); // a number
+    EXPECT_TRUE(grid.item(2, 0)->textAlignment() & Qt::AlignLeft);  // a text
+    EXPECT_EQ(grid.cellForeColorAt(3, 2), 255);                     // kept
+    EXPECT_EQ(grid.cellToolTip(3, 1), "tip a");
+    EXPECT_EQ(grid.cellToolTip(3, 0), "tip heading");
+    EXPECT_TRUE(grid.item(2, 2)->textAlignment() & Qt::AlignRight); // its own alignment
+    EXPECT_EQ(grid.TextMatrix(2, 1), "b.vxz");                      // the rows around untouched
+    EXPECT_EQ(grid.TextMatrix(4, 1), "C.vxz");
+
+    // A text written into a cell keeps its colours, and its heading cell too.
+    grid.setTextMatrix(3, 2, "13");
+    grid.setTextMatrix(3, 0, "n");
+    EXPECT_EQ(grid.cellForeColorAt(3, 2), 255);
+    EXPECT_EQ(grid.cellBackColorAt(3, 2), 255);
+    EXPECT_EQ(grid.cellBackColorAt(3, 0), vbButtonFace);
+    EXPECT_EQ(grid.cellToolTip(3, 0), "tip heading");
+    EXPECT_EQ(model.headerData(2, Qt::Vertical).toString(), "n");
+}
+
 TEST_F(GridFixture, SettingRowOrColCollapsesTheSelection)
 {
     grid.setRowSel(3);

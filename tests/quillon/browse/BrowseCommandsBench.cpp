@@ -81,7 +81,7 @@ QStringList makeWaveFolder(const QString &folder, int count)
     return QDir(folder).entryList(QDir::Files, QDir::Name);
 }
 
-void browse(KRPPresentVX300 &w, const QString &folder)
+void browseFolder(KRPPresentVX300 &w, const QString &folder)
 {
     w.moveListsTo(folder);
     w.lstfolders_Change();
@@ -151,7 +151,7 @@ void pdf(KRPPresentVX300 &w, const QString &root)
 {
     const QString folder = Paths::join(root, QStringLiteral("Pdf"));
     makeWaveFolder(folder, 50);
-    browse(w, folder);
+    browseFolder(w, folder);
     markRows(w, 1, 50);
     w.PDFName->setText(Paths::join(root, QStringLiteral("driver.pdf")));
     const double driver = seconds([] { printing::Print_Driver().Print_Selected_VX300(true); });
@@ -274,7 +274,7 @@ void excelExport(KRPPresentVX300 &w, const QString &root)
     const QString plain = Paths::join(root, QStringLiteral("Plain"));
     QDir().mkpath(plain);
     const QStringList names = makeWaveFolder(folder, 200);
-    browse(w, folder);
+    browseFolder(w, folder);
     const auto exportMarked = [&] {
         markRows(w, 1, 200);
         w.OPTEDE_Click();
@@ -413,7 +413,7 @@ int main(int argc, char **argv)
 
     const QString grid = Paths::join(Paths::root(), QStringLiteral("Grid"));
     const QStringList names = makeGridFolder(grid);
-    browse(w, grid);
+    browseFolder(w, grid);
     std::printf("Commands on %d event files:\n", common::Event_List_Count);
     selectAll(w);
     w.Clear_X();
