@@ -416,6 +416,11 @@ void FlexGrid::writeRow(int row, int firstCol, const std::vector<CellFace> &cell
 {
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const int col = firstCol + int(i);
+        const QTableWidgetItem *held = peek(row, col);
+        if (held && held->text() == cells[i].text && cellBackColorAt(row, col) == cells[i].back &&
+            qvariant_cast<Qt::Alignment>(held->data(Qt::TextAlignmentRole)) ==
+                alignmentOf(*held, row, col))
+            continue; // the cell shows it already
         editCell(row, col, [&](QTableWidgetItem &it) {
             it.setText(cells[i].text);
             it.setTextAlignment(alignmentOf(it, row, col));

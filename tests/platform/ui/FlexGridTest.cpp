@@ -284,12 +284,12 @@ TEST_F(GridFixture, RowWritesAndCellChangesKeepEachCellsOtherFormats)
     int changed = 0, headings = 0;
     QObject::connect(&model, &QAbstractItemModel::dataChanged, [&] { ++changed; });
     QObject::connect(&model, &QAbstractItemModel::headerDataChanged, [&] { ++headings; });
-    grid.writeRow(3, 0,
-                  {{"m", vbButtonFace},
-                   {"x.vxz", 0xFFFFFF},
-                   {"12", 255},
-                   {"INC", 0xFFFFFF},
-                   {"beyond the last column", 1}});
+    const std::vector<FlexGrid::CellFace> faces{{"m", vbButtonFace},
+                                                {"x.vxz", 0xFFFFFF},
+                                                {"12", 255},
+                                                {"INC", 0xFFFFFF},
+                                                {"beyond the last column", 1}};
+    grid.writeRow(3, 0, faces);
     EXPECT_EQ(changed, 3) << "one change per cell";
     EXPECT_EQ(headings, 1);
     const QStringList texts{"m", "x.vxz", "12", "INC"};
@@ -310,6 +310,9 @@ TEST_F(GridFixture, RowWritesAndCellChangesKeepEachCellsOtherFormats)
     EXPECT_TRUE(grid.item(2, 2)->textAlignment() & Qt::AlignRight); // its own alignment
     EXPECT_EQ(grid.TextMatrix(2, 1), "b.vxz");                      // the rows around untouched
     EXPECT_EQ(grid.TextMatrix(4, 1), "C.vxz");
+    grid.writeRow(3, 0, faces);
+    EXPECT_EQ(changed, 3) << "cells that show their faces already are left alone";
+    EXPECT_EQ(headings, 1);
 
     // A text written into a cell keeps its colours, and its heading cell too.
     grid.setTextMatrix(3, 2, "13");

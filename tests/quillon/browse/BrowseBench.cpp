@@ -2,10 +2,13 @@
 //  - the grid fill of a folder of 1000 generated events (the whole build
 //    from lstfolders_Change until row 1 is shown and painted, the same 1000
 //    summary reads alone, the first display alone, and a heading-click sort);
-//  - the same build of folders of 10, 100, 1000 and 10000 events, beside
-//    the summary reads and a raw read of the same files' bytes: medians of
-//    five rounds, the figures of a round measured one after the other so
-//    they see the same load of a shared machine;
+//  - the grid at an office's scale, folders of 1000, 10000 and 100000
+//    events: the fill, a heading-click sort and the summary reads, beside a
+//    raw read of the same files' bytes; medians of the rounds (--rounds=N,
+//    default 3), each round measuring every size one after the other so all
+//    see the same load of a shared machine. The folders are generated once
+//    and kept under the build folder (bench-data/); remove it to make them
+//    afresh;
 //  - the largest waveform event (917504 samples per channel) read and drawn
 //    in a 1920 x 1080 window, with and without samples before the trigger,
 //    and one resize.
@@ -22,6 +25,7 @@
 #include "vxfile/fixture/Fixture.h"
 
 #include "tests/quillon/browse/BenchSupport.h"
+#include "tests/support/BenchOptions.h"
 
 #include <QApplication>
 #include <QDir>
@@ -29,8 +33,10 @@
 #include <QMouseEvent>
 #include <QTemporaryDir>
 
+#include <array>
 #include <cstdio>
 #include <functional>
+#include <map>
 
 namespace fx = vxfile::fixture;
 using platform::fs::Paths;
@@ -94,59 +100,95 @@ double rawReads(const QString &folder, const QStringList &names)
     });
 }
 
-struct GrowthFigures {
-    double whole, reads, first, raw;
-};
-
-GrowthFigures buildFigures(KRPPresentVX300 &w, const QString &folder, const QStringList &names)
+// A folder of `count` events in the grid benchmarks' mix, generated once
+// and kept under the build folder: a marker beside it says it is whole.
+QStringList cachedGridFolder(const QString &folder, int count)
 {
-    std::vector<double> whole, reads, first, raw;
-    for (int round = 0; round < 5; ++round) {
-        w.moveListsTo(folder);
-        whole.push_back(seconds([&] {
-            w.lstfolders_Change();
-            paintNow();
-        }));
-        reads.push_back(summaryReads(folder, names));
-        first.push_back(seconds([&] {
-            w.CROW->setText(QStringLiteral("1"));
-            w.Show_Selected_File();
-            paintNow();
-        }));
-        raw.push_back(rawReads(folder, names));
+    const QString marker = folder + QStringLiteral(".whole");
+    if (!QFileInfo::exists(marker)) {
+        std::printf("  generating %d events into %s (once) ...\n", count, qPrintable(folder));
+        std::fflush(stdout);
+        QDir(folder).removeRecursively();
+        makeGridFolder(folder, count);
+        QFile(marker).open(QIODevice::WriteOnly);
     }
-    return {median(whole), median(reads), median(first), median(raw)};
+    return QDir(folder).entryList(QDir::Files, QDir::Name);
 }
 
-// The grid's build as the folder grows: it should grow with the folder.
-void gridGrowth(KRPPresentVX300 &w, const QString &root)
+struct ScaleFigures {
+    std::vector<double> fill, sort, reads, raw;
+};
+
+// The grid at 1000, 10000 and 100000 events; the aims are ratios in the same
+// run: each figure at 100000 events at most 11 times its 10000-event figure,
+// and the summary reads at most 4 times the raw read of the same files.
+void gridScale(KRPPresentVX300 &w, int rounds)
 {
-    std::printf("Grid fill as the folder grows (medians of 5):\n");
-    std::printf("  %8s %9s %9s %9s %9s %9s\n", "events", "whole s", "reads s", "grid s", "raw s",
-                "sort s");
-    double whole1000 = 0;
-    for (int count : {10, 100, 1000, 10000}) {
-        const QString folder = Paths::join(root, QStringLiteral("Growth%1").arg(count));
-        const QStringList names = makeGridFolder(folder, count);
-        const GrowthFigures f = buildFigures(w, folder, names);
-        const double sort = seconds([&] {
-            clickHeading(*w.KRPDataDetail, 8);
-            paintNow();
-        });
-        const double grid = f.whole - f.reads - f.first;
-        std::printf("  %8d %9.3f %9.3f %9.3f %9.3f %9.3f\n", common::Event_List_Count, f.whole,
-                    f.reads, grid, f.raw, sort);
-        if (count == 1000)
-            whole1000 = f.whole;
-        if (count == 10000) {
-            std::printf("  10000 events: %.2f x the 1000-event build   aim <= 11  %s\n",
-                        f.whole / whole1000, f.whole <= 11 * whole1000 ? "ok" : "SLOW");
-            std::printf("  10000 events: the grid's own work %.3f s, the summary reads %.3f s  aim "
-                        "below  %s\n",
-                        grid, f.reads, grid < f.reads ? "ok" : "SLOW");
-        }
-        QDir(folder).removeRecursively();
+    constexpr std::array<int, 3> sizes{1000, 10000, 100000};
+    const QString cache = QStringLiteral(QUILLON_BENCH_DATA);
+    const QString empty = Paths::join(Paths::root(), QStringLiteral("Empty"));
+    QDir().mkpath(empty);
+    std::map<int, QString> folders;
+    std::map<int, QStringList> names;
+    for (int count : sizes) {
+        folders[count] = Paths::join(cache, QStringLiteral("grid-%1").arg(count));
+        names[count] = cachedGridFolder(folders[count], count);
     }
+    std::map<int, ScaleFigures> figures;
+    for (int round = 0; round < rounds; ++round) {
+        for (int count : sizes) {
+            // Each fill starts from an empty grid, so none times the removal
+            // of the rows of a larger folder listed before it.
+            w.moveListsTo(empty);
+            w.lstfolders_Change();
+            ScaleFigures &f = figures[count];
+            w.moveListsTo(folders[count]);
+            f.fill.push_back(seconds([&] {
+                w.lstfolders_Change();
+                paintNow();
+            }));
+            f.sort.push_back(seconds([&] {
+                clickHeading(*w.KRPDataDetail, 8);
+                paintNow();
+            }));
+            f.reads.push_back(summaryReads(folders[count], names[count]));
+            f.raw.push_back(rawReads(folders[count], names[count]));
+        }
+        std::printf("  round %d of %d done\n", round + 1, rounds);
+        std::fflush(stdout);
+    }
+    std::printf("The grid at scale, each round (fill / sort / reads / raw, s):\n");
+    for (int count : sizes) {
+        const ScaleFigures &f = figures[count];
+        std::printf("  %8d", count);
+        for (std::size_t r = 0; r < f.fill.size(); ++r)
+            std::printf("   %.3f / %.3f / %.3f / %.3f", f.fill[r], f.sort[r], f.reads[r], f.raw[r]);
+        std::printf("\n");
+    }
+    std::printf("The grid at scale (medians of %d rounds):\n", rounds);
+    std::printf("  %8s %9s %9s %9s %9s %11s\n", "events", "fill s", "sort s", "reads s", "raw s",
+                "reads/raw");
+    for (int count : sizes) {
+        const ScaleFigures &f = figures[count];
+        const double reads = median(f.reads), raw = median(f.raw);
+        std::printf("  %8d %9.3f %9.3f %9.3f %9.3f %9.2f x   aim <= 4  %s\n", count, median(f.fill),
+                    median(f.sort), reads, raw, reads / raw, reads <= 4 * raw ? "ok" : "SLOW");
+    }
+    const ScaleFigures &small = figures[10000], &large = figures[100000];
+    const std::pair<const char *, std::vector<double> ScaleFigures::*> kinds[] = {
+        {"fill", &ScaleFigures::fill},
+        {"sort", &ScaleFigures::sort},
+        {"summary reads", &ScaleFigures::reads},
+        {"raw read", &ScaleFigures::raw}};
+    for (const auto &[what, member] : kinds) {
+        const double ratio = median(large.*member) / median(small.*member);
+        const bool aimed = member != &ScaleFigures::raw;
+        std::printf("  100000 / 10000 events, %-14s %6.2f x%s\n", what, ratio,
+                    aimed ? (ratio <= 11 ? "   aim <= 11  ok" : "   aim <= 11  SLOW")
+                          : "   (the reference)");
+    }
+    w.moveListsTo(empty);
+    w.lstfolders_Change();
 }
 
 void largestEvent(KRPPresentVX300 &w, const LargeEvent &e)
@@ -182,13 +224,18 @@ void largestEvent(KRPPresentVX300 &w, const LargeEvent &e)
 
 int main(int argc, char **argv)
 {
+    int rounds = 3;
+    const benchsupport::CountOption roundsOption{"browse_bench", "rounds",
+                                                 "rounds of the grid at scale", 1, 50};
+    if (auto stop = benchsupport::countOption(argc, argv, roundsOption, rounds))
+        return *stop;
     BenchSandbox sandbox;
     QApplication app(argc, argv);
     platform::app::keepCNumericLocale();
     platform::dialogs::ScriptedDialogs *dialogs = nullptr;
     KRPPresentVX300 &w = showBenchBrowser(dialogs);
     gridFill(w, Paths::root());
-    gridGrowth(w, Paths::root());
+    gridScale(w, rounds);
     for (const LargeEvent &e : LargestEvents)
         largestEvent(w, e);
     ui::Forms::unloadAll();
