@@ -15,9 +15,6 @@ namespace draw {
 
 namespace {
 
-// A coordinate that is a whole pixel in exact arithmetic stays that pixel
-// despite rounding noise in the scale's division.
-
 Qt::PenStyle penStyleFor(int drawStyle)
 {
     switch (drawStyle) {
@@ -136,8 +133,16 @@ double PainterSurface::devicePixelsPerUserX() const
 PainterSurface::DeviceMapping PainterSurface::deviceMapping() const
 {
     const double w = ScaleWidth(), h = ScaleHeight();
-    return {ScaleLeft(), ScaleTop(), w != 0 ? device_->width() / w : 0,
+    return {{ScaleLeft(), w != 0 ? device_->width() / w : 0},
+            ScaleTop(),
             h != 0 ? device_->height() / h : 0};
+}
+
+std::optional<PixelColumns> PainterSurface::polylineColumns() const
+{
+    if (!device_ || !keepsPixels() || !mayMergeColumns())
+        return std::nullopt;
+    return deviceMapping().columns;
 }
 
 QPoint PainterSurface::toDevice(double x, double y) const
@@ -166,7 +171,7 @@ QRect PainterSurface::boxRect(double x1, double y1, double x2, double y2) const
     const auto pixels = [](double userSize, double pixelsPerUnit) {
         return int(std::lround(std::abs(userSize * pixelsPerUnit))) + 1;
     };
-    return QRect(r.topLeft(), QSize(pixels(x2 - x1, mapping.pixelsPerUnitX),
+    return QRect(r.topLeft(), QSize(pixels(x2 - x1, mapping.columns.pixelsPerUnit),
                                     pixels(y2 - y1, mapping.pixelsPerUnitY)));
 }
 

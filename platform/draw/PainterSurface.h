@@ -43,6 +43,7 @@ public:
     double HeightTwips() const override { return heightTwips_; }
     bool keepsPixels() const override;
     double pixelRowHeight() const override;
+    std::optional<PixelColumns> polylineColumns() const override;
 
     // The device pixel that holds a point in user units; the device pixels
     // from one corner's to the other's, both included; and the device
@@ -66,21 +67,11 @@ private:
     // The user-to-device mapping at one moment, read once for a run of
     // points (a device's size is a virtual call).
     struct DeviceMapping {
-        double left, top, pixelsPerUnitX, pixelsPerUnitY; // 0 for a scale of no width or height
+        PixelColumns columns;
+        double top, pixelsPerUnitY; // 0 for a scale of no height
         QPoint map(double x, double y) const
         {
-            return {pixelOf((x - left) * pixelsPerUnitX), pixelOf((y - top) * pixelsPerUnitY)};
-        }
-        // The pixel that holds a device position: floor() with a slack for
-        // rounding, without the library call (this runs for every point of
-        // a trace).
-        static int pixelOf(double devicePosition)
-        {
-            const double v = devicePosition + 1e-7;
-            const int i = int(v);
-            if (v >= 0)
-                return i; // truncation is floor() there: no conversion back
-            return i - (v < i ? 1 : 0);
+            return {columns.of(x), devicePixelOf((y - top) * pixelsPerUnitY)};
         }
     };
     DeviceMapping deviceMapping() const;

@@ -69,6 +69,26 @@ struct LineSegment {
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
 };
 
+// The device pixel that holds a device position: floor() with a slack for
+// rounding (a coordinate that is a whole pixel in exact arithmetic stays that
+// pixel despite noise in the scale's division), without the library call
+// (this runs for every point of a trace).
+inline int devicePixelOf(double devicePosition)
+{
+    const double v = devicePosition + 1e-7;
+    const int i = int(v);
+    if (v >= 0)
+        return i; // truncation is floor() there: no conversion back
+    return i - (v < i ? 1 : 0);
+}
+
+// How a raster surface puts a user x into its pixel columns.
+struct PixelColumns {
+    double left = 0;
+    double pixelsPerUnit = 0; // 0 for a scale of no width
+    int of(double x) const { return devicePixelOf((x - left) * pixelsPerUnit); }
+};
+
 class Surface {
 public:
     virtual ~Surface() = default;
@@ -172,6 +192,13 @@ public:
     // (a point at the scale's bottom edge falls into the row below the
     // last); 0 on a surface of lines without rows (a page, a record).
     virtual double pixelRowHeight() const { return 0; }
+    // On a surface that draws of a polyline's points in one pixel column
+    // only the first, the lowest, the highest and the last (a raster with a
+    // solid copy pen one pixel wide, whose strokes set the same pixels then),
+    // its columns in force: a caller with far more points than columns may
+    // hand it those four of each column alone. None on every other surface
+    // and pen.
+    virtual std::optional<PixelColumns> polylineColumns() const { return std::nullopt; }
 
 protected:
     // What an implementation puts on its device, in user units.

@@ -119,6 +119,12 @@ double PictureBox::pixelRowHeight() const
     return rows > 0 ? ScaleHeight() / rows : 0;
 }
 
+// The image surface draws the polylines, with this state and scale.
+std::optional<draw::PixelColumns> PictureBox::polylineColumns() const
+{
+    return surfaceInForce().polylineColumns();
+}
+
 void PictureBox::setToolTipText(const QString &text)
 {
     setToolTip(text);

@@ -48,6 +48,7 @@ public:
     draw::Color Point(double x, double y) const override;
     bool keepsPixels() const override { return true; }
     double pixelRowHeight() const override;
+    std::optional<draw::PixelColumns> polylineColumns() const override;
     void setBackColor(draw::Color c) override;
 
     // The picture's image, as last drawn (for tests and screen grabs).

@@ -19,7 +19,9 @@ void drawSpectrumGrid(draw::Surface &box);
 
 // The band's trace over the box's width, 0 at the bottom edge and the band's
 // largest value at the top (a largest value of 0.01 or less counts as 100).
-// Nothing is drawn for a band of one position.
+// Nothing is drawn for a band of one position. A picture of pixel columns
+// is handed only the points its pixels show (Surface::polylineColumns): the
+// same picture from a few points per column.
 void drawSpectrumTrace(draw::Surface &box, const analysiscore::ChannelBand &band);
 
 // "-L-", "-T-", "-V-" or "-A-" (channel 0..3), then CR LF, the peak

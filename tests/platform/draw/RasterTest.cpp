@@ -1,7 +1,8 @@
 // The pixels of the image surface: invert and XOR drawn twice leave no
 // trace, dotted lines, exact boxes and circles, polylines equal to one line
-// per point (also where columns are merged), upright strokes in one column
-// merged to the same pixels, and replay of a record.
+// per point (also where columns are merged) and the columns offered for
+// that, upright strokes in one column merged to the same pixels, and replay
+// of a record.
 
 #include "platform/draw/ImageSurface.h"
 #include "platform/draw/RecordingSurface.h"
@@ -210,6 +211,46 @@ TEST(RasterPolyline, EqualsOneLineToPerPoint)
         EXPECT_EQ(one.image(), each.image()) << c.name;
         EXPECT_EQ(one.CurrentX(), each.CurrentX());
     }
+}
+
+// A polyline's columns are offered exactly where the surface merges a
+// column's points (solid copy pen one pixel wide on an image), and they are
+// the columns its points are drawn in.
+TEST(RasterPolyline, ColumnsOfferedWhereAColumnsPointsMerge)
+{
+    struct Case {
+        const char *name;
+        int mode, style, width;
+        double penWidth;
+        bool offered;
+    };
+    const Case cases[] = {
+        {"copy pen", draw::vbCopyPen, draw::vbSolid, 1, 0, true},
+        {"invert", draw::vbInvert, draw::vbSolid, 1, 0, false},
+        {"XOR", draw::vbXorPen, draw::vbSolid, 1, 0, false},
+        {"dotted", draw::vbCopyPen, draw::vbDot, 1, 0, false},
+        {"two pixels wide", draw::vbCopyPen, draw::vbSolid, 2, 0, false},
+        {"a pen width of two pixels", draw::vbCopyPen, draw::vbSolid, 1, 20, false},
+    };
+    for (const Case &c : cases) {
+        ImageSurface s(QSize(300, 120));
+        s.Scale(-17.3, 1.5, 1000, -1.5);
+        s.setDrawMode(c.mode);
+        s.setDrawStyle(c.style);
+        s.setDrawWidth(c.width);
+        s.setPenWidth(c.penWidth);
+        const auto columns = s.polylineColumns();
+        ASSERT_EQ(columns.has_value(), c.offered) << c.name;
+        if (!columns)
+            continue;
+        for (double x = -40; x < 1040; x += 0.37)
+            ASSERT_EQ(columns->of(x), s.toDevice(x, 0).x()) << x;
+    }
+    QPicture picture;
+    picture.setBoundingRect(QRect(0, 0, 100, 100));
+    draw::PainterSurface vector(&picture, 1500, 1500);
+    EXPECT_FALSE(vector.polylineColumns());
+    EXPECT_FALSE(draw::RecordingSurface(1500, 1500).polylineColumns());
 }
 
 // The rule the merge of upright strokes rests on, for the pens it merges

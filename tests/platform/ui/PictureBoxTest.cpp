@@ -148,6 +148,31 @@ TEST_F(PictureFixture, ARunOfLinesDrawsAsItsSegmentsOneByOne)
     pic->removeEventFilter(&counter);
 }
 
+// The polyline columns a picture offers are those of its own scale and pen:
+// an upright line at x lands in the column they give, and a pen that is not
+// merged offers none.
+TEST_F(PictureFixture, PolylineColumnsFollowTheScaleAndThePen)
+{
+    pic->Scale(-3.7, 1, 96.3, -1);
+    const auto columns = pic->polylineColumns();
+    ASSERT_TRUE(columns);
+    for (double x : {-3.7, 0.0, 0.26, 33.3, 50.01, 96.2}) {
+        pic->Cls();
+        pic->Line(x, 0.9, x, -0.9, 0x0000FF);
+        const QImage &image = pic->image();
+        int drawn = -1;
+        for (int column = 0; column < image.width() && drawn < 0; ++column)
+            if ((image.pixel(column, 50) & 0xFFFFFF) == 0xFF0000u)
+                drawn = column;
+        EXPECT_EQ(columns->of(x), drawn) << x;
+    }
+    pic->setDrawMode(draw::vbInvert);
+    EXPECT_FALSE(pic->polylineColumns());
+    pic->setDrawMode(draw::vbCopyPen);
+    pic->setDrawWidth(2);
+    EXPECT_FALSE(pic->polylineColumns());
+}
+
 TEST_F(PictureFixture, MouseInUserUnitsAlsoOutsideWhileAButtonIsHeld)
 {
     pic->Scale(0, 10, 100, -10); // 2 pixels a unit across, 5 down

@@ -12,7 +12,8 @@
 // 0.3 s on 10 s at 1024/s. The Fourier page and the landscape displacement
 // page to PDF beside a bare QPdfWriter painter replaying the same recorded
 // page plus the bare transforms the page needs: aim at most 1.25 x that sum.
-// Run by hand; never a test.
+// Run by hand; never a test. `spectrum_bench spectrum` stops after the
+// spectrum window's figure.
 
 #include "quillon/analysis/KRPFFT.h"
 #include "quillon/analysis/TestGraphics.h"
@@ -37,6 +38,7 @@
 
 #include <fftw3.h>
 
+#include <cstring>
 #include <tuple>
 
 #include <fcntl.h>
@@ -242,6 +244,10 @@ int main(int argc, char **argv)
     std::printf("  four bare complex           %8.1f ms\n", bare * 1e3);
     std::printf("  ratio to r2c  x%5.2f  aim <= 1.3  %s\n", median(ratios),
                 median(ratios) <= 1.3 ? "ok" : "SLOW");
+    if (argc > 1 && std::strcmp(argv[1], "spectrum") == 0) {
+        ui::Forms::unloadAll();
+        return 0;
+    }
     QTemporaryDir out;
     const analysiscore::Spectrum &s = w.lastSpectrum();
     const QStringList header = analysiscore::spectrumCsvHeader({});
