@@ -110,34 +110,58 @@ std::vector<double> windowWeights(int n, Weighting weighting)
     return weights;
 }
 
-// Amplitudes 2 |X(k)| / N of bins first .. first + count - 1 of sampleAt(0 .. n - 1)
-// (n at most N), weighted by weights (none: 1), padded to N with zeros, through
-// the real-input forward transform.
+// The plan's input: sampleAt(0 .. n - 1) (n at most N) times the weights
+// (none: 1), in the one pass that reads the samples, then zeros to N.
 template <class SampleAt>
-std::vector<double> bandAmplitudes(fft::FFTX &fftx, int N, int n, SampleAt sampleAt,
-                                   const std::vector<double> &weights, int first, int count)
+void fillBlock(double *block, int N, int n, SampleAt sampleAt, const std::vector<double> &weights)
+{
+    if (weights.empty()) {
+#pragma omp simd
+        for (int i = 0; i < n; ++i)
+            block[i] = sampleAt(i);
+    } else {
+        const double *w = weights.data();
+#pragma omp simd
+        for (int i = 0; i < n; ++i)
+            block[i] = sampleAt(i) * w[i];
+    }
+    std::fill(block + n, block + N, 0.0);
+}
+
+// Amplitudes scale x |X(k)| of lines first .. first + count - 1 of the
+// transform (interleaved pairs) and the first largest of them, in one pass.
+ChannelBand readBand(const double *lines, int first, int count, double scale)
+{
+    ChannelBand band;
+    band.magnitudes.resize(static_cast<std::size_t>(count));
+    double *amplitudes = band.magnitudes.data();
+    const double *line = lines + 2 * std::size_t(first);
+    double largest = -1;
+    for (int j = 0; j < count; ++j, line += 2) {
+        const double a = scale * std::sqrt(line[0] * line[0] + line[1] * line[1]);
+        amplitudes[j] = a;
+        if (a > largest) {
+            largest = a;
+            band.peakPosition = j;
+        }
+    }
+    return band;
+}
+
+// The band of bins first .. first + count - 1 of sampleAt(0 .. n - 1) (n at
+// most N) weighted by weights (none: 1), padded to N with zeros, through the
+// real-input forward transform: amplitudes 2 |X(k)| / N.
+template <class SampleAt>
+ChannelBand transformedBand(fft::FFTX &fftx, int N, int n, SampleAt sampleAt,
+                            const std::vector<double> &weights, int first, int count)
 {
     // The Hann window's mean is ½: dividing by it keeps a sine's amplitude.
     const double scale = 2.0 / N / (weights.empty() ? 1.0 : 0.5);
-    std::vector<double> amplitudes(static_cast<std::size_t>(count));
-    const auto fill = [&](double *block) {
-        if (weights.empty())
-            for (int i = 0; i < n; ++i)
-                block[i] = sampleAt(i);
-        else
-            for (int i = 0; i < n; ++i)
-                block[i] = sampleAt(i) * weights[std::size_t(i)];
-        std::fill(block + n, block + N, 0.0);
-    };
-    const auto read = [&](const double *lines) {
-        for (int j = 0; j < count; ++j) {
-            const double re = lines[2 * std::size_t(first + j)],
-                         im = lines[2 * std::size_t(first + j) + 1];
-            amplitudes[std::size_t(j)] = scale * std::sqrt(re * re + im * im);
-        }
-    };
-    fftx.FFT_RealForward(N, fill, read);
-    return amplitudes;
+    ChannelBand band;
+    fftx.FFT_RealForward(
+        N, [&](double *block) { fillBlock(block, N, n, sampleAt, weights); },
+        [&](const double *lines) { band = readBand(lines, first, count, scale); });
+    return band;
 }
 
 } // namespace
@@ -147,8 +171,10 @@ std::vector<double> amplitudeSpectrum(fft::FFTX &fftx, const std::vector<double>
 {
     const int n = std::min(static_cast<int>(samples.size()), N);
     std::vector<double> weights = windowWeights(static_cast<int>(samples.size()), weighting);
-    return bandAmplitudes(
-        fftx, N, n, [&](int i) { return samples[std::size_t(i)]; }, weights, 0, N / 2 + 1);
+    const double *values = samples.data();
+    return transformedBand(
+               fftx, N, n, [values](int i) { return values[i]; }, weights, 0, N / 2 + 1)
+        .magnitudes;
 }
 
 std::array<double, 6> bandLabels(int lowHz, double topHz)
@@ -176,12 +202,8 @@ Spectrum computeSpectrum(fft::FFTX &fftx, const SpectrumEvent &event, const Anal
     const std::vector<double> weights = windowWeights(s.n, weighting);
     for (int c = 0; c < 4; ++c) {
         const std::int32_t *channel = event.channels[std::size_t(c)] + range->first;
-        ChannelBand &out = s.channels[std::size_t(c)];
-        out.magnitudes = bandAmplitudes(
+        s.channels[std::size_t(c)] = transformedBand(
             fftx, s.N, s.n, [channel](int i) { return double(channel[i]); }, weights, s.L, s.M + 1);
-        out.peakPosition =
-            static_cast<int>(std::max_element(out.magnitudes.begin(), out.magnitudes.end()) -
-                             out.magnitudes.begin());
     }
     return s;
 }

@@ -63,13 +63,14 @@ std::vector<int> columnExtremes(const BandTrace &t, const draw::PixelColumns &co
     std::vector<int> kept;
     for (int first = 0; first <= t.M;) {
         const int end = nextColumnStart(t, columns, first);
+        const double *m = t.magnitudes.data();
         int least = first, greatest = first;
+        double low = m[first], high = m[first];
         for (int i = first + 1; i < end; ++i) {
-            const double m = t.magnitudes[std::size_t(i)];
-            if (m < t.magnitudes[std::size_t(least)])
-                least = i;
-            if (m > t.magnitudes[std::size_t(greatest)])
-                greatest = i;
+            if (m[i] < low)
+                low = m[least = i];
+            if (m[i] > high)
+                high = m[greatest = i];
         }
         for (int i : {first, std::min(least, greatest), std::max(least, greatest), end - 1})
             if (kept.empty() || kept.back() != i)

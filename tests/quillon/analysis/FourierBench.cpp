@@ -1,8 +1,9 @@
 // Speed of the spectrum window on the largest record: 4 x 920000 samples at
 // 4096/s (N = 2^20). FFTRoutine(True) (selection, four transforms, band cut
 // and four plots) beside four bare FFTW real-input transforms of 2^20 points
-// whose plans are measured beforehand, round by round in the same run. Aim:
-// at most 1.3 x the bare transforms. Then the spectrum CSV export of the same
+// whose plans are measured beforehand, round by round in the same run, with
+// computeSpectrum alone beside them too. Aim: at most 1.15 x the bare
+// transforms (median of the rounds' ratios). Then the spectrum CSV export of the same
 // record with the sliders at 1 and 256 Hz (about 65 000 rows) beside a bare
 // writer of the same rows (snprintf, one syncfs): aim at most 1.5 x.
 // The displacement derivation of three channels (twelve transforms) beside
@@ -38,6 +39,7 @@
 
 #include <fftw3.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <tuple>
 
@@ -51,6 +53,7 @@ namespace {
 constexpr int Rate = 4096;
 constexpr int Samples = 920000;
 constexpr int Runs = 5;
+constexpr int SpectrumRounds = 15;
 
 // The largest record of the fixture builder in memory: 224 s after the
 // trigger and 2496 before it make 920000 samples.
@@ -85,6 +88,24 @@ void recordInMemory(int rate, int seconds, int samples)
 void largestRecordInMemory()
 {
     recordInMemory(Rate, 224, Samples);
+}
+
+analysiscore::SpectrumEvent spectrumEventInMemory()
+{
+    const auto &d = common::Channel_Data;
+    analysiscore::SpectrumEvent e;
+    e.sampleRate = common::Event_Header.Sample_Rate;
+    e.recordTime = common::Event_Header.Record_Time;
+    e.validSamples = Samples;
+    e.channels = {d.Channel_R.data(), d.Channel_T.data(), d.Channel_V.data(), d.Channel_A.data()};
+    return e;
+}
+
+// The machine's load over the last minute.
+double loadAverage()
+{
+    double load = 0;
+    return getloadavg(&load, 1) == 1 ? load : -1;
 }
 
 // Twelve real-input forward or inverse transforms of 2^20 with measured plans.
@@ -230,20 +251,32 @@ int main(int argc, char **argv)
     largestRecordInMemory();
     KRPFFT &w = Forms::KRPFFT();
     w.Show(ui::vbModeless); // the first computation makes the plan of 2^20
-    // Round by round: the routine, then four bare real-input transforms.
-    std::vector<double> times, fourReal, ratios;
-    for (int r = 0; r < Runs; ++r) {
+    // Round by round: the routine, the computation alone, then four bare
+    // real-input transforms (the median of five sets).
+    const analysiscore::SpectrumEvent record = spectrumEventInMemory();
+    std::vector<double> times, computed, fourReal, ratios, computeRatios;
+    for (int r = 0; r < SpectrumRounds; ++r) {
         times.push_back(seconds([&] { w.FFTRoutine(true); }));
+        computed.push_back(seconds([&] {
+            analysiscore::computeSpectrum(w.FFTX1, record, {}, {1, 256},
+                                          analysiscore::Weighting::Rectangular);
+        }));
         fourReal.push_back(bareRealTransforms(4));
         ratios.push_back(times.back() / fourReal.back());
+        computeRatios.push_back(computed.back() / fourReal.back());
     }
     const double routine = median(times), bare = bareTransforms();
-    std::printf("spectrum of 4 x %d samples (N = %d)\n", Samples, w.lastSpectrum().N);
+    std::printf("spectrum of 4 x %d samples (N = %d), %d rounds, load %.1f\n", Samples,
+                w.lastSpectrum().N, SpectrumRounds, loadAverage());
     std::printf("  FFTRoutine(True)            %8.1f ms\n", routine * 1e3);
+    std::printf("  computeSpectrum alone       %8.1f ms  x%5.2f of the bare r2c\n",
+                median(computed) * 1e3, median(computeRatios));
     std::printf("  four bare r2c (measured)    %8.1f ms\n", median(fourReal) * 1e3);
     std::printf("  four bare complex           %8.1f ms\n", bare * 1e3);
-    std::printf("  ratio to r2c  x%5.2f  aim <= 1.3  %s\n", median(ratios),
-                median(ratios) <= 1.3 ? "ok" : "SLOW");
+    std::printf("  ratio to r2c  x%5.2f (rounds %.2f to %.2f)  aim <= 1.15  %s\n", median(ratios),
+                *std::min_element(ratios.begin(), ratios.end()),
+                *std::max_element(ratios.begin(), ratios.end()),
+                median(ratios) <= 1.15 ? "ok" : "SLOW");
     if (argc > 1 && std::strcmp(argv[1], "spectrum") == 0) {
         ui::Forms::unloadAll();
         return 0;
