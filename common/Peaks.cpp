@@ -30,16 +30,10 @@ template <class Get> int countAround(Get x, int p, int n)
 
 template <class Get> int peakIndex(Get x, int from, int n)
 {
-    int p = 0;
-    long long best = 0;
-    for (int i = from; i <= n; ++i) {
-        const long long a = std::llabs(x(i));
-        if (a > best) {
-            best = a;
-            p = i;
-        }
-    }
-    return p; // 0: no non-zero sample
+    LargestMagnitude peak;
+    for (int i = from; i <= n; ++i)
+        peak.take(i, x(i));
+    return peak.index; // 0: no non-zero sample
 }
 
 template <class Get> int channelCount(Get x, int n)
@@ -186,21 +180,25 @@ void Half_Cycle_Points_Analysis(int &Half_Length, bool Use_R, bool Use_T, bool U
     const int n = recordSamples();
     if (!ch)
         return;
-    auto x = [ch](int i) -> long long { return (*ch)[i]; };
-    const int p = peakIndex(x, 1, n);
-    if (p == 0)
-        return;
-    const int s = sampleSign(x(p));
+    const int p = peakIndex([ch](int i) -> long long { return (*ch)[i]; }, 1, n);
+    Half_Length = analysisHalfCycleAround(ch->data(), p, n);
+}
+
+int analysisHalfCycleAround(const std::int32_t *x, int p, int n)
+{
+    if (p < 1)
+        return 0;
+    const int s = sampleSign(x[p]);
     int e = p; // last sample of the peak's sign
-    while (e < n && sampleSign(x(e + 1)) == s)
+    while (e < n && sampleSign(x[e + 1]) == s)
         ++e;
     int steps = 0;
     for (int j = e; j > 1; --j) {
-        if (j < p && (std::llabs(x(j)) < 2 || sampleSign(x(j)) != sampleSign(x(j + 1))))
+        if (j < p && (std::llabs(x[j]) < 2 || sampleSign(x[j]) != sampleSign(x[j + 1])))
             break;
         ++steps;
     }
-    Half_Length = steps;
+    return steps;
 }
 
 void Select_Top_Points(PointList &Points, int &Count)

@@ -46,6 +46,26 @@ void Half_Cycle_Points(bool Use_R, bool Use_T, bool Use_V, bool Use_A, PointList
 // (the last selected), 0 when the channel holds only zeros.
 void Half_Cycle_Points_Analysis(int &Half_Length, bool Use_R, bool Use_T, bool Use_V, bool Use_A);
 
+// The first largest magnitude of samples taken one by one in their order:
+// the peak every peak rule here starts from. Index 0: none above 0 yet.
+struct LargestMagnitude {
+    long long magnitude = 0;
+    int index = 0;
+    void take(int i, long long sample)
+    {
+        const long long a = sample < 0 ? -sample : sample;
+        if (a > magnitude) {
+            magnitude = a;
+            index = i;
+        }
+    }
+};
+
+// The length Half_Cycle_Points_Analysis gives for x[1..n] whose peak is p
+// (from LargestMagnitude; 0 gives 0), for a caller that found the peak while
+// writing the samples.
+int analysisHalfCycleAround(const std::int32_t *x, int p, int n);
+
 // Keeps at most 60 points, largest peak first (ties in list order, equal
 // pairs once, peaks of 0 or less never); a slot with no point left gets
 // peak 0 and the length chosen last. Count becomes the new number.

@@ -75,11 +75,14 @@ template <class Scale> void forEachLine(int N, const std::vector<double> &gains,
     }
 }
 
-// The window's samples into re[0..N-1], the noise floor applied, the rest 0.
+// The window's samples into re[0..N-1], the noise floor applied, the rest 0:
+// one pass over the samples, in vector registers (a compare and a mask).
 void fillInto(double *re, const common::ChannelArray &channel, const SampleWindow &w, int N)
 {
+    const std::int32_t *samples = channel.data() + w.start + 1;
+#pragma omp simd
     for (int i = 0; i < w.count; ++i) {
-        const double v = channel[w.start + 1 + i];
+        const double v = samples[i];
         re[i] = std::abs(v) < NoiseFloorCounts ? 0 : v;
     }
     std::fill(re + w.count, re + std::max(N, w.count), 0.0);
@@ -114,12 +117,17 @@ TraceFrame frameOf(const draw::Surface &s, double plotScale)
     return {s.ScaleWidth(), s.ScaleHeight(), plotScale};
 }
 
+// What a procedure does with each sample it writes besides writing it.
+constexpr auto nothingMore = [](int, std::int32_t) {};
+
 // The inverse transform's values 0..n-1 in one pass: samples 1..n of the
-// channel become them rounded half to even, the points of their trace are
-// placed (point i at (i w / n, h/2 + v / ADC_Counts x h x scale), i = 1..n),
-// and their largest magnitude after the first `skipped` is returned.
+// channel become them rounded half to even (each also handed to
+// seen(position, sample)), the points of their trace are placed (point i at
+// (i w / n, h/2 + v / ADC_Counts x h x scale), i = 1..n), and their largest
+// magnitude after the first `skipped` is returned.
+template <class Seen>
 double takeValues(const double *values, int n, int skipped, const TraceFrame &f,
-                  common::ChannelArray &channel, std::vector<QPointF> &points)
+                  common::ChannelArray &channel, std::vector<QPointF> &points, Seen seen)
 {
     const double adc = common::Event_Header.ADC_Counts;
     const double yPerCount = adc > 0 ? f.height * f.plotScale / adc : 0;
@@ -129,6 +137,7 @@ double takeValues(const double *values, int n, int skipped, const TraceFrame &f,
     const auto take = [&](int i) {
         const double v = values[i];
         samples[i] = roundedSample(v);
+        seen(i + 1, samples[i]);
         point[i] = QPointF(double(i + 1) * f.width / n, f.height / 2 + v * yPerCount);
         return v;
     };
@@ -181,9 +190,11 @@ struct ChannelPass {
 };
 
 // One channel through the FFT component's real-input transforms: written
-// back, drawn, its peak after the first `skipped` values returned.
+// back (each sample also handed to `seen`), drawn, its peak after the first
+// `skipped` values returned.
+template <class Seen = decltype(nothingMore)>
 double processChannel(const ChannelPass &pass, int index, draw::Surface &picture,
-                      const TraceFrame &frame, int skipped)
+                      const TraceFrame &frame, int skipped, Seen seen = nothingMore)
 {
     common::ChannelArray &channel = channelOf(index);
     const SampleWindow &w = pass.window;
@@ -191,7 +202,7 @@ double processChannel(const ChannelPass &pass, int index, draw::Surface &picture
     pass.fft.FFT_RealFilter(
         pass.N, [&](double *samples) { fillInto(samples, channel, w, pass.N); }, pass.gains.data(),
         [&](const double *values) {
-            peak = takeValues(values, w.count, skipped, frame, channel, pass.ws.points);
+            peak = takeValues(values, w.count, skipped, frame, channel, pass.ws.points, seen);
         });
     drawRedTrace(picture, pass.ws.points, frame);
     return peak;
@@ -522,10 +533,17 @@ ProcedureResult aWeightAir(fft::FFTX &fft, Workspace &ws, const WavePictures &pi
     const Gain gain = [rate](double f) { return airWeightingGain(f, rate); };
     const ChannelPass pass{fft, ws, r.window, N, tableGains(ws.air, N, rate, {}, gain)};
     setDrawMode(pictures, draw::vbCopyPen);
+    // The half cycle at the weighted channel's peak (Half_Cycle_Points_Analysis),
+    // its peak found while the samples are written.
+    common::LargestMagnitude largest;
     const double peak = processChannel(
-        pass, 3, *pictures[3], frameOf(*pictures[0], common::Event_Header.Air_Plot_Scale), 0);
-    int halfCycle = 0;
-    common::Half_Cycle_Points_Analysis(halfCycle, false, false, false, true);
+        pass, 3, *pictures[3], frameOf(*pictures[0], common::Event_Header.Air_Plot_Scale), 0,
+        [&largest](int i, std::int32_t sample) { largest.take(i, sample); });
+    const common::ChannelArray &air = common::Channel_Data.Channel_A;
+    const int n = common::recordSamples();
+    for (int i = r.window.count + 1; i <= n; ++i) // beyond the samples held: as they stand
+        largest.take(i, air[i]);
+    const int halfCycle = common::analysisHalfCycleAround(air.data(), largest.index, n);
     r.AFText = {aWeightingText(peak, halfCycle), true};
     r.LFText.text = shownNumberOf(stored.LText);
     r.TFText.text = shownNumberOf(stored.TText);

@@ -17,3 +17,7 @@ target_sources(quillon_logic PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/GraphDrawing.cpp
 )
 target_link_libraries(quillon_logic PUBLIC platform_fft)
+# The passes over a record's samples that fill a transform's block are
+# vectorised where marked (#pragma omp simd; no OpenMP runtime), which -O2
+# leaves undone for loops of unknown length.
+target_compile_options(quillon_logic PRIVATE -fopenmp-simd)

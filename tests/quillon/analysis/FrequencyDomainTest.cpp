@@ -9,6 +9,7 @@
 #include "quillon/analysis/KRPCalculations.h"
 
 #include "common/EventRecord.h"
+#include "common/Peaks.h"
 #include "common/SettingsCache.h"
 #include "common/Texts.h"
 #include "platform/draw/RecordingSurface.h"
@@ -23,8 +24,11 @@
 
 #include <cmath>
 #include <complex>
+#include <functional>
 #include <map>
+#include <memory>
 #include <numbers>
+#include <optional>
 #include <random>
 
 namespace {
@@ -911,6 +915,49 @@ TEST_F(Procedures, AWeightingTextsAndTheSeismicBoxes)
         << r.AFText.text->toStdString();
     EXPECT_EQ(Channel_Data.Channel_R[1],
               std::nearbyint(16000 * std::cos(0.3))); // the seismic channels stay
+}
+
+// The half cycle behind the A-weighted frequency, found while the weighted
+// samples are written, is the one Half_Cycle_Points_Analysis measures on the
+// weighted channel afterwards: a peak in the record's first sample and its
+// copies one period on (the first counts, cut short by the record's start),
+// five records of noise, a record longer than the samples held (those beyond
+// count as they stand), and a channel below the noise floor.
+TEST_F(Procedures, AWeightedHalfCycleIsTheOneMeasuredOnTheWeightedChannel)
+{
+    struct Case {
+        std::string name;
+        std::function<double(int)> air;
+        int recordSamples = 1024;
+        std::optional<std::pair<int, std::int32_t>> beyondTheSamplesHeld;
+    };
+    std::vector<Case> cases = {
+        {"periodic, peak first", [](int i) { return cosine(20000, 64, i); }},
+        {"a longer record", [](int i) { return cosine(9000, 40, i); }, 1100, {{1050, -30000}}},
+        {"below the noise floor", [](int i) { return i % 3 - 1; }},
+    };
+    for (unsigned seed = 1; seed <= 5; ++seed) {
+        auto noise = std::make_shared<std::mt19937>(seed);
+        cases.push_back({"noise " + std::to_string(seed), [noise](int) {
+                             return std::normal_distribution<double>(0, 4000)(*noise);
+                         }});
+    }
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        record(1024, 1024, 0);
+        Event_Header.Record_Time = c.recordSamples / 1024.0;
+        fill(Channel_Data.Channel_A, c.air, 1024);
+        if (c.beyondTheSamplesHeld)
+            Channel_Data.Channel_A[c.beyondTheSamplesHeld->first] = c.beyondTheSamplesHeld->second;
+        Pictures p;
+        const analysis::ProcedureResult r = analysis::aWeightAir(fftx, ws, p.all(), {});
+        int measured = -1;
+        common::Half_Cycle_Points_Analysis(measured, false, false, false, true);
+        const QString frequency = r.AFText.text->section(QStringLiteral(" @ "), 1);
+        EXPECT_EQ(frequency,
+                  analysis::aWeightingText(1, measured).section(QStringLiteral(" @ "), 1))
+            << "half cycle " << measured;
+    }
 }
 
 TEST_F(Procedures, AirOnlyFilterLeavesTheSeismicChannelsAndTexts)
