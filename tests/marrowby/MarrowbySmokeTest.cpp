@@ -21,6 +21,7 @@
 #include "platform/app/SingleInstance.h"
 #include "platform/fs/Paths.h"
 #include "platform/settings/Settings.h"
+#include "support/ChildProcesses.h"
 #include "support/FtpTestServer.h"
 #include "support/ProgramLock.h"
 #include "vxfile/fixture/Fixture.h"
@@ -223,14 +224,7 @@ TEST(MarrowbyProgram, WhatAStoppedRunLeftIsRemovedAtStartAndNotByARefusedStart)
 // The marrowby-ftp processes running the batch file at batch.
 int runnersOf(const QString &batch)
 {
-    int count = 0;
-    for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
-        if (pid.toLongLong() > 0 && cmdline.open(QIODevice::ReadOnly) &&
-            cmdline.readAll().split('\0').contains(QFile::encodeName(batch)))
-            ++count;
-    }
-    return count;
+    return int(testsupport::processesWithArgument(batch).size());
 }
 
 QStringList publishingCopies()

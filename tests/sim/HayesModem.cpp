@@ -81,6 +81,13 @@ void HayesModem::plan(const std::string &number, std::vector<DialOutcome> outcom
     n.device = std::move(device);
 }
 
+void HayesModem::replan(const std::string &number, std::vector<DialOutcome> outcomes)
+{
+    Number &n = numbers_.at(number);
+    n.outcomes = std::move(outcomes);
+    n.attempts = 0;
+}
+
 std::size_t HayesModem::attempts(const std::string &number) const
 {
     return static_cast<std::size_t>(

@@ -116,6 +116,8 @@ public:
     // the device that answers it (none: nothing answers the data).
     void plan(const std::string &number, std::vector<DialOutcome> outcomes,
               std::unique_ptr<Device> device = nullptr);
+    // New outcomes for the next attempts to dial number (the last repeats), its device kept.
+    void replan(const std::string &number, std::vector<DialOutcome> outcomes);
     // The device behind number (for its record and its faults).
     template <class D> D &device(const std::string &number)
     {

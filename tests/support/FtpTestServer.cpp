@@ -12,7 +12,9 @@ FtpTestServer::FtpTestServer(const QString &home, const FtpServerOptions &option
                      QStringLiteral("--user"),
                      options.user,
                      QStringLiteral("--password"),
-                     options.password};
+                     options.password,
+                     QStringLiteral("--port"),
+                     QString::number(options.port)};
     if (options.refuseLogin)
         args << QStringLiteral("--refuse-login");
     if (options.refuseStor)

@@ -1,7 +1,7 @@
 #pragma once
-// The test FTP server (ftp_server.py on pyftpdlib) in a process of its own on a free
-// loopback port, ended when the object goes. Its one account's home is a folder the
-// test names (the site's folder on the share).
+// The test FTP server (ftp_server.py on pyftpdlib) in a process of its own on a loopback
+// port (a free one, or the port of one that went), ended when the object goes. Its one
+// account's home is a folder the test names (the site's folder on the share).
 
 #include "support/PythonServer.h"
 
@@ -20,6 +20,7 @@ struct FtpServerOptions {
     bool renameKeepsNames = false; // 550 to an RNTO onto a name that exists; a free one is taken
     QString refuseRenameFrom;      // 550 to an RNTO whose RNFR named a file ending so
     qint64 cutStoresAt = -1;       // a store loses its data line after this many bytes; -1 never
+    int port = 0;                  // the port to listen on; 0: a free one
 };
 
 class FtpTestServer {

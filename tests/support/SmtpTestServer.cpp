@@ -6,8 +6,10 @@
 namespace testsupport {
 
 SmtpTestServer::SmtpTestServer(const SmtpServerOptions &options)
+    : folder_(options.folder.isEmpty() ? dir_.path() : options.folder)
 {
-    QStringList args{QStringLiteral(SMTP_SERVER_SCRIPT), QStringLiteral("--out"), dir_.path()};
+    QStringList args{QStringLiteral(SMTP_SERVER_SCRIPT), QStringLiteral("--out"), folder_,
+                     QStringLiteral("--port"), QString::number(options.port)};
     if (!options.user.isEmpty())
         args << QStringLiteral("--user") << options.user << QStringLiteral("--password")
              << options.password;
@@ -21,23 +23,23 @@ SmtpTestServer::SmtpTestServer(const SmtpServerOptions &options)
         args << QStringLiteral("--fail") << QString::number(options.failNext)
              << QStringLiteral("--code") << QString::number(options.failCode);
     if (options.starttls) {
-        if (!makeLoopbackCertificate(dir_.path()))
+        if (!makeLoopbackCertificate(folder_))
             return;
         args << QStringLiteral("--starttls") << certificate()
-             << QDir(dir_.path()).filePath(QStringLiteral("key.pem"));
+             << QDir(folder_).filePath(QStringLiteral("key.pem"));
     }
     port_ = server_.start(args);
 }
 
 QString SmtpTestServer::certificate() const
 {
-    return QDir(dir_.path()).filePath(QStringLiteral("cert.pem"));
+    return QDir(folder_).filePath(QStringLiteral("cert.pem"));
 }
 
 QList<QByteArray> SmtpTestServer::messages() const
 {
     QList<QByteArray> all;
-    const QDir dir(dir_.path());
+    const QDir dir(folder_);
     for (const QString &name :
          dir.entryList({QStringLiteral("msg-*.eml")}, QDir::Files, QDir::Name)) {
         QFile f(dir.filePath(name));
@@ -49,7 +51,7 @@ QList<QByteArray> SmtpTestServer::messages() const
 
 QStringList SmtpTestServer::auths() const
 {
-    QFile f(QDir(dir_.path()).filePath(QStringLiteral("auth.log")));
+    QFile f(QDir(folder_).filePath(QStringLiteral("auth.log")));
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -57,18 +59,18 @@ QStringList SmtpTestServer::auths() const
 
 int SmtpTestServer::connections() const
 {
-    QFile f(dir_.filePath(QStringLiteral("connections")));
+    QFile f(QDir(folder_).filePath(QStringLiteral("connections")));
     return f.open(QIODevice::ReadOnly) ? int(f.readAll().count('\n')) : 0;
 }
 
 bool SmtpTestServer::dataHeld() const
 {
-    return QFile::exists(dir_.filePath(QStringLiteral("held")));
+    return QFile::exists(QDir(folder_).filePath(QStringLiteral("held")));
 }
 
 void SmtpTestServer::releaseData()
 {
-    QFile release(dir_.filePath(QStringLiteral("release")));
+    QFile release(QDir(folder_).filePath(QStringLiteral("release")));
     if (release.open(QIODevice::WriteOnly))
         release.close();
 }

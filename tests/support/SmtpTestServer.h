@@ -1,7 +1,9 @@
 #pragma once
-// The test SMTP server (smtp_server.py) in a process of its own on a free
-// loopback port, ended when the object goes. Each message it accepted is a
-// file in its folder: the envelope lines, a blank line, then the data.
+// The test SMTP server (smtp_server.py) in a process of its own on a loopback
+// port, ended when the object goes. Each message it accepted is a file in its
+// folder: the envelope lines, a blank line, then the data. A server started on
+// the port and folder of one that went takes its place (a server restarted with
+// other faults).
 
 #include "support/PythonServer.h"
 
@@ -19,6 +21,8 @@ struct SmtpServerOptions {
     bool starttls = false; // offer STARTTLS with a certificate for 127.0.0.1 made for it
     bool holdData = false; // hold the answer to DATA until releaseData()
     bool silent = false;   // take each connection and never answer, not even a greeting
+    int port = 0;          // the port to listen on; 0: a free one
+    QString folder;        // where the messages go (kept); empty: a temporary folder of its own
 };
 
 // A server that requires this login.
@@ -39,7 +43,7 @@ public:
     bool running() const { return port_ > 0; }
     int port() const { return port_; }
     QString address() const { return QStringLiteral("127.0.0.1:%1").arg(port_); } // "host:port"
-    QString folder() const { return dir_.path(); }
+    QString folder() const { return folder_; }
     // The server's own certificate (with starttls), to be trusted as its authority.
     QString certificate() const;
     // Every stored message, oldest first.
@@ -54,6 +58,7 @@ public:
 
 private:
     QTemporaryDir dir_;
+    QString folder_;
     PythonServer server_;
     int port_ = 0;
 };

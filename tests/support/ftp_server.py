@@ -1,12 +1,14 @@
 #!/usr/bin/python3
 """A small FTP server for the tests of the web publishing (pyftpdlib).
 
-It listens on a free loopback port and prints "PORT <n>" once it is ready. One
+It listens on a loopback port (a free one unless --port names it) and prints
+"PORT <n>" once it is ready. One
 account, whose home is the given folder (the site's folder on the share, so the share
 shows what FTP wrote).
 
 Options:
   --home FOLDER         the account's root (required)
+  --port N              listen on this port (0, the default: a free one)
   --user U --password P the account (required)
   --refuse-login        refuse every login
   --refuse-stor         refuse every STOR with 550
@@ -112,6 +114,7 @@ def main():
     parser.add_argument("--rename-keeps-names", action="store_true")
     parser.add_argument("--refuse-rename-from")
     parser.add_argument("--cut-stores-at", type=int)
+    parser.add_argument("--port", type=int, default=0)
     args = parser.parse_args()
 
     authorizer = RefusingAuthorizer() if args.refuse_login else DummyAuthorizer()
@@ -155,7 +158,7 @@ def main():
         Handler.keyfile = args.tls[1]
         Handler.tls_control_required = args.tls_required
         Handler.tls_data_required = args.tls_required
-    server = FTPServer(("127.0.0.1", 0), Handler)
+    server = FTPServer(("127.0.0.1", args.port), Handler)
     print("PORT %d" % server.socket.getsockname()[1], flush=True)
     server.serve_forever()
 

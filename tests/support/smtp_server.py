@@ -1,14 +1,17 @@
 #!/usr/bin/python3
 """A small SMTP server for the tests of the mail layer.
 
-It listens on a free loopback port and prints "PORT <n>" once it is ready.
+It listens on a loopback port (a free one unless --port names it) and prints
+"PORT <n>" once it is ready.
 Every message it accepts is stored in the output folder as one file
 (msg-0001.eml, ...): the line "MAIL FROM:<sender>", one line "RCPT TO:<addr>"
 per accepted recipient, a blank line, then the data as received. Each AUTH
 the server sees is noted in auth.log (mechanism and outcome, no secrets).
 
 Options:
-  --out FOLDER          where the messages go (required)
+  --out FOLDER          where the messages go (required); a server started on a
+                        folder an earlier one filled numbers on after its messages
+  --port N              listen on this port (0, the default: a free one)
   --user U --password P require this login before MAIL
   --refuse ADDR         refuse this recipient (may be repeated)
   --fail N --code C     fail the next N messages at DATA with code C (default 451)
@@ -36,7 +39,7 @@ class Handler:
         self.refused = {a.lower() for a in args.refuse}
         self.failures_left = args.fail
         self.code = args.code
-        self.count = 0
+        self.count = len([n for n in os.listdir(self.out) if n.endswith(".eml")])
         self.hold = args.hold
 
     async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
@@ -90,7 +93,7 @@ async def serve_silently(args, sock):
 async def serve(args):
     sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
     sock.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-    sock.bind(("127.0.0.1", 0))
+    sock.bind(("127.0.0.1", args.port))
     if args.silent:
         return await serve_silently(args, sock)
     handler = Handler(args)
@@ -122,6 +125,7 @@ def main():
     parser.add_argument("--starttls", nargs=2, metavar=("CERT", "KEY"))
     parser.add_argument("--hold", action="store_true")
     parser.add_argument("--silent", action="store_true")
+    parser.add_argument("--port", type=int, default=0)
     args = parser.parse_args()
     # A login without TLS is what the tests of the plain path need.
     warnings.simplefilter("ignore")

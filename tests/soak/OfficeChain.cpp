@@ -1,0 +1,444 @@
+#include "tests/soak/OfficeChain.h"
+
+#include "dunmere/CallCycle.h"
+#include "dunmere/CallerSettings.h"
+#include "dunmere/ui/DNMain.h"
+#include "marrowby/Countdown.h"
+#include "marrowby/MWFunctions.h"
+#include "marrowby/StartupSettings.h"
+#include "marrowby/StoredLogon.h"
+#include "marrowby/WebPublishing.h"
+
+#include "common/calldb/CallDb.h"
+#include "platform/fs/Paths.h"
+#include "platform/serial/CommPort.h"
+#include "platform/settings/Settings.h"
+#include "platform/ui/VbTimer.h"
+#include "support/ChildProcesses.h"
+#include "support/QtTestSupport.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace soak {
+
+using platform::fs::Paths;
+
+const std::vector<Site> &sites()
+{
+    static const std::vector<Site> all = {
+        {QStringLiteral("VX3-20001"), "5550101", vxsim::Model::VX300, vxsim::Form::Binary, true,
+         QStringLiteral("ACME"), QStringLiteral("NORTH"), QStringLiteral("06"), 101},
+        {QStringLiteral("VX4-30002"), "5550102", vxsim::Model::VX400, vxsim::Form::Hex, false,
+         QStringLiteral("ACME"), QStringLiteral("QUARRY"), QStringLiteral("12"), 201},
+        {QStringLiteral("VX3-20003"), "5550103", vxsim::Model::VX300, vxsim::Form::Hex, true,
+         QStringLiteral("BETA"), QStringLiteral("EAST"), QStringLiteral("18"), 301},
+    };
+    return all;
+}
+
+const std::vector<Customer> &customers()
+{
+    static const std::vector<Customer> all = {
+        {QStringLiteral("ACME"), QStringLiteral("Acme Quarries"), QStringLiteral("ops@acme.test")},
+        {QStringLiteral("BETA"), QStringLiteral("Beta Works"), QStringLiteral("site@beta.test")},
+    };
+    return all;
+}
+
+const char *nameOf(MailMode m)
+{
+    switch (m) {
+    case MailMode::Answering:
+        return "answering";
+    case MailMode::Refusing:
+        return "refusing";
+    case MailMode::Silent:
+        return "silent";
+    case MailMode::Down:
+        return "down";
+    }
+    return "?";
+}
+
+const char *nameOf(FtpMode m)
+{
+    switch (m) {
+    case FtpMode::Answering:
+        return "answering";
+    case FtpMode::RefusingRenames:
+        return "refusing renames";
+    case FtpMode::CuttingDataLines:
+        return "cutting data lines";
+    case FtpMode::Full:
+        return "full";
+    }
+    return "?";
+}
+
+namespace {
+
+DNMain *loadedCaller()
+{
+    auto *w = static_cast<DNMain *>(ui::Forms::find(typeid(DNMain)));
+    return w && w->isLoaded() ? w : nullptr;
+}
+
+bool inCall(DNMain &w)
+{
+    const dunmere::CallerState &st = w.cycle().state();
+    return st.Outbound_Active || st.Inbound_Active || st.Ring_Detected;
+}
+
+qint64 bytesBelow(const QString &folder)
+{
+    qint64 total = 0;
+    for (QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+         it.hasNext();)
+        total += QFileInfo(it.next()).size();
+    return total;
+}
+
+void limitFiles(pid_t pid, qint64 bytes)
+{
+    rlimit limit{};
+    limit.rlim_cur = bytes < 0 ? RLIM_INFINITY : rlim_t(bytes);
+    limit.rlim_max = RLIM_INFINITY;
+    EXPECT_EQ(prlimit(pid, RLIMIT_FSIZE, &limit, nullptr), 0) << "file limit of " << pid;
+}
+
+} // namespace
+
+OfficeChain::OfficeChain() = default;
+
+OfficeChain::~OfficeChain()
+{
+    close();
+}
+
+QString OfficeChain::windowsFolder(const Site &s)
+{
+    return QStringLiteral("C:\\SITES\\") + s.folderName;
+}
+
+QString OfficeChain::siteFolder(const Site &s)
+{
+    return Paths::root() + QStringLiteral("/SITES/") + s.folderName;
+}
+
+bool OfficeChain::open(const QDateTime &start)
+{
+    QDir().mkpath(Paths::programFolder());
+    if (!Paths::makeWorkFolder() || !calldb::Check_DB().ok || !writeDatabase(start.date())) {
+        ADD_FAILURE() << "the call database was not made";
+        return false;
+    }
+    for (const Site &s : sites())
+        QDir().mkpath(siteFolder(s));
+    share_ = Paths::root() + QStringLiteral("/share");
+    QDir().mkpath(webFolder());
+    mailFolder_ = Paths::root() + QStringLiteral("/mail-server");
+    QDir().mkpath(mailFolder_);
+    if (!startMailServer(MailMode::Answering) || !startFtpServer(FtpMode::Answering))
+        return false;
+    writeSettings();
+    // A write past a file limit fails with EFBIG, as on a full disk, rather than
+    // raising the signal; the service inherits this.
+    std::signal(SIGXFSZ, SIG_IGN);
+
+    auto modem = std::make_unique<vxsim::HayesModem>();
+    planInstruments(*modem);
+    sim_ = std::make_unique<vxsim::SimSession>(std::move(modem));
+    sim_->hostPort = [] {
+        DNMain *w = loadedCaller();
+        return w ? w->VXInstrument.data() : nullptr;
+    };
+    // In a call fine steps; while the line is idle straight to the call timer's next tick.
+    sim_->afterSettle = [this] {
+        DNMain *w = loadedCaller();
+        if (!w)
+            return;
+        const int due = w->TimerCall->remainingMs();
+        sim_->clock.setStepMs(inCall(*w) ? 50 : due > 0 ? due : 1000);
+    };
+    sim_->clock.advanceMs(sim_->clock.now().msecsTo(start));
+    sim_->clock.setDrivesWindowTimers(true);
+    if (!sim_->start()) {
+        ADD_FAILURE() << "the simulator did not start";
+        return false;
+    }
+    Forms::DNMain().Show();
+    return startService();
+}
+
+void OfficeChain::close()
+{
+    if (service_ && service_->state() != QProcess::NotRunning) {
+        ::kill(pid_t(service_->processId()), SIGTERM);
+        if (!service_->waitForFinished(30000))
+            killService();
+    }
+    service_.reset();
+    ui::Forms::unloadAll();
+    db_.close();
+    if (sim_)
+        sim_->stop();
+    sim_.reset();
+    smtp_.reset();
+    ftp_.reset();
+}
+
+bool OfficeChain::writeDatabase(const QDate &firstCall)
+{
+    if (!db_.open(calldb::databasePath(), false) ||
+        !db_.execute(QStringLiteral("DELETE FROM \"Remote Tremlogs\"")) ||
+        !db_.execute(QStringLiteral("DELETE FROM Customers")) ||
+        !db_.execute(QStringLiteral("DELETE FROM Locations")))
+        return false;
+    for (const Site &s : sites()) {
+        if (!db_.execute(
+                QStringLiteral(
+                    "INSERT INTO \"Remote Tremlogs\" (GraphSerial, GraphPhone, GraphFolder, "
+                    "CallFRQ, CallDate, CallHour, UnlockCode, CDelay, TDelay, ModemINIT, "
+                    "DialRetry, Firmware, SendHangYN, CustCode, Notifications, NotifPPV, "
+                    "NotifAir) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+                {s.serial, QString::fromStdString(s.phone), windowsFolder(s), "Daily",
+                 firstCall.toString(QStringLiteral("yyyyMMdd")), s.callHour, "6194", "2", "30",
+                 "ATE0", "1", s.newEventsOnly ? "Yes" : "No", "Yes", s.customer, "WE", AlarmLevel,
+                 "NONE"}))
+            return false;
+        if (!db_.execute(
+                QStringLiteral("INSERT INTO Locations (LocPath, LastMod) VALUES (?, 'NONE')"),
+                {windowsFolder(s)}))
+            return false;
+    }
+    for (const Customer &c : customers())
+        if (!db_.execute(QStringLiteral("INSERT INTO Customers (CustCode, CustName, CustEmail, "
+                                        "CustINMM) VALUES (?, ?, ?, 'IN')"),
+                         {c.code, c.name, c.mail}))
+            return false;
+    return true;
+}
+
+void OfficeChain::writeSettings()
+{
+    using namespace marrowby;
+    platform::settings::SaveSetting(dunmere::SettingsApp, "Startup", "COMSPEED", "9600");
+    platform::settings::SaveSetting(dunmere::SettingsApp, "Startup", "MRETRY", "2");
+    dunmere::saveUseSerial(0);
+    serial::CommPort::setSettingsApplication(dunmere::SettingsApp);
+
+    ASSERT_TRUE(
+        Scramble_Logon(MWFunctions::Base64Encode(QStringLiteral("127.0.0.1:%1").arg(smtpPort_)),
+                       QString(), QString()));
+    saveStartupSetting(QStringLiteral("Mail Reply"), QStringLiteral("alarms@office.test"));
+    saveStartupSetting(HoursIntervalKey, QStringLiteral("0"));
+    saveStartupSetting(MinutesIntervalKey, QStringLiteral("0"));
+    saveStartupSetting(QStringLiteral("Waveform"), QStringLiteral("1"));
+    saveStartupSetting(MWFunctions::SitesShareKey, share_);
+    saveStartupSetting(WebServerKey, QStringLiteral("127.0.0.1 %1").arg(ftpPort_));
+    saveStartupSetting(SiteCodeKey, QStringLiteral("AB1"));
+    saveStartupSetting(WebServicesKey, QStringLiteral("6"));
+    saveStartupSetting(FtpTimeLimitKey, QStringLiteral("60"));
+}
+
+void OfficeChain::planInstruments(vxsim::HayesModem &m)
+{
+    for (const Site &s : sites()) {
+        auto in = std::make_unique<vxsim::Instrument>();
+        in->config.model = s.model;
+        in->config.form = s.form;
+        in->config.unlockCode = "6194";
+        in->config.serial = s.serial.toStdString();
+        in->config.lastDownloaded = std::uint16_t(s.firstEvent - 1);
+        m.plan(s.phone, {{vxsim::DialResult::Connect, 20, "9600"}}, std::move(in));
+    }
+}
+
+QDateTime OfficeChain::now() const
+{
+    return sim_ ? sim_->clock.now() : QDateTime();
+}
+
+void OfficeChain::runCallerUntil(const QDateTime &when)
+{
+    for (double seconds = double(now().msecsTo(when)) / 1000; seconds > 0; seconds -= 3600)
+        platform::clock::waitSeconds(std::min(seconds, 3600.0), [] { ui::DoEvents(); });
+}
+
+bool OfficeChain::callerBusy() const
+{
+    DNMain *w = loadedCaller();
+    return w && inCall(*w);
+}
+
+void OfficeChain::holdTheDatabaseDuringTheNextCall()
+{
+    sim_->during([] { return loadedCaller() && loadedCaller()->cycle().state().Graph_Unlocked; },
+                 [this] {
+                     ASSERT_TRUE(db_.execute("BEGIN EXCLUSIVE")) << db_.lastError().toStdString();
+                     sim_->during([] { return !loadedCaller()->cycle().state().Outbound_Active; },
+                                  [this] { ASSERT_TRUE(db_.execute("COMMIT")); });
+                 });
+}
+
+bool OfficeChain::startService()
+{
+    qputenv("MARROWBY_FTP_RUNNER", FTP_RUNNER);
+    service_ = std::make_unique<QProcess>();
+    service_->setProcessChannelMode(QProcess::ForwardedChannels);
+    service_->start(QStringLiteral(MARROWBY_PROGRAM), QStringList{});
+    if (!service_->waitForStarted(30000)) {
+        ADD_FAILURE() << "the service did not start";
+        return false;
+    }
+    if (fileLimit_ >= 0)
+        limitFiles(pid_t(service_->processId()), fileLimit_);
+    return true;
+}
+
+void OfficeChain::killService()
+{
+    if (!service_ || service_->state() == QProcess::NotRunning)
+        return;
+    ::kill(pid_t(service_->processId()), SIGKILL);
+    EXPECT_TRUE(service_->waitForFinished(30000)) << "the killed service did not end";
+}
+
+bool OfficeChain::serviceRunning() const
+{
+    return service_ && service_->state() == QProcess::Running;
+}
+
+bool OfficeChain::killFtpRunnerWithin(int deadlineMs)
+{
+    const QString batch = Paths::programFolder() + QStringLiteral("/sendpdf.bat");
+    QDeadlineTimer deadline(deadlineMs);
+    while (!deadline.hasExpired()) {
+        const std::vector<pid_t> runners = testsupport::processesWithArgument(batch);
+        if (!runners.empty()) {
+            for (pid_t pid : runners)
+                ::kill(pid, SIGKILL);
+            return true;
+        }
+        QTest::qWait(5);
+    }
+    return false;
+}
+
+QDateTime OfficeChain::lastSweepEnd()
+{
+    const QString state = Paths::programFolder() + QStringLiteral("/MarrowbyState.db");
+    platform::db::Database db;
+    if (!db.openReadOnly(state))
+        return {};
+    const QVariant finished = db.scalar(QStringLiteral("SELECT finished FROM sweep WHERE id = 1"));
+    if (finished.isNull() || finished.toInt() != 1)
+        return {};
+    QDateTime newest;
+    for (const QString &path : {state, state + QStringLiteral("-wal")}) {
+        const QDateTime t = QFileInfo(path).lastModified();
+        if (t.isValid() && (!newest.isValid() || t > newest))
+            newest = t;
+    }
+    return newest;
+}
+
+bool OfficeChain::waitForAFinishedSweep(int deadlineMs)
+{
+    const QDateTime since = QDateTime::currentDateTime();
+    QDeadlineTimer deadline(deadlineMs);
+    while (!deadline.hasExpired()) {
+        if (!serviceRunning()) {
+            ADD_FAILURE() << "the service ended by itself, exit " << service_->exitCode();
+            startService();
+        }
+        const QDateTime end = lastSweepEnd();
+        if (end.isValid() && end > since)
+            return true;
+        QTest::qWait(20);
+    }
+    ADD_FAILURE() << "no sweep finished within " << deadlineMs << " ms";
+    return false;
+}
+
+void OfficeChain::limitServiceFiles(qint64 bytes)
+{
+    fileLimit_ = bytes;
+    if (serviceRunning())
+        limitFiles(pid_t(service_->processId()), bytes);
+}
+
+bool OfficeChain::startMailServer(MailMode mode)
+{
+    smtp_.reset(); // the port is free again
+    mailMode_ = mode;
+    if (mode == MailMode::Down)
+        return true;
+    testsupport::SmtpServerOptions o;
+    o.folder = mailFolder_;
+    o.port = smtpPort_;
+    o.silent = mode == MailMode::Silent;
+    if (mode == MailMode::Refusing)
+        o.failNext = 1000000;
+    smtp_ = std::make_unique<testsupport::SmtpTestServer>(o);
+    if (!smtp_->running()) {
+        ADD_FAILURE() << "the mail server did not start on port " << smtpPort_;
+        return false;
+    }
+    smtpPort_ = smtp_->port();
+    return true;
+}
+
+bool OfficeChain::startFtpServer(FtpMode mode)
+{
+    ftp_.reset();
+    ftpMode_ = mode;
+    testsupport::FtpServerOptions o;
+    o.port = ftpPort_;
+    o.refuseRename = mode == FtpMode::RefusingRenames;
+    if (mode == FtpMode::CuttingDataLines)
+        o.cutStoresAt = 2000;
+    if (mode == FtpMode::Full)
+        o.quota = bytesBelow(webFolder()) + 1000;
+    ftp_ = std::make_unique<testsupport::FtpTestServer>(webFolder(), o);
+    if (!ftp_->running()) {
+        ADD_FAILURE() << "the FTP server did not start on port " << ftpPort_;
+        return false;
+    }
+    ftpPort_ = ftp_->port();
+    return true;
+}
+
+void OfficeChain::setMailMode(MailMode mode)
+{
+    if (mode != mailMode_)
+        startMailServer(mode);
+}
+
+void OfficeChain::setFtpMode(FtpMode mode)
+{
+    if (mode != ftpMode_)
+        startFtpServer(mode);
+}
+
+QList<QByteArray> OfficeChain::mails() const
+{
+    QList<QByteArray> all;
+    const QDir dir(mailFolder_);
+    for (const QString &name :
+         dir.entryList({QStringLiteral("msg-*.eml")}, QDir::Files, QDir::Name)) {
+        QFile f(dir.filePath(name));
+        if (f.open(QIODevice::ReadOnly))
+            all << f.readAll();
+    }
+    return all;
+}
+
+} // namespace soak
