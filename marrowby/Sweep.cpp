@@ -242,7 +242,7 @@ private:
                   bool remade);
     bool makeReport(const QString &reportName);
     void stageSummary();
-    void writeWaveformCsv(const QString &name);
+    bool writeWaveformCsv(const QString &name);
     void decideAlarm(const EventKey &key, EventState &st, const QString &reportKey, bool remade);
     void sendAlarm(const EventKey &key, EventState &st);
     void writeTextMessageFile(const EventKey &key, EventState &st);
@@ -504,10 +504,10 @@ void LocationPass::newEvent(const QString &name, const QString &reportName, cons
         serviceLog(QStringLiteral("Location not stamped"),
                    location_.GraphFolder + QStringLiteral(" (") + stamp.error + QLatin1Char(')'));
     // The CSV staged before the report, so it is renamed into place first: the report
-    // marks the event done, and a stop between the two renames must not leave a reported
-    // event without its CSV.
-    writeWaveformCsv(name);
-    if (!makeReport(reportName))
+    // marks the event done, and a stop between the two renames, or a CSV the disk had no
+    // room for, must not leave a reported event without its CSV. The event stays new
+    // until both are made.
+    if (!writeWaveformCsv(name) || !makeReport(reportName))
         return;
     const bool alarmDue = st.alarm && st.state != AlarmState::Sent && st.report == reportKey;
     afterCommit(PDFName, [this, report = StagedReport{Current_File, PDFName, reportName, listed,
@@ -599,10 +599,11 @@ bool LocationPass::makeReport(const QString &reportName)
     return true;
 }
 
-void LocationPass::writeWaveformCsv(const QString &name)
+// Whether the event's CSV is in place (or none is asked for).
+bool LocationPass::writeWaveformCsv(const QString &name)
 {
     if (!waveforms_)
-        return;
+        return true;
     if (!waves_)
         waves_ = std::make_unique<FolderListing>(waveFolder_);
     const QString csvName = eventCsvName(name);
@@ -614,10 +615,10 @@ void LocationPass::writeWaveformCsv(const QString &name)
     else if (type == QLatin1String("0B"))
         written = Write_Bar_CSV(path, &staged_);
     else
-        return;
+        return true; // no CSV for this kind of event
     if (!written) {
         failedLasting(CsvFailureText, path);
-        return;
+        return false;
     }
     waves_->add(csvName);
     afterCommit(path, [this, path, csvName](const QString &whyNotPlaced) {
@@ -628,6 +629,7 @@ void LocationPass::writeWaveformCsv(const QString &name)
         waves_->remove(csvName);
         failedLasting(CsvFailureText, path, whyNotPlaced);
     });
+    return true;
 }
 
 void LocationPass::record(const EventKey &key, const EventState &st)

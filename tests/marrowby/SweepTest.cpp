@@ -511,9 +511,10 @@ TEST_F(SweepCase, AReportCutByAFullDiskLeavesNoFileAndIsMadeWhenThereIsRoom)
               (QStringList{QStringLiteral("E5.pdf"), QStringLiteral("QLNSummary.CSV")}));
 }
 
-// A week of a full disk with the sweep period 0: every sweep fails each event's report
-// and waveform CSV, and draws its chart without the missing standards database; the log
-// tells each failure once, and once more when it clears.
+// A week of a full disk with the sweep period 0: every sweep fails each event's waveform
+// CSV, which comes before its report (an event stays new until both are made); the log
+// tells each failure once, and once more when it clears, and the chart drawn without the
+// missing standards database once.
 TEST_F(SweepCase, AFullDiskThatLastsLogsEachFailureOnceAndOnceMoreWhenItClears)
 {
     const QString f = makeFolder(QStringLiteral("Week"));
@@ -545,21 +546,47 @@ TEST_F(SweepCase, AFullDiskThatLastsLogsEachFailureOnceAndOnceMoreWhenItClears)
     }
     EXPECT_EQ(logText(), logWhileFull) << "nothing more in 50 more sweeps";
     for (const QString &e : events) {
-        EXPECT_EQ(logWhileFull.count(reportFailure(e)), 1) << qPrintable(logWhileFull);
-        EXPECT_EQ(logWhileFull.count(csvFailure(e)), 1);
+        EXPECT_EQ(logWhileFull.count(csvFailure(e)), 1) << qPrintable(logWhileFull);
+        EXPECT_EQ(logWhileFull.count(reportFailure(e)), 0) << "no report without its CSV";
+        EXPECT_FALSE(QFileInfo::exists(f + QStringLiteral("/WWW/") + e + QStringLiteral(".pdf")));
     }
-    EXPECT_EQ(logWhileFull.count(noStandard), 1) << "not once per report";
 
     sweep();
     sweep();
     const QString log = logText();
     for (const QString &e : events) {
         EXPECT_TRUE(isPdf(f + QStringLiteral("/WWW/") + e + QStringLiteral(".pdf")));
-        EXPECT_EQ(log.count(QStringLiteral("Cleared: ") + reportFailure(e)), 1) << qPrintable(log);
-        EXPECT_EQ(log.count(QStringLiteral("Cleared: ") + csvFailure(e)), 1);
+        EXPECT_EQ(log.count(QStringLiteral("Cleared: ") + csvFailure(e)), 1) << qPrintable(log);
     }
-    EXPECT_EQ(log.count(noStandard), 1) << "the database is still missing";
-    EXPECT_EQ(log.count(QLatin1Char('\n')), logWhileFull.count(QLatin1Char('\n')) + 6);
+    EXPECT_EQ(log.count(noStandard), 1) << "not once per report";
+    EXPECT_EQ(log.count(QLatin1Char('\n')), logWhileFull.count(QLatin1Char('\n')) + 4);
+}
+
+// A disk with room for an event's report but not for its longer waveform CSV: no report
+// is made without the CSV, and the first sweep with room makes both.
+TEST_F(SweepCase, ADiskWithRoomForTheReportButNotTheCsvMakesNeitherUntilThereIsRoom)
+{
+    const QString f = makeFolder(QStringLiteral("Tight"));
+    fx::WaveformSpec spec;
+    spec.eventNumber = 7;
+    spec.extraSamples = 0;
+    spec.recordSeconds = 4; // a CSV of about 200 kB, a report of about 50 kB
+    ASSERT_TRUE(fx::writeFile((f + QStringLiteral("/E7.VXZ")).toStdString(),
+                              fx::encode(fx::makeWaveform(spec), fx::Kind::Vxz)));
+    saveStartupSetting(QStringLiteral("Waveform"), QStringLiteral("1"));
+    writeDatabase({location(f)}, {{QStringLiteral("ACME")}});
+    {
+        const FileSizeLimit tight(120 * 1024);
+        sweep();
+        sweep();
+    }
+    EXPECT_FALSE(QFileInfo::exists(f + QStringLiteral("/WWW/E7.pdf")));
+    EXPECT_EQ(filesIn(f + QStringLiteral("/Waveform")), QStringList());
+    sweep();
+    EXPECT_TRUE(isPdf(f + QStringLiteral("/WWW/E7.pdf")));
+    EXPECT_EQ(filesIn(f + QStringLiteral("/Waveform")), QStringList{QStringLiteral("E7.CSV")});
+    EXPECT_GT(QFileInfo(f + QStringLiteral("/Waveform/E7.CSV")).size(), 120 * 1024)
+        << "the CSV is longer than the limit the report fitted under";
 }
 
 // The summary rows of a folder with the folder's path taken out of them.
