@@ -17,6 +17,7 @@
 #include "common/Texts.h"
 #include "platform/fs/Paths.h"
 #include "support/QtPrinters.h"
+#include "support/QtTestSupport.h"
 #include "vxfile/vexal.h"
 
 #include <QDirIterator>
@@ -158,18 +159,24 @@ protected:
             return;
         newSinceCall[&s] = 0;
         using K = vxsim::FaultKind;
+        // A byte inside the first event the call asks for.
+        const std::size_t inside = office.modem([&](vxsim::HayesModem &m) {
+            std::size_t shortest = SIZE_MAX;
+            for (const MadeEvent &e : made)
+                if (e.site == &s)
+                    shortest = std::min(shortest, office.instrument(m, s).replySize(e.number));
+            return std::size_t(50 + upTo(int(shortest) - 150));
+        });
         switch (upTo(3)) {
         case 0:
             office.modem([&](vxsim::HayesModem &m) {
-                office.instrument(m, s).addFault(
-                    {K::DropLine, "DEM", 1, 0, std::size_t(50 + upTo(20000))});
+                office.instrument(m, s).addFault({K::DropLine, "DEM", 1, 0, inside});
             });
             ++injected["line drops"];
             break;
         case 1:
             office.modem([&](vxsim::HayesModem &m) {
-                office.instrument(m, s).addFault(
-                    {K::Garble, "DEM", 1, 0, std::size_t(50 + upTo(20000)), 8});
+                office.instrument(m, s).addFault({K::Garble, "DEM", 1, 0, inside, 8});
             });
             ++injected["garbled replies"];
             break;
@@ -202,9 +209,7 @@ protected:
             ++injected[std::string("mail server ") + nameOf(mail)];
         if (ftp != FtpMode::Answering)
             ++injected[std::string("FTP server ") + nameOf(ftp)];
-        // A disk full for the service loses waveform CSVs (an event reported without
-        // one), so the run leaves it out until that is mended.
-        const bool full = false;
+        const bool full = chance(0.15);
         office.limitServiceFiles(full ? 40 * 1024 : -1);
         if (full)
             ++injected["disk full"];
@@ -345,6 +350,7 @@ protected:
             expected.insert(folder + QStringLiteral("/WWW/QLNSummary.CSV"));
             expected.insert(web + QStringLiteral("/QLNSummary.CSV"));
         }
+        expected.insert(office.webFolder() + QStringLiteral("/dunmere.mdb"));
         QStringList left;
         for (const QString &top : {Paths::root() + QStringLiteral("/SITES"), office.webFolder()})
             for (QDirIterator it(top, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
@@ -370,7 +376,11 @@ protected:
         const std::map<std::string, std::pair<const QString *, QString>> lines = {
             {"busy numbers", {&caller, QStringLiteral("Call failed.")}},
             {"call database held", {&caller, QStringLiteral("Call database error: ")}},
-            {"line drops", {&caller, QStringLiteral("Error during transmission")}},
+            {"line drops", {&caller, QStringLiteral(" not stored: ")}},
+            {"FTP server refusing renames", {&service, QStringLiteral("FTP run failed")}},
+            {"FTP server cutting data lines", {&service, QStringLiteral("FTP run failed")}},
+            {"FTP server full", {&service, QStringLiteral("FTP run failed")}},
+            {"disk full", {&service, QStringLiteral(" not written")}},
         };
         QStringList missed;
         for (const auto &[kind, where] : lines)
@@ -424,10 +434,13 @@ TEST_F(ChainSoak, EveryEventIsStoredReportedMailedAndPublishedOnce)
             return;
     }
     settle();
+    office.bringTheServiceToRest();
     const QStringList lost = missing();
     printFigures(lost);
     EXPECT_TRUE(lost.isEmpty()) << "seed " << seed << ":\n" << lost.join('\n').toStdString();
-    EXPECT_EQ(leftOvers(), QStringList()) << "seed " << seed;
+    testsupport::waitFor(
+        "no file left over", [&] { return leftOvers().isEmpty(); }, 30000,
+        [&] { return leftOvers().join(' ').toStdString(); });
     EXPECT_EQ(faultsNotLogged(), QStringList()) << "seed " << seed;
     // The logs grow with the calls, the events and the faults, not with the sweeps.
     const int happenings = int(made.size()) + days * int(sites().size()) + serviceKills + 10;

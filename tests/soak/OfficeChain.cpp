@@ -368,6 +368,15 @@ bool OfficeChain::waitForAFinishedSweep(int deadlineMs)
     return false;
 }
 
+void OfficeChain::bringTheServiceToRest()
+{
+    marrowby::saveStartupSetting(marrowby::HoursIntervalKey, QStringLiteral("1"));
+    waitForAFinishedSweep(300000);
+    ::kill(pid_t(service_->processId()), SIGTERM);
+    EXPECT_TRUE(service_->waitForFinished(30000)) << "the service did not stop";
+    startService();
+}
+
 void OfficeChain::limitServiceFiles(qint64 bytes)
 {
     fileLimit_ = bytes;

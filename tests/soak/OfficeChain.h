@@ -94,6 +94,9 @@ public:
     // Every write of the service and its runner limited to this many bytes a file (a full
     // disk); -1 lifts the limit.
     void limitServiceFiles(qint64 bytes);
+    // Lets the sweep under way finish, stops the service and starts it with an hour's
+    // period, so it rests at the countdown (its start removes what the stop left).
+    void bringTheServiceToRest();
 
     void setMailMode(MailMode mode);
     void setFtpMode(FtpMode mode);
