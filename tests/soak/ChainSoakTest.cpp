@@ -21,6 +21,7 @@
 #include "vxfile/vexal.h"
 
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
@@ -427,9 +428,14 @@ TEST_F(ChainSoak, EveryEventIsStoredReportedMailedAndPublishedOnce)
     SCOPED_TRACE("seed " + std::to_string(seed));
     ASSERT_TRUE(office.open(QDateTime(QDate(2024, 5, 6), QTime(0, 0))));
     for (int day = 0; day < days; ++day) {
+        QElapsedTimer watch;
+        watch.start();
         chooseTheDaysServers();
         runTheCallersDay();
+        const qint64 caller = watch.restart();
         runTheServicesDay();
+        std::cout << "soak: day " << day + 1 << ": the caller's day " << caller
+                  << " ms, the service's " << watch.elapsed() << " ms" << std::endl;
         if (HasFatalFailure())
             return;
     }
