@@ -24,6 +24,8 @@
 #include "sim/SimSession.h"
 #include "vxfile/fixture/Fixture.h"
 
+#include "tests/dunmere/CallerWindowClock.h"
+
 #include "support/CaseSandbox.h"
 #include "support/QtPrinters.h"
 
@@ -202,16 +204,8 @@ protected:
     }
 
     DNMain &window() { return Forms::DNMain(); }
-    static DNMain *loadedWindow()
-    {
-        auto *w = static_cast<DNMain *>(ui::Forms::find(typeid(DNMain)));
-        return w && w->isLoaded() ? w : nullptr;
-    }
-    static void runFor(double seconds)
-    {
-        for (; seconds > 0; seconds -= 3600)
-            platform::clock::waitSeconds(std::min(seconds, 3600.0), [] { ui::DoEvents(); });
-    }
+    static DNMain *loadedWindow() { return test::loadedCallerWindow(); }
+    static void runFor(double seconds) { test::runCallerFor(seconds); }
     void runUntil(const QDateTime &when)
     {
         runFor(double(platform::clock::Now().msecsTo(when)) / 1000);
@@ -769,15 +763,7 @@ TEST_F(CallerWindowE2E, AWholeDayCallsEveryRecordInItsHoursOnce)
     start(s);
     // Nothing calls in: while the line is idle the clock goes straight to the
     // call timer's next tick, so the day takes a few thousand steps, not 86400.
-    sim->afterSettle = [this] {
-        DNMain *w = loadedWindow();
-        if (!w)
-            return;
-        const CallerState &st = w->cycle().state();
-        const int due = w->TimerCall->remainingMs();
-        const bool idle = !(st.Outbound_Active || st.Inbound_Active || st.Ring_Detected);
-        sim->clock.setStepMs(!idle ? 50 : due > 0 ? due : 1000);
-    };
+    sim->afterSettle = [this] { test::stepToTheCallTimer(*sim); };
     runUntil(QDateTime(QDate(2024, 3, 13), QTime(0, 30)));
     std::map<std::string, std::vector<int>> hours;
     for (const auto &d : dials())

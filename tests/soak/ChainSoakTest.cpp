@@ -110,6 +110,10 @@ protected:
     std::map<const Site *, std::uint16_t> nextNumber;
     std::map<const Site *, int> newSinceCall;
     Tally injected;
+    // The service's faults of days whose calls stored something new: that day's sweeps
+    // write and publish, so each must have left its lines.
+    Tally felt;
+    std::vector<std::string> todays;
     int serviceKills = 0;
 
     bool chance(double p) { return std::uniform_real_distribution<>(0, 1)(random) < p; }
@@ -206,14 +210,25 @@ protected:
                                                          FtpMode::CuttingDataLines, FtpMode::Full});
         office.setMailMode(mail);
         office.setFtpMode(ftp);
+        todays.clear();
         if (mail != MailMode::Answering)
-            ++injected[std::string("mail server ") + nameOf(mail)];
+            todays.push_back(std::string("mail server ") + nameOf(mail));
         if (ftp != FtpMode::Answering)
-            ++injected[std::string("FTP server ") + nameOf(ftp)];
+            todays.push_back(std::string("FTP server ") + nameOf(ftp));
         const bool full = chance(0.15);
         office.limitServiceFiles(full ? 40 * 1024 : -1);
         if (full)
-            ++injected["disk full"];
+            todays.push_back("disk full");
+        for (const std::string &kind : todays)
+            ++injected[kind];
+    }
+
+    int storedEvents() const
+    {
+        int n = 0;
+        for (const Site &s : sites())
+            n += int(filesIn(OfficeChain::siteFolder(s), {QStringLiteral("*.VXZ")}).size());
+        return n;
     }
 
     void runTheCallersDay()
@@ -374,22 +389,31 @@ protected:
     {
         const QString caller = textOf(dunmere::logFilePath());
         const QString service = textOf(marrowby::serviceLogPath());
-        const std::map<std::string, std::pair<const QString *, QString>> lines = {
-            {"busy numbers", {&caller, QStringLiteral("Call failed.")}},
-            {"call database held", {&caller, QStringLiteral("Call database error: ")}},
-            {"line drops", {&caller, QStringLiteral(" not stored: ")}},
-            {"FTP server refusing renames", {&service, QStringLiteral("FTP run failed")}},
-            {"FTP server cutting data lines", {&service, QStringLiteral("FTP run failed")}},
-            {"FTP server full", {&service, QStringLiteral("FTP run failed")}},
-            {"disk full", {&service, QStringLiteral(" not written")}},
+        struct Lines {
+            const Tally *happened;
+            const QString *log;
+            QString text;
+        };
+        const std::map<std::string, Lines> lines = {
+            {"busy numbers", {&injected, &caller, QStringLiteral("Call failed.")}},
+            {"call database held", {&injected, &caller, QStringLiteral("Call database error: ")}},
+            {"line drops", {&injected, &caller, QStringLiteral(" not stored: ")}},
+            {"FTP server refusing renames", {&felt, &service, QStringLiteral("FTP run failed")}},
+            {"FTP server cutting data lines", {&felt, &service, QStringLiteral("FTP run failed")}},
+            {"FTP server full", {&felt, &service, QStringLiteral("FTP run failed")}},
+            {"disk full", {&felt, &service, QStringLiteral(" not written")}},
         };
         QStringList missed;
-        for (const auto &[kind, where] : lines)
-            if (injected.count(kind) && where.first->count(where.second) < injected.at(kind))
-                missed << QStringLiteral("%1: %2 injected, %3 logged")
+        for (const auto &[kind, l] : lines) {
+            const int happened = l.happened->count(kind) ? l.happened->at(kind) : 0;
+            const int logged = int(l.log->count(l.text));
+            // A service's fault lasts its day and is logged once however many sweeps meet it.
+            if (happened > 0 && logged < (l.happened == &injected ? happened : 1))
+                missed << QStringLiteral("%1: %2 happened, %3 logged")
                               .arg(QString::fromStdString(kind))
-                              .arg(injected.at(kind))
-                              .arg(where.first->count(where.second));
+                              .arg(happened)
+                              .arg(logged);
+        }
         return missed;
     }
 
@@ -431,7 +455,11 @@ TEST_F(ChainSoak, EveryEventIsStoredReportedMailedAndPublishedOnce)
         QElapsedTimer watch;
         watch.start();
         chooseTheDaysServers();
+        const int storedBefore = storedEvents();
         runTheCallersDay();
+        if (storedEvents() > storedBefore)
+            for (const std::string &kind : todays)
+                ++felt[kind];
         const qint64 caller = watch.restart();
         runTheServicesDay();
         std::cout << "soak: day " << day + 1 << ": the caller's day " << caller

@@ -1,5 +1,7 @@
 #include "tests/soak/OfficeChain.h"
 
+#include "tests/dunmere/CallerWindowClock.h"
+
 #include "dunmere/CallCycle.h"
 #include "dunmere/CallerSettings.h"
 #include "dunmere/ui/DNMain.h"
@@ -28,6 +30,9 @@
 
 namespace soak {
 
+using dunmere::test::loadedCallerWindow;
+using dunmere::test::runCallerFor;
+using dunmere::test::stepToTheCallTimer;
 using platform::fs::Paths;
 
 const std::vector<Site> &sites()
@@ -83,18 +88,6 @@ const char *nameOf(FtpMode m)
 }
 
 namespace {
-
-DNMain *loadedCaller()
-{
-    auto *w = static_cast<DNMain *>(ui::Forms::find(typeid(DNMain)));
-    return w && w->isLoaded() ? w : nullptr;
-}
-
-bool inCall(DNMain &w)
-{
-    const dunmere::CallerState &st = w.cycle().state();
-    return st.Outbound_Active || st.Inbound_Active || st.Ring_Detected;
-}
 
 qint64 bytesBelow(const QString &folder)
 {
@@ -156,17 +149,10 @@ bool OfficeChain::open(const QDateTime &start)
     planInstruments(*modem);
     sim_ = std::make_unique<vxsim::SimSession>(std::move(modem));
     sim_->hostPort = [] {
-        DNMain *w = loadedCaller();
+        DNMain *w = loadedCallerWindow();
         return w ? w->VXInstrument.data() : nullptr;
     };
-    // In a call fine steps; while the line is idle straight to the call timer's next tick.
-    sim_->afterSettle = [this] {
-        DNMain *w = loadedCaller();
-        if (!w)
-            return;
-        const int due = w->TimerCall->remainingMs();
-        sim_->clock.setStepMs(inCall(*w) ? 50 : due > 0 ? due : 1000);
-    };
+    sim_->afterSettle = [this] { stepToTheCallTimer(*sim_); };
     sim_->clock.advanceMs(sim_->clock.now().msecsTo(start));
     sim_->clock.setDrivesWindowTimers(true);
     if (!sim_->start()) {
@@ -268,24 +254,18 @@ QDateTime OfficeChain::now() const
 
 void OfficeChain::runCallerUntil(const QDateTime &when)
 {
-    for (double seconds = double(now().msecsTo(when)) / 1000; seconds > 0; seconds -= 3600)
-        platform::clock::waitSeconds(std::min(seconds, 3600.0), [] { ui::DoEvents(); });
-}
-
-bool OfficeChain::callerBusy() const
-{
-    DNMain *w = loadedCaller();
-    return w && inCall(*w);
+    runCallerFor(double(now().msecsTo(when)) / 1000);
 }
 
 void OfficeChain::holdTheDatabaseDuringTheNextCall()
 {
-    sim_->during([] { return loadedCaller() && loadedCaller()->cycle().state().Graph_Unlocked; },
-                 [this] {
-                     ASSERT_TRUE(db_.execute("BEGIN EXCLUSIVE")) << db_.lastError().toStdString();
-                     sim_->during([] { return !loadedCaller()->cycle().state().Outbound_Active; },
-                                  [this] { ASSERT_TRUE(db_.execute("COMMIT")); });
-                 });
+    sim_->during(
+        [] { return loadedCallerWindow() && loadedCallerWindow()->cycle().state().Graph_Unlocked; },
+        [this] {
+            ASSERT_TRUE(db_.execute("BEGIN EXCLUSIVE")) << db_.lastError().toStdString();
+            sim_->during([] { return !loadedCallerWindow()->cycle().state().Outbound_Active; },
+                         [this] { ASSERT_TRUE(db_.execute("COMMIT")); });
+        });
 }
 
 bool OfficeChain::startService()

@@ -80,7 +80,6 @@ public:
     // Holds the call database with a second connection from the unlock of the next call
     // to its end (longer than every write's busy time-out).
     void holdTheDatabaseDuringTheNextCall();
-    bool callerBusy() const;
 
     // The service.
     bool startService();
