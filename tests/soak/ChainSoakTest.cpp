@@ -110,8 +110,8 @@ protected:
     std::map<const Site *, std::uint16_t> nextNumber;
     std::map<const Site *, int> newSinceCall;
     Tally injected;
-    // The service's faults of days whose calls stored something new: that day's sweeps
-    // write and publish, so each must have left its lines.
+    // The service's faults of days that met work (noteWhatTheDayMet): each must have left
+    // its lines in the log.
     Tally felt;
     std::vector<std::string> todays;
     int serviceKills = 0;
@@ -223,12 +223,30 @@ protected:
             ++injected[kind];
     }
 
-    int storedEvents() const
+    // The events stored in the sites' folders: all, and those over their levels.
+    std::pair<int, int> storedEvents() const
     {
-        int n = 0;
-        for (const Site &s : sites())
-            n += int(filesIn(OfficeChain::siteFolder(s), {QStringLiteral("*.VXZ")}).size());
-        return n;
+        int all = 0, loud = 0;
+        for (const MadeEvent &e : made)
+            if (QFileInfo::exists(OfficeChain::siteFolder(*e.site) +
+                                  QStringLiteral("/%1.VXZ").arg(e.number))) {
+                ++all;
+                loud += e.loud;
+            }
+        return {all, loud};
+    }
+
+    // The day's faults of the servers and the disk that met work: files to write and to
+    // publish, and (the disk having room) alarms to send.
+    void noteWhatTheDayMet(std::pair<int, int> before)
+    {
+        const auto [all, loud] = storedEvents();
+        const bool full = std::count(todays.begin(), todays.end(), "disk full") > 0;
+        for (const std::string &kind : todays) {
+            const bool mail = kind.rfind("mail server", 0) == 0;
+            if (mail ? loud > before.second && !full : all > before.first)
+                ++felt[kind];
+        }
     }
 
     void runTheCallersDay()
@@ -402,6 +420,9 @@ protected:
             {"FTP server cutting data lines", {&felt, &service, QStringLiteral("FTP run failed")}},
             {"FTP server full", {&felt, &service, QStringLiteral("FTP run failed")}},
             {"disk full", {&felt, &service, QStringLiteral(" not written")}},
+            {"mail server refusing", {&felt, &service, QStringLiteral("Alarm not sent")}},
+            {"mail server silent", {&felt, &service, QStringLiteral("Alarm not sent")}},
+            {"mail server down", {&felt, &service, QStringLiteral("Alarm not sent")}},
         };
         QStringList missed;
         for (const auto &[kind, l] : lines) {
@@ -455,11 +476,9 @@ TEST_F(ChainSoak, EveryEventIsStoredReportedMailedAndPublishedOnce)
         QElapsedTimer watch;
         watch.start();
         chooseTheDaysServers();
-        const int storedBefore = storedEvents();
+        const std::pair<int, int> storedBefore = storedEvents();
         runTheCallersDay();
-        if (storedEvents() > storedBefore)
-            for (const std::string &kind : todays)
-                ++felt[kind];
+        noteWhatTheDayMet(storedBefore);
         const qint64 caller = watch.restart();
         runTheServicesDay();
         std::cout << "soak: day " << day + 1 << ": the caller's day " << caller
