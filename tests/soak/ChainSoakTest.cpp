@@ -114,6 +114,9 @@ protected:
     // its lines in the log.
     Tally felt;
     std::vector<std::string> todays;
+    // The full disk: each file the service and its runner write stops at this size.
+    static constexpr qint64 FullDiskBytes = 40 * 1024;
+    bool fullDiskLoggable = true;
     int serviceKills = 0;
 
     bool chance(double p) { return std::uniform_real_distribution<>(0, 1)(random) < p; }
@@ -216,9 +219,11 @@ protected:
         if (ftp != FtpMode::Answering)
             todays.push_back(std::string("FTP server ") + nameOf(ftp));
         const bool full = chance(0.15);
-        office.limitServiceFiles(full ? 40 * 1024 : -1);
+        office.limitServiceFiles(full ? FullDiskBytes : -1);
         if (full)
             todays.push_back("disk full");
+        // A log past the limit takes no line while the disk is full.
+        fullDiskLoggable = QFileInfo(marrowby::serviceLogPath()).size() < FullDiskBytes / 2;
         for (const std::string &kind : todays)
             ++injected[kind];
     }
@@ -244,7 +249,8 @@ protected:
         const bool full = std::count(todays.begin(), todays.end(), "disk full") > 0;
         for (const std::string &kind : todays) {
             const bool mail = kind.rfind("mail server", 0) == 0;
-            if (mail ? loud > before.second && !full : all > before.first)
+            const bool loggable = kind != "disk full" || fullDiskLoggable;
+            if (loggable && (mail ? loud > before.second && !full : all > before.first))
                 ++felt[kind];
         }
     }
@@ -254,8 +260,9 @@ protected:
         const QDateTime midnight = office.now();
         for (int hour = 0; hour < 24; ++hour) {
             recordTheHour();
+            // An hour ahead: the clock's last step into an hour may pass its first call tick.
             for (const Site &s : sites())
-                if (s.callHour.toInt() == hour)
+                if (s.callHour.toInt() == hour + 1)
                     armTheCall(s);
             office.runCallerUntil(midnight.addSecs(3600 * (hour + 1)));
         }
@@ -279,6 +286,9 @@ protected:
         }
         if (chance(0.3) && office.killFtpRunnerWithin(15000))
             ++injected["FTP runner kills"];
+        // The disk gets room before the day's last sweep: the service's state file, past
+        // the limit, would not take the sweep's end.
+        office.limitServiceFiles(-1);
         office.waitForAFinishedSweep(300000);
     }
 
