@@ -75,6 +75,13 @@ QString textOf(const QString &path)
     return QString::fromLatin1(bytesOf(path));
 }
 
+int linesBesidesFtpSuccesses(const QString &log)
+{
+    static const QRegularExpression ftpOk(QStringLiteral("  FTP .*: ok$"),
+                                          QRegularExpression::MultilineOption);
+    return int(log.count('\n') - log.count(ftpOk));
+}
+
 // An event file as the library reads it (its flat temporary form); empty when unread.
 QByteArray eventOf(const QByteArray &file)
 {
@@ -505,11 +512,16 @@ TEST_F(ChainSoak, EveryEventIsStoredReportedMailedAndPublishedOnce)
         "no file left over", [&] { return leftOvers().isEmpty(); }, 30000,
         [&] { return leftOvers().join(' ').toStdString(); });
     EXPECT_EQ(faultsNotLogged(), QStringList()) << "seed " << seed;
-    // The logs grow with the calls, the events and the faults, not with the sweeps.
+    // The logs grow with the calls, the events and the faults, not with the sweeps. The
+    // FTP runner's line per command that went well comes with every publishing sweep by
+    // design (docs/formats.md) and is left out.
     const int happenings = int(made.size()) + days * int(sites().size()) + serviceKills + 10;
     for (const QString &log : {dunmere::logFilePath(), marrowby::serviceLogPath()})
-        EXPECT_LT(textOf(log).count('\n'), 60 * happenings)
+        EXPECT_LT(linesBesidesFtpSuccesses(textOf(log)), 60 * happenings)
             << log.toStdString() << ", seed " << seed;
+    std::cout << "soak: service log lines " << textOf(marrowby::serviceLogPath()).count('\n')
+              << ", of them FTP commands that went well "
+              << textOf(marrowby::serviceLogPath()).count(QStringLiteral(": ok\n")) << std::endl;
 }
 
 } // namespace
