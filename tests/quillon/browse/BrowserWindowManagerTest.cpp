@@ -12,6 +12,7 @@
 #include "vxfile/fixture/Vx200Fixture.h"
 
 #include "common/LinkBuffers.h"
+#include "common/PulseBand.h"
 #include "platform/db/Database.h"
 #include "platform/ui/FolderLists.h"
 #include "platform/ui/Form.h"
@@ -151,8 +152,10 @@ TEST_F(BrowserOnWindowManager, MaximisedTheCalibrationPulsesShowWhole)
         const int half = r.left() + r.width() / 2;
         EXPECT_TRUE(darkIn(r.left() + 2, half - 2, centre + 4, r.bottom())); // the first half below
         EXPECT_TRUE(darkIn(half + 2, r.right() - 2, r.top(), centre - 4));   // the second above
-        EXPECT_TRUE(darkIn(r.right() - 4, r.right(), centre - r.height() / 8,
-                           centre + r.height() / 8)); // and back
+        // and back to the centre line at the far margin, clear of the right edge
+        const int end = r.left() + int(r.width() * (1 - common::PulsePictureMargin));
+        EXPECT_TRUE(darkIn(end - 4, end + 1, centre - r.height() / 8, centre + r.height() / 8));
+        EXPECT_FALSE(darkIn(r.right() - 1, r.right(), r.top(), r.bottom()));
     }
 }
 
