@@ -419,15 +419,7 @@ void OfficeChain::setFtpMode(FtpMode mode)
 
 QList<QByteArray> OfficeChain::mails() const
 {
-    QList<QByteArray> all;
-    const QDir dir(mailFolder_);
-    for (const QString &name :
-         dir.entryList({QStringLiteral("msg-*.eml")}, QDir::Files, QDir::Name)) {
-        QFile f(dir.filePath(name));
-        if (f.open(QIODevice::ReadOnly))
-            all << f.readAll();
-    }
-    return all;
+    return testsupport::messagesIn(mailFolder_);
 }
 
 } // namespace soak

@@ -38,8 +38,13 @@ QString SmtpTestServer::certificate() const
 
 QList<QByteArray> SmtpTestServer::messages() const
 {
+    return messagesIn(folder_);
+}
+
+QList<QByteArray> messagesIn(const QString &folder)
+{
     QList<QByteArray> all;
-    const QDir dir(folder_);
+    const QDir dir(folder);
     for (const QString &name :
          dir.entryList({QStringLiteral("msg-*.eml")}, QDir::Files, QDir::Name)) {
         QFile f(dir.filePath(name));

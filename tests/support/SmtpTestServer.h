@@ -63,4 +63,8 @@ private:
     int port_ = 0;
 };
 
+// Every message a server stored in `folder` (its Options::folder), oldest first: also
+// those of servers that held the folder before this one.
+QList<QByteArray> messagesIn(const QString &folder);
+
 } // namespace testsupport
