@@ -1,6 +1,7 @@
 #include "marrowby/Leftovers.h"
 
 #include "marrowby/Alarms.h"
+#include "marrowby/BackgroundEvent.h"
 #include "marrowby/Globals.h"
 #include "marrowby/LocationList.h"
 #include "marrowby/ServiceLog.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace marrowby {
 namespace {
@@ -38,12 +40,23 @@ void removeMatching(const QString &folder, bool (*isLeftover)(const QString &))
             removeLeftover(Paths::join(folder, name));
 }
 
+// A stopped write of the event's image: the library writes it as "<name>.part<n>" and
+// renames it into place.
+bool isStoppedEventImageWrite(const QString &name)
+{
+    static const QRegularExpression stopped(
+        QLatin1Char('^') + QRegularExpression::escape(QFileInfo(backgroundTempPath()).fileName()) +
+        QStringLiteral("\\.part\\d+$"));
+    return stopped.match(name).hasMatch();
+}
+
 } // namespace
 
 void removeRunLeftovers()
 {
     removeLeftover(ftpScriptPath());
     removeMatching(Paths::workFolder(), isPublishingCopy);
+    removeMatching(Paths::workFolder(), isStoppedEventImageWrite);
     for (const QString &path : platform::settings::removeSaveLeftovers(SettingsApp))
         serviceLog(RemovedText, path);
     if (!SMSPath.trimmed().isEmpty())

@@ -9,7 +9,9 @@ namespace marrowby {
 // The FTP script "sendpdf.ftp" of the program folder (it holds the FTP password), the
 // publishing copies of the call database in the work folder (isPublishingCopy), the
 // temporaries of stopped saves of the service's settings (they hold the mail and FTP
-// passwords) and of stopped text-message writes in the SMS folder (isStoppedSmsWrite).
+// passwords), of stopped writes of the event's image in the work folder
+// (backgroundTempPath) and of stopped text-message writes in the SMS folder
+// (isStoppedSmsWrite).
 // Needs Program_Folder and SMSPath.
 void removeRunLeftovers();
 

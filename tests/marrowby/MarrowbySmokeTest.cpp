@@ -179,6 +179,8 @@ TEST(MarrowbyProgram, WhatAStoppedRunLeftIsRemovedAtStartAndNotByARefusedStart)
         work + QStringLiteral("/dunmere-publish-Ab3dE9.mdb"),
         work + QStringLiteral("/dunmere-publish-Ab3dE9.mdb-journal"),
         work + QStringLiteral("/dunmere-publish-Qw3rTy.mdb.part"),
+        work + QStringLiteral("/vantaMWfile.tmp.part0"), // the event's image, killed while written
+        work + QStringLiteral("/vantaMWfile.tmp.part1"),
         site + QStringLiteral("/WWW/QLNSummary.CSV.part0"),
         site + QStringLiteral("/WWW/.E2.pdf.part0"),
         site + QStringLiteral("/WWW/.E2.pdf.part0.Zx9Yw8"),
@@ -189,6 +191,7 @@ TEST(MarrowbyProgram, WhatAStoppedRunLeftIsRemovedAtStartAndNotByARefusedStart)
     const QStringList kept = {
         program + QStringLiteral("/sendpdf.bat"),
         work + QStringLiteral("/dunmere-publish-notes.txt"),
+        work + QStringLiteral("/vantaMWfile.tmp.partial"),
         site + QStringLiteral("/WWW/E1.pdf"),
         site + QStringLiteral("/WWW/QLNSummary.CSV"),
         site + QStringLiteral("/Waveform/E1.CSV"),
