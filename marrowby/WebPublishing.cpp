@@ -85,10 +85,11 @@ QString databaseSendPath()
 
 // The name the copy of the call database to publish is made under in the work folder
 // (QTemporaryFile puts six letters or digits in place of the X's), and what it leaves
-// when stopped: the copy, its backup's temporary (Database::backupFile), its journals.
+// when stopped: the copy, its backup's temporary (Database::backupFile), the journals of
+// either.
 const QString PublishingCopyTemplate = QStringLiteral("dunmere-publish-XXXXXX.mdb");
 const QString PublishingCopyPattern =
-    QStringLiteral("^dunmere-publish-[A-Za-z0-9]{6}\\.mdb(\\.part|-journal|-wal|-shm)?$");
+    QStringLiteral("^dunmere-publish-[A-Za-z0-9]{6}\\.mdb(\\.part)?(-journal|-wal|-shm)?$");
 
 // The copy of the call database to publish: every UnlockCode of "Remote Tremlogs"
 // blanked. "" when it cannot be made.

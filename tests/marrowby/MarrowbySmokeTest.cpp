@@ -179,6 +179,7 @@ TEST(MarrowbyProgram, WhatAStoppedRunLeftIsRemovedAtStartAndNotByARefusedStart)
         work + QStringLiteral("/dunmere-publish-Ab3dE9.mdb"),
         work + QStringLiteral("/dunmere-publish-Ab3dE9.mdb-journal"),
         work + QStringLiteral("/dunmere-publish-Qw3rTy.mdb.part"),
+        work + QStringLiteral("/dunmere-publish-Qw3rTy.mdb.part-journal"), // killed in the backup
         work + QStringLiteral("/vantaMWfile.tmp.part0"), // the event's image, killed while written
         work + QStringLiteral("/vantaMWfile.tmp.part1"),
         site + QStringLiteral("/WWW/QLNSummary.CSV.part0"),
