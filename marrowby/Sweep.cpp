@@ -529,6 +529,8 @@ void LocationPass::reportSettled(const StagedReport &report, const QString &whyN
     }
     Lasting.cleared(subject, toServiceLog);
     made_ << report.name.toUpper();
+    if (web_)
+        state_.markUnpublished(folder_, report.name.toUpper());
     if (const std::optional<ReportSource> source = sourceOf(report.eventFile, report.listed))
         state_.saveReportSource(folder_, report.name.toUpper(), *source);
     Lasting.forget(subjectOf(ChangedText, report.eventFile));
@@ -722,7 +724,7 @@ void sweepLocations(ServiceView &view, SweepState &state, WebRun *web)
                 LocationPass pass(location, folder, state, view, reports.module(),
                                   published ? web : nullptr);
                 pass.run();
-                hints.madeThisSweep = pass.madeReports();
+                hints.madeThisSweep = pass.madeReports() + state.unpublished(folder);
             } catch (const std::exception &e) {
                 Summary_Csv.abandon();
                 serviceLog(QStringLiteral("Location folder not swept: %1")
@@ -847,8 +849,8 @@ void Serve_Files(ServiceView &view)
     }
     if (web && !StopRequested) {
         web->script.writeTail();
-        if (web->script.save())
-            FTP_PDF(view);
+        if (web->script.save() && FTP_PDF(view))
+            state.clearUnpublished();
     }
     if (!StopRequested)
         state.setSweepFinished(true);

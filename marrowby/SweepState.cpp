@@ -28,6 +28,9 @@ const QStringList &schema()
         QStringLiteral(
             "CREATE TABLE IF NOT EXISTS unreportable (location TEXT NOT NULL, file TEXT NOT NULL, "
             "size INTEGER NOT NULL, modified TEXT NOT NULL, PRIMARY KEY (location, file))"),
+        QStringLiteral(
+            "CREATE TABLE IF NOT EXISTS unpublished (location TEXT NOT NULL, report TEXT NOT NULL, "
+            "PRIMARY KEY (location, report))"),
         QStringLiteral("CREATE TABLE IF NOT EXISTS sweep (id INTEGER PRIMARY KEY CHECK (id = 1), "
                        "finished INTEGER NOT NULL)"),
     };
@@ -153,6 +156,34 @@ std::optional<ReportSource> SweepState::reportSource(const QString &location, co
     return ReportSource{rs.text("size").toLongLong(),
                         QDateTime::fromString(rs.text("modified"), Qt::ISODateWithMs),
                         quint32(rs.text("crc").toLongLong())};
+}
+
+bool SweepState::markUnpublished(const QString &location, const QString &report)
+{
+    return isOpen() &&
+           db_.execute(QStringLiteral(
+                           "INSERT OR IGNORE INTO unpublished (location, report) VALUES (?, ?)"),
+                       {bound(location), bound(report)});
+}
+
+QStringList SweepState::unpublished(const QString &location)
+{
+    QStringList reports;
+    if (!isOpen())
+        return reports;
+    auto rs = db_.openSelect(
+        QStringLiteral("SELECT report FROM unpublished WHERE location = ? ORDER BY report"),
+        {bound(location)});
+    if (!rs.isOpen())
+        return reports;
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+        reports << rs.text("report");
+    return reports;
+}
+
+bool SweepState::clearUnpublished()
+{
+    return isOpen() && db_.execute(QStringLiteral("DELETE FROM unpublished"), {});
 }
 
 bool SweepState::saveReportSource(const QString &location, const QString &report,

@@ -75,6 +75,14 @@ public:
     bool markUnreportable(const QString &location, const QString &fileName, qint64 size,
                           const QDateTime &modified);
 
+    // The reports put in place in a published location that no publishing run has
+    // sent yet (its run failed, or the service stopped before it), upper-cased: the
+    // next run sends them even when the server's copy has their size.
+    bool markUnpublished(const QString &location, const QString &report);
+    QStringList unpublished(const QString &location);
+    // After a publishing run that sent everything.
+    bool clearUnpublished();
+
     // Whether the last sweep finished; true for a new file.
     bool lastSweepFinished();
     bool setSweepFinished(bool finished);

@@ -74,7 +74,8 @@ void Make_Location_On_Server(FtpScript &script, const QString &custCode, const Q
                              const QString &sitesDrive);
 // What the sweep tells the report comparison of one location, by upper-cased name.
 struct SyncHints {
-    QStringList madeThisSweep; // sent even when the server's copy has its size
+    QStringList madeThisSweep; // made this sweep or not sent by an earlier run: sent even
+                               // when the server's copy has its size
     std::function<bool(const QString &)>
         waitsForAlarm; // absent here until its alarm is sent: kept there
 };

@@ -470,6 +470,42 @@ TEST_F(WebCase, AnUploadCutByAFullServerDiskIsNotLeftAndIsSentWhenThereIsRoom)
             << qPrintable(name);
 }
 
+// A report made again (another event copied over its file) in a sweep whose run fails
+// is sent by the next run that can, even when the server's old copy has its size: a
+// failed run is remembered, a size is not proof of the same report.
+TEST_F(WebCase, AReportRemadeInAFailedRunIsSentByTheNextWhateverItsSize)
+{
+    const QString local = makeFolder(QStringLiteral("NORTH"));
+    writeWaveform(local, QStringLiteral("E1.VXZ"), 1);
+    writeDatabase({location(windowsFolder(QStringLiteral("NORTH")), QStringLiteral("ACME"),
+                            QStringLiteral("WE"))},
+                  {Customer(QStringLiteral("ACME"))});
+    const QString onServer = siteFolder + QStringLiteral("/ACME/SITES/NORTH/E1.pdf");
+    const QString report = local + QStringLiteral("/WWW/E1.pdf");
+    const auto sweepWith = [this](const FtpServerOptions &options) {
+        FtpTestServer server(siteFolder, options);
+        ASSERT_TRUE(server.running());
+        useServer(server);
+        Serve_Files(web);
+    };
+    sweepWith({});
+    ASSERT_TRUE(fileBytes(onServer) == fileBytes(report));
+
+    writeWaveform(local, QStringLiteral("E1.VXZ"), 2);
+    FtpServerOptions refusing;
+    refusing.refuseRename = true;
+    sweepWith(refusing);
+    const QByteArray remade = fileBytes(report);
+    QByteArray old = fileBytes(onServer);
+    ASSERT_FALSE(old == remade) << "the failed run leaves the old copy";
+    old.resize(remade.size(), ' '); // two reports of one size
+    writeText(onServer, old);
+
+    sweepWith({});
+    EXPECT_TRUE(fileBytes(onServer) == remade);
+    EXPECT_EQ(web.postings, (std::vector<bool>{true, false, true})) << qPrintable(logText());
+}
+
 // A file sent again over the server's copy: the old copy leaves only once the new one
 // stands under its name, whatever the server refuses or cuts; nothing else is left
 // behind. Servers that rename onto no existing name (as on some systems) still take it,
