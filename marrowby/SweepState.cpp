@@ -161,9 +161,9 @@ std::optional<ReportSource> SweepState::reportSource(const QString &location, co
 bool SweepState::markUnpublished(const QString &location, const QString &report)
 {
     return isOpen() &&
-           db_.execute(QStringLiteral(
-                           "INSERT OR IGNORE INTO unpublished (location, report) VALUES (?, ?)"),
-                       {bound(location), bound(report)});
+           db_.execute(
+               QStringLiteral("INSERT OR IGNORE INTO unpublished (location, report) VALUES (?, ?)"),
+               {bound(location), bound(report)});
 }
 
 QStringList SweepState::unpublished(const QString &location)
