@@ -16,6 +16,13 @@ target_sources(quillon_logic PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/FourierPlot.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GraphDrawing.cpp
 )
+# The VX200 analysis window's rules: its layout, the zoom levels and cursors,
+# and the weighting, filter and A-weighting.
+target_sources(quillon_logic PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/vx200/Vx200Filters.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/vx200/Vx200Zoom.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/vx200/Vx200AnalysisLayout.cpp
+)
 target_link_libraries(quillon_logic PUBLIC platform_fft)
 # The passes over a record's samples that fill a transform's block are
 # vectorised where marked (#pragma omp simd; no OpenMP runtime), which -O2

@@ -4,11 +4,11 @@
 
 #include "quillon/browse/KRPPresentVX200.h"
 
+#include "quillon/analysis/KRPAnalyzeVX200.h"
 #include "quillon/analysis/KRPFFT.h"
 #include "quillon/analysis/TestGraphics.h"
 #include "quillon/browse/ExportNames.h"
 #include "quillon/browse/FileCommands.h"
-#include "quillon/browse/KRPAnalyzeVX200.h"
 #include "quillon/browse/KRPBOMVX200.h"
 #include "quillon/browse/PrintCommands.h"
 #include "quillon/browse/ToolbarCommands.h"

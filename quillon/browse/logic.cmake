@@ -1,7 +1,8 @@
 # The browser's window-free rules: the event grid's rows, headers and sort,
 # the detail panel's texts and the calculator, the layout arithmetic and the
-# caption list, the event drawings, and the commands' rules (file commands,
-# toolbar, export names, print plans).
+# caption list, the event drawings, the commands' rules (file commands,
+# toolbar, export names, print plans), and the VX200 browser's drawings, panel
+# texts and list, with the conversion window's packed-event conversion.
 target_sources(quillon_logic PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/EventGrid.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DetailTexts.cpp
@@ -15,6 +16,5 @@ target_sources(quillon_logic PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/vx200/Vx200Drawing.cpp
   ${CMAKE_CURRENT_LIST_DIR}/vx200/Vx200Details.cpp
   ${CMAKE_CURRENT_LIST_DIR}/vx200/Vx200List.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/vx200/Vx200Conversion.cpp
 )
-# The VX200 analysis window's and conversion window's window-free rules.
-include(${CMAKE_CURRENT_LIST_DIR}/vx200/analysis.cmake)

@@ -1,8 +1,8 @@
 #include "quillon/startup/KRPFilter.h"
 
 #include "common/Texts.h"
+#include "quillon/analysis/KRPAnalyzeVX200.h"
 #include "quillon/analysis/KRPAnalyzeVX300.h"
-#include "quillon/browse/KRPAnalyzeVX200.h"
 #include "quillon/startup/FilterSettings.h"
 
 #include "common/SettingsCache.h"

@@ -3,12 +3,12 @@
 // whose text in that language differs, and no shown caption is wider than its
 // control.
 
+#include "quillon/analysis/KRPAnalyzeVX200.h"
 #include "quillon/analysis/KRPAnalyzeVX300.h"
 #include "quillon/analysis/KRPFFT.h"
 #include "quillon/analysis/KRPModDetails.h"
 #include "quillon/analysis/TestGraphics.h"
 #include "quillon/browse/BrowserLayout.h"
-#include "quillon/browse/KRPAnalyzeVX200.h"
 #include "quillon/browse/KRPDeCompress.h"
 #include "quillon/browse/KRPPopupMenu.h"
 #include "quillon/browse/KRPPresentVX200.h"

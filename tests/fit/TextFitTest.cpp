@@ -3,11 +3,11 @@
 // of full length), in English and German: no label, box, button or grid
 // cell shows a text wider than its control.
 
+#include "quillon/analysis/KRPAnalyzeVX200.h"
 #include "quillon/analysis/KRPAnalyzeVX300.h"
 #include "quillon/analysis/KRPFFT.h"
 #include "quillon/analysis/KRPModDetails.h"
 #include "quillon/analysis/TestGraphics.h"
-#include "quillon/browse/KRPAnalyzeVX200.h"
 #include "quillon/browse/KRPBOMVX200.h"
 #include "quillon/browse/KRPBOMVX300.h"
 #include "quillon/browse/KRPDeCompress.h"

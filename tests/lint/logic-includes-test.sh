@@ -1,7 +1,9 @@
 #!/bin/sh
 # The layer check on small trees of its own: it must pass a clean tree, fail
-# one where a logic file includes a window header (naming that file), leave
-# window files alone, and stop on a tree that lacks a folder it checks.
+# one where a logic file includes a window header (naming that file) or where
+# two of the main program's logic folders include each other (naming the pair
+# and its files), leave window files alone, and stop on a tree that lacks a
+# folder it checks.
 #   logic-includes-test.sh <path of logic-includes.sh> <scratch folder>
 lint=$1
 scratch=$2
@@ -108,6 +110,27 @@ expect "a service window reaching into the caller fails" 1 "rule \"the backgroun
 make_tree
 printf '#include "marrowby/Globals.h"\n' > "$scratch/reports/PageStart.h"
 expect "a report page reaching into the service fails" 1 "rule \"the shared report layers include no program\" broken by:" "  reports/PageStart.h"
+
+# The analysis rules include the browser's drawings; the browser's windows
+# open the analysis windows.
+one_way_tree() {
+    make_tree
+    mkdir -p "$scratch/quillon/analysis" "$scratch/quillon/browse/vx200"
+    printf '#include "quillon/browse/EventDrawing.h"\n' > "$scratch/quillon/analysis/ZoomState.cpp"
+    printf '#include "quillon/analysis/KRPAnalyzeVX200.h"\n' > "$scratch/quillon/browse/KRPPresentVX200.cpp"
+    printf '#include "quillon/browse/vx200/Vx200Details.h"\n' > "$scratch/quillon/browse/vx200/Vx200List.cpp"
+}
+
+one_way_tree
+expect "logic folders including one way pass, windows may include back" 0
+
+one_way_tree
+printf '#include "quillon/analysis/FrequencyDomain.h"\n' > "$scratch/quillon/browse/vx200/Vx200Filters.h"
+expect "two logic folders including each other fail" 1 \
+    "rule \"quillon's logic folders include one another one way only\" broken by:" \
+    "  analysis <-> browse" \
+    "    quillon/analysis/ZoomState.cpp includes quillon/browse/" \
+    "    quillon/browse/vx200/Vx200Filters.h includes quillon/analysis/"
 
 make_tree
 rm -r "$scratch/vxfile"

@@ -6,6 +6,9 @@
 #
 # Each rule is one call of `rule` in the table at the end:
 #   rule "<what must hold>" "<folders it covers>" "<files exempt, ERE>" "<forbidden include, ERE>"
+# and each program whose logic folders include one another one way only is one
+# call of `one_way`:
+#   one_way "<what must hold>" "<program folder>" "<files exempt, ERE>"
 # A folder named by a rule must exist: a misspelt or moved folder stops the
 # check instead of passing it unseen.
 root=${1:-.}
@@ -33,6 +36,40 @@ rule() {
     fi
 }
 
+# The folders just below a program folder whose logic files include each
+# other (each pair once, with the files of both directions).
+one_way() {
+    title=$1 program=$2 exempt=$3
+    if [ ! -d "$program" ]; then
+        echo "rule \"$title\": no folder $program in $(pwd)"
+        status=2
+        return
+    fi
+    found=$(find "$program" -mindepth 2 \( -name '*.cpp' -o -name '*.h' \) \
+            | grep -vE "$exempt" \
+            | sort \
+            | xargs -r grep -oE "#include *\"$program/[^/\"]+/" /dev/null \
+            | sed -E "s#^$program/([^/]+)/([^:]*):.*\"$program/([^/]+)/\$#\1 \3 $program/\1/\2#" \
+            | sort -u \
+            | awk -v program="$program" '$1 != $2 { edge[$1 " " $2] = edge[$1 " " $2] " " $3 }
+                   END {
+                       for (e in edge) {
+                           split(e, f, " ")
+                           back = f[2] " " f[1]
+                           if (!(back in edge)) continue
+                           pair = f[1] < f[2] ? f[1] " <-> " f[2] : f[2] " <-> " f[1]
+                           n = split(edge[e], files, " ")
+                           for (i = 1; i <= n; i++) print pair "|" files[i] " includes " program "/" f[2] "/"
+                       }
+                   }' \
+            | sort)
+    if [ -n "$found" ]; then
+        echo "rule \"$title\" broken by:"
+        echo "$found" | awk -F'|' '$1 != last { print "  " $1; last = $1 } { print "    " $2 }'
+        [ $status -eq 0 ] && status=1
+    fi
+}
+
 # Logic files hold no window code, so they build without Qt Widgets and are
 # tested without a window system. Window files are the windows (KRP...), the
 # standards page of the settings window, the graph window (TestGraphics), the
@@ -43,9 +80,10 @@ rule() {
 # marrowby/ui among them).
 # The printer belongs to the windows too: the report pages and the chart
 # draw on the document layer, so they run headless.
+window_files='^platform/ui/|/ui/|/KRP[^/]*$|^quillon/startup/StandardsPage\.|^quillon/analysis/TestGraphics\.|^quillon/startup/RunQuillon\.|^quillon/printing/CheckPrinter\.|^quillon/printing/PrintVX200\.|^quillon/printing/PP(Landscape|Portrait)\.|^quillon/startup/PortChoice\.|/main\.cpp$'
 rule "logic files include no window code" \
     "common vxfile platform link chart analysiscore reports quillon dunmere marrowby" \
-    '^platform/ui/|/ui/|/KRP[^/]*$|^quillon/startup/StandardsPage\.|^quillon/analysis/TestGraphics\.|^quillon/startup/RunQuillon\.|^quillon/printing/CheckPrinter\.|^quillon/printing/PrintVX200\.|^quillon/printing/PP(Landscape|Portrait)\.|^quillon/startup/PortChoice\.|/main\.cpp$' \
+    "$window_files" \
     'platform/ui/|QtWidgets|QWidget|QApplication|QLabel|QLineEdit|QPushButton|QMessageBox|QDialog|QMainWindow|QTableWidget|QComboBox|QCheckBox|QtPrintSupport|QPrinter'
 
 # The drawing surfaces are logic too (logic code draws on them, the sanitizer
@@ -86,6 +124,13 @@ rule "the terminal's logic includes no window code" \
     'platform/ui/|QtWidgets|QWidget|QApplication|QLabel|QLineEdit|QPushButton|QMessageBox|QDialog|QMainWindow|QTableWidget|QComboBox|QCheckBox|QPlainTextEdit'
 rule "the terminal shares nothing with the other programs" \
     "portwick" '^$' 'common/|link/|quillon/|vxfile/'
+
+# The main program's logic folders stand in layers among themselves: two
+# folders whose logic files include each other are one concern split in two
+# (the VX200 analysis's rules live in quillon/analysis/ beside the VX300's).
+# Its windows call one another across folders and are left out (they are one
+# library, quillon_lib).
+one_way "quillon's logic folders include one another one way only" "quillon" "$window_files"
 
 [ $status -eq 0 ] && echo "every layer rule holds"
 exit $status

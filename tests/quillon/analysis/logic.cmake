@@ -22,3 +22,12 @@ quillon_add_test(frequency_domain_test
   LIBS quillon_logic)
 target_compile_definitions(frequency_domain_test PRIVATE
   FREQUENCY_DATA_DIR="${CMAKE_CURRENT_LIST_DIR}/data")
+# The VX200 weighting, filter and A-weighting against closed forms and the
+# numpy table in vx200/data/ (made once by vx200/data/gen_tones.py); the zoom
+# levels, cursor lines and layout.
+quillon_add_test(vx200_analysis_logic_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/vx200/Vx200FiltersTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/vx200/Vx200ZoomTest.cpp
+  LIBS quillon_logic)
+target_compile_definitions(vx200_analysis_logic_test PRIVATE
+  VX200_DATA_DIR="${CMAKE_CURRENT_LIST_DIR}/vx200/data")

@@ -11,7 +11,7 @@
 //  - 100 packed events converted into event text files.
 // Each figure is printed beside its target. Run by hand; never a test.
 
-#include "quillon/browse/KRPAnalyzeVX200.h"
+#include "quillon/analysis/KRPAnalyzeVX200.h"
 #include "quillon/browse/KRPPresentVX200.h"
 #include "quillon/browse/vx200/Vx200Conversion.h"
 #include "quillon/startup/FilterSettings.h"

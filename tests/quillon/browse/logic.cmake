@@ -20,11 +20,11 @@ quillon_add_test(browse_event_drawing_test
 quillon_add_test(trace_scan_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/TraceScanTest.cpp
   LIBS quillon_logic report_pages)
-# The VX200 analysis window's and conversion window's window-free rules.
-include(${CMAKE_CURRENT_LIST_DIR}/vx200/analysis.cmake)
-# The VX200 drawings on recording surfaces and the VX200 panel texts.
+# The VX200 drawings on recording surfaces, the VX200 panel texts and list,
+# and the packed-event conversion.
 quillon_add_test(browse_vx200_logic_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/vx200/Vx200DrawingTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/vx200/Vx200DetailsTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/vx200/Vx200ListTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/vx200/Vx200ConversionTest.cpp
   LIBS quillon_logic vx200_files)

@@ -7,9 +7,9 @@
 
 #include "chart/StandardsDb.h"
 #include "platform/print/ui/PrinterSetup.h"
+#include "quillon/analysis/KRPAnalyzeVX200.h"
 #include "quillon/analysis/TestGraphics.h"
 #include "quillon/browse/BrowserLayout.h"
-#include "quillon/browse/KRPAnalyzeVX200.h"
 #include "quillon/printing/KRPExportSL.h"
 #include "quillon/printing/PrintVX200.h"
 #include "quillon/printing/ui/ReportWindows.h"

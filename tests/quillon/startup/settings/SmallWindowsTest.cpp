@@ -3,8 +3,8 @@
 
 #include "../StartupFixture.h"
 #include "chart/StandardsDb.h"
+#include "quillon/analysis/KRPAnalyzeVX200.h"
 #include "quillon/analysis/KRPAnalyzeVX300.h"
-#include "quillon/browse/KRPAnalyzeVX200.h"
 #include "quillon/startup/DatabaseBackup.h"
 #include "quillon/startup/FilterSettings.h"
 #include "quillon/startup/KRPBackups.h"

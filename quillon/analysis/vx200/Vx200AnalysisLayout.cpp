@@ -1,6 +1,6 @@
-#include "quillon/browse/vx200/Vx200AnalysisLayout.h"
+#include "quillon/analysis/vx200/Vx200AnalysisLayout.h"
 
-namespace browse::vx200 {
+namespace analysis::vx200 {
 
 const std::vector<PanelControl> &analysisPanelControls()
 {
@@ -55,4 +55,4 @@ AnalysisLayout analysisLayout(double workWidth, double workHeight, double frameW
     return l;
 }
 
-} // namespace browse::vx200
+} // namespace analysis::vx200

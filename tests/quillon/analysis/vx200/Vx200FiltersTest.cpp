@@ -5,7 +5,7 @@
 // event-level procedures on recording surfaces (red overlays over the whole
 // record, peak and level texts, the second A-weighting).
 
-#include "quillon/browse/vx200/Vx200Filters.h"
+#include "quillon/analysis/vx200/Vx200Filters.h"
 
 #include "common/EventRecord.h"
 #include "common/SettingsCache.h"
@@ -85,25 +85,25 @@ TEST(Vx200Cores, SinesComeThroughWithTheirGainAndStayReal)
     fft::FFTX fft;
     // Weighting: 20 Hz unchanged, 60 Hz halved (one-off mirror pairing would give 0.504).
     const std::vector<double> s20 = sine(20, 400), s60 = sine(60, 400);
-    EXPECT_LT(relativeError(browse::vx200::weightedTrace(s20, Rate), s20, 1.0, 400), 0.005);
-    EXPECT_LT(relativeError(browse::vx200::weightedTrace(s60, Rate), s60, 0.5, 400), 0.005);
-    EXPECT_LT(
-        relativeError(browse::vx200::weightedTrace(sine(3, 400), Rate), sine(3, 400), 5.0 / 3, 400),
-        0.005);
+    EXPECT_LT(relativeError(analysis::vx200::weightedTrace(s20, Rate), s20, 1.0, 400), 0.005);
+    EXPECT_LT(relativeError(analysis::vx200::weightedTrace(s60, Rate), s60, 0.5, 400), 0.005);
+    EXPECT_LT(relativeError(analysis::vx200::weightedTrace(sine(3, 400), Rate), sine(3, 400),
+                            5.0 / 3, 400),
+              0.005);
     // Filter: low-pass 10 Hz order 2 passes 20 Hz x 0.2425; ideal band keeps 50 Hz, drops 51 Hz.
     const analysis::FilterDesign lowPass{1, 10, 2, true}, band{5, 50, -1, false};
-    EXPECT_LT(relativeError(browse::vx200::filteredTrace(fft, s20, Rate, lowPass), s20,
+    EXPECT_LT(relativeError(analysis::vx200::filteredTrace(fft, s20, Rate, lowPass), s20,
                             1 / std::sqrt(17.0), 400),
               0.005);
-    EXPECT_LT(relativeError(browse::vx200::filteredTrace(fft, sine(50, 400), Rate, band),
+    EXPECT_LT(relativeError(analysis::vx200::filteredTrace(fft, sine(50, 400), Rate, band),
                             sine(50, 400), 1, 400),
               0.005);
-    EXPECT_LT(relativeError(browse::vx200::filteredTrace(fft, sine(51, 400), Rate, band),
+    EXPECT_LT(relativeError(analysis::vx200::filteredTrace(fft, sine(51, 400), Rate, band),
                             sine(51, 400), 0, 400),
               0.005);
     // A-weighting: 100 Hz x 0.1103 (-19.1 dB; the band limit is 1 there).
     const std::vector<double> s100 = sine(100, 1000);
-    EXPECT_LT(relativeError(browse::vx200::aWeightedTrace(fft, s100, Rate), s100, 0.1103, 1000),
+    EXPECT_LT(relativeError(analysis::vx200::aWeightedTrace(fft, s100, Rate), s100, 0.1103, 1000),
               0.005);
 }
 
@@ -113,24 +113,24 @@ TEST(Vx200Cores, SilenceGateLimitAndConstantTraces)
     const analysis::FilterDesign lowPass{1, 100, 4, true};
     // Counts within +-2 are silence for the filter and the A-weighting, not for the weighting.
     const std::vector<double> small = sine(20, 2.4);
-    for (double v : browse::vx200::filteredTrace(fft, small, Rate, lowPass))
+    for (double v : analysis::vx200::filteredTrace(fft, small, Rate, lowPass))
         EXPECT_NEAR(v, 0, 1e-9);
-    for (double v : browse::vx200::aWeightedTrace(fft, small, Rate))
+    for (double v : analysis::vx200::aWeightedTrace(fft, small, Rate))
         EXPECT_NEAR(v, 0, 1e-9);
-    EXPECT_GT(browse::vx200::peakMagnitude(browse::vx200::weightedTrace(small, Rate)), 2);
+    EXPECT_GT(analysis::vx200::peakMagnitude(analysis::vx200::weightedTrace(small, Rate)), 2);
     // A constant trace has no part the gains pass: flat on the zero line.
     const std::vector<double> constant(N, 300.0);
-    EXPECT_LT(browse::vx200::peakMagnitude(browse::vx200::weightedTrace(constant, Rate)), 1e-9);
-    EXPECT_LT(
-        browse::vx200::peakMagnitude(browse::vx200::filteredTrace(fft, constant, Rate, lowPass)),
-        1e-9);
+    EXPECT_LT(analysis::vx200::peakMagnitude(analysis::vx200::weightedTrace(constant, Rate)), 1e-9);
+    EXPECT_LT(analysis::vx200::peakMagnitude(
+                  analysis::vx200::filteredTrace(fft, constant, Rate, lowPass)),
+              1e-9);
     // The weighting's +-2048 limit.
-    const std::vector<double> loud = browse::vx200::weightedTrace(sine(20, 3000), Rate);
-    EXPECT_DOUBLE_EQ(browse::vx200::peakMagnitude(loud), 2048);
+    const std::vector<double> loud = analysis::vx200::weightedTrace(sine(20, 3000), Rate);
+    EXPECT_DOUBLE_EQ(analysis::vx200::peakMagnitude(loud), 2048);
     EXPECT_DOUBLE_EQ(*std::min_element(loud.begin(), loud.end()), -2048);
     // Fewer than two samples come back unchanged.
-    EXPECT_EQ(browse::vx200::weightedTrace({7}, Rate), std::vector<double>{7});
-    EXPECT_EQ(browse::vx200::aWeightedTrace(fft, {}, Rate), std::vector<double>{});
+    EXPECT_EQ(analysis::vx200::weightedTrace({7}, Rate), std::vector<double>{7});
+    EXPECT_EQ(analysis::vx200::aWeightedTrace(fft, {}, Rate), std::vector<double>{});
 }
 
 // data/vx200_tones.csv: i, input, weighted, lowpass (10 Hz, order 2), ideal
@@ -153,10 +153,10 @@ TEST(Vx200Cores, MultiToneMatchesTheNumpyTable)
     ASSERT_EQ(input.size(), 1000u);
     fft::FFTX fft;
     const std::vector<double> got[4] = {
-        browse::vx200::weightedTrace(input, Rate),
-        browse::vx200::filteredTrace(fft, input, Rate, {1, 10, 2, true}),
-        browse::vx200::filteredTrace(fft, input, Rate, {5, 50, -1, false}),
-        browse::vx200::aWeightedTrace(fft, input, Rate),
+        analysis::vx200::weightedTrace(input, Rate),
+        analysis::vx200::filteredTrace(fft, input, Rate, {1, 10, 2, true}),
+        analysis::vx200::filteredTrace(fft, input, Rate, {5, 50, -1, false}),
+        analysis::vx200::aWeightedTrace(fft, input, Rate),
     };
     constexpr double FullScale = 2048;
     for (int k = 0; k < 4; ++k)
@@ -197,7 +197,7 @@ TEST(Vx200Procedures, WeightingDrawsRedOverTheWholeRecordAndWritesNothing)
     loadEvent(sine(20, 256), sine(20, 100));
     common::Event_Peaks.Peak_R = 0.12;
     Boxes boxes;
-    const browse::vx200::FilterTexts t = browse::vx200::weightEvent(boxes.pictures());
+    const analysis::vx200::FilterTexts t = analysis::vx200::weightEvent(boxes.pictures());
     ASSERT_FALSE(t.refused);
     const auto lines = boxes.b[0].polylines();
     ASSERT_EQ(lines.size(), 1u);
@@ -221,9 +221,9 @@ TEST(Vx200Procedures, TooFewSamplesChangeNothing)
     loadEvent({5}, {5});
     Boxes boxes;
     fft::FFTX fft;
-    EXPECT_TRUE(browse::vx200::weightEvent(boxes.pictures()).refused);
-    EXPECT_TRUE(browse::vx200::filterEvent(fft, boxes.pictures(), {1, 10, 2, true}).refused);
-    EXPECT_TRUE(browse::vx200::aWeightEvent(fft, boxes.pictures(), {}, {}, {}).refused);
+    EXPECT_TRUE(analysis::vx200::weightEvent(boxes.pictures()).refused);
+    EXPECT_TRUE(analysis::vx200::filterEvent(fft, boxes.pictures(), {1, 10, 2, true}).refused);
+    EXPECT_TRUE(analysis::vx200::aWeightEvent(fft, boxes.pictures(), {}, {}, {}).refused);
     EXPECT_TRUE(boxes.b[0].ops().empty());
     EXPECT_TRUE(boxes.b[3].ops().empty());
 }
@@ -234,15 +234,15 @@ TEST(Vx200Procedures, AWeightingWritesBackOnceFromTheSamplesAsRead)
     loadEvent(sine(20, 10), air);
     Boxes boxes;
     fft::FFTX fft;
-    const browse::vx200::FilterTexts first = browse::vx200::aWeightEvent(
+    const analysis::vx200::FilterTexts first = analysis::vx200::aWeightEvent(
         fft, boxes.pictures(), QStringLiteral("0.12 in/s"), QStringLiteral("0.5 in/s"), QString());
     ASSERT_FALSE(first.refused);
     EXPECT_TRUE(Event_Header.Air_A_Weighted);
     std::vector<std::int32_t> once(Channel_Data.Channel_A.data() + 1,
                                    Channel_Data.Channel_A.data() + 1 + N);
     EXPECT_NEAR(*std::max_element(once.begin(), once.end()), 400 * 0.1103, 1.0);
-    const browse::vx200::FilterTexts second =
-        browse::vx200::aWeightEvent(fft, boxes.pictures(), {}, {}, {});
+    const analysis::vx200::FilterTexts second =
+        analysis::vx200::aWeightEvent(fft, boxes.pictures(), {}, {}, {});
     EXPECT_EQ(std::vector<std::int32_t>(Channel_Data.Channel_A.data() + 1,
                                         Channel_Data.Channel_A.data() + 1 + N),
               once);
@@ -264,32 +264,32 @@ TEST(Vx200Procedures, AWeightingWritesBackOnceFromTheSamplesAsRead)
 TEST(Vx200Texts, PeakAndLevelTexts)
 {
     loadEvent(sine(20, 10), sine(20, 10));
-    EXPECT_EQ(browse::vx200::storedPeakText(0.123), QStringLiteral("0.12 in/s"));
-    EXPECT_EQ(browse::vx200::filteredPeakText(2048), QStringLiteral("16.00 in/s"));
+    EXPECT_EQ(analysis::vx200::storedPeakText(0.123), QStringLiteral("0.12 in/s"));
+    EXPECT_EQ(analysis::vx200::filteredPeakText(2048), QStringLiteral("16.00 in/s"));
     // 100 counts with Sample_Kind 2048, Gain 1, ADC 1024 are 2 mb: 140 dB(A).
-    EXPECT_EQ(browse::vx200::aWeightedLevelText(100, 51),
+    EXPECT_EQ(analysis::vx200::aWeightedLevelText(100, 51),
               QStringLiteral("140. dBA (.02901  psi) @ 10.Hz"));
     common::Unit_Factors.Vel_Factor = 25.4;
     common::Settings_Cache.Units = QStringLiteral("MM");
-    EXPECT_EQ(browse::vx200::aWeightedLevelText(100, 0),
+    EXPECT_EQ(analysis::vx200::aWeightedLevelText(100, 0),
               QStringLiteral("140. dBA (.2  kPa) @ 0Hz"));
-    EXPECT_EQ(browse::vx200::storedPeakText(0.12), QStringLiteral("3.05 mm/s"));
-    EXPECT_EQ(browse::vx200::aWeightedLevelText(0, 10), QStringLiteral("N/A"));
+    EXPECT_EQ(analysis::vx200::storedPeakText(0.12), QStringLiteral("3.05 mm/s"));
+    EXPECT_EQ(analysis::vx200::aWeightedLevelText(0, 10), QStringLiteral("N/A"));
     // A weak pulse below one count still has a level (the peak before rounding).
-    EXPECT_NE(browse::vx200::aWeightedLevelText(0.4, 10), QStringLiteral("N/A"));
+    EXPECT_NE(analysis::vx200::aWeightedLevelText(0.4, 10), QStringLiteral("N/A"));
 }
 
 TEST(Vx200Texts, FilterDesignFromTheSettings)
 {
     startup::Filter_Settings = {5, 50, QStringLiteral("Band Pass"), 0};
-    EXPECT_FALSE(browse::vx200::designFromSettings(1).advanced); // "Infinity": the ideal band
+    EXPECT_FALSE(analysis::vx200::designFromSettings(1).advanced); // "Infinity": the ideal band
     startup::Filter_Settings.Filter_Order = 3;
-    const analysis::FilterDesign d = browse::vx200::designFromSettings(1);
+    const analysis::FilterDesign d = analysis::vx200::designFromSettings(1);
     EXPECT_TRUE(d.advanced);
     EXPECT_EQ(d.low, 5);
     EXPECT_EQ(d.high, 50);
     EXPECT_EQ(d.order, 3);
-    EXPECT_FALSE(browse::vx200::designFromSettings(0).advanced);
+    EXPECT_FALSE(analysis::vx200::designFromSettings(0).advanced);
 }
 
 } // namespace

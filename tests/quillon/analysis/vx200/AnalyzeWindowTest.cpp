@@ -3,7 +3,7 @@
 // indicator, the buttons, and the weighting, filter and A-weighting drawn in
 // red with their texts; the commands without an event.
 
-#include "quillon/browse/KRPAnalyzeVX200.h"
+#include "quillon/analysis/KRPAnalyzeVX200.h"
 
 #include "quillon/startup/FilterSettings.h"
 #include "quillon/startup/StartupValues.h"

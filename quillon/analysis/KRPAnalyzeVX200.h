@@ -22,7 +22,7 @@
 
 #include <array>
 
-namespace browse::vx200 {
+namespace analysis::vx200 {
 struct FilterTexts;
 }
 
@@ -100,7 +100,7 @@ private:
     void setIndicator(int indicator);
     void printEvent();
     bool refuseWithoutEvent();
-    void showSeismicResult(const browse::vx200::FilterTexts &texts);
+    void showSeismicResult(const analysis::vx200::FilterTexts &texts);
 };
 
 namespace Forms {

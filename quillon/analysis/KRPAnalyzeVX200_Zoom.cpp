@@ -1,11 +1,11 @@
 // KRPAnalyzeVX200: the traces, the drag-to-zoom with its cursors and buttons,
 // and the weighting, filter and A-weighting.
-#include "quillon/browse/KRPAnalyzeVX200.h"
+#include "quillon/analysis/KRPAnalyzeVX200.h"
 
 #include "quillon/analysis/KRPFFT.h"
+#include "quillon/analysis/vx200/Vx200Filters.h"
+#include "quillon/analysis/vx200/Vx200Zoom.h"
 #include "quillon/browse/vx200/Vx200Drawing.h"
-#include "quillon/browse/vx200/Vx200Filters.h"
-#include "quillon/browse/vx200/Vx200Zoom.h"
 #include "quillon/startup/FilterSettings.h"
 
 #include "common/AnalysisState.h"
@@ -15,7 +15,8 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/ui/Screen.h"
 
-namespace v2 = browse::vx200;
+namespace vx200rules = analysis::vx200;
+namespace vx200drawing = browse::vx200;
 
 namespace {
 
@@ -44,9 +45,9 @@ void KRPAnalyzeVX200::drawFullView()
     browse::DrawingGeometry g{rectOf(*LWave),  rectOf(*TWave),  rectOf(*VWave), rectOf(*AWave),
                               rectOf(*LCal),   rectOf(*TCal),   rectOf(*VCal),  rectOf(*ACal),
                               double(Width()), double(Height())};
-    v2::Draw_Zero_Lines(s);
-    v2::Draw_Wave_Traces(s, g, {}, v2::TraceWindow::Analysis);
-    v2::Draw_Cal_Pulses(s);
+    vx200drawing::Draw_Zero_Lines(s);
+    vx200drawing::Draw_Wave_Traces(s, g, {}, vx200drawing::TraceWindow::Analysis);
+    vx200drawing::Draw_Cal_Pulses(s);
 }
 
 void KRPAnalyzeVX200::Clear_Trace_Margins()
@@ -55,29 +56,29 @@ void KRPAnalyzeVX200::Clear_Trace_Margins()
     g.LWave = rectOf(*LWave);
     g.Width = Width();
     g.Height = Height();
-    v2::Clear_Trace_Margins(*FormSurface, g);
+    vx200drawing::Clear_Trace_Margins(*FormSurface, g);
 }
 
 void KRPAnalyzeVX200::setIndicator(int indicator)
 {
-    ZoomClear->setBackColor(v2::indicatorColor(v2::ZoomIndicator(indicator)));
+    ZoomClear->setBackColor(vx200rules::indicatorColor(vx200rules::ZoomIndicator(indicator)));
     ZoomClear->Cls();
 }
 
 void KRPAnalyzeVX200::Draw_Zoomed_Waves()
 {
     const int k = common::Zoom_Level;
-    const int samples = v2::zoomSamples();
+    const int samples = vx200rules::zoomSamples();
     const double H = LWave->ScaleHeight(), W = LWave->ScaleWidth();
     ZoomLNum->setText(QString::number(k));
-    ZoomRNum->setText(QString::number(v2::DeepestZoomLevel - k));
-    const v2::ZoomedView view = v2::zoomedView(samples);
+    ZoomRNum->setText(QString::number(vx200rules::DeepestZoomLevel - k));
+    const vx200rules::ZoomedView view = vx200rules::zoomedView(samples);
     ui::setMousePointer(this, ui::vbArrow);
     clearWaves();
     const browse::EventSurfaces s{*LWave, *TWave, *VWave, *AWave,      *LCal,
                                   *TCal,  *VCal,  *ACal,  *FormSurface};
-    v2::Draw_Zero_Lines(s);
-    ZoomPercent->setText(v2::zoomPercentText(view.share));
+    vx200drawing::Draw_Zero_Lines(s);
+    ZoomPercent->setText(vx200rules::zoomPercentText(view.share));
     const char *letters[4] = {"R", "T", "V", "A"};
     for (std::size_t i = 0; i < 4; ++i) {
         ui::PictureBox &b = *waves()[i];
@@ -95,29 +96,29 @@ void KRPAnalyzeVX200::Draw_Zoomed_Waves()
             b->Line(x, ZoomTickStart * H, x, H);
         FormSurface->setCurrentX(x + 50);
         FormSurface->setCurrentY(labelTop);
-        FormSurface->Print(v2::zoomTickLabel(view, h.Sample_Rate, i));
+        FormSurface->Print(vx200rules::zoomTickLabel(view, h.Sample_Rate, i));
     }
 
     browse::DrawingGeometry g;
     g.LWave = rectOf(*LWave);
     g.TWave = rectOf(*TWave);
     g.VWave = rectOf(*VWave);
-    v2::Draw_Scale_Labels(s, g, v2::TraceWindow::Analysis);
+    vx200drawing::Draw_Scale_Labels(s, g, vx200drawing::TraceWindow::Analysis);
 
     const double seismicScale = common::effectiveSeismicPlotScale(); // as the full view draws
     const common::ChannelData &d = common::Channel_Data;
     const common::ChannelArray *channels[4] = {&d.Channel_R, &d.Channel_T, &d.Channel_V,
                                                &d.Channel_A};
     for (std::size_t i = 0; i < 4; ++i)
-        v2::drawZoomedTrace(*waves()[i], *channels[i], view,
-                            i < 3 ? seismicScale : h.Air_Plot_Scale, samples);
+        vx200rules::drawZoomedTrace(*waves()[i], *channels[i], view,
+                                    i < 3 ? seismicScale : h.Air_Plot_Scale, samples);
 }
 
 // The drag -----------------------------------------------------------------------
 
 void KRPAnalyzeVX200::Wave_MouseDown(double x)
 {
-    if (!v2::zoomAllowed(common::Zoom_Level))
+    if (!vx200rules::zoomAllowed(common::Zoom_Level))
         return;
     ui::setMousePointer(this, ui::vbSizeNS);
     common::Cursor_X = float(x);
@@ -126,23 +127,23 @@ void KRPAnalyzeVX200::Wave_MouseDown(double x)
 
 void KRPAnalyzeVX200::Wave_MouseMove(double x)
 {
-    if (ui::mousePointer(this) != ui::vbSizeNS || !v2::zoomAllowed(common::Zoom_Level))
+    if (ui::mousePointer(this) != ui::vbSizeNS || !vx200rules::zoomAllowed(common::Zoom_Level))
         return;
     const auto boxes = waves();
-    v2::moveCursorLines({boxes.begin(), boxes.end()}, common::readAsNumber(common::Cursor_X), x,
-                        LWave->ScaleHeight());
+    vx200rules::moveCursorLines({boxes.begin(), boxes.end()},
+                                common::readAsNumber(common::Cursor_X), x, LWave->ScaleHeight());
     common::Cursor_X = float(x);
 }
 
 void KRPAnalyzeVX200::Wave_MouseUp(double x)
 {
-    x = v2::clampRelease(x, LWave->ScaleWidth());
-    if (!v2::zoomAllowed(common::Zoom_Level))
+    x = vx200rules::clampRelease(x, LWave->ScaleWidth());
+    if (!vx200rules::zoomAllowed(common::Zoom_Level))
         return;
-    const int samples = v2::zoomSamples();
-    if (v2::setZoomState(x, common::readAsNumber(common::Drag_Start_X), LWave->ScaleWidth(),
-                         samples)) {
-        setIndicator(int(v2::indicatorAfterDrag(common::Zoom_Level)));
+    const int samples = vx200rules::zoomSamples();
+    if (vx200rules::setZoomState(x, common::readAsNumber(common::Drag_Start_X), LWave->ScaleWidth(),
+                                 samples)) {
+        setIndicator(int(vx200rules::indicatorAfterDrag(common::Zoom_Level)));
         Draw_Zoomed_Waves();
         return;
     }
@@ -158,7 +159,7 @@ void KRPAnalyzeVX200::Wave_MouseUp(double x)
 
 void KRPAnalyzeVX200::ZoomLeft_Click()
 {
-    if (!v2::stepZoom(-1))
+    if (!vx200rules::stepZoom(-1))
         return;
     clearWaves();
     Draw_Zoomed_Waves();
@@ -166,7 +167,7 @@ void KRPAnalyzeVX200::ZoomLeft_Click()
 
 void KRPAnalyzeVX200::ZoomRight_Click()
 {
-    if (!v2::stepZoom(+1))
+    if (!vx200rules::stepZoom(+1))
         return;
     clearWaves();
     Draw_Zoomed_Waves();
@@ -176,13 +177,13 @@ void KRPAnalyzeVX200::resetZoom()
 {
     common::Zoom_Level = 0;
     ZoomLNum->setText(QStringLiteral("0"));
-    ZoomRNum->setText(QString::number(v2::DeepestZoomLevel));
-    setIndicator(int(v2::ZoomIndicator::ButtonFace));
+    ZoomRNum->setText(QString::number(vx200rules::DeepestZoomLevel));
+    setIndicator(int(vx200rules::ZoomIndicator::ButtonFace));
     clearWaves();
     Clear_Trace_Margins();
-    v2::emptyZoomTable(v2::zoomSamples());
-    setIndicator(int(v2::ZoomIndicator::LightGrey));
-    ZoomPercent->setText(v2::zoomPercentText(1));
+    vx200rules::emptyZoomTable(vx200rules::zoomSamples());
+    setIndicator(int(vx200rules::ZoomIndicator::LightGrey));
+    ZoomPercent->setText(vx200rules::zoomPercentText(1));
 }
 
 void KRPAnalyzeVX200::ZoomClear_Click()
@@ -208,7 +209,7 @@ void setIfGiven(QLineEdit *box, const std::optional<QString> &text)
 
 // The peak texts of a weighting or filter of the seismic channels, and their
 // filtered-peak boxes shown; a refused one (too few samples) says so.
-void KRPAnalyzeVX200::showSeismicResult(const browse::vx200::FilterTexts &t)
+void KRPAnalyzeVX200::showSeismicResult(const analysis::vx200::FilterTexts &t)
 {
     if (t.refused) {
         platform::dialogs::MsgBox(common::InvalidEventShowing, platform::dialogs::vbOKOnly,
@@ -226,23 +227,23 @@ void KRPAnalyzeVX200::FilterWave(int &advanced)
     if (advanced == 1 && startup::Filter_Settings.Filter_Order == 0)
         advanced = 0;
     const auto boxes = waves();
-    showSeismicResult(v2::filterEvent(Forms::KRPFFT().FFTX1,
-                                      {boxes[0], boxes[1], boxes[2], boxes[3]},
-                                      v2::designFromSettings(advanced)));
+    showSeismicResult(vx200rules::filterEvent(Forms::KRPFFT().FFTX1,
+                                              {boxes[0], boxes[1], boxes[2], boxes[3]},
+                                              vx200rules::designFromSettings(advanced)));
 }
 
 void KRPAnalyzeVX200::Graph_Ponderation()
 {
     const auto boxes = waves();
-    showSeismicResult(v2::weightEvent({boxes[0], boxes[1], boxes[2], boxes[3]}));
+    showSeismicResult(vx200rules::weightEvent({boxes[0], boxes[1], boxes[2], boxes[3]}));
 }
 
 void KRPAnalyzeVX200::Graph_AWeighting2()
 {
     const auto boxes = waves();
-    const v2::FilterTexts t =
-        v2::aWeightEvent(Forms::KRPFFT().FFTX1, {boxes[0], boxes[1], boxes[2], boxes[3]},
-                         LText->text(), TText->text(), VText->text());
+    const vx200rules::FilterTexts t =
+        vx200rules::aWeightEvent(Forms::KRPFFT().FFTX1, {boxes[0], boxes[1], boxes[2], boxes[3]},
+                                 LText->text(), TText->text(), VText->text());
     if (t.refused) {
         platform::dialogs::MsgBox(common::InvalidEventShowing, platform::dialogs::vbOKOnly,
                                   common::LoadResString(1285));

@@ -1,4 +1,4 @@
-#include "quillon/browse/vx200/Vx200Zoom.h"
+#include "quillon/analysis/vx200/Vx200Zoom.h"
 
 #include "common/AnalysisState.h"
 #include "common/EventRecord.h"
@@ -10,7 +10,7 @@
 
 #include <cmath>
 
-namespace browse::vx200 {
+namespace analysis::vx200 {
 
 namespace {
 
@@ -177,4 +177,4 @@ void moveCursorLines(const std::vector<draw::Surface *> &boxes, double lastX, do
         b->Line(x, 0, x, height);
 }
 
-} // namespace browse::vx200
+} // namespace analysis::vx200

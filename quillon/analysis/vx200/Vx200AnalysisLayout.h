@@ -8,7 +8,7 @@
 #include <array>
 #include <vector>
 
-namespace browse::vx200 {
+namespace analysis::vx200 {
 
 // The detail panel's controls: reference left (of a 11775-twip panel),
 // design top and width.
@@ -41,4 +41,4 @@ struct AnalysisLayout {
 // end at the inside's right edge.
 AnalysisLayout analysisLayout(double workWidth, double workHeight, double frameWidth = 0);
 
-} // namespace browse::vx200
+} // namespace analysis::vx200

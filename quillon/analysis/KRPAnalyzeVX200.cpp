@@ -1,15 +1,15 @@
 // KRPAnalyzeVX200: controls, layout, load, the detail panel and the commands.
-#include "quillon/browse/KRPAnalyzeVX200.h"
+#include "quillon/analysis/KRPAnalyzeVX200.h"
 #include "quillon/browse/BrowserCaptions.h"
 #include "quillon/browse/ui/Captions.h"
 
 #include "quillon/analysis/KRPFFT.h"
 #include "quillon/analysis/TestGraphics.h"
+#include "quillon/analysis/vx200/Vx200AnalysisLayout.h"
+#include "quillon/analysis/vx200/Vx200Zoom.h"
 #include "quillon/browse/KRPBOMVX200.h"
-#include "quillon/browse/vx200/Vx200AnalysisLayout.h"
 #include "quillon/browse/vx200/Vx200Details.h"
 #include "quillon/browse/vx200/Vx200Drawing.h"
-#include "quillon/browse/vx200/Vx200Zoom.h"
 #include "quillon/printing/CheckPrinter.h"
 #include "quillon/printing/PrintVX200.h"
 #include "quillon/startup/KRPFilter.h"
@@ -105,7 +105,7 @@ void KRPAnalyzeVX200::buildZoomControls()
     ZoomClear = ui::makeControl<ui::PictureBox>(Frame2, QStringLiteral("ZoomClear"));
     ZoomClear->Move(600, 600, 495, 495);
     ZoomClear->setBackColor(
-        browse::vx200::indicatorColor(browse::vx200::ZoomIndicator::ButtonFace));
+        analysis::vx200::indicatorColor(analysis::vx200::ZoomIndicator::ButtonFace));
 
     Frame4 = control<QGroupBox>(clientArea_, "Frame4", {6840, 480, 4815, 1335});
     Comments = captionLabel(Frame4, "Comments", QString(), {120, 240, 4515, 855});
@@ -152,7 +152,7 @@ void KRPAnalyzeVX200::buildPanel()
         {QStringLiteral("DBlast"), &DBlast},
         {QStringLiteral("MCharge"), &MCharge},
         {QStringLiteral("DD"), &DD}};
-    for (const browse::vx200::PanelControl &c : browse::vx200::analysisPanelControls()) {
+    for (const analysis::vx200::PanelControl &c : analysis::vx200::analysisPanelControls()) {
         const QString name = QString::fromLatin1(c.name);
         const Twips at{c.referenceLeft, c.top, c.width, PanelRowHeight};
         if (auto l = labels.find(name); l != labels.end()) {
@@ -177,12 +177,12 @@ void KRPAnalyzeVX200::buildPictures()
     for (std::size_t i = 0; i < 4; ++i) {
         ui::PictureBox *w =
             ui::makeControl<ui::PictureBox>(clientArea_, QString::fromLatin1(waveNames[i].second));
-        w->Move(browse::vx200::TracesLeft, DesignWaveTops[i], DesignWaveWidth, DesignWaveHeight);
+        w->Move(analysis::vx200::TracesLeft, DesignWaveTops[i], DesignWaveWidth, DesignWaveHeight);
         *waveNames[i].first = w;
         ui::PictureBox *p =
             ui::makeControl<ui::PictureBox>(clientArea_, QString::fromLatin1(pulseNames[i].second));
-        p->Move(browse::vx200::TracesLeft + DesignWaveWidth, DesignWaveTops[i],
-                browse::vx200::PulseBoxWidth, DesignWaveHeight);
+        p->Move(analysis::vx200::TracesLeft + DesignWaveWidth, DesignWaveTops[i],
+                analysis::vx200::PulseBoxWidth, DesignWaveHeight);
         *pulseNames[i].first = p;
     }
 }
@@ -215,7 +215,7 @@ void KRPAnalyzeVX200::Form_Load()
     Customize_Display();
     ShowDetail();
     drawFullView();
-    browse::vx200::startZoom(browse::vx200::zoomSamples());
+    analysis::vx200::startZoom(analysis::vx200::zoomSamples());
     ZoomLNum->setText(QStringLiteral("0"));
     ZoomRNum->setText(QStringLiteral("0"));
 }
@@ -223,16 +223,16 @@ void KRPAnalyzeVX200::Form_Load()
 QString KRPAnalyzeVX200::Customize_Display()
 {
     const QMargins frame = expectedFrameMargins();
-    const browse::vx200::AnalysisLayout l =
-        browse::vx200::analysisLayout(startup::Work_Area_Width, startup::Work_Area_Height,
-                                      ui::toTwipsX(frame.left() + frame.right()));
+    const analysis::vx200::AnalysisLayout l =
+        analysis::vx200::analysisLayout(startup::Work_Area_Width, startup::Work_Area_Height,
+                                        ui::toTwipsX(frame.left() + frame.right()));
     Move(0, 0, int(l.window.width()), int(l.window.height()));
     const double clientHeight = std::max(1.0, l.window.height());
     FormSurface->Move(0, 0, l.window.width(), clientHeight);
     place(FDetail, {0, 1680, l.detailWidth, 1335});
-    place(Frame4, {browse::vx200::CommentsFrameLeft, 480, l.commentsFrameWidth, 1335});
+    place(Frame4, {analysis::vx200::CommentsFrameLeft, 480, l.commentsFrameWidth, 1335});
     place(Comments, {120, 240, l.commentsWidth, 855});
-    const auto &controls = browse::vx200::analysisPanelControls();
+    const auto &controls = analysis::vx200::analysisPanelControls();
     for (std::size_t i = 0; i < controls.size(); ++i)
         if (auto *w = FDetail->findChild<QWidget *>(QString::fromLatin1(controls[i].name)))
             place(w, {l.panelLefts[i], controls[i].top, controls[i].width, PanelRowHeight});

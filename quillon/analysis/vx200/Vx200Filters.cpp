@@ -1,4 +1,4 @@
-#include "quillon/browse/vx200/Vx200Filters.h"
+#include "quillon/analysis/vx200/Vx200Filters.h"
 
 #include "quillon/analysis/KRPCalculations.h"
 #include "quillon/startup/FilterSettings.h"
@@ -18,7 +18,7 @@
 #include <cstdint>
 #include <limits>
 
-namespace browse::vx200 {
+namespace analysis::vx200 {
 
 namespace {
 
@@ -284,4 +284,4 @@ analysis::FilterDesign designFromSettings(int advanced)
     return d;
 }
 
-} // namespace browse::vx200
+} // namespace analysis::vx200

@@ -26,7 +26,7 @@ namespace fft {
 class FFTX;
 }
 
-namespace browse::vx200 {
+namespace analysis::vx200 {
 
 // The cores, on the counts of samples 1..N (values[0] is sample 1). Each
 // gives back N values; fewer than 2 samples, or no sample rate, give them
@@ -80,4 +80,4 @@ FilterTexts aWeightEvent(fft::FFTX &fft, const analysis::WavePictures &pictures,
 // The filter the window's FilterWave(advanced) runs from Filter_Settings.
 analysis::FilterDesign designFromSettings(int advanced);
 
-} // namespace browse::vx200
+} // namespace analysis::vx200

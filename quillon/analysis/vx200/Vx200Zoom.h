@@ -21,7 +21,7 @@ namespace common {
 class ChannelArray;
 }
 
-namespace browse::vx200 {
+namespace analysis::vx200 {
 
 inline constexpr int DeepestZoomLevel = 5;
 
@@ -84,4 +84,4 @@ inline ZoomIndicator indicatorAfterDrag(int level)
 void moveCursorLines(const std::vector<draw::Surface *> &boxes, double lastX, double x,
                      double height);
 
-} // namespace browse::vx200
+} // namespace analysis::vx200
