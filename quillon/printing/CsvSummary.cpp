@@ -17,9 +17,11 @@
 
 #include <QBuffer>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <span>
 
 namespace printing {
 
@@ -29,14 +31,6 @@ using common::CsvLines;
 using common::LoadResString;
 
 using common::texts::TextNotWritten;
-
-// " (in/s)", " (mm/s)" or " mg" after a velocity heading.
-QString headingUnit()
-{
-    const QString unit = eventVelocityUnit();
-    return unit == QLatin1String("mg") ? QStringLiteral(" mg")
-                                       : QStringLiteral(" (") + unit + QLatin1Char(')');
-}
 
 // The air peak in millibar: "N" when there is none.
 QString airPeakMb()
@@ -73,28 +67,144 @@ QDate endDate()
     return day ? QDate::fromJulianDay(*day) : QDate();
 }
 
-// Columns 1 to 21 of a waveform or bar-graph line.
-void eventFields(CsvLines &line, const QString &fileName, bool bar)
-{
+// What a line's values are read from: the event in memory and its file name.
+struct EventLine {
+    const QString &fileName;
+    bool bar; // a bar-graph line
     const common::EventHeader &h = common::Event_Header;
     const common::EventPeaks &p = common::Event_Peaks;
-    const double vf = common::Unit_Factors.Vel_Factor;
-    line.text(fileName);
-    eventNumber(line, h.Event_Number);
-    line.text(h.Event_Date).text(h.Event_Time);
-    line.number(p.Peak_R * vf).number(p.Freq_R);
-    line.number(p.Peak_T * vf).number(p.Freq_T);
-    line.number(p.Peak_V * vf).number(p.Freq_V);
-    if (bar)
-        line.number(p.Vector_Sum * vf);
+    double vf = common::Unit_Factors.Vel_Factor;
+};
+
+// The vector sum: a bare number on a bar-graph line, "###.#0" on the others.
+void vectorSum(CsvLines &line, const EventLine &e)
+{
+    if (e.bar)
+        line.number(e.p.Vector_Sum * e.vf);
     else
-        line.text(vb::FormatShown(p.Vector_Sum * vf, QStringLiteral("###.#0")));
-    line.text(airPeakMb()).text(p.Air_dB).number(p.Air_Freq);
-    line.number(p.Air_Peak * common::Unit_Factors.Air_Factor);
-    line.number(h.Seismic_Trigger * vf);
-    line.text(airTriggerMb()).text(h.Air_Trigger);
-    line.number(h.Battery_Level).text(h.Cal_Date).text(h.Serial_Text);
+        line.text(vb::FormatShown(e.p.Vector_Sum * e.vf, QStringLiteral("###.#0")));
 }
+
+// The words a heading puts before or after its own text.
+enum class HeadingWord { None, Velocity, Air, AirTrigger, Decibel, Pressure };
+
+// The heading words of a column set: the velocity unit of the event in
+// memory, the air words of the set, the pressure by the Units setting.
+struct HeadingWords {
+    QString velocity, air, airTrigger, decibel, pressure;
+
+    QString operator()(HeadingWord word) const
+    {
+        switch (word) {
+        case HeadingWord::Velocity:
+            return velocity;
+        case HeadingWord::Air:
+            return air;
+        case HeadingWord::AirTrigger:
+            return airTrigger;
+        case HeadingWord::Decibel:
+            return decibel;
+        case HeadingWord::Pressure:
+            return pressure;
+        case HeadingWord::None:
+            break;
+        }
+        return {};
+    }
+};
+
+// " (in/s)", " (mm/s)" or " mg" after a velocity heading.
+QString headingUnit()
+{
+    const QString unit = eventVelocityUnit();
+    return unit == QLatin1String("mg") ? QStringLiteral(" mg")
+                                       : QStringLiteral(" (") + unit + QLatin1Char(')');
+}
+
+HeadingWords headingWords(bool vx200, const QString &units)
+{
+    return {headingUnit(), vx200 ? QStringLiteral("Acoustic") : LoadResString(1086),
+            vx200 ? QStringLiteral("Acoustic Trigger") : LoadResString(1052),
+            vx200 ? QStringLiteral(" (dB)") : QStringLiteral(" (dBL)"),
+            units == QLatin1String("IN") ? QStringLiteral("(psi)") : QStringLiteral("(kPa)")};
+}
+
+// One column of the summary: its heading (a word, its own text, a word), the
+// first line in SummaryLine's order that holds it (a line holds the columns
+// of its own and of every line before it), and its value on a line.
+struct SummaryColumn {
+    HeadingWord before;
+    const char *text;
+    HeadingWord after;
+    SummaryLine from;
+    void (*value)(CsvLines &line, const EventLine &e);
+};
+
+// The columns in their order.
+std::span<const SummaryColumn> summaryColumns()
+{
+    using enum HeadingWord;
+    using Line = SummaryLine;
+    using Event = EventLine;
+    static const SummaryColumn columns[] = {
+        {None, "File Name", None, Line::CalPulse,
+         [](CsvLines &row, const Event &e) { row.text(e.fileName); }},
+        {None, "Event #", None, Line::CalPulse,
+         [](CsvLines &row, const Event &e) { eventNumber(row, e.h.Event_Number); }},
+        {None, "Date", None, Line::CalPulse,
+         [](CsvLines &row, const Event &e) { row.text(e.h.Event_Date); }},
+        {None, "Time", None, Line::CalPulse,
+         [](CsvLines &row, const Event &e) { row.text(e.h.Event_Time); }},
+        {None, "Radial ", Velocity, Line::Waveform,
+         [](CsvLines &row, const Event &e) { row.number(e.p.Peak_R * e.vf); }},
+        {None, "Radial (Hz)", None, Line::Waveform,
+         [](CsvLines &row, const Event &e) { row.number(e.p.Freq_R); }},
+        {None, "Transverse ", Velocity, Line::Waveform,
+         [](CsvLines &row, const Event &e) { row.number(e.p.Peak_T * e.vf); }},
+        {None, "Transverse (Hz)", None, Line::Waveform,
+         [](CsvLines &row, const Event &e) { row.number(e.p.Freq_T); }},
+        {None, "Vertical ", Velocity, Line::Waveform,
+         [](CsvLines &row, const Event &e) { row.number(e.p.Peak_V * e.vf); }},
+        {None, "Vertical (Hz)", None, Line::Waveform,
+         [](CsvLines &row, const Event &e) { row.number(e.p.Freq_V); }},
+        {None, "Vector Sum ", Velocity, Line::Waveform, vectorSum},
+        {Air, " (mb)", None, Line::Waveform,
+         [](CsvLines &row, const Event &) { row.text(airPeakMb()); }},
+        {Air, "", Decibel, Line::Waveform,
+         [](CsvLines &row, const Event &e) { row.text(e.p.Air_dB); }},
+        {Air, " (Hz)", None, Line::Waveform,
+         [](CsvLines &row, const Event &e) { row.number(e.p.Air_Freq); }},
+        {Air, " ", Pressure, Line::Waveform,
+         [](CsvLines &row, const Event &e) {
+             row.number(e.p.Air_Peak * common::Unit_Factors.Air_Factor);
+         }},
+        {None, "Seismic Trigger ", Velocity, Line::Waveform,
+         [](CsvLines &row, const Event &e) { row.number(e.h.Seismic_Trigger * e.vf); }},
+        {AirTrigger, " (mb)", None, Line::Waveform,
+         [](CsvLines &row, const Event &) { row.text(airTriggerMb()); }},
+        {AirTrigger, "", Decibel, Line::Waveform,
+         [](CsvLines &row, const Event &e) { row.text(e.h.Air_Trigger); }},
+        {None, "Battery", None, Line::Waveform,
+         [](CsvLines &row, const Event &e) { row.number(e.h.Battery_Level); }},
+        {None, "Cal Date", None, Line::Waveform,
+         [](CsvLines &row, const Event &e) { row.text(e.h.Cal_Date); }},
+        {None, "Graph Serial", None, Line::Waveform,
+         [](CsvLines &row, const Event &e) { row.text(e.h.Serial_Text); }},
+        {None, "End Date", None, Line::BarGraph,
+         [](CsvLines &row, const Event &) { row.date(endDate()); }},
+        {None, "End Time", None, Line::BarGraph,
+         [](CsvLines &row, const Event &e) { row.text(e.h.End_Time); }},
+    };
+    return columns;
+}
+
+bool holds(SummaryLine line, const SummaryColumn &column)
+{
+    return column.from <= line;
+}
+
+// The calibration pulse's line ends in this text after its columns.
+constexpr char CalPulseText[] = "Cal Pulse";
 
 // Why the last file operation failed, in the system's words.
 QString lastFailure()
@@ -104,45 +214,44 @@ QString lastFailure()
 
 } // namespace
 
+int summaryFieldCount(SummaryLine line)
+{
+    const auto columns = summaryColumns();
+    const auto held = std::count_if(columns.begin(), columns.end(),
+                                    [line](const SummaryColumn &c) { return holds(line, c); });
+    return int(held) + (line == SummaryLine::CalPulse ? 1 : 0);
+}
+
 void writeSummaryHeading(QIODevice &out, bool vx200, const QString &units)
 {
-    const QString u = headingUnit();
-    const QString p = units == QLatin1String("IN") ? QStringLiteral("psi") : QStringLiteral("kPa");
-    const QString air = vx200 ? QStringLiteral("Acoustic") : LoadResString(1086);
-    const QString airTrigger = vx200 ? QStringLiteral("Acoustic Trigger") : LoadResString(1052);
-    const QString db = vx200 ? QStringLiteral(" (dB)") : QStringLiteral(" (dBL)");
-    CsvLines line;
-    line.text("File Name").text("Event #").text("Date").text("Time");
-    line.text(QStringLiteral("Radial ") + u).text("Radial (Hz)");
-    line.text(QStringLiteral("Transverse ") + u).text("Transverse (Hz)");
-    line.text(QStringLiteral("Vertical ") + u).text("Vertical (Hz)");
-    line.text(QStringLiteral("Vector Sum ") + u);
-    line.text(air + QStringLiteral(" (mb)")).text(air + db).text(air + QStringLiteral(" (Hz)"));
-    line.text(air + QStringLiteral(" (") + p + QLatin1Char(')'));
-    line.text(QStringLiteral("Seismic Trigger ") + u);
-    line.text(airTrigger + QStringLiteral(" (mb)")).text(airTrigger + db);
-    line.text("Battery").text("Cal Date").text("Graph Serial");
-    if (!vx200)
-        line.text("End Date").text("End Time");
-    out.write(line.end().bytes());
+    const HeadingWords words = headingWords(vx200, units);
+    const SummaryLine line = vx200 ? SummaryLine::Waveform : SummaryLine::BarGraph;
+    CsvLines heading;
+    for (const SummaryColumn &c : summaryColumns())
+        if (holds(line, c))
+            heading.text(words(c.before) + QLatin1String(c.text) + words(c.after));
+    out.write(heading.end().bytes());
 }
 
 void Export_Event_Line(QIODevice &out, const QString &fileName, bool vx200)
 {
-    const common::EventHeader &h = common::Event_Header;
-    CsvLines line;
-    if (h.Event_Type == QLatin1String("0A") || vx200) {
-        eventFields(line, fileName, false);
-    } else if (h.Event_Type == QLatin1String("0B")) {
-        eventFields(line, fileName, true);
-        line.date(endDate()).text(h.End_Time);
-    } else if (h.Event_Type == QLatin1String("0D")) {
-        line.text(fileName);
-        eventNumber(line, h.Event_Number);
-        line.text(h.Event_Date).text(h.Event_Time).text("Cal Pulse");
-    } else {
+    const QString &type = common::Event_Header.Event_Type;
+    SummaryLine kind;
+    if (type == QLatin1String("0A") || vx200)
+        kind = SummaryLine::Waveform;
+    else if (type == QLatin1String("0B"))
+        kind = SummaryLine::BarGraph;
+    else if (type == QLatin1String("0D"))
+        kind = SummaryLine::CalPulse;
+    else
         return;
-    }
+    const EventLine e{fileName, kind == SummaryLine::BarGraph};
+    CsvLines line;
+    for (const SummaryColumn &c : summaryColumns())
+        if (holds(kind, c))
+            c.value(line, e);
+    if (kind == SummaryLine::CalPulse)
+        line.text(CalPulseText);
     out.write(line.end().bytes());
 }
 

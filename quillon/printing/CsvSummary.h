@@ -8,7 +8,7 @@
 // Where the file differs from the plain reading of its layout:
 //   - the heading's velocity unit comes from the first marked event read,
 //     not from whatever event was in memory before the run;
-//   - the VX200 heading names the 21 fields its lines hold (its air columns
+//   - the VX200 heading names the fields its lines hold (its air columns
 //     begin "Acoustic"; the two millibar columns have their own headings);
 //   - a marked file that cannot be read gets no line and is named to the
 //     caller; the file is written whole under a temporary name and renamed,
@@ -25,15 +25,24 @@ namespace printing {
 
 inline constexpr char SummaryCsvName[] = "QLNSummary.CSV";
 
-// The heading line. VX300/VX400 (23 texts) or VX200 (21 texts); the
-// velocity unit u from the event in memory, the air unit "psi" when `units`
-// is "IN", else "kPa".
+// The kinds of line, each holding the columns of the kinds before it and its
+// own: the calibration pulse's file name, event number, date and time (and
+// then the text "Cal Pulse"); the waveform's peaks, frequencies, air,
+// triggers, battery, calibration date and serial; the bar graph's end date
+// and time.
+enum class SummaryLine { CalPulse, Waveform, BarGraph };
+// The number of fields of a kind of line, from the one table of columns that
+// gives the heading texts and the values.
+int summaryFieldCount(SummaryLine line);
+
+// The heading line: the bar-graph line's columns for the VX300/VX400, the
+// waveform line's for the VX200; the velocity unit u from the event in
+// memory, the air unit "psi" when `units` is "IN", else "kPa".
 void writeSummaryHeading(QIODevice &out, bool vx200, const QString &units);
 
 // The line of the event in memory, `fileName` in its first column: the
-// waveform line (21 fields) for a "0A" event and every VX200 event, the
-// bar-graph line (23) for "0B", the calibration-pulse line (5) for "0D",
-// nothing for any other type.
+// waveform line for a "0A" event and every VX200 event, the bar-graph line
+// for "0B", the calibration-pulse line for "0D", nothing for any other type.
 void Export_Event_Line(QIODevice &out, const QString &fileName, bool vx200);
 
 struct SummaryCsvJob {

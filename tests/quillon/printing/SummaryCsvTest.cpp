@@ -7,6 +7,7 @@
 
 #include "quillon/browse/EventGrid.h"
 #include "quillon/browse/KRPPresentVX200.h"
+#include "quillon/printing/CsvSummary.h"
 #include "quillon/printing/KRPExportSL.h"
 
 #include "common/CsvLines.h"
@@ -73,6 +74,12 @@ const QByteArray Vx300Heading = "\"File Name\",\"Event #\",\"Date\",\"Time\",\"R
 
 using testsupport::CsvReading;
 using testsupport::readWithPython;
+
+// The fields of each kind of line; the VX300/VX400 heading has the bar
+// graph's, the VX200 heading the waveform's; a closing line has one.
+const int CalPulseFields = printing::summaryFieldCount(printing::SummaryLine::CalPulse);
+const int WaveFields = printing::summaryFieldCount(printing::SummaryLine::Waveform);
+const int BarFields = printing::summaryFieldCount(printing::SummaryLine::BarGraph);
 
 class SummaryCsvExport : public BrowserWithoutCommandLine {
 protected:
@@ -245,7 +252,8 @@ TEST_F(SummaryCsvExport, EveryKindOfMarkedEventByteForByteAndReadBack)
     // A standard reader sees the same rows and fields.
     CsvReading r = readWithPython(csvPath(), {"0:4", "1:0", "2:21", "3:4", "4:11", "4:16", "6:0"});
     EXPECT_EQ(r.rows, 7);
-    EXPECT_EQ(r.fields, (std::vector<int>{23, 21, 23, 5, 21, 1, 1}));
+    EXPECT_EQ(r.fields, (std::vector<int>{BarFields, WaveFields, BarFields, CalPulseFields,
+                                          WaveFields, 1, 1}));
     EXPECT_EQ(r.cells["0:4"], QStringLiteral("Radial  (in/s)"));
     EXPECT_EQ(r.cells["1:0"], QStringLiteral("00001.VXZ"));
     EXPECT_EQ(r.cells["2:21"], QStringLiteral("#2014-03-10#"));
@@ -308,7 +316,7 @@ TEST_F(SummaryCsvExport, HeadingUnitsComeFromTheFirstMarkedEventRead)
         const QList<QByteArray> lines = csv().split('\n');
         ASSERT_EQ(lines.size(), 5);
         const QList<QByteArray> heading = lines[0].split(',');
-        ASSERT_EQ(heading.size(), 23);
+        ASSERT_EQ(heading.size(), BarFields);
         for (int col : {4, 6, 8, 10, 15})
             EXPECT_TRUE(heading[col].endsWith(QByteArray(c.velocity) + '"'))
                 << heading[col].toStdString();
@@ -367,7 +375,7 @@ TEST_F(SummaryCsvExport, TextsFromTheEventNeverAddAFieldOrARow)
     exportCsv();
     EXPECT_TRUE(csv().contains(",\"VX3-\"\"10\"\"  421\"\r\n")) << csv().toStdString();
     CsvReading r = readWithPython(csvPath(), {"1:20"});
-    EXPECT_EQ(r.fields, (std::vector<int>{23, 21, 1, 1}));
+    EXPECT_EQ(r.fields, (std::vector<int>{BarFields, WaveFields, 1, 1}));
     EXPECT_EQ(r.cells["1:20"], QStringLiteral("VX3-\"10\"  421"));
 }
 
@@ -417,7 +425,7 @@ TEST_F(SummaryCsvExport, TheVx200SetNamesTheFieldsItWrites)
         "\"120\",4,0.002,0.02,\"N\",\"N\",0,\"01Dec20\",\"1234567/H\"\r\n";
     EXPECT_BYTES(csv(), heading + line + Closing);
     CsvReading r = readWithPython(csvPath());
-    EXPECT_EQ(r.fields, (std::vector<int>{21, 21, 1, 1}));
+    EXPECT_EQ(r.fields, (std::vector<int>{WaveFields, WaveFields, 1, 1}));
 }
 
 TEST_F(SummaryCsvExport, ClosingLineAndPatternsInTheUsersLanguage)
@@ -468,12 +476,12 @@ TEST_F(SummaryCsvExport, AThousandMarkedEvents)
             b.eventTime = s.eventTime;
             b.blocks = {{3}};
             put(name, fx::makeBarGraph(b));
-            fieldsOf[name] = 23;
+            fieldsOf[name] = BarFields;
         } else {
             if (i % 97 == 0)
                 s.eventType = 0x0D;
             put(name, fx::makeWaveform(s));
-            fieldsOf[name] = s.eventType == 0x0D ? 5 : 21;
+            fieldsOf[name] = s.eventType == 0x0D ? CalPulseFields : WaveFields;
         }
         names << name;
     }
@@ -488,7 +496,7 @@ TEST_F(SummaryCsvExport, AThousandMarkedEvents)
     exportCsv();
     CsvReading r = readWithPython(csvPath(), {"1:0", "1000:0", "1002:0"});
     ASSERT_EQ(r.rows, 1003);
-    EXPECT_EQ(r.fields.front(), 23);
+    EXPECT_EQ(r.fields.front(), BarFields);
     for (int i = 0; i < 1000; ++i)
         ASSERT_EQ(r.fields[std::size_t(i + 1)], fieldsOf[order[i]]) << order[i].toStdString();
     EXPECT_EQ(r.cells["1:0"], order.first());
