@@ -94,17 +94,6 @@ void fitIntoRow(analysiscore::MotionTrace &trace, const analysiscore::DrawnRange
 
 } // namespace
 
-int labelInterval(double recordTime)
-{
-    if (recordTime >= 90)
-        return 4;
-    if (recordTime >= 60)
-        return 3;
-    if (recordTime >= 30)
-        return 2;
-    return 1;
-}
-
 QString axisLabel(double t)
 {
     return (t < 10 ? QStringLiteral(" ") : QString()) + vb::Format(t, QStringLiteral("#0")) +
@@ -140,7 +129,7 @@ void drawTimeAxis(draw::Surface &s, double W, double H, const GraphInputs &in)
         if (positive(d))
             for (int j = 0; - p + j * d <= 1 && j <= 1000000; ++j)
                 tick(s, P * (j * d) / T, 0.94 * H, y);
-        const int L = labelInterval(T);
+        const int L = browse::labelInterval(T);
         for (int half = 0; half * 0.5 <= T; ++half) {
             const double t = half * 0.5;
             const double x = P * (t + p) / T;

@@ -78,8 +78,6 @@ void drawDerivedRows(draw::Surface &s, const GraphInputs &in, analysiscore::Moti
 // VX200 the event's own displacement (x Vel_Factor) or acceleration.
 QString derivedLabel(const GraphInputs &in, analysiscore::Motion motion, int channel);
 
-// Seconds between main-axis labels: 4 from 90 s, 3 from 60, 2 from 30, else 1.
-int labelInterval(double recordTime);
 // A main-axis label: " " below 10 s, t in "#0", "s".
 QString axisLabel(double t);
 

@@ -8,7 +8,7 @@
 #include "quillon/analysis/vx200/Vx200AnalysisLayout.h"
 #include "quillon/analysis/vx200/Vx200Zoom.h"
 #include "quillon/browse/KRPBOMVX200.h"
-#include "quillon/browse/vx200/Vx200Details.h"
+#include "quillon/browse/ui/Vx200Panel.h"
 #include "quillon/browse/vx200/Vx200Drawing.h"
 #include "quillon/printing/CheckPrinter.h"
 #include "quillon/printing/PrintVX200.h"
@@ -248,16 +248,7 @@ QString KRPAnalyzeVX200::Customize_Display()
 void KRPAnalyzeVX200::ShowDetail()
 {
     const browse::vx200::DetailPanel d = browse::vx200::analysisDetails();
-    setCaption(d.caption);
-    LText->setText(d.LText);
-    TText->setText(d.TText);
-    VText->setText(d.VText);
-    AText->setText(d.AText);
-    if (d.SampleRate)
-        SampleRate->setText(*d.SampleRate);
-    SeismicTrigger->setText(d.SeismicTrigger);
-    AcousticTrigger->setText(d.AcousticTrigger);
-    LastCal->setText(d.LastCal);
+    browse::vx200::showDetailPanel(*this, d);
     DD->setText(d.DD);
     Comments->setText(d.Comments);
     MCharge->setText(d.MCharge);

@@ -111,18 +111,6 @@ void drawPreTriggerTicks(const EventSurfaces &s, const Axis &a, double labelY,
                 QStringLiteral("  ") + vb::FormatShown(t, QStringLiteral("#.#0")));
 }
 
-// Seconds between time labels.
-int labelInterval(double recordTime)
-{
-    if (recordTime >= 90)
-        return 4;
-    if (recordTime >= 60)
-        return 3;
-    if (recordTime >= 30)
-        return 2;
-    return 1;
-}
-
 void drawSecondTicks(const EventSurfaces &s, const Axis &a, double labelY)
 {
     const int n = labelInterval(a.recordTime);
@@ -282,6 +270,17 @@ void drawBars(const EventSurfaces &s, int count, int group)
 } // namespace
 
 // ---- public ----------------------------------------------------------------
+
+int labelInterval(double recordTime)
+{
+    if (recordTime >= 90)
+        return 4;
+    if (recordTime >= 60)
+        return 3;
+    if (recordTime >= 30)
+        return 2;
+    return 1;
+}
 
 TraceScan scanTraces(int samples, const TraceScales &scales)
 {

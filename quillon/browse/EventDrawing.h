@@ -175,6 +175,10 @@ TraceScan scanTraces(int samples, const TraceScales &scales);
 // Flag k (from 0) of the Graphs setting is "S".
 bool graphsFlagS(int k);
 
+// Seconds between the time axis's labels, in both windows and on the graph
+// window's pages: 4 from 90 s, 3 from 60, 2 from 30, else 1.
+int labelInterval(double recordTime);
+
 // Prints `text` on `s` with its top left at (x, y).
 void printAt(draw::Surface &s, double x, double y, const QString &text);
 

@@ -6,6 +6,7 @@
 #include "quillon/browse/KRPPresentVX300_Place.h"
 #include "quillon/browse/ui/BrowserControls.h"
 #include "quillon/browse/ui/Captions.h"
+#include "quillon/browse/ui/Vx200Panel.h"
 #include "quillon/browse/ui/WindowSurfaces.h"
 #include "quillon/browse/vx200/Vx200Details.h"
 #include "quillon/browse/vx200/Vx200Drawing.h"
@@ -300,17 +301,7 @@ void KRPPresentVX200::ShowDetail()
 {
     common::Summary_Only = QStringLiteral("No");
     common::Read_VX200_Event();
-    const v2::DetailPanel d = v2::browserDetails();
-    setCaption(d.caption);
-    LastCal->setText(d.LastCal);
-    LText->setText(d.LText);
-    TText->setText(d.TText);
-    VText->setText(d.VText);
-    AText->setText(d.AText);
-    if (d.SampleRate)
-        SampleRate->setText(*d.SampleRate);
-    SeismicTrigger->setText(d.SeismicTrigger);
-    AcousticTrigger->setText(d.AcousticTrigger);
+    v2::showDetailPanel(*this, v2::browserDetails());
 }
 
 void KRPPresentVX200::Draw_Zero_Lines()

@@ -105,8 +105,8 @@ TEST(GraphDrawing, LabelIntervalsByRecordLength)
         EXPECT_EQ(a.labels.back().second,
                   analysis::graphs::axisLabel(c.seconds)); // the record's end
     }
-    EXPECT_EQ(analysis::graphs::labelInterval(29.9), 1);
-    EXPECT_EQ(analysis::graphs::labelInterval(60), 3);
+    EXPECT_EQ(browse::labelInterval(29.9), 1);
+    EXPECT_EQ(browse::labelInterval(60), 3);
 }
 
 TEST(GraphDrawing, ZoomAxisSpansTheZoomWindow)
