@@ -208,7 +208,7 @@ draw::Font PageDoc::font() const
 {
     draw::Font f;
     f.name = fontName_;
-    f.size = fontSize_;
+    f.size = fontSize_ * fontScale_;
     f.bold = fontBold_;
     f.italic = fontItalic_;
     return f;

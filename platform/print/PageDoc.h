@@ -130,6 +130,10 @@ public:
     void setSheetSize(double widthTwips, double heightTwips);
     // The twips of one DrawWidth step: 5 on paper, one pixel's on a screen.
     void setTwipsPerPen(double twips) { twipsPerPen_ = twips; }
+    // The points a text is drawn and measured at per point of FontSize: 1 on
+    // paper, less on a sheet that shows a larger page smaller (a preview's
+    // picture), so its texts keep their place among the lines.
+    void setFontScale(double scale) { fontScale_ = scale; }
 
     // Sizes, whole twips ---------------------------------------------------
     long PrintWidth() const;
@@ -246,6 +250,7 @@ private:
     int orientation_ = OrientationPortrait;
     double ownSheet_[2] = {0, 0}; // width, height; 0: the paper's
     double twipsPerPen_ = 5;
+    double fontScale_ = 1;
     double firstMargins_[4] = {0, 0, 0, 0}; // left, top, right, bottom
     double margins_[4] = {0, 0, 0, 0};      // the newest page's
     PreviewProperties preview_;

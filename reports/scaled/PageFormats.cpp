@@ -41,6 +41,11 @@ QString computedNumber(double value, const QString &pattern)
     return std::isfinite(value) ? patternNumber(value, pattern) : NotGiven;
 }
 
+QString seismicTriggerText(double trigger)
+{
+    return computedNumber(trigger, QStringLiteral("###.#0"));
+}
+
 QString shortestNumber(double value, bool single)
 {
     // A single-precision number shows its 7 significant digits.

@@ -44,6 +44,10 @@ int eventNumber(const QString &eventNumberText);
 enum class AirScaleStyle { Colon, Blank, Preview, ColonSpaced };
 std::optional<QString> airScaleText(AirScaleStyle style, double airPlotScale, bool inches);
 
+// A seismic trigger level in the display unit, "###.#0" (0.02 as .02), on
+// every VX200 page and preview; "N/A" for a value not computed.
+QString seismicTriggerText(double trigger);
+
 // When a charge, distance or scaled distance is "N/A".
 struct NotGivenRules {
     bool zeroCharge = true;     // a charge of 0 (or no number)

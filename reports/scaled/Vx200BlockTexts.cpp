@@ -141,12 +141,9 @@ Vx200ScaleTexts vx200ScaleTexts(const ReportModule &module, const PageValues &va
     t.airTrigger = labelled(
         module, TextAirTrigger,
         h.Air_Trigger == AirTriggerOff ? h.Air_Trigger : h.Air_Trigger + QStringLiteral(" dBL"));
-    // The preview writes the trigger in its shortest form (0.02 as .02).
-    const double trigger = f.Vel_Factor * h.Seismic_Trigger;
-    const QString triggerText = options.previewLook && std::isfinite(trigger)
-                                    ? shortestNumber(trigger, true)
-                                    : computedNumber(trigger, QStringLiteral("###.#0"));
-    t.seismicTrigger = labelled(module, TextSeismicTrigger, triggerText + values.velocityUnit);
+    t.seismicTrigger =
+        labelled(module, TextSeismicTrigger,
+                 seismicTriggerText(f.Vel_Factor * h.Seismic_Trigger) + values.velocityUnit);
     return t;
 }
 

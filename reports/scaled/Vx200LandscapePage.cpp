@@ -39,8 +39,6 @@ LandscapeVx200Options landscapeVx200Options(const ScaledPageOptions &options)
         o.airHeadingX = 159;
         o.airScale = AirScaleStyle::ColonSpaced;
         o.factsX = 160;
-        o.displacementRows = false;
-        o.seismicTriggerPattern = QStringLiteral("###.###");
         o.verticalStrokes = true;
         o.vectorSumOnlyWithPrintVs = true;
     }
@@ -104,32 +102,36 @@ void drawInformation(ScaledPage &page, const LandscapeVx200Options &o)
         d.Blast_Distance, f.Dist_Factor, d.Charge_Weight, f.Weight_Factor, anyDistance);
     const QString dateLine = eventLineText(module, cutDate(h.Event_Date));
 
+    // The recording facts end before the frame's right line.
+    const double frameRight = landscapeShell(o).frameRight;
     const PageFont telephone{8, false, true}, large{14, true, true}, detail{10, true, true};
     const PageFont unit{10, true, false}, date{14, true, false}, facts{10, false, true};
-    drawRows(
-        page,
-        {
-            textCentred(7, telephone, info.telephone),
-            textAt(2, 7, large, info.details[0]),
-            textAt(2, 12.2, large, info.details[1]),
-            textAt(93, 12.5, detail, info.details[2]),
-            textAt(140, 12.5, detail, info.details[3]),
-            textAt(2, 16, detail, info.details[4]),
-            textCentred(9.7, unit, in.caption(TextUnitNumber) + colon + h.Serial_Text),
-            textAt(o.dateLineX, 9, date, dateLine, C::DarkRed),
-            textAt(o.factsX, 16, facts,
-                   in.caption(TextRecordDuration) + colon +
-                       patternNumber(h.Record_Time, QStringLiteral("#0.0")) +
-                       QStringLiteral(" sec")),
-            textAt(o.factsX, 18, facts,
-                   in.caption(TextSampleRate) + colon + shortestNumber(h.Sample_Rate) +
-                       QStringLiteral("/sec")),
-            textAt(o.factsX, 20, facts, in.caption(TextLastCalibration) + colon + h.Cal_Date),
-            textAt(o.chargeX, 20, facts, blast.charge),
-            textAt(58, 20, facts, blast.distance),
-            textAt(o.scaledDistanceX, 20, facts,
-                   in.caption(TextScaledDistance) + (scaled ? colon + *scaled : o.scaledNotGiven)),
-        });
+    drawRows(page, {
+                       textCentred(7, telephone, info.telephone),
+                       textAt(2, 7, large, info.details[0]),
+                       textAt(2, 12.2, large, info.details[1]),
+                       textAt(93, 12.5, detail, info.details[2]),
+                       textAt(140, 12.5, detail, info.details[3]),
+                       textAt(2, 16, detail, info.details[4]),
+                       textCentred(9.7, unit, in.caption(TextUnitNumber) + colon + h.Serial_Text),
+                       textAt(o.dateLineX, 9, date, dateLine, C::DarkRed),
+                       textWithin(o.factsX, 16, facts,
+                                  in.caption(TextRecordDuration) + colon +
+                                      patternNumber(h.Record_Time, QStringLiteral("#0.0")) +
+                                      QStringLiteral(" sec"),
+                                  frameRight),
+                       textWithin(o.factsX, 18, facts,
+                                  in.caption(TextSampleRate) + colon +
+                                      shortestNumber(h.Sample_Rate) + QStringLiteral("/sec"),
+                                  frameRight),
+                       textWithin(o.factsX, 20, facts,
+                                  in.caption(TextLastCalibration) + colon + h.Cal_Date, frameRight),
+                       textAt(o.chargeX, 20, facts, blast.charge),
+                       textAt(58, 20, facts, blast.distance),
+                       textAt(o.scaledDistanceX, 20, facts,
+                              in.caption(TextScaledDistance) +
+                                  (scaled ? colon + *scaled : o.scaledNotGiven)),
+                   });
     page.chooseColour(0);
 }
 
@@ -215,8 +217,11 @@ void drawPeakTables(ScaledPage &page, const LandscapeVx200Options &o)
         o.fixedTableLabels ? QStringLiteral("Velocity") : in.caption(TextVelocity);
     const QString frequency =
         o.fixedTableLabels ? QStringLiteral("Frequency") : in.caption(TextFrequency);
-    drawRows(page, {textAt(14, 31.5, bold,
-                           velocity + QStringLiteral(" (") + unit.trimmed() + QLatin1Char(')'))});
+    // The row labels end before the table's first channel column.
+    constexpr double LabelsEnd = 40;
+    drawRows(page, {textWithin(14, 31.5, bold,
+                               velocity + QStringLiteral(" (") + unit.trimmed() + QLatin1Char(')'),
+                               LabelsEnd)});
     page.setPen(o.markPen);
     page.circle(11, 32.5, 0.5);
     page.setPen(o.linePen);
@@ -236,7 +241,7 @@ void drawPeakTables(ScaledPage &page, const LandscapeVx200Options &o)
     for (const Channel &c : channels)
         rows.push_back(textAt(
             c.x, 31.5, bold, computedNumber(c.peak * velFactor, QStringLiteral("0.00")), c.colour));
-    rows.push_back(textAt(14, 34.5, bold, frequency + QStringLiteral(" (Hz)")));
+    rows.push_back(textWithin(14, 34.5, bold, frequency + QStringLiteral(" (Hz)"), LabelsEnd));
     for (const Channel &c : channels)
         rows.push_back(
             textAt(c.x, 34.5, bold, heldFrequency(c.hz, c.recordedHz, QStringLiteral("0.00"))));
@@ -244,14 +249,15 @@ void drawPeakTables(ScaledPage &page, const LandscapeVx200Options &o)
         QString displacementUnit = unit;
         // the unit keeps its leading blank: "( in)"
         rows.push_back(
-            textAt(14, 37.5, plain,
-                   in.caption(TextDisplacement) + QStringLiteral(" (") +
-                       displacementUnit.replace(QStringLiteral("/s"), QStringLiteral(")"))));
+            textWithin(14, 37.5, plain,
+                       in.caption(TextDisplacement) + QStringLiteral(" (") +
+                           displacementUnit.replace(QStringLiteral("/s"), QStringLiteral(")")),
+                       LabelsEnd));
         for (const Channel &c : channels) // the file's length unit in the display unit
             rows.push_back(textAt(c.x, 37.5, plain,
                                   computedNumber(c.disp * velFactor, QStringLiteral("#0.#000"))));
-        rows.push_back(
-            textAt(14, 40.5, plain, in.caption(TextAcceleration) + QStringLiteral(" (g)")));
+        rows.push_back(textWithin(
+            14, 40.5, plain, in.caption(TextAcceleration) + QStringLiteral(" (g)"), LabelsEnd));
         for (const Channel &c : channels)
             rows.push_back(
                 textAt(c.x, 40.5, plain, computedNumber(c.accel, QStringLiteral("#0.#00"))));
@@ -264,8 +270,7 @@ void drawPeakTables(ScaledPage &page, const LandscapeVx200Options &o)
             textAt(8, 26, plain, gain),
             textAt(47, 26, plain,
                    in.caption(TextTrigger) + colon +
-                       computedNumber(h.Seismic_Trigger * velFactor, o.seismicTriggerPattern) +
-                       QLatin1Char(' ') + unit),
+                       seismicTriggerText(h.Seismic_Trigger * velFactor) + QLatin1Char(' ') + unit),
             textAt(135, 26, plain, gain),
             textAt(165, 26, plain,
                    in.caption(TextTrigger) + colon + h.Air_Trigger + QStringLiteral(" dBL")),
@@ -390,6 +395,8 @@ void setUpLandscapePage(ScaledPage &page, const LandscapeVx200Options &o)
     doc.AddFirstPage(margin, margin, margin, margin);
     if (!o.previewSheet)
         doc.setOrientation(print::OrientationLandscape);
+    else
+        fitPreviewFonts(page, PageOrientation::Landscape);
     page.setScale(LandscapeUnitsW, LandscapeUnitsH);
     page.setPen(o.linePen);
 }

@@ -56,7 +56,6 @@ struct LandscapeVx200Options {
     // "Velocity (" and "Frequency (Hz)" as fixed texts, not texts 1203 and 1199.
     bool fixedTableLabels = false;
     bool displacementRows = true; // the displacement and acceleration rows
-    QString seismicTriggerPattern = QStringLiteral("###.#0");
     bool verticalStrokes = false; // traces and pulses as upright strokes at each sample's x
     bool vectorSumOnlyWithPrintVs = false; // the "Vector Sum" line only when Print_VS is "Y"
 };

@@ -38,12 +38,25 @@ constexpr double PortraitUnits = 100;
 
 } // namespace
 
+void fitPreviewFonts(ScaledPage &page, PageOrientation orientation)
+{
+    constexpr double LetterShort = 12240, LetterLong = 15840; // twips
+    const double printed = 2 * print::parseLengthTwips(Vx200PageMargin);
+    const bool landscape = orientation == PageOrientation::Landscape;
+    const double paperW = (landscape ? LetterLong : LetterShort) - printed;
+    const double paperH = (landscape ? LetterShort : LetterLong) - printed;
+    print::PageDoc &doc = page.doc();
+    doc.setFontScale(std::min({1.0, doc.PrintWidth() / paperW, doc.PrintHeight() / paperH}));
+}
+
 void setUpPortraitSheet(ScaledPage &page)
 {
     print::PageDoc &doc = page.doc();
     const QString margin = page.options().previewLook ? QStringLiteral("0 in") : Vx200PageMargin;
     doc.AddFirstPage(margin, margin, margin, margin);
     doc.setOrientation(print::OrientationPortrait);
+    if (page.options().previewLook)
+        fitPreviewFonts(page, PageOrientation::Portrait);
     page.setScale(PortraitUnits, PortraitUnits);
 }
 
@@ -76,8 +89,12 @@ using R = RowCentring;
 // The column borders of the information band and the frame's right line,
 // which its texts end before.
 constexpr double AmplitudesRight = 35, ScalesLeft = 50, ChargeLeft = 78, FrameRightLine = 99;
+// The three chart boxes, longitudinal, transverse and vertical: their left
+// edges, side and top.
+constexpr double ChartBoxLeft[] = {10, 40, 70};
+constexpr double ChartBoxSide = 20, ChartBoxTop = 75;
 // The line of the waveform and calibration titles over the traces.
-constexpr double TitlesY = 30.2;
+constexpr double TitlesY = 31;
 
 namespace {
 
@@ -163,14 +180,15 @@ void drawPortraitRulesAndTitles(ScaledPage &page)
         page.line(x, 16, x, 30);
     page.line(1, 30, 99, 30);
     page.line(1, 70, 99, 70);
-    for (double left : {10.0, 40.0, 70.0})
-        page.box(left, 75, left + 20, 95);
+    for (double left : ChartBoxLeft)
+        page.box(left, ChartBoxTop, left + ChartBoxSide, ChartBoxTop + ChartBoxSide);
     const QString waveform = vx200WaveformTitle(page.module(), page.options().variant);
     // The preview's calibration title keeps a trailing blank.
     const QString calibration = page.module().inputs().caption(TextCalibration) +
                                 (page.options().previewLook ? QStringLiteral(" ") : QString());
-    // At 30.2 (31 before), just under the rule: a calibration pulse reaches up
-    // into the line of 31.
+    // At 31, under the vector-sum mark that hangs from the rule at 30 (at 30.2
+    // the mark reached into the title's letters); the pulses, inside their
+    // boxes under the line, stand clear of the calibration title.
     drawRows(page, {textAt(32, TitlesY, Title12, waveform),
                     textWithin(87, TitlesY, Title12, calibration, FrameRightLine)});
 }

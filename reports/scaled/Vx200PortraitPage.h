@@ -37,6 +37,11 @@ RunResult drawVx200Portrait(print::PageDoc &doc, ReportModule &module, ScaledPag
 //   and 70, the three chart boxes (10, 40, 70 to + 20, 75 to 95) and the
 //   titles of the waveform band at y 31.
 void setUpPortraitSheet(ScaledPage &page);
+// A preview's sheet shows the printed page (Letter inside the page margin,
+// turned for a landscape page) at the picture's size: its fonts at the
+// smaller of the picture's shares of that printable width and height (never
+// above 1), so that its texts keep their place among the lines as on paper.
+void fitPreviewFonts(ScaledPage &page, PageOrientation orientation);
 void drawPortraitHeader(ScaledPage &page);
 void drawPortraitRulesAndTitles(ScaledPage &page);
 

@@ -438,13 +438,12 @@ TEST_F(Vx200Blocks, TheInnerFrameAndTitlesInEnglishAndGerman)
             EXPECT_TRUE(l.state.penWidth == 15 || l.state.penWidth == 25) << l.state.penWidth;
             EXPECT_EQ(l.color, 0);
         }
-        expectAt(drawnText(c.waveform), 32, 30.2, {12, true, false});
-        expectAt(drawnText(c.calibration), 87, 30.2, {12, true, false});
+        expectAt(drawnText(c.waveform), 32, 31, {12, true, false});
+        expectAt(drawnText(c.calibration), 87, 31, {12, true, false});
     }
     setLanguage(common::Language::English);
     drawn(PageVariant::SpectrumWindow);
-    expectAt(drawnText(QStringLiteral("Seismic Air Waveform Analysis")), 32, 30.2,
-             {12, true, false});
+    expectAt(drawnText(QStringLiteral("Seismic Air Waveform Analysis")), 32, 31, {12, true, false});
 }
 
 } // namespace

@@ -163,7 +163,8 @@ TEST_F(Vx200LandscapeVariants, SpectrumWindowsPageIsThePrintedPageButForItsDiffe
            "Ladung/Zündstufe: N/A @ 84.00,20.00 10 italic"},
           {"Skalierte Entfernung: N/A @ 114.00,20.00 10 italic",
            "Skalierte Entfernung N/A @ 118.00,20.00 10 italic"},
-          {"Geschwindigkeit (mm/s) @ 14.00,31.50 10 bold", "Velocity (mm/s) @ 14.00,31.50 10 bold"},
+          // shrunk to end before the first channel column
+          {"Geschwindigkeit (mm/s) @ 14.00,31.50 9 bold", "Velocity (mm/s) @ 14.00,31.50 10 bold"},
           {"Frequenz (Hz) @ 14.00,34.50 10 bold", "Frequency (Hz) @ 14.00,34.50 10 bold"}}},
     };
     for (const Case &c : cases) {
@@ -190,9 +191,9 @@ TEST_F(Vx200LandscapeVariants, SpectrumWindowsPageIsThePrintedPageButForItsDiffe
 }
 
 // The kept differences of the fixture's event in every unit: the maker
-// line, the table headings, the record facts and the rows of displacement
-// and acceleration.
-std::vector<Kept> everyEvent(const std::string &unit, const std::vector<std::string> &printed)
+// line, the table headings and the record facts. The rows of displacement
+// and acceleration and the trigger are the printed page's.
+std::vector<Kept> everyEvent()
 {
     std::vector<Kept> k = {
         {"Vexal Dizudivizede, Inc. @ 177.00,1.00 8 italic",
@@ -205,11 +206,7 @@ std::vector<Kept> everyEvent(const std::string &unit, const std::vector<std::str
          "Sample Rate: 1024/sec @ 160.00,18.00 10 italic"},
         {"Last Calibration: 01Dec20 @ 165.00,20.00 10 italic",
          "Last Calibration: 01Dec20 @ 160.00,20.00 10 italic"},
-        {"Displacement ( " + unit + ") @ 14.00,37.50 10", ""},
-        {"Acceleration (g) @ 14.00,40.50 10", ""},
     };
-    const std::vector<Kept> cells = motionCellsLeftOut(printed);
-    k.insert(k.end(), cells.begin(), cells.end());
     return k;
 }
 
@@ -226,9 +223,10 @@ TEST_F(Vx200LandscapeVariants, TextsAreThePrintedPagesButForTheKeptDifferences)
          "Y",
          "125.5",
          false,
-         {{"Air Scale .00230 psi/div. @ 77.00,52.50 9 italic",
-           "Air Scale: .00230 psi  / div. @ 77.00,52.50 9 italic"},
-          {"Trigger: .13  in/s @ 47.00,26.00 10", "Trigger: .125  in/s @ 47.00,26.00 10"}}},
+         {
+             {"Air Scale .00230 psi/div. @ 77.00,52.50 9 italic",
+              "Air Scale: .00230 psi  / div. @ 77.00,52.50 9 italic"},
+         }},
         // A charge weight of 0 is "N/A" on both pages.
         {"millimetres, no charge weight, without the vector sum, a peak long before the trigger",
          "MM",
@@ -237,7 +235,6 @@ TEST_F(Vx200LandscapeVariants, TextsAreThePrintedPagesButForTheKeptDifferences)
          true,
          {{"Air Scale .01589 kPa/div. @ 77.00,52.50 9 italic",
            "Air Scale: .01589 kPa  / div. @ 77.00,52.50 9 italic"},
-          {"Trigger: 3.18  mm/s @ 47.00,26.00 10", "Trigger: 3.175  mm/s @ 47.00,26.00 10"},
           {"Vector Sum: 50.8  mm/s @ 88.00,26.00 10", ""}}},
     };
     for (const Case &c : cases) {
@@ -245,14 +242,13 @@ TEST_F(Vx200LandscapeVariants, TextsAreThePrintedPagesButForTheKeptDifferences)
         common::Settings_Cache.Units = QString::fromLatin1(c.units);
         common::Settings_Cache.Print_VS = QString::fromLatin1(c.printVs);
         fx::Vx200Event e = fx::numberedVx200Event(12);
-        e.seismicTrigger = "0.125";
+        e.seismicTrigger = "0.125"; // ".13" on both: the printed page's form
         e.weight = c.weight;
         if (c.peakBeforeTrigger)
             e.samples[0][99] = fx::Vx200MaxSample; // sample 100, the trigger at 1024
         ASSERT_EQ(loadVx200(e), 0);
         const std::vector<std::string> printedList = printedTexts();
-        std::vector<Kept> kept =
-            everyEvent(c.units == std::string("IN") ? "in" : "mm", printedList);
+        std::vector<Kept> kept = everyEvent();
         kept.insert(kept.end(), c.kept.begin(), c.kept.end());
         EXPECT_EQ(mismatches(withKept(printedList, kept), previewTexts()),
                   std::vector<std::string>{});

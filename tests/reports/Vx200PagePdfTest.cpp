@@ -43,7 +43,7 @@ TEST_F(Vx200PortraitPdf, PrintedToFileTheBlockTextsStandWhereThePageUnitsPutThem
          {Where{"Customer:", 2, 7}, Where{"Operator:", 2, 11}, Where{"Company:", 32, 11},
           Where{"Graph:", 62, 9}, Where{"Amplitudes", 8, 17}, Where{"Longitudinal:", 6, 20},
           Where{"Air:", 6, 26}, Where{"Scales", 57, 17}, Where{"Wgt.", 79, 20},
-          Where{"Seismic", 51, 22}, Where{"Calibration", 87, 30.2}}) {
+          Where{"Seismic", 51, 22}, Where{"Calibration", 87, 31}}) {
         SCOPED_TRACE(w.word);
         const auto it = std::find_if(words.begin(), words.end(), [&](const pdfcheck::Word &word) {
             return word.text == QLatin1String(w.word) && std::abs(word.xMin - pageX(w.x)) < 2;

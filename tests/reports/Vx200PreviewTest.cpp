@@ -67,8 +67,9 @@ std::vector<TextPair> differences(const std::vector<QString> &printed,
     return out;
 }
 
-// Every difference is one of the preview's kept forms: the air-scale row, the
-// seismic trigger in its shortest form and the calibration title's blank.
+// Every difference is one of the preview's kept forms: the air-scale row and
+// the calibration title's blank; the seismic trigger is the printed page's
+// (".02 in/s").
 TEST_F(Vx200Preview, TextsAreThePrintedPagesButForTheKeptForms)
 {
     struct Case {
@@ -78,11 +79,9 @@ TEST_F(Vx200Preview, TextsAreThePrintedPagesButForTheKeptForms)
     const Case cases[] = {
         {"IN",
          {{"Air Scale: .00230 psi/div.", "Air Scale: .00230 psi  / div."},
-          {"Seismic Trigger: .02 in/s", "Seismic Trigger: 0.02 in/s"},
           {"Calibration", "Calibration "}}},
         {"MM",
          {{"Air Scale: 0.01589 kPa/div.", "Air Scale .01589 kPa  / div."},
-          {"Seismic Trigger: .02 mm/s", "Seismic Trigger: 0.02 mm/s"},
           {"Calibration", "Calibration "}}},
     };
     for (const Case &c : cases) {

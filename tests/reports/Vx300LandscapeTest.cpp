@@ -28,6 +28,12 @@ using namespace reporttest;
 namespace fx = vxfile::fixture;
 
 constexpr double PictureW = 14055, PictureH = 9375; // the landscape window's picture, twips
+// A font's points on the picture: the page's at the picture's share of the
+// printed page's height (Letter sideways inside 0.25 in margins).
+double onPicture(double points)
+{
+    return points * (PictureH / (12240 - 720));
+}
 
 // A straight piece in page units, with its colour and state.
 struct Piece {
@@ -211,14 +217,14 @@ TEST_F(Vx300Landscape, DetailsByLineNumberWithTheNotesJoined)
         const auto notes = textAt(2, 16);
         ASSERT_TRUE(notes);
         EXPECT_EQ(notes->text, QString::fromLatin1(c.notes));
-        EXPECT_EQ(notes->fontSize, c.size);
+        EXPECT_DOUBLE_EQ(notes->fontSize, onPicture(c.size));
         EXPECT_TRUE(notes->state.font.bold && notes->state.font.italic);
         const auto unit = drawnText(QStringLiteral("Unit #: "));
         ASSERT_TRUE(unit);
-        EXPECT_EQ(unit->fontSize, c.size);
+        EXPECT_DOUBLE_EQ(unit->fontSize, onPicture(c.size));
         EXPECT_FALSE(unit->state.font.italic);
         if (const auto company = textAt(2, 7)) {
-            EXPECT_EQ(company->fontSize, 13);
+            EXPECT_DOUBLE_EQ(company->fontSize, onPicture(13));
         }
     }
 }
@@ -324,7 +330,7 @@ TEST_F(Vx300Landscape, SummaryGainsTriggersAndEventNumbers)
         EXPECT_EQ(line->text, common::Event_Header.Event_Date + QStringLiteral(" at ") +
                                   common::Event_Header.Event_Time + QStringLiteral(" ") +
                                   QString::fromLatin1(shown));
-        EXPECT_EQ(line->fontSize, 14);
+        EXPECT_DOUBLE_EQ(line->fontSize, onPicture(14));
     }
     // A second language: the table's texts.
     setLanguage(common::Language::German);
@@ -538,7 +544,7 @@ TEST_F(Vx300LandscapeChart, CurveTitleAndTicks)
     const auto title = textAt(150, 53);
     ASSERT_TRUE(title);
     EXPECT_EQ(title->text, QStringLiteral("USBM Appendix B"));
-    EXPECT_EQ(title->fontSize, 9);
+    EXPECT_DOUBLE_EQ(title->fontSize, onPicture(9));
     EXPECT_FALSE(title->state.font.bold);
     const auto frequency = textAt(153, 97);
     ASSERT_TRUE(frequency);
@@ -676,7 +682,7 @@ TEST_F(Vx300LandscapeTraces, TimeMarksFromTheTriggerAndTheLetters)
             const auto l = textAt(5.3, y);
             ASSERT_TRUE(l);
             EXPECT_EQ(l->text, QString::fromLatin1(letter));
-            EXPECT_EQ(l->fontSize, 9);
+            EXPECT_DOUBLE_EQ(l->fontSize, onPicture(9));
         }
     }
 }

@@ -98,5 +98,83 @@ TEST_F(Vx200WholePage, PortraitPageStandsClear)
     EXPECT_TRUE(clashes.isEmpty()) << clashes.join('\n').toStdString();
 }
 
+// The vector-sum mark hangs from the rule over the traces wherever the
+// largest vector sum falls: under the waveform title it stands clear of the
+// title's letters, on the printed page and on the preview; and pulses at
+// full scale stand clear of the calibration title.
+TEST_F(Vx200WholePage, VectorSumMarkUnderTheTitleStandsClearOfIt)
+{
+    fx::Vx200Event e = fx::numberedVx200Event(12);
+    for (auto &pulse : e.pulse) // at full scale: the pulses reach their boxes' tops
+        for (int &p : pulse)
+            p = p > 0 ? fx::Vx200MaxSample : p < 0 ? fx::Vx200MinSample : 0;
+    const int samples = 1024 * e.recordSeconds;
+    std::vector<int> r(std::size_t(samples), 0), t = r, v = r;
+    QStringList clashes;
+    setLanguage(common::Language::German); // "Kalibrierung", the longest calibration title
+    // x = (125 + 10000 s / n) / 120 page units: under the title's first, middle and last words.
+    for (const double x : {36.0, 47.0, 60.0}) {
+        std::fill(r.begin(), r.end(), 0);
+        r[std::size_t((x * 120 - 125) / 10000 * samples)] = 96;
+        e.samples = {r, t, v, {}};
+        ASSERT_EQ(loadVx200(e), 0);
+        printer.jobs.clear();
+        ASSERT_EQ(reports::Print_Portrait_VX200(*module).pages, 1);
+        const QString at = QString::number(x);
+        for (const QString &c :
+             pdfcheck::documentClashes(printer.jobs.back(), QStringLiteral("vx200-p-vs") + at))
+            clashes << at + QStringLiteral(" printed: ") + c;
+        print::PrintPreview5 doc;
+        doc.setSheetSize(11055, 11055);
+        ASSERT_EQ(reports::Preview_Portrait_VX200(*module, doc).pages, 1);
+        for (const QString &c : pdfcheck::documentClashes(
+                 doc.pages(), QStringLiteral("vx200-pp-vs") + at, {}, pdfcheck::Sheet::Picture))
+            clashes << at + QStringLiteral(" preview: ") + c;
+    }
+    EXPECT_TRUE(clashes.isEmpty()) << clashes.join('\n').toStdString();
+}
+
+// The VX200 pages and previews of an event as the simulator keeps it, with
+// the shipped customer lines: the printed portrait and landscape pages, and
+// the previews on pictures of their windows' size (a picture's page units
+// span fewer twips than the paper's, its fonts the same points).
+TEST_F(Vx200WholePage, PagesAndPreviewsStandClear)
+{
+    common::Settings_Cache.Customer_Name = QStringLiteral("Vexal Dizudivizede");
+    common::Settings_Cache.Customer_Phone = QStringLiteral("+1 555 0100");
+    common::Settings_Cache.Color = QStringLiteral("Y");
+    ASSERT_EQ(loadVx200(fx::numberedVx200Event(1)), 0);
+    struct Picture {
+        const char *tag;
+        reports::RunResult (*draw)(reports::ReportModule &, print::PageDoc &);
+        double width, height; // twips
+    };
+    const Picture pictures[] = {{"vx200-pp", reports::Preview_Portrait_VX200, 11055, 11055},
+                                {"vx200-pl", reports::Preview_Landscape_VX200, 14055, 9375}};
+    QStringList clashes;
+    for (const auto language :
+         {common::Language::English, common::Language::German, common::Language::French}) {
+        setLanguage(language);
+        const QString lang = QString::number(int(language));
+        printer.jobs.clear();
+        ASSERT_EQ(reports::Print_Portrait_VX200(*module).pages, 1);
+        ASSERT_EQ(reports::Print_Landscape_VX200(*module).pages, 1);
+        const char *printedTags[] = {"vx200-p1-", "vx200-l1-"};
+        for (int k = 0; k < 2; ++k)
+            for (const QString &c : pdfcheck::documentClashes(printer.jobs[std::size_t(k)],
+                                                              QLatin1String(printedTags[k]) + lang))
+                clashes << QLatin1String(printedTags[k]) + lang + QStringLiteral(": ") + c;
+        for (const Picture &p : pictures) {
+            print::PrintPreview5 doc;
+            doc.setSheetSize(p.width, p.height);
+            ASSERT_EQ(p.draw(*module, doc).pages, 1);
+            for (const QString &c : pdfcheck::documentClashes(
+                     doc.pages(), QLatin1String(p.tag) + lang, {}, pdfcheck::Sheet::Picture))
+                clashes << QLatin1String(p.tag) + lang + QStringLiteral(": ") + c;
+        }
+    }
+    EXPECT_TRUE(clashes.isEmpty()) << clashes.join('\n').toStdString();
+}
+
 } // namespace
 } // namespace reporttest

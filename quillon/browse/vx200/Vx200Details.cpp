@@ -5,6 +5,7 @@
 #include "common/Texts.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/ShownNumber.h"
+#include "reports/scaled/PageFormats.h"
 
 namespace browse::vx200 {
 
@@ -87,21 +88,6 @@ DetailPanel commonPanel(const QString &captionStart)
     return d;
 }
 
-// "#####" of factor x value with the unit of the Units setting, or "N/A":
-// for no number, and for 0, which is how the records store an empty field.
-QString wholeAmount(const QString &stored, double factor, const char *metricUnit,
-                    const char *inchUnit)
-{
-    if (!vb::IsNumeric(stored) || vb::Val(stored) == 0)
-        return QStringLiteral("N/A");
-    QString text = FormatShown(factor * vb::Val(stored), QStringLiteral("#####"));
-    if (units() == QLatin1String("MM"))
-        text += QLatin1String(metricUnit);
-    else if (units() == QLatin1String("IN"))
-        text += QLatin1String(inchUnit);
-    return text;
-}
-
 } // namespace
 
 DetailPanel browserDetails()
@@ -115,8 +101,12 @@ DetailPanel analysisDetails()
     DetailPanel d = commonPanel(LoadResString(1057) + QStringLiteral(" # "));
     d.DD = vb::CStrShown(h.Record_Time) + QLatin1Char(' ') + LoadResString(1223);
     d.Comments = Event_Details.Details_Text;
-    d.MCharge = wholeAmount(Event_Details.Charge_Weight, Unit_Factors.Weight_Factor, " kg", " lb");
-    d.DBlast = wholeAmount(Event_Details.Blast_Distance, Unit_Factors.Dist_Factor, " m", " ft");
+    // The charge and distance as every VX200 page prints them.
+    const bool metric = units() == QLatin1String("MM");
+    d.MCharge =
+        reports::chargeText(Event_Details.Charge_Weight, Unit_Factors.Weight_Factor, metric);
+    d.DBlast =
+        reports::distanceText(Event_Details.Blast_Distance, Unit_Factors.Dist_Factor, metric);
     return d;
 }
 

@@ -4,17 +4,20 @@
 // (pdftotext's word boxes) against each other and against the lines and box
 // edges as the page recorded them, both in points from the sheet's top left.
 
+#include "platform/draw/PainterSurface.h"
 #include "platform/draw/RecordingSurface.h"
 #include "platform/print/PdfReadBack.h"
 #include "platform/print/PdfSink.h"
 #include "platform/print/PrintPreview5.h"
 
 #include <QFile>
+#include <QPdfWriter>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <memory>
 #include <variant>
 #include <vector>
 
@@ -165,16 +168,55 @@ inline QStringList clashes(const std::vector<Word> &words, const std::vector<Seg
     return out;
 }
 
+// A document's pages each on a PDF sheet of its own size, without margins:
+// a preview's picture as the window shows it (its page units span the
+// picture's twips, its fonts keep their points), where the paper's PDF
+// would stretch the sheet to the paper.
+struct SheetSurface : draw::PainterSurface {
+    using PainterSurface::PainterSurface;
+    using PainterSurface::setSizeTwips;
+};
+
+inline bool writeAtSheetSize(const print::Pages &pages, const QString &pdf)
+{
+    QPdfWriter writer(pdf);
+    constexpr double TwipsPerPoint = 20;
+    std::unique_ptr<SheetSurface> surface;
+    for (const print::Page &page : pages.pages) {
+        const QPageLayout layout(
+            QPageSize(QSizeF(page.widthTwips / TwipsPerPoint, page.heightTwips / TwipsPerPoint),
+                      QPageSize::Point),
+            QPageLayout::Portrait, QMarginsF(), QPageLayout::Point);
+        if (!writer.setPageLayout(layout) || (surface && !writer.newPage()))
+            return false;
+        if (!surface) {
+            surface = std::make_unique<SheetSurface>(&writer, page.widthTwips, page.heightTwips);
+            if (!surface->begin())
+                return false;
+        }
+        surface->setSizeTwips(page.widthTwips, page.heightTwips);
+        surface->ScaleDefault();
+        page.recording->replay(*surface);
+    }
+    if (surface)
+        surface->end();
+    return surface != nullptr;
+}
+
+// How a document reaches its PDF: on the paper as printed, or each page at
+// its sheet's own size as a preview's picture shows it.
+enum class Sheet { Paper, Picture };
+
 // The clashes of a document's pages, written to a PDF of its own (kept as
 // PAGE_PDF_KEEP + tag + ".pdf" when that variable names a path stem, to look
 // at), each entry led by its page's number; a PDF that cannot be written is
 // one entry.
 inline QStringList documentClashes(const print::Pages &pages, const QString &tag,
-                                   const QStringList &texts = {})
+                                   const QStringList &texts = {}, Sheet sheet = Sheet::Paper)
 {
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("page.pdf"));
-    if (!print::writePdf(pages, pdf).ok)
+    if (!(sheet == Sheet::Paper ? print::writePdf(pages, pdf).ok : writeAtSheetSize(pages, pdf)))
         return {QStringLiteral("the PDF could not be written")};
     if (const QByteArray keep = qgetenv("PAGE_PDF_KEEP"); !keep.isEmpty())
         QFile::copy(pdf, QString::fromLocal8Bit(keep) + tag + QStringLiteral(".pdf"));

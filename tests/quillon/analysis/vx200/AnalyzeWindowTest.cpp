@@ -110,14 +110,16 @@ TEST_F(AnalyzeWindow, TheToolbarButtonsAreUncovered)
     }
 }
 
-// An empty charge or distance field reads as 0: the panel shows "N/A", as
-// the printed page does, never a bare unit.
+// The charge and distance in the printed pages' forms ("Wgt. Per Delay:
+// 125.5 lb", "Distance: 350.00 ft"); an empty field reads as 0: the panel
+// shows "N/A", as the printed page does, never a bare unit.
 TEST_F(AnalyzeWindow, AnEmptyChargeOrDistanceShowsNotGiven)
 {
     const struct {
         const char *weight, *distance, *charge, *blast;
-    } cases[] = {
-        {"", "350 ft", "N/A", "350 ft"}, {"125.5", "", "126 lb", "N/A"}, {"0", "0", "N/A", "N/A"}};
+    } cases[] = {{"", "350 ft", "N/A", "350.00 ft"},
+                 {"125.5", "", "125.5 lb", "N/A"},
+                 {"0", "0", "N/A", "N/A"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.weight);
         fx::Vx200Event e = fx::numberedVx200Event(5);

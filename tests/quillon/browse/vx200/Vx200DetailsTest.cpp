@@ -88,8 +88,8 @@ TEST_F(Vx200DetailsTest, MetricDisplayOfAnInchFile)
     EXPECT_EQ(d.LText, QStringLiteral("6.35 mm/s @ 12 Hz"));
     EXPECT_EQ(d.AText, QStringLiteral("134 dBL (.137895 kPa) @ 4.0 Hz"));
     const auto a = v2::analysisDetails();
-    EXPECT_EQ(a.MCharge, QStringLiteral("57 kg"));
-    EXPECT_EQ(a.DBlast, QStringLiteral("107 m"));
+    EXPECT_EQ(a.MCharge, QStringLiteral("56.93 kg")); // the pages' "#####.0#"
+    EXPECT_EQ(a.DBlast, QStringLiteral("106.68 m"));  // and "#####.#0"
 }
 
 TEST_F(Vx200DetailsTest, TriggerOffRatesAndMissingNumbers)
@@ -107,9 +107,10 @@ TEST_F(Vx200DetailsTest, TriggerOffRatesAndMissingNumbers)
     }
     const auto a = v2::analysisDetails();
     EXPECT_EQ(a.MCharge, QStringLiteral("N/A"));
-    EXPECT_EQ(a.DBlast, QStringLiteral("350 ft"));
+    EXPECT_EQ(a.DBlast, QStringLiteral("350.00 ft"));
+    // Any Units but "MM" shows inches' units, as the pages do.
     common::Settings_Cache.Units = QStringLiteral("XX");
-    EXPECT_EQ(v2::analysisDetails().DBlast, QStringLiteral("350"));
+    EXPECT_EQ(v2::analysisDetails().DBlast, QStringLiteral("350.00 ft"));
 }
 
 TEST_F(Vx200DetailsTest, AnalysisPanelAddsLengthCommentsAndItsOwnCaption)
@@ -118,7 +119,7 @@ TEST_F(Vx200DetailsTest, AnalysisPanelAddsLengthCommentsAndItsOwnCaption)
     EXPECT_EQ(a.caption, QStringLiteral("Analyzing Event # 123-A / 1234567/H"));
     EXPECT_EQ(a.DD, QStringLiteral("5 seconds"));
     EXPECT_EQ(a.Comments, QStringLiteral("Quarry\rNorth\r"));
-    EXPECT_EQ(a.MCharge, QStringLiteral("126 lb"));
+    EXPECT_EQ(a.MCharge, QStringLiteral("125.5 lb")); // as the pages' "Wgt. Per Delay"
     EXPECT_EQ(a.LText, v2::browserDetails().LText);
 }
 
