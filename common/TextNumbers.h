@@ -84,5 +84,6 @@ inline constexpr int TextNoCallDatabase = 1594;
 inline constexpr int TextNoStandardsDatabase = 1595;
 inline constexpr int TextAlarmsWaiting = 1535;    // "Alarms waiting for the mail server: %1. ..."
 inline constexpr int TextPreviewingEvents = 1621; // "Previewing Event(s)"
+inline constexpr int TextNoPointInChart = 1541;   // "No point inside the chart"
 
 } // namespace common::texts

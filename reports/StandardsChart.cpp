@@ -16,6 +16,7 @@
 #include "platform/log/LastingFailures.h"
 #include "platform/vb/ShownNumber.h"
 
+#include <array>
 #include <cmath>
 #include <memory>
 #include <span>
@@ -492,8 +493,10 @@ private:
             const chart::LogLogMapping m = mapping(layout_.boxes.at(c.box));
             for (const chart::EventPoint &p : channelPoints(c.channel, dominant)) {
                 const auto at = m.point(p.frequency, scale.value(p.amplitude));
-                if (at && m.contains(*at))
+                if (at && m.contains(*at)) {
                     drawMark(c.channel, *at);
+                    ++marksDrawn_[std::size_t(c.channel)];
+                }
             }
             if (c.progressAfterMarks && progressStep_)
                 progressStep_(*c.progressAfterMarks);
@@ -540,6 +543,7 @@ private:
     QString caption(int number) const { return module_.inputs().caption(number); }
 
 public:
+    int marksDrawn(chart::EventChannel channel) const { return marksDrawn_[std::size_t(channel)]; }
     void setProgressStep(std::function<void(double)> step) { progressStep_ = std::move(step); }
     void setMarkPoints(MarkPoints points) { markPoints_ = std::move(points); }
     void setValueLabels(std::vector<QString> labels) { pageLabels_ = std::move(labels); }
@@ -548,6 +552,7 @@ public:
 private:
     std::function<void(double)> progressStep_;
     MarkPoints markPoints_;
+    std::array<int, 4> marksDrawn_{}; // by chart::EventChannel
     std::vector<QString> pageLabels_;
 
     ReportModule &module_;
@@ -978,6 +983,11 @@ void StandardsChart::setUnitText(QString unit)
 {
     if (drawing_)
         drawing_->setUnitText(std::move(unit));
+}
+
+int StandardsChart::marksDrawn(chart::EventChannel channel) const
+{
+    return drawing_ ? drawing_->marksDrawn(channel) : 0;
 }
 
 DominantHalfCycles StandardsChart::drawRest()

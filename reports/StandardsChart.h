@@ -258,6 +258,9 @@ public:
     // Ticks, labels, curves, captions, numbers and marks; only after
     // drawFramesAndTitle returned true.
     DominantHalfCycles drawRest();
+    // The marks of `channel` drawn inside the chart by drawRest (0 before it,
+    // and for a channel whose points all fall outside the chart).
+    int marksDrawn(chart::EventChannel channel) const;
     // The channels' progress steps go to `step` (a page's own, which may let
     // window events run) in place of the progress bar.
     void setProgressStep(std::function<void(double percent)> step);

@@ -373,8 +373,25 @@ void drawChart(ScaledPage &page, const LandscapeVx200Options &o)
     StandardsChart chart(page.module(), doc, doc.PrintWidth(), doc.PrintHeight(), layout);
     chart.setUnitText(page.values().velocityUnit);
     chart.setProgressStep([&page](double percent) { page.progressStep(percent, true); });
-    if (chart.drawFramesAndTitle(QString()))
-        chart.drawRest();
+    if (!chart.drawFramesAndTitle(QString()))
+        return;
+    chart.drawRest();
+    // Each channel whose half cycles all fall outside the chart (above 100
+    // Hz, say) is named under the ticks of the box's top edge, its letter first.
+    const QString none = page.module().inputs().caption(TextNoPointInChart);
+    const auto &letters = vx200LandscapeTraceLayout(o.verticalStrokes).letters;
+    const chart::EventChannel channels[] = {chart::EventChannel::R, chart::EventChannel::T,
+                                            chart::EventChannel::V};
+    constexpr double NoteLeft = 127, NoteRight = 195, FirstNoteTop = 56.5, NoteStep = 2;
+    const PageFont note{8, false, true};
+    double top = FirstNoteTop;
+    for (int k = 0; k < 3; ++k)
+        if (chart.marksDrawn(channels[k]) == 0) {
+            drawRows(page, {textWithin(NoteLeft, top, note,
+                                       letters[std::size_t(k)] + QStringLiteral(": ") + none,
+                                       NoteRight)});
+            top += NoteStep;
+        }
 }
 
 } // namespace

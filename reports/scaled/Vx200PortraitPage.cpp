@@ -78,6 +78,7 @@ const PageFont Bold10{10, true, false};
 const PageFont Plain11{11, false, false};
 const PageFont Plain9{9, false, false}; // the preview's event block
 const PageFont Title12{12, true, false};
+const PageFont NoPointNote{8, false, true}; // a chart without a point
 
 using namespace common::texts; // the text numbers (common/TextNumbers.h)
 
@@ -209,8 +210,18 @@ void drawCharts(ScaledPage &page)
     StandardsChart chart(page.module(), doc, doc.PrintWidth(), doc.PrintHeight(), layout);
     chart.setUnitText(page.values().velocityUnit);
     chart.setProgressStep([&page](double percent) { page.progressStep(percent, true); });
-    if (chart.drawFramesAndTitle(QString()))
-        chart.drawRest();
+    if (!chart.drawFramesAndTitle(QString()))
+        return;
+    chart.drawRest();
+    // A channel whose half cycles all fall outside its chart (above 100 Hz,
+    // say) says so in its box, so that no channel is left out unseen.
+    const QString none = page.module().inputs().caption(TextNoPointInChart);
+    const chart::EventChannel channels[] = {chart::EventChannel::R, chart::EventChannel::T,
+                                            chart::EventChannel::V};
+    for (int k = 0; k < 3; ++k)
+        if (chart.marksDrawn(channels[k]) == 0)
+            drawRows(page, {textWithin(ChartBoxLeft[k] + 1, ChartBoxTop + 0.5, NoPointNote, none,
+                                       ChartBoxLeft[k] + ChartBoxSide)});
 }
 
 // The waveform band and the page end on their own scale.

@@ -9,6 +9,7 @@
 #include "chart/StandardsDb.h"
 #include "platform/db/Database.h"
 #include "platform/print/PageClashes.h"
+#include "platform/print/PdfReadBack.h"
 #include "reports/Pages.h"
 #include "reports/scaled/Vx200Pages.h"
 
@@ -132,6 +133,70 @@ TEST_F(Vx200WholePage, VectorSumMarkUnderTheTitleStandsClearOfIt)
             clashes << at + QStringLiteral(" preview: ") + c;
     }
     EXPECT_TRUE(clashes.isEmpty()) << clashes.join('\n').toStdString();
+}
+
+// The words of a printed job read back from its PDF, and the left edges of
+// the words `first` that lead a line equal to `line`, in points.
+struct ReadBack {
+    std::vector<pdfcheck::Word> words;
+    std::vector<double> linesAt(const QString &line) const
+    {
+        const QStringList want = line.split(QLatin1Char(' '));
+        std::vector<double> out;
+        for (std::size_t i = 0; i + want.size() <= words.size(); ++i) {
+            bool all = true;
+            for (qsizetype k = 0; k < want.size() && all; ++k)
+                all = words[i + std::size_t(k)].text == want[k];
+            if (all)
+                out.push_back(words[i].xMin);
+        }
+        return out;
+    }
+};
+
+ReadBack readBack(const print::Pages &job)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("job.pdf"));
+    EXPECT_TRUE(print::writePdf(job, pdf).ok);
+    return {pdfcheck::words(pdf)};
+}
+
+// An event of V 0.30 in/s @ 85.3 Hz (a period of 12 samples at 1024 a
+// second): its half cycles of 5 samples between the zero crossings lie at
+// 102.4 Hz, past the charts' 100 Hz, so the vertical chart has no point and
+// says so, on the portrait page in its box and on the landscape page's one
+// chart by its letter; the longitudinal and transverse charts, with points,
+// say nothing, and with a vertical burst of 16-sample periods (64 Hz) no
+// chart does.
+TEST_F(Vx200WholePage, AChartWithoutAPointSaysSo)
+{
+    const QString none = QStringLiteral("No point inside the chart");
+    for (const bool verticalInside : {false, true}) {
+        SCOPED_TRACE(verticalInside);
+        fx::Vx200Event e = fx::numberedVx200Event(1);
+        if (verticalInside)
+            e.samples[2] = e.samples[0];
+        ASSERT_EQ(loadVx200(e), 0);
+        printer.jobs.clear();
+        ASSERT_EQ(reports::Print_Portrait_VX200(*module).pages, 1);
+        ASSERT_EQ(reports::Print_Landscape_VX200(*module).pages, 1);
+        const std::vector<double> portrait = readBack(printer.jobs[0]).linesAt(none);
+        const std::vector<double> landscape =
+            readBack(printer.jobs[1]).linesAt(QStringLiteral("V: ") + none);
+        if (verticalInside) {
+            EXPECT_TRUE(portrait.empty());
+            EXPECT_TRUE(landscape.empty());
+            EXPECT_TRUE(readBack(printer.jobs[1]).linesAt(none).empty());
+            continue;
+        }
+        // The vertical box: x 70 to 90 of the page's 100 units inside 0.25 in.
+        ASSERT_EQ(portrait.size(), 1u);
+        EXPECT_GT(portrait[0], 18 + 0.70 * 576);
+        EXPECT_LT(portrait[0], 18 + 0.72 * 576);
+        ASSERT_EQ(landscape.size(), 1u);
+        EXPECT_EQ(readBack(printer.jobs[1]).linesAt(none).size(), 1u); // L and T have points
+    }
 }
 
 // The VX200 pages and previews of an event as the simulator keeps it, with
