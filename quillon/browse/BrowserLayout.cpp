@@ -54,18 +54,25 @@ void placePictures(BrowserLayout &l, double insideWidth, double H)
 
 } // namespace
 
+double leastWindowWidth(const BrowserDesign &design, double frameWidth, double gridColumnsWidth,
+                        double toolbarWidth)
+{
+    return std::max({MinimumWindowWidth, MinimumWindowWidth + gridColumnsWidth - design.grid.Width,
+                     toolbarWidth + frameWidth});
+}
+
 BrowserLayout browserLayout(double W, double H, double previousWaveTop, bool minimised,
-                            const BrowserDesign &design, double frameWidth, double gridColumnsWidth)
+                            const BrowserDesign &design, double frameWidth, double gridColumnsWidth,
+                            double toolbarWidth)
 {
     BrowserLayout l;
     if (minimised)
         return l;
     l.changed = true;
-    l.resizeWindow = W < MinimumWindowWidth || H < MinimumWindowHeight;
-    if (H < MinimumWindowHeight)
-        H = MinimumWindowHeight;
-    if (W < MinimumWindowWidth)
-        W = MinimumWindowWidth;
+    const double leastWidth = leastWindowWidth(design, frameWidth, gridColumnsWidth, toolbarWidth);
+    l.resizeWindow = W < leastWidth || H < MinimumWindowHeight;
+    H = std::max(H, MinimumWindowHeight);
+    W = std::max(W, leastWidth);
     l.width = W;
     l.height = H;
 

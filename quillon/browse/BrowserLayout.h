@@ -119,17 +119,27 @@ struct BrowserDesign {
 constexpr BrowserDesign Vx300Design{DesignFFiles, DesignLstfolders, DesignGrid, DesignFDetail,
                                     &Vx300PanelControls};
 
+// The least outer width (twips) at which every control shows its texts in
+// the language in use: the minimum, widened by as much as the event grid's
+// columns (`gridColumnsWidth`, their headings fitted) need beyond the
+// design's grid, so the folder frame and its lists keep their design width,
+// and at least the toolbar's buttons side by side (`toolbarWidth`, with
+// their captions) inside the frame (`frameWidth`).
+double leastWindowWidth(const BrowserDesign &design, double frameWidth, double gridColumnsWidth,
+                        double toolbarWidth);
+
 // The layout for an outer size W x H. `previousWaveTop` is LWave's Top after
 // the previous layout (DesignTraceTop before the first). A size below the
-// minimum is laid out at the minimum and asks for the window to be resized.
-// `frameWidth` is what the window system's frame takes of W (left and right
-// together): the pulse pictures end at the inside's right edge, so they show
-// whole, and the traces take the width left of them. `gridColumnsWidth` is
-// what the event grid needs to show all its columns (their headings fitted
-// in the language in use) without scrolling: the grid widens to it, taking
-// the room from the folder frame, so no heading is cut at the grid's edge.
+// least (leastWindowWidth, MinimumWindowHeight) is laid out at the least and
+// asks for the window to be resized. `frameWidth` is what the window
+// system's frame takes of W (left and right together): the pulse pictures
+// end at the inside's right edge, so they show whole, and the traces take
+// the width left of them. `gridColumnsWidth` is what the event grid needs to
+// show all its columns (their headings fitted in the language in use)
+// without scrolling: the grid widens to it and the window with it, so no
+// heading is cut at the grid's edge and no folder name at the list's.
 BrowserLayout browserLayout(double W, double H, double previousWaveTop, bool minimised,
                             const BrowserDesign &design = Vx300Design, double frameWidth = 0,
-                            double gridColumnsWidth = 0);
+                            double gridColumnsWidth = 0, double toolbarWidth = 0);
 
 } // namespace browse

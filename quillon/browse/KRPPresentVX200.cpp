@@ -286,8 +286,9 @@ void KRPPresentVX200::Customize_Display()
 {
     if (WindowState() == ui::vbMinimized)
         return;
-    const browse::BrowserLayout layout = browse::browserLayout(Width(), Height(), waveTop_, false,
-                                                               v2::Design, Width() - ScaleWidth());
+    const browse::BrowserLayout layout =
+        browse::browserLayout(Width(), Height(), waveTop_, false, v2::Design,
+                              Width() - ScaleWidth(), 0, browse::toolbarButtonsWidth(*this));
     waveTop_ = layout.waves[0].Top;
     if (layout.resizeWindow)
         Move(Left(), Top(), int(layout.width), int(layout.height));

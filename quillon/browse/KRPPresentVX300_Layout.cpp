@@ -44,8 +44,11 @@ void KRPPresentVX300::applyMinimumSize()
     const QMargins frame = frameMargins();
     if (frame.isNull())
         return;
+    const double leastWidth =
+        browse::leastWindowWidth(browse::Vx300Design, Width() - ScaleWidth(), gridColumnsWidth(),
+                                 browse::toolbarButtonsWidth(*this));
     setMinimumSize(
-        std::max(0, ui::toPixelsX(browse::MinimumWindowWidth) - frame.left() - frame.right()),
+        std::max(0, ui::toPixelsX(leastWidth) - frame.left() - frame.right()),
         std::max(0, ui::toPixelsY(browse::MinimumWindowHeight) - frame.top() - frame.bottom()));
 }
 
@@ -69,9 +72,9 @@ double KRPPresentVX300::gridColumnsWidth() const
 void KRPPresentVX300::placeControls()
 {
     // The traces' top is read back as computed: the picture holds it in whole pixels.
-    const browse::BrowserLayout layout =
-        browse::browserLayout(Width(), Height(), waveTop_, false, browse::Vx300Design,
-                              Width() - ScaleWidth(), gridColumnsWidth());
+    const browse::BrowserLayout layout = browse::browserLayout(
+        Width(), Height(), waveTop_, false, browse::Vx300Design, Width() - ScaleWidth(),
+        gridColumnsWidth(), browse::toolbarButtonsWidth(*this));
     waveTop_ = layout.waves[0].Top;
     if (layout.resizeWindow)
         Move(Left(), Top(), int(layout.width), int(layout.height));

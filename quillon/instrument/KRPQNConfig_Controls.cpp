@@ -89,6 +89,12 @@ QHBoxLayout *row(std::initializer_list<QWidget *> widgets)
     return r;
 }
 
+// A box at least as wide as `text` in its font, with room for its frame.
+void fitBoxToText(QLineEdit *box, const QString &text)
+{
+    box->setMinimumWidth(box->fontMetrics().horizontalAdvance(text) + 16);
+}
+
 // A hidden control keeps its place in its layout.
 void keepPlaceWhenHidden(QWidget *w)
 {
@@ -219,8 +225,11 @@ void KRPQNConfig::buildControls()
         p->setReadOnly(true);
         watch(p);
     }
-    par[1]->setMinimumWidth(
-        par[1]->fontMetrics().horizontalAdvance(QStringLiteral("12/31/2099 @ 12:59:59 PM")) + 16);
+    fitBoxToText(par[1], QStringLiteral("12/31/2099 @ 12:59:59 PM"));
+    // The clock's caption takes the width of its text in the language in use.
+    fitBoxToText(par[2], par[2]->text());
+    connect(par[2], &QLineEdit::textChanged, par[2],
+            [box = par[2].data()](const QString &text) { fitBoxToText(box, text); });
     text5 = box(this, "text5");
     text5->setReadOnly(true);
     Command1 =

@@ -68,6 +68,13 @@ template <class Browser> void connectListHandlers(Browser &w)
                      });
 }
 
+// The width (twips) the toolbar needs to show every button side by side
+// with its caption in the language in use, none behind its extension arrow.
+template <class Browser> double toolbarButtonsWidth(const Browser &w)
+{
+    return ui::toTwipsX(w.Toolbar1->sizeHint().width());
+}
+
 // The surface over the whole client area, the toolbar across it, and the
 // grid, lists, panel and pictures where `layout` has them.
 template <class Browser>

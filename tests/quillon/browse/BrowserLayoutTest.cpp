@@ -111,6 +111,25 @@ TEST(BrowserLayout, SmallWindowIsLaidOutAtTheMinimumAndResized)
     EXPECT_FALSE(browserLayout(11900, 6800, DesignTraceTop, false).resizeWindow);
 }
 
+// A grid wider than its design (headings of a longer language) and a toolbar
+// wider than the window widen the least window, so the folder frame keeps its
+// width beside the grid and every toolbar button shows.
+TEST(BrowserLayout, TheLeastWidthMakesRoomForTheGridsHeadingsAndTheToolbar)
+{
+    struct Case {
+        double gridColumns, toolbar, least;
+    } cases[] = {{0, 0, 11900}, {9735, 11000, 11900}, {10335, 0, 12500}, {0, 12500, 12620}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.least);
+        EXPECT_DOUBLE_EQ(leastWindowWidth(Vx300Design, 120, c.gridColumns, c.toolbar), c.least);
+        const BrowserLayout l = browserLayout(11900, DesignOuterHeight, DesignTraceTop, false,
+                                              Vx300Design, 120, c.gridColumns, c.toolbar);
+        EXPECT_EQ(l.resizeWindow, c.least > 11900);
+        EXPECT_DOUBLE_EQ(l.width, c.least);
+        EXPECT_GE(l.files.Width, 1895);
+    }
+}
+
 TEST(BrowserLayout, MinimisedWindowChangesNothing)
 {
     const BrowserLayout l = browserLayout(2000, 500, 4560, true);

@@ -13,6 +13,7 @@
 
 #include "common/LinkBuffers.h"
 #include "common/PulseBand.h"
+#include "common/Texts.h"
 #include "platform/db/Database.h"
 #include "platform/ui/FolderLists.h"
 #include "platform/ui/Form.h"
@@ -235,6 +236,66 @@ TEST_F(BrowserOnWindowManager, AfterTheModelSwitchesBackTheEventOnShowIsDrawnAnd
         Forms::KRPAnalyzeVX300().Caption().startsWith(QStringLiteral("Analyzing Event # 1")))
         << Forms::KRPAnalyzeVX300().Caption().toStdString();
     EXPECT_FALSE(Forms::KRPAnalyzeVX300().LText->text().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// The browser in the user's language, as the program takes it from the locale.
+class BrowserOpeningSize : public BrowserOnWindowManager {
+protected:
+    void SetUp() override
+    {
+        BrowserOnWindowManager::SetUp();
+        common::setTableLanguage(common::userLanguage());
+    }
+    void TearDown() override
+    {
+        common::setTableLanguage(common::Language::English);
+        BrowserOnWindowManager::TearDown();
+    }
+};
+
+// At the size the browser opens at, in each language (the locale runs), the
+// window is wide enough for its texts: every toolbar button stands in the
+// toolbar, none behind its extension arrow, and the event grid, widened to its
+// headings, leaves the drive box and the folder list their design width
+// beside it, the drive box's arrow uncovered.
+TEST_F(BrowserOpeningSize, EveryCommandAndTheFolderListsShowBesideTheGrid)
+{
+    ASSERT_TRUE(testsupport::onWindowManager());
+    put(QStringLiteral("00001.VXZ"), fx::makeWaveform(waveform(1, {21, 3, 10, 14, 30, 5})));
+    common::Settings_Cache.Folder = folder;
+    KRPPresentVX300 &w = Forms::KRPPresentVX300();
+    w.Show();
+    ASSERT_TRUE(testsupport::waitForActive(w));
+    ASSERT_TRUE(testsupport::waitFor("the browser laid out at its opening size", [&w] {
+        return w.width() >= w.minimumWidth() && !w.frameGeometry().isNull();
+    }));
+    ui::DoEvents();
+
+    const QToolBar &bar = *w.Toolbar1;
+    for (QAction *a : bar.actions()) {
+        if (!a->isVisible())
+            continue;
+        SCOPED_TRACE(a->text().toStdString());
+        const QWidget *b = bar.widgetForAction(a);
+        ASSERT_TRUE(b);
+        EXPECT_TRUE(b->isVisible()) << "behind the toolbar's extension arrow";
+        EXPECT_LE(b->geometry().right(), bar.width()) << "past the toolbar's end";
+    }
+    const int gridLeft = w.KRPDataDetail->x();
+    for (const QWidget *list : {static_cast<const QWidget *>(w.lstdrives.data()),
+                                static_cast<const QWidget *>(w.lstfolders.data())}) {
+        SCOPED_TRACE(list->objectName().toStdString());
+        EXPECT_LT(list->geometry().right(), gridLeft) << "under the event grid";
+        // both design widths are 1695 twips; the least window is 40 twips narrower
+        EXPECT_GE(list->width(), ui::toPixelsX(browse::DesignLstdrives.Width - 40) - 1);
+    }
+    const QRect grid(w.KRPDataDetail->mapTo(&w, QPoint()), w.KRPDataDetail->size());
+    EXPECT_TRUE(w.rect().contains(grid))
+        << "the grid ends at x " << grid.right() << " of " << w.width();
 }
 
 } // namespace

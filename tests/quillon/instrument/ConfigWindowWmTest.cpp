@@ -5,6 +5,7 @@
 #include "tests/quillon/instrument/ConfigWindowSim.h"
 
 #include "support/FramedWindow.h"
+#include "support/TextFit.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -75,6 +76,31 @@ TEST_F(ConfigWm, AReadAndEveryTabKeepTheWindowsSize)
         }
         TearDown();
     }
+}
+
+// In the user's language (the locale runs), after a read every tab shows each
+// of its texts whole, the clock's caption under the tabs too ("Heure système
+// du PC :" read "Heure système du P(").
+class ConfigWmInUserLanguage : public ConfigWm {};
+
+TEST_F(ConfigWmInUserLanguage, EveryTabShowsItsTextsWhole)
+{
+    ASSERT_TRUE(testsupport::onWindowManager());
+    LayoutRequests layouts;
+    common::setTableLanguage(common::userLanguage());
+    start(vxsim::Model::VX400, vxsim::Form::Binary);
+    KRPQNConfig &w = open();
+    ASSERT_TRUE(testsupport::waitForFramed(w));
+    ASSERT_TRUE(w.TabStrip1->isVisible()) << "the read ended";
+    EXPECT_EQ(w.par[2]->text(), common::LoadResString(1112));
+    for (int tab = 0; tab < w.TabStrip1->count(); ++tab) {
+        w.TabStrip1->setCurrentIndex(tab);
+        ASSERT_TRUE(layouts.settled()) << "tab " << tab;
+        const auto cuts = testsupport::textCuts(w);
+        EXPECT_TRUE(cuts.empty()) << "tab " << tab << ":\n"
+                                  << testsupport::describe(cuts).toStdString();
+    }
+    common::setTableLanguage(common::Language::English);
 }
 
 } // namespace
