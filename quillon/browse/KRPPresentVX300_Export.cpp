@@ -15,6 +15,7 @@
 #include "common/Vx300Reader.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/fs/Files.h"
+#include "platform/ui/MouseRelay.h"
 #include "platform/ui/Twips.h"
 
 #include <QBuffer>
@@ -167,6 +168,9 @@ void KRPPresentVX300::ExcelExport(const QString &choice)
                                    gridTop + gridHeight / 2, noticeWidth, noticeHeight});
         Text1->raise();
         Text1->show();
+        // The notice goes at the user's next key or click in the window, or
+        // when the pointer passes over it.
+        ui::onNextInput(Text1, [this] { Text1->hide(); });
     }
     if (!skipped.isEmpty())
         platform::dialogs::MsgBox(browse::skippedFilesMessage(skipped), platform::dialogs::vbOKOnly,

@@ -14,6 +14,7 @@
 
 #include <QRegularExpression>
 #include <QTimer>
+#include <QtTest/QTest>
 
 #include <functional>
 
@@ -181,6 +182,30 @@ TEST_F(ExportCommands, TheNoticeNamesTheFolderCentredOverTheGrid)
     EXPECT_EQ(w.Text1->text(), QStringLiteral("Ihre Dateien befinden sich in: ") + folder);
     EXPECT_TRUE(bytesOf(QStringLiteral("00012.CSV")).endsWith("\" \"\r\n\"Ende der Daten\"\r\n"));
     EXPECT_TRUE(bytesOf(QStringLiteral("00012.CSV")).contains("\r\n\"Ereignis #: 12\"\r\n"));
+}
+
+// The notice goes with the user's next step in the window, a click on the
+// grid or a key, so it covers no rows after its message has been seen.
+TEST_F(ExportCommands, TheNoticeGoesAtTheNextClickOrKeyInTheWindow)
+{
+    common::setTableLanguage(common::userLanguage());
+    putWave(QStringLiteral("00012.VXZ"), 12);
+    KRPPresentVX300 &w = open();
+    const QString found = common::LoadResString(1233) + QStringLiteral(": ") + folder;
+    mark(w, {"00012.VXZ"});
+    w.OPTEDE_Click();
+    ASSERT_EQ(w.Text1->text(), found);
+    ASSERT_TRUE(w.Text1->isVisible());
+    ASSERT_TRUE(click(w, 1, 2));
+    EXPECT_TRUE(w.Text1->isHidden()) << "after a click on the grid";
+
+    mark(w, {"00012.VXZ"});
+    testsupport::answerButton(platform::dialogs::vbYes); // the first export's file is there
+    w.OPTEDE_Click();
+    ASSERT_TRUE(w.Text1->isVisible());
+    QTest::keyClick(w.KRPDataDetail, Qt::Key_Down);
+    EXPECT_TRUE(w.Text1->isHidden()) << "after a key in the grid";
+    common::setTableLanguage(common::Language::English);
 }
 
 TEST_F(ExportCommands, WithNothingMarkedTheCurrentRowIsExportedAndUnmarked)
