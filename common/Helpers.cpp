@@ -78,7 +78,7 @@ int Month_Number(const QString &name)
         if (Month_Name(m) == name)
             return m;
     for (int m = 1; m <= 12; ++m)
-        if (name == QLatin1String(english[m - 1]))
+        if (name.compare(QLatin1String(english[m - 1]), Qt::CaseInsensitive) == 0)
             return m;
     return 0;
 }

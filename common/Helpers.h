@@ -41,8 +41,9 @@ QString shortDateText(const QDate &date);
 QString longTimeText(const QTime &time);
 
 // 1 to 12 for the first month whose abbreviated name (as Month_Name gives
-// it) or else whose English upper-case abbreviation ("JAN" .. "DEC") equals
-// the text exactly; 0 when none does.
+// it) equals the text exactly, or else whose English abbreviation ("JAN" ..
+// "DEC") equals it in any letter case ("Mar", as the background service
+// writes it for a German user); 0 when none does.
 int Month_Number(const QString &name);
 
 // Two upper-case hexadecimal digits per byte.

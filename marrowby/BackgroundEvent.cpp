@@ -2,6 +2,7 @@
 
 #include "marrowby/EventDecoder.h"
 #include "marrowby/Globals.h"
+#include "marrowby/ServiceText.h"
 
 #include "common/Helpers.h"
 #include "common/Units.h"
@@ -27,7 +28,7 @@ QString two(unsigned v)
 
 QString dateOf(const vx300::Stamp &s, const QString &separator)
 {
-    return two(s.day) + separator + common::Month_Name(int(s.month)) + separator + two(s.year);
+    return two(s.day) + separator + serviceMonthName(int(s.month)) + separator + two(s.year);
 }
 
 QString timeOf(const vx300::Stamp &s)

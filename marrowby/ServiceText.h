@@ -9,4 +9,9 @@ namespace marrowby {
 
 QString serviceText(int n);
 
+// An abbreviated month name (1 to 12) in the language of serviceText: the
+// user's French or Italian name ("mars"), else the English one ("Mar"), so
+// the service's dates read in the language of the texts around them.
+QString serviceMonthName(int month);
+
 } // namespace marrowby

@@ -98,6 +98,7 @@ TEST(Helpers, HexAndMonths)
     EXPECT_EQ(Hex_To_Dec(QString()), 0);
     EXPECT_EQ(Month_Number(Month_Name(12)), 12);
     EXPECT_EQ(Month_Number(QStringLiteral("MAR")), 3);
+    EXPECT_EQ(Month_Number(QStringLiteral("Mar")), 3); // the service's English month for any user
     EXPECT_EQ(Month_Number(QStringLiteral("Xyz")), 0);
     EXPECT_TRUE(Month_Name(13).isEmpty());
 }

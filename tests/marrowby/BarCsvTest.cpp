@@ -4,7 +4,7 @@
 #include "ReaderFixture.h"
 
 #include "common/Texts.h"
-#include "support/UserMonths.h"
+#include "tests/marrowby/ServiceMonths.h"
 
 namespace marrowby::testing {
 namespace {
@@ -74,7 +74,7 @@ TEST_F(BarCsvTest, NineIntervalsWholeFile)
                                 "7,\"14:11:30\",\"124\",\"0.39307\",\"0.55542\"\r\n"
                                 "8,\"14:12:30\",\"125\",\"0.43823\",\"0.62012\"\r\n"
                                 "9,\"14:13:30\",\"126\",\"0.4834\",\"0.68359\"\r\n";
-    EXPECT_EQ(written().toStdString(), testsupport::withUserMonthNames(expected).toStdString());
+    EXPECT_EQ(written().toStdString(), marrowbytest::withServiceMonthNames(expected).toStdString());
 }
 
 TEST_F(BarCsvTest, PastMidnightInMillimetres)

@@ -32,7 +32,7 @@ public:
         BackgroundEvent &e = Event_Record;
         e.Event_Type = QStringLiteral("0B");
         e.Event_Time = QStringLiteral("08:15:30");
-        e.End_Date = testsupport::withUserMonthNames(QStringLiteral("10-Mar-21"));
+        e.End_Date = marrowbytest::withServiceMonthNames(QStringLiteral("10-Mar-21"));
         e.End_Time = QStringLiteral("10:15:30");
         e.Half_Scale = 2048;
         e.Sample_Kind = 1000;
@@ -265,9 +265,9 @@ TEST_F(BarPages, ValuesFollowUnitsDistanceIntervalsAndTimes)
     BackgroundEvent &e = Event_Record;
     e.Blast_Distance = 0.0;
     e.Summary_Interval = 2.0;
-    e.Event_Date = testsupport::withUserMonthNames(QStringLiteral("10-Mar-21"));
+    e.Event_Date = marrowbytest::withServiceMonthNames(QStringLiteral("10-Mar-21"));
     e.Event_Time = QStringLiteral("23:00:00");
-    e.End_Date = testsupport::withUserMonthNames(QStringLiteral("11-Mar-21"));
+    e.End_Date = marrowbytest::withServiceMonthNames(QStringLiteral("11-Mar-21"));
     e.End_Time = QStringLiteral("01:00:00");
     drawLandscape();
     EXPECT_TRUE(findText(QStringLiteral("Distance-Source: N")));
@@ -400,7 +400,7 @@ TEST_F(BarPages, PortraitPageWritesTheSummaryAndTheChart)
     EXPECT_EQ(end[0].text, QStringLiteral("End Time: 10:15:30 (02.00 hr)"));
     EXPECT_EQ(end[1].text, QStringLiteral("Graph: 3456"));
     EXPECT_EQ(end[2].text,
-              testsupport::withUserMonthNames(QStringLiteral("Last Calibration: 01Feb21")));
+              marrowbytest::withServiceMonthNames(QStringLiteral("Last Calibration: 01Feb21")));
     const draw::TextOp event = expectText(QStringLiteral("10-Mar-21 at 08:15:30 Event # 12"));
     EXPECT_GE(end[0].y, event.y + height(event.text, 12, true, false));
     const double size = end[0].state.font.size;
@@ -452,16 +452,19 @@ TEST_F(BarPages, PortraitSummaryLinesFollowTheirEdgeCases)
         {"past midnight",
          [] {
              Event_Record.Event_Time = QStringLiteral("23:00:00");
-             Event_Record.End_Date = testsupport::withUserMonthNames(QStringLiteral("11-Mar-21"));
+             Event_Record.End_Date =
+                 marrowbytest::withServiceMonthNames(QStringLiteral("11-Mar-21"));
              Event_Record.End_Time = QStringLiteral("01:30:00");
          },
          {{"End Time: 01:30:00 (02.50 hr)", 0.65, EndTimeLine}},
          {}},
         {"past a month's end",
          [] {
-             Event_Record.Event_Date = testsupport::withUserMonthNames(QStringLiteral("31-Mar-21"));
+             Event_Record.Event_Date =
+                 marrowbytest::withServiceMonthNames(QStringLiteral("31-Mar-21"));
              Event_Record.Event_Time = QStringLiteral("22:00:00");
-             Event_Record.End_Date = testsupport::withUserMonthNames(QStringLiteral("01-Apr-21"));
+             Event_Record.End_Date =
+                 marrowbytest::withServiceMonthNames(QStringLiteral("01-Apr-21"));
              Event_Record.End_Time = QStringLiteral("01:00:00");
          },
          {{"End Time: 01:00:00 (03.00 hr)", 0.65, EndTimeLine}},
@@ -908,6 +911,10 @@ TEST_F(BarPdf, FrenchAndItalianReportsAndEnglishOtherwise)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.locale);
         common::setTableLanguage(common::languageOfLocale(QString::fromLatin1(c.locale)));
+        // the dates as the reader writes them in that language
+        for (QString *date : {&Event_Record.Event_Date, &Event_Record.End_Date})
+            *date = marrowbytest::withServiceMonthNames(QStringLiteral("10-Mar-21"));
+        Event_Record.Cal_Date = marrowbytest::withServiceMonthNames(QStringLiteral("01Feb21"));
         Settings_Cache.Print_Mode = QString::fromLatin1(c.mode);
         QFile::remove(PDFName);
         ASSERT_EQ(Print_This_VX300(module(), true, true, 0).outcome, ReportOutcome::Finished);

@@ -58,7 +58,7 @@ TEST_F(ServicePages, LandscapeStartDrawsTheHeaderAndBothTablesInOrder)
 
     std::vector<QString> order;
     for (const auto &r : rows)
-        order.push_back(testsupport::withUserMonthNames(r.text));
+        order.push_back(marrowbytest::withServiceMonthNames(r.text));
     EXPECT_EQ(textsInOrder(), order); // no file, version or filter line
     expectRows(*this, rows);
 
@@ -118,7 +118,7 @@ TEST_F(ServicePages, PortraitStartDrawsTheHeaderWithTheFullPath)
 
     std::vector<QString> order;
     for (const auto &r : rows)
-        order.push_back(testsupport::withUserMonthNames(r.text));
+        order.push_back(marrowbytest::withServiceMonthNames(r.text));
     EXPECT_EQ(textsInOrder(), order);
     expectRows(*this, rows);
 
@@ -250,6 +250,9 @@ TEST_F(ServicePages, PageStartsSpeakFrenchAndItalianAndOtherwiseEnglish)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.locale);
         common::setTableLanguage(common::languageOfLocale(QString::fromLatin1(c.locale)));
+        // the dates as the reader writes them in that language
+        Event_Record.Event_Date = marrowbytest::withServiceMonthNames(QStringLiteral("10-Mar-21"));
+        Event_Record.Cal_Date = marrowbytest::withServiceMonthNames(QStringLiteral("01Feb21"));
         startLandscape();
         for (const auto &text : c.landscape)
             EXPECT_TRUE(findText(text)) << text.toStdString();

@@ -13,7 +13,7 @@
 #include "common/Texts.h"
 #include "platform/draw/RecordingSurface.h"
 #include "platform/print/PrintPreview5.h"
-#include "tests/support/UserMonths.h"
+#include "tests/marrowby/ServiceMonths.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,10 +58,10 @@ public:
         BackgroundEvent &e = Event_Record;
         e.Event_Type = QStringLiteral("0A");
         e.Event_Number = 12.0;
-        e.Event_Date =
-            testsupport::withUserMonthNames(QStringLiteral("10-Mar-21")); // as the reader writes it
+        e.Event_Date = marrowbytest::withServiceMonthNames(
+            QStringLiteral("10-Mar-21")); // as the reader writes it
         e.Event_Time = QStringLiteral("14:30:05");
-        e.Cal_Date = testsupport::withUserMonthNames(QStringLiteral("01Feb21"));
+        e.Cal_Date = marrowbytest::withServiceMonthNames(QStringLiteral("01Feb21"));
         e.Serial_Text = QStringLiteral("3456");
         e.Sample_Rate = 1024;
         e.Company = QStringLiteral("Tremlog Test Co");
@@ -111,7 +111,7 @@ public:
 
     std::optional<draw::TextOp> findText(const QString &text, int pageIndex = 0)
     {
-        const QString shown = testsupport::withUserMonthNames(text);
+        const QString shown = marrowbytest::withServiceMonthNames(text);
         for (const auto &t : page(pageIndex).texts())
             if (t.text == shown)
                 return t;
@@ -232,7 +232,7 @@ inline QPointF expectedPosition(ServicePages &t, const TextRow &r)
 inline void expectPlaced(ServicePages &t, const draw::TextOp &op, const TextRow &row)
 {
     TextRow r = row;
-    r.text = testsupport::withUserMonthNames(row.text);
+    r.text = marrowbytest::withServiceMonthNames(row.text);
     SCOPED_TRACE(r.text.toStdString());
     EXPECT_EQ(op.text, r.text);
     EXPECT_EQ(op.state.font.name, QStringLiteral("Times New Roman"));
@@ -321,7 +321,7 @@ inline void expectInOrder(const QString &raw, const QStringList &texts)
 {
     qsizetype at = 0;
     for (const QString &english : texts) {
-        const QString text = testsupport::withUserMonthNames(english);
+        const QString text = marrowbytest::withServiceMonthNames(english);
         const qsizetype found = raw.indexOf(text, at);
         EXPECT_GE(found, 0) << text.toStdString() << " after position " << at << "\n"
                             << raw.toStdString();

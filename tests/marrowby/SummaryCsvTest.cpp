@@ -5,7 +5,7 @@
 #include "ReaderFixture.h"
 
 #include "common/Texts.h"
-#include "support/UserMonths.h"
+#include "tests/marrowby/ServiceMonths.h"
 
 #include <QFile>
 
@@ -103,7 +103,7 @@ TEST_F(SummaryCsvTest, FolderOfNewOldVanishedAndUnreadableEvents)
         "\"1.19\",\"130\",\"0.0\",0.0093525,0,0,0,\"10Mar21\",\"VX3-10421\",\"10-Mar-14\",\"15:30:"
         "05\",\"" +
         f + "/WWW/BAR7.pdf\"\r\n" + "\" \"\r\n\"end of data\"\r\n";
-    EXPECT_EQ(summary().toStdString(), testsupport::withUserMonthNames(expected).toStdString());
+    EXPECT_EQ(summary().toStdString(), marrowbytest::withServiceMonthNames(expected).toStdString());
 }
 
 TEST_F(SummaryCsvTest, HeaderUnitsFollowTheFirstEventAndTheLocationUnits)

@@ -4,7 +4,7 @@
 #include "ReaderFixture.h"
 
 #include "common/Texts.h"
-#include "support/UserMonths.h"
+#include "tests/marrowby/ServiceMonths.h"
 
 #include <QFile>
 
@@ -113,7 +113,7 @@ TEST_F(WaveformCsvTest, ShortEventWholeFile)
         "0.8125,0,0.086669921875,-0.003662109375,-0.009765625,\"\",\"\",\"\",\"\"\r\n"
         "0.875,0,0.1220703125,-0.003662109375,0.009765625,\"\",\"2.67 (3)\",\"\",\"4.0 (2)\"\r\n"
         "0.9375,0,0.086669921875,-0.003662109375,0.009765625,\"\",\"\",\"\",\"\"\r\n";
-    EXPECT_EQ(written().toStdString(), testsupport::withUserMonthNames(expected).toStdString());
+    EXPECT_EQ(written().toStdString(), marrowbytest::withServiceMonthNames(expected).toStdString());
 }
 
 TEST_F(WaveformCsvTest, CalibrationEventHasNoTriggerLineAndAHundredRows)

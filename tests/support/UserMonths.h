@@ -13,7 +13,8 @@
 
 namespace testsupport {
 
-inline QString withUserMonthNames(const QString &english)
+// The same with the month names a program takes from `monthName` (1 to 12).
+template <class MonthName> QString withMonthNames(const QString &english, MonthName monthName)
 {
     static const QRegularExpression month(
         QStringLiteral("(?<=[0-9-])(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec)(?=[0-9-])"));
@@ -24,10 +25,15 @@ inline QString withUserMonthNames(const QString &english)
     for (auto it = month.globalMatch(english); it.hasNext();) {
         const auto m = it.next();
         out += english.mid(from, m.capturedStart() - from) +
-               common::Month_Name(int(names.indexOf(m.captured())) + 1);
+               monthName(int(names.indexOf(m.captured())) + 1);
         from = m.capturedEnd();
     }
     return out + english.mid(from);
+}
+
+inline QString withUserMonthNames(const QString &english)
+{
+    return withMonthNames(english, common::Month_Name);
 }
 
 // The same for a file's bytes written in Latin-1.
