@@ -255,6 +255,19 @@ protected:
         common::setTableLanguage(common::Language::English);
         BrowserOnWindowManager::TearDown();
     }
+    // Every button of the toolbar stands in it, none behind its extension arrow.
+    static void expectEveryButtonShown(const QToolBar &bar)
+    {
+        for (QAction *a : bar.actions()) {
+            if (!a->isVisible())
+                continue;
+            SCOPED_TRACE(a->text().toStdString());
+            const QWidget *b = bar.widgetForAction(a);
+            ASSERT_TRUE(b);
+            EXPECT_TRUE(b->isVisible()) << "behind the toolbar's extension arrow";
+            EXPECT_LE(b->geometry().right(), bar.width()) << "past the toolbar's end";
+        }
+    }
 };
 
 // At the size the browser opens at, in each language (the locale runs), the
@@ -275,16 +288,7 @@ TEST_F(BrowserOpeningSize, EveryCommandAndTheFolderListsShowBesideTheGrid)
     }));
     ui::DoEvents();
 
-    const QToolBar &bar = *w.Toolbar1;
-    for (QAction *a : bar.actions()) {
-        if (!a->isVisible())
-            continue;
-        SCOPED_TRACE(a->text().toStdString());
-        const QWidget *b = bar.widgetForAction(a);
-        ASSERT_TRUE(b);
-        EXPECT_TRUE(b->isVisible()) << "behind the toolbar's extension arrow";
-        EXPECT_LE(b->geometry().right(), bar.width()) << "past the toolbar's end";
-    }
+    expectEveryButtonShown(*w.Toolbar1);
     const int gridLeft = w.KRPDataDetail->x();
     for (const QWidget *list : {static_cast<const QWidget *>(w.lstdrives.data()),
                                 static_cast<const QWidget *>(w.lstfolders.data())}) {
@@ -296,6 +300,17 @@ TEST_F(BrowserOpeningSize, EveryCommandAndTheFolderListsShowBesideTheGrid)
     const QRect grid(w.KRPDataDetail->mapTo(&w, QPoint()), w.KRPDataDetail->size());
     EXPECT_TRUE(w.rect().contains(grid))
         << "the grid ends at x " << grid.right() << " of " << w.width();
+
+    // the analysis window the toolbar opens, at its own opening size
+    ASSERT_TRUE(click(w, 1, 1));
+    ASSERT_TRUE(clickToolbar(w, 1));
+    ASSERT_TRUE(testsupport::waitFor("the analysis window opened by Analyze", [] {
+        return ui::formIfLoaded<KRPAnalyzeVX300>() && Forms::KRPAnalyzeVX300().isVisible();
+    }));
+    KRPAnalyzeVX300 &analysis = Forms::KRPAnalyzeVX300();
+    ASSERT_TRUE(testsupport::waitForActive(analysis));
+    SCOPED_TRACE("analysis window");
+    expectEveryButtonShown(*analysis.Toolbar1);
 }
 
 } // namespace
