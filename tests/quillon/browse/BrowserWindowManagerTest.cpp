@@ -314,3 +314,23 @@ TEST_F(BrowserOpeningSize, EveryCommandAndTheFolderListsShowBesideTheGrid)
 }
 
 } // namespace
+
+namespace {
+
+// The VX200 browser at the size it opens at shows every toolbar command too.
+TEST_F(BrowserOpeningSize, TheVx200BrowserShowsEveryToolbarCommand)
+{
+    ASSERT_TRUE(testsupport::onWindowManager());
+    const std::string vx200Event = fx::vx200Text(fx::numberedVx200Event(3));
+    fx::writeFile(path(QStringLiteral("EVENT0003")).toStdString(),
+                  fx::Bytes(vx200Event.begin(), vx200Event.end()));
+    common::Settings_Cache.VXType = QStringLiteral("VX200");
+    common::Settings_Cache.Folder = folder;
+    KRPPresentVX200 &w = Forms::KRPPresentVX200();
+    w.Show();
+    ASSERT_TRUE(testsupport::waitForActive(w));
+    ui::DoEvents();
+    expectEveryButtonShown(*w.Toolbar1);
+}
+
+} // namespace
