@@ -71,17 +71,14 @@ QString KRPPresentVX300Data::clockNotShown()
 
 void KRPPresentVX300Data::buildControls()
 {
-    setCaption(QStringLiteral("Quillon - "));
     auto *grid = new QGridLayout(this);
     Label1 = ui::makeControl<QLabel>(this, QStringLiteral("Label1"));
-    Label1->setText(LoadResString(1173));
     KRPDataDetail = ui::makeControl<ui::FlexGrid>(this, QStringLiteral("KRPDataDetail"));
     KRPDataDetail->setCols(5);
     KRPDataDetail->setRows(1500);
     KRPDataDetail->setFixedRows(1);
     KRPDataDetail->setFixedCols(1);
     statframe = ui::makeControl<QGroupBox>(this, QStringLiteral("statframe"));
-    statframe->setTitle(LoadResString(1174) + QLatin1Char(':'));
     auto *sl = new QVBoxLayout(statframe);
     VXText = ui::makeControl<QLineEdit>(statframe, QStringLiteral("VXText"));
     Text2 = ui::makeControl<QLineEdit>(statframe, QStringLiteral("Text2"));
@@ -93,21 +90,21 @@ void KRPPresentVX300Data::buildControls()
     text5->setReadOnly(true);
     ui::setBackColor(text5, InactiveBorderColour);
     Frame1 = ui::makeControl<QGroupBox>(this, QStringLiteral("Frame1"));
-    Frame1->setTitle(LoadResString(1177));
     auto *fl = new QVBoxLayout(Frame1);
-    DLAll = ui::makeCaptioned<QPushButton>(Frame1, "DLAll", LoadResString(1179));
-    DLSelected = ui::makeCaptioned<QPushButton>(Frame1, "DLSelected", LoadResString(1178));
-    DLLog = ui::makeCaptioned<QPushButton>(Frame1, "DLLog", QStringLiteral("Log"));
-    cmdSS = ui::makeCaptioned<QPushButton>(Frame1, "cmdSS", QStringLiteral("StartHalt"));
+    DLAll = ui::makeCaptioned<QPushButton>(Frame1, "DLAll", QString());
+    DLSelected = ui::makeCaptioned<QPushButton>(Frame1, "DLSelected", QString());
+    DLLog = ui::makeCaptioned<QPushButton>(Frame1, "DLLog", QString());
+    // Until a summary tells the instrument's state, the button names both.
+    cmdSS = ui::makeCaptioned<QPushButton>(
+        Frame1, "cmdSS", LoadResString(1106) + QLatin1Char('/') + LoadResString(1107));
     for (QPushButton *b : {DLAll.data(), DLSelected.data(), DLLog.data(), cmdSS.data()})
         fl->addWidget(b);
-    Command1 = ui::makeCaptioned<QPushButton>(this, "Command1", LoadResString(1180));
+    Command1 = ui::makeCaptioned<QPushButton>(this, "Command1", QString());
     Command2 = ui::makeCaptioned<QPushButton>(this, "Command2", QString());
     Command2->setToolTip(LoadResString(1110));
     Command2->setIcon(configurationPicture());
     Command2->setIconSize(QSize(32, 32));
     FFiles = ui::makeControl<QGroupBox>(this, QStringLiteral("FFiles"));
-    FFiles->setTitle(LoadResString(1175));
     auto *dl = new QVBoxLayout(FFiles);
     OutDrives = ui::makeControl<ui::DriveListBox>(FFiles, QStringLiteral("OutDrives"));
     OutDrives->setToolTip(browse::drivesToolTip());
@@ -120,7 +117,7 @@ void KRPPresentVX300Data::buildControls()
     folderPlace_ = new QWidget(FFiles);
     folderPlace_->setFixedWidth(ui::toPixelsX(FoldersNarrowTwips));
     folderPlace_->setMinimumHeight(OutFolders->sizeHint().height());
-    MakeDir = ui::makeCaptioned<QPushButton>(FFiles, "MakeDir", LoadResString(1176));
+    MakeDir = ui::makeCaptioned<QPushButton>(FFiles, "MakeDir", QString());
     dl->addWidget(OutDrives);
     dl->addWidget(folderPlace_);
     dl->addWidget(MakeDir);
@@ -141,6 +138,9 @@ void KRPPresentVX300Data::buildControls()
     txtDing->setText(LoadResString(1260));
     ui::setBackColor(txtDing, ui::vbRed);
     txtDing->hide();
+
+    // Captioned before it is first shown, not only once a summary is read.
+    setCaptions();
 
     grid->addWidget(Label1, 0, 0, 1, 2);
     grid->addWidget(KRPDataDetail, 1, 0, 6, 1);
@@ -201,6 +201,7 @@ void KRPPresentVX300Data::setCaptions()
     Command1->setText(LoadResString(1180));
     FFiles->setTitle(LoadResString(1175));
     MakeDir->setText(LoadResString(1176));
+    showHeadings();
 }
 
 void KRPPresentVX300Data::Form_Activate()

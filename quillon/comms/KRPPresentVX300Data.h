@@ -76,6 +76,7 @@ protected:
 private:
     class SummaryWindowView; // the unlock and summary's view (KRPPresentVX300Data_Link.cpp)
     void setCaptions();
+    void showHeadings();
     void showSummary(const vxlink::Summary &summary);
     void showSummaryRow(int r, const vxlink::SummaryRow &row);
     int textWidth(int row, int col) const;

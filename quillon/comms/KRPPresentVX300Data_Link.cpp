@@ -168,12 +168,9 @@ void KRPPresentVX300Data::UnlockandSummary()
     comms::unlockAndSummary(view);
 }
 
-// A new summary replaces the list: marks and colours of the last one go.
-void KRPPresentVX300Data::showSummary(const vxlink::Summary &summary)
+// The grid's headings, each column at least as wide as its heading.
+void KRPPresentVX300Data::showHeadings()
 {
-    OutFolders->setPath(Forms::KRPPresentVX300().lstfolders->Path());
-    checkDestination();
-    KRPDataDetail->setRow(0);
     const char *const heads[] = {"XX", "T"};
     for (int c = 0; c < 5; ++c) {
         KRPDataDetail->setColAlignment(c, ui::flexAlignCenterCenter);
@@ -187,6 +184,15 @@ void KRPPresentVX300Data::showSummary(const vxlink::Summary &summary)
         if (KRPDataDetail->ColWidth(c) < leastColumnWidth[c])
             KRPDataDetail->setColWidth(c, leastColumnWidth[c]);
     }
+}
+
+// A new summary replaces the list: marks and colours of the last one go.
+void KRPPresentVX300Data::showSummary(const vxlink::Summary &summary)
+{
+    OutFolders->setPath(Forms::KRPPresentVX300().lstfolders->Path());
+    checkDestination();
+    KRPDataDetail->setRow(0);
+    showHeadings();
     const int n = int(summary.rows.size());
     KRPDataDetail->setRows(n + 1);
     for (int r = 1; r <= n; ++r)

@@ -139,24 +139,48 @@ void KRPQNConfig::Form_Unload(int &cancel)
     closing_ = false;
 }
 
+namespace {
+
+bool linkPortOpen()
+{
+    auto *dlg = ui::formIfLoaded<KRPDialog>();
+    return dlg && dlg->VXInstrument && dlg->VXInstrument->portOpen();
+}
+
+} // namespace
+
+// Without a link the edits cannot be written, and go unasked.
+bool KRPQNConfig::unwrittenEditsOnLink() const
+{
+    return txtChanges->text() == instrument::cfg::Changed && ui::backColor(text5) == ui::vbGreen &&
+           linkPortOpen();
+}
+
 void KRPQNConfig::offerWriteAndStart()
 {
     if (ui::backColor(text5) != ui::vbGreen)
-        return; // without a link the edits go unasked
-    const auto portOpen = [] {
-        auto *dlg = ui::formIfLoaded<KRPDialog>();
-        return dlg && dlg->VXInstrument && dlg->VXInstrument->portOpen();
-    };
-    if (txtChanges->text() == instrument::cfg::Changed && portOpen() &&
+        return;
+    if (unwrittenEditsOnLink() &&
         platform::dialogs::MsgBox(common::LoadResString(1368), platform::dialogs::vbYesNo,
                                   common::LoadResString(1257)) == platform::dialogs::vbYes)
         Command1_Click();
-    if (sys[2]->text() == common::LoadResString(1255) && portOpen()) {
+    if (sys[2]->text() == common::LoadResString(1255) && linkPortOpen()) {
         MainFrame[0]->show();
         if (platform::dialogs::MsgBox(common::LoadResString(1253), platform::dialogs::vbYesNo,
                                       common::LoadResString(1257)) == platform::dialogs::vbYes)
             cmdSS_Click();
     }
+}
+
+bool KRPQNConfig::offerWriteBeforeLeaving()
+{
+    if (!unwrittenEditsOnLink() ||
+        platform::dialogs::MsgBox(common::LoadResString(1259), platform::dialogs::vbYesNo,
+                                  common::LoadResString(1260)) != platform::dialogs::vbYes)
+        return true;
+    Command1_Click();
+    // A write refused or failed keeps the window on show with the edits.
+    return isLoaded() && txtChanges->text() != instrument::cfg::Changed;
 }
 
 void KRPQNConfig::releaseCall()

@@ -276,6 +276,10 @@ private:
     // The unload's questions while the link is up, and the call ended or
     // kept (KRPQNConfig.cpp).
     void offerWriteAndStart();
+    bool unwrittenEditsOnLink() const;
+    // Asks to write unwritten edits before the switch to the download window;
+    // false keeps this window on show (the write was refused or failed).
+    bool offerWriteBeforeLeaving();
     void releaseCall();
     void Mark_Changed();
     void stepField(int field, int direction);

@@ -246,6 +246,8 @@ void KRPQNConfig::TimerTime_Timer()
 
 void KRPQNConfig::Command4_Click()
 {
+    if (!offerWriteBeforeLeaving())
+        return;
     KRPPresentVX300Data &downloads = Forms::KRPPresentVX300Data();
     ui::setBackColor(downloads.text5, ui::vbYellow);
     downloads.Show();

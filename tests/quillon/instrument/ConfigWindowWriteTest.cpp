@@ -8,6 +8,7 @@
 
 #include "quillon/comms/KRPAddressBook.h"
 #include "quillon/comms/KRPDialog.h"
+#include "quillon/comms/KRPPresentVX300Data.h"
 #include "quillon/instrument/ConfigBuild.h"
 #include "quillon/instrument/InstrumentFields.h"
 
@@ -15,6 +16,7 @@
 #include "common/Texts.h"
 #include "platform/serial/CommPort.h"
 #include "platform/vb/Convert.h"
+#include "support/QtPrinters.h"
 #include "tests/quillon/comms/AddressBookCallSim.h"
 #include "tests/quillon/instrument/ConfigWindowSim.h"
 
@@ -26,6 +28,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
+#include <QTest>
 
 #include <sys/stat.h>
 
@@ -723,6 +726,94 @@ TEST_F(ConfigWriteE2E, TheWriteSpeaksTheUsersLanguage)
     EXPECT_EQ(m.back().title, fr(1232));
     EXPECT_EQ(w.sys[2]->text(), fr(1255));
     EXPECT_EQ(w.cmdSS->text(), fr(1106));
+}
+
+// What the download window shows at the moment it appears: its caption,
+// its command captions and its grid's headings.
+class ShownDownloadWindow : public QObject {
+public:
+    explicit ShownDownloadWindow(KRPPresentVX300Data &d) : d_(d) { d.installEventFilter(this); }
+    QStringList texts;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *e) override
+    {
+        if (watched == &d_ && e->type() == QEvent::Show && texts.isEmpty()) {
+            texts = QStringList{d_.windowTitle(), d_.statframe->title(), d_.DLLog->text(),
+                                d_.cmdSS->text()};
+            for (int c = 2; c < 5; ++c)
+                texts << d_.KRPDataDetail->TextMatrix(0, c);
+        }
+        return false;
+    }
+
+private:
+    KRPPresentVX300Data &d_;
+};
+
+// The "Downloadable Events" picture switches to the download window; typed
+// edits not yet written are offered for writing first, and the window is
+// captioned from the moment it shows.
+TEST_F(ConfigWriteE2E, TheDownloadableEventsPictureAsksToWriteTypedEdits)
+{
+    struct Case {
+        const char *what;
+        bool typed;
+        int answer;       // to "write these changes first?"; 0 not asked
+        int confirmation; // to the write's own question; 0 not asked
+        bool written;
+        bool switched;
+    };
+    const Case cases[] = {
+        {"unedited", false, 0, 0, false, true},
+        {"written first", true, platform::dialogs::vbYes, platform::dialogs::vbYes, true, true},
+        {"left unwritten", true, platform::dialogs::vbNo, 0, false, true},
+        {"write refused", true, platform::dialogs::vbYes, platform::dialogs::vbNo, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        KRPQNConfig &w = read();
+        if (c.typed) {
+            QTest::keyClick(w.Text4, Qt::Key_End);
+            QTest::keyClicks(w.Text4, QStringLiteral(" Nord"));
+        }
+        ASSERT_EQ(w.txtChanges->text() == instrument::cfg::Changed, c.typed);
+        const std::size_t before = testsupport::messages().size();
+        if (c.answer)
+            testsupport::answerButton(c.answer);
+        if (c.confirmation)
+            testsupport::answerButton(c.confirmation);
+        if (c.written)
+            testsupport::answerButton(platform::dialogs::vbOK); // the write's verdict
+        if (c.switched)
+            testsupport::answerButton(platform::dialogs::vbOK); // "Graph must be showing ..."
+        KRPPresentVX300Data &d = Forms::KRPPresentVX300Data();
+        ShownDownloadWindow shown(d);
+        QTest::mouseClick(w.Command4, Qt::LeftButton);
+
+        const auto &m = testsupport::messages();
+        ASSERT_GT(m.size(), before);
+        if (c.answer) {
+            EXPECT_EQ(m[before].text, LoadResString(1259));
+            EXPECT_EQ(m[before].title, LoadResString(1260));
+        } else {
+            EXPECT_NE(m[before].text, LoadResString(1259));
+        }
+        EXPECT_EQ(checks("UCM").size(), c.written ? 1u : 0u);
+        EXPECT_EQ(w.Text4->text(), QStringLiteral("Tremlog Test Site") +
+                                       (c.typed ? QStringLiteral(" Nord") : QString()));
+        EXPECT_EQ(d.isVisible(), c.switched);
+        EXPECT_EQ(w.isVisible(), !c.switched);
+        if (c.switched) {
+            EXPECT_EQ(shown.texts,
+                      (QStringList{QStringLiteral("Quillon - ") + LoadResString(1181),
+                                   LoadResString(1174), LoadResString(1458),
+                                   LoadResString(1106) + QLatin1Char('/') + LoadResString(1107),
+                                   LoadResString(1042), LoadResString(1043), LoadResString(1044)}));
+            EXPECT_EQ(ui::backColor(d.text5), ui::vbGreen) << "the summary was read";
+        }
+        TearDown();
+    }
 }
 
 } // namespace
