@@ -113,13 +113,21 @@ QString KRPDialog::modelCaption()
 
 void KRPDialog::Form_Load()
 {
-    setCaption(modelCaption());
+    showModelCaption();
     Abort->setText(LoadResString(1214));
 }
 
 void KRPDialog::showModelCaption()
 {
     setCaption(modelCaption());
+    captionModel_ = common::Settings_Cache.VXType;
+}
+
+void KRPDialog::showEvent(QShowEvent *e)
+{
+    if (captionModel_ != common::Settings_Cache.VXType)
+        showModelCaption();
+    Form::showEvent(e);
 }
 
 void KRPDialog::setRunLine(const QString &text)

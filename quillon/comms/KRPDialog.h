@@ -90,8 +90,7 @@ public:
     // download) keeps its place, as "event 2 of 5", in front of every
     // status; empty ends it.
     void setRunLine(const QString &text);
-    // The caption of the model the settings hold now (the window may have
-    // loaded for another model before the settings changed).
+    // The caption of the model the settings hold now.
     void showModelCaption();
 
 protected:
@@ -101,6 +100,10 @@ protected:
     // hung up before the port closes.
     void Form_Unload(int &cancel) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The window may have loaded for another model before the settings
+    // changed: shown after such a change, it names the model held now. (A
+    // caption a window gave it for the same model stays.)
+    void showEvent(QShowEvent *e) override;
 
 private:
     UnlockResult unlockOrLock(bool lock);
@@ -124,6 +127,7 @@ private:
 private:
     static QString modelCaption();
     QString runLine_;
+    QString captionModel_; // the model the caption was last made for
 };
 
 namespace Forms {

@@ -405,6 +405,36 @@ TEST_F(LinkE2E, DownloadAllWritesOneFilePerCompleteEvent)
     EXPECT_EQ(names, files());
 }
 
+// The progress window loaded for a VX200 session names the VX300 once the
+// settings hold it: the caption follows the model each time the window shows.
+TEST_F(LinkE2E, AfterAVx200SessionTheProgressWindowNamesTheVx300)
+{
+    start();
+    auto &model = common::Settings_Cache.VXType;
+    // The other cases run with the model this case found.
+    const struct Restore {
+        QString &model;
+        QString was;
+        ~Restore() { model = was; }
+    } restore{model, model};
+    model = QStringLiteral("VX200");
+    KRPDialog &dlg = Forms::KRPDialog(); // a VX200 directory read shows it, then hides it
+    dlg.Show();
+    ASSERT_EQ(dlg.Caption(), QStringLiteral("VX200 - ") + common::LoadResString(1226));
+    dlg.Hide();
+    model = QStringLiteral("VX300");
+    KRPPresentVX300Data &w = connect();
+    QString shown;
+    during([this] { return count("DEM") == 1; },
+           [&shown] {
+               if (auto *d = ui::formIfLoaded<KRPDialog>(); d && d->isVisible())
+                   shown = d->Caption();
+           });
+    testsupport::answerButton(platform::dialogs::vbOK); // the download log
+    w.DLAll_Click();
+    EXPECT_EQ(shown, QStringLiteral("VX300 - ") + common::LoadResString(1226));
+}
+
 TEST_F(LinkE2E, DownloadMarkedEventsInHexForm)
 {
     start({vxsim::Model::VX400, vxsim::Form::Hex});
