@@ -30,11 +30,10 @@ void placeStripControl(QWidget *w, const analysis::StripControl &c, double left)
 
 } // namespace
 
-// Runs as the window loads; the window is not laid out again when resized,
-// but for the frame: laid out before the window system had framed it (or
-// with a frame taken from a maximised window, whose sides have none), it is
-// laid out again for its own frame once that is known, so the pictures end
-// inside it.
+// Runs as the window loads; the window is not laid out again when resized
+// (the size it is laid out for is its least), but for the frame: laid out before the window system
+// had framed it (or with a frame taken from a maximised window, whose sides have none), it is laid
+// out again for its own frame once that is known, so the pictures end inside it.
 void KRPAnalyzeVX300::Customize_Display()
 {
     const analysis::AnalysisDesign design;
@@ -45,7 +44,11 @@ void KRPAnalyzeVX300::Customize_Display()
         analysis::analysisLayout(workWidth, workHeight, design, ui::TwipsPerPixelX(),
                                  ui::TwipsPerPixelY(), ui::toTwipsX(frame.left() + frame.right()));
 
+    // Laid out once for this size, the window takes no smaller one: smaller,
+    // it would cut the last traces, their peaks and the time axis.
+    setMinimumSize(0, 0);
     Move(int(l.window.Left), int(l.window.Top), int(l.window.Width), int(l.window.Height));
+    setMinimumSize(size());
     FormSurface->Move(0, 0, l.window.Width, l.window.Height);
     browse::placeTwips(FDetail, l.detail);
     browse::placeTwips(Frame4, l.comments);
