@@ -49,6 +49,16 @@ void printAt(draw::Surface &s, double x, double y, const QString &text)
     s.Print(text);
 }
 
+// A number's start along its strip: where it is wanted, or earlier so that
+// it ends at `limit`; `limit` then moves to `gap` before its start, for the
+// number placed next.
+double endingBefore(double wanted, double size, double &limit, double gap)
+{
+    const double at = std::min(wanted, limit - size);
+    limit = at - gap;
+    return at;
+}
+
 void drawLine(draw::Surface &chart, const RegressionMapping &m, double K, double slope,
               draw::Color colour)
 {
@@ -97,13 +107,25 @@ void drawRegressionGrid(draw::Surface &chart, draw::Surface &scaledDistance,
     const RegressionMapping h = mappingOf(scaledDistance), v = mappingOf(velocity);
     const std::array<double, 4> distances{1, 10, 100, LastDistanceAt};
     const std::array<const char *, 4> distanceTexts{"1", "10", "100", "1000"};
+    // A number that would run past its strip's far edge (a small chart)
+    // ends at that edge, and one that would run into the next ends before it.
+    std::array<double, 4> xs{};
+    double limit = scaledDistance.ScaleWidth();
+    const double blank = scaledDistance.TextWidth(QStringLiteral(" "));
+    for (std::size_t i = distances.size(); i-- > 0;)
+        xs[i] = endingBefore(h.x(distances[i]),
+                             scaledDistance.TextWidth(QString::fromLatin1(distanceTexts[i])), limit,
+                             blank);
     for (std::size_t i = 0; i < distances.size(); ++i)
-        printAt(scaledDistance, h.x(distances[i]), StripOffset,
-                QString::fromLatin1(distanceTexts[i]));
+        printAt(scaledDistance, xs[i], StripOffset, QString::fromLatin1(distanceTexts[i]));
     const std::array<double, 5> levels{LowestVelocityAt, 0.1, 1, 10, 100};
     const std::array<QString, 5> labels = regressionVelocityLabels(velFactor);
-    for (std::size_t i = 0; i < levels.size(); ++i)
-        printAt(velocity, StripOffset, v.y(levels[i]), vb::shownNumberText(labels[i]));
+    limit = velocity.ScaleHeight();
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        const QString text = vb::shownNumberText(labels[i]);
+        printAt(velocity, StripOffset,
+                endingBefore(v.y(levels[i]), velocity.TextHeight(text), limit, 0), text);
+    }
 }
 
 double regressionChartSide(const RegressionChartRoom &room)
@@ -134,18 +156,21 @@ void drawRegressionLegend(draw::Surface &legend, const RegressionFit &fit)
 {
     legend.Cls();
     legend.setDrawWidth(1);
-    const double Wb = legend.ScaleWidth(), Hb = legend.ScaleHeight();
+    const double Hb = legend.ScaleHeight();
     const std::vector<QString> texts = regressionLegendTexts(fit);
     // A tenth of the box from line to line; in a box too low for that, a
     // text's height, so that the lines never run into one another.
     const double pitch = std::max(0.1 * Hb, legend.TextHeight(QString()));
     const std::array<draw::Color, 4> colours{draw::vbBlue, draw::vbRed, draw::vbBlack,
                                              draw::vbGreen};
+    // Each line's mark, then a blank's width before its text.
+    const double mark = legend.TextWidth(QStringLiteral("--")),
+                 textLeft = mark + legend.TextWidth(QStringLiteral(" "));
     for (std::size_t i = 0; i < colours.size(); ++i) {
         const double row = pitch * double(i);
         legend.setForeColor(colours[i]);
-        legend.Line(0, 0.05 * Hb + row, 0.01 * Wb, 0.05 * Hb + row);
-        printAt(legend, 0.01 * Wb, 0.02 * Hb + row, texts[i]);
+        legend.Line(0, 0.05 * Hb + row, mark, 0.05 * Hb + row);
+        printAt(legend, textLeft, 0.02 * Hb + row, texts[i]);
     }
     legend.setForeColor(draw::vbBlack);
     printAt(legend, 1, 0.02 * Hb + 4 * pitch, texts[4]);

@@ -300,9 +300,20 @@ TEST(RegressionChart, GridAndAxisNumbers)
         EXPECT_EQ(velocities, c.velocityTexts);
         const auto strip = under.texts();
         EXPECT_NEAR(strip[1].x, 5000.0 / 3, 1e-6);
-        EXPECT_NEAR(strip[3].x, std::log10(600.0) * 5000 / 3, 1e-6);
+        // "1000" and the lowest velocity stand at 600 and 0.014 unless they
+        // would run past their strips' far edges: then they end there.
+        EXPECT_NEAR(strip[3].x,
+                    std::min(std::log10(600.0) * 5000 / 3, 5000 - under.TextWidth(strip[3].text)),
+                    1e-6);
         EXPECT_NEAR(left.texts()[2].y, 2500, 1e-6);
-        EXPECT_NEAR(left.texts()[0].y, 5000 - (std::log10(0.014) + 2) * 1250, 1e-6);
+        EXPECT_NEAR(left.texts()[0].y,
+                    std::min(5000 - (std::log10(0.014) + 2) * 1250,
+                             5000 - left.TextHeight(left.texts()[0].text)),
+                    1e-6);
+        for (const draw::TextOp &t : strip)
+            EXPECT_LE(t.x + under.TextWidth(t.text), 5000 + 1e-6) << t.text.toStdString();
+        for (const draw::TextOp &t : left.texts())
+            EXPECT_LE(t.y + left.TextHeight(t.text), 5000 + 1e-6) << t.text.toStdString();
     }
 }
 
@@ -361,6 +372,9 @@ TEST(RegressionChart, PointsLinesAndLegendOfTheExample)
         EXPECT_NEAR(marks[i].y1, (0.05 + 0.1 * double(i)) * ChartHeight, 1e-9);
         EXPECT_EQ(texts[i].state.fore, colours[i]);
         EXPECT_NEAR(texts[i].y, (0.02 + 0.1 * double(i)) * ChartHeight, 1e-9);
+        // A blank's width between the mark and its text.
+        EXPECT_GE(texts[i].x - std::max(marks[i].x1, marks[i].x2),
+                  legend.TextWidth(QStringLiteral(" ")) - 1e-9);
     }
     EXPECT_EQ(texts[0].text, QStringLiteral("97.5% Confidence = 17.97"));
     EXPECT_EQ(texts[1].text, QStringLiteral("95% Confidence = 17.47"));

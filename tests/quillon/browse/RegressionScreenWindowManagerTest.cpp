@@ -186,6 +186,72 @@ TEST_F(RegressionOnWindowManager, TheRegressionChartStandsWholeClearOfTheButtons
               w.Label3[0]->fontMetrics().horizontalAdvance(w.Label3[0]->text()));
 }
 
+// Columns of an image that hold ink near `colour`, and the rows that hold it in each.
+std::vector<int> inkRowsPerColumn(const QImage &shot, QRgb colour)
+{
+    std::vector<int> rows(std::size_t(shot.width()), 0);
+    for (int x = 0; x < shot.width(); ++x)
+        for (int y = 0; y < shot.height(); ++y) {
+            const QRgb c = shot.pixel(x, y);
+            rows[std::size_t(x)] += std::abs(qRed(c) - qRed(colour)) < 80 &&
+                                    std::abs(qGreen(c) - qGreen(colour)) < 80 &&
+                                    std::abs(qBlue(c) - qBlue(colour)) < 80;
+        }
+    return rows;
+}
+
+// At the browser's opening size the chart's axis numbers stand whole in their
+// strips ("1000" ends before the right edge, "0.01" above the bottom), and
+// each legend line's mark stands apart from its text.
+TEST_F(RegressionOnWindowManager, TheChartsNumbersAndLegendMarksStandWholeAtTheOpeningSize)
+{
+    ASSERT_TRUE(testsupport::onWindowManager());
+    KRPPresentVX300 &w = browserOnAnEvent();
+    w.Show_ALT_Screen(QStringLiteral("RGRID"));
+    showTheRegressionChart(w);
+    ASSERT_TRUE(switched(w.regress));
+    const QImage under = w.PictureH[0]->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage left = w.PictureV[0]->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int rightEdgeInk = 0, bottomEdgeInk = 0;
+    for (int y = 0; y < under.height(); ++y)
+        rightEdgeInk += dark(under.pixel(under.width() - 1, y));
+    for (int x = 0; x < left.width(); ++x)
+        bottomEdgeInk += dark(left.pixel(x, left.height() - 1));
+    EXPECT_EQ(rightEdgeInk, 0) << "a number cut at the distance strip's right edge";
+    // The four distance numbers stand apart: inked columns in four groups,
+    // two blank columns or more between groups (the digits of a number
+    // stand closer).
+    int groups = 0;
+    for (int x = 0, blanks = 2; x < under.width(); ++x) {
+        int ink = 0;
+        for (int y = 0; y < under.height(); ++y)
+            ink += dark(under.pixel(x, y));
+        groups += ink > 0 && blanks >= 2;
+        blanks = ink > 0 ? 0 : blanks + 1;
+    }
+    EXPECT_EQ(groups, 4) << "the distance numbers 1, 10, 100 and 1000 apart";
+    EXPECT_EQ(bottomEdgeInk, 0) << "a number cut at the velocity strip's bottom edge";
+
+    // The first inked columns of a colour are its mark, a line one pixel
+    // high (a glyph of its text joined to them would be taller), then blank
+    // columns before the text.
+    const QImage legend = w.RBOM->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (const QRgb colour : {qRgb(0, 0, 255), qRgb(255, 0, 0), qRgb(0, 255, 0)}) {
+        SCOPED_TRACE(std::to_string(colour));
+        const std::vector<int> rows = inkRowsPerColumn(legend, colour);
+        std::size_t x = 0;
+        while (x < rows.size() && rows[x] == 0)
+            ++x;
+        ASSERT_LT(x, rows.size()) << "the mark drawn";
+        for (; x < rows.size() && rows[x] > 0; ++x)
+            EXPECT_LE(rows[x], 1) << "column " << x << " of the mark's run";
+        std::size_t gap = 0;
+        for (; x < rows.size() && rows[x] == 0; ++x)
+            ++gap;
+        EXPECT_GE(gap, 2u) << "blank columns between the mark and its text";
+    }
+}
+
 // Maximised while the chart shows, the row of buttons moves with the close
 // icon to the bottom of the larger area, clear of the chart and its legend.
 TEST_F(RegressionOnWindowManager, MaximisedOnTheChartTheRowOfButtonsStaysAtTheBottom)
