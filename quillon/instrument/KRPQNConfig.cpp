@@ -30,6 +30,12 @@ namespace {
 
 const QString Yes = QStringLiteral("Yes");
 
+bool linkPortOpen()
+{
+    auto *dlg = ui::formIfLoaded<KRPDialog>();
+    return dlg && dlg->VXInstrument && dlg->VXInstrument->portOpen();
+}
+
 } // namespace
 
 void KRPQNConfig::Form_Load()
@@ -138,16 +144,6 @@ void KRPQNConfig::Form_Unload(int &cancel)
         Timer1->setEnabled(false);
     closing_ = false;
 }
-
-namespace {
-
-bool linkPortOpen()
-{
-    auto *dlg = ui::formIfLoaded<KRPDialog>();
-    return dlg && dlg->VXInstrument && dlg->VXInstrument->portOpen();
-}
-
-} // namespace
 
 // Without a link the edits cannot be written, and go unasked.
 bool KRPQNConfig::unwrittenEditsOnLink() const
