@@ -21,7 +21,9 @@
 #include "platform/ui/MouseRelay.h"
 #include "platform/ui/TextToolbar.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/WindowLook.h"
 
+#include <QFont>
 #include <QProgressBar>
 
 #include <utility>
@@ -44,6 +46,14 @@ constexpr std::array<ui::ToolbarButton, KRPPresentVX200::ToolbarButtons> Vx200To
     {"Summary", "Create Summary"},
     {"Configuration", "Quillon Configuration"},
 }};
+
+// Fonts of the window's definition, by the families the platform has.
+QFont fontOf(const char *family, double points, bool bold)
+{
+    return ui::designFont(QString::fromLatin1(family), points, bold);
+}
+const char *const GridFont = "Liberation Sans";   // Arial
+const char *const PanelFont = "Liberation Serif"; // Garamond
 
 constexpr double ToolbarHeight = 660;
 constexpr double DesignClientWidth = 11790, DesignClientHeight = 8730;
@@ -139,52 +149,55 @@ void KRPPresentVX200::buildLists()
     KRPDataDetail->setRows(2);
     KRPDataDetail->setFixedRows(1);
     KRPDataDetail->setFixedCols(1);
+    KRPDataDetail->setFont(fontOf(GridFont, 8.25, true));
 }
 
 void KRPPresentVX200::buildPanel()
 {
     FDetail = browse::placedControl<QGroupBox>(clientArea_, "FDetail", v2::Design.detail);
     FDetail->setTitle(browse::eventFrameCaption());
-    // The panel and the grid in the window font, as in every other window.
+    FDetail->setFont(fontOf(PanelFont, 11.25, true));
     constexpr double Row1 = v2::PanelRow1, Row2 = v2::PanelRow2, LabelHigh = 255, BoxHigh = 240;
-    auto label = [this](const char *name, const char *caption, Twips t) {
+    auto label = [this](const char *name, const char *caption, Twips t, double points) {
         QLabel *l = browse::placedControl<QLabel>(FDetail, name, t);
         l->setText(QString::fromUtf8(caption));
+        l->setFont(fontOf(PanelFont, points, true));
         return l;
     };
-    auto box = [this](const char *name, Twips t) {
+    auto box = [this](const char *name, Twips t, bool bold) {
         QLineEdit *b = browse::placedControl<QLineEdit>(FDetail, name, t);
         b->setReadOnly(true);
+        b->setFont(fontOf(PanelFont, 9.75, bold));
         return b;
     };
     const auto left = [](const char *name) {
         return browse::panelLeft(browse::PanelControls, name);
     };
-    Label5 = label("Label5", "R", {240, Row1, 255, LabelHigh});
+    Label5 = label("Label5", "R", {240, Row1, 255, LabelHigh}, 9);
     // The peak boxes as wide as their row allows (a metric peak and its
     // frequency), each ending before the next channel's letter.
-    LText = box("LText", {left("LText"), Row1, 2100, BoxHigh});
-    Label9 = label("Label9", "T", {left("Label9"), Row1, 255, LabelHigh});
-    TText = box("TText", {left("TText"), Row1, 2100, BoxHigh});
-    Label10 = label("Label10", "V", {left("Label10"), Row1, 255, LabelHigh});
-    VText = box("VText", {left("VText"), Row1, 1935, BoxHigh});
-    Label11 = label("Label11", "A", {left("Label11"), Row1, 255, LabelHigh});
-    AText = box("AText", {left("AText"), Row1, 3135, BoxHigh});
+    LText = box("LText", {left("LText"), Row1, 2100, BoxHigh}, true);
+    Label9 = label("Label9", "T", {left("Label9"), Row1, 255, LabelHigh}, 9);
+    TText = box("TText", {left("TText"), Row1, 2100, BoxHigh}, true);
+    Label10 = label("Label10", "V", {left("Label10"), Row1, 255, LabelHigh}, 9);
+    VText = box("VText", {left("VText"), Row1, 1935, BoxHigh}, true);
+    Label11 = label("Label11", "A", {left("Label11"), Row1, 255, LabelHigh}, 9);
+    AText = box("AText", {left("AText"), Row1, 3135, BoxHigh}, true);
     // The converter's button at the end of the first row, clear of LastCal,
     // wide enough for its caption.
     Command1 = browse::placedControl<QPushButton>(FDetail, "Command1", {11355, Row1, 375, BoxHigh});
     Command1->setText(QStringLiteral("dB"));
 
-    Label7 = label("Label7", "Sample Rate:", {120, Row2, 2040, LabelHigh});
-    SampleRate = box("SampleRate", {2280, Row2, 975, BoxHigh});
+    Label7 = label("Label7", "Sample Rate:", {120, Row2, 2040, LabelHigh}, 9.75);
+    SampleRate = box("SampleRate", {2280, Row2, 975, BoxHigh}, false);
     // Wide enough for the German "Seismischer Trigger:".
-    Label6 = label("Label6", "Seismic Trigger:", {left("Label6"), Row2, 1710, LabelHigh});
+    Label6 = label("Label6", "Seismic Trigger:", {left("Label6"), Row2, 1710, LabelHigh}, 9.75);
     // The trigger boxes end short of the labels after them.
-    SeismicTrigger = box("SeismicTrigger", {5040, Row2, 1020, BoxHigh});
-    Label8 = label("Label8", "Acoustic Trigger:", {6120, Row2, 1620, LabelHigh});
-    AcousticTrigger = box("AcousticTrigger", {7800, Row2, 780, BoxHigh});
-    Label12 = label("Label12", "Last Calibration:", {8640, Row2, 1740, LabelHigh});
-    LastCal = box("LastCal", {10440, Row2, 1095, BoxHigh});
+    SeismicTrigger = box("SeismicTrigger", {5040, Row2, 1020, BoxHigh}, false);
+    Label8 = label("Label8", "Acoustic Trigger:", {6120, Row2, 1620, LabelHigh}, 9.75);
+    AcousticTrigger = box("AcousticTrigger", {7800, Row2, 780, BoxHigh}, false);
+    Label12 = label("Label12", "Last Calibration:", {8640, Row2, 1740, LabelHigh}, 9.75);
+    LastCal = box("LastCal", {10440, Row2, 1095, BoxHigh}, false);
 }
 
 void KRPPresentVX200::buildPictures()

@@ -1,7 +1,7 @@
 // The VX200 browser and the analysis window on a real display under a window
-// manager: the VX200 browser's panel and grid in the window font of every
-// other window, with no control over another, and the analysis window whole
-// at the smallest size it takes.
+// manager: the VX200 browser's panel with no control over another and every
+// text whole in its design fonts, and the analysis window whole at the
+// smallest size it takes.
 
 #include "tests/quillon/browse/BrowserWindowFixture.h"
 
@@ -47,22 +47,7 @@ protected:
     }
 };
 
-// "name: family points bold" of a control whose font is not the window font.
-std::string fontText(const QWidget &w)
-{
-    const QFont f = w.font();
-    return w.objectName().toStdString() + ": " + f.family().toStdString() + " " +
-           std::to_string(f.pointSizeF()) + (f.bold() ? " bold" : "");
-}
-
-bool inWindowFont(const QWidget &w)
-{
-    const QFont window = QApplication::font(), f = w.font();
-    return f.family() == window.family() && f.pointSizeF() == window.pointSizeF() &&
-           f.weight() == window.weight() && f.italic() == window.italic();
-}
-
-TEST_F(WindowFit, TheVx200BrowsersPanelAndGridAreInTheWindowFontAndApart)
+TEST_F(WindowFit, TheVx200BrowsersPanelControlsStandApartWithTheirTextsWhole)
 {
     ASSERT_TRUE(testsupport::onWindowManager());
     const std::string event = fx::vx200Text(fx::numberedVx200Event(3));
@@ -83,16 +68,6 @@ TEST_F(WindowFit, TheVx200BrowsersPanelAndGridAreInTheWindowFontAndApart)
                                qobject_cast<QPushButton *>(c)))
             panel.push_back(c);
     ASSERT_GE(panel.size(), 17u);
-    std::vector<std::string> otherFonts;
-    for (QWidget *c : panel)
-        if (!inWindowFont(*c))
-            otherFonts.push_back(fontText(*c));
-    for (QWidget *c : {static_cast<QWidget *>(w.FDetail), static_cast<QWidget *>(w.KRPDataDetail)})
-        if (!inWindowFont(*c))
-            otherFonts.push_back(fontText(*c));
-    EXPECT_TRUE(otherFonts.empty())
-        << ::testing::PrintToString(otherFonts) << " (window font " << fontText(w) << ")";
-
     std::vector<std::string> crossed;
     for (std::size_t i = 0; i < panel.size(); ++i)
         for (std::size_t j = i + 1; j < panel.size(); ++j)
