@@ -332,7 +332,7 @@ int transcriptionRun(KRPPresentVX300 &w, int events)
 {
     const QString folder = Paths::join(Paths::root(), QStringLiteral("Scribe"));
     makeWaveFolder(folder, events);
-    browse(w, folder);
+    browseFolder(w, folder);
     markRows(w, 1, common::Event_List_Count);
     w.OPTSCRIBE_Click();
     paintNow();
