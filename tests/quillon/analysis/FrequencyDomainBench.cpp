@@ -64,7 +64,7 @@ void reportAgainstReal(const char *what, double s, double realReference, double 
 {
     const double ratio = s / realReference;
     std::printf(
-        "  %-50s %7.3f s  r2c+c2r %7.3f s  x%5.2f  aim <= %.1f  %-4s  floor %7.3f s = x%4.2f, "
+        "  %-50s %7.3f s  r2c+c2r %7.3f s  x%5.2f  aim <= %.2f  %-4s  floor %7.3f s = x%4.2f, "
         "procedure x%4.2f of it\n",
         what, s, realReference, ratio, aim, ratio <= aim ? "ok" : "SLOW", floor,
         floor / realReference, s / floor);
@@ -318,7 +318,7 @@ int main(int argc, char **argv)
     reportAgainstReal("Graph_Ponderation, R T V, no drawing", median(weighting),
                       median(weightingReal), median(weightingFloor), 1.3);
     reportAgainstReal("Graph_AWeighting2, A, no drawing", median(aWeighting),
-                      median(aWeightingReal), median(aWeightingFloor), 1.3);
+                      median(aWeightingReal), median(aWeightingFloor), 1.15);
 
     // The red traces on screen pictures: the same procedures with and
     // without drawing, the difference being the drawing.
