@@ -106,6 +106,20 @@ QString standardTitle(const QString &key)
     return chart::findStandardByKey(db, key).standard.title;
 }
 
+// A destination that keeps the pages it is given to preview (a print fails).
+struct KeptPreview : print::Destinations {
+    print::Pages kept;
+    print::Result print(const print::Pages &) override
+    {
+        return print::Result::failed("no printer");
+    }
+    print::Result preview(const print::Pages &d) override
+    {
+        kept = d;
+        return print::Result::success();
+    }
+};
+
 } // namespace
 
 class PrintEndToEnd : public DriverTest {
@@ -225,18 +239,7 @@ TEST_F(PrintEndToEnd, EveryPageOfAColourRunDrawsItsFrameInBlack)
 // and each box has some.
 TEST_F(PrintEndToEnd, ChartMarksLieInsideTheChartBoxes)
 {
-    struct Keep : print::Destinations {
-        print::Pages kept;
-        print::Result print(const print::Pages &) override
-        {
-            return print::Result::failed("no printer");
-        }
-        print::Result preview(const print::Pages &d) override
-        {
-            kept = d;
-            return print::Result::success();
-        }
-    } keep;
+    KeptPreview keep;
     openDriver();
     module =
         std::make_unique<reports::ReportModule>(module->inputs(), printing::documentFactory(&keep));
@@ -562,18 +565,7 @@ TEST_F(Vx400PrintEndToEnd, AVx400EventPrintsItsTracesAndPulsesAsTheSameVx300Even
             EXPECT_NEAR(bottom400, bottom300, pixel);
         }
 
-    struct Keep : print::Destinations {
-        print::Pages kept;
-        print::Result print(const print::Pages &) override
-        {
-            return print::Result::failed("no printer");
-        }
-        print::Result preview(const print::Pages &d) override
-        {
-            kept = d;
-            return print::Result::success();
-        }
-    } keep;
+    KeptPreview keep;
     module =
         std::make_unique<reports::ReportModule>(module->inputs(), printing::documentFactory(&keep));
     driver = std::make_unique<printing::PrintDriver>(*module, events);
