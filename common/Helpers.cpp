@@ -70,6 +70,11 @@ QString longTimeText(const QTime &time)
     return userLocale().toString(time, form.trimmed());
 }
 
+QString shortTimeText(const QTime &time)
+{
+    return userLocale().toString(time, QLocale::ShortFormat);
+}
+
 int Month_Number(const QString &name)
 {
     static const char *const english[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",

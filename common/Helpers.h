@@ -39,6 +39,8 @@ QString shortDateText(const QDate &date);
 // A time in the user's long form without a time zone ("10:05:00 AM",
 // "10:05:00").
 QString longTimeText(const QTime &time);
+// A time in the user's short form, hours and minutes ("2:30 PM", "14:30").
+QString shortTimeText(const QTime &time);
 
 // 1 to 12 for the first month whose abbreviated name (as Month_Name gives
 // it) equals the text exactly, or else whose English abbreviation ("JAN" ..

@@ -12,7 +12,6 @@
 #include "platform/bytes/QtHex.h"
 #include "platform/clock/Clock.h"
 #include "platform/serial/CommPort.h"
-#include "platform/vb/Format.h"
 
 namespace dunmere {
 
@@ -28,11 +27,6 @@ constexpr double PassSeconds = 10;
 constexpr int InboundWatchdogMs = 60000;
 constexpr int CarrierWaitMs = 10000;
 constexpr int CallTickMs = 15000;
-
-QString generalDate(const QDateTime &t)
-{
-    return vb::Format(t, QStringLiteral("General Date"));
-}
 
 } // namespace
 
@@ -239,7 +233,7 @@ void CallCycle::outboundAttempt(PullCounters &c, int &attempts)
 void CallCycle::redialWait(int attempts)
 {
     const int minutes = view_.retryMinText().toInt();
-    const QString until = generalDate(Now().addSecs(qint64(minutes) * 60));
+    const QString until = dateTimeText(Now().addSecs(qint64(minutes) * 60));
     view_.setText(Box::Next,
                   QStringLiteral("Waiting until ") + until + QStringLiteral(" to redial ....."));
     view_.setBackColour(Box::Next, colour::Blue);
@@ -397,8 +391,7 @@ void CallCycle::CarrierDetect_Toggles()
     const bool serve = st.Ring_Detected && !st.Outbound_Active && !st.Closing;
     if (serve) {
         view_.log().log(CrLf + QStringLiteral("<- Inbound Connection Established @ ") +
-                        vb::Format(Now(), QStringLiteral("Short Date")) + QLatin1Char(' ') +
-                        timeNow() + QStringLiteral(" ->") + CrLf);
+                        dateTimeText(Now()) + QStringLiteral(" ->") + CrLf);
         view_.setBackColour(Box::Next, colour::Magenta);
         view_.setText(Box::Next, QStringLiteral("Identifying remote instrument ....."));
         st.Inbound_Active = true;

@@ -1,9 +1,9 @@
 #include "dunmere/CallerLog.h"
 
+#include "common/Helpers.h"
 #include "platform/clock/Clock.h"
 #include "platform/fs/Files.h"
 #include "platform/fs/Paths.h"
-#include "platform/vb/Format.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,14 +38,26 @@ QString logReadCopyPath()
 
 QString timeNow()
 {
-    return vb::Format(platform::clock::Now(), QStringLiteral("Long Time"));
+    return common::longTimeText(platform::clock::Now().time());
 }
 
 QString dateAtTime()
 {
     const QDateTime now = platform::clock::Now();
-    return vb::Format(now, QStringLiteral("Short Date")) + QStringLiteral(" @ ") +
-           vb::Format(now, QStringLiteral("Long Time"));
+    return common::shortDateText(now.date()) + QStringLiteral(" @ ") +
+           common::longTimeText(now.time());
+}
+
+QString dateTimeText(const QDateTime &when)
+{
+    return common::shortDateText(when.date()) + QLatin1Char(' ') +
+           common::longTimeText(when.time());
+}
+
+QString clockText(const QDateTime &now)
+{
+    return common::longDateText(now.date()) + QStringLiteral(" @ ") +
+           common::shortTimeText(now.time());
 }
 
 bool appendLogLine(const QString &text)

@@ -5,6 +5,7 @@
 // is opened, written and closed for every line, so it is never held open. The box keeps
 // the newest MaxEntries entries; the file keeps everything until it is erased.
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -22,10 +23,17 @@ QString callerTmpFolder();
 QString logFilePath();
 QString logReadCopyPath();
 
-// date & " @ " & time in the log's forms (Short Date, Long Time) for the clock's now.
+// The dates and times the window and the log show, in the user's locale's forms
+// (common/Helpers.h): the short date with the whole year and the long time without a zone.
+// date & " @ " & time for the clock's now: "12/25/2026 @ 6:46:00 AM", "25.12.2026 @ 06:46:00".
 QString dateAtTime();
-// The clock's time in the Long Time form.
+// The clock's time: "6:46:00 AM", "06:46:00".
 QString timeNow();
+// date & " " & time: "12/25/2026 6:46:00 AM", "25.12.2026 06:46:00".
+QString dateTimeText(const QDateTime &when);
+// GraphTimeSet: the long date & " @ " & the short time: "Friday, December 25, 2026 @ 6:45 AM",
+// "Freitag, 25. Dezember 2026 @ 06:45".
+QString clockText(const QDateTime &now);
 
 // Appends text and CR LF to the log file (its folder is created when missing); false
 // when the file cannot be written.

@@ -2,7 +2,6 @@
 
 #include "platform/clock/Clock.h"
 #include "platform/fs/Paths.h"
-#include "platform/vb/Format.h"
 
 #include <algorithm>
 
@@ -260,12 +259,6 @@ bool rereadDue(const QDateTime &lastReread, const QDateTime &now)
 bool isNewHourMinute(const QDateTime &now)
 {
     return now.time().minute() <= 1;
-}
-
-QString clockText(const QDateTime &now)
-{
-    return vb::Format(now, QStringLiteral("Long Date")) + QStringLiteral(" @ ") +
-           vb::Format(now, QStringLiteral("Short Time"));
 }
 
 QString callDateText(const QDate &date)

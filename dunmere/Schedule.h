@@ -99,8 +99,6 @@ QDateTime rereadInstant(int year);
 bool rereadDue(const QDateTime &lastReread, const QDateTime &now);
 // The clock tick's due-list update runs in minutes 0 and 1 of an hour.
 bool isNewHourMinute(const QDateTime &now);
-// GraphTimeSet: Long Date & " @ " & Short Time.
-QString clockText(const QDateTime &now);
 // The calendar's date as the call date box takes it: yyyyMMdd.
 QString callDateText(const QDate &date);
 

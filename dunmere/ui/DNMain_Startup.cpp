@@ -5,6 +5,7 @@
 #include "common/Texts.h"
 #include "common/calldb/CallDb.h"
 #include "dunmere/CallCycle.h"
+#include "dunmere/CallerLog.h"
 #include "dunmere/CallerSettings.h"
 #include "dunmere/Schedule.h"
 #include "dunmere/ui/DNMain_Parts.h"

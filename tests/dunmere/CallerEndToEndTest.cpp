@@ -25,6 +25,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -155,7 +156,9 @@ protected:
         });
     }
 
-    // The log file's lines with their times replaced by "T", oldest first.
+    // The log file's lines with their times replaced by "T" and their dates by "D", oldest
+    // first. Times and dates take the user's forms: under the C locale US English, under
+    // de_DE and fr_FR the 24-hour clock and day, month, year.
     static QStringList logLines()
     {
         QFile f(logFilePath());
@@ -163,8 +166,13 @@ protected:
             return {};
         QStringList lines = QString::fromLatin1(f.readAll()).split("\r\n");
         lines.removeLast();
-        static const QRegularExpression time(QStringLiteral("\\d{1,2}:\\d\\d:\\d\\d [AP]M"));
-        static const QRegularExpression date(QStringLiteral("\\d{1,2}/\\d{1,2}/\\d{4}"));
+        const bool us = QLocale::system().language() == QLocale::C;
+        const QString dayFirst = QLocale::system().language() == QLocale::German
+                                     ? QStringLiteral("\\d\\d\\.\\d\\d\\.\\d{4}")
+                                     : QStringLiteral("\\d\\d/\\d\\d/\\d{4}");
+        const QRegularExpression time(us ? QStringLiteral("\\d{1,2}:\\d\\d:\\d\\d [AP]M")
+                                         : QStringLiteral("\\d\\d:\\d\\d:\\d\\d"));
+        const QRegularExpression date(us ? QStringLiteral("\\d{1,2}/\\d{1,2}/\\d{4}") : dayFirst);
         for (QString &l : lines)
             l.replace(time, "T").replace(date, "D");
         return lines;

@@ -25,6 +25,8 @@
 #include "support/CaseSandbox.h"
 #include "support/QtTestSupport.h"
 
+#include <map>
+
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
@@ -146,7 +148,7 @@ TEST_F(DunmereWindow, StartsWithTheDefaultsWhenNothingIsStored)
     EXPECT_EQ(w.Label2->text(), "v. 1.0.0 ");
     EXPECT_EQ(w.txtAction->text(), "Idle");
     EXPECT_EQ(ui::backColor(w.txtAction), ui::RGB(255, 128, 0));
-    EXPECT_EQ(w.GraphTimeSet->text(), "Sunday, March 10, 2024 @ 14:30");
+    EXPECT_EQ(w.GraphTimeSet->text(), "Sunday, March 10, 2024 @ 2:30 PM");
     EXPECT_EQ(w.Last_Reread_Time, clock.now());
     EXPECT_FALSE(w.Frame3->isVisible());
     EXPECT_TRUE(w.Timer2->Enabled());
@@ -329,6 +331,32 @@ TEST_F(DunmereWindow, ConfigurationViewStopsCallsAndReturnsByTheModemOutcome)
     EXPECT_EQ(calls, QStringList({"BuildCallArray", "Reset_Modem"}));
     w.cmdConfig->click();
     EXPECT_FALSE(w.VXInstrument->portOpen()) << "entering closes the port";
+}
+
+// Run again under de_DE.UTF-8 and fr_FR.UTF-8: the clock box and the log line, in the
+// window and in the file, take the dates and times of the user's locale.
+TEST_F(DunmereWindow, DatesAndTimesTakeTheUserLocaleForms)
+{
+    struct Forms {
+        const char *clock, *logLine;
+    };
+    const std::map<QString, Forms> byLocale = {
+        {"en_US", {"Sunday, March 10, 2024 @ 2:30 PM", "3/10/2024 @ 2:30:05 PM"}},
+        {"de_DE", {"Sonntag, 10. M\u00e4rz 2024 @ 14:30", "10.03.2024 @ 14:30:05"}},
+        {"fr_FR", {"dimanche 10 mars 2024 @ 14:30", "10/03/2024 @ 14:30:05"}},
+    };
+    const QString locale = QLocale::system().language() == QLocale::C ? QStringLiteral("en_US")
+                                                                      : QLocale::system().name();
+    const auto forms = byLocale.find(locale);
+    ASSERT_NE(forms, byLocale.end()) << "no forms for " << locale.toStdString();
+
+    DNMain &w = start();
+    EXPECT_EQ(w.GraphTimeSet->text(), QString::fromUtf8(forms->second.clock));
+    w.cmdConfig->click();
+    const QString line =
+        QStringLiteral("Entered configuration: ") + QString::fromUtf8(forms->second.logLine);
+    EXPECT_TRUE(w.txtLog->toPlainText().startsWith(line)) << w.txtLog->toPlainText().toStdString();
+    EXPECT_TRUE(logFile().endsWith(line + QStringLiteral("\r\n"))) << logFile().toStdString();
 }
 
 TEST_F(DunmereWindow, MaximisingReenablesThePortAndRestoresTheSize)
