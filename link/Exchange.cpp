@@ -1,7 +1,6 @@
 #include "link/Exchange.h"
 
 #include "link/ReplyFrame.h"
-#include "link/Unlock.h"
 #include "link/VxFrames.h"
 
 #include "common/Crc.h"
@@ -227,25 +226,25 @@ void writeRequest(serial::CommPort &port, const QString &request)
 }
 
 Ended sendAndCollect(const Line &line, const QString &request, bool &done, bool honoursAbort,
-                     UnlockTally *unlockTally)
+                     const RequestHook *hook)
 {
     if (!line.reply)
         return withOwnReply(line, [&](const Line &own) {
-            return sendAndCollect(own, request, done, honoursAbort, unlockTally);
+            return sendAndCollect(own, request, done, honoursAbort, hook);
         });
     serial::CommPort *port = line.port ? line.port() : nullptr;
     if (!port || !port->portOpen())
         return Ended::NotOpen;
-    if (unlockTally)
-        readPendingUnlockReplies(line, *unlockTally);
+    if (hook)
+        hook->read(QString::fromLatin1(port->input()), current().steadyMs());
     else
         drainLateInput(*port);
     QString &buffer = *line.reply;
     buffer.clear();
     if (port->cdHolding()) {
         writeRequest(*port, request);
-        if (unlockTally)
-            unlockTally->sent(current().steadyMs());
+        if (hook)
+            hook->sent(current().steadyMs());
     }
 
     ReplyCollector reply(request, *line.rules);
@@ -255,9 +254,9 @@ Ended sendAndCollect(const Line &line, const QString &request, bool &done, bool 
     qint64 lastGrowth = current().steadyMs();
     Ended how = Ended::Silence;
     const auto complete = [&] {
-        return unlockTally ? unlockTally->answered() : reply.state() == Collected::Complete;
+        return hook ? hook->complete() : reply.state() == Collected::Complete;
     };
-    const auto allowance = [&] { return unlockTally ? unlockTally->waitMs(allowMs) : allowMs; };
+    const auto allowance = [&] { return hook ? hook->allowanceMs(allowMs) : allowMs; };
     for (;;) {
         if (!port || !port->cdHolding())
             how = Ended::CarrierLost;
@@ -280,8 +279,8 @@ Ended sendAndCollect(const Line &line, const QString &request, bool &done, bool 
                 continue;
             reply.feed(in);
             lastGrowth = current().steadyMs();
-            if (unlockTally)
-                unlockTally->read(in, lastGrowth);
+            if (hook)
+                hook->read(in, lastGrowth);
             allowMs = silenceMs;
             if (line.grew)
                 line.grew();

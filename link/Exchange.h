@@ -31,8 +31,6 @@ class CommPort;
 
 namespace vxlink {
 
-class UnlockTally;
-
 enum class Status { Ok, Timeout, Protocol, CarrierLost, Cancelled };
 
 // How a reply whose header was found is judged.
@@ -129,6 +127,20 @@ Outcome exchange(const Line &line, const Request &request, const Hooks &hooks = 
 // How one collection ended.
 enum class Ended { NotOpen, Complete, EventAccepted, Silence, CarrierLost, Cancelled };
 
+// A sender that reads the replies itself (the unlock, whose late replies to
+// earlier commands still count, link/Unlock.h) stands below a collection
+// through these steps, every one set: `read` takes the input waiting before
+// the send (in place of its being dropped) and every read after it, `sent`
+// hears of the send, `complete` ends the collection in place of the reply's
+// own completion, and `allowanceMs` turns the silence allowance into the
+// wait for the line to speak again.
+struct RequestHook {
+    std::function<void(const QString &input, qint64 nowMs)> read;
+    std::function<void(qint64 nowMs)> sent; // the request went out
+    std::function<bool()> complete;
+    std::function<qint64(qint64 silenceMs)> allowanceMs;
+};
+
 // The line's abort test: unset is never.
 bool abortRequested(const Line &line);
 
@@ -138,12 +150,9 @@ bool abortRequested(const Line &line);
 // point goes to the line's event-complete action, which sets done when it
 // took the reply (a late reply naming another event is dropped and
 // collection goes on); a done flag already true ends the collection.
-// An unlock command collects with a tally (link/Unlock.h): the input of
-// earlier commands is read into it, not dropped, and the collection ends
-// when every command sent has its reply or the line was quiet for the
-// tally's wait.
+// A request with a hook collects as the hook says (RequestHook).
 Ended sendAndCollect(const Line &line, const QString &request, bool &done, bool honoursAbort,
-                     UnlockTally *unlockTally = nullptr);
+                     const RequestHook *hook = nullptr);
 
 // Writes a request with its CR. Every unlock frame goes through here.
 void writeRequest(serial::CommPort &port, const QString &request);

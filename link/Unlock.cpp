@@ -87,10 +87,27 @@ void readPendingUnlockReplies(const Line &line, UnlockTally &tally)
     tally.read(QString::fromLatin1(port->input()), platform::clock::current().steadyMs());
 }
 
+namespace {
+
+// The tally reads every unlock collection: the late replies of earlier
+// commands too, and it says when every command has its reply.
+RequestHook tallyHook(UnlockTally &tally)
+{
+    RequestHook hook;
+    hook.read = [&tally](const QString &input, qint64 nowMs) { tally.read(input, nowMs); };
+    hook.sent = [&tally](qint64 nowMs) { tally.sent(nowMs); };
+    hook.complete = [&tally] { return tally.answered(); };
+    hook.allowanceMs = [&tally](qint64 silenceMs) { return tally.waitMs(silenceMs); };
+    return hook;
+}
+
+} // namespace
+
 UnlockOutcome unlockTries(const Line &line, const QString &request, LockState target, int tries,
                           UnlockTally &tally, const std::function<bool()> &stopped)
 {
     UnlockOutcome out;
+    const RequestHook hook = tallyHook(tally);
     const auto reached = [&] { return tally.answered() && tally.last() == target; };
     for (int i = 0; i < tries && !out.reached && !(stopped && stopped()); ++i) {
         readPendingUnlockReplies(line, tally);
@@ -99,7 +116,7 @@ UnlockOutcome unlockTries(const Line &line, const QString &request, LockState ta
         if (line.sending)
             line.sending();
         bool done = false;
-        sendAndCollect(line, request, done, false, &tally);
+        sendAndCollect(line, request, done, false, &hook);
         if (line.sent)
             line.sent();
         ++out.sent;

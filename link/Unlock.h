@@ -8,7 +8,8 @@
 //
 // UnlockTally (pure) matches the replies to the commands in order, learns
 // how late the instrument answers and says when every command has its
-// reply. unlockTries drives one reply form's tries over a line with it; the
+// reply. unlockTries drives one reply form's tries over a line with it (the
+// tally reads each collection through the exchange's RequestHook); the
 // workbench's link window and the automatic caller both unlock through it.
 
 #include "link/Exchange.h"

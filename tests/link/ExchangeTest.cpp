@@ -194,6 +194,36 @@ TEST_F(Exchange, ALateLockReplyStillLocks)
     }
 }
 
+// A sender that reads the replies itself (as the unlock does): the reply
+// still waiting from an earlier request reaches its hook before the send,
+// its own reply after, and the hook's completion ends the collection.
+TEST_F(Exchange, AHookHearsTheWaitingReplyBeforeItsOwn)
+{
+    unlock();
+    const vxlink::Request clock = vxlink::clockRequest();
+    const QString header = QStringLiteral("DCMx"); // the binary form's reply
+    server->with([](vxsim::Instrument &in) {
+        in.addFault({vxsim::FaultKind::Delay, "DCM", 1, 4.5});
+        return 0;
+    });
+    bool done = false;
+    ASSERT_EQ(vxlink::sendAndCollect(line, clock.text, done, false), vxlink::Ended::Silence);
+    platform::clock::waitSeconds(3, line.pump); // the late reply arrives meanwhile
+
+    QString heard;
+    vxlink::RequestHook hook;
+    hook.read = [&](const QString &input, qint64) { heard += input; };
+    hook.sent = [&](qint64) { heard += QStringLiteral("|sent|"); };
+    hook.complete = [&] { return heard.count(header) == 2; };
+    hook.allowanceMs = [](qint64 silenceMs) { return silenceMs; };
+    EXPECT_EQ(vxlink::sendAndCollect(line, clock.text, done, false, &hook),
+              vxlink::Ended::Complete);
+    const qsizetype sentAt = heard.indexOf(QLatin1String("|sent|"));
+    const qsizetype waiting = heard.indexOf(header), own = heard.lastIndexOf(header);
+    EXPECT_TRUE(waiting >= 0 && waiting < sentAt);
+    EXPECT_GT(own, sentAt);
+}
+
 TEST_F(Exchange, StatusOfEachEnding)
 {
     unlock();
