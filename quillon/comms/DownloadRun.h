@@ -4,6 +4,36 @@
 // naming of each file, the event request and the abort. The window
 // implements the view on its grid, its dialogue box and its lists; the
 // logic tests use a recording view over the simulator's line.
+//
+// downloadEvents as a state picture (CDelay: the settings' longest silence within a reply;
+// the port is read each 0.5 s):
+//
+//   NEXT ROW (all: every complete row, marked first; selected: the marked rows)
+//     |  none left, the list gone or aborted ----------------> END: the rows not stored
+//     |                                                        stay marked
+//     |  an incomplete row (all): progress shown, not asked for --> NEXT ROW
+//     v  progress shown, abort cleared, try 1
+//   +--------------------------+
+//   | REQUEST                  |<----------------------------------------------+
+//   | late input dropped,      |                                               |
+//   | "DEM..." sent            |                                               |
+//   +--------------------------+                                               |
+//     |                                                                        |
+//     v                                                                        |
+//   +--------------------------+  ends in CR LF and holds "DEM": the converter |
+//   | COLLECT                  |  reads it; not taken, or another event's      |
+//   |                          |<-- (dropped): collect on                      |
+//   +--------------------------+                                               |
+//     |            |          |             |                                  |
+//     | taken:     | carrier  | aborted     | CDelay silent ---- try < 4 ------+
+//     | this event | lost     | (also       |                    try + 1
+//     |            |          | before a    | after the 4th try
+//     |            |          | try)        |
+//     |            |          v             |
+//     |            |    ABORTED: logged (text 1214), failed --> END
+//     v            v                        v
+//   REPLY: from its header on; under 35 characters: "No reply" logged, failed --> NEXT ROW;
+//   else converted into its file, the row unmarked once stored --> NEXT ROW
 
 #include "common/Downloads.h"
 

@@ -5,6 +5,52 @@
 // and tells it what to show; the windows implement the views on their
 // controls and the link window, the logic tests with recording views over
 // the simulator's line.
+//
+// unlockAndSummary as a state picture (CDelay: the settings' longest silence within a reply;
+// every collection reads the port each 0.5 s):
+//
+//        abort cleared
+//             |
+//             v
+//   +-------------------+ 5 sent,         +-------------------+ 5 more sent, not unlocked
+//   | UNLOCK            | not unlocked    | UNLOCK            | (no code: none sent)
+//   | binary form       |---------------->| hex form          |------------------+
+//   | "UNL" code "B"    |                 | "UNL" code        |                  |
+//   +-------------------+                 +-------------------+                  v
+//             | unlocked: mode .VXC                 | unlocked: mode .VXH   box "1171: 1211"
+//             |<------------------------------------+                       unless aborted;
+//             |                                                             abort
+//             +-- aborted meanwhile, also when unlocked ------------------------->|
+//             v                                                                  |
+//   +-------------------+ 3 tries failed,  +-------------------+                 |
+//   | QUICK SUMMARY     | or the line lost | FULL SUMMARY      |                 |
+//   | bare CR LF, then  |----------------->| "DSM..."          |                 |
+//   | "DQM...", its     |                  |                   |                 |
+//   | answer DQS        |                  |                   |                 |
+//   +-------------------+                  +-------------------+                 |
+//     |        |                             |         | 3 tries failed,         |
+//     |        | aborted                     |         | the line lost           |
+//     |        +-----------------------------|-------->| or aborted              |
+//     | CRC passed               CRC passed  |         v                         |
+//     |<-------------------------------------+   box "Summary not received",     |
+//     v                                          abort, status red               |
+//   summary parsed? -- no: abort ---------------+      |                         |
+//     | yes                                     v      v                         v
+//     v                                         NOT CONNECTED: status red and empty
+//   LISTED: the rows, the model and the count;
+//   the clock read (DisplayTime) or "not shown"
+//
+// Every end hides the link window.
+//
+// An unlock command (link/Unlock.h) is sent after the input come since is read, so a late
+// reply still counts and may already end the tries; it collects until every command sent has
+// its reply, or the line was quiet for CDelay (once a reply came late: its lateness plus
+// CDelay). The reply to the last command decides: "UNLx010" is unlocked, a VX400's
+// "UNLx810" too (model VX4, else VX3). The abort flag is not read; a lost line ends each
+// command at once. A summary try (link/Requests.h) collects to the length its header gives,
+// or until CDelay of silence, the carrier's loss or the abort; its hex text must hold the
+// header (DQSx01, DSMx01) and pass the CRC. Silence, no header and a bad CRC take the next
+// try; a lost line and an abort end the request.
 
 #include "link/VxFrames.h"
 
