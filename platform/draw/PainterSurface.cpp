@@ -406,7 +406,7 @@ void PainterSurface::drawUprightStroke(QPainter &p, int x, int y1, int y2, int w
     if (!run_.active || run_.x != x || run_.colour != c || run_.width != width || low > run_.high ||
         high < run_.low) {
         p.drawLine(QPoint(x, y1), QPoint(x, y2));
-        run_ = {true, x, low, high, width, c};
+        run_ = {true, x, low, high, width, c, false, QPoint()};
         return;
     }
     if (low < run_.low)

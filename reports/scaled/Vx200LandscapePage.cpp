@@ -329,7 +329,7 @@ void drawTracesAndPulses(ScaledPage &page, const LandscapeVx200Options &o)
         page.line(100, 55, 100, 95);
 
     const PageFont plain{10, false, false};
-    auto time = [&model, &o](int sample) {
+    auto time = [&model](int sample) {
         const std::optional<double> ms = model.msAfterTrigger(sample);
         return ms ? vb::FormatShown(*ms, QStringLiteral("####0.0")) : QStringLiteral("N/A");
     };

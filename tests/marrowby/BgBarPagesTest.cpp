@@ -409,8 +409,9 @@ TEST_F(BarPages, PortraitPageWritesTheSummaryAndTheChart)
     for (int k = 0; k <= 2; ++k) {
         EXPECT_NEAR(end[k].x, 0.65 * W, 1e-6);
         EXPECT_EQ(end[k].state.font.size, size);
-        if (k > 0)
+        if (k > 0) {
             EXPECT_NEAR(end[k].y, end[k - 1].y + height(end[k - 1].text, size, false, false), 1e-6);
+        }
     }
     EXPECT_LE(end[2].y + height(end[2].text, size, false, false), 0.14 * H);
 
@@ -521,8 +522,9 @@ TEST_F(BarPages, PortraitSummaryLinesFollowTheirEdgeCases)
             const auto t = findText(l.text);
             ASSERT_TRUE(t) << l.text.toStdString();
             EXPECT_NEAR(t->x, l.x * W, 1e-6);
-            if (l.y != EndTimeLine)
+            if (l.y != EndTimeLine) {
                 EXPECT_NEAR(t->y, l.y * H, 1e-6);
+            }
         }
         for (const QString &start : c.absent)
             for (const auto &t : page().texts())

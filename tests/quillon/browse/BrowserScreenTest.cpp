@@ -255,8 +255,9 @@ TEST_F(BrowserScreen, TheDbButtonCoversNoOtherControlAtAnyWidth)
         QApplication::processEvents();
         const QRect db = w.Command1->geometry();
         for (QWidget *other : w.FDetail->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-            if (other != w.Command1 && other->isVisibleTo(w.FDetail))
+            if (other != w.Command1 && other->isVisibleTo(w.FDetail)) {
                 EXPECT_FALSE(db.intersects(other->geometry())) << other->objectName().toStdString();
+            }
         EXPECT_LE(db.right(), w.FDetail->width());
         ui::Forms::destroyAll();
     }

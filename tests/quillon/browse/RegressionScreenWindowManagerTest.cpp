@@ -178,8 +178,9 @@ TEST_F(RegressionOnWindowManager, TheRegressionChartStandsWholeClearOfTheButtons
             << r.left() << "," << r.top() << " " << r.width() << "x" << r.height();
         EXPECT_FALSE(r.intersects(rectIn(w.RegFrame, w.BOMPIC)));
         EXPECT_FALSE(r.intersects(rectIn(w.BOMFrame[0], w.BOMPIC)));
-        if (c != w.PictureV[0].data())
+        if (c != w.PictureV[0].data()) {
             EXPECT_FALSE(r.intersects(rectIn(w.Label1, w.BOMPIC)));
+        }
     }
     // The axis title shows whole: "Scaled Distance = D/SQRT[W]".
     EXPECT_GE(w.Label3[0]->width(),

@@ -104,10 +104,12 @@ TEST_F(RegressionScreens, SwitchBetweenTheScreens)
         EXPECT_EQ(screen(w), s.after);
         // The count box stands beside the grid's buttons and goes with them.
         EXPECT_EQ(w.txtRNum->isVisibleTo(w.BOMPIC), w.RegFrame->isVisibleTo(w.BOMPIC));
-        if (s.after == Screen::Chart)
+        if (s.after == Screen::Chart) {
             EXPECT_FALSE(w.txtRNum->isVisibleTo(w.BOMPIC));
-        if (s.after == Screen::Grid)
+        }
+        if (s.after == Screen::Grid) {
             EXPECT_TRUE(w.txtRNum->isVisibleTo(w.BOMPIC));
+        }
         if (std::string(s.what) == "chart from the traces") {
             EXPECT_EQ(
                 (std::vector<int>(progress.begin(),

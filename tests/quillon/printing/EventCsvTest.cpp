@@ -190,10 +190,11 @@ void expectOnlyShownSeparatorsDiffer(const QByteArray &cRun, const QByteArray &u
                 const auto m = it.next();
                 const bool hasDigit =
                     m.captured().contains(QRegularExpression(QStringLiteral("[0-9]")));
-                if (hasDigit && m.captured() != QLatin1String("."))
+                if (hasDigit && m.captured() != QLatin1String(".")) {
                     EXPECT_TRUE(wellFormed.match(m.captured()).hasMatch() ||
                                 m.captured().endsWith(QLatin1Char(',')))
                         << m.captured().toStdString();
+                }
                 shown += cText.mid(from, m.capturedStart() - from) +
                          (hasDigit ? vb::shownNumberText(m.captured()) : m.captured());
                 from = m.capturedEnd();

@@ -367,8 +367,9 @@ TEST_F(SummaryReport, PdfTextsStandClearOfEachOtherAndOfTheLines)
         // Inside the frame: its right edge at 0.99 W from the 0.5 cm margin, in points.
         const double frameRight = 0.5 / 2.54 * 72 + 0.99 * 0.9 * doc->PrintWidth() / 20;
         for (const pdfcheck::Word &word : pdfcheck::words(pdf))
-            if (word.yMin > 90)
+            if (word.yMin > 90) {
                 EXPECT_LT(word.xMax, frameRight) << word.text.toStdString();
+            }
         QFile::remove(pdf);
     }
     common::setTableLanguage(common::Language::English);

@@ -80,9 +80,10 @@ TEST_F(UserLanguageTexts, SummaryReportTitleAndPageNumber)
     expectUserLanguage(
         raw, {LoadResString(1566), LoadResString(1567).arg(1), common::longDateText(today)},
         {"Events Summary", "Page: 1"});
-    if (common::tableLanguage() != common::Language::English)
+    if (common::tableLanguage() != common::Language::English) {
         EXPECT_FALSE(raw.contains(english.toString(today, QLocale::LongFormat)))
             << raw.toStdString();
+    }
 }
 
 // The summary listing's trigger and battery lines, and the bar CSV's counts.

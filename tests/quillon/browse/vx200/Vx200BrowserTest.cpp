@@ -200,8 +200,9 @@ TEST_F(Vx200Browser, AFileNamedLikeAnEventThatHoldsNoneGetsNoRow)
     EXPECT_EQ(listed, want);
     EXPECT_EQ(w.KRPDataDetail->Rows(), want.size() + 1);
     for (int r = 1; r <= common::Event_List_Count; ++r)
-        if (w.KRPDataDetail->TextMatrix(r, 1) != QLatin1String("cut.VXB"))
+        if (w.KRPDataDetail->TextMatrix(r, 1) != QLatin1String("cut.VXB")) {
             EXPECT_FALSE(w.KRPDataDetail->TextMatrix(r, 2).trimmed().isEmpty()) << r;
+        }
 }
 
 TEST_F(Vx200Browser, GermanHeaders)
@@ -1029,9 +1030,10 @@ TEST_F(Vx200Printing, TheLandscapePagePrintsTheStoredFiguresAndNotGivenForTheOth
             EXPECT_EQ(wordAt(columns[k], 37.5), vb::shownNumberText(c.displacement[k]));
             EXPECT_EQ(wordAt(columns[k], 40.5), vb::shownNumberText(c.acceleration[k]));
         }
-        if (c.row == 2)
+        if (c.row == 2) {
             for (double x : columns)
                 EXPECT_GT(vb::ValShown(wordAt(x, 43.5)), 0) << x; // after the trigger
+        }
     }
 }
 
@@ -1288,9 +1290,10 @@ TEST_F(Vx200Browser, NoPanelControlCoversAnother)
             w.FDetail->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
         for (QWidget *a : controls)
             for (QWidget *b : controls)
-                if (a < b && a->isVisibleTo(w.FDetail) && b->isVisibleTo(w.FDetail))
+                if (a < b && a->isVisibleTo(w.FDetail) && b->isVisibleTo(w.FDetail)) {
                     EXPECT_FALSE(a->geometry().intersects(b->geometry()))
                         << a->objectName().toStdString() << " " << b->objectName().toStdString();
+                }
         ui::Forms::destroyAll();
     }
 }
