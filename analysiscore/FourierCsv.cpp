@@ -1,9 +1,9 @@
 #include "analysiscore/FourierCsv.h"
 
 #include "common/CsvLines.h"
-#include "common/Texts.h"
 #include "platform/fs/Files.h"
 #include "platform/vb/ShownNumber.h"
+#include "texts/Texts.h"
 
 #include <QDir>
 
@@ -26,7 +26,7 @@ QString velocityUnitText(const SpectrumCsvEvent &e)
 
 QString labelled(int text, const QString &value)
 {
-    return common::LoadResString(text) + QStringLiteral(": ") + value;
+    return texts::LoadResString(text) + QStringLiteral(": ") + value;
 }
 
 QString channelLine(int text, double peak, double freq, const SpectrumCsvEvent &e)
@@ -69,8 +69,8 @@ QStringList spectrumCsvHeader(const SpectrumCsvEvent &e)
         channelLine(1194, p.Peak_V, p.Freq_V, e),
         labelled(1061, vb::FormatShown(e.velFactor * p.Vector_Sum, QStringLiteral("##0.0#")) +
                            velocityUnitText(e)),
-        common::LoadResString(1050) + u':' + shown(h.Sample_Rate) + QStringLiteral("/sec"),
-        labelled(1059, shown(h.Record_Time) + u' ' + common::LoadResString(1223)),
+        texts::LoadResString(1050) + u':' + shown(h.Sample_Rate) + QStringLiteral("/sec"),
+        labelled(1059, shown(h.Record_Time) + u' ' + texts::LoadResString(1223)),
         labelled(1052, airTriggerText(h.Air_Trigger))};
     if (h.Event_Type != QLatin1String("0D"))
         lines << labelled(1051, shown(e.velFactor * h.Seismic_Trigger) + velocityUnitText(e));
@@ -118,7 +118,7 @@ QByteArray csvBytes(const QStringList &header, const Spectrum &spectrum, const C
     for (const QString &line : header)
         csv.textLine(line);
     for (int text : {1199, 1086, 1192, 1194, 1193})
-        csv.text(common::LoadResString(text));
+        csv.text(texts::LoadResString(text));
     csv.end().textLine(QStringLiteral(" "));
     if (!spectrum.valid())
         return csv.bytes();

@@ -2,8 +2,8 @@
 
 #include "chart/ChartMapping.h"
 
-#include "common/Texts.h"
 #include "platform/vb/Convert.h"
+#include "texts/Texts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,7 +40,7 @@ QString regressionHeader(int col, double velFactor, int sampleKind)
 {
     if (col == MarkCol)
         return QStringLiteral("XX");
-    const QString text = common::LoadResString(Columns.at(std::size_t(col)).text);
+    const QString text = texts::LoadResString(Columns.at(std::size_t(col)).text);
     if (col != VelocityCol)
         return text;
     if (isAcceleration(sampleKind))

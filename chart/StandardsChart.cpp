@@ -3,11 +3,11 @@
 #include "chart/ChartRules.h"
 #include "chart/StandardsDb.h"
 
-#include "common/Texts.h"
 #include "platform/db/Database.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/ShownNumber.h"
+#include "texts/Texts.h"
 
 #include <functional>
 
@@ -334,7 +334,7 @@ std::optional<StandardCurves> chosenStandard(const QString &key, const QString &
     StandardCurves curves = readStandardCurves(key);
     if (curves.lookup.found())
         return curves;
-    platform::dialogs::MsgBox(common::LoadResString(1327), platform::dialogs::vbOKOnly, title);
+    platform::dialogs::MsgBox(texts::LoadResString(1327), platform::dialogs::vbOKOnly, title);
     return std::nullopt;
 }
 

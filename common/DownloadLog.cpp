@@ -1,11 +1,13 @@
 #include "common/DownloadLog.h"
 
-#include "common/Texts.h"
 #include "platform/fs/Files.h"
 #include "platform/fs/Paths.h"
+#include "texts/Texts.h"
 
 #include <QFile>
 #include <QRegularExpression>
+
+using texts::LoadResString;
 
 namespace common {
 

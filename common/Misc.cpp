@@ -2,16 +2,18 @@
 
 #include "common/EventRecord.h"
 #include "common/SettingsCache.h"
-#include "common/Texts.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/draw/ColorNumbers.h"
 #include "platform/fs/Files.h"
 #include "platform/fs/Paths.h"
 #include "platform/settings/Settings.h"
 #include "platform/vb/Format.h"
+#include "texts/Texts.h"
 
 #include <QCoreApplication>
 #include <QFile>
+
+using texts::LoadResString;
 
 namespace common {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Small shared helpers: print colours, the GPS line, file and folder checks,
 // the command line, and the about, contact and event-information messages.
-// Texts come from the text table (common/Texts.h), messages go through the
+// Texts come from the text table (texts/Texts.h), messages go through the
 // dialogs of platform core (platform/dialogs/Dialogs.h): nothing here needs a
 // window.
 

@@ -1,10 +1,10 @@
 #include "dunmere/CallEditor.h"
 
-#include "common/Texts.h"
 #include "common/calldb/CallDb.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/fs/Paths.h"
+#include "texts/Texts.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -89,7 +89,7 @@ QString refusalText(const QString &field, const QString &value)
     for (const auto &[name, text] : captions)
         if (field.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
             caption = QString::fromLatin1(text);
-    return common::LoadResString(1580).arg(caption);
+    return texts::LoadResString(1580).arg(caption);
 }
 
 QString firstFreePlaceholderSerial()

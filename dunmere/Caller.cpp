@@ -6,12 +6,12 @@
 #include "dunmere/CallerLink.h"
 #include "dunmere/EventSave.h"
 
-#include "common/Texts.h"
 #include "link/Exchange.h"
 #include "link/ReplyCollector.h"
 #include "platform/clock/Clock.h"
 #include "platform/serial/CommPort.h"
 #include "platform/vb/ShownNumber.h"
+#include "texts/Texts.h"
 
 namespace dunmere {
 
@@ -36,7 +36,7 @@ void Caller::log(const QString &text)
 void Caller::logWrite(const HeldWrites::Outcome &outcome)
 {
     if (outcome.cleared)
-        log(common::LoadResString(texts::HeldWritesStored) + QStringLiteral(" @ ") + timeNow());
+        log(texts::LoadResString(pulltexts::HeldWritesStored) + QStringLiteral(" @ ") + timeNow());
     if (outcome.result.write == calldb::Write::Failed)
         log(databaseErrorLine(outcome.result.error));
 }

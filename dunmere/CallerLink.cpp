@@ -1,7 +1,7 @@
 #include "dunmere/CallerLink.h"
 
-#include "common/Texts.h"
 #include "link/ReplyHeaders.h"
+#include "texts/Texts.h"
 
 namespace dunmere {
 
@@ -91,11 +91,11 @@ QString dialFailureLine(vxlink::DialOutcome outcome)
     using vxlink::DialOutcome;
     switch (outcome) {
     case DialOutcome::NoDialTone:
-        return common::LoadResString(1314);
+        return texts::LoadResString(1314);
     case DialOutcome::NoCarrier:
         return QStringLiteral("Carrier dropped");
     case DialOutcome::Busy:
-        return common::LoadResString(1414);
+        return texts::LoadResString(1414);
     default:
         return {};
     }

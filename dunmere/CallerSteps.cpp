@@ -4,7 +4,6 @@
 #include "dunmere/CallList.h"
 #include "dunmere/CallerLink.h"
 
-#include "common/Texts.h"
 #include "common/calldb/CallDb.h"
 #include "link/ReplyHeaders.h"
 #include "link/Unlock.h"
@@ -14,6 +13,7 @@
 #include "platform/fs/Files.h"
 #include "platform/fs/Paths.h"
 #include "platform/serial/CommPort.h"
+#include "texts/Texts.h"
 
 #include <QFile>
 
@@ -104,7 +104,7 @@ void Caller::Unlock_Graph()
         state.Graph_Unlocked = true;
     } else {
         if (!view_.port().cdHolding())
-            log(common::LoadResString(1596) + QStringLiteral(" @ ") + timeNow());
+            log(texts::LoadResString(1596) + QStringLiteral(" @ ") + timeNow());
         log(QStringLiteral("FAILED TO UNLOCK"));
         state.Graph_Unlocked = false;
     }

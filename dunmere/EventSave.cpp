@@ -1,8 +1,8 @@
 #include "dunmere/EventSave.h"
 
 #include "common/DownloadLog.h"
-#include "common/Texts.h"
 #include "platform/fs/Paths.h"
+#include "texts/Texts.h"
 
 namespace dunmere {
 
@@ -11,10 +11,10 @@ using platform::fs::Paths;
 QString resultLine(int code, const QString &eventNumber)
 {
     if (code == 0)
-        return common::LoadResString(1347) + QStringLiteral(" -----> ");
+        return texts::LoadResString(1347) + QStringLiteral(" -----> ");
     if (code == 2)
         return QStringLiteral("VXC Partially received (2) -----> ") + QLatin1Char(' ') +
-               common::LoadResString(1042) + QLatin1Char(' ') + eventNumber;
+               texts::LoadResString(1042) + QLatin1Char(' ') + eventNumber;
     return common::downloadLogLine(code, eventNumber);
 }
 
@@ -25,22 +25,22 @@ QString resultReason(int code)
 
 QString eventName(const QString &number)
 {
-    return common::LoadResString(1042) + QLatin1Char(' ') + number;
+    return texts::LoadResString(1042) + QLatin1Char(' ') + number;
 }
 
 QString eventNotStoredLine(const QString &number, const QString &reason)
 {
-    return common::LoadResString(texts::EventNotStored).arg(eventName(number), reason);
+    return texts::LoadResString(pulltexts::EventNotStored).arg(eventName(number), reason);
 }
 
 QString carriedEventsLine(const QString &numbers)
 {
-    return common::LoadResString(texts::EventsCarried).arg(numbers);
+    return texts::LoadResString(pulltexts::EventsCarried).arg(numbers);
 }
 
 QString notInInstrumentLine(const QString &number, int lastStored)
 {
-    return common::LoadResString(texts::EventNotInInstrument)
+    return texts::LoadResString(pulltexts::EventNotInInstrument)
         .arg(eventName(number), QString::number(lastStored));
 }
 

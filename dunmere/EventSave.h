@@ -13,13 +13,13 @@ namespace dunmere {
 QString resultLine(int code, const QString &eventNumber);
 
 // The caller's own texts of the event pull, by number (the five text tables).
-namespace texts {
+namespace pulltexts {
 inline constexpr int EventNotStored = 1503;       // "%1 not stored: %2. It is asked for again ..."
 inline constexpr int CallEndedFirst = 1527;       // "The call ended before it was asked for"
 inline constexpr int EventsCarried = 1528;        // "Events not stored on an earlier call, ..."
 inline constexpr int EventNotInInstrument = 1529; // "%1 is not in the instrument (its last ..."
 inline constexpr int HeldWritesStored = 1533;     // "Call database written: the changes held ..."
-} // namespace texts
+} // namespace pulltexts
 
 // The reason a result gives: the result line's text before its " -----> " ("CRC (3)").
 QString resultReason(int code);

@@ -6,13 +6,13 @@
 
 #include "common/Downloads.h"
 #include "common/Helpers.h"
-#include "common/Texts.h"
 #include "common/calldb/CallDb.h"
 #include "link/ReplyHeaders.h"
 #include "platform/bytes/QtHex.h"
 #include "platform/clock/Clock.h"
 #include "platform/fs/Files.h"
 #include "platform/fs/Paths.h"
+#include "texts/Texts.h"
 #include "vxfile/FrameLayout.h"
 #include "vxfile/vexal.h"
 
@@ -96,10 +96,10 @@ bool Caller::tryEventUntilSaved(const QString &number, bool requestable)
 QString Caller::notStoredReason()
 {
     if (!carrier())
-        return common::LoadResString(1596);
+        return texts::LoadResString(1596);
     if (lastResult_ >= 0)
         return resultReason(lastResult_);
-    return common::LoadResString(texts::CallEndedFirst);
+    return texts::LoadResString(pulltexts::CallEndedFirst);
 }
 
 std::vector<int> Caller::eventsToAsk(int lastDownloaded, int lastStored)

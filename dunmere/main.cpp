@@ -1,6 +1,5 @@
 // The automatic caller Dunmere: one window, DNMain. Its settings and the mapping of its
 // port numbers live in its own store, application "DUNMERE".
-#include "common/Texts.h"
 #include "dunmere/CallerLog.h"
 #include "dunmere/ui/DNMain.h"
 #include "platform/app/NumericLocale.h"
@@ -9,6 +8,7 @@
 #include "platform/serial/CommPort.h"
 #include "platform/ui/QtDialogs.h"
 #include "platform/ui/WindowLook.h"
+#include "texts/Texts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,7 +19,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     platform::app::keepCNumericLocale();
-    common::useTableLanguageForToolkit(); // the message boxes' buttons in the texts' language
+    texts::useTableLanguageForToolkit(); // the message boxes' buttons in the texts' language
     ui::installWindowLook(app);
     QApplication::setApplicationName(QStringLiteral("DUNMERE"));
     // One running copy: a second start shows nothing, says why in the log and ends.

@@ -1,7 +1,7 @@
 #include "marrowby/ServiceText.h"
 
 #include "common/Helpers.h"
-#include "common/Texts.h"
+#include "texts/Texts.h"
 
 #include <QLocale>
 
@@ -9,9 +9,9 @@ namespace marrowby {
 
 namespace {
 
-bool ownTableLanguage(common::Language language)
+bool ownTableLanguage(texts::Language language)
 {
-    return language == common::Language::French || language == common::Language::Italian;
+    return language == texts::Language::French || language == texts::Language::Italian;
 }
 
 // English texts of the service that differ from the table's.
@@ -24,16 +24,16 @@ QString englishOverride(int n)
 
 QString serviceText(int n)
 {
-    const common::Language language = common::tableLanguage();
+    const texts::Language language = texts::tableLanguage();
     if (ownTableLanguage(language))
-        return common::tableText(language, n);
+        return texts::tableText(language, n);
     const QString own = englishOverride(n);
-    return own.isEmpty() ? common::tableText(common::Language::English, n) : own;
+    return own.isEmpty() ? texts::tableText(texts::Language::English, n) : own;
 }
 
 QString serviceMonthName(int month)
 {
-    if (ownTableLanguage(common::tableLanguage()))
+    if (ownTableLanguage(texts::tableLanguage()))
         return common::Month_Name(month);
     return month < 1 || month > 12 ? QString()
                                    : QLocale(QLocale::English, QLocale::UnitedStates)

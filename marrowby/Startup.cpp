@@ -11,12 +11,12 @@
 #include "marrowby/WebPublishing.h"
 #include "marrowby/pages/ServiceReports.h"
 
-#include "common/TextNumbers.h"
-#include "common/Texts.h"
 #include "common/calldb/CallDb.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/fs/Paths.h"
 #include "platform/vb/Convert.h"
+#include "texts/TextNumbers.h"
+#include "texts/Texts.h"
 #include "vxfile/vexal.h"
 
 #include <QDir>
@@ -35,7 +35,7 @@ const QString AppPathsKeys[] = {
         "SOFTWARE\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Dunmere.exe"),
 };
 
-using namespace common::texts; // the text numbers (common/TextNumbers.h)
+using namespace texts; // the text numbers (texts/TextNumbers.h)
 
 // The text number of a failure and the field it names, if any.
 struct FailureText {
@@ -173,26 +173,26 @@ QString readMainSettings()
     const QString file =
         Paths::join(Paths::fromWindows(Program_Folder), QStringLiteral("KRPCONFIG.mdb"));
     serviceLog(
-        filled(common::tableText(common::Language::English, failure.number), file, failure.field));
-    return filled(common::LoadResString(failure.number), file, failure.field);
+        filled(texts::tableText(texts::Language::English, failure.number), file, failure.field));
+    return filled(texts::LoadResString(failure.number), file, failure.field);
 }
 
 StatusLine IdleStatus::line(int locationCount, int alarmsWaiting)
 {
     const QString callDatabase = callDatabasePath();
     if (!QFile::exists(callDatabase))
-        return {filled(common::LoadResString(TextNoCallDatabase), callDatabase, nullptr),
+        return {filled(texts::LoadResString(TextNoCallDatabase), callDatabase, nullptr),
                 ServiceColour::Yellow};
     if (alarmsWaiting > 0)
-        return {filled(common::LoadResString(TextAlarmsWaiting), QString::number(alarmsWaiting),
+        return {filled(texts::LoadResString(TextAlarmsWaiting), QString::number(alarmsWaiting),
                        nullptr),
                 ServiceColour::Yellow};
     const QString standards = serviceStandardsDbPath();
     if (!QFile::exists(standards)) {
         if (!std::exchange(standardsLogged_, true))
-            serviceLog(filled(common::tableText(common::Language::English, TextNoStandardsDatabase),
+            serviceLog(filled(texts::tableText(texts::Language::English, TextNoStandardsDatabase),
                               standards, nullptr));
-        return {filled(common::LoadResString(TextNoStandardsDatabase), standards, nullptr),
+        return {filled(texts::LoadResString(TextNoStandardsDatabase), standards, nullptr),
                 ServiceColour::Yellow};
     }
     standardsLogged_ = false; // logged again should it go

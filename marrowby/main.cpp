@@ -1,7 +1,6 @@
 // The background service Marrowby: one window, BackFace. Its own settings live in the
 // store's application "Marrowby". Started with --setup it opens the mail account
 // window at once, as BackFace's Setup button does.
-#include "common/Texts.h"
 #include "marrowby/Globals.h"
 #include "marrowby/ServiceLog.h"
 #include "marrowby/ui/BackFace.h"
@@ -10,6 +9,7 @@
 #include "platform/fs/Paths.h"
 #include "platform/ui/QtDialogs.h"
 #include "platform/ui/WindowLook.h"
+#include "texts/Texts.h"
 
 #include <QApplication>
 
@@ -19,7 +19,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     platform::app::keepCNumericLocale();
-    common::useTableLanguageForToolkit(); // the message boxes' buttons in the texts' language
+    texts::useTableLanguageForToolkit(); // the message boxes' buttons in the texts' language
     QApplication::setApplicationName(marrowby::SettingsApp);
     ui::installWindowLook(app);
     // One running copy: a second start shows nothing, says why in the log and ends.

@@ -8,10 +8,10 @@
 #include "reports/TraceEngine.h"
 
 #include "common/Misc.h"
-#include "common/TextNumbers.h"
 #include "platform/fft/FFTX.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/ShownNumber.h"
+#include "texts/TextNumbers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,7 +20,7 @@ namespace reports {
 
 namespace {
 
-using namespace common::texts; // the text numbers (common/TextNumbers.h)
+using namespace texts; // the text numbers (texts/TextNumbers.h)
 constexpr std::array<int, 4> ChannelNames = {TextRadial, TextTransverse, TextVertical, TextAir};
 constexpr double FlatBand = 0.01; // a band maximum up to it counts as FlatScale
 constexpr double FlatScale = 100;

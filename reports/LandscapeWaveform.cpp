@@ -6,15 +6,15 @@
 #include "common/AnalysisState.h"
 #include "common/EventRecord.h"
 #include "common/Misc.h"
-#include "common/TextNumbers.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/ShownNumber.h"
+#include "texts/TextNumbers.h"
 
 namespace reports {
 
 namespace {
 
-using namespace common::texts; // the text numbers (common/TextNumbers.h)
+using namespace texts; // the text numbers (texts/TextNumbers.h)
 constexpr double RowCentreY = 0.435;
 constexpr std::array<double, 3> ChannelCentresX = {0.275, 0.385, 0.495};
 

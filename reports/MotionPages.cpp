@@ -9,10 +9,10 @@
 #include "reports/TraceEngine.h"
 
 #include "common/Misc.h"
-#include "common/TextNumbers.h"
 #include "platform/fft/FFTX.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/ShownNumber.h"
+#include "texts/TextNumbers.h"
 
 #include <algorithm>
 
@@ -20,7 +20,7 @@ namespace reports {
 
 namespace {
 
-using namespace common::texts;         // the text numbers (common/TextNumbers.h)
+using namespace texts;                 // the text numbers (texts/TextNumbers.h)
 constexpr double RowValueY = 0.405;    // the summary's displacement row
 constexpr double FilteredRowY = 0.435; // the line the summary leaves free under a seismic filter
 

@@ -3,8 +3,8 @@
 // of A-weighted data, the peak marks and the vector-sum colour, the text numbers
 // both layouts print, and the bracketed text the centring rules measure.
 
-#include "common/TextNumbers.h"
 #include "platform/draw/Color.h"
+#include "texts/TextNumbers.h"
 
 #include <QLatin1Char>
 #include <QString>
@@ -14,8 +14,8 @@ namespace reports {
 inline const QString AWeighting = QStringLiteral("A-Weighting");
 inline constexpr double MarkSize = 50; // the peak marks' size, twips
 inline constexpr draw::Color VectorSumGreen = draw::LimeGreen;
-using common::texts::TextCalibration;
-using common::texts::TextWaveformAnalysis;
+using texts::TextCalibration;
+using texts::TextWaveformAnalysis;
 
 // s between round brackets: the text every centring rule measures.
 inline QString bracketed(const QString &s)

@@ -5,10 +5,10 @@
 
 #include "common/EventRecord.h"
 #include "common/Misc.h"
-#include "common/TextNumbers.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/ShownNumber.h"
+#include "texts/TextNumbers.h"
 
 #include <QRegularExpression>
 
@@ -18,7 +18,7 @@ namespace {
 
 const QString TimesNewRoman = QStringLiteral("Times New Roman");
 const QString OneCm = QStringLiteral("1 cm");
-using namespace common::texts; // the text numbers (common/TextNumbers.h)
+using namespace texts; // the text numbers (texts/TextNumbers.h)
 
 // A number as a single-precision value in the general format.
 QString singleText(double value)

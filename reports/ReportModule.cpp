@@ -1,9 +1,9 @@
 #include "reports/ReportModule.h"
 
-#include "common/Texts.h"
 #include "platform/print/PrintPreview5.h"
 #include "platform/settings/Settings.h"
 #include "platform/vb/Convert.h"
+#include "texts/Texts.h"
 
 namespace reports {
 
@@ -18,7 +18,7 @@ bool PageInputs::userSwitch(const QString &key) const
 
 QString PageInputs::caption(int number) const
 {
-    return text ? text(number) : common::LoadResString(number);
+    return text ? text(number) : texts::LoadResString(number);
 }
 
 ReportModule::ReportModule(PageInputs inputs, DocumentFactory factory)

@@ -9,8 +9,8 @@
 #include "chart/StandardsChart.h"
 #include "common/EventRecord.h"
 #include "common/Misc.h"
-#include "common/TextNumbers.h"
 #include "platform/vb/Format.h"
+#include "texts/TextNumbers.h"
 
 #include "platform/clock/Clock.h"
 #include "platform/log/LastingFailures.h"
@@ -25,7 +25,7 @@ namespace reports {
 
 namespace {
 
-using namespace common::texts;     // the text numbers (common/TextNumbers.h)
+using namespace texts;             // the text numbers (texts/TextNumbers.h)
 constexpr double MinTitleSize = 5; // the smallest a title fitted to its span becomes
 
 // Lets window events run through the progress sink, at most every `ms`

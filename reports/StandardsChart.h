@@ -12,8 +12,8 @@
 #include "chart/EventPoints.h"
 #include "chart/StandardsChart.h"
 #include "common/Peaks.h"
-#include "common/TextNumbers.h"
 #include "platform/draw/Color.h"
+#include "texts/TextNumbers.h"
 
 #include <QString>
 
@@ -166,8 +166,7 @@ struct ChartLayout {
     std::optional<std::pair<double, double>> letterUnit;
     MissingStandardTitle missingTitle = MissingStandardTitle::NamesKey;
     CaptionForm captionForm = CaptionForm::Parenthesised;
-    int frequencyText =
-        common::texts::TextFrequencyWord; // the word of the frequency caption, then " (Hz)"
+    int frequencyText = texts::TextFrequencyWord; // the word of the frequency caption, then " (Hz)"
     std::optional<double> frequencyCaptionOffsetX; // left edge at box left + this; none: centred
     bool frequencyCaptionPlain = false;            // not bold
     ValueLabels valueLabels = ValueLabels::Decades;

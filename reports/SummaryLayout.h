@@ -7,7 +7,7 @@
 // unit, the VX300 scales whatever the configured model, the calibration
 // line always, and a landscape table with its own air rows.
 
-#include "common/TextNumbers.h"
+#include "texts/TextNumbers.h"
 
 #include <QString>
 
@@ -56,7 +56,7 @@ struct SummaryLayout {
     // product Vel_Factor x Seismic_Trigger, else of the stored trigger.
     bool triggerPlacedByProduct = false;
     // The air trigger's label: text 1052, or another (the service's 1220).
-    int airTriggerLabel = common::texts::TextAirTrigger;
+    int airTriggerLabel = texts::TextAirTrigger;
     // The air column: like the portrait air value (empty: the conversion of
     // the settings), and its rows for pressure, level and frequency.
     QString airCellPattern;

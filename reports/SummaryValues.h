@@ -79,7 +79,7 @@ FilterLines filterDescription(const PageInputs &in, bool byName);
 
 // "Air Trigger: " (text 1052, or `label`) and the air trigger: in millibar
 // with psimb, else the stored level and " dBL"; "N" as it is.
-QString airTriggerText(const ReportModule &module, int label = common::texts::TextAirTrigger);
+QString airTriggerText(const ReportModule &module, int label = texts::TextAirTrigger);
 
 // "Seismic Scale: " (text 1218), the seismic scale in "0.0#", the unit and
 // "/div." (text 1225); the scale by the layout's model.

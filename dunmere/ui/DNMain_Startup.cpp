@@ -2,7 +2,6 @@
 // the log buttons, the window's size and shutdown.
 #include "dunmere/ui/DNMain.h"
 
-#include "common/Texts.h"
 #include "common/calldb/CallDb.h"
 #include "dunmere/CallCycle.h"
 #include "dunmere/CallerLog.h"
@@ -16,6 +15,7 @@
 #include "platform/shell/ShellOpen.h"
 #include "platform/ui/DataControl.h"
 #include "platform/ui/VbTimer.h"
+#include "texts/Texts.h"
 #include "vxfile/vexal.h"
 
 #include <QApplication>
@@ -201,20 +201,20 @@ void DNMain::cmdReturn_Click()
 void DNMain::cmdViewLog_Click()
 {
     if (!dunmere::copyLogToReadCopy()) {
-        platform::dialogs::MsgBox(common::LoadResString(1352) + QStringLiteral(": ") +
+        platform::dialogs::MsgBox(texts::LoadResString(1352) + QStringLiteral(": ") +
                                       dunmere::logFilePath(),
-                                  platform::dialogs::vbOKOnly, common::LoadResString(1353));
+                                  platform::dialogs::vbOKOnly, texts::LoadResString(1353));
         return;
     }
     const int result = documentOpener()(dunmere::logReadCopyPath());
     if (result == platform::shell::ShellNoAssociation)
-        platform::dialogs::MsgBox(common::LoadResString(1597) + QStringLiteral(": ") +
+        platform::dialogs::MsgBox(texts::LoadResString(1597) + QStringLiteral(": ") +
                                       dunmere::logReadCopyPath(),
-                                  platform::dialogs::vbOKOnly, common::LoadResString(1598));
+                                  platform::dialogs::vbOKOnly, texts::LoadResString(1598));
     else if (result == platform::shell::ShellFileNotFound)
-        platform::dialogs::MsgBox(common::LoadResString(1352) + QStringLiteral(": ") +
+        platform::dialogs::MsgBox(texts::LoadResString(1352) + QStringLiteral(": ") +
                                       dunmere::logReadCopyPath(),
-                                  platform::dialogs::vbOKOnly, common::LoadResString(1353));
+                                  platform::dialogs::vbOKOnly, texts::LoadResString(1353));
 }
 
 void DNMain::cmdKillLog_Click()

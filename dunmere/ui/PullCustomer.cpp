@@ -1,12 +1,12 @@
 #include "dunmere/ui/PullCustomer.h"
 
-#include "common/Texts.h"
 #include "common/calldb/CallDb.h"
 #include "dunmere/CallEditor.h"
 #include "platform/db/Database.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/FlexGrid.h"
+#include "texts/Texts.h"
 
 #include <QCoreApplication>
 #include <QFrame>
@@ -60,7 +60,7 @@ void PullCustomer::buildControls()
 {
     DBGrid1 = ui::makeControl<ui::DataGrid>(this, QStringLiteral("DBGrid1"));
     connect(DBGrid1, &ui::DataGrid::rowChosen, this, &PullCustomer::DBGrid1_RowChosen);
-    DBGrid1->setNotStoredText(common::LoadResString(1599));
+    DBGrid1->setNotStoredText(texts::LoadResString(1599));
     StatusGrid = ui::makeControl<ui::FlexGrid>(this, QStringLiteral("StatusGrid"));
     StatusGrid->setCols(8);
     StatusGrid->setRows(1);

@@ -1,6 +1,6 @@
 #include "link/modem/ModemReplies.h"
 
-#include "common/Texts.h"
+#include "texts/Texts.h"
 
 #include <algorithm>
 
@@ -60,17 +60,17 @@ QString dialResultText(DialOutcome outcome)
 {
     switch (outcome) {
     case DialOutcome::NoDialTone:
-        return common::LoadResString(1314);
+        return texts::LoadResString(1314);
     case DialOutcome::NoCarrier:
         return QStringLiteral("No Carrier");
     case DialOutcome::NoAnswer:
         return QStringLiteral("No Answer");
     case DialOutcome::Busy:
-        return common::LoadResString(1414);
+        return texts::LoadResString(1414);
     case DialOutcome::ModemError:
-        return common::LoadResString(1072) + QLatin1Char(' ') + common::LoadResString(1212);
+        return texts::LoadResString(1072) + QLatin1Char(' ') + texts::LoadResString(1212);
     case DialOutcome::Timeout:
-        return common::LoadResString(1079);
+        return texts::LoadResString(1079);
     case DialOutcome::Pending:
     case DialOutcome::Connected:
         break;

@@ -4,13 +4,13 @@
 #include "marrowby/Globals.h"
 
 #include "common/Misc.h"
-#include "common/TextNumbers.h"
 #include "platform/vb/Format.h"
 #include "reports/PageGeometry.h"
 #include "reports/PageStyle.h"
 #include "reports/Pages.h"
 #include "reports/SummaryValues.h"
 #include "reports/TraceBlock.h"
+#include "texts/TextNumbers.h"
 
 #include <array>
 #include <cmath>
@@ -23,7 +23,7 @@ using reports::FractionPoint;
 using reports::MarkTriangle;
 using reports::TraceChannels;
 
-using namespace common::texts; // the text numbers (common/TextNumbers.h)
+using namespace texts; // the text numbers (texts/TextNumbers.h)
 
 // Portrait: the summary's "Trigger >>> Peak" column and the vector-sum row.
 constexpr double PortraitPeakTimeColumn = 0.415;

@@ -7,13 +7,13 @@
 #include "reports/PageGeometry.h"
 #include "reports/PageStyle.h"
 
-#include "common/TextNumbers.h"
+#include "texts/TextNumbers.h"
 
 namespace marrowby {
 
 namespace {
 
-using namespace common::texts; // the text numbers (common/TextNumbers.h)
+using namespace texts; // the text numbers (texts/TextNumbers.h)
 
 reports::ChartLayout serviceChart(const reports::ChartLayout &quillon)
 {

@@ -4,7 +4,7 @@
 // The language is the user's locale for messages: the first set of LC_ALL,
 // LC_MESSAGES and LANG, as the C library's message catalogue takes it, when
 // that is one of the languages the programs have texts in (German, French,
-// Italian, Spanish); English for any other. The text tables (common/Texts.h)
+// Italian, Spanish); English for any other. The text tables (texts/Texts.h)
 // and the terminal program take it from here.
 //
 // The toolkit's own words (the standard buttons of the message boxes "Yes",

@@ -2,12 +2,12 @@
 
 #include "common/EventRecord.h"
 #include "common/SettingsCache.h"
-#include "common/Texts.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/ShownNumber.h"
 #include "quillon/browse/DetailTexts.h"
 #include "quillon/browse/EventDrawing.h"
+#include "texts/Texts.h"
 
 namespace analysis {
 
@@ -48,7 +48,7 @@ QString waveformDuration()
     const common::EventHeader &h = common::Event_Header;
     const double before = h.Sample_Rate != 0 ? h.Extra_Samples / h.Sample_Rate : 0;
     const double seconds = static_cast<double>(static_cast<float>(h.Record_Time)) - before;
-    return vb::CStrShown(seconds) + QLatin1Char(' ') + common::LoadResString(SecondsText);
+    return vb::CStrShown(seconds) + QLatin1Char(' ') + texts::LoadResString(SecondsText);
 }
 
 QString barDuration()
@@ -66,7 +66,7 @@ PanelTexts waveformPanelTexts()
     const common::EventHeader &h = common::Event_Header;
     const browse::DetailTexts d = browse::waveformDetailTexts();
     PanelTexts p = fromBrowserTexts(d);
-    p.caption = common::LoadResString(AnalyzingText) + QStringLiteral(" # ") + h.Event_Number +
+    p.caption = texts::LoadResString(AnalyzingText) + QStringLiteral(" # ") + h.Event_Number +
                 QStringLiteral(" / ") + h.Serial_Text;
     if (!graphsFlagSet(1))
         p.AText = d.AText;

@@ -2,11 +2,11 @@
 
 #include "common/EventRecord.h"
 #include "common/SettingsCache.h"
-#include "common/Texts.h"
 #include "common/Units.h"
 #include "platform/settings/Settings.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/ShownNumber.h"
+#include "texts/Texts.h"
 
 #include <QPointF>
 
@@ -277,9 +277,8 @@ QString Draw_Bar_Event(const browse::EventSurfaces &s, browse::DrawingGeometry g
         setOwnScale(*p, *r);
 
     browse::Clear_Scale_Margins(s.FormSurface, g, browse::AnalysisLabelStrip);
-    printAt(s.LCal, 2, 0.25 * g.LCal.Height, common::LoadResString(SeismicText));
-    printAt(s.ACal, 2, 0.25 * g.ACal.Height,
-            common::LoadResString(airBars ? AirText : SeismicText));
+    printAt(s.LCal, 2, 0.25 * g.LCal.Height, texts::LoadResString(SeismicText));
+    printAt(s.ACal, 2, 0.25 * g.ACal.Height, texts::LoadResString(airBars ? AirText : SeismicText));
     browse::Draw_Wave_Frames(s);
     drawBarTimes(s, g);
     const QString scaleNum = drawBarScaleLabels(s, g, airBars);

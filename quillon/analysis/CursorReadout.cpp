@@ -3,13 +3,13 @@
 #include "common/AnalysisState.h"
 #include "common/EventRecord.h"
 #include "common/SettingsCache.h"
-#include "common/Texts.h"
 #include "common/Units.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/ShownNumber.h"
 #include "quillon/analysis/ZoomState.h"
 #include "quillon/browse/EventDrawing.h"
+#include "texts/Texts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -172,7 +172,7 @@ StatusPanels CursorReadout::panels(WavePicture picture) const
                 PanelText{seismicText(1, QStringLiteral("T"), true), {}},
                 PanelText{seismicText(2, QStringLiteral("V"), true), {}},
                 PanelText{airText(true) + QStringLiteral(" ms"), {}}};
-    const QString peak = barSeismicText(common::LoadResString(PeakLabelText));
+    const QString peak = barSeismicText(texts::LoadResString(PeakLabelText));
     const PanelText blank{QString(), {}};
     switch (picture) {
     case WavePicture::LWave:
@@ -210,7 +210,7 @@ std::optional<QString> CursorReadout::tooltip(WavePicture picture) const
     switch (picture) {
     case WavePicture::LWave: {
         const QString label =
-            browse::graphsFlagS(2) ? QStringLiteral("VS") : common::LoadResString(PeakLabelText);
+            browse::graphsFlagS(2) ? QStringLiteral("VS") : texts::LoadResString(PeakLabelText);
         return barSeismicText(label) + intervalSuffix();
     }
     case WavePicture::VWave:

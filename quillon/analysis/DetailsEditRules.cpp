@@ -2,12 +2,12 @@
 
 #include "common/EventRecord.h"
 #include "common/Misc.h"
-#include "common/Texts.h"
 #include "common/Units.h"
 #include "platform/fs/Files.h"
 #include "platform/fs/Paths.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/ShownNumber.h"
+#include "texts/Texts.h"
 
 #include <algorithm>
 
@@ -15,7 +15,7 @@ namespace analysis {
 
 namespace {
 
-using common::LoadResString;
+using texts::LoadResString;
 
 bool isImperial(const QString &units)
 {

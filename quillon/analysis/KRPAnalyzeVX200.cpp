@@ -17,12 +17,12 @@
 #include "quillon/startup/StartupValues.h"
 
 #include "common/LinkBuffers.h"
-#include "common/Texts.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/ui/DesignPlace.h"
 #include "platform/ui/MenuFrame.h"
 #include "platform/ui/TextToolbar.h"
 #include "platform/ui/Twips.h"
+#include "texts/Texts.h"
 
 #include <QHash>
 
@@ -63,7 +63,7 @@ void KRPAnalyzeVX200::buildControls()
     buildPanel();
     buildPictures();
     connectHandlers();
-    browse::applyCaptions(*this, browse::analysisCaptions(common::LoadResString));
+    browse::applyCaptions(*this, browse::analysisCaptions(texts::LoadResString));
 }
 
 void KRPAnalyzeVX200::buildMenusAndToolbar()
@@ -86,7 +86,7 @@ void KRPAnalyzeVX200::buildMenusAndToolbar()
         control<QToolBar>(clientArea_, "Toolbar1", {0, 0, Vx200DesignWidth, AnalysisToolbarHeight});
     ui::addToolbarButtons(*Toolbar1, Buttons, toolButtons_,
                           [this](int i) { Toolbar1_ButtonClick(i); });
-    browse::captionToolbar(toolButtons_, common::LoadResString);
+    browse::captionToolbar(toolButtons_, texts::LoadResString);
 }
 
 void KRPAnalyzeVX200::buildZoomControls()
@@ -269,8 +269,8 @@ bool KRPAnalyzeVX200::refuseWithoutEvent()
 {
     if (eventLoaded())
         return false;
-    platform::dialogs::MsgBox(common::InvalidEventShowing, platform::dialogs::vbOKOnly,
-                              common::LoadResString(1285));
+    platform::dialogs::MsgBox(texts::InvalidEventShowing, platform::dialogs::vbOKOnly,
+                              texts::LoadResString(1285));
     return true;
 }
 
@@ -337,8 +337,8 @@ void KRPAnalyzeVX200::printEvent()
     if (printing::Check_Printer() != QLatin1String("On"))
         return;
     const printing::RunResult r = printing::Print_This_VX200();
-    const QString abort = common::LoadResString(1214);
+    const QString abort = texts::LoadResString(1214);
     if (Forms::KRPProgressBar().Command1->text() == abort && r.succeeded())
-        platform::dialogs::MsgBox(common::LoadResString(1317), platform::dialogs::vbOKOnly,
-                                  common::LoadResString(1347));
+        platform::dialogs::MsgBox(texts::LoadResString(1317), platform::dialogs::vbOKOnly,
+                                  texts::LoadResString(1347));
 }

@@ -11,9 +11,9 @@
 #include "common/AnalysisState.h"
 #include "common/EventRecord.h"
 #include "common/Peaks.h"
-#include "common/Texts.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/ui/Screen.h"
+#include "texts/Texts.h"
 
 namespace vx200rules = analysis::vx200;
 namespace vx200drawing = browse::vx200;
@@ -212,8 +212,8 @@ void setIfGiven(QLineEdit *box, const std::optional<QString> &text)
 void KRPAnalyzeVX200::showSeismicResult(const analysis::vx200::FilterTexts &t)
 {
     if (t.refused) {
-        platform::dialogs::MsgBox(common::InvalidEventShowing, platform::dialogs::vbOKOnly,
-                                  common::LoadResString(1285));
+        platform::dialogs::MsgBox(texts::InvalidEventShowing, platform::dialogs::vbOKOnly,
+                                  texts::LoadResString(1285));
         return;
     }
     setIfGiven(LText, t.LText), setIfGiven(TText, t.TText), setIfGiven(VText, t.VText);
@@ -245,8 +245,8 @@ void KRPAnalyzeVX200::Graph_AWeighting2()
         vx200rules::aWeightEvent(Forms::KRPFFT().FFTX1, {boxes[0], boxes[1], boxes[2], boxes[3]},
                                  LText->text(), TText->text(), VText->text());
     if (t.refused) {
-        platform::dialogs::MsgBox(common::InvalidEventShowing, platform::dialogs::vbOKOnly,
-                                  common::LoadResString(1285));
+        platform::dialogs::MsgBox(texts::InvalidEventShowing, platform::dialogs::vbOKOnly,
+                                  texts::LoadResString(1285));
         return;
     }
     setIfGiven(AFText, t.AFText);

@@ -20,7 +20,6 @@
 
 #include "common/AnalysisState.h"
 #include "common/LinkBuffers.h"
-#include "common/Texts.h"
 #include "common/Vx300Reader.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/ui/DesignPlace.h"
@@ -30,6 +29,7 @@
 #include "platform/ui/VbColor.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/ShownNumber.h"
+#include "texts/Texts.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -62,7 +62,7 @@ QLabel *label(QWidget *parent, const char *name, const QString &caption, const T
 
 QString resourceText(int number)
 {
-    return common::LoadResString(number);
+    return texts::LoadResString(number);
 }
 
 void message(const QString &text, const QString &title)
@@ -98,7 +98,7 @@ private:
 void KRPAnalyzeVX300::buildControls()
 {
     // Until an event fills the panel: the heading of its caption.
-    setCaption(common::LoadResString(1060));
+    setCaption(texts::LoadResString(1060));
     const ui::MenuFrame frame = ui::addMenuFrame(this, DesignWidth, DesignHeight);
     MenuBar = frame.menuBar;
     clientArea_ = frame.clientArea;
@@ -113,7 +113,7 @@ void KRPAnalyzeVX300::buildControls()
     buildScaleAndZoom();
     buildStatusBar();
     connectHandlers();
-    browse::applyCaptions(*this, browse::analysisCaptions(common::LoadResString));
+    browse::applyCaptions(*this, browse::analysisCaptions(texts::LoadResString));
 }
 
 void KRPAnalyzeVX300::buildMenus()
@@ -142,7 +142,7 @@ void KRPAnalyzeVX300::buildToolbar()
     Toolbar1 = control<QToolBar>(clientArea_, "Toolbar1", {0, 0, DesignWidth, 420});
     ui::addToolbarButtons(*Toolbar1, Buttons, toolButtons_,
                           [this](int i) { Toolbar1_ButtonClick(i); });
-    browse::captionToolbar(toolButtons_, common::LoadResString);
+    browse::captionToolbar(toolButtons_, texts::LoadResString);
 }
 
 void KRPAnalyzeVX300::buildPictures()
@@ -229,7 +229,7 @@ void KRPAnalyzeVX300::buildComments()
     const browse::Place check = analysis::useHeadersBox(places);
     Check1 =
         control<QCheckBox>(Frame4, "Check1", {check.Left, check.Top, check.Width, check.Height});
-    Check1->setText(common::LoadResString(1614));
+    Check1->setText(texts::LoadResString(1614));
 }
 
 void KRPAnalyzeVX300::buildScaleAndZoom()
@@ -243,7 +243,7 @@ void KRPAnalyzeVX300::buildScaleAndZoom()
     ZoomPrintC = label(Frame1, "ZoomPrintC", "", {120, 900, 120, 255});
     ZoomPrint = control<QCheckBox>(Frame1, "ZoomPrint", {240, 900, 1440, 255});
     ZoomPrint->setText(QStringLiteral("Print Zoom"));
-    FilterMode = label(Frame1, "FilterMode", common::LoadResString(1643), {1680, 900, 1680, 255});
+    FilterMode = label(Frame1, "FilterMode", texts::LoadResString(1643), {1680, 900, 1680, 255});
     FilterMode->hide();
     Frame2 = control<QGroupBox>(Frame1, "Frame2", {3420, 120, 2700, 975});
     Frame2->setTitle(QStringLiteral("Zoom control"));
@@ -525,7 +525,7 @@ bool KRPAnalyzeVX300::refuseUnlessWaveform(const QString &refusal, const QString
 
 void KRPAnalyzeVX300::showChart(bool fromToolbar)
 {
-    if (refuseUnlessWaveform(fromToolbar ? resourceText(1339) : common::InvalidEventShowing,
+    if (refuseUnlessWaveform(fromToolbar ? resourceText(1339) : texts::InvalidEventShowing,
                              resourceText(1285)))
         return;
     Forms::KRPBOMVX300().Show(ui::vbModeless);
@@ -566,7 +566,7 @@ void KRPAnalyzeVX300::clearWavePictures()
 // samples drawn again; then the filter window.
 void KRPAnalyzeVX300::filterFromMenu()
 {
-    if (refuseUnlessWaveform(common::InvalidEventShowing, resourceText(1285)))
+    if (refuseUnlessWaveform(texts::InvalidEventShowing, resourceText(1285)))
         return;
     if (!ZoomPrint->isChecked()) {
         common::Zoom_Level = 0;

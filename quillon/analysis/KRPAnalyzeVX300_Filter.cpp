@@ -10,10 +10,10 @@
 #include "quillon/startup/FilterSettings.h"
 
 #include "common/AnalysisState.h"
-#include "common/Texts.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/ui/Screen.h"
 #include "platform/vb/Convert.h"
+#include "texts/Texts.h"
 
 #include <QScopeGuard>
 
@@ -48,9 +48,9 @@ bool refused(analysis::Refusal refusal)
     if (refusal == analysis::Refusal::None)
         return false;
     const int text = refusal == analysis::Refusal::LowCutoff ? LowCutoffText : TooFewSamplesText;
-    platform::dialogs::MsgBox(common::LoadResString(text),
+    platform::dialogs::MsgBox(texts::LoadResString(text),
                               platform::dialogs::vbExclamation | platform::dialogs::vbOKOnly,
-                              common::LoadResString(InvalidRequestTitle));
+                              texts::LoadResString(InvalidRequestTitle));
     return true;
 }
 

@@ -14,19 +14,19 @@
 #include "common/AnalysisState.h"
 #include "common/EventRecord.h"
 #include "common/SettingsCache.h"
-#include "common/TextNumbers.h"
-#include "common/Texts.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/DesignPlace.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/WindowLook.h"
+#include "texts/TextNumbers.h"
+#include "texts/Texts.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
 
-using common::LoadResString;
+using texts::LoadResString;
 using ui::design::control;
 
 namespace {
@@ -41,9 +41,9 @@ QString hanningOff()
 {
     return LoadResString(1683);
 }
-using common::texts::TextReplaceSpectrumCsv;
-using common::texts::TextSpectrumCsvFailed;
-using common::texts::TextTooFewSamples;
+using texts::TextReplaceSpectrumCsv;
+using texts::TextSpectrumCsvFailed;
+using texts::TextTooFewSamples;
 
 // The button's picture: a small drawing of its own (a table, a page, a
 // printer), so the program needs no picture files.

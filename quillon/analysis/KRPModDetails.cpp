@@ -5,11 +5,11 @@
 
 #include "common/EventRecord.h"
 #include "common/SettingsCache.h"
-#include "common/Texts.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FolderLists.h"
 #include "platform/ui/Screen.h"
+#include "texts/Texts.h"
 
 #include <QDir>
 #include <QEvent>
@@ -22,7 +22,7 @@ using analysis::EditedValue;
 
 QString tableText(int number)
 {
-    return common::LoadResString(number);
+    return texts::LoadResString(number);
 }
 const QString &units()
 {
@@ -65,7 +65,7 @@ void KRPModDetails::buildControls()
     Label9->hide();
     Command1 = ui::makeControl<QPushButton>(this, QStringLiteral("Command1"));
     Check1 = ui::makeControl<QCheckBox>(this, QStringLiteral("Check1"));
-    Check1->setText(common::LoadResString(1614));
+    Check1->setText(texts::LoadResString(1614));
     txtcompsave = box("txtcompsave");
     txtlocsave = box("txtlocsave");
     txtopsave = box("txtopsave");

@@ -14,13 +14,13 @@
 #include "common/EventRecord.h"
 #include "common/Peaks.h"
 #include "common/SettingsCache.h"
-#include "common/Texts.h"
 #include "platform/ui/DesignPlace.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/WindowLook.h"
 #include "platform/vb/Convert.h"
+#include "texts/Texts.h"
 
-using common::LoadResString;
+using texts::LoadResString;
 using ui::design::control;
 
 namespace {

@@ -1,6 +1,6 @@
 #include "quillon/browse/BrowserCaptions.h"
 
-#include "common/Texts.h"
+#include "texts/Texts.h"
 
 namespace browse {
 
@@ -166,23 +166,23 @@ std::vector<CaptionAssignment> vx200BrowserCaptions(const TextLookup &text)
 
 QString drivesToolTip()
 {
-    return common::LoadResString(DrivesToolTip);
+    return texts::LoadResString(DrivesToolTip);
 }
 QString foldersToolTip()
 {
-    return common::LoadResString(FoldersToolTip);
+    return texts::LoadResString(FoldersToolTip);
 }
 QString filesToolTip()
 {
-    return common::LoadResString(FilesToolTip);
+    return texts::LoadResString(FilesToolTip);
 }
 QString eventFrameCaption()
 {
-    return common::LoadResString(EventFrame);
+    return texts::LoadResString(EventFrame);
 }
 QString frequencyAxisCaption()
 {
-    return common::LoadResString(FrequencyAxis);
+    return texts::LoadResString(FrequencyAxis);
 }
 
 int toolbarCaptionText(const QString &caption)
@@ -195,7 +195,7 @@ int toolbarCaptionText(const QString &caption)
 
 std::vector<CaptionAssignment> browserCaptions()
 {
-    return browserCaptions([](int n) { return common::LoadResString(n); });
+    return browserCaptions([](int n) { return texts::LoadResString(n); });
 }
 
 } // namespace browse

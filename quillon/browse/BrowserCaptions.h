@@ -34,7 +34,7 @@ using TextLookup = std::function<QString(int number)>;
 // four detail labels and the regression grid's and chart icon's tooltips, in
 // order.
 std::vector<CaptionAssignment> browserCaptions(const TextLookup &text);
-// The same with the table in use (common::LoadResString).
+// The same with the table in use (texts::LoadResString).
 std::vector<CaptionAssignment> browserCaptions();
 
 // The tooltips of the drive, folder and file lists, in every window that has

@@ -2,10 +2,10 @@
 
 #include "common/EventRecord.h"
 #include "common/SettingsCache.h"
-#include "common/Texts.h"
 #include "common/Units.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/ShownNumber.h"
+#include "texts/Texts.h"
 
 #include <cmath>
 
@@ -23,7 +23,7 @@ constexpr int PressureMessage = 1499; // "Enter a pressure greater than 0 psi."
 
 QString labelText(int number)
 {
-    return common::LoadResString(number) + QStringLiteral(": ");
+    return texts::LoadResString(number) + QStringLiteral(": ");
 }
 
 // An empty unit becomes the display units per second, in the event too.
@@ -37,7 +37,7 @@ QString velocityUnit()
 QString captionFor(int text)
 {
     const common::EventHeader &h = common::Event_Header;
-    return common::LoadResString(text) + QLatin1Char(' ') + h.Event_Number + QStringLiteral(" / ") +
+    return texts::LoadResString(text) + QLatin1Char(' ') + h.Event_Number + QStringLiteral(" / ") +
            h.Serial_Text;
 }
 
@@ -143,7 +143,7 @@ CalculatorAnswer calculatorAnswer(const QString &entry)
     const double psi = vb::IsNumeric(entry) ? vb::Val(entry) : 0;
     const double level = psi > 0 ? common::psiToDb(psi) : 0;
     if (!(psi > 0) || !std::isfinite(level))
-        return {CalculatorAnswer::Kind::Invalid, common::LoadResString(PressureMessage)};
+        return {CalculatorAnswer::Kind::Invalid, texts::LoadResString(PressureMessage)};
     return {CalculatorAnswer::Kind::Result, entry + QStringLiteral(" psi = ") +
                                                 vb::FormatShown(level, QStringLiteral("###")) +
                                                 QStringLiteral(" dB")};

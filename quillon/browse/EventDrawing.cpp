@@ -2,11 +2,11 @@
 
 #include "common/EventRecord.h"
 #include "common/SettingsCache.h"
-#include "common/Texts.h"
 #include "common/TraceScan.h"
 #include "common/Units.h"
 #include "platform/vb/ShownNumber.h"
 #include "quillon/browse/EventGrid.h"
+#include "texts/Texts.h"
 
 #include <QPointF>
 
@@ -441,8 +441,8 @@ QString Draw_Bar_Graph(const EventSurfaces &s, DrawingGeometry g, const ApplySiz
     scaleWavePictures(s, g);
 
     Clear_Scale_Margins(s.FormSurface, g);
-    printAt(s.LCal, 2, 0.25 * g.LCal.Height, common::LoadResString(1085));
-    printAt(s.ACal, 2, 0.25 * g.ACal.Height, common::LoadResString(airBars ? 1086 : 1085));
+    printAt(s.LCal, 2, 0.25 * g.LCal.Height, texts::LoadResString(1085));
+    printAt(s.ACal, 2, 0.25 * g.ACal.Height, texts::LoadResString(airBars ? 1086 : 1085));
 
     for (draw::Surface *p : {&s.LWave, &s.VWave}) {
         p->setDrawStyle(draw::vbDot);

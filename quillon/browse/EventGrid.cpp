@@ -4,11 +4,11 @@
 #include "common/LinkBuffers.h"
 #include "common/RecordSpan.h"
 #include "common/SettingsCache.h"
-#include "common/Texts.h"
 #include "common/Units.h"
 #include "platform/settings/Settings.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/ShownNumber.h"
+#include "texts/Texts.h"
 
 #include <QDate>
 
@@ -143,10 +143,10 @@ QStringList gridHeaderTexts(double velFactor, int sampleKind)
 {
     QStringList headers{QStringLiteral("XX"), QStringLiteral("T")};
     for (int column = ColFile; column <= ColEndTime; ++column)
-        headers << common::LoadResString(FileText + column - ColFile);
-    headers << common::LoadResString(PpvText) + velocityHeaderUnit(velFactor, sampleKind);
-    headers << common::LoadResString(AirText).replace(QLatin1String("dBL"), airHeaderUnit());
-    headers << common::LoadResString(VectorSumHeaderText);
+        headers << texts::LoadResString(FileText + column - ColFile);
+    headers << texts::LoadResString(PpvText) + velocityHeaderUnit(velFactor, sampleKind);
+    headers << texts::LoadResString(AirText).replace(QLatin1String("dBL"), airHeaderUnit());
+    headers << texts::LoadResString(VectorSumHeaderText);
     return headers;
 }
 

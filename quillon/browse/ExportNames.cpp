@@ -1,11 +1,11 @@
 #include "quillon/browse/ExportNames.h"
 
-#include "common/Texts.h"
+#include "texts/Texts.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
 
-using common::LoadResString;
+using texts::LoadResString;
 
 namespace browse {
 

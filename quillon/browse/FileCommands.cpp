@@ -2,14 +2,14 @@
 
 #include "common/EventRecord.h"
 #include "common/Misc.h"
-#include "common/Texts.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/fs/Paths.h"
 #include "platform/settings/Settings.h"
+#include "texts/Texts.h"
 
 #include <QFile>
 
-using common::LoadResString;
+using texts::LoadResString;
 
 namespace browse {
 

@@ -2,9 +2,9 @@
 
 #include "common/EventRecord.h"
 #include "common/SettingsCache.h"
-#include "common/Texts.h"
+#include "texts/Texts.h"
 
-using common::LoadResString;
+using texts::LoadResString;
 
 namespace {
 

@@ -8,18 +8,18 @@
 
 #include "common/EventRecord.h"
 #include "common/SettingsCache.h"
-#include "common/Texts.h"
 #include "common/Vx200Reader.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/fs/Paths.h"
 #include "platform/vb/Convert.h"
+#include "texts/Texts.h"
 
 #include <QDir>
 #include <QGridLayout>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-using common::LoadResString;
+using texts::LoadResString;
 
 namespace {
 

@@ -16,16 +16,16 @@
 #include "common/EventRecord.h"
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
-#include "common/Texts.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/print/ui/PrinterSetup.h"
 #include "platform/ui/MenuFrame.h"
+#include "texts/Texts.h"
 
 #include <QPushButton>
 
 #include <functional>
 
-using common::LoadResString;
+using texts::LoadResString;
 
 void KRPPopupMenu::buildControls()
 {

@@ -14,11 +14,11 @@
 #include "common/EventRecord.h"
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
-#include "common/Texts.h"
 #include "common/Vx300Reader.h"
 #include "platform/dialogs/Dialogs.h"
+#include "texts/Texts.h"
 
-using common::LoadResString;
+using texts::LoadResString;
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "quillon/browse/KRPPresentVX200.h"
-#include "common/Texts.h"
 #include "quillon/browse/BrowserCaptions.h"
+#include "texts/Texts.h"
 
 #include "quillon/browse/BrowserLayout.h"
 #include "quillon/browse/KRPPresentVX300_Place.h"
@@ -64,7 +64,7 @@ constexpr double DesignClientWidth = 11790, DesignClientHeight = 8730;
 
 void KRPPresentVX200::buildControls()
 {
-    setCaption(QStringLiteral("Quillon - ") + common::LoadResString(1642));
+    setCaption(QStringLiteral("Quillon - ") + texts::LoadResString(1642));
     const ui::MenuFrame frame = ui::addMenuFrame(this, DesignClientWidth, DesignClientHeight);
     MenuBar = frame.menuBar;
     clientArea_ = frame.clientArea;
@@ -80,7 +80,7 @@ void KRPPresentVX200::buildControls()
     CDB = new QObject(this);
     CDB->setObjectName(QStringLiteral("CDB"));
     connectHandlers();
-    browse::applyCaptions(*this, browse::vx200BrowserCaptions(common::LoadResString));
+    browse::applyCaptions(*this, browse::vx200BrowserCaptions(texts::LoadResString));
 }
 
 void KRPPresentVX200::buildMenus()
@@ -123,7 +123,7 @@ void KRPPresentVX200::buildToolbar()
                                                {0, 0, DesignClientWidth, ToolbarHeight});
     ui::addToolbarButtons(*Toolbar1, Vx200ToolButtons, toolButtons_,
                           [this](int i) { Toolbar1_ButtonClick(i); });
-    browse::captionToolbar(toolButtons_, common::LoadResString);
+    browse::captionToolbar(toolButtons_, texts::LoadResString);
 }
 
 void KRPPresentVX200::buildLists()

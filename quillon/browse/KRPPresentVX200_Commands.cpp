@@ -34,18 +34,18 @@
 #include "common/LinkBuffers.h"
 #include "common/Misc.h"
 #include "common/SettingsCache.h"
-#include "common/Texts.h"
 #include "common/Vx200Reader.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/fs/Files.h"
 #include "platform/print/ui/PrinterSetup.h"
 #include "quillon/printing/PrintDriver.h"
+#include "texts/Texts.h"
 
 #include <QBuffer>
 #include <QHash>
 #include <QPushButton>
 
-using common::LoadResString;
+using texts::LoadResString;
 
 namespace {
 
@@ -169,7 +169,7 @@ void KRPPresentVX200::PDFFT_Click()
 
 void KRPPresentVX200::showNoValidEvent()
 {
-    platform::dialogs::MsgBox(common::InvalidEventShowing, platform::dialogs::vbOKOnly,
+    platform::dialogs::MsgBox(texts::InvalidEventShowing, platform::dialogs::vbOKOnly,
                               LoadResString(1285));
 }
 

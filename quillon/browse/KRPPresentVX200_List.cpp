@@ -11,18 +11,18 @@
 #include "common/LinkBuffers.h"
 #include "common/Misc.h"
 #include "common/SettingsCache.h"
-#include "common/Texts.h"
 #include "common/Vx200Reader.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/PopupMenu.h"
+#include "texts/Texts.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
 
-using common::LoadResString;
+using texts::LoadResString;
 
 namespace {
 

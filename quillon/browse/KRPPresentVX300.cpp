@@ -16,7 +16,6 @@
 #include "common/LinkBuffers.h"
 #include "common/Misc.h"
 #include "common/SettingsCache.h"
-#include "common/Texts.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/MenuFrame.h"
@@ -26,6 +25,7 @@
 #include "platform/ui/VbColor.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/Error.h"
+#include "texts/Texts.h"
 
 #include <QDir>
 #include <QSignalBlocker>
@@ -151,7 +151,7 @@ void KRPPresentVX300::buildToolbar()
         clientArea_, "Toolbar1", {0, 0, browse::DesignClientWidth, browse::DesignFFiles.Top});
     ui::addToolbarButtons(*Toolbar1, Vx300ToolButtons, toolButtons_,
                           [this](int i) { Toolbar1_ButtonClick(i); });
-    browse::captionToolbar(toolButtons_, common::LoadResString);
+    browse::captionToolbar(toolButtons_, texts::LoadResString);
     Toolbar1Button(ComboButton)->setVisible(false);
 }
 
@@ -341,7 +341,7 @@ void KRPPresentVX300::Form_Load()
         lstfolders_Change();
     } catch (const vb::Error &e) {
         platform::dialogs::MsgBox(QStringLiteral("Fatal error #: ") + QString::number(e.number()),
-                                  platform::dialogs::vbOKOnly, common::LoadResString(1353));
+                                  platform::dialogs::vbOKOnly, texts::LoadResString(1353));
     }
 }
 
@@ -350,7 +350,7 @@ void KRPPresentVX300::loadCommandLine(const QString &commandLine)
     QString folder, file;
     if (!common::Get_Command_File(commandLine, folder, file)) {
         platform::dialogs::MsgBox(QStringLiteral("Command line failed. Starting normally."),
-                                  platform::dialogs::vbOKOnly, common::LoadResString(1353));
+                                  platform::dialogs::vbOKOnly, texts::LoadResString(1353));
         lstfolders_Change();
         return;
     }
@@ -368,8 +368,8 @@ void KRPPresentVX300::loadCommandLine(const QString &commandLine)
 // place and move the lists there.
 void KRPPresentVX300::revertToWorkFolder()
 {
-    platform::dialogs::MsgBox(common::LoadResString(1333), platform::dialogs::vbOKOnly,
-                              common::LoadResString(1257));
+    platform::dialogs::MsgBox(texts::LoadResString(1333), platform::dialogs::vbOKOnly,
+                              texts::LoadResString(1257));
     common::Save_Folder_Setting(false);
     moveListsTo(platform::fs::Paths::fromWindows(common::Settings_Cache.Folder));
 }

@@ -11,12 +11,12 @@
 
 #include "common/EventRecord.h"
 #include "common/SettingsCache.h"
-#include "common/Texts.h"
 #include "platform/ui/Twips.h"
+#include "texts/Texts.h"
 
 #include <QProgressBar>
 
-using common::LoadResString;
+using texts::LoadResString;
 
 namespace {
 

@@ -17,12 +17,12 @@
 #include "common/EventRecord.h"
 #include "common/LinkBuffers.h"
 #include "common/Misc.h"
-#include "common/Texts.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/fs/Paths.h"
 #include "platform/shell/ShellOpen.h"
 #include "platform/ui/MouseRelay.h"
 #include "platform/ui/VbColor.h"
+#include "texts/Texts.h"
 
 #include <QToolBar>
 
@@ -230,8 +230,8 @@ void KRPPresentVX300::PDMod_Click()
             ++marked;
     const browse::SelectionChoice choice = browse::selectionChoice(marked);
     common::Selection_Mode = choice.mode;
-    mnuModDetails->setText(common::LoadResString(choice.detailsCaption));
-    mnuDelFile->setText(common::LoadResString(choice.deleteCaption));
+    mnuModDetails->setText(texts::LoadResString(choice.detailsCaption));
+    mnuDelFile->setText(texts::LoadResString(choice.deleteCaption));
     mnurename->setEnabled(choice.mode !=
                           browse::MarkedEvents); // one new name cannot serve several files
 }

@@ -11,12 +11,12 @@
 #include "quillon/printing/KRPMultiUse.h"
 
 #include "common/EventRecord.h"
-#include "common/Texts.h"
 #include "common/Vx300Reader.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/fs/Files.h"
 #include "platform/ui/MouseRelay.h"
 #include "platform/ui/Twips.h"
+#include "texts/Texts.h"
 
 #include <QBuffer>
 #include <QHash>
@@ -24,7 +24,7 @@
 #include <optional>
 #include <vector>
 
-using common::LoadResString;
+using texts::LoadResString;
 
 namespace {
 

@@ -13,10 +13,10 @@
 
 #include "common/EventRecord.h"
 #include "common/LinkBuffers.h"
-#include "common/Texts.h"
 #include "platform/dialogs/Dialogs.h"
+#include "texts/Texts.h"
 
-using common::LoadResString;
+using texts::LoadResString;
 
 namespace {
 

@@ -11,7 +11,6 @@
 
 #include "common/EventRecord.h"
 #include "common/SettingsCache.h"
-#include "common/Texts.h"
 #include "common/Vx300Reader.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/fs/Paths.h"
@@ -20,6 +19,7 @@
 #include "platform/ui/Twips.h"
 #include "platform/ui/VbColor.h"
 #include "platform/vb/Convert.h"
+#include "texts/Texts.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -32,7 +32,7 @@
 #include <algorithm>
 #include <cmath>
 
-using common::LoadResString;
+using texts::LoadResString;
 
 namespace {
 

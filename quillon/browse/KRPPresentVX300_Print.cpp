@@ -15,9 +15,9 @@
 #include "quillon/startup/KRPProgressBar.h"
 
 #include "common/EventRecord.h"
-#include "common/Texts.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/print/ui/PrinterSetup.h"
+#include "texts/Texts.h"
 
 #include <QPushButton>
 #include <QScopeGuard>
@@ -41,7 +41,7 @@ int markCount(const KRPPresentVX300 &w)
 
 void showPrintMessage(int text, int style, int title)
 {
-    platform::dialogs::MsgBox(common::LoadResString(text), style, common::LoadResString(title));
+    platform::dialogs::MsgBox(texts::LoadResString(text), style, texts::LoadResString(title));
 }
 
 // The plan's driver call; nothing when the event on show is wanted and there
@@ -70,7 +70,7 @@ bool runCompleted(const printing::RunResult &result)
 {
     const QString abortCaption = Forms::KRPProgressBar().Command1->text();
     return browse::printOrderCompleted(result.succeeded(), abortCaption,
-                                       common::LoadResString(1214));
+                                       texts::LoadResString(1214));
 }
 
 void runPrintCommand(KRPPresentVX300 &w, PrintCommand command)
@@ -171,7 +171,7 @@ void KRPPresentVX300::Get_PDF_Name()
 {
     PDFName->clear();
     const QString chosen = browse::withPdfExtension(platform::dialogs::SaveFileName(
-        common::LoadResString(1562), QStringLiteral("Adobe PDF (*.PDF) |*.PDF"),
+        texts::LoadResString(1562), QStringLiteral("Adobe PDF (*.PDF) |*.PDF"),
         lstfolders->Path()));
     if (browse::pdfNameWritable(chosen)) {
         PDFName->setText(chosen);

@@ -16,12 +16,12 @@
 #include "quillon/startup/KRPProgressBar.h"
 
 #include "common/EventRecord.h"
-#include "common/Texts.h"
 #include "common/Vx300Reader.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/draw/ImageSurface.h"
 #include "platform/fs/Files.h"
 #include "platform/ui/Twips.h"
+#include "texts/Texts.h"
 
 #include <QIcon>
 #include <QLabel>
@@ -112,7 +112,7 @@ QIcon buttonPicture(int index)
 void showRegressionMessage(const QString &text, int title)
 {
     platform::dialogs::MsgBox(text, platform::dialogs::vbOKOnly | platform::dialogs::vbExclamation,
-                              common::LoadResString(title));
+                              texts::LoadResString(title));
 }
 
 } // namespace
@@ -185,7 +185,7 @@ void KRPPresentVX300::showStandardsChart()
     }
     regress->hide();
     RGrid->hide();
-    Label1->setText(common::LoadResString(FrequencyPlotText));
+    Label1->setText(texts::LoadResString(FrequencyPlotText));
     Label2->show();
     if (notHidden(BOMPIC)) {
         BOMPIC->hide();
@@ -261,7 +261,7 @@ void KRPPresentVX300::showRegressionChart()
     Label1->setText(QStringLiteral("Regression Analysis"));
     place(Label1, 0.5 * W - 0.5 * widthOf(Label1), topOf(Label1));
     Label2->hide();
-    Label3[0]->setText(common::LoadResString(ScaledDistanceText) + QStringLiteral(" = D/SQRT[W]"));
+    Label3[0]->setText(texts::LoadResString(ScaledDistanceText) + QStringLiteral(" = D/SQRT[W]"));
     placeTitleUnder(Label3[0], regress->Left(), regress->Width(),
                     PictureH[0]->Top() + PictureH[0]->Height(), W);
     place(Label3[1], PictureV[0]->Left() - 3 * PictureV[0]->Width(),
@@ -370,7 +370,7 @@ void KRPPresentVX300::DrawRegress()
     if (!result.fit) {
         platform::dialogs::MsgBox(chart::regressionErrorText(result.failedStep),
                                   platform::dialogs::vbOKOnly,
-                                  common::LoadResString(PleaseTryAgainText));
+                                  texts::LoadResString(PleaseTryAgainText));
         Show_ALT_Screen(QStringLiteral("RGRID"));
         return;
     }
@@ -484,13 +484,13 @@ void KRPPresentVX300::storeRegression()
     if (path.isEmpty())
         return;
     if (platform::fs::fileExists(path) &&
-        platform::dialogs::MsgBox(common::LoadResString(ReplaceFileText).arg(path),
+        platform::dialogs::MsgBox(texts::LoadResString(ReplaceFileText).arg(path),
                                   platform::dialogs::vbYesNo | platform::dialogs::vbQuestion,
                                   QStringLiteral("Regression - Store Database")) !=
             platform::dialogs::vbYes)
         return;
     if (!chart::storeRgrFile(path, regressionGrid().rowsInUse()))
-        showRegressionMessage(common::LoadResString(UnwritableFileText).arg(path), ErrorTitleText);
+        showRegressionMessage(texts::LoadResString(UnwritableFileText).arg(path), ErrorTitleText);
 }
 
 // The whole file is read before the grid changes: a file that cannot be
@@ -503,11 +503,11 @@ void KRPPresentVX300::retrieveRegression()
         return;
     const std::optional<chart::RgrParse> file = chart::readRgrFile(path);
     if (!file) {
-        showRegressionMessage(common::LoadResString(UnreadableFileText).arg(path), ErrorTitleText);
+        showRegressionMessage(texts::LoadResString(UnreadableFileText).arg(path), ErrorTitleText);
         return;
     }
     if (file->badLine != 0) {
-        showRegressionMessage(common::LoadResString(BadLineText).arg(file->badLine).arg(path),
+        showRegressionMessage(texts::LoadResString(BadLineText).arg(file->badLine).arg(path),
                               ErrorTitleText);
         return;
     }
@@ -517,7 +517,7 @@ void KRPPresentVX300::retrieveRegression()
     Set_RGrid_Headers();
     showRegressionGrid(grid);
     if (file->rows.size() > std::size_t(chart::RegressionRows))
-        showRegressionMessage(common::LoadResString(TooManyEventsText).arg(file->rows.size()),
+        showRegressionMessage(texts::LoadResString(TooManyEventsText).arg(file->rows.size()),
                               ErrorTitleText);
     Show_ALT_Screen(QStringLiteral("RGRID"));
 }

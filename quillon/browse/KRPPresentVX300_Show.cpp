@@ -14,16 +14,16 @@
 #include "common/LinkBuffers.h"
 #include "common/Misc.h"
 #include "common/SettingsCache.h"
-#include "common/Texts.h"
 #include "common/Vx300Reader.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/ui/VbColor.h"
+#include "texts/Texts.h"
 
 #include <QFileInfo>
 #include <QProgressBar>
 #include <QScopedValueRollback>
 
-using common::LoadResString;
+using texts::LoadResString;
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include "quillon/browse/FileCommands.h"
 
-#include "common/Texts.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/fs/Paths.h"
 #include "platform/shell/ShellOpen.h"
+#include "texts/Texts.h"
 
 #include <QDir>
 
@@ -13,7 +13,7 @@ namespace browse {
 
 namespace {
 
-using common::LoadResString;
+using texts::LoadResString;
 
 const QString Waveform = QStringLiteral("0A");
 const QString BarGraph = QStringLiteral("0B");
@@ -33,7 +33,7 @@ CommandOutcome say(const QString &text, const QString &title,
 // The toolbar's two refusals of a non-waveform event.
 CommandOutcome noValidEvent()
 {
-    return say(common::InvalidEventShowing, LoadResString(1285));
+    return say(texts::InvalidEventShowing, LoadResString(1285));
 }
 CommandOutcome invalidFile()
 {
@@ -64,7 +64,7 @@ CommandOutcome toolbarCommand(int button, bool summaryOnly, bool eventShown,
     // no event to act on; the sensitivity, contact and configuration
     // commands use none and work all the same.
     if (summaryOnly && !toolbarActsWithoutEvent(button))
-        return say(common::LoadResString(1564), common::LoadResString(1563),
+        return say(texts::LoadResString(1564), texts::LoadResString(1563),
                    platform::dialogs::vbInformation);
     const bool waveform = eventShown && eventType == Waveform;
     switch (button) {
@@ -131,7 +131,7 @@ CommandOutcome viewMenuCommand(ViewEntry entry, bool eventShown, const QString &
         return act(rule.action);
     // Filtering words its refusal as the toolbar does; the others say no event is showing.
     const QString text =
-        entry == ViewEntry::Filtering ? common::InvalidEventShowing : LoadResString(1339);
+        entry == ViewEntry::Filtering ? texts::InvalidEventShowing : LoadResString(1339);
     return say(text, LoadResString(rule.titleText));
 }
 

@@ -1,8 +1,8 @@
 #include "quillon/comms/AddressBookStore.h"
 
-#include "common/Texts.h"
 #include "platform/db/Database.h"
 #include "quillon/startup/ConfigDatabase.h"
+#include "texts/Texts.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -69,7 +69,7 @@ WriteResult databaseError(const QString &what, const QString &reason)
 
 QString cannotSave()
 {
-    return common::LoadResString(1493);
+    return texts::LoadResString(1493);
 }
 
 WriteResult saveFailed(Database &db)
@@ -128,7 +128,7 @@ std::optional<WriteResult> tooLong(Database &db, const char *table, const QStrin
         const int size = sizes.value(columns[i].toUpper(), -1);
         if (size >= 0 && values[i].typeId() == QMetaType::QString &&
             values[i].toString().size() > size)
-            return refused(common::LoadResString(1498).arg(columns[i]).arg(size));
+            return refused(texts::LoadResString(1498).arg(columns[i]).arg(size));
     }
     return std::nullopt;
 }
@@ -199,11 +199,11 @@ void fillNotAvailable(DialRow &row)
 std::optional<WriteResult> checkNetworkRow(Database &db, const NetworkRow &row)
 {
     if (row.serial.isEmpty())
-        return refused(common::LoadResString(1495));
+        return refused(texts::LoadResString(1495));
     if (row.callAddress.isEmpty())
-        return refused(common::LoadResString(1496));
+        return refused(texts::LoadResString(1496));
     if (row.escape.isEmpty())
-        return refused(common::LoadResString(1497));
+        return refused(texts::LoadResString(1497));
     return tooLong(db, startup::NetworkTable, networkColumns(), networkValues(row));
 }
 
@@ -258,7 +258,7 @@ Rows<Row> readRows(const QString &select, Row (*fromRecord)(const Recordset &),
         return result;
     Recordset rs = db.openSelect(select);
     if (!rs.isOpen()) {
-        result.error = startup::configDatabaseMessage(common::LoadResString(1494), rs.lastError());
+        result.error = startup::configDatabaseMessage(texts::LoadResString(1494), rs.lastError());
         return result;
     }
     for (; !rs.Eof(); rs.MoveNext()) {

@@ -2,11 +2,11 @@
 
 #include "common/EventRecord.h"
 #include "common/LinkBuffers.h"
-#include "common/Texts.h"
 #include "link/Exchange.h"
 #include "link/ReplyHeaders.h"
 #include "link/Requests.h"
 #include "link/VxFrames.h"
+#include "texts/Texts.h"
 
 namespace comms {
 
@@ -53,14 +53,14 @@ DownloadTally downloadEvents(DownloadView &view, bool all)
         view.showRow(r);
         const QString eventNo = view.eventNumber(r);
         ++k;
-        view.showProgress(vxlink::progressText(common::LoadResString(1182), eventNo, all ? r : k,
+        view.showProgress(vxlink::progressText(texts::LoadResString(1182), eventNo, all ? r : k,
                                                all ? n : marked));
         if (all && view.incomplete(r))
             continue;
         ++tally.requested;
         view.requestEvent(eventNo);
         if (view.aborted()) {
-            view.logSkipped(eventNo, common::LoadResString(1214));
+            view.logSkipped(eventNo, texts::LoadResString(1214));
             ++tally.failed;
             break;
         }

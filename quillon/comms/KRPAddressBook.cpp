@@ -1,7 +1,6 @@
 #include "quillon/comms/KRPAddressBook.h"
 
 #include "common/EventRecord.h"
-#include "common/Texts.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/ui/VbColor.h"
 #include "quillon/comms/AddressBookSort.h"
@@ -10,11 +9,12 @@
 #include "quillon/comms/KRPDialog.h"
 #include "quillon/comms/KRPPresentVX300Data.h"
 #include "quillon/instrument/KRPQNConfig.h"
+#include "texts/Texts.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-using common::LoadResString;
+using texts::LoadResString;
 
 namespace {
 

@@ -19,7 +19,6 @@
 
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
-#include "common/Texts.h"
 #include "link/Exchange.h"
 #include "platform/clock/Clock.h"
 #include "platform/dialogs/Dialogs.h"
@@ -27,10 +26,11 @@
 #include "platform/ui/VbColor.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/Format.h"
+#include "texts/Texts.h"
 
 using common::Abort_Flag;
-using common::LoadResString;
 using common::Receive_Buffer;
+using texts::LoadResString;
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "quillon/comms/KRPAddressBook.h"
 
-#include "common/Texts.h"
 #include "link/modem/ModemReplies.h"
 #include "link/modem/RadioAddress.h"
 #include "platform/dialogs/Dialogs.h"
 #include "quillon/comms/AddressBookStore.h"
+#include "texts/Texts.h"
 
-using common::LoadResString;
+using texts::LoadResString;
 
 namespace {
 

@@ -1,18 +1,18 @@
 #include "quillon/comms/KRPAddressBook.h"
 
 #include "common/EventRecord.h"
-#include "common/Texts.h"
 #include "platform/ui/PopupMenu.h"
 #include "quillon/browse/KRPPopupMenu.h"
 #include "quillon/comms/AddressBookSort.h"
 #include "quillon/comms/KRPDialog.h"
+#include "texts/Texts.h"
 
 #include <QMenu>
 
 #include <cmath>
 #include <utility>
 
-using common::LoadResString;
+using texts::LoadResString;
 
 namespace {
 

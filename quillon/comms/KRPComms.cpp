@@ -1,10 +1,10 @@
 #include "quillon/comms/KRPComms.h"
 
-#include "common/Texts.h"
 #include "link/vx200/Vx200Dialogue.h"
 #include "quillon/comms/KRPAddressBook.h"
 #include "quillon/comms/KRPDialog.h"
 #include "quillon/comms/WorkbenchLine.h"
+#include "texts/Texts.h"
 
 #include "common/DownloadLog.h"
 #include "common/Downloads.h"
@@ -22,7 +22,7 @@
 
 namespace comms {
 
-using common::LoadResString;
+using texts::LoadResString;
 
 QByteArray bytesOf(const QString &text)
 {

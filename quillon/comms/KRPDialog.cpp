@@ -1,6 +1,5 @@
 #include "quillon/comms/KRPDialog.h"
 
-#include "common/Texts.h"
 #include "link/Requests.h"
 #include "link/Unlock.h"
 #include "quillon/browse/KRPPresentVX300.h"
@@ -11,6 +10,7 @@
 #include "quillon/comms/KRPTerm.h"
 #include "quillon/instrument/KRPQNConfig.h"
 #include "quillon/instrument/KRPUpdater.h"
+#include "texts/Texts.h"
 
 #include "common/EventRecord.h"
 #include "common/LinkBuffers.h"
@@ -35,8 +35,8 @@ int Instrument_Event_Count = 0;
 } // namespace comms
 
 using common::Abort_Flag;
-using common::LoadResString;
 using common::Receive_Buffer;
+using texts::LoadResString;
 
 namespace {
 

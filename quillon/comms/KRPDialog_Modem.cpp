@@ -8,7 +8,7 @@
 #include "quillon/comms/KRPComms.h"
 
 #include "common/LinkBuffers.h"
-#include "common/Texts.h"
+#include "texts/Texts.h"
 
 using common::Abort_Flag;
 
@@ -33,11 +33,11 @@ void KRPDialog::KRPDialVX300(const QString &phone, QString &result)
     // A number that could end the dial and run further modem commands is
     // never sent; the address book refuses it before it gets here.
     if (!vxlink::isDialableNumber(phone)) {
-        failDial(*this, result, common::LoadResString(1410));
+        failDial(*this, result, texts::LoadResString(1410));
         return;
     }
     if (!portIsOpen() && !openConfiguredPortSilently()) {
-        failDial(*this, result, common::LoadResString(1303));
+        failDial(*this, result, texts::LoadResString(1303));
         return;
     }
     VXInstrument->setOutBufferCount(0);
@@ -48,7 +48,7 @@ void KRPDialog::KRPDialVX300(const QString &phone, QString &result)
     if (Abort_Flag == QLatin1String("Yes"))
         return;
     if (!portIsOpen()) {
-        failDial(*this, result, common::LoadResString(1303));
+        failDial(*this, result, texts::LoadResString(1303));
         return;
     }
     VXInstrument->output(comms::bytesOf(QStringLiteral("ATDT") + phone + QStringLiteral("\r\n")));

@@ -10,11 +10,11 @@
 
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
-#include "common/Texts.h"
 #include "link/Exchange.h"
 #include "platform/clock/Clock.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/vb/Convert.h"
+#include "texts/Texts.h"
 
 namespace comms {
 QString VX200_Listing;
@@ -31,8 +31,8 @@ serial::CommPort *openLinkPort()
 
 using common::Abort_Flag;
 using common::Command_Buffer;
-using common::LoadResString;
 using common::Receive_Buffer;
+using texts::LoadResString;
 
 namespace {
 

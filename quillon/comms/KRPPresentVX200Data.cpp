@@ -10,9 +10,9 @@
 
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
-#include "common/Texts.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/ui/Twips.h"
+#include "texts/Texts.h"
 
 #include <QDir>
 #include <QGridLayout>
@@ -21,7 +21,7 @@
 
 #include <algorithm>
 
-using common::LoadResString;
+using texts::LoadResString;
 
 namespace {
 

@@ -13,14 +13,14 @@
 #include "common/Downloads.h"
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
-#include "common/Texts.h"
 #include "platform/dialogs/Dialogs.h"
+#include "texts/Texts.h"
 
 #include <algorithm>
 #include <optional>
 
 using common::Abort_Flag;
-using common::LoadResString;
+using texts::LoadResString;
 
 namespace {
 

@@ -1,6 +1,5 @@
 #include "quillon/comms/KRPPresentVX300Data.h"
 
-#include "common/Texts.h"
 #include "quillon/browse/BrowserCaptions.h"
 #include "quillon/browse/KRPPresentVX300.h"
 #include "quillon/comms/KRPAddressBook.h"
@@ -9,6 +8,7 @@
 #include "quillon/comms/ui/DestinationPicker.h"
 #include "quillon/instrument/KRPQNConfig.h"
 #include "quillon/printing/KRPMultiUse.h"
+#include "texts/Texts.h"
 
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
@@ -30,7 +30,7 @@
 #include <algorithm>
 
 using common::Abort_Flag;
-using common::LoadResString;
+using texts::LoadResString;
 
 namespace {
 

@@ -3,7 +3,6 @@
 
 #include "quillon/comms/KRPPresentVX300Data.h"
 
-#include "common/Texts.h"
 #include "link/Requests.h"
 #include "link/VxFrames.h"
 #include "quillon/browse/KRPPresentVX300.h"
@@ -14,6 +13,7 @@
 #include "quillon/comms/UnlockRuns.h"
 #include "quillon/comms/ui/EventMarks.h"
 #include "quillon/printing/KRPExportSL.h"
+#include "texts/Texts.h"
 
 #include "common/DownloadLog.h"
 #include "common/Downloads.h"
@@ -36,8 +36,8 @@
 #include <optional>
 
 using common::Abort_Flag;
-using common::LoadResString;
 using common::Receive_Buffer;
+using texts::LoadResString;
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "quillon/comms/KRPPresentVX200Data.h"
 
 #include "common/SettingsCache.h"
-#include "common/Texts.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/ui/VbColor.h"
+#include "texts/Texts.h"
 
 #include <QBoxLayout>
 #include <QEvent>
@@ -17,7 +17,7 @@
 #include <QKeyEvent>
 #include <QTextCursor>
 
-using common::LoadResString;
+using texts::LoadResString;
 
 namespace {
 

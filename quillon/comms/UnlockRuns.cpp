@@ -2,13 +2,13 @@
 
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
-#include "common/Texts.h"
+#include "texts/Texts.h"
 
 #include <optional>
 
 namespace comms {
 
-using common::LoadResString;
+using texts::LoadResString;
 
 bool unlockOrStop(UnlockView &view)
 {

@@ -4,7 +4,6 @@
 
 #include "common/Crc.h"
 #include "common/LinkBuffers.h"
-#include "common/Texts.h"
 #include "link/ReplyFrame.h"
 #include "link/VxFrames.h"
 #include "platform/bytes/QtHex.h"
@@ -12,6 +11,7 @@
 #include "platform/fs/Paths.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/ShownNumber.h"
+#include "texts/Texts.h"
 
 #include <cmath>
 #include <tuple>
@@ -55,7 +55,7 @@ struct Label {
 
 QString labelText(const Label &l)
 {
-    return l.text ? common::LoadResString(l.text) : QString::fromLatin1(l.fixed);
+    return l.text ? texts::LoadResString(l.text) : QString::fromLatin1(l.fixed);
 }
 
 // The record as it grows: the header's text, the body bytes.
@@ -154,8 +154,8 @@ private:
     bool refuseValue(const Label &l, const QString &text)
     {
         return refuse(labelText(l) + QStringLiteral(": ") + text + QStringLiteral(" - ") +
-                          common::LoadResString(TryAgainText),
-                      common::LoadResString(ErrorText), l.tab, l.field);
+                          texts::LoadResString(TryAgainText),
+                      texts::LoadResString(ErrorText), l.tab, l.field);
     }
 
     // The whole number of text × scale for a field of `width` bytes, within
@@ -210,7 +210,7 @@ private:
     {
         const QString mode = f_.mode;
         frame_.byte(mode == u"BarGraph" ? 0x0B : mode == u"Combo" ? 0x0C : 0x0A);
-        frame_.byte(f_.status == common::LoadResString(IdleText) ? 0x10 : 0x20);
+        frame_.byte(f_.status == texts::LoadResString(IdleText) ? 0x10 : 0x20);
         frame_.byte(std::uint8_t(quillon::versionMajor()));
         frame_.byte(std::uint8_t(quillon::versionMinor()));
         if (!clock())
@@ -299,7 +299,7 @@ private:
         auto r = platform::bytes::hexReader(QStringView(table));
         const std::vector<std::uint8_t> bytes = r.bytes(ChannelTableBytes);
         if (!r.ok() || !f_.replyCopy.contains(u"4646"))
-            return refuse(common::LoadResString(NotReadText), common::LoadResString(ErrorText),
+            return refuse(texts::LoadResString(NotReadText), texts::LoadResString(ErrorText),
                           tab::Graph);
         frame_.raw(bytes);
         return true;
@@ -349,7 +349,7 @@ private:
         const QString &at = f_.air[1];
         if (fw_ < 1.52f) {
             if (isOff(st) && isOff(at))
-                return refuse(BothTriggersOffMessage, common::LoadResString(TryAgainText),
+                return refuse(BothTriggersOffMessage, texts::LoadResString(TryAgainText),
                               tab::Graph);
             if (isOff(st))
                 frame_.number(OffWord, 4);
@@ -547,7 +547,7 @@ private:
             const bool seismic = QLatin1String(r.kind) == u"Seismic";
             const QString &level = seismic ? f_.seismic[r.level] : f_.air[r.level];
             if ((mode == u"Both" || mode == QLatin1String(r.kind)) && isOff(level))
-                return refuse(QString::fromLatin1(r.message), common::LoadResString(TryAgainText),
+                return refuse(QString::fromLatin1(r.message), texts::LoadResString(TryAgainText),
                               tab::Alarm, {seismic ? FieldRef::Seismic : FieldRef::Air, r.level});
         }
         return true;
@@ -680,8 +680,8 @@ private:
                 return false;
             if (later(momentOf(StartFields), momentOf(StopFields)) && freq != u"One Time" &&
                 !f_.timerDisabled)
-                return refuse(common::LoadResString(TimerOrderText),
-                              common::LoadResString(FatalText), tab::Timer);
+                return refuse(texts::LoadResString(TimerOrderText), texts::LoadResString(FatalText),
+                              tab::Timer);
             stopYearCorrection();
         }
         if (!timerGroup(StopFields, 1155))
@@ -809,9 +809,9 @@ BuildResult buildModemRecord(const ConfigFields &f)
         const QString &s = f.modemStrings[std::size_t(i)];
         const std::size_t most = strings[i].bytes - 1;
         if (!printableAscii(s) || std::size_t(s.size()) > most)
-            return refuse(common::LoadResString(strings[i].label) +
+            return refuse(texts::LoadResString(strings[i].label) +
                               QStringLiteral(": printable characters only, at most %1.").arg(most),
-                          common::LoadResString(ErrorText), {FieldRef::ModemString, i});
+                          texts::LoadResString(ErrorText), {FieldRef::ModemString, i});
         frame.text(s, most, strings[i].bytes);
     }
 
@@ -827,10 +827,10 @@ BuildResult buildModemRecord(const ConfigFields &f)
         const double v = vb::Val(text);
         if (!vb::IsNumeric(text) || v != std::floor(v) || v < 1 || v > r.most) {
             const QString label =
-                r.label ? QString::fromLatin1(r.label) : common::LoadResString(1460);
+                r.label ? QString::fromLatin1(r.label) : texts::LoadResString(1460);
             return refuse(label + QStringLiteral(": ") + text + QStringLiteral(" - ") +
-                              common::LoadResString(TryAgainText),
-                          common::LoadResString(ErrorText), {FieldRef::Combo, r.field});
+                              texts::LoadResString(TryAgainText),
+                          texts::LoadResString(ErrorText), {FieldRef::Combo, r.field});
         }
         frame.byte(std::uint8_t(v));
     }

@@ -3,13 +3,13 @@
 #include "quillon/instrument/ConfigRecord.h"
 
 #include "common/LinkBuffers.h"
-#include "common/Texts.h"
 #include "link/ReplyHeaders.h"
 #include "link/VxFrames.h"
 #include "link/Waits.h"
 #include "platform/fs/Files.h"
 #include "platform/fs/Paths.h"
 #include "platform/serial/CommPort.h"
+#include "texts/Texts.h"
 
 namespace instrument {
 
@@ -106,12 +106,12 @@ vxlink::Request configRequest(RecordKind kind, QString *firmwareMajor)
 
 QString readingText(RecordKind kind)
 {
-    const QString reading = common::LoadResString(1170);
+    const QString reading = texts::LoadResString(1170);
     switch (kind) {
     case RecordKind::Main:
         return reading;
     case RecordKind::Modem:
-        return common::LoadResString(1072) + QStringLiteral(": ") + reading;
+        return texts::LoadResString(1072) + QStringLiteral(": ") + reading;
     case RecordKind::Flash:
         return QStringLiteral("Flash: ") + reading;
     }

@@ -5,11 +5,11 @@
 #include "quillon/instrument/WriteReply.h"
 
 #include "common/LinkBuffers.h"
-#include "common/Texts.h"
 #include "link/Waits.h"
 #include "platform/bytes/QtHex.h"
 #include "platform/clock/Clock.h"
 #include "platform/serial/CommPort.h"
+#include "texts/Texts.h"
 
 namespace instrument {
 
@@ -66,7 +66,7 @@ struct Attempt {
 // CR LF, the quiet line, and for the main record the halt.
 QString prelude(const vxlink::Line &line, WriteTarget target, const WriteHooks &hooks)
 {
-    show(hooks, common::LoadResString(WritingText));
+    show(hooks, texts::LoadResString(WritingText));
     common::Abort_Flag = QStringLiteral("No");
     discardInput(line);
     if (hooks.showLink)
@@ -129,8 +129,8 @@ Attempt collectAnswer(const vxlink::Line &line, WriteTarget target, const WriteH
         waitSeconds(PollSeconds, line.pump);
     }
     if (target == WriteTarget::Modem)
-        show(hooks, common::LoadResString(DoneText) + QStringLiteral(" - ") +
-                        common::LoadResString(ReceivingText));
+        show(hooks, texts::LoadResString(DoneText) + QStringLiteral(" - ") +
+                        texts::LoadResString(ReceivingText));
     QString collected;
     while (waiting(line) > 0) {
         pump(line);

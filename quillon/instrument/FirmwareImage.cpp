@@ -2,10 +2,10 @@
 
 #include "common/Crc.h"
 #include "common/Helpers.h"
-#include "common/Texts.h"
 #include "platform/bytes/ByteReader.h"
 #include "platform/bytes/Hex.h"
 #include "platform/fs/Files.h"
+#include "texts/Texts.h"
 
 #include <QFile>
 
@@ -105,7 +105,7 @@ QString reason::byteCount(int record)
 QString reason::tooLarge()
 {
     constexpr int TooLargeText = 1570; // "larger than %1 MB - no firmware image is this large"
-    return common::LoadResString(TooLargeText).arg(MaxImageFileBytes / (1024 * 1024));
+    return texts::LoadResString(TooLargeText).arg(MaxImageFileBytes / (1024 * 1024));
 }
 
 LineVerdict SRecordCheck::line(const QByteArray &text)

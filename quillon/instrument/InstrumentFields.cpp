@@ -1,11 +1,11 @@
 #include "quillon/instrument/InstrumentFields.h"
 
 #include "common/Helpers.h"
-#include "common/Texts.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/Dates.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/ShownNumber.h"
+#include "texts/Texts.h"
 
 #include <QRegularExpression>
 
@@ -317,9 +317,9 @@ QString summaryIntervalCaption(const QString &interval, int direction)
 {
     const bool hours = summaryIntervalInHours(interval);
     if (direction > 0)
-        return common::LoadResString(1131) +
+        return texts::LoadResString(1131) +
                (hours ? QStringLiteral(" (hr):") : QStringLiteral(" (min):"));
-    return common::LoadResString(1442) +
+    return texts::LoadResString(1442) +
            (hours ? QStringLiteral(" Int. (hr):") : QStringLiteral(" Int. (min):"));
 }
 

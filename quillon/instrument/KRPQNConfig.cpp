@@ -3,12 +3,12 @@
 
 #include "quillon/instrument/KRPQNConfig.h"
 
-#include "common/Texts.h"
 #include "quillon/comms/KRPAddressBook.h"
 #include "quillon/comms/KRPComms.h"
 #include "quillon/comms/KRPDialog.h"
 #include "quillon/comms/KRPPresentVX300Data.h"
 #include "quillon/instrument/InstrumentFields.h"
+#include "texts/Texts.h"
 
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
@@ -90,8 +90,8 @@ void KRPQNConfig::Form_Activate()
         serial::CommPort *port = dlg.VXInstrument;
         if (!port->cdHolding() && !port->portOpen() && !dlg.openConfiguredPortSilently()) {
             ui::setBackColor(text5, ui::vbRed);
-            platform::dialogs::MsgBox(common::LoadResString(1303), platform::dialogs::vbOKOnly,
-                                      common::LoadResString(1254));
+            platform::dialogs::MsgBox(texts::LoadResString(1303), platform::dialogs::vbOKOnly,
+                                      texts::LoadResString(1254));
             return;
         }
         if ((common::linkTypeIs("Serial") && port->cdHolding()) ||
@@ -157,13 +157,13 @@ void KRPQNConfig::offerWriteAndStart()
     if (ui::backColor(text5) != ui::vbGreen)
         return;
     if (unwrittenEditsOnLink() &&
-        platform::dialogs::MsgBox(common::LoadResString(1368), platform::dialogs::vbYesNo,
-                                  common::LoadResString(1257)) == platform::dialogs::vbYes)
+        platform::dialogs::MsgBox(texts::LoadResString(1368), platform::dialogs::vbYesNo,
+                                  texts::LoadResString(1257)) == platform::dialogs::vbYes)
         Command1_Click();
-    if (sys[2]->text() == common::LoadResString(1255) && linkPortOpen()) {
+    if (sys[2]->text() == texts::LoadResString(1255) && linkPortOpen()) {
         MainFrame[0]->show();
-        if (platform::dialogs::MsgBox(common::LoadResString(1253), platform::dialogs::vbYesNo,
-                                      common::LoadResString(1257)) == platform::dialogs::vbYes)
+        if (platform::dialogs::MsgBox(texts::LoadResString(1253), platform::dialogs::vbYesNo,
+                                      texts::LoadResString(1257)) == platform::dialogs::vbYes)
             cmdSS_Click();
     }
 }
@@ -171,8 +171,8 @@ void KRPQNConfig::offerWriteAndStart()
 bool KRPQNConfig::offerWriteBeforeLeaving()
 {
     if (!unwrittenEditsOnLink() ||
-        platform::dialogs::MsgBox(common::LoadResString(1259), platform::dialogs::vbYesNo,
-                                  common::LoadResString(1260)) != platform::dialogs::vbYes)
+        platform::dialogs::MsgBox(texts::LoadResString(1259), platform::dialogs::vbYesNo,
+                                  texts::LoadResString(1260)) != platform::dialogs::vbYes)
         return true;
     Command1_Click();
     // A write refused or failed keeps the window on show with the edits.
@@ -194,9 +194,9 @@ void KRPQNConfig::MouseMove()
 void KRPQNConfig::Connect_Graph()
 {
     if (common::linkTypeIs("Serial")) {
-        platform::dialogs::MsgBox(common::LoadResString(1167),
+        platform::dialogs::MsgBox(texts::LoadResString(1167),
                                   platform::dialogs::vbOKOnly | platform::dialogs::vbExclamation,
-                                  common::LoadResString(1168));
+                                  texts::LoadResString(1168));
         ui::setBackColor(text5, ui::vbGreen);
     } else if (common::linkTypeIs("Modem")) {
         comms::handToAddressBook(QStringLiteral("RC"));

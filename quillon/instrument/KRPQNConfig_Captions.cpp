@@ -3,7 +3,7 @@
 
 #include "quillon/instrument/KRPQNConfig.h"
 
-#include "common/Texts.h"
+#include "texts/Texts.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -16,7 +16,7 @@ namespace {
 
 QString captionText(int number, const char *suffix = "")
 {
-    return common::LoadResString(number) + QString::fromLatin1(suffix);
+    return texts::LoadResString(number) + QString::fromLatin1(suffix);
 }
 
 struct Caption {

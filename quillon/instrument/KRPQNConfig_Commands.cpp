@@ -10,20 +10,20 @@
 
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
-#include "common/Texts.h"
 #include "link/VxFrames.h"
 #include "link/Waits.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/serial/CommPort.h"
 #include "platform/ui/VbColor.h"
 #include "platform/vb/Convert.h"
+#include "texts/Texts.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
 
-using common::LoadResString;
+using texts::LoadResString;
 
 namespace {
 

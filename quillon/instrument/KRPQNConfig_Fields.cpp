@@ -8,9 +8,9 @@
 
 #include "common/EventRecord.h"
 #include "common/SettingsCache.h"
-#include "common/Texts.h"
 #include "platform/clock/Clock.h"
 #include "platform/ui/VbTimer.h"
+#include "texts/Texts.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -124,7 +124,7 @@ void KRPQNConfig::Set_Unit_Denoters()
     for (QLabel *l : {sys1[2].data(), Label2[11].data(), Label3[12].data(), Label3[6].data()})
         l->setText(loaded(l) + s.velocity);
     Label2[7]->setText(loaded(Label2[7]) + s.weight + QStringLiteral(": "));
-    Label2[17]->setText(common::LoadResString(1056) + s.distance + QStringLiteral(": "));
+    Label2[17]->setText(texts::LoadResString(1056) + s.distance + QStringLiteral(": "));
 }
 
 void KRPQNConfig::DelayTimer(double &seconds)

@@ -11,12 +11,12 @@
 #include "common/EventRecord.h"
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
-#include "common/Texts.h"
 #include "platform/clock/Clock.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/serial/CommPort.h"
 #include "platform/ui/VbColor.h"
 #include "platform/ui/VbTimer.h"
+#include "texts/Texts.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -216,8 +216,8 @@ void KRPQNConfig::Timer1_Timer()
     auto *dlg = ui::formIfLoaded<KRPDialog>();
     if (dlg && dlg->VXInstrument && dlg->VXInstrument->portOpen())
         dlg->VXInstrument->setPortOpen(false);
-    platform::dialogs::MsgBox(common::LoadResString(1302), platform::dialogs::vbOKOnly,
-                              common::LoadResString(1079));
+    platform::dialogs::MsgBox(texts::LoadResString(1302), platform::dialogs::vbOKOnly,
+                              texts::LoadResString(1079));
     if (!isLoaded())
         return;
     for (QWidget *w : std::initializer_list<QWidget *>{cmdSS, cmdCM, Command1, Command2, Command3})

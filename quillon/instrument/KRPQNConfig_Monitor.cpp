@@ -12,15 +12,15 @@
 #include "quillon/instrument/InstrumentFields.h"
 
 #include "common/LinkBuffers.h"
-#include "common/Texts.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/ui/VbColor.h"
 #include "platform/ui/VbTimer.h"
+#include "texts/Texts.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 
-using common::LoadResString;
+using texts::LoadResString;
 
 namespace {
 

@@ -10,11 +10,11 @@
 
 #include "common/EventRecord.h"
 #include "common/LinkBuffers.h"
-#include "common/Texts.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/fs/Files.h"
 #include "platform/ui/FolderLists.h"
 #include "platform/ui/VbColor.h"
+#include "texts/Texts.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -111,7 +111,7 @@ void KRPQNConfig::List1_Click()
     } else {
         platform::dialogs::MsgBox(p.result == ProfileResult::CrcFailed ? ProfileCrcMessage
                                                                        : ProfileMissingMessage,
-                                  platform::dialogs::vbOKOnly, common::LoadResString(1263));
+                                  platform::dialogs::vbOKOnly, texts::LoadResString(1263));
         // Back to the entry that was showing; the fields and marks stay.
         const bool busy = Profile_List_Busy;
         Profile_List_Busy = true;
@@ -121,7 +121,7 @@ void KRPQNConfig::List1_Click()
             List1->setCurrentRow(-1);
         Profile_List_Busy = busy;
     }
-    cmdLoadConfig->setText(common::LoadResString(1110));
+    cmdLoadConfig->setText(texts::LoadResString(1110));
     cmdLoadConfig->setEnabled(true);
 }
 
@@ -154,17 +154,16 @@ bool KRPQNConfig::buildProfileRecords(ProfileRecords &records)
 void KRPQNConfig::cmdSaveProfile_Click()
 {
     const auto fail = [](const QString &message) {
-        platform::dialogs::MsgBox(message, platform::dialogs::vbOKOnly,
-                                  common::LoadResString(1263));
+        platform::dialogs::MsgBox(message, platform::dialogs::vbOKOnly, texts::LoadResString(1263));
     };
     const QString typed =
         platform::dialogs::InputBox(QStringLiteral("Please key in new Profile name"),
-                                    common::LoadResString(1041) + QStringLiteral("?"));
+                                    texts::LoadResString(1041) + QStringLiteral("?"));
     if (typed.trimmed().isEmpty())
         return;
     const std::optional<QString> name = profileName(typed);
     if (!name)
-        return fail(common::LoadResString(1285));
+        return fail(texts::LoadResString(1285));
     const QString folder = profileFolder();
     const std::optional<QString> existing = existingProfile(folder, *name);
     if (existing && platform::dialogs::MsgBox(
@@ -178,7 +177,7 @@ void KRPQNConfig::cmdSaveProfile_Click()
         if (TabStrip1->tabData(t).toInt() == tab::Profiles - 1)
             TabStrip1->setCurrentIndex(t);
     if (!saveProfile(folder, *name, records, existing))
-        return fail(common::LoadResString(1285));
+        return fail(texts::LoadResString(1285));
     const bool busy = Profile_List_Busy;
     Profile_List_Busy = true; // marking the new entry loads nothing
     FillProfiles();

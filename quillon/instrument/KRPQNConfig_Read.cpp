@@ -13,12 +13,12 @@
 
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
-#include "common/Texts.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/ui/CommandHold.h"
 #include "platform/ui/VbColor.h"
 #include "platform/ui/VbTimer.h"
 #include "platform/vb/Convert.h"
+#include "texts/Texts.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -29,8 +29,8 @@
 #include <QTabBar>
 
 using common::Abort_Flag;
-using common::LoadResString;
 using instrument::RecordKind;
+using texts::LoadResString;
 
 #include <optional>
 

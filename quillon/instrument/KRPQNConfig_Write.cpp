@@ -20,13 +20,13 @@
 #include "common/EventRecord.h"
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
-#include "common/Texts.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/serial/CommPort.h"
 #include "platform/ui/CommandHold.h"
 #include "platform/ui/VbColor.h"
 #include "platform/ui/VbTimer.h"
 #include "platform/vb/Convert.h"
+#include "texts/Texts.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -35,7 +35,7 @@
 #include <QPushButton>
 #include <QTabBar>
 
-using common::LoadResString;
+using texts::LoadResString;
 using namespace instrument;
 
 namespace {

@@ -11,13 +11,13 @@
 
 #include "common/LinkBuffers.h"
 #include "common/Misc.h"
-#include "common/Texts.h"
 #include "platform/clock/Clock.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/fs/Files.h"
 #include "platform/fs/Paths.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/VbColor.h"
+#include "texts/Texts.h"
 
 #include <QDir>
 #include <QEvent>
@@ -70,7 +70,7 @@ bool isImageType(const QString &type, std::initializer_list<const char *> types)
 
 void KRPUpdater::buildControls()
 {
-    setCaption(common::LoadResString(1677));
+    setCaption(texts::LoadResString(1677));
     auto *layout = new QVBoxLayout(this);
     Text1 = indicator(this, "Text1", Caption() + QStringLiteral(" 3.0"), colour::Grey);
     Image1 = ui::makeControl<ui::PictureBox>(this, QStringLiteral("Image1"));
@@ -133,11 +133,11 @@ void KRPUpdater::buildImageFrame()
 void KRPUpdater::buildCommsFrame()
 {
     FrameComms = ui::makeControl<QGroupBox>(this, QStringLiteral("FrameComms"));
-    FrameComms->setTitle(common::LoadResString(1071));
+    FrameComms->setTitle(texts::LoadResString(1071));
     OptLocal = option(FrameComms, "OptLocal", QStringLiteral("Local"));
     OptRemote = option(FrameComms, "OptRemote", QStringLiteral("Remote"));
-    optOff = option(FrameComms, "optOff", common::LoadResString(1681));
-    optRun = option(FrameComms, "optRun", common::LoadResString(1682));
+    optOff = option(FrameComms, "optOff", texts::LoadResString(1681));
+    optRun = option(FrameComms, "optRun", texts::LoadResString(1682));
     optDial = option(FrameComms, "optDial", QStringLiteral("Modem/Dial"));
     auto *grid = new QGridLayout(FrameComms);
     grid->addWidget(OptLocal, 0, 0);
@@ -160,7 +160,7 @@ void KRPUpdater::buildStatus()
     picProgress->setMinimumHeight(24);
     picProgress->setBackColor(colour::Grey);
     VFUAbort = ui::makeControl<QPushButton>(this, QStringLiteral("VFUAbort"));
-    VFUAbort->setText(common::LoadResString(1214));
+    VFUAbort->setText(texts::LoadResString(1214));
 }
 
 void KRPUpdater::connectHandlers()
@@ -246,7 +246,7 @@ void KRPUpdater::lstdrives_Change()
         if (moveFolderList(folderOfDrive(lstdrives->Drive())))
             return;
         const QString text = lstdrives->Drive() + QLatin1Char(' ') +
-                             common::LoadResString(DriveNotAccessible) + QLatin1Char(' ');
+                             texts::LoadResString(DriveNotAccessible) + QLatin1Char(' ');
         if (platform::dialogs::MsgBox(text, platform::dialogs::vbRetryCancel |
                                                 platform::dialogs::vbCritical) !=
             platform::dialogs::vbRetry)
@@ -296,7 +296,7 @@ void KRPUpdater::OptLocal_Click()
     optOff->show();
     optRun->show();
     optDial->hide();
-    txtStatus->setText(common::LoadResString(ChooseGraphStatus));
+    txtStatus->setText(texts::LoadResString(ChooseGraphStatus));
 }
 
 void KRPUpdater::OptRemote_Click()
@@ -310,7 +310,7 @@ void KRPUpdater::OptRemote_Click()
     optOff->hide();
     optRun->hide();
     optDial->show();
-    txtStatus->setText(common::LoadResString(ChooseConnectionMethod));
+    txtStatus->setText(texts::LoadResString(ChooseConnectionMethod));
 }
 
 void KRPUpdater::optOff_Click()

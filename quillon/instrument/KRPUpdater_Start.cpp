@@ -16,16 +16,16 @@
 #include "common/EventRecord.h"
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
-#include "common/Texts.h"
 #include "link/Exchange.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/ui/VbColor.h"
 #include "platform/vb/Convert.h"
+#include "texts/Texts.h"
 
 #include <optional>
 
 using common::Abort_Flag;
-using common::LoadResString;
+using texts::LoadResString;
 namespace up = instrument::upload;
 namespace colour = instrument::updater_colour;
 

@@ -10,12 +10,12 @@
 #include "quillon/instrument/UpdaterStates.h"
 
 #include "common/LinkBuffers.h"
-#include "common/Texts.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/ui/VbColor.h"
+#include "texts/Texts.h"
 
 using common::Abort_Flag;
-using common::LoadResString;
+using texts::LoadResString;
 namespace up = instrument::upload;
 
 namespace {

@@ -1,11 +1,11 @@
 #include "quillon/instrument/MainDisplay.h"
 
 #include "common/Helpers.h"
-#include "common/Texts.h"
 #include "common/Units.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/ShownNumber.h"
+#include "texts/Texts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -138,7 +138,7 @@ void decideFirmware(const MainRecord &r, MainDisplay &d)
     d.firmware = vb::Val(QStringLiteral("%1.%2").arg(r.firmwareMajor).arg(r.firmwareMinor));
     d.firmwarePage = r.firmwareMajor != 0;
     if (d.firmwarePage)
-        d.firmwareTitle = common::LoadResString(1568).arg(
+        d.firmwareTitle = texts::LoadResString(1568).arg(
             QStringLiteral("%1.%2").arg(r.firmwareMajor).arg(r.firmwareMinor));
     d.airUnitChoice = d.firmware > 1.54;
     d.preTriggerOffered = d.firmware >= 1.64;
@@ -273,8 +273,8 @@ void decideIntervals(const MainRecord &r, MainDisplay &d)
     d.summaryInterval = singleText(summary);
     const double evenTest = vb::Round(summary);
     const bool hours = summary == 1 || (std::fmod(evenTest, 2) == 0 && summary < 30);
-    d.summaryLabel = common::LoadResString(1131) +
-                     (hours ? QStringLiteral(" (hr):") : QStringLiteral(" (min):"));
+    d.summaryLabel =
+        texts::LoadResString(1131) + (hours ? QStringLiteral(" (hr):") : QStringLiteral(" (min):"));
 }
 
 void decideListTexts(const MainRecord &r, const MainDisplayContext &c, MainDisplay &d)

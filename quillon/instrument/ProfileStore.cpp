@@ -4,11 +4,11 @@
 
 #include "common/Crc.h"
 #include "common/LinkBuffers.h"
-#include "common/Texts.h"
 #include "link/VxFrames.h"
 #include "platform/bytes/QtHex.h"
 #include "platform/fs/Files.h"
 #include "platform/fs/Paths.h"
+#include "texts/Texts.h"
 
 #include <QFile>
 
@@ -213,8 +213,8 @@ ProfileSaveResult saveShownProfile(const QString &folder, const QString &typed,
     const std::optional<QString> name = profileName(typed);
     auto invalid = [&](ProfileSaveEnd end) {
         out.end = end;
-        out.message = common::LoadResString(InvalidFileText);
-        out.title = common::LoadResString(ErrorTitle);
+        out.message = texts::LoadResString(InvalidFileText);
+        out.title = texts::LoadResString(ErrorTitle);
         return out;
     };
     if (!name)

@@ -1,12 +1,12 @@
 #include "quillon/instrument/UpdaterStartRun.h"
 
-#include "common/Texts.h"
+#include "texts/Texts.h"
 
 namespace instrument::upload {
 
 namespace {
 
-using common::LoadResString;
+using texts::LoadResString;
 using namespace updatertext;
 
 constexpr double AfterPromptSeconds = 5;

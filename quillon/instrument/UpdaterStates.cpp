@@ -1,7 +1,7 @@
 #include "quillon/instrument/UpdaterStates.h"
 
-#include "common/Texts.h"
 #include "platform/draw/Surface.h"
+#include "texts/Texts.h"
 
 #include <cmath>
 
@@ -31,7 +31,7 @@ UpdaterSetting textOf(C c, const QString &text)
 }
 QString table(int n)
 {
-    return common::LoadResString(n);
+    return texts::LoadResString(n);
 }
 
 std::vector<UpdaterSetting> refusedRecord(const QString &recordNumber, const char *ending)

@@ -3,9 +3,9 @@
 #include "quillon/instrument/ConfigRecord.h"
 
 #include "common/Helpers.h"
-#include "common/Texts.h"
 #include "platform/bytes/QtHex.h"
 #include "platform/vb/Format.h"
+#include "texts/Texts.h"
 
 namespace instrument {
 
@@ -95,8 +95,8 @@ int writeStatusCode(const QString &decoded)
 
 WriteMessage noInformation()
 {
-    return {WriteVerdict::Refused, common::LoadResString(NoInformationText),
-            common::LoadResString(ErrorTitle)};
+    return {WriteVerdict::Refused, texts::LoadResString(NoInformationText),
+            texts::LoadResString(ErrorTitle)};
 }
 
 WriteMessage writeMessage(const QString &decoded)
@@ -105,14 +105,14 @@ WriteMessage writeMessage(const QString &decoded)
     if (!code)
         return noInformation();
     if (*code == 0)
-        return {WriteVerdict::Request, common::LoadResString(1286), decoded};
+        return {WriteVerdict::Request, texts::LoadResString(1286), decoded};
     if (*code == 1)
-        return {WriteVerdict::Success, common::LoadResString(1287), common::LoadResString(1232)};
+        return {WriteVerdict::Success, texts::LoadResString(1287), texts::LoadResString(1232)};
     for (const StatusRow &r : StatusRows)
         if (*code >= r.from && *code <= r.to)
             return {WriteVerdict::Refused,
-                    r.text ? common::LoadResString(r.text) : QString::fromLatin1(r.fixed),
-                    common::LoadResString(r.title)};
+                    r.text ? texts::LoadResString(r.text) : QString::fromLatin1(r.fixed),
+                    texts::LoadResString(r.title)};
     return noInformation();
 }
 

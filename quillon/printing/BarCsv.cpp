@@ -7,7 +7,6 @@
 #include "common/Helpers.h"
 #include "common/LinkBuffers.h"
 #include "common/RecordSpan.h"
-#include "common/Texts.h"
 #include "common/Units.h"
 #include "common/Vx300Reader.h"
 #include "platform/fs/Files.h"
@@ -16,6 +15,7 @@
 #include "platform/vb/Convert.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/ShownNumber.h"
+#include "texts/Texts.h"
 #include "vxfile/FrameLayout.h"
 #include "vxfile/vexal.h"
 
@@ -31,7 +31,7 @@ namespace printing {
 namespace {
 
 using common::CsvLines;
-using common::LoadResString;
+using texts::LoadResString;
 using vb::FormatShown;
 namespace ev = vxfile::event;
 

@@ -1,9 +1,9 @@
 #include "quillon/printing/CheckPrinter.h"
 
-#include "common/Texts.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/print/PageDoc.h"
 #include "platform/print/ui/PrinterSetup.h"
+#include "texts/Texts.h"
 
 namespace printing {
 
@@ -13,8 +13,8 @@ void Check_Printer(QString &Answer)
         Answer = QStringLiteral("On");
         return;
     }
-    platform::dialogs::MsgBox(common::LoadResString(1322), platform::dialogs::vbOKOnly,
-                              common::LoadResString(1324));
+    platform::dialogs::MsgBox(texts::LoadResString(1322), platform::dialogs::vbOKOnly,
+                              texts::LoadResString(1324));
     Answer = QStringLiteral("Off");
 }
 
@@ -27,7 +27,7 @@ QString Check_Printer()
 
 QString printFailureReason(const print::Result &result)
 {
-    return result.noPrinter ? common::LoadResString(1565) : result.error;
+    return result.noPrinter ? texts::LoadResString(1565) : result.error;
 }
 
 } // namespace printing

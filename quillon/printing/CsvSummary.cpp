@@ -7,13 +7,13 @@
 #include "common/CsvLines.h"
 #include "common/EventRecord.h"
 #include "common/RecordSpan.h"
-#include "common/TextNumbers.h"
-#include "common/Texts.h"
 #include "common/Units.h"
 #include "platform/fs/Files.h"
 #include "platform/fs/Paths.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/ShownNumber.h"
+#include "texts/TextNumbers.h"
+#include "texts/Texts.h"
 
 #include <QBuffer>
 
@@ -28,9 +28,9 @@ namespace printing {
 namespace {
 
 using common::CsvLines;
-using common::LoadResString;
+using texts::LoadResString;
 
-using common::texts::TextNotWritten;
+using texts::TextNotWritten;
 
 // The air peak in millibar: "N" when there is none.
 QString airPeakMb()

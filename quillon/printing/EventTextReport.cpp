@@ -2,10 +2,10 @@
 
 #include "common/EventRecord.h"
 #include "common/SettingsCache.h"
-#include "common/Texts.h"
 #include "common/Units.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/ShownNumber.h"
+#include "texts/Texts.h"
 
 #include <QFileInfo>
 
@@ -16,7 +16,7 @@ namespace printing {
 
 namespace {
 
-using common::LoadResString;
+using texts::LoadResString;
 using vb::FormatShown;
 
 constexpr int SeparatorLength = 83;

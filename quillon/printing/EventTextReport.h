@@ -16,7 +16,7 @@
 // the user's decimal separator; air values are shown as Convert_Air_Units
 // gives them (the psimb and Units settings).
 
-#include "common/TextNumbers.h"
+#include "texts/TextNumbers.h"
 
 #include <QString>
 
@@ -24,7 +24,7 @@ namespace printing {
 
 // "File could not be read": the unreadable event's text of the listing and
 // the summary report.
-using common::texts::TextFileUnreadable;
+using texts::TextFileUnreadable;
 
 // The velocity unit of the event in memory: "mg" for an acceleration event
 // (Sample_Kind 51200), else "in/s" when Vel_Factor is 1, "mm/s" otherwise.

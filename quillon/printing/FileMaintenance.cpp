@@ -2,8 +2,8 @@
 
 #include "quillon/browse/FileCommands.h"
 
-#include "common/Texts.h"
 #include "platform/fs/Paths.h"
+#include "texts/Texts.h"
 
 #include <QDir>
 #include <QHash>
@@ -62,7 +62,7 @@ QString failureList(const std::vector<FileFailure> &failures)
 QString fileJobDone(FileJob job, qsizetype count, const QString &destinationFolder)
 {
     constexpr int Copied = 1603, Moved = 1604; // "%1 file(s) copied to %2", "... moved to %2"
-    return common::LoadResString(job == FileJob::Copy ? Copied : Moved)
+    return texts::LoadResString(job == FileJob::Copy ? Copied : Moved)
         .arg(count)
         .arg(destinationFolder);
 }

@@ -1,6 +1,6 @@
 #include "quillon/printing/HeaderPresets.h"
 
-#include "common/Texts.h"
+#include "texts/Texts.h"
 
 namespace printing {
 
@@ -44,13 +44,13 @@ PresetReceiver receiverOf(const QString &mode)
 QString codeRefusal(const QString &code, const QStringList &otherCodes)
 {
     if (code.trimmed().isEmpty() || otherCodes.contains(code))
-        return common::LoadResString(CodeRefusedText);
+        return texts::LoadResString(CodeRefusedText);
     return {};
 }
 
 QString deletePresetQuestion()
 {
-    return common::LoadResString(DeleteQuestionText);
+    return texts::LoadResString(DeleteQuestionText);
 }
 
 } // namespace printing

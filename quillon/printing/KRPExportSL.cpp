@@ -16,7 +16,6 @@
 #include "analysiscore/FourierCsv.h"
 #include "common/EventRecord.h"
 #include "common/SettingsCache.h"
-#include "common/Texts.h"
 #include "common/Vx200Reader.h"
 #include "common/Vx300Reader.h"
 #include "platform/dialogs/Dialogs.h"
@@ -29,6 +28,7 @@
 #include "platform/ui/FolderLists.h"
 #include "platform/ui/MouseRelay.h"
 #include "platform/ui/WindowLook.h"
+#include "texts/Texts.h"
 
 #include <QDir>
 #include <QPainter>
@@ -36,7 +36,7 @@
 #include <QProgressBar>
 #include <QTextOption>
 
-using common::LoadResString;
+using texts::LoadResString;
 using ui::design::Twips;
 
 namespace {
@@ -158,13 +158,13 @@ void KRPExportSL::buildControls()
     setCaption(QStringLiteral("Quillon - ") + LoadResString(1636));
     resize(ui::toPixelsX(InnerWidth), ui::toPixelsY(InnerHeight));
     Label1 = control<QLabel>(this, "Label1", Label1Place);
-    Label1->setText(common::LoadResString(1136) + QLatin1Char(':'));
+    Label1->setText(texts::LoadResString(1136) + QLatin1Char(':'));
     Text1 = control<QLineEdit>(this, "Text1", Text1Place);
     Label2 = control<QLabel>(this, "Label2", Label2Place);
-    Label2->setText(common::LoadResString(1137) + QLatin1Char(':'));
+    Label2->setText(texts::LoadResString(1137) + QLatin1Char(':'));
     Text2 = control<QLineEdit>(this, "Text2", Text2Place);
     Label3 = control<QLabel>(this, "Label3", Label3Place);
-    Label3->setText(common::LoadResString(1139) + QLatin1Char(':'));
+    Label3->setText(texts::LoadResString(1139) + QLatin1Char(':'));
     Text3 = control<QLineEdit>(this, "Text3", Text3Place);
     Command2 = control<QPushButton>(this, "Command2", Command2Place);
     Command2->setVisible(false);

@@ -7,10 +7,10 @@
 #include "quillon/printing/ui/MultiUsePictures.h"
 
 #include "common/EventRecord.h"
-#include "common/Texts.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/FolderLists.h"
 #include "platform/ui/Twips.h"
+#include "texts/Texts.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -19,7 +19,7 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
-using common::LoadResString;
+using texts::LoadResString;
 
 namespace {
 

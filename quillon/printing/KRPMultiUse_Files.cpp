@@ -11,9 +11,9 @@
 
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
-#include "common/Texts.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/ui/FolderLists.h"
+#include "texts/Texts.h"
 
 #include <QDir>
 #include <QGridLayout>
@@ -21,7 +21,7 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
-using common::LoadResString;
+using texts::LoadResString;
 
 namespace {
 constexpr int CopyQuestion = 1472, MoveText = 1470, ConfirmTitle = 1224, ErrorTitle = 1263,

@@ -79,7 +79,7 @@ static QGridLayout *headRows(KRPMultiUse &w, QWidget *frame, std::initializer_li
         if (b.label >= 0) {
             w.lblFields[std::size_t(b.label)] = fieldLabel(
                 frame, b.label,
-                b.label == 4 ? common::LoadResString(1648) + QLatin1Char(':') : QString());
+                b.label == 4 ? texts::LoadResString(1648) + QLatin1Char(':') : QString());
             rows->addWidget(w.lblFields[std::size_t(b.label)], row, 0, 1, above ? 2 : 1,
                             notes ? Qt::AlignTop : Qt::Alignment());
             if (above)
@@ -139,7 +139,7 @@ QGroupBox *KRPMultiUse::buildTranscriptionFrame()
     layout->addWidget(MUPB);
     auto *body = new QHBoxLayout;
     auto *heads = new QVBoxLayout;
-    Check1 = ui::makeCaptioned<QCheckBox>(frame, "Check1", common::LoadResString(1614));
+    Check1 = ui::makeCaptioned<QCheckBox>(frame, "Check1", texts::LoadResString(1614));
     heads->addWidget(Check1);
     // Beside the scale frame the column is narrow: the labels stand above
     // their boxes, so a company name shows whole in every language.
@@ -157,12 +157,12 @@ QGroupBox *KRPMultiUse::buildTranscriptionFrame()
 QGroupBox *KRPMultiUse::buildScaleFrame()
 {
     auto *frame = ui::makeControl<QGroupBox>(this, QStringLiteral("Frame5"));
-    frame->setTitle(common::LoadResString(1644));
+    frame->setTitle(texts::LoadResString(1644));
     auto *grid = new QGridLayout(frame);
     constexpr int captions[] = {1660, 1661}; // fixed, variable amplitude
     for (int i = 0; i < 2; ++i) {
         Option1[std::size_t(i)] =
-            ui::makeCaptioned<QRadioButton>(frame, "Option1", common::LoadResString(captions[i]));
+            ui::makeCaptioned<QRadioButton>(frame, "Option1", texts::LoadResString(captions[i]));
         Option1[std::size_t(i)]->setProperty("Index", i);
         grid->addWidget(Option1[std::size_t(i)], i, 0, 1, 2);
         connect(Option1[std::size_t(i)], &QRadioButton::clicked, this,
@@ -197,9 +197,9 @@ void KRPMultiUse::openHeaders()
     for (int col = 0; col < printing::MirroredColumns; ++col)
         Data1->setColumnSize(col, printing::PresetFieldSize);
     // The distance and the charge are numbers, typed with either separator.
-    Data1->setNumericColumns(common::LoadResString(1557),
+    Data1->setNumericColumns(texts::LoadResString(1557),
                              {printing::MirroredColumns, printing::MirroredColumns + 1});
-    Data1->setDeleteQuestion(printing::deletePresetQuestion(), common::LoadResString(1224));
+    Data1->setDeleteQuestion(printing::deletePresetQuestion(), texts::LoadResString(1224));
     Data1->setRefusalCheck([this, code = columns.first()](int row, const QVariantMap &values) {
         QStringList others;
         for (int r = 0; r < Data1->RowCount(); ++r)

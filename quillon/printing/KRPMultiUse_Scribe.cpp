@@ -12,14 +12,14 @@
 #include "quillon/printing/ui/ReportWindows.h"
 
 #include "common/EventRecord.h"
-#include "common/Texts.h"
 #include "common/Vx300Reader.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/print/PrintPreview5.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FolderLists.h"
+#include "texts/Texts.h"
 
-using common::LoadResString;
+using texts::LoadResString;
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include "quillon/printing/ui/PreviewPicture.h"
 
 #include "common/SettingsCache.h"
-#include "common/Texts.h"
+#include "texts/Texts.h"
 
 void PPLandscape::buildControls()
 {
     printing::buildPreview(*this, Picture1,
-                           {common::LoadResString(1689), 14340, 9585, {120, 120, 14055, 9375}});
+                           {texts::LoadResString(1689), 14340, 9585, {120, 120, 14055, 9375}});
 }
 
 // The progress window the page shows starts with an unpressed Abort button.

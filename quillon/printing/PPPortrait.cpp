@@ -3,12 +3,12 @@
 #include "quillon/printing/ui/PreviewPicture.h"
 
 #include "common/SettingsCache.h"
-#include "common/Texts.h"
+#include "texts/Texts.h"
 
 void PPPortrait::buildControls()
 {
     printing::buildPreview(*this, Picture1,
-                           {common::LoadResString(1688), 11340, 11295, {120, 120, 11055, 11055}});
+                           {texts::LoadResString(1688), 11340, 11295, {120, 120, 11055, 11055}});
 }
 
 void PPPortrait::Form_Load()

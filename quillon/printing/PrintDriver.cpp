@@ -4,11 +4,11 @@
 
 #include "common/EventRecord.h"
 #include "common/SettingsCache.h"
-#include "common/TextNumbers.h"
 #include "common/Vx300Reader.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/fs/Paths.h"
 #include "platform/print/PageDoc.h"
+#include "texts/TextNumbers.h"
 
 #include <memory>
 
@@ -16,10 +16,10 @@ namespace printing {
 
 namespace {
 
-using common::texts::TextPdfFailed;
-using common::texts::TextPrinterFailed;
-using common::texts::TextStandardFault;
-using common::texts::TextUnreadable;
+using texts::TextPdfFailed;
+using texts::TextPrinterFailed;
+using texts::TextStandardFault;
+using texts::TextUnreadable;
 
 bool isWaveform(const QString &type)
 {

@@ -26,9 +26,9 @@
 // - Cell texts are read without moving the grid's current cell (moving it
 //   would make the browser show, and read, that event).
 
-#include "common/TextNumbers.h"
 #include "reports/ReportModule.h"
 #include "reports/RunResult.h"
+#include "texts/TextNumbers.h"
 
 #include <QIcon>
 #include <QString>
@@ -55,7 +55,7 @@ using RunResult = reports::RunResult;
 
 // The text that says a run drew no page; a run ended so that the user is
 // told (neither aborted nor refused, no page drawn).
-using common::texts::TextNothingPrinted;
+using texts::TextNothingPrinted;
 inline bool printedNothing(const RunResult &r)
 {
     return r.pages == 0 && !r.aborted && !r.failed;

@@ -9,7 +9,6 @@
 #include "common/Helpers.h"
 #include "common/Misc.h"
 #include "common/SettingsCache.h"
-#include "common/Texts.h"
 #include "common/Units.h"
 #include "platform/draw/Surface.h"
 #include "platform/fs/Paths.h"
@@ -17,6 +16,7 @@
 #include "platform/vb/Convert.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/ShownNumber.h"
+#include "texts/Texts.h"
 
 #include <QRegularExpression>
 
@@ -27,7 +27,7 @@ namespace printing {
 
 namespace {
 
-using common::LoadResString;
+using texts::LoadResString;
 using vb::FormatShown;
 
 const QString Hidden = QStringLiteral("-");

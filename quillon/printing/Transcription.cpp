@@ -7,11 +7,11 @@
 #include "common/EventRecord.h"
 #include "common/Misc.h"
 #include "common/SettingsCache.h"
-#include "common/Texts.h"
 #include "platform/fs/Paths.h"
 #include "platform/vb/Format.h"
 #include "reports/ReportModule.h"
 #include "reports/TraceEngine.h"
+#include "texts/Texts.h"
 
 #include <QFileInfo>
 
@@ -22,7 +22,7 @@ namespace printing {
 
 namespace {
 
-using common::LoadResString;
+using texts::LoadResString;
 
 constexpr int NotesLineLength = 70;
 constexpr int BarsAcross = 175;

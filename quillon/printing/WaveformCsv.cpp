@@ -8,10 +8,10 @@
 #include "common/CsvLines.h"
 #include "common/EventRecord.h"
 #include "common/SettingsCache.h"
-#include "common/Texts.h"
 #include "common/Units.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/ShownNumber.h"
+#include "texts/Texts.h"
 
 #include <QIODevice>
 
@@ -24,7 +24,7 @@ namespace printing {
 namespace {
 
 using common::CsvLines;
-using common::LoadResString;
+using texts::LoadResString;
 using vb::FormatShown;
 
 // A VX200 count in in/s at gain 1.

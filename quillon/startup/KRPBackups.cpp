@@ -1,15 +1,15 @@
 #include "quillon/startup/KRPBackups.h"
 
 #include "chart/StandardsDb.h"
-#include "common/Texts.h"
 #include "quillon/startup/DatabaseBackup.h"
+#include "texts/Texts.h"
 
 #include "platform/dialogs/Dialogs.h"
 
 #include <QHBoxLayout>
 #include <QStyle>
 
-using common::LoadResString;
+using texts::LoadResString;
 
 void KRPBackups::buildControls()
 {

@@ -2,10 +2,10 @@
 
 #include "quillon/startup/KRPCONFIG.h"
 
-#include "common/Texts.h"
 #include "platform/ui/FolderLists.h"
 #include "quillon/startup/PortChoice.h"
 #include "quillon/startup/StandardsPage.h"
+#include "texts/Texts.h"
 
 #include "platform/vb/ShownNumber.h"
 
@@ -26,7 +26,7 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
-using common::LoadResString;
+using texts::LoadResString;
 
 namespace {
 

@@ -3,7 +3,6 @@
 
 #include "quillon/startup/KRPCONFIG.h"
 
-#include "common/Texts.h"
 #include "platform/ui/FolderLists.h"
 #include "quillon/browse/KRPDeCompress.h"
 #include "quillon/instrument/KRPQNConfig.h"
@@ -11,6 +10,7 @@
 #include "quillon/startup/ConfigFields.h"
 #include "quillon/startup/KRPBackups.h"
 #include "quillon/startup/KRPCONFIG_Browsers.h"
+#include "texts/Texts.h"
 
 #include "common/SettingsCache.h"
 #include "platform/dialogs/Dialogs.h"
@@ -23,8 +23,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-using common::LoadResString;
 using common::Settings_Cache;
+using texts::LoadResString;
 
 namespace {
 int state(const QCheckBox *box)

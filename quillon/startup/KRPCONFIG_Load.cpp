@@ -9,12 +9,12 @@
 
 #include "quillon/startup/KRPCONFIG.h"
 
-#include "common/Texts.h"
 #include "quillon/comms/KRPComms.h"
 #include "quillon/startup/ConfigFields.h"
 #include "quillon/startup/KRPSLang.h"
 #include "quillon/startup/PortChoice.h"
 #include "quillon/startup/StandardsPage.h"
+#include "texts/Texts.h"
 
 #include "common/SettingsCache.h"
 #include "platform/dialogs/Dialogs.h"
@@ -33,8 +33,8 @@
 #include <QTabBar>
 #include <array>
 
-using common::LoadResString;
 using common::Settings_Cache;
+using texts::LoadResString;
 
 namespace startup {
 

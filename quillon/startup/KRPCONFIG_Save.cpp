@@ -7,11 +7,11 @@
 
 #include "quillon/startup/KRPCONFIG.h"
 
-#include "common/Texts.h"
 #include "platform/ui/FolderLists.h"
 #include "quillon/startup/ConfigFields.h"
 #include "quillon/startup/ConfigValidation.h"
 #include "quillon/startup/KRPCONFIG_Browsers.h"
+#include "texts/Texts.h"
 
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
@@ -24,8 +24,8 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-using common::LoadResString;
 using common::Settings_Cache;
+using texts::LoadResString;
 
 namespace {
 

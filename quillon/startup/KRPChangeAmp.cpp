@@ -1,6 +1,6 @@
 #include "quillon/startup/KRPChangeAmp.h"
 
-#include "common/Texts.h"
+#include "texts/Texts.h"
 
 #include "common/EventRecord.h"
 #include "common/SettingsCache.h"
@@ -8,7 +8,7 @@
 
 #include <QGridLayout>
 
-using common::LoadResString;
+using texts::LoadResString;
 
 void KRPChangeAmp::buildControls()
 {

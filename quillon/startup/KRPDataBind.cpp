@@ -1,7 +1,7 @@
 #include "quillon/startup/KRPDataBind.h"
 
 #include "chart/StandardsDb.h"
-#include "common/Texts.h"
+#include "texts/Texts.h"
 
 #include "platform/dialogs/Dialogs.h"
 #include "platform/ui/DataGrid.h"
@@ -14,7 +14,7 @@ void KRPDataBind::buildControls()
     auto *layout = new QVBoxLayout(this);
     DBGrid1 = new ui::DataGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setNumericColumns(common::LoadResString(1557));
+    DBGrid1->setNumericColumns(texts::LoadResString(1557));
     layout->addWidget(DBGrid1);
 }
 
@@ -23,7 +23,7 @@ void KRPDataBind::Form_Load()
     QString error;
     if (!chart::ensureStandardsDb(&error))
         platform::dialogs::MsgBox(error, platform::dialogs::vbExclamation,
-                                  common::LoadResString(1263));
+                                  texts::LoadResString(1263));
     DBGrid1->setDatabaseName(chart::standardsDbPath());
     setLineSource(chart::lineTableName(1), 0);
 }
@@ -43,7 +43,7 @@ bool KRPDataBind::BOMData1_Refresh()
     if (DBGrid1->Refresh())
         return true;
     platform::dialogs::MsgBox(DBGrid1->lastError(), platform::dialogs::vbExclamation,
-                              common::LoadResString(1263));
+                              texts::LoadResString(1263));
     return false;
 }
 

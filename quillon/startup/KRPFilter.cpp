@@ -1,9 +1,9 @@
 #include "quillon/startup/KRPFilter.h"
 
-#include "common/Texts.h"
 #include "quillon/analysis/KRPAnalyzeVX200.h"
 #include "quillon/analysis/KRPAnalyzeVX300.h"
 #include "quillon/startup/FilterSettings.h"
+#include "texts/Texts.h"
 
 #include "common/SettingsCache.h"
 #include "platform/dialogs/Dialogs.h"
@@ -20,9 +20,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-using common::LoadResString;
 using startup::storedFilterValue;
 using startup::storeFilterValue;
+using texts::LoadResString;
 
 void KRPFilter::buildControls()
 {

@@ -1,6 +1,6 @@
 #include "quillon/startup/KRPProgressBar.h"
 
-#include "common/Texts.h"
+#include "texts/Texts.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-using common::LoadResString;
+using texts::LoadResString;
 
 void KRPProgressBar::buildControls()
 {

@@ -1,7 +1,7 @@
 #include "quillon/startup/KRPSLang.h"
 
-#include "common/Texts.h"
 #include "quillon/startup/ConfigDatabase.h"
+#include "texts/Texts.h"
 
 #include "common/SettingsCache.h"
 #include "platform/dialogs/Dialogs.h"
@@ -22,10 +22,10 @@ constexpr int TitleFrameAllowancePx = 140;
 
 void KRPSLang::buildControls()
 {
-    setCaption(common::LoadResString(1092));
+    setCaption(texts::LoadResString(1092));
     auto *layout = new QVBoxLayout(this);
     Question = ui::makeControl<QLabel>(this, QStringLiteral("Question"));
-    Question->setText(common::LoadResString(1408)); // "Please Choose"
+    Question->setText(texts::LoadResString(1408)); // "Please Choose"
     layout->addWidget(Question);
     auto *group = new QButtonGroup(this);
     auto option = [&](const char *name, const QString &caption) {
@@ -45,7 +45,7 @@ void KRPSLang::buildControls()
     Command1 = ui::makeControl<QPushButton>(this, QStringLiteral("Command1"));
     Command1->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
     Command1->setIconSize(QSize(32, 32));
-    Command1->setAccessibleName(common::LoadResString(1206));
+    Command1->setAccessibleName(texts::LoadResString(1206));
     Command1->setDefault(true);
     layout->addWidget(Command1, 0, Qt::AlignHCenter);
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
@@ -93,6 +93,6 @@ void KRPSLang::Command1_Click()
     if (!startup::writeConfiguration({{QStringLiteral("DLang"), common::Settings_Cache.DLang}},
                                      &error))
         platform::dialogs::MsgBox(error, platform::dialogs::vbExclamation,
-                                  common::LoadResString(1212));
+                                  texts::LoadResString(1212));
     Hide();
 }

@@ -1,6 +1,5 @@
 #include "quillon/startup/KRPSplash.h"
 
-#include "common/Texts.h"
 #include "quillon/browse/KRPPresentVX200.h"
 #include "quillon/browse/KRPPresentVX300.h"
 #include "quillon/startup/ConfigDatabase.h"
@@ -8,6 +7,7 @@
 #include "quillon/startup/KRPSLang.h"
 #include "quillon/startup/StartupValues.h"
 #include "quillon/startup/WindowPlacement.h"
+#include "texts/Texts.h"
 
 #include "chart/StandardsDb.h"
 #include "common/Crc.h"
@@ -48,7 +48,7 @@ float Work_Area_Width = 0;
 float Work_Area_Height = 0;
 } // namespace startup
 
-using common::LoadResString;
+using texts::LoadResString;
 
 std::function<void()> KRPSplash::onProgramEnd;
 std::function<void()> KRPSplash::onHandedOver;

@@ -2,9 +2,9 @@
 
 #include "chart/StandardsChart.h"
 #include "chart/StandardsDb.h"
-#include "common/Texts.h"
 #include "quillon/browse/ui/ChartControls.h"
 #include "quillon/startup/KRPDataBind.h"
+#include "texts/Texts.h"
 
 #include "common/SettingsCache.h"
 #include "platform/db/Database.h"
@@ -138,8 +138,8 @@ void StandardsPage::FillGrid()
 {
     KRPBOMGrid->Clear();
     KRPBOMGrid->setRows(1);
-    const QString headings[Columns] = {common::LoadResString(1098), common::LoadResString(1099),
-                                       common::LoadResString(1100), QStringLiteral("S-FRQ"),
+    const QString headings[Columns] = {texts::LoadResString(1098), texts::LoadResString(1099),
+                                       texts::LoadResString(1100), QStringLiteral("S-FRQ"),
                                        QStringLiteral("E-FRQ")};
     const int widths[Columns] = {700, 2500, 2500, 800, 800};
     for (int c = 0; c < Columns; ++c) {
@@ -196,7 +196,7 @@ void StandardsPage::BOMSet_Click(int line)
 void StandardsPage::GetGridData(const QString &lineTable, double index)
 {
     KRPDataBind &w = Forms::KRPDataBind();
-    w.setCaption(common::LoadResString(1573).arg(lineTable.right(1)) + QStringLiteral(" - ") +
+    w.setCaption(texts::LoadResString(1573).arg(lineTable.right(1)) + QStringLiteral(" - ") +
                  KRPBOMGrid->TextMatrix(KRPBOMGrid->Row(), 1));
     if (!w.setLineSource(lineTable, index))
         return;
@@ -239,7 +239,7 @@ void StandardsPage::BOMView_Click()
 {
     const bool show = BOMFrame->isHidden();
     BOMFrame->setVisible(show);
-    BOMView->setText(common::LoadResString(show ? 1407 : 1095));
+    BOMView->setText(texts::LoadResString(show ? 1407 : 1095));
     if (Selected_Standard_Row < 1 || Selected_Standard_Row >= KRPBOMGrid->Rows())
         return;
     KRPBOMGrid->setRow(Selected_Standard_Row);
@@ -250,7 +250,7 @@ void StandardsPage::BOMView_Click()
 void StandardsPage::hideChart()
 {
     BOMFrame->setVisible(false);
-    BOMView->setText(common::LoadResString(1095));
+    BOMView->setText(texts::LoadResString(1095));
 }
 
 // Adding and deleting ---------------------------------------------------------------
@@ -263,15 +263,15 @@ QString StandardsPage::askUntil(const QString &prompt, const QString &title,
         const QString answer = platform::dialogs::InputBox(prompt, title, defaultText);
         if (acceptable(answer))
             return answer;
-        platform::dialogs::MsgBox(common::LoadResString(1410), platform::dialogs::vbOKOnly,
-                                  common::LoadResString(1263));
+        platform::dialogs::MsgBox(texts::LoadResString(1410), platform::dialogs::vbOKOnly,
+                                  texts::LoadResString(1263));
     }
 }
 
 void StandardsPage::reportDatabaseFailure(const QString &reason)
 {
-    platform::dialogs::MsgBox(common::LoadResString(DatabaseFailureText) + NewLine + reason,
-                              platform::dialogs::vbOKOnly, common::LoadResString(1263));
+    platform::dialogs::MsgBox(texts::LoadResString(DatabaseFailureText) + NewLine + reason,
+                              platform::dialogs::vbOKOnly, texts::LoadResString(1263));
 }
 
 void StandardsPage::reportUnreadable(const QString &reason)
@@ -280,9 +280,9 @@ void StandardsPage::reportUnreadable(const QString &reason)
         return;
     unreadableReported_ = true;
     platform::dialogs::MsgBox(
-        common::LoadResString(UnreadableDatabaseText).arg(chart::standardsDbPath()) + NewLine +
+        texts::LoadResString(UnreadableDatabaseText).arg(chart::standardsDbPath()) + NewLine +
             reason,
-        platform::dialogs::vbOKOnly, common::LoadResString(1263));
+        platform::dialogs::vbOKOnly, texts::LoadResString(1263));
 }
 
 void StandardsPage::showEvent(QShowEvent *event)
@@ -312,28 +312,28 @@ void StandardsPage::AddBOM_Click()
     }
     chart::StandardRow row;
     row.bomdex = chart::allocateIndex(std::move(indices));
-    const QString title = common::LoadResString(1402) + QString::number(row.bomdex);
+    const QString title = texts::LoadResString(1402) + QString::number(row.bomdex);
     // A key another standard has could never be chosen: the first row wins.
-    row.key = askUntil(common::LoadResString(1401), title, QString(), [&](const QString &key) {
+    row.key = askUntil(texts::LoadResString(1401), title, QString(), [&](const QString &key) {
         return std::find(keys.begin(), keys.end(), key) == keys.end();
     });
-    row.title = platform::dialogs::InputBox(common::LoadResString(1403), title, QString());
+    row.title = platform::dialogs::InputBox(texts::LoadResString(1403), title, QString());
     row.sfrq =
-        float(vb::ValShown(askUntil(common::LoadResString(1373) + QStringLiteral(" frequency?"),
+        float(vb::ValShown(askUntil(texts::LoadResString(1373) + QStringLiteral(" frequency?"),
                                     title, QStringLiteral("1"), isFrequency)));
     row.efrq = float(vb::ValShown(
         askUntil(QStringLiteral("End frequency?"), title, QStringLiteral("100"), isFrequency)));
     const int lines = int(vb::ValShown(
         askUntil(QStringLiteral("How many lines?"), title, QStringLiteral("1"), isLineCount)));
     const QString confirmation =
-        common::LoadResString(1206) + QStringLiteral("? ") + NewLine + NewLine +
-        common::LoadResString(1207) + QStringLiteral(": ") + row.key + NewLine +
-        common::LoadResString(1404) + QStringLiteral(": ") + row.title + NewLine +
-        common::LoadResString(1106) + QStringLiteral(": ") + vb::CStrShown(row.sfrq) +
-        QStringLiteral(" ") + common::LoadResString(1222) + QStringLiteral(" ") +
+        texts::LoadResString(1206) + QStringLiteral("? ") + NewLine + NewLine +
+        texts::LoadResString(1207) + QStringLiteral(": ") + row.key + NewLine +
+        texts::LoadResString(1404) + QStringLiteral(": ") + row.title + NewLine +
+        texts::LoadResString(1106) + QStringLiteral(": ") + vb::CStrShown(row.sfrq) +
+        QStringLiteral(" ") + texts::LoadResString(1222) + QStringLiteral(" ") +
         vb::CStrShown(row.efrq);
     if (platform::dialogs::MsgBox(confirmation, platform::dialogs::vbOKCancel,
-                                  common::LoadResString(1224)) != platform::dialogs::vbOK)
+                                  texts::LoadResString(1224)) != platform::dialogs::vbOK)
         return;
     if (!chart::addStandard(db, row, lines, &error))
         reportDatabaseFailure(error);
@@ -354,10 +354,10 @@ void StandardsPage::DelBOM_Click()
     }
     const std::optional<chart::StandardRow> row = chart::findStandardByIndex(db, index);
     const QString key = row ? row->key : KRPBOMGrid->TextMatrix(Selected_Standard_Row, 1);
-    const QString question = common::LoadResString(1097) + QStringLiteral(": ") + key +
-                             QStringLiteral(" ") + common::LoadResString(1405);
+    const QString question = texts::LoadResString(1097) + QStringLiteral(": ") + key +
+                             QStringLiteral(" ") + texts::LoadResString(1405);
     if (platform::dialogs::MsgBox(question, platform::dialogs::vbOKCancel,
-                                  common::LoadResString(1224)) != platform::dialogs::vbOK)
+                                  texts::LoadResString(1224)) != platform::dialogs::vbOK)
         return;
     if (!chart::deleteStandard(db, index, &error))
         reportDatabaseFailure(error);

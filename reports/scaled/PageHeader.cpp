@@ -7,13 +7,13 @@
 
 #include "common/EventRecord.h"
 #include "common/Misc.h"
-#include "common/TextNumbers.h"
+#include "texts/TextNumbers.h"
 
 namespace reports {
 
 namespace {
 
-using namespace common::texts; // the text numbers (common/TextNumbers.h)
+using namespace texts; // the text numbers (texts/TextNumbers.h)
 
 } // namespace
 

@@ -1,12 +1,12 @@
 #include "reports/scaled/PreviewTexts.h"
 
-#include "common/TextNumbers.h"
 #include "common/Units.h"
+#include "texts/TextNumbers.h"
 
 namespace reports {
 
 namespace {
-using namespace common::texts; // the text numbers (common/TextNumbers.h)
+using namespace texts; // the text numbers (texts/TextNumbers.h)
 
 QString previewLabel(const ReportModule &module, int text)
 {

@@ -4,13 +4,13 @@
 
 #include "common/EventRecord.h"
 #include "common/Misc.h"
-#include "common/TextNumbers.h"
+#include "texts/TextNumbers.h"
 
 namespace reports {
 
 namespace {
 
-using namespace common::texts; // the text numbers (common/TextNumbers.h)
+using namespace texts; // the text numbers (texts/TextNumbers.h)
 constexpr qint64 PumpIntervalMs = 50;
 
 } // namespace

@@ -5,8 +5,8 @@
 #include "reports/scaled/PageHeader.h"
 #include "reports/scaled/Vx200Model.h"
 
-#include "common/TextNumbers.h"
 #include "platform/vb/Convert.h"
+#include "texts/TextNumbers.h"
 
 #include <cmath>
 
@@ -14,7 +14,7 @@ namespace reports {
 
 namespace {
 
-using namespace common::texts; // the text numbers (common/TextNumbers.h)
+using namespace texts; // the text numbers (texts/TextNumbers.h)
 
 const QString Colon = QStringLiteral(": ");
 const QString AirTriggerOff = QStringLiteral("N");

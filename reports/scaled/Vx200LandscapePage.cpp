@@ -10,9 +10,9 @@
 #include "reports/scaled/Vx200Model.h"
 #include "reports/scaled/Vx200PortraitPage.h"
 
-#include "common/TextNumbers.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/ShownNumber.h"
+#include "texts/TextNumbers.h"
 
 #include <exception>
 
@@ -49,7 +49,7 @@ namespace {
 
 constexpr double LandscapeUnitsW = 200, LandscapeUnitsH = 100;
 
-using namespace common::texts; // the text numbers (common/TextNumbers.h)
+using namespace texts; // the text numbers (texts/TextNumbers.h)
 
 using C = RowColour;
 

@@ -9,9 +9,9 @@
 #include "reports/scaled/Vx200BlockTexts.h"
 #include "reports/scaled/Vx200Model.h"
 
-#include "common/TextNumbers.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/ShownNumber.h"
+#include "texts/TextNumbers.h"
 
 #include <algorithm>
 
@@ -80,7 +80,7 @@ const PageFont Plain9{9, false, false}; // the preview's event block
 const PageFont Title12{12, true, false};
 const PageFont NoPointNote{8, false, true}; // a chart without a point
 
-using namespace common::texts; // the text numbers (common/TextNumbers.h)
+using namespace texts; // the text numbers (texts/TextNumbers.h)
 
 using C = RowColour;
 using R = RowCentring;

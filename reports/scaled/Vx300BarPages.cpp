@@ -8,7 +8,7 @@
 #include "reports/scaled/Vx200PortraitPage.h"
 #include "reports/scaled/Vx300Texts.h"
 
-#include "common/TextNumbers.h"
+#include "texts/TextNumbers.h"
 
 #include <algorithm>
 #include <exception>
@@ -18,7 +18,7 @@ namespace reports {
 // The pages' own names (a named namespace: the library builds as one unit).
 namespace vx300bars {
 
-using namespace common::texts; // the text numbers (common/TextNumbers.h)
+using namespace texts; // the text numbers (texts/TextNumbers.h)
 
 using C = RowColour;
 

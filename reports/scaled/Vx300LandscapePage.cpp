@@ -10,9 +10,9 @@
 #include "reports/scaled/Vx200LandscapePage.h"
 #include "reports/scaled/Vx300Texts.h"
 
-#include "common/TextNumbers.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/ShownNumber.h"
+#include "texts/TextNumbers.h"
 
 #include <exception>
 #include <limits>
@@ -22,7 +22,7 @@ namespace reports {
 // The page's own names (a named namespace: the library builds as one unit).
 namespace vx300landscape {
 
-using namespace common::texts; // the text numbers (common/TextNumbers.h)
+using namespace texts; // the text numbers (texts/TextNumbers.h)
 
 using C = RowColour;
 

@@ -13,10 +13,10 @@
 #include "reports/scaled/Vx300Texts.h"
 
 #include "common/SettingsCache.h"
-#include "common/TextNumbers.h"
 #include "common/Units.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/ShownNumber.h"
+#include "texts/TextNumbers.h"
 
 #include <QStringList>
 
@@ -29,7 +29,7 @@ namespace reports {
 // The page's own names (a named namespace: the library builds as one unit).
 namespace vx300portrait {
 
-using namespace common::texts; // the text numbers (common/TextNumbers.h)
+using namespace texts; // the text numbers (texts/TextNumbers.h)
 
 const QString Colon = QStringLiteral(": ");
 

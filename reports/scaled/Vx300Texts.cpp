@@ -4,8 +4,8 @@
 #include "reports/scaled/PageHeader.h"
 
 #include "common/RecordSpan.h"
-#include "common/TextNumbers.h"
 #include "common/Units.h"
+#include "texts/TextNumbers.h"
 
 #include <cmath>
 #include <limits>
@@ -14,7 +14,7 @@ namespace reports {
 
 namespace vx300texts {
 
-using namespace common::texts; // the text numbers (common/TextNumbers.h)
+using namespace texts; // the text numbers (texts/TextNumbers.h)
 
 const QString Colon = QStringLiteral(": ");
 const QString Pattern = QStringLiteral("0.0#");

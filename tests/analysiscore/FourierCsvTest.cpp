@@ -3,11 +3,11 @@
 // full-size band's row count, the temporary files and the failure of an
 // unwritable folder.
 #include "analysiscore/FourierCsv.h"
-#include "common/Texts.h"
 #include "platform/fft/FFTX.h"
 #include "platform/fs/Files.h"
 #include "platform/vb/ShownNumber.h"
 #include "tests/support/CsvReading.h"
+#include "texts/Texts.h"
 #include "vxfile/fixture/Fixture.h"
 
 #include <gtest/gtest.h>
@@ -131,7 +131,7 @@ class SpectrumCsvTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        common::setTableLanguage(common::Language::English);
+        texts::setTableLanguage(texts::Language::English);
         vb::setShownNumberLocale(QLocale(QLocale::English, QLocale::UnitedStates));
         ASSERT_TRUE(dir.isValid());
         work = dir.filePath(QStringLiteral("QUILLON.TMP"));
@@ -140,7 +140,7 @@ protected:
     }
     void TearDown() override
     {
-        common::setTableLanguage(common::Language::English);
+        texts::setTableLanguage(texts::Language::English);
         vb::resetShownNumberLocale();
     }
     QTemporaryDir dir;
@@ -196,7 +196,7 @@ TEST_F(SpectrumCsvTest, UnitTextsFollowTheFactorAndTheAccelerationKind)
 
 TEST_F(SpectrumCsvTest, GermanGivesCommaDecimalsInsideQuotesAndStillParses)
 {
-    common::setTableLanguage(common::Language::German);
+    texts::setTableLanguage(texts::Language::German);
     vb::setShownNumberLocale(QLocale(QLocale::German, QLocale::Germany));
     const FixtureSpectrum fx = smallSpectrum();
     ASSERT_TRUE(writeSpectrumCsv(result, work, spectrumCsvHeader(knownEvent(QStringLiteral("0A"))),
@@ -210,7 +210,7 @@ TEST_F(SpectrumCsvTest, GermanGivesCommaDecimalsInsideQuotesAndStillParses)
     EXPECT_EQ(csv.rows, 30);
     EXPECT_EQ(csv.fields[24], 5);
     EXPECT_EQ(csv.cells.at(QStringLiteral("24:2")), QStringLiteral(",5000"));
-    EXPECT_EQ(csv.cells.at(QStringLiteral("20:0")), common::LoadResString(1199));
+    EXPECT_EQ(csv.cells.at(QStringLiteral("20:0")), texts::LoadResString(1199));
 }
 
 TEST_F(SpectrumCsvTest, TemporaryFilesHoldTheColumnsTheResultRowsShow)

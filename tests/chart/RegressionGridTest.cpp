@@ -4,7 +4,7 @@
 #include "chart/RegressionGrid.h"
 #include "chart/RgrFile.h"
 
-#include "common/Texts.h"
+#include "texts/Texts.h"
 
 #include <gtest/gtest.h>
 
@@ -179,7 +179,7 @@ TEST(RegressionGrid, CountBoxAndHeaders)
     EXPECT_EQ(chart::RegressionGrid::countOf("7"), 7);
     EXPECT_EQ(chart::RegressionGrid::countOf("99"), 25);
 
-    common::setTableLanguage(common::Language::English);
+    texts::setTableLanguage(texts::Language::English);
     EXPECT_EQ(chart::regressionHeader(0, 1, 0), "XX");
     EXPECT_EQ(chart::regressionHeader(5, 1, 0), "Wgt. Per Delay");
     EXPECT_EQ(chart::regressionHeader(7, 1, 0), "PPV(in/s)");
@@ -187,10 +187,10 @@ TEST(RegressionGrid, CountBoxAndHeaders)
     EXPECT_EQ(chart::regressionHeader(7, 25.4, 51200), "PPV(mg)");
     EXPECT_EQ(chart::regressionMinimumWidth(0), 300);
     EXPECT_EQ(chart::regressionMinimumWidth(8), 7500);
-    common::setTableLanguage(common::Language::German);
-    EXPECT_EQ(chart::regressionHeader(6, 1, 0), common::tableText(common::Language::German, 1188));
+    texts::setTableLanguage(texts::Language::German);
+    EXPECT_EQ(chart::regressionHeader(6, 1, 0), texts::tableText(texts::Language::German, 1188));
     EXPECT_NE(chart::regressionHeader(6, 1, 0), "Distance");
-    common::setTableLanguage(common::Language::English);
+    texts::setTableLanguage(texts::Language::English);
 }
 
 } // namespace

@@ -7,12 +7,12 @@
 #include "chart/ShippedStandards.h"
 #include "chart/StandardsDb.h"
 
-#include "common/Texts.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/draw/RecordingSurface.h"
 #include "platform/fs/Paths.h"
 #include "platform/vb/ShownNumber.h"
+#include "texts/Texts.h"
 
 #include "tests/support/DialogCheck.h"
 
@@ -360,7 +360,7 @@ TEST_F(ChartDatabase, AKeyInOtherLetterCaseIsNotFoundAndSaysSoOnce)
     EXPECT_FALSE(
         chart::drawStandardCurves({&c, &c, &c}, "usbm ri 8507", chart::CurveRule::Ordinary, {}));
     ASSERT_EQ(testsupport::messages().size(), 1u);
-    EXPECT_EQ(testsupport::messages()[0].text, common::LoadResString(1327));
+    EXPECT_EQ(testsupport::messages()[0].text, texts::LoadResString(1327));
     EXPECT_TRUE(c.lines().empty());
 }
 

@@ -1,8 +1,8 @@
 // The file checks and messages of the shared helpers, in the user's language.
 #include "common/Misc.h"
 
-#include "common/Texts.h"
 #include "tests/support/DialogCheck.h"
+#include "texts/Texts.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include <cstdlib>
 
 using namespace common;
+using namespace texts;
 
 TEST(Misc, CanOpenFileKeepsTheContentAndReportsALockedFile)
 {

@@ -13,7 +13,6 @@
 #include "tests/dunmere/RecordingView.h"
 #include "tests/support/BenchOptions.h"
 
-#include "common/Texts.h"
 #include "common/calldb/CallDb.h"
 #include "platform/app/NumericLocale.h"
 #include "platform/db/Database.h"
@@ -22,6 +21,7 @@
 #include "sim/HayesModem.h"
 #include "sim/Instrument.h"
 #include "sim/PtyServer.h"
+#include "texts/Texts.h"
 #include "vxfile/fixture/Fixture.h"
 
 #include <QCoreApplication>
@@ -130,7 +130,7 @@ bool run(int baud, int events)
     QElapsedTimer clock;
     Phase phase;
     const QString downloading = QStringLiteral("Downloading Event Number: ");
-    const QString stored = common::LoadResString(1347) + QStringLiteral(" -----> ");
+    const QString stored = texts::LoadResString(1347) + QStringLiteral(" -----> ");
     view.log().setChanged([&] {
         const QString &text = view.log().text();
         const QString newest = text.left(text.indexOf(QLatin1String("\r\n")));

@@ -9,7 +9,6 @@
 #include "dunmere/EventSave.h"
 #include "tests/dunmere/RecordingView.h"
 
-#include "common/Texts.h"
 #include "common/calldb/CallDb.h"
 #include "platform/db/Database.h"
 #include "platform/fs/Paths.h"
@@ -17,6 +16,7 @@
 #include "sim/HayesModem.h"
 #include "sim/Instrument.h"
 #include "sim/SimSession.h"
+#include "texts/Texts.h"
 #include "vxfile/fixture/Fixture.h"
 
 #include "platform/vb/ShownNumber.h"
@@ -288,7 +288,7 @@ TEST_F(CallerE2E, InvalidOptionsAndPortNotFound)
 
 TEST_F(CallerE2E, EveryDialResult)
 {
-    const QString noTone = common::LoadResString(1314), busy = common::LoadResString(1414);
+    const QString noTone = texts::LoadResString(1314), busy = texts::LoadResString(1414);
     struct Case {
         DialOutcome outcome;
         QStringList lines;
@@ -440,7 +440,7 @@ TEST_F(CallerE2E, IdentificationPathPullsTheCounterRange)
                                         "DEMx0000000048MODEL123SN123456112233XX0000409999\r"}));
     EXPECT_EQ(siteFiles(), (QStringList{"38.VXZ", "39.VXZ", "40.VXZ"}));
     EXPECT_NE(stored("Locations", "LocPath", Folder, "LastMod"), "NONE");
-    const QString ok = common::LoadResString(1347) + " -----> ";
+    const QString ok = texts::LoadResString(1347) + " -----> ";
     EXPECT_EQ(logLines(),
               (QStringList{"CRC check passed on Graph Serial # S1", "Connected to: S1 on D @ T",
                            "Last stored event #: 40", "Last downloaded event #: 37",
@@ -610,7 +610,7 @@ TEST_F(CallerE2E, EventWithoutItsFolderGoesToTheFallback)
     const QStringList lines = logLines();
     EXPECT_TRUE(lines.contains("Data folder missing! -----> " + Folder));
     EXPECT_TRUE(
-        lines.contains(common::LoadResString(1347) + " -----> C:\\QUILLON.TMP\\TMP\\12.VXZ"));
+        lines.contains(texts::LoadResString(1347) + " -----> C:\\QUILLON.TMP\\TMP\\12.VXZ"));
 }
 
 TEST_F(CallerE2E, CarrierLostInTheMiddleOfAnEvent)

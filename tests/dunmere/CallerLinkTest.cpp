@@ -5,9 +5,9 @@
 #include "dunmere/CallerLink.h"
 
 #include "common/Helpers.h"
-#include "common/Texts.h"
 #include "link/VxFrames.h"
 #include "sim/Instrument.h"
+#include "texts/Texts.h"
 
 #include "support/QtPrinters.h"
 
@@ -175,7 +175,7 @@ TEST(CallerCollector, EventReplyCompletesAtItsFrameInBothForms)
 
 TEST(CallerDial, ResultTableInItsOrder)
 {
-    const QString noTone = common::LoadResString(1314), busy = common::LoadResString(1414);
+    const QString noTone = texts::LoadResString(1314), busy = texts::LoadResString(1414);
     struct Case {
         const char *text;
         QStringList lines;
@@ -200,10 +200,10 @@ TEST(CallerDial, ResultTableInItsOrder)
         EXPECT_EQ(r.failed, c.failed) << c.text;
         EXPECT_EQ(r.connected, c.connected) << c.text;
     }
-    common::setTableLanguage(common::Language::German);
-    EXPECT_EQ(readDialText(QStringLiteral("BUSY")).lines, QStringList{common::LoadResString(1414)});
-    EXPECT_NE(common::LoadResString(1414), busy);
-    common::setTableLanguage(common::Language::English);
+    texts::setTableLanguage(texts::Language::German);
+    EXPECT_EQ(readDialText(QStringLiteral("BUSY")).lines, QStringList{texts::LoadResString(1414)});
+    EXPECT_NE(texts::LoadResString(1414), busy);
+    texts::setTableLanguage(texts::Language::English);
 }
 
 TEST(CallerCommands, PhoneAndInitChecks)

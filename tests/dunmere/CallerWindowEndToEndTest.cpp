@@ -10,7 +10,6 @@
 #include "dunmere/EventSave.h"
 #include "dunmere/ui/DNMain.h"
 
-#include "common/Texts.h"
 #include "common/calldb/CallDb.h"
 #include "platform/db/Database.h"
 #include "platform/fs/Paths.h"
@@ -22,6 +21,7 @@
 #include "sim/HayesModem.h"
 #include "sim/Instrument.h"
 #include "sim/SimSession.h"
+#include "texts/Texts.h"
 #include "vxfile/fixture/Fixture.h"
 
 #include "tests/dunmere/CallerWindowClock.h"
@@ -373,7 +373,7 @@ TEST_F(CallerWindowE2E, BusyThenConnectOnTheRedialAfterTheRetryMinutes)
     const QStringList lines = logLines();
     EXPECT_EQ(count(lines, "(1) Waiting until "), 1);
     EXPECT_EQ(count(lines, "Call failed."), 1);
-    EXPECT_EQ(count(lines, common::LoadResString(1414)), 1);
+    EXPECT_EQ(count(lines, texts::LoadResString(1414)), 1);
     EXPECT_EQ(count(lines, "Error during transmission. Call terminated."), 0)
         << "a busy line is no transmission";
     EXPECT_EQ(waitBack, ui::ColorNumber(colour::Blue));
@@ -552,13 +552,13 @@ TEST_F(CallerWindowE2E, WritesTheBusyDatabaseHeldBackAreMadeAtTheClose)
     EXPECT_NE(lastMod(), "NONE");
     EXPECT_EQ(field("LastDL"), "40");
     EXPECT_EQ(field("FailedDL"), "");
-    EXPECT_EQ(count(logLines(), common::LoadResString(dunmere::texts::HeldWritesStored)), 1);
+    EXPECT_EQ(count(logLines(), texts::LoadResString(dunmere::pulltexts::HeldWritesStored)), 1);
 }
 
 // After every way a call ends the modem is on hook, its hang-up recorded after the dial.
 TEST_F(CallerWindowE2E, EveryWayACallEndsHangsUp)
 {
-    const QString busy = common::LoadResString(1414), noTone = common::LoadResString(1314);
+    const QString busy = texts::LoadResString(1414), noTone = texts::LoadResString(1314);
     struct Case {
         const char *name;
         std::vector<DialOutcome> dial;
@@ -652,7 +652,7 @@ TEST_F(CallerWindowE2E, ALineLostAtTheUnlockIsSaid)
         const QStringList lines = logLines();
         const qsizetype failed = lines.indexOf("FAILED TO UNLOCK");
         ASSERT_GT(failed, 0) << path << "\n" << lines.join("\n").toStdString();
-        EXPECT_EQ(lines[failed - 1], common::LoadResString(1596) + " @ T") << path;
+        EXPECT_EQ(lines[failed - 1], texts::LoadResString(1596) + " @ T") << path;
         EXPECT_EQ(count(lines, "Event download completed @ "), 0) << path;
         EXPECT_TRUE(siteFiles().isEmpty()) << path;
         EXPECT_TRUE(onHook()) << path;
@@ -1048,8 +1048,8 @@ TEST_F(CallerWindowE2E, AFolderThatCannotBeMadeSendsTheEventsToTheFallback)
     const QStringList lines = logLines();
     EXPECT_EQ(count(lines, "Data folder missing! -----> D:\\Gone"), 3);
     EXPECT_TRUE(
-        lines.contains(common::LoadResString(1347) + " -----> C:\\QUILLON.TMP\\TMP\\38.VXZ"));
-    EXPECT_EQ(count(lines, common::LoadResString(1347) + " -----> D:"), 0);
+        lines.contains(texts::LoadResString(1347) + " -----> C:\\QUILLON.TMP\\TMP\\38.VXZ"));
+    EXPECT_EQ(count(lines, texts::LoadResString(1347) + " -----> D:"), 0);
 }
 
 TEST_F(CallerWindowE2E, TheConfigurationViewPlacesNoCall)

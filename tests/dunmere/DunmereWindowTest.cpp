@@ -8,7 +8,6 @@
 #include "dunmere/ui/DNMain.h"
 #include "dunmere/ui/PullCustomer.h"
 
-#include "common/Texts.h"
 #include "common/calldb/CallDb.h"
 #include "platform/clock/Clock.h"
 #include "platform/db/Database.h"
@@ -21,6 +20,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/VbColor.h"
 #include "platform/ui/VbTimer.h"
+#include "texts/Texts.h"
 
 #include "support/CaseSandbox.h"
 #include "support/QtTestSupport.h"
@@ -102,7 +102,7 @@ protected:
         DNMain::setCallerSteps({});
         DNMain::setDocumentOpener({});
         serial::CommPort::setDeviceRoot(QStringLiteral("/dev"));
-        common::setTableLanguage(common::Language::English);
+        texts::setTableLanguage(texts::Language::English);
     }
 
     DNMain &start()
@@ -404,16 +404,16 @@ TEST_F(DunmereWindow, ViewLogOpensTheCopyAndErasingAsksFirst)
     } results[] = {{platform::shell::ShellNoAssociation, 1597, 1598, true},
                    {platform::shell::ShellFileNotFound, 1352, 1353, true}};
     QStringList shown;
-    for (auto language : {common::Language::English, common::Language::German}) {
-        common::setTableLanguage(language);
+    for (auto language : {texts::Language::English, texts::Language::German}) {
+        texts::setTableLanguage(language);
         for (const auto &r : results) {
             openResult = r.result;
             testsupport::answerButton(platform::dialogs::vbOK);
             w.cmdViewLog->click();
-            const QString expected = common::LoadResString(r.text) +
+            const QString expected = texts::LoadResString(r.text) +
                                      (r.withPath ? ": " + dunmere::logReadCopyPath() : QString());
             EXPECT_EQ(testsupport::messages().back().text, expected);
-            EXPECT_EQ(testsupport::messages().back().title, common::LoadResString(r.title));
+            EXPECT_EQ(testsupport::messages().back().title, texts::LoadResString(r.title));
             shown << expected;
         }
     }
@@ -421,7 +421,7 @@ TEST_F(DunmereWindow, ViewLogOpensTheCopyAndErasingAsksFirst)
                             dunmere::logReadCopyPath());
     EXPECT_NE(shown[2], shown[0]) << "the German table's text";
     EXPECT_NE(shown[3], shown[1]);
-    common::setTableLanguage(common::Language::English);
+    texts::setTableLanguage(texts::Language::English);
 
     testsupport::answerButton(platform::dialogs::vbNo);
     w.cmdKillLog->click();
@@ -727,12 +727,12 @@ TEST_F(EditorWindow, RecordsMadeByACallOrByHandShowTheirOwnFieldsAndAreEditedInP
         EXPECT_EQ(stored(field, 3), value) << field;
 
     // An emptied serial is not saved: its box's message, the editor stays open.
-    common::setTableLanguage(common::Language::German);
+    texts::setTableLanguage(texts::Language::German);
     type(0, "");
     testsupport::answerButton(platform::dialogs::vbOK);
     main->cmdReturn->click();
     ASSERT_EQ(testsupport::messages().size(), 1u);
-    EXPECT_EQ(testsupport::messages()[0].text, common::LoadResString(1580).arg("Serial #:"));
+    EXPECT_EQ(testsupport::messages()[0].text, texts::LoadResString(1580).arg("Serial #:"));
     EXPECT_TRUE(testsupport::messages()[0].text.startsWith("Der Datensatz"));
     EXPECT_FALSE(main->Frame3->isHidden());
     EXPECT_EQ(

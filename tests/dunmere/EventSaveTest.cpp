@@ -3,8 +3,8 @@
 #include "dunmere/EventSave.h"
 
 #include "common/Downloads.h"
-#include "common/Texts.h"
 #include "platform/fs/Paths.h"
+#include "texts/Texts.h"
 
 #include "support/CaseSandbox.h"
 #include "support/QtPrinters.h"
@@ -20,7 +20,7 @@ namespace {
 
 QString t(int n)
 {
-    return common::LoadResString(n);
+    return texts::LoadResString(n);
 }
 
 // The expected line of every code, from the language table in use.
@@ -64,14 +64,14 @@ QString expectedLine(int code)
 
 TEST(CallerResultLine, EveryCodeInEnglishAndGerman)
 {
-    for (common::Language language : {common::Language::English, common::Language::German}) {
-        common::setTableLanguage(language);
+    for (texts::Language language : {texts::Language::English, texts::Language::German}) {
+        texts::setTableLanguage(language);
         for (int code : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 100})
             EXPECT_EQ(resultLine(code, QStringLiteral("12")), expectedLine(code)) << code;
     }
-    common::setTableLanguage(common::Language::German);
+    texts::setTableLanguage(texts::Language::German);
     EXPECT_NE(resultLine(0, "12"), "Success -----> ");
-    common::setTableLanguage(common::Language::English);
+    texts::setTableLanguage(texts::Language::English);
     EXPECT_EQ(resultLine(0, "12"), "Success -----> ");
     EXPECT_EQ(resultLine(11, "12"), "Incorrect data length (11) ----->  Event # 12");
     EXPECT_EQ(resultLine(2, "7"), "VXC Partially received (2) ----->  Event # 7");

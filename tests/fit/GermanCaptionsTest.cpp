@@ -25,9 +25,9 @@
 #include "quillon/startup/KRPChangeAmp.h"
 #include "quillon/startup/KRPFilter.h"
 
-#include "common/Texts.h"
 #include "platform/ui/PopupMenu.h"
 #include "platform/vb/ShownNumber.h"
+#include "texts/Texts.h"
 
 #include "tests/quillon/browse/BrowserWindowFixture.h"
 #include "tests/support/QtTestSupport.h"
@@ -69,15 +69,15 @@ QString bare(QString text)
 
 // English text -> its number, for every number whose text in the table
 // language differs.
-std::map<QString, int> translatedEnglishIn(common::Language language)
+std::map<QString, int> translatedEnglishIn(texts::Language language)
 {
     std::map<QString, int> t;
-    QFile english(QStringLiteral(":/common/lang/en.txt"));
+    QFile english(QStringLiteral(":/texts/lang/en.txt"));
     if (!english.open(QIODevice::ReadOnly))
         return t;
-    for (int n : common::parseTable(QString::fromUtf8(english.readAll())).keys()) {
-        const QString en = bare(common::tableText(common::Language::English, n));
-        const QString translated = bare(common::tableText(language, n));
+    for (int n : texts::parseTable(QString::fromUtf8(english.readAll())).keys()) {
+        const QString en = bare(texts::tableText(texts::Language::English, n));
+        const QString translated = bare(texts::tableText(language, n));
         // Text 1000 is each table's own language name, which the
         // settings window lists as it is.
         if (n != 1000 && en.size() > 1 && en != translated)
@@ -88,8 +88,8 @@ std::map<QString, int> translatedEnglishIn(common::Language language)
 
 const std::map<QString, int> &translatedEnglish()
 {
-    static std::map<common::Language, std::map<QString, int>> texts;
-    const common::Language language = common::tableLanguage();
+    static std::map<texts::Language, std::map<QString, int>> texts;
+    const texts::Language language = texts::tableLanguage();
     auto known = texts.find(language);
     if (known == texts.end())
         known = texts.emplace(language, translatedEnglishIn(language)).first;
@@ -148,11 +148,11 @@ Found englishIn(QWidget &window)
 QSet<QString> tableTextsInUse()
 {
     QSet<QString> texts;
-    QFile english(QStringLiteral(":/common/lang/en.txt"));
+    QFile english(QStringLiteral(":/texts/lang/en.txt"));
     if (!english.open(QIODevice::ReadOnly))
         return texts;
-    for (int n : common::parseTable(QString::fromUtf8(english.readAll())).keys())
-        texts.insert(bare(common::tableText(common::tableLanguage(), n)));
+    for (int n : texts::parseTable(QString::fromUtf8(english.readAll())).keys())
+        texts.insert(bare(texts::tableText(texts::tableLanguage(), n)));
     return texts;
 }
 
@@ -234,17 +234,17 @@ QStringList cutHeadings(QWidget &window)
 
 struct TableLanguage {
     const char *name;
-    common::Language language;
+    texts::Language language;
     QLocale locale;
 };
 
 // Every language of the text tables but English, whose cuts the text fit
 // walk finds.
 const TableLanguage tableLanguages[] = {
-    {"German", common::Language::German, QLocale(QLocale::German, QLocale::Germany)},
-    {"French", common::Language::French, QLocale(QLocale::French, QLocale::France)},
-    {"Italian", common::Language::Italian, QLocale(QLocale::Italian, QLocale::Italy)},
-    {"Spanish", common::Language::Spanish, QLocale(QLocale::Spanish, QLocale::Spain)},
+    {"German", texts::Language::German, QLocale(QLocale::German, QLocale::Germany)},
+    {"French", texts::Language::French, QLocale(QLocale::French, QLocale::France)},
+    {"Italian", texts::Language::Italian, QLocale(QLocale::Italian, QLocale::Italy)},
+    {"Spanish", texts::Language::Spanish, QLocale(QLocale::Spanish, QLocale::Spain)},
 };
 
 void PrintTo(const TableLanguage &l, std::ostream *os)
@@ -260,14 +260,14 @@ protected:
         if (IsSkipped())
             return;
         ASSERT_NO_FATAL_FAILURE(startuptest::configured("VX300"));
-        common::setTableLanguage(GetParam().language);
+        texts::setTableLanguage(GetParam().language);
         vb::setShownNumberLocale(GetParam().locale);
         put(QStringLiteral("20260302.VXZ"), fx::makeWaveform(waveform(12, {26, 3, 2, 10, 0, 0})));
     }
     void TearDown() override
     {
         vb::resetShownNumberLocale();
-        common::setTableLanguage(common::Language::English);
+        texts::setTableLanguage(texts::Language::English);
         BrowserTest::TearDown();
     }
     static void expectTranslated(ui::Form &w)

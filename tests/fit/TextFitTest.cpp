@@ -39,11 +39,11 @@
 #include "marrowby/ui/frmEmail.h"
 #include "portwick/Form1.h"
 
-#include "common/Texts.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/WindowLook.h"
 #include "platform/vb/ShownNumber.h"
 #include "quillon/browse/BrowserLayout.h"
+#include "texts/Texts.h"
 
 #include "tests/quillon/browse/BrowserWindowFixture.h"
 #include "tests/support/TextFit.h"
@@ -103,7 +103,7 @@ protected:
         if (GetParam() == Lang::German) {
             // German, and metric units, whose texts are the longer ones.
             common::Settings_Cache.Units = QStringLiteral("MM");
-            common::setTableLanguage(common::Language::German);
+            texts::setTableLanguage(texts::Language::German);
             vb::setShownNumberLocale(QLocale(QLocale::German, QLocale::Germany));
         }
         put(QStringLiteral("20260302.VXZ"), fx::makeWaveform(wideWaveform(9999)));
@@ -118,7 +118,7 @@ protected:
     {
         startup::Work_Area_Width = startup::Work_Area_Height = 0;
         vb::resetShownNumberLocale();
-        common::setTableLanguage(common::Language::English);
+        texts::setTableLanguage(texts::Language::English);
         BrowserTest::TearDown();
     }
     // The window shown as the program shows it; every cut it has.

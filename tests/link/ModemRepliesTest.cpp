@@ -2,7 +2,7 @@
 // that may be dialled.
 #include "link/modem/ModemReplies.h"
 
-#include "common/Texts.h"
+#include "texts/Texts.h"
 
 #include <gtest/gtest.h>
 
@@ -104,14 +104,14 @@ TEST(ModemReplies, FailureTextsInTwoLanguages)
         DialOutcome outcome;
         QString text;
     };
-    const auto check = [](common::Language language, std::initializer_list<Case> cases) {
-        common::setTableLanguage(language);
+    const auto check = [](texts::Language language, std::initializer_list<Case> cases) {
+        texts::setTableLanguage(language);
         for (const Case &c : cases) {
             SCOPED_TRACE(int(c.outcome));
             EXPECT_EQ(dialResultText(c.outcome), c.text);
         }
     };
-    check(common::Language::English,
+    check(texts::Language::English,
           {{DialOutcome::NoDialTone, QStringLiteral("NO DIAL TONE! Please re-check connections!")},
            {DialOutcome::NoCarrier, QStringLiteral("No Carrier")},
            {DialOutcome::NoAnswer, QStringLiteral("No Answer")},
@@ -120,13 +120,13 @@ TEST(ModemReplies, FailureTextsInTwoLanguages)
            {DialOutcome::Timeout, QStringLiteral("Timeout:")},
            {DialOutcome::Pending, QString()},
            {DialOutcome::Connected, QString()}});
-    check(common::Language::German,
+    check(texts::Language::German,
           {{DialOutcome::ModemError, QStringLiteral("Modem Fehler")},
            {DialOutcome::Busy,
             QString::fromUtf8("Die Nummer ist BESETZT! Bitte später erneut versuchen.")},
            {DialOutcome::Timeout, QString::fromUtf8("Zeitüberschreitung:")},
            {DialOutcome::NoCarrier, QStringLiteral("No Carrier")}});
-    common::setTableLanguage(common::Language::English);
+    texts::setTableLanguage(texts::Language::English);
 }
 
 TEST(ModemReplies, OnlyPlainNumbersAreDialled)

@@ -12,7 +12,7 @@ failures=0
 # A tree with every checked folder and one logic and one window file.
 make_tree() {
     rm -rf "$scratch" && mkdir -p "$scratch"
-    for folder in common vxfile platform/ui platform/draw link chart analysiscore quillon/startup reports portwick/ui dunmere/ui marrowby/ui; do
+    for folder in texts common vxfile platform/ui platform/draw link chart analysiscore quillon/startup reports portwick/ui dunmere/ui marrowby/ui; do
         mkdir -p "$scratch/$folder"
     done
     printf '#include <QString>\n' > "$scratch/common/Units.cpp"
@@ -43,8 +43,20 @@ printf '#include <QPlainTextEdit>\n' > "$scratch/portwick/TerminalLogic.cpp"
 expect "terminal logic with a text box fails" 1 "portwick/TerminalLogic.cpp"
 
 make_tree
-printf '#include "common/Texts.h"\n' > "$scratch/portwick/Form1.h"
+printf '#include "common/Units.h"\n' > "$scratch/portwick/Form1.h"
 expect "terminal window reaching into the event data fails" 1 "portwick/Form1.h"
+
+make_tree
+printf '#include "texts/Texts.h"\n' > "$scratch/portwick/TerminalLogic.h"
+expect "terminal reaching into the text tables fails" 1 "portwick/TerminalLogic.h"
+
+make_tree
+printf '#include "platform/app/UserLanguage.h"\n#include "common/Units.h"\n' > "$scratch/texts/Texts.cpp"
+expect "text tables reaching up into the event data fail" 1 "rule \"the text tables stand on the platform alone\" broken by:" "  texts/Texts.cpp"
+
+make_tree
+printf '#include <QComboBox>\n' > "$scratch/texts/Texts.h"
+expect "text tables with a window part fail" 1 "rule \"logic files include no window code\" broken by:" "  texts/Texts.h"
 
 make_tree
 printf '#include "platform/ui/Twips.h"\n' > "$scratch/platform/draw/Surface.cpp"
@@ -91,7 +103,7 @@ printf '#include "link/Framing.h"\n' > "$scratch/chart/RgrFile.cpp"
 expect "chart logic reaching into the link library fails" 1 "rule \"the chart logic includes only the chart, the event data and the platform\" broken by:" "  chart/RgrFile.cpp"
 
 make_tree
-printf '#include "chart/ChartMapping.h"\n#include "common/Texts.h"\n#include "platform/vb/Convert.h"\n' > "$scratch/chart/RegressionGrid.cpp"
+printf '#include "chart/ChartMapping.h"\n#include "texts/Texts.h"\n#include "platform/vb/Convert.h"\n' > "$scratch/chart/RegressionGrid.cpp"
 printf '#include "reports/Pages.h"\n' > "$scratch/chart/RegressionChart.h"
 expect "chart logic reaching up into the report pages fails" 1 "  chart/RegressionChart.h"
 

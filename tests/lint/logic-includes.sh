@@ -82,7 +82,7 @@ one_way() {
 # draw on the document layer, so they run headless.
 window_files='^platform/ui/|/ui/|/KRP[^/]*$|^quillon/startup/StandardsPage\.|^quillon/analysis/TestGraphics\.|^quillon/startup/RunQuillon\.|^quillon/printing/CheckPrinter\.|^quillon/printing/PrintVX200\.|^quillon/printing/PP(Landscape|Portrait)\.|^quillon/startup/PortChoice\.|/main\.cpp$'
 rule "logic files include no window code" \
-    "common vxfile platform link chart analysiscore reports quillon dunmere marrowby" \
+    "texts common vxfile platform link chart analysiscore reports quillon dunmere marrowby" \
     "$window_files" \
     'platform/ui/|QtWidgets|QWidget|QApplication|QLabel|QLineEdit|QPushButton|QMessageBox|QDialog|QMainWindow|QTableWidget|QComboBox|QCheckBox|QtPrintSupport|QPrinter'
 
@@ -99,6 +99,10 @@ rule "the drawing surfaces stand on Qt Gui alone" \
 # alike, so they include nothing of any program.
 rule "lower layers include no higher one" \
     "platform vxfile common" '^$' 'link/|chart/|analysiscore/|reports/|quillon/|dunmere/|marrowby/'
+# The text tables stand just above the platform: every program's logic looks
+# texts up, and the tables know nothing of what they caption.
+rule "the text tables stand on the platform alone" \
+    "texts" '^$' 'common/|vxfile/|link/|chart/|analysiscore/|reports/|quillon/|dunmere/|marrowby/|portwick/'
 rule "the shared report layers include no program" \
     "chart analysiscore reports" '^$' 'quillon/|dunmere/|marrowby/|portwick/'
 # The chart logic (the standards chart and the scaled-distance regression)
@@ -115,7 +119,7 @@ rule "the background service includes no other program" \
 rule "the link library includes no program" \
     "link" '^$' 'quillon/'
 rule "the file library stays free of Qt" \
-    "vxfile" '^$' 'Q[A-Za-z]*|common/|platform/(ui|db|settings|fs|dialogs|serial)/'
+    "vxfile" '^$' 'Q[A-Za-z]*|common/|texts/|platform/(ui|db|settings|fs|dialogs|serial)/'
 
 # The terminal program: its logic holds no window code, and it stands on the
 # platform alone, sharing nothing with the other programs.
@@ -123,7 +127,7 @@ rule "the terminal's logic includes no window code" \
     "portwick" '^portwick/(Form1\.|main\.cpp$|ui/)' \
     'platform/ui/|QtWidgets|QWidget|QApplication|QLabel|QLineEdit|QPushButton|QMessageBox|QDialog|QMainWindow|QTableWidget|QComboBox|QCheckBox|QPlainTextEdit'
 rule "the terminal shares nothing with the other programs" \
-    "portwick" '^$' 'common/|link/|quillon/|vxfile/'
+    "portwick" '^$' 'texts/|common/|link/|quillon/|vxfile/'
 
 # The main program's logic folders stand in layers among themselves: two
 # folders whose logic files include each other are one concern split in two

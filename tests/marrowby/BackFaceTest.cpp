@@ -16,7 +16,6 @@
 #include "marrowby/ui/frmEmail.h"
 
 #include "chart/StandardsDb.h"
-#include "common/Texts.h"
 #include "common/calldb/CallDb.h"
 #include "platform/db/Database.h"
 #include "platform/fs/Paths.h"
@@ -24,6 +23,7 @@
 #include "platform/ui/FolderLists.h"
 #include "platform/ui/VbColor.h"
 #include "platform/ui/VbTimer.h"
+#include "texts/Texts.h"
 
 #include "BackFaceStartUp.h"
 #include "CallDatabase.h"
@@ -370,13 +370,13 @@ TEST_F(BackFaceStartUp, TheStatusLineSaysWhichDatabaseIsMissingAndWhereItLooked)
 
     // The window speaks the user's language; the log stays in English.
     ASSERT_TRUE(QFile::remove(Paths::join(Paths::programFolder(), "KRPBOMI.mdb")));
-    common::setTableLanguage(common::Language::German);
+    texts::setTableLanguage(texts::Language::German);
     passMinutes(1);
     EXPECT_TRUE(w.txtStatus->text().startsWith("Normendatenbank nicht gefunden: "))
         << w.txtStatus->text().toStdString();
     EXPECT_EQ(fileText(marrowby::serviceLogPath()).count(noStandards), 2)
         << "again once it had come back";
-    common::setTableLanguage(common::Language::English);
+    texts::setTableLanguage(texts::Language::English);
 }
 
 TEST_F(BackFaceStartUp, APeriodOfZeroSweepsBackToBack)
@@ -545,12 +545,12 @@ TEST_F(BackFaceStartUp, AlarmsTheMailServerDidNotTakeWaitOnTheStatusLineUntilSen
     shownWhole();
     w.grab().save(QDir(QStringLiteral(MARROWBY_SCREENSHOT_DIR))
                       .filePath(QStringLiteral("marrowby-alarms-waiting.png")));
-    common::setTableLanguage(common::Language::German);
+    texts::setTableLanguage(texts::Language::German);
     passMinutes(1);
     EXPECT_EQ(w.txtStatus->text(),
               "Alarme warten auf den Mailserver: 2. Sie werden beim nächsten Durchlauf gesendet.");
     shownWhole();
-    common::setTableLanguage(common::Language::English);
+    texts::setTableLanguage(texts::Language::English);
 
     testsupport::SmtpTestServer server;
     ASSERT_TRUE(server.running());

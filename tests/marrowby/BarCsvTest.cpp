@@ -3,8 +3,8 @@
 
 #include "ReaderFixture.h"
 
-#include "common/Texts.h"
 #include "tests/marrowby/ServiceMonths.h"
+#include "texts/Texts.h"
 
 namespace marrowby::testing {
 namespace {
@@ -14,10 +14,10 @@ protected:
     void SetUp() override
     {
         ReaderTest::SetUp();
-        common::setTableLanguage(common::Language::English);
+        texts::setTableLanguage(texts::Language::English);
         csvPath = dir.path() + QStringLiteral("/BAR.CSV");
     }
-    void TearDown() override { common::setTableLanguage(common::Language::English); }
+    void TearDown() override { texts::setTableLanguage(texts::Language::English); }
     QByteArray written()
     {
         EXPECT_TRUE(Write_Bar_CSV(csvPath));

@@ -853,11 +853,11 @@ TEST_F(BarPdf, HeaderTextsStandClearOfEachOtherAndOfTheRules)
 {
     static const QRegularExpression at(QStringLiteral("\\(([\\d.]+), ([\\d.]+)\\)"));
     for (const auto language :
-         {common::Language::English, common::Language::German, common::Language::French}) {
+         {texts::Language::English, texts::Language::German, texts::Language::French}) {
         for (const char *mode : {"Portrait", "Landscape"}) {
             const std::string tag = std::to_string(int(language)) + " " + mode;
             SCOPED_TRACE(tag);
-            common::setTableLanguage(language);
+            texts::setTableLanguage(language);
             Settings_Cache.Print_Mode = QString::fromLatin1(mode);
             module().dropDocument();
             mode == std::string("Portrait") ? drawPortrait() : drawLandscape();
@@ -869,7 +869,7 @@ TEST_F(BarPdf, HeaderTextsStandClearOfEachOtherAndOfTheRules)
             EXPECT_TRUE(inHeader.isEmpty()) << inHeader.join(QLatin1Char('\n')).toStdString();
         }
     }
-    common::setTableLanguage(common::Language::English);
+    texts::setTableLanguage(texts::Language::English);
 
     // Set close is not clear: the end time's box starts under the event line's.
     Settings_Cache.Print_Mode = QStringLiteral("Portrait");
@@ -912,7 +912,7 @@ TEST_F(BarPdf, FrenchAndItalianReportsAndEnglishOtherwise)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.locale);
-        common::setTableLanguage(common::languageOfLocale(QString::fromLatin1(c.locale)));
+        texts::setTableLanguage(texts::languageOfLocale(QString::fromLatin1(c.locale)));
         // the dates as the reader writes them in that language
         for (QString *date : {&Event_Record.Event_Date, &Event_Record.End_Date})
             *date = marrowbytest::withServiceMonthNames(QStringLiteral("10-Mar-21"));
@@ -974,7 +974,7 @@ TEST_F(BarPages, BarPagesSpeakFrenchAndItalianAndOtherwiseEnglish)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.locale);
-        common::setTableLanguage(common::languageOfLocale(QString::fromLatin1(c.locale)));
+        texts::setTableLanguage(texts::languageOfLocale(QString::fromLatin1(c.locale)));
         drawLandscape();
         for (const auto &text : c.landscape)
             EXPECT_TRUE(findText(text)) << text.toStdString();

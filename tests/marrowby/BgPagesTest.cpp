@@ -249,7 +249,7 @@ TEST_F(ServicePages, PageStartsSpeakFrenchAndItalianAndOtherwiseEnglish)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.locale);
-        common::setTableLanguage(common::languageOfLocale(QString::fromLatin1(c.locale)));
+        texts::setTableLanguage(texts::languageOfLocale(QString::fromLatin1(c.locale)));
         // the dates as the reader writes them in that language
         Event_Record.Event_Date = marrowbytest::withServiceMonthNames(QStringLiteral("10-Mar-21"));
         Event_Record.Cal_Date = marrowbytest::withServiceMonthNames(QStringLiteral("01Feb21"));

@@ -15,7 +15,6 @@
 #include "marrowby/pages/ServiceReports.h"
 #include "marrowby/pages/WaveBlocks.h"
 
-#include "common/Texts.h"
 #include "common/Units.h"
 #include "platform/draw/RecordingSurface.h"
 #include "platform/fs/Paths.h"
@@ -24,6 +23,7 @@
 #include "reports/SummaryValues.h"
 #include "tests/reports/TraceSegments.h"
 #include "tests/support/CaseSandbox.h"
+#include "texts/Texts.h"
 #include "vxfile/fixture/Fixture.h"
 
 #include <QDir>
@@ -1274,7 +1274,7 @@ TEST_F(WaveBlocks, TracesPumpAtLeastEvery4096Samples)
 
 TEST_F(WaveBlocks, FrenchTexts)
 {
-    common::setTableLanguage(common::Language::French);
+    texts::setTableLanguage(texts::Language::French);
     wavesPortrait();
     EXPECT_TRUE(findText(QStringLiteral("Analyse de la forme d'onde")));
     EXPECT_TRUE(findText(QStringLiteral("Étalonnage")));

@@ -659,27 +659,27 @@ TEST_F(WavePdf, PortraitChartTextsPositionsAndColours)
 TEST_F(WavePdf, ChartsSpeakFrenchAndItalianAndOtherwiseEnglish)
 {
     const struct {
-        common::Language language;
+        texts::Language language;
         const char *mode;
         QStringList texts;
     } cases[] = {
-        {common::Language::French,
+        {texts::Language::French,
          "Portrait",
          {"Courbe fréquence / amplitude - Appendix B OSMRE (CFR 30)", "Radial ( in/s)",
           "Fréquence (Hz)"}},
-        {common::Language::Italian,
+        {texts::Language::Italian,
          "Landscape",
          {"Appendix B OSMRE (CFR 30)", "Analisi della forma d'onda / Grafico di frequenza",
           "Velocità (in/s)", "Frequenza (Hz)"}},
-        {common::Language::German,
+        {texts::Language::German,
          "Portrait",
          {"Frequency vs. Amplitude Plot - Appendix B OSMRE (CFR 30)", "Radial ( in/s)",
           "Frequency (Hz)"}},
-        {common::Language::French, "Landscape", {"Norme introuvable: DIN"}},
+        {texts::Language::French, "Landscape", {"Norme introuvable: DIN"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.mode);
-        common::setTableLanguage(c.language);
+        texts::setTableLanguage(c.language);
         Settings_Cache.Print_Mode = QString::fromLatin1(c.mode);
         Settings_Cache.FreqPlot = c.texts.front().startsWith(QStringLiteral("Norme"))
                                       ? QStringLiteral("DIN")
@@ -945,9 +945,9 @@ TEST_F(WavePdf, EveryTextInDrawingOrderAtItsPlaceAndColoursInTheirAreas)
 TEST_F(WavePdf, PortraitHeaderLinesStandAboveTheHeaderRule)
 {
     for (const auto language :
-         {common::Language::English, common::Language::German, common::Language::French}) {
+         {texts::Language::English, texts::Language::German, texts::Language::French}) {
         SCOPED_TRACE(int(language));
-        common::setTableLanguage(language);
+        texts::setTableLanguage(language);
         module().dropDocument();
         drawPortrait();
         const auto texts = page().texts();
@@ -990,10 +990,10 @@ TEST_F(WavePdf, TheDefaultStandardsTitleStandsInsideTheFrameAndClearOfTheCaption
         ASSERT_TRUE(chart::openStandardsDb(db, dbPath)); // a new database: the shipped standards
     }
     for (const auto language :
-         {common::Language::English, common::Language::German, common::Language::French}) {
+         {texts::Language::English, texts::Language::German, texts::Language::French}) {
         for (const bool landscape : {false, true}) {
             SCOPED_TRACE(std::to_string(int(language)) + (landscape ? " landscape" : " portrait"));
-            common::setTableLanguage(language);
+            texts::setTableLanguage(language);
             module().dropDocument();
             landscape ? drawLandscape() : drawPortrait();
             const auto texts = page().texts();
@@ -1030,12 +1030,12 @@ TEST_F(WavePdf, WholePagesStandClearInEveryLanguage)
         ASSERT_TRUE(chart::openStandardsDb(db, dbPath));
     }
     for (const auto language :
-         {common::Language::English, common::Language::German, common::Language::French}) {
+         {texts::Language::English, texts::Language::German, texts::Language::French}) {
         for (const bool landscape : {false, true}) {
             const std::string tag =
                 std::to_string(int(language)) + (landscape ? " landscape" : " portrait");
             SCOPED_TRACE(tag);
-            common::setTableLanguage(language);
+            texts::setTableLanguage(language);
             module().dropDocument();
             landscape ? drawLandscape() : drawPortrait();
             // the fixture's R and V traces swing from their first sample, through their letters

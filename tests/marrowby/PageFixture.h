@@ -10,10 +10,10 @@
 #include "marrowby/pages/PageStarts.h"
 #include "marrowby/pages/ServiceReports.h"
 
-#include "common/Texts.h"
 #include "platform/draw/RecordingSurface.h"
 #include "platform/print/PrintPreview5.h"
 #include "tests/marrowby/ServiceMonths.h"
+#include "texts/Texts.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,7 +53,7 @@ public:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        common::setTableLanguage(common::Language::English);
+        texts::setTableLanguage(texts::Language::English);
         Clear_Event_Data();
         BackgroundEvent &e = Event_Record;
         e.Event_Type = QStringLiteral("0A");
@@ -86,7 +86,7 @@ public:
         service.reset();
         Clear_Event_Data();
         Settings_Cache = {};
-        common::setTableLanguage(common::Language::English);
+        texts::setTableLanguage(texts::Language::English);
     }
 
     reports::ReportModule &module() { return service->module(); }

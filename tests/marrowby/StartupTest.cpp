@@ -8,13 +8,13 @@
 #include "marrowby/ServiceLog.h"
 #include "marrowby/StartupSettings.h"
 
-#include "common/Texts.h"
 #include "common/calldb/CallDb.h"
 #include "platform/db/Database.h"
 #include "platform/fs/Paths.h"
 #include "platform/fs/ShareMap.h"
 #include "platform/settings/Settings.h"
 #include "tests/support/DialogCheck.h"
+#include "texts/Texts.h"
 #include "vxfile/vexal.h"
 
 #include <QDir>
@@ -179,7 +179,7 @@ TEST_F(StartupTest, MainSettingsFailuresAreLoggedShownAndTheRunGoesOnInInches)
          "Main program settings not read: the configuration row of " + file +
              " has no field comType."},
     };
-    common::setTableLanguage(common::Language::English);
+    texts::setTableLanguage(texts::Language::English);
     int lines = 0;
     for (const auto &c : cases) {
         buildConfig(c.fields, c.withRow);
@@ -192,7 +192,7 @@ TEST_F(StartupTest, MainSettingsFailuresAreLoggedShownAndTheRunGoesOnInInches)
         EXPECT_TRUE(log.last().endsWith("  " + c.status)) << log.last().toStdString();
     }
 
-    common::setTableLanguage(common::Language::German);
+    texts::setTableLanguage(texts::Language::German);
     buildConfig(std::nullopt);
     EXPECT_EQ(readMainSettings(), "Einstellungen des Hauptprogramms nicht gelesen: " + file +
                                       " fehlt oder ist keine Datenbank.");

@@ -4,8 +4,8 @@
 
 #include "ReaderFixture.h"
 
-#include "common/Texts.h"
 #include "tests/marrowby/ServiceMonths.h"
+#include "texts/Texts.h"
 
 #include <QFile>
 
@@ -25,11 +25,11 @@ protected:
     void SetUp() override
     {
         ReaderTest::SetUp();
-        common::setTableLanguage(common::Language::English);
+        texts::setTableLanguage(texts::Language::English);
         folder = dir.path() + QStringLiteral("/Site");
         QDir().mkpath(folder + QStringLiteral("/WWW"));
     }
-    void TearDown() override { common::setTableLanguage(common::Language::English); }
+    void TearDown() override { texts::setTableLanguage(texts::Language::English); }
 
     void put(const QString &name, const fx::Bytes &bytes)
     {
@@ -137,14 +137,14 @@ TEST_F(SummaryCsvTest, HeaderUnitsFollowTheFirstEventAndTheLocationUnits)
 TEST_F(SummaryCsvTest, AllVanishedGivesOnlyTheClosingLinesInTheLanguage)
 {
     const struct {
-        common::Language language;
+        texts::Language language;
         QByteArray last;
-    } cases[] = {{common::Language::English, "\"end of data\"\r\n"},
-                 {common::Language::German, "\"end of data\"\r\n"},
-                 {common::Language::French, "\"fin de\"\r\n"},
-                 {common::Language::Italian, "\"fine dei dati\"\r\n"}};
+    } cases[] = {{texts::Language::English, "\"end of data\"\r\n"},
+                 {texts::Language::German, "\"end of data\"\r\n"},
+                 {texts::Language::French, "\"fin de\"\r\n"},
+                 {texts::Language::Italian, "\"fine dei dati\"\r\n"}};
     for (const auto &c : cases) {
-        common::setTableLanguage(c.language);
+        texts::setTableLanguage(c.language);
         ASSERT_TRUE(sweep({QStringLiteral("Gone1.VXZ"), QStringLiteral("Gone2.VXC")}));
         EXPECT_EQ(summary(), "\" \"\r\n" + c.last);
     }

@@ -12,10 +12,10 @@
 #include "marrowby/StartupSettings.h"
 #include "marrowby/Sweep.h"
 
-#include "common/Texts.h"
 #include "platform/db/Database.h"
 #include "platform/db/Recordset.h"
 #include "platform/fs/Paths.h"
+#include "texts/Texts.h"
 #include "vxfile/fixture/Fixture.h"
 
 #include <QDir>
@@ -107,7 +107,7 @@ public:
     void SetUp() override
     {
         QDir().mkpath(platform::fs::Paths::programFolder());
-        common::setTableLanguage(common::Language::English);
+        texts::setTableLanguage(texts::Language::English);
         Program_Folder = DNPath = platform::fs::Paths::programFolder();
         SMSPath.clear();
         Site_Code.clear();

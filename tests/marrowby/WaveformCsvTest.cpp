@@ -3,8 +3,8 @@
 
 #include "ReaderFixture.h"
 
-#include "common/Texts.h"
 #include "tests/marrowby/ServiceMonths.h"
+#include "texts/Texts.h"
 
 #include <QFile>
 
@@ -20,11 +20,11 @@ protected:
     void SetUp() override
     {
         ReaderTest::SetUp();
-        common::setTableLanguage(common::Language::English);
+        texts::setTableLanguage(texts::Language::English);
         csvPath = dir.path() + QStringLiteral("/Waveform/E1.CSV");
         QDir().mkpath(dir.path() + QStringLiteral("/Waveform"));
     }
-    void TearDown() override { common::setTableLanguage(common::Language::English); }
+    void TearDown() override { texts::setTableLanguage(texts::Language::English); }
     // A quiet event of 16 samples a second for one second, with the frames given.
     static fx::Event shortEvent(const std::vector<Frame> &frames, const std::string &company)
     {
@@ -205,7 +205,7 @@ TEST_F(WaveformCsvTest, AVx400EventReadsTheMillibarsAndVelocitiesOfTheSameVx300E
 
 TEST_F(WaveformCsvTest, FrenchTextsAndAFileThatCannotBeWritten)
 {
-    common::setTableLanguage(common::Language::French);
+    texts::setTableLanguage(texts::Language::French);
     read(QStringLiteral("E1.VXC"), shortEvent(shortFrames(), "Co"));
     const QList<QByteArray> lines = written().split('\n');
     EXPECT_EQ(lines[5], "\"Ev\xe9nement #: 1\"\r");

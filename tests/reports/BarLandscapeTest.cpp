@@ -262,7 +262,7 @@ TEST_F(BarLandscape, ZoomedRangeLabelsAndSpacing)
 
 TEST_F(BarLandscape, GermanTexts)
 {
-    setLanguage(common::Language::German);
+    setLanguage(texts::Language::German);
     common::Settings_Cache.Graphs = QStringLiteral("NSN");
     print();
     EXPECT_TRUE(hasText(QStringLiteral("Übersichtsintervall (min): 15")));
@@ -290,7 +290,7 @@ TEST_F(BarLandscape, TicksByRepeatedAdditionFrom430Twips)
 // text over another or over a line.
 TEST_F(BarLandscape, PortraitPdfTextsStandClearInEveryLanguage)
 {
-    for (common::Language language : {common::Language::English, common::Language::German}) {
+    for (texts::Language language : {texts::Language::English, texts::Language::German}) {
         SCOPED_TRACE(int(language));
         setLanguage(language);
         module->dropDocument();

@@ -183,7 +183,7 @@ TEST_F(BarSummaryTest, ColoursAccelerationUnitsAndADurationAcrossMidnight)
 
 TEST_F(BarSummaryTest, GermanTexts)
 {
-    setLanguage(common::Language::German);
+    setLanguage(texts::Language::German);
     user[QStringLiteral("ReportDA")] = QStringLiteral("1");
     draw();
     EXPECT_TRUE(hasText(QStringLiteral("Übersichtsintervall (min): 15")));

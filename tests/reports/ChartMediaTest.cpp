@@ -231,7 +231,7 @@ TEST_F(ChartMedia, OneTableOfStandardsDrawsTheSameChartOnScreenAndPage)
         if (!c.found) {
             // Both tell text 1327, the page keeps only its frames.
             ASSERT_EQ(testsupport::messages().size(), 2u);
-            EXPECT_EQ(testsupport::messages()[0].text, common::LoadResString(1327));
+            EXPECT_EQ(testsupport::messages()[0].text, texts::LoadResString(1327));
             EXPECT_EQ(testsupport::messages()[1].text, caption(1327));
             EXPECT_TRUE(r.lines().empty());
             EXPECT_TRUE(curvesByColour(onPage).empty());

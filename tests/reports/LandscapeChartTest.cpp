@@ -432,7 +432,7 @@ TEST_F(LandscapeChartTest, HeadingStandsBetweenTheChartTitleAndItsLabelsInEither
     usbm();
     analysis.FilterMode = true;
     common::Analysis_Zoomed = true;
-    for (common::Language l : {common::Language::English, common::Language::German}) {
+    for (texts::Language l : {texts::Language::English, texts::Language::German}) {
         setLanguage(l);
         drawPlot();
         const QString filtered = " (" + caption(1467) + ")";

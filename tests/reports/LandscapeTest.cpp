@@ -464,7 +464,7 @@ TEST_F(Landscape, GainTriggersAndTheAirColumn)
 // German: no text over another or over a line.
 TEST_F(Landscape, SummaryTextsStandClearInEveryLanguage)
 {
-    for (common::Language language : {common::Language::English, common::Language::German}) {
+    for (texts::Language language : {texts::Language::English, texts::Language::German}) {
         SCOPED_TRACE(int(language));
         setLanguage(language);
         module->dropDocument();
@@ -477,7 +477,7 @@ TEST_F(Landscape, SummaryTextsStandClearInEveryLanguage)
 
 TEST_F(Landscape, GermanTexts)
 {
-    setLanguage(common::Language::German);
+    setLanguage(texts::Language::German);
     module = std::make_unique<reports::ReportModule>(inputs());
     summary();
     EXPECT_TRUE(findPrefix(caption(1188) + QStringLiteral(": 500 ft")));

@@ -295,7 +295,7 @@ TEST_F(LandscapeTraces, WeightedAirColumn)
 
 TEST_F(LandscapeTraces, GermanTexts)
 {
-    setLanguage(common::Language::German);
+    setLanguage(texts::Language::German);
     draw();
     EXPECT_NE(caption(1059), QStringLiteral("Record Duration"));
     EXPECT_TRUE(textAt(0.85, 0.1675).startsWith(caption(1059) + QStringLiteral(": ")));

@@ -5,10 +5,10 @@
 // where each channel's colour lies).
 #include "ReportFixture.h"
 
-#include "common/Texts.h"
 #include "reports/DerivedTraceBands.h"
 #include "reports/MotionPages.h"
 #include "reports/Pages.h"
+#include "texts/Texts.h"
 
 #include "platform/fft/FFTX.h"
 #include "platform/print/PageClashes.h"
@@ -430,15 +430,15 @@ TEST_F(MotionPages, ProgressAfterEachChannel)
 TEST_F(MotionPages, FourierBandLabelsAndCaptionsStandClear)
 {
     QTemporaryDir dir;
-    for (common::Language language : {common::Language::English, common::Language::German}) {
+    for (texts::Language language : {texts::Language::English, texts::Language::German}) {
         setLanguage(language);
         for (const PageKind &k : Kinds) {
             if (k.kind != Kind::Fourier)
                 continue;
             SCOPED_TRACE(std::string(k.name) +
-                         (language == common::Language::German ? ", German" : ""));
+                         (language == texts::Language::German ? ", German" : ""));
             draw(k);
-            const QString caption = common::LoadResString(1217);
+            const QString caption = texts::LoadResString(1217);
             QStringList collisions;
             for (const QString &c :
                  pdfcheck::documentClashes(doc().pages(), QStringLiteral("fourier")))

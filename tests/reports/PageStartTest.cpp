@@ -295,10 +295,10 @@ TEST_F(PageStart, ProgressLabelNamesTheRunAndTheFile)
 
 TEST_F(PageStart, GermanCaptions)
 {
-    setLanguage(common::Language::German);
+    setLanguage(texts::Language::German);
     start(false);
     for (int n : {1090, 1137, 1138, 1091})
-        EXPECT_NE(caption(n), common::tableText(common::Language::English, n));
+        EXPECT_NE(caption(n), texts::tableText(texts::Language::English, n));
     EXPECT_TRUE(findText(caption(1090) + QStringLiteral(": Tremlog Test Co")));
     EXPECT_TRUE(findText(QStringLiteral("Acme Blasting - ") + caption(1187)));
     EXPECT_TRUE(findText(QStringLiteral("10-Mar-21") + caption(1216) + QStringLiteral("14:30:05 ") +
@@ -382,7 +382,7 @@ TEST_F(PageStart, HeaderAndSummaryLieInThePdfWhereTheyWereDrawn)
 // English and German: no text over another or over a line.
 TEST_F(PageStart, HeaderAndSummaryTextsStandClearInEveryLanguage)
 {
-    for (common::Language language : {common::Language::English, common::Language::German}) {
+    for (texts::Language language : {texts::Language::English, texts::Language::German}) {
         SCOPED_TRACE(int(language));
         setLanguage(language);
         module->dropDocument();

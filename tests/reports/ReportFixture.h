@@ -9,7 +9,6 @@
 #include "common/AnalysisState.h"
 #include "common/EventRecord.h"
 #include "common/SettingsCache.h"
-#include "common/Texts.h"
 #include "common/Vx300Reader.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/draw/RecordingSurface.h"
@@ -18,6 +17,7 @@
 #include "reports/PageGeometry.h"
 #include "reports/ReportModule.h"
 #include "tests/support/KnownEvent.h"
+#include "texts/Texts.h"
 #include "vxfile/fixture/Fixture.h"
 
 #include <gtest/gtest.h>
@@ -74,7 +74,7 @@ protected:
         savedFilter_ = common::Filter_Settings;
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         vb::setShownNumberLocale(QLocale(QLocale::English, QLocale::UnitedStates));
-        setLanguage(common::Language::English);
+        setLanguage(texts::Language::English);
         setDefaultSettings();
         common::Filter_Settings = common::FilterSettingsRecord{};
         resetZoom();
@@ -105,7 +105,7 @@ protected:
         };
         in.analysis = &analysis;
         in.progress = &progress;
-        in.text = [this](int number) { return common::tableText(language, number); };
+        in.text = [this](int number) { return texts::tableText(language, number); };
         // As the print driver: a standard that cannot be read shows text 1327.
         in.standardUnreadable = [](const reports::PageInputs &i, const chart::StandardLookup &) {
             platform::dialogs::MsgBox(i.caption(1327), platform::dialogs::vbOKOnly);
@@ -116,7 +116,7 @@ protected:
         in.program.makerLine = QStringLiteral("Vexal Dizudivizede, Inc.");
         return in;
     }
-    void setLanguage(common::Language l) { language = l; }
+    void setLanguage(texts::Language l) { language = l; }
 
     static void resetZoom()
     {
@@ -199,7 +199,7 @@ protected:
     }
 
     // The text of the caption `number` in the fixture's language.
-    QString caption(int number) const { return common::tableText(language, number); }
+    QString caption(int number) const { return texts::tableText(language, number); }
 
     // Where a chart's value label starts, as a fraction of W: `offset` left
     // of its box, or further left, ending LineClearance before the box's edge.
@@ -221,7 +221,7 @@ protected:
     reports::StoredAnalysisView analysis;
     reports::SilentProgress progress;
     QMap<QString, QString> user; // psimb, ReportCD, ReportDA
-    common::Language language = common::Language::English;
+    texts::Language language = texts::Language::English;
     std::unique_ptr<reports::ReportModule> module;
     double W = 0, H = 0;
 

@@ -329,7 +329,7 @@ TEST_F(StandardsChartTest, TitleLeavesOutMarkTextOnlyForAnExactAWeightingFilterS
         {true, "a-weighting", true},  {false, "A-Weighting", true},
         {true, "Low Pass", true},
     };
-    for (common::Language language : {common::Language::English, common::Language::German}) {
+    for (texts::Language language : {texts::Language::English, texts::Language::German}) {
         setLanguage(language);
         for (const Case &c : cases) {
             SCOPED_TRACE(c.type);

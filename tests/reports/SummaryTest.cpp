@@ -436,7 +436,7 @@ TEST_F(Summary, EventReadFromAFileDrawsItsSummary)
 
 TEST_F(Summary, GermanCaptions)
 {
-    setLanguage(common::Language::German);
+    setLanguage(texts::Language::German);
     draw();
     for (int n : {1190, 1191, 1195, 1196})
         EXPECT_TRUE(findText(caption(n))) << n;

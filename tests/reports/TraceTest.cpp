@@ -215,7 +215,7 @@ TEST_F(TraceBlock, TitleMarksAndMarkText)
 
 TEST_F(TraceBlock, GermanCaptionsAndDecimalComma)
 {
-    setLanguage(common::Language::German);
+    setLanguage(texts::Language::German);
     vb::setShownNumberLocale(QLocale(QLocale::German, QLocale::Germany));
     analysis.FilterMode = true;
     EXPECT_EQ(draw(), QStringLiteral(" (Gefiltert)"));

@@ -164,13 +164,13 @@ TEST_F(Vx200Blocks, TelephoneAndInstrumentLinesStackByTheLineRule)
             expectAt(drawnText(below[k]), 62, 9 + (k + 1) * line, {11, false, false});
     }
     // The labels follow the user's language; the separators do not.
-    setLanguage(common::Language::German);
+    setLanguage(texts::Language::German);
     drawn();
     EXPECT_TRUE(drawnText(QStringLiteral("Abtastrate:1024/sec")));
     EXPECT_TRUE(drawnText(QStringLiteral("Telefon: ")));
     EXPECT_TRUE(drawnText(QStringLiteral("Ladung/Zündstufe: ")));
     EXPECT_TRUE(drawnText(QStringLiteral("Skalierte Entfernung: ")));
-    setLanguage(common::Language::English);
+    setLanguage(texts::Language::English);
     drawn();
     expectAt(drawnText(QStringLiteral("Amplitudes / Frequencies")), 8, 17, {10, true, false});
     expectAt(drawnText(QStringLiteral("Trigger >>> Peak")), 36, 17, {10, true, false});
@@ -413,12 +413,12 @@ TEST_F(Vx200Blocks, TriggersAsHeldAndInTheDisplayUnit)
 TEST_F(Vx200Blocks, TheInnerFrameAndTitlesInEnglishAndGerman)
 {
     struct Case {
-        common::Language language;
+        texts::Language language;
         QString waveform, calibration;
     };
     for (const Case &c :
-         {Case{common::Language::English, "Seismic / Air Waveform Analysis", "Calibration"},
-          Case{common::Language::German, "Seismisch / Luft Wellenformanalyse", "Kalibrierung"}}) {
+         {Case{texts::Language::English, "Seismic / Air Waveform Analysis", "Calibration"},
+          Case{texts::Language::German, "Seismisch / Luft Wellenformanalyse", "Kalibrierung"}}) {
         setLanguage(c.language);
         const auto &page = drawn();
         const auto all = segments(page);
@@ -441,7 +441,7 @@ TEST_F(Vx200Blocks, TheInnerFrameAndTitlesInEnglishAndGerman)
         expectAt(drawnText(c.waveform), 32, 31, {12, true, false});
         expectAt(drawnText(c.calibration), 87, 31, {12, true, false});
     }
-    setLanguage(common::Language::English);
+    setLanguage(texts::Language::English);
     drawn(PageVariant::SpectrumWindow);
     expectAt(drawnText(QStringLiteral("Seismic Air Waveform Analysis")), 32, 31, {12, true, false});
 }

@@ -714,7 +714,7 @@ TEST_F(Vx200Landscape, BlastLineWithItsNotGivenRules)
 
 TEST_F(Vx200Landscape, ASecondLanguagePrintsItsTexts)
 {
-    setLanguage(common::Language::German);
+    setLanguage(texts::Language::German);
     drawnLandscape();
     for (const auto &t : sheet->page(0).texts())
         EXPECT_FALSE(t.text.startsWith(QStringLiteral("Channel")) ||
@@ -813,7 +813,7 @@ namespace {
 // and read back from the PDF they stand clear of the figures after them.
 TEST_F(Vx200Landscape, DisplacementAndAccelerationLabelsInEachLanguage)
 {
-    for (const common::Language l : {common::Language::English, common::Language::German}) {
+    for (const texts::Language l : {texts::Language::English, texts::Language::German}) {
         SCOPED_TRACE(int(l));
         setLanguage(l);
         ASSERT_EQ(loadVx200(fx::numberedVx200Event(12)), 0);

@@ -142,12 +142,12 @@ protected:
 TEST_F(Vx200LandscapeVariants, SpectrumWindowsPageIsThePrintedPageButForItsDifferences)
 {
     struct Case {
-        common::Language language;
+        texts::Language language;
         const char *weight;
         std::vector<Kept> kept;
     };
     const std::vector<Case> cases = {
-        {common::Language::English,
+        {texts::Language::English,
          "125.5",
          {{"13-Mar-21 at 10:24:36 Event # 12 @ 128.00,9.00 14 bold",
            "13-Mar-21 at 10:24:36 Event # 12 @ 133.00,9.00 14 bold"},
@@ -155,7 +155,7 @@ TEST_F(Vx200LandscapeVariants, SpectrumWindowsPageIsThePrintedPageButForItsDiffe
            "Wgt. Per Delay: 276.68 lb @ 84.00,20.00 10 italic"},
           {"Scaled Distance: 69.03 @ 114.00,20.00 10 italic",
            "Scaled Distance: 69.03 @ 118.00,20.00 10 italic"}}},
-        {common::Language::German,
+        {texts::Language::German,
          "0",
          {{"13-Mar-21 um 10:24:36 Ereignis # 12 @ 128.00,9.00 14 bold",
            "13-Mar-21 um 10:24:36 Ereignis # 12 @ 133.00,9.00 14 bold"},
@@ -171,8 +171,8 @@ TEST_F(Vx200LandscapeVariants, SpectrumWindowsPageIsThePrintedPageButForItsDiffe
         SCOPED_TRACE(c.weight);
         setLanguage(c.language);
         common::Settings_Cache.Units =
-            c.language == common::Language::English ? QStringLiteral("IN") : QStringLiteral("MM");
-        const std::string unit = c.language == common::Language::English ? "in" : "mm";
+            c.language == texts::Language::English ? QStringLiteral("IN") : QStringLiteral("MM");
+        const std::string unit = c.language == texts::Language::English ? "in" : "mm";
         fx::Vx200Event e = fx::numberedVx200Event(12);
         e.weight = c.weight;
         e.units = "MM"; // the file's unit: the legend and labels keep its factor
@@ -298,8 +298,8 @@ TEST_F(Vx200LandscapeVariants, ThinLinesButTheTracesPulsesAndChartTicks)
 TEST_F(Vx200LandscapeVariants, ProgressLabelInTheUsersLanguageHiddenAtTheEnd)
 {
     for (const auto &[lang, label] :
-         {std::pair{common::Language::English, QStringLiteral("Preparing landscape preview.....")},
-          std::pair{common::Language::German,
+         {std::pair{texts::Language::English, QStringLiteral("Preparing landscape preview.....")},
+          std::pair{texts::Language::German,
                     QStringLiteral("Vorschau im Querformat wird vorbereitet.....")}}) {
         setLanguage(lang);
         previewed();

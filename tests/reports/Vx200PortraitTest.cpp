@@ -155,8 +155,8 @@ TEST_F(Vx200Portrait, PageValuesFollowTheUnitsAndColourSettings)
 TEST_F(Vx200Portrait, TheProgressLabelNamesTheFileInTheUsersLanguage)
 {
     for (const auto &[lang, label] :
-         {std::pair{common::Language::English, QStringLiteral("Printing ---> ")},
-          std::pair{common::Language::German, QStringLiteral("Drucken ---> ")}}) {
+         {std::pair{texts::Language::English, QStringLiteral("Printing ---> ")},
+          std::pair{texts::Language::German, QStringLiteral("Drucken ---> ")}}) {
         setLanguage(lang);
         for (const QString &file : {common::Current_File, QString()}) {
             const QString saved = common::Current_File;
@@ -168,7 +168,7 @@ TEST_F(Vx200Portrait, TheProgressLabelNamesTheFileInTheUsersLanguage)
             common::Current_File = saved;
         }
     }
-    setLanguage(common::Language::German);
+    setLanguage(texts::Language::German);
     common::Settings_Cache.Customer_Name = QStringLiteral("Acme");
     printer.jobs.clear();
     ASSERT_TRUE(reports::Print_Portrait_VX200(*module).succeeded());

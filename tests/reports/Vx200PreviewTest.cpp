@@ -152,8 +152,8 @@ TEST_F(Vx200Preview, PreviewLookMakerFrameAndMarkers)
 TEST_F(Vx200Preview, ProgressLabelInTheUsersLanguageHiddenAtTheEnd)
 {
     for (const auto &[lang, label] :
-         {std::pair{common::Language::English, QStringLiteral("Preparing portrait preview.....")},
-          std::pair{common::Language::German,
+         {std::pair{texts::Language::English, QStringLiteral("Preparing portrait preview.....")},
+          std::pair{texts::Language::German,
                     QStringLiteral("Vorschau im Hochformat wird vorbereitet.....")}}) {
         setLanguage(lang);
         previewed();

@@ -407,7 +407,7 @@ TEST_F(Vx300BarPages, ZeroValuesLeaveTheirElementsOut)
 // A second language: the texts of the table.
 TEST_F(Vx300BarPages, TextsInTheUsersLanguage)
 {
-    setLanguage(common::Language::German);
+    setLanguage(texts::Language::German);
     module = std::make_unique<reports::ReportModule>(inputs());
     load(30);
     drawn(Landscape);

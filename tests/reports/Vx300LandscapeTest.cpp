@@ -333,7 +333,7 @@ TEST_F(Vx300Landscape, SummaryGainsTriggersAndEventNumbers)
         EXPECT_DOUBLE_EQ(line->fontSize, onPicture(14));
     }
     // A second language: the table's texts.
-    setLanguage(common::Language::German);
+    setLanguage(texts::Language::German);
     module = std::make_unique<reports::ReportModule>(inputs());
     module->inputs().standardsDbPath = dbPath;
     redrawn();
@@ -864,7 +864,7 @@ TEST_F(Vx300LandscapeTraces, ZeroAndOversizedValuesStayInside)
 // traces, hidden at the end, never pumped.
 TEST_F(Vx300Landscape, ProgressShownWithItsLabelAndHidden)
 {
-    for (const auto lang : {common::Language::English, common::Language::French}) {
+    for (const auto lang : {texts::Language::English, texts::Language::French}) {
         setLanguage(lang);
         drawn({});
         EXPECT_EQ(progress.label, caption(1364) + QStringLiteral("....."));

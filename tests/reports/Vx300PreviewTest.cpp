@@ -306,7 +306,7 @@ TEST_F(Vx300Preview, EventBlockTriggersHeadingAndNumbers)
     EXPECT_TRUE(drawnText(QStringLiteral("Filtered Amp. / Freq.")).has_value());
     EXPECT_FALSE(drawnText(QStringLiteral("Amplitudes / Frequencies")).has_value());
     // A second language: the table's texts.
-    setLanguage(common::Language::German);
+    setLanguage(texts::Language::German);
     module = std::make_unique<reports::ReportModule>(inputs());
     module->inputs().standardsDbPath = dbPath;
     redrawn();
@@ -824,8 +824,8 @@ TEST_F(Vx300PreviewTraces, ZeroValuesLeaveElementsOut)
 TEST_F(Vx300Preview, ProgressShownWithItsLabelAndHidden)
 {
     for (const auto &[lang, label] :
-         {std::pair{common::Language::English, QStringLiteral("Preparing portrait preview.....")},
-          std::pair{common::Language::French, QString()}}) {
+         {std::pair{texts::Language::English, QStringLiteral("Preparing portrait preview.....")},
+          std::pair{texts::Language::French, QString()}}) {
         setLanguage(lang);
         drawn({});
         if (!label.isEmpty())

@@ -36,7 +36,7 @@ protected:
     {
         QStringList out;
         for (const auto language :
-             {common::Language::English, common::Language::German, common::Language::French}) {
+             {texts::Language::English, texts::Language::German, texts::Language::French}) {
             setLanguage(language);
             module->dropDocument();
             draw();
@@ -87,7 +87,7 @@ TEST_F(Vx200WholePage, PortraitPageStandsClear)
 {
     QStringList clashes;
     for (const auto language :
-         {common::Language::English, common::Language::German, common::Language::French}) {
+         {texts::Language::English, texts::Language::German, texts::Language::French}) {
         setLanguage(language);
         printer.jobs.clear();
         const reports::RunResult run = reports::Print_Portrait_VX200(*module);
@@ -112,7 +112,7 @@ TEST_F(Vx200WholePage, VectorSumMarkUnderTheTitleStandsClearOfIt)
     const int samples = 1024 * e.recordSeconds;
     std::vector<int> r(std::size_t(samples), 0), t = r, v = r;
     QStringList clashes;
-    setLanguage(common::Language::German); // "Kalibrierung", the longest calibration title
+    setLanguage(texts::Language::German); // "Kalibrierung", the longest calibration title
     // x = (125 + 10000 s / n) / 120 page units: under the title's first, middle and last words.
     for (const double x : {36.0, 47.0, 60.0}) {
         std::fill(r.begin(), r.end(), 0);
@@ -218,7 +218,7 @@ TEST_F(Vx200WholePage, PagesAndPreviewsStandClear)
                                 {"vx200-pl", reports::Preview_Landscape_VX200, 14055, 9375}};
     QStringList clashes;
     for (const auto language :
-         {common::Language::English, common::Language::German, common::Language::French}) {
+         {texts::Language::English, texts::Language::German, texts::Language::French}) {
         setLanguage(language);
         const QString lang = QString::number(int(language));
         printer.jobs.clear();

@@ -14,10 +14,10 @@
 #include "dunmere/CallerLog.h"
 #include "marrowby/ServiceLog.h"
 
-#include "common/Texts.h"
 #include "platform/fs/Paths.h"
 #include "support/QtPrinters.h"
 #include "support/QtTestSupport.h"
+#include "texts/Texts.h"
 #include "vxfile/vexal.h"
 
 #include <QDirIterator>

@@ -2,9 +2,9 @@
 
 #include "common/EventRecord.h"
 #include "common/SettingsCache.h"
-#include "common/Texts.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/WindowLook.h"
+#include "texts/Texts.h"
 
 namespace browse {
 
@@ -113,7 +113,7 @@ void StandardsChartWindow::drawOnCharts(const std::vector<chart::CurveSegment> &
 void StandardsChartWindow::setEventCaption()
 {
     const common::EventHeader &h = common::Event_Header;
-    setCaption(common::LoadResString(1020) + QStringLiteral(" ") + common::LoadResString(1042) +
+    setCaption(texts::LoadResString(1020) + QStringLiteral(" ") + texts::LoadResString(1042) +
                QStringLiteral(" ") + h.Event_Number + QStringLiteral(" / ") + h.Serial_Text);
 }
 

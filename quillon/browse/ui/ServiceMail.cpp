@@ -2,13 +2,13 @@
 
 #include "quillon/browse/FileCommands.h"
 
-#include "common/Texts.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/shell/MailComposer.h"
+#include "texts/Texts.h"
 
 namespace browse {
 
-using common::LoadResString;
+using texts::LoadResString;
 
 void mailEventToService(const QString &eventFile)
 {

@@ -1,9 +1,9 @@
 #include "quillon/browse/vx200/Vx200Conversion.h"
 
-#include "common/Texts.h"
 #include "common/Vx200Reader.h"
 #include "platform/fs/Files.h"
 #include "platform/fs/Paths.h"
+#include "texts/Texts.h"
 
 #include <QFile>
 #include <QMultiHash>
@@ -78,9 +78,9 @@ QString conversionReport(const ConversionCounts &counts, const QString &outputFo
 {
     QString text =
         QStringLiteral("Completed. Your (EVENT*.ETB) files can be found in ") + outputFolder;
-    text += QStringLiteral("\n\n") + common::LoadResString(1531) + QLatin1Char(' ') +
+    text += QStringLiteral("\n\n") + texts::LoadResString(1531) + QLatin1Char(' ') +
             QString::number(counts.converted);
-    text += QLatin1Char('\n') + common::LoadResString(1532) + QLatin1Char(' ') +
+    text += QLatin1Char('\n') + texts::LoadResString(1532) + QLatin1Char(' ') +
             QString::number(counts.failed);
     for (const QString &name : counts.failedNames)
         text += QLatin1Char('\n') + name;

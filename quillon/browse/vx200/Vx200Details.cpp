@@ -2,10 +2,10 @@
 
 #include "common/EventRecord.h"
 #include "common/SettingsCache.h"
-#include "common/Texts.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/ShownNumber.h"
 #include "reports/scaled/PageFormats.h"
+#include "texts/Texts.h"
 
 namespace browse::vx200 {
 
@@ -14,8 +14,8 @@ namespace {
 using common::Event_Details;
 using common::Event_Header;
 using common::Event_Peaks;
-using common::LoadResString;
 using common::Unit_Factors;
+using texts::LoadResString;
 using vb::FormatShown;
 
 const QString &units()

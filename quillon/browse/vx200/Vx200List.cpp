@@ -3,9 +3,9 @@
 #include "common/EventRecord.h"
 #include "common/Helpers.h"
 #include "common/ReadStatus.h"
-#include "common/Texts.h"
 #include "common/Units.h"
 #include "platform/vb/ShownNumber.h"
+#include "texts/Texts.h"
 
 #include <cmath>
 
@@ -38,7 +38,7 @@ bool keepsRow(Listing listing, int readResult)
 
 std::array<GridColumn, GridColumns> gridColumns()
 {
-    using common::LoadResString;
+    using texts::LoadResString;
     return {{{QStringLiteral("XX"), 500},
              {LoadResString(1041), 1800},
              {LoadResString(1042), 800},

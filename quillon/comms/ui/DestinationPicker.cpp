@@ -1,9 +1,9 @@
 #include "quillon/comms/ui/DestinationPicker.h"
 
-#include "common/Texts.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/FolderLists.h"
+#include "texts/Texts.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,7 +11,7 @@
 
 namespace comms {
 
-using common::LoadResString;
+using texts::LoadResString;
 
 namespace {
 

@@ -2,7 +2,6 @@
 
 #include "chart/StandardsDb.h"
 #include "common/EventRecord.h"
-#include "common/Texts.h"
 #include "platform/print/PrintPreview5.h"
 #include "platform/print/ui/WidgetDestinations.h"
 #include "platform/ui/Form.h"
@@ -14,6 +13,7 @@
 #include "quillon/printing/CheckPrinter.h"
 #include "quillon/printing/PrintDriver.h"
 #include "quillon/startup/KRPProgressBar.h"
+#include "texts/Texts.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -139,7 +139,7 @@ bool ProgressWindow::abortRequested() const
 
 void ProgressWindow::resetAbort()
 {
-    Forms::KRPProgressBar().Command1->setText(common::LoadResString(1214));
+    Forms::KRPProgressBar().Command1->setText(texts::LoadResString(1214));
 }
 
 // Browser -------------------------------------------------------------------------
@@ -189,7 +189,7 @@ reports::ProgramLines programLines()
                                 .arg(quillon::versionMajor())
                                 .arg(quillon::versionMinor())
                                 .arg(quillon::versionRevision());
-    return {common::LoadResString(1319) + QLatin1Char(' ') + version +
+    return {texts::LoadResString(1319) + QLatin1Char(' ') + version +
                 QString::fromUtf8(VersionComment),
             QString::fromUtf8(ProgramDescription), QString::fromUtf8(MakerLine)};
 }
@@ -232,13 +232,13 @@ namespace {
 print::PreviewCaptions previewCaptions()
 {
     print::PreviewCaptions c;
-    c.print = common::LoadResString(1505);
-    c.close = common::LoadResString(1506);
-    c.pageOf = common::LoadResString(1507);
-    c.zoomIn = common::LoadResString(1508);
-    c.zoomOut = common::LoadResString(1509);
-    c.printError = common::LoadResString(1324);
-    c.noPrinter = common::LoadResString(1565);
+    c.print = texts::LoadResString(1505);
+    c.close = texts::LoadResString(1506);
+    c.pageOf = texts::LoadResString(1507);
+    c.zoomIn = texts::LoadResString(1508);
+    c.zoomOut = texts::LoadResString(1509);
+    c.printError = texts::LoadResString(1324);
+    c.noPrinter = texts::LoadResString(1565);
     return c;
 }
 

@@ -4,8 +4,8 @@
 
 #include "../browse/EventFolderFixture.h"
 
-#include "common/Texts.h"
 #include "common/Units.h"
+#include "texts/Texts.h"
 
 #include <cmath>
 
@@ -44,27 +44,27 @@ TEST_F(AnalysisPanel, WaveformPanelInBothUnitsAndLanguages)
 {
     struct Case {
         const char *units;
-        common::Language language;
+        texts::Language language;
         int type;
         const char *distance, *charge;
         const char *dblast, *mcharge;
     };
     const Case cases[] = {
-        {"IN", common::Language::English, 0x0A, "1000", "250", "1000 ft", "250 lb"},
-        {"MM", common::Language::German, 0x0A, "1000", "250", "305 m", "113 kg"},
-        {"MM", common::Language::English, 0x0D, "", "abc", "N/A", "N/A"},
-        {"IN", common::Language::German, 0x0D, "0", "99999", " ft", "99999 lb"},
+        {"IN", texts::Language::English, 0x0A, "1000", "250", "1000 ft", "250 lb"},
+        {"MM", texts::Language::German, 0x0A, "1000", "250", "305 m", "113 kg"},
+        {"MM", texts::Language::English, 0x0D, "", "abc", "N/A", "N/A"},
+        {"IN", texts::Language::German, 0x0D, "0", "99999", " ft", "99999 lb"},
     };
     for (const Case &c : cases) {
         settings(QString::fromLatin1(c.units), QStringLiteral("NNN"), QStringLiteral("Y"), "0");
-        common::setTableLanguage(c.language);
+        texts::setTableLanguage(c.language);
         vb::setShownNumberLocale(
-            QLocale(c.language == common::Language::German ? QLocale::German : QLocale::English));
+            QLocale(c.language == texts::Language::German ? QLocale::German : QLocale::English));
         readWaveform(c.type);
         setBlast(c.distance, c.charge);
         const PanelTexts p = waveformPanelTexts();
         SCOPED_TRACE(c.units);
-        const bool german = c.language == common::Language::German;
+        const bool german = c.language == texts::Language::German;
         EXPECT_EQ(p.caption,
                   QString::fromUtf8(german ? "Ereignis wird analysiert" : "Analyzing Event") +
                       QStringLiteral(" # 12 / ") + common::Event_Header.Serial_Text);
@@ -80,14 +80,14 @@ TEST_F(AnalysisPanel, WaveformPanelInBothUnitsAndLanguages)
         const double seconds = double(float(h.Record_Time)) - h.Extra_Samples / h.Sample_Rate;
         EXPECT_EQ(p.DD, vb::CStrShown(seconds) +
                             (german ? QStringLiteral(" Sekunden") : QStringLiteral(" seconds")));
-        EXPECT_EQ(p.Label17, common::LoadResString(1052) + QStringLiteral(": "));
+        EXPECT_EQ(p.Label17, texts::LoadResString(1052) + QStringLiteral(": "));
         EXPECT_EQ(p.Label18.isEmpty(), c.type == 0x0D);
         EXPECT_EQ(p.SeismicTrigger.isEmpty(), c.type == 0x0D);
         ASSERT_TRUE(p.AText.has_value());
         EXPECT_TRUE(p.AText->contains(QStringLiteral(" dBL (")));
         EXPECT_FALSE(p.Label11.has_value());
     }
-    common::setTableLanguage(common::Language::English);
+    texts::setTableLanguage(texts::Language::English);
 }
 
 // The first Graphs flag keeps the air text; a trigger reading "N" once
@@ -137,7 +137,7 @@ TEST_F(AnalysisPanel, BarPanelBySettings)
         ASSERT_TRUE(p.AText.has_value());
         EXPECT_EQ(p.AText->isEmpty(), !c.air);
         EXPECT_TRUE(p.DD.endsWith(QStringLiteral(" hr")));
-        EXPECT_EQ(p.Label17, common::LoadResString(1062) + QStringLiteral(": "));
+        EXPECT_EQ(p.Label17, texts::LoadResString(1062) + QStringLiteral(": "));
     }
 }
 

@@ -16,11 +16,11 @@
 #include "analysiscore/FourierCore.h"
 #include "common/AnalysisState.h"
 #include "common/SettingsCache.h"
-#include "common/Texts.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/draw/RecordingSurface.h"
 #include "platform/ui/Screen.h"
 #include "tests/support/DialogCheck.h"
+#include "texts/Texts.h"
 
 #include <QComboBox>
 #include <QRadioButton>
@@ -59,7 +59,7 @@ protected:
     void SetUp() override
     {
         EventFolder::SetUp();
-        common::setTableLanguage(common::Language::English);
+        texts::setTableLanguage(texts::Language::English);
         common::Settings_Cache.VXType = QStringLiteral("VX300");
         path = write(QStringLiteral("12.VXZ"), waveformEvent(), fx::Kind::Vxz);
         ASSERT_EQ(read(path, false), common::ReadOk);
@@ -69,7 +69,7 @@ protected:
         ui::unload<KRPFilter>();
         ui::unload<KRPAnalyzeVX300>();
         common::Analysis_Zoomed = false;
-        common::setTableLanguage(common::Language::English);
+        texts::setTableLanguage(texts::Language::English);
         EventFolder::TearDown();
     }
     static KRPAnalyzeVX300 &window()
@@ -308,7 +308,7 @@ TEST_F(AnalysisFilter, RefusalsShowTheirMessageAndChangeNothing)
     for (bool inGerman : {false, true}) {
         SCOPED_TRACE(inGerman ? "German" : "English");
         if (inGerman)
-            common::setTableLanguage(common::Language::German);
+            texts::setTableLanguage(texts::Language::German);
         KRPAnalyzeVX300 &w = window();
         const Channels recorded = Channels::now();
         const struct {
@@ -329,8 +329,8 @@ TEST_F(AnalysisFilter, RefusalsShowTheirMessageAndChangeNothing)
             testsupport::answerButton(platform::dialogs::vbOK);
             submit(c.choice);
             const platform::dialogs::DialogRecord &m = testsupport::messages().back();
-            EXPECT_EQ(m.text, common::LoadResString(c.text));
-            EXPECT_EQ(m.title, common::LoadResString(1340));
+            EXPECT_EQ(m.text, texts::LoadResString(c.text));
+            EXPECT_EQ(m.title, texts::LoadResString(1340));
             EXPECT_TRUE(w.FilterMode->isHidden());
             EXPECT_TRUE(w.LFText->isHidden());
             EXPECT_EQ(w.ZoomRPrint->text(), QStringLiteral("11"));
@@ -338,7 +338,7 @@ TEST_F(AnalysisFilter, RefusalsShowTheirMessageAndChangeNothing)
             EXPECT_EQ(ui::Screen::MousePointer(), ui::vbDefault);
         }
         if (inGerman) {
-            EXPECT_EQ(common::LoadResString(1515),
+            EXPECT_EQ(texts::LoadResString(1515),
                       QStringLiteral("Die untere Grenzfrequenz muss mindestens 1 Hz betragen."));
         }
         ui::unload<KRPAnalyzeVX300>();

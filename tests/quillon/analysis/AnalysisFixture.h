@@ -3,10 +3,10 @@
 #pragma once
 
 #include "common/AnalysisState.h"
-#include "common/Texts.h"
 #include "platform/draw/RecordingSurface.h"
 #include "quillon/browse/EventDrawing.h"
 #include "tests/quillon/browse/EventFolderFixture.h"
+#include "texts/Texts.h"
 
 #include <optional>
 #include <vector>
@@ -95,7 +95,7 @@ protected:
     void SetUp() override
     {
         EventFolder::SetUp();
-        common::setTableLanguage(common::Language::English);
+        texts::setTableLanguage(texts::Language::English);
         for (auto &row : common::Zoom_Table)
             for (double &v : row)
                 v = 0;
@@ -103,7 +103,7 @@ protected:
     }
     void TearDown() override
     {
-        common::setTableLanguage(common::Language::English);
+        texts::setTableLanguage(texts::Language::English);
         EventFolder::TearDown();
     }
     void loadWaveform()
@@ -125,7 +125,7 @@ protected:
     }
     static void german()
     {
-        common::setTableLanguage(common::Language::German);
+        texts::setTableLanguage(texts::Language::German);
         vb::setShownNumberLocale(QLocale(QLocale::German, QLocale::Germany));
     }
 };

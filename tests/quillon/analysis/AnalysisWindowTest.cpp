@@ -13,12 +13,12 @@
 
 #include "common/AnalysisState.h"
 #include "common/LinkBuffers.h"
-#include "common/Texts.h"
 #include "common/Units.h"
 #include "platform/db/Database.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/ui/VbColor.h"
 #include "tests/support/DialogCheck.h"
+#include "texts/Texts.h"
 
 #include <cmath>
 
@@ -160,8 +160,8 @@ TEST_F(AnalysisWindow, UnloadRestoresTheScalesAndRereadsOnlyItsOwnFilteredEvent)
 TEST_F(AnalysisWindow, RefusalTableOnPulseAndBarEvents)
 {
     const QString valid = QStringLiteral("There is no *valid* event showing!");
-    const QString noEvent = common::LoadResString(1339), invalidFile = common::LoadResString(1285),
-                  invalidRequest = common::LoadResString(1340);
+    const QString noEvent = texts::LoadResString(1339), invalidFile = texts::LoadResString(1285),
+                  invalidRequest = texts::LoadResString(1340);
     for (const fx::Event &event : {pulseEvent(), barEvent()}) {
         readEvent(QStringLiteral("E.VXZ"), event);
         KRPAnalyzeVX300 &w = open();

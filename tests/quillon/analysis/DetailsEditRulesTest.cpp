@@ -5,9 +5,9 @@
 
 #include "tests/quillon/browse/EventFolderFixture.h"
 
-#include "common/Texts.h"
 #include "tests/support/DialogCheck.h"
 #include "tests/support/TestBytes.h"
+#include "texts/Texts.h"
 
 #include <QFile>
 
@@ -48,7 +48,7 @@ protected:
     }
     void TearDown() override
     {
-        common::setTableLanguage(common::Language::English);
+        texts::setTableLanguage(texts::Language::English);
         EventFolder::TearDown();
     }
     common::EditorDetails typed() const
@@ -80,13 +80,13 @@ TEST_F(DetailsEdit, CaptionsQuestionsAndUnitsInEnglishAndGerman)
     EXPECT_EQ(analysis::editorCaptions(QStringLiteral("SM"), QString()).window,
               QStringLiteral("Modify these Event's Details"));
 
-    common::setTableLanguage(common::Language::German);
+    texts::setTableLanguage(texts::Language::German);
     const analysis::EditorCaptions german =
         analysis::editorCaptions(QStringLiteral("SM"), QString());
-    EXPECT_EQ(german.window, common::LoadResString(1016));
+    EXPECT_EQ(german.window, texts::LoadResString(1016));
     EXPECT_NE(german.window, QStringLiteral("Modify these Event's Details"));
-    EXPECT_EQ(german.labels[1], common::LoadResString(1137));
-    EXPECT_EQ(german.pleaseWait, common::LoadResString(1261));
+    EXPECT_EQ(german.labels[1], texts::LoadResString(1137));
+    EXPECT_EQ(german.pleaseWait, texts::LoadResString(1261));
 
     struct Case {
         const char *mode;
@@ -301,7 +301,7 @@ TEST_F(DetailsEdit, AFileWithoutABackupPlaceIsNotWrittenAndIsReported)
         QStringLiteral("These files could not be written:\n") + path +
             QStringLiteral(
                 " -----> the file is locked\n/e/2.VXZ -----> the event file was refused, code 4"));
-    common::setTableLanguage(common::Language::German);
+    texts::setTableLanguage(texts::Language::German);
     EXPECT_TRUE(analysis::failureReport({r}).startsWith(
         QStringLiteral("Diese Dateien konnten nicht geschrieben werden:")));
 }

@@ -13,9 +13,9 @@
 
 #include "common/AnalysisState.h"
 #include "common/SettingsCache.h"
-#include "common/Texts.h"
 #include "platform/draw/ColorNumbers.h"
 #include "tests/support/DialogCheck.h"
+#include "texts/Texts.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,7 +36,7 @@ protected:
     void SetUp() override
     {
         EventFolder::SetUp();
-        common::setTableLanguage(common::Language::English);
+        texts::setTableLanguage(texts::Language::English);
         common::Settings_Cache.VXType = QStringLiteral("VX300");
         common::Analysis_Zoomed = false;
         const QString path = write(QStringLiteral("12.VXZ"), waveformEvent(), fx::Kind::Vxz);
@@ -48,7 +48,7 @@ protected:
         ui::unload<KRPAnalyzeVX300>();
         ui::unload<KRPProgressBar>();
         ui::unload<KRPPresentVX300>();
-        common::setTableLanguage(common::Language::English);
+        texts::setTableLanguage(texts::Language::English);
         EventFolder::TearDown();
     }
     static KRPFFT &open()
@@ -70,7 +70,7 @@ TEST_F(SpectrumWindow, TitleAndLabelsInEnglishAndGerman)
     EXPECT_EQ(w.Command1->text(), QStringLiteral("Hanning OFF"));
     EXPECT_TRUE(w.FilterMode->isHidden());
     ui::unload<KRPFFT>();
-    common::setTableLanguage(common::Language::German);
+    texts::setTableLanguage(texts::Language::German);
     KRPFFT &de = open();
     EXPECT_EQ(de.Caption(), QStringLiteral("Fourier-Analyse Ereignis # 12 / ") + serial);
     EXPECT_EQ(de.LabelH->text(), QStringLiteral("Frequenz (Ausgewählte)"));
@@ -145,11 +145,11 @@ TEST_F(SpectrumWindow, SlidersRecomputeOnKeyAndMouseRelease)
 
 TEST_F(SpectrumWindow, HanningSwitchChangesCaptionAndSpectraInEveryLanguage)
 {
-    using common::Language;
+    using texts::Language;
     for (const Language language : {Language::English, Language::German, Language::French,
                                     Language::Italian, Language::Spanish}) {
-        SCOPED_TRACE(common::languageCode(language).toStdString());
-        common::setTableLanguage(language);
+        SCOPED_TRACE(texts::languageCode(language).toStdString());
+        texts::setTableLanguage(language);
         KRPFFT &w = open();
         const auto shownWhole = [&w] {
             return w.Command1->fontMetrics().horizontalAdvance(w.Command1->text()) + 6 <=
@@ -158,16 +158,16 @@ TEST_F(SpectrumWindow, HanningSwitchChangesCaptionAndSpectraInEveryLanguage)
         EXPECT_TRUE(shownWhole()) << w.Command1->text().toStdString();
         const auto rectangular = w.lastSpectrum().channels[0].magnitudes;
         w.Command1->click();
-        EXPECT_EQ(w.Command1->text(), common::LoadResString(1684));
+        EXPECT_EQ(w.Command1->text(), texts::LoadResString(1684));
         EXPECT_TRUE(shownWhole()) << w.Command1->text().toStdString();
         EXPECT_NE(w.lastSpectrum().channels[0].magnitudes, rectangular);
         w.Command1->click();
-        EXPECT_EQ(w.Command1->text(), common::LoadResString(1683));
+        EXPECT_EQ(w.Command1->text(), texts::LoadResString(1683));
         EXPECT_EQ(w.lastSpectrum().channels[0].magnitudes, rectangular);
         ui::unload<KRPFFT>();
     }
-    EXPECT_EQ(common::tableText(Language::English, 1683), QStringLiteral("Hanning OFF"));
-    EXPECT_EQ(common::tableText(Language::English, 1684), QStringLiteral("Hanning ON"));
+    EXPECT_EQ(texts::tableText(Language::English, 1683), QStringLiteral("Hanning OFF"));
+    EXPECT_EQ(texts::tableText(Language::English, 1684), QStringLiteral("Hanning ON"));
 }
 
 TEST_F(SpectrumWindow, EachPlotShowsItsRedTraceUpToTheTop)
@@ -290,14 +290,14 @@ TEST_F(SpectrumWindow, PrintSaysCompletedUnlessAbortedOrWithoutAPrinter)
         std::vector<int> shown;
         for (const auto &m : testsupport::messages())
             for (int n : {1317, 1322})
-                if (m.text == common::LoadResString(n))
+                if (m.text == texts::LoadResString(n))
                     shown.push_back(n);
         EXPECT_EQ(shown, c.messages);
         EXPECT_EQ(testsupport::messages().size(), c.messages.size());
         ui::unload<KRPFFT>();
     }
     progress->onPump = nullptr;
-    Forms::KRPProgressBar().Command1->setText(common::LoadResString(1214));
+    Forms::KRPProgressBar().Command1->setText(texts::LoadResString(1214));
     print::PrinterSetup::setChoice(before);
 }
 

@@ -11,10 +11,10 @@
 #include "common/EventRecord.h"
 #include "common/Peaks.h"
 #include "common/SettingsCache.h"
-#include "common/Texts.h"
 #include "platform/draw/RecordingSurface.h"
 #include "platform/fft/FFTX.h"
 #include "platform/vb/ShownNumber.h"
+#include "texts/Texts.h"
 
 #include <gtest/gtest.h>
 
@@ -433,7 +433,7 @@ protected:
 
     void SetUp() override
     {
-        common::setTableLanguage(common::Language::English);
+        texts::setTableLanguage(texts::Language::English);
         vb::resetShownNumberLocale();
         common::Clear_Event_Data();
         common::Settings_Cache.Units = QStringLiteral("IN");

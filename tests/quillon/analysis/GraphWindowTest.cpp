@@ -15,9 +15,9 @@
 
 #include "common/AnalysisState.h"
 #include "common/SettingsCache.h"
-#include "common/Texts.h"
 #include "platform/print/ui/PrinterSetup.h"
 #include "tests/support/DialogCheck.h"
+#include "texts/Texts.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -34,7 +34,7 @@ protected:
     void SetUp() override
     {
         EventFolder::SetUp();
-        common::setTableLanguage(common::Language::English);
+        texts::setTableLanguage(texts::Language::English);
         common::Settings_Cache.VXType = QStringLiteral("VX300");
         common::Settings_Cache.Print_Mode = QStringLiteral("Portrait");
         common::Settings_Cache.Color = QStringLiteral("Y");
@@ -49,7 +49,7 @@ protected:
         ui::unload<KRPAnalyzeVX300>();
         ui::unload<KRPPresentVX300>();
         ui::unload<KRPProgressBar>();
-        common::setTableLanguage(common::Language::English);
+        texts::setTableLanguage(texts::Language::English);
         EventFolder::TearDown();
     }
     static TestGraphics &open(const QString &mode)
@@ -88,10 +88,10 @@ TEST_F(GraphWindow, CaptionsInEnglishAndGerman)
     ui::unload<TestGraphics>();
     EXPECT_EQ(open(QStringLiteral("Velocity")).Caption(), QStringLiteral("Form1"));
     ui::unload<TestGraphics>();
-    common::setTableLanguage(common::Language::German);
+    texts::setTableLanguage(texts::Language::German);
     EXPECT_EQ(open(QStringLiteral("Displacement")).Caption(),
-              common::tableText(common::Language::German, 1459) + QStringLiteral(" ") +
-                  common::tableText(common::Language::German, 1042) + QStringLiteral(" 12 / ") +
+              texts::tableText(texts::Language::German, 1459) + QStringLiteral(" ") +
+                  texts::tableText(texts::Language::German, 1042) + QStringLiteral(" 12 / ") +
                   common::Event_Header.Serial_Text);
 }
 
@@ -215,6 +215,6 @@ TEST_F(GraphWindow, PrintWithoutAPrinterShowsOnlyThePrinterMessage)
     print::PrinterSetup::setChoice(before);
     EXPECT_FALSE(QFileInfo::exists(pdf));
     ASSERT_EQ(testsupport::messages().size(), 1u);
-    EXPECT_EQ(testsupport::messages()[0].text, common::LoadResString(1322));
-    EXPECT_EQ(testsupport::messages()[0].title, common::LoadResString(1324));
+    EXPECT_EQ(testsupport::messages()[0].text, texts::LoadResString(1322));
+    EXPECT_EQ(testsupport::messages()[0].title, texts::LoadResString(1324));
 }

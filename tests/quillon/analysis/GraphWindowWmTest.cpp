@@ -10,10 +10,10 @@
 #include "quillon/startup/KRPProgressBar.h"
 
 #include "common/SettingsCache.h"
-#include "common/Texts.h"
 #include "platform/ui/Twips.h"
 #include "support/MaximisedWindow.h"
 #include "support/QtTestSupport.h"
+#include "texts/Texts.h"
 
 #include <string>
 
@@ -26,7 +26,7 @@ protected:
     void SetUp() override
     {
         EventFolder::SetUp();
-        common::setTableLanguage(common::Language::English);
+        texts::setTableLanguage(texts::Language::English);
         common::Settings_Cache.VXType = QStringLiteral("VX300");
         const QString path = write(QStringLiteral("12.VXZ"), waveformEvent(), fx::Kind::Vxz);
         ASSERT_EQ(read(path, false), common::ReadOk);

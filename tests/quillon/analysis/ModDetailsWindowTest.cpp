@@ -10,7 +10,6 @@
 #include "quillon/printing/KRPMultiUse.h"
 #include "quillon/startup/ConfigDatabase.h"
 
-#include "common/Texts.h"
 #include "platform/db/Database.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/ui/FlexGrid.h"
@@ -18,6 +17,7 @@
 #include "platform/ui/Screen.h"
 #include "tests/support/DialogCheck.h"
 #include "tests/support/TestBytes.h"
+#include "texts/Texts.h"
 
 #include <QCoreApplication>
 #include <QFocusEvent>
@@ -43,7 +43,7 @@ std::vector<Asked> asked()
 }
 Asked text(int prompt, int title)
 {
-    return {common::LoadResString(prompt), common::LoadResString(title)};
+    return {texts::LoadResString(prompt), texts::LoadResString(title)};
 }
 
 using testbytes::fileBytes;
@@ -77,7 +77,7 @@ protected:
     void TearDown() override
     {
         qputenv("TMPDIR", oldTemp_);
-        common::setTableLanguage(common::Language::English);
+        texts::setTableLanguage(texts::Language::English);
         BrowserTest::TearDown();
     }
     // The event read into memory, as the browser does before it opens the
@@ -150,14 +150,14 @@ TEST_F(ModDetailsWindow, LoadShowsTheEventInTheUnitsOfTheSettingWithItsCaptions)
     ui::unload<KRPModDetails>();
 
     // marked events in German; a bar-graph event has no weight row
-    common::setTableLanguage(common::Language::German);
+    texts::setTableLanguage(texts::Language::German);
     common::Settings_Cache.Units = QStringLiteral("IN");
     readIn(QStringLiteral("00014.VXZ"), barEvent(), fx::Kind::Vxz);
     KRPModDetails &german = openEditor("SM");
-    EXPECT_EQ(german.Caption(), common::LoadResString(1016));
-    EXPECT_EQ(german.Label1->text(), common::LoadResString(1136));
+    EXPECT_EQ(german.Caption(), texts::LoadResString(1016));
+    EXPECT_EQ(german.Label1->text(), texts::LoadResString(1136));
     EXPECT_NE(german.Label1->text(), QStringLiteral("Company Name"));
-    EXPECT_EQ(german.Command1->text(), common::LoadResString(1105));
+    EXPECT_EQ(german.Command1->text(), texts::LoadResString(1105));
     EXPECT_EQ(german.txtDistance->text(), QStringLiteral("305"));
     EXPECT_EQ(german.Label7->text(), QStringLiteral("feet"));
     EXPECT_TRUE(german.Label6->isHidden());
@@ -297,10 +297,10 @@ TEST_F(ModDetailsWindow, AFileThatCouldNotBeWrittenIsListedInPlaceOfCompleted)
 
     const std::vector<Asked> a = asked();
     ASSERT_EQ(a.size(), 3u);
-    EXPECT_EQ(a[2].title, common::LoadResString(1222));
-    EXPECT_TRUE(a[2].text.startsWith(common::LoadResString(1516))) << a[2].text.toStdString();
+    EXPECT_EQ(a[2].title, texts::LoadResString(1222));
+    EXPECT_TRUE(a[2].text.startsWith(texts::LoadResString(1516))) << a[2].text.toStdString();
     EXPECT_TRUE(a[2].text.contains(path(QStringLiteral("short.VXH")) + QStringLiteral(" -----> ") +
-                                   common::LoadResString(1519)));
+                                   texts::LoadResString(1519)));
     EXPECT_FALSE(a[2].text.contains(QStringLiteral("00001.VXZ")));
     EXPECT_EQ(fileBytes(path(QStringLiteral("short.VXH"))), hex + "\r\r\n");
     storedWeight(path(QStringLiteral("00001.VXZ")));

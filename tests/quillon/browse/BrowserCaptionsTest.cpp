@@ -1,18 +1,18 @@
 // The browser's caption list with the English and the German tables.
 #include "quillon/browse/BrowserCaptions.h"
 
-#include "common/Texts.h"
+#include "texts/Texts.h"
 
 #include <gtest/gtest.h>
 
 using namespace browse;
-using common::Language;
+using texts::Language;
 
 namespace {
 
 std::vector<CaptionAssignment> captionsIn(Language language)
 {
-    return browserCaptions([language](int n) { return common::tableText(language, n); });
+    return browserCaptions([language](int n) { return texts::tableText(language, n); });
 }
 
 // The text given to a control (and index), which must be given exactly once.

@@ -9,10 +9,10 @@
 
 #include "common/Helpers.h"
 #include "common/LinkBuffers.h"
-#include "common/Texts.h"
 #include "platform/ui/PopupMenu.h"
 #include "platform/ui/VbColor.h"
 #include "platform/vb/ShownNumber.h"
+#include "texts/Texts.h"
 
 #include <QApplication>
 #include <QFontMetrics>

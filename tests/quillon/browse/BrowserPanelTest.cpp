@@ -3,10 +3,10 @@
 
 #include "tests/quillon/browse/BrowserWindowFixture.h"
 
-#include "common/Texts.h"
 #include "platform/ui/VbColor.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/ShownNumber.h"
+#include "texts/Texts.h"
 
 #include <QLocale>
 
@@ -165,19 +165,19 @@ TEST_F(BrowserPanel, BoxesCaptionAndColourForEachKindAndSetting)
 TEST_F(BrowserPanel, MillimetresAndGermanTexts)
 {
     common::Settings_Cache.Units = QStringLiteral("MM");
-    common::setTableLanguage(common::Language::German);
+    texts::setTableLanguage(texts::Language::German);
     vb::setShownNumberLocale(QLocale(QLocale::German, QLocale::Germany));
     KRPPresentVX300 &w = open();
     show(w, 1);
     const Shown wave{events[0]};
     const fx::Expected &e = wave.e.expected;
     EXPECT_EQ(common::Velocity_Unit, QStringLiteral("MM/s"));
-    EXPECT_EQ(w.Caption(), common::LoadResString(1004) + QStringLiteral(" 1 / VX3-10421"));
+    EXPECT_EQ(w.Caption(), texts::LoadResString(1004) + QStringLiteral(" 1 / VX3-10421"));
     EXPECT_EQ(w.LText->text(), channel(wave.velocity(e.peakR) * 25.4, e.freqR, "mm/s"));
     EXPECT_EQ(w.TText->text(), channel(wave.velocity(e.peakT) * 25.4, e.freqT, "mm/s"));
     EXPECT_EQ(w.VText->text(), channel(wave.velocity(e.peakV) * 25.4, e.freqV, "mm/s"));
     EXPECT_TRUE(w.VText->text().contains(QLatin1Char(','))) << w.VText->text().toStdString();
-    EXPECT_EQ(w.Label6->text(), common::LoadResString(1051) + QStringLiteral(": "));
+    EXPECT_EQ(w.Label6->text(), texts::LoadResString(1051) + QStringLiteral(": "));
 }
 
 // A file that became unreadable after the listing: nothing of the event
@@ -190,7 +190,7 @@ TEST_F(BrowserPanel, UnreadableFileEmptiesThePanelAndThePictures)
     putBytes(QStringLiteral("00003.VXZ"), QByteArray(2000, '\x33'));
     show(w, 3);
     EXPECT_EQ(common::Current_File, path(QStringLiteral("00003.VXZ")));
-    EXPECT_EQ(w.Caption(), QStringLiteral("00003.VXZ: ") + common::LoadResString(1500));
+    EXPECT_EQ(w.Caption(), QStringLiteral("00003.VXZ: ") + texts::LoadResString(1500));
     for (QLineEdit *box :
          {w.LText.data(), w.TText.data(), w.VText.data(), w.AText.data(), w.SampleRate.data(),
           w.SeismicTrigger.data(), w.AcousticTrigger.data(), w.LastCal.data()})

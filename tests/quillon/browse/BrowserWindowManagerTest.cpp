@@ -13,13 +13,13 @@
 
 #include "common/LinkBuffers.h"
 #include "common/PulseBand.h"
-#include "common/Texts.h"
 #include "platform/db/Database.h"
 #include "platform/ui/FolderLists.h"
 #include "platform/ui/Form.h"
 #include "tests/support/DialogCheck.h"
 #include "tests/support/MaximisedWindow.h"
 #include "tests/support/QtTestSupport.h"
+#include "texts/Texts.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -248,11 +248,11 @@ protected:
     void SetUp() override
     {
         BrowserOnWindowManager::SetUp();
-        common::setTableLanguage(common::userLanguage());
+        texts::setTableLanguage(texts::userLanguage());
     }
     void TearDown() override
     {
-        common::setTableLanguage(common::Language::English);
+        texts::setTableLanguage(texts::Language::English);
         BrowserOnWindowManager::TearDown();
     }
     // Every button of the toolbar stands in it, none behind its extension arrow.

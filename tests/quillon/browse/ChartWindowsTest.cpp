@@ -11,13 +11,13 @@
 #include "quillon/startup/KRPProgressBar.h"
 #include "quillon/startup/StandardsPage.h"
 
-#include "common/Texts.h"
 #include "common/Vx300Reader.h"
 #include "platform/db/Database.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Screen.h"
 #include "platform/vb/ShownNumber.h"
 #include "tests/support/KnownEvent.h"
+#include "texts/Texts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -31,7 +31,7 @@
 namespace {
 
 using namespace browsetest;
-using common::LoadResString;
+using texts::LoadResString;
 
 constexpr const char *Usbm = "USBM RI 8507";
 
@@ -291,7 +291,7 @@ TEST_F(ChartWindows, EditorReadsFrequenciesTypedWithTheUsersComma)
 
 TEST_F(ChartWindows, EditorDeletesTheSelectedStandardInGerman)
 {
-    common::setTableLanguage(common::Language::German);
+    texts::setTableLanguage(texts::Language::German);
     startup::StandardsPage page;
     page.FillGrid();
     page.KRPBOMGrid->setRow(2);
@@ -309,7 +309,7 @@ TEST_F(ChartWindows, EditorDeletesTheSelectedStandardInGerman)
     EXPECT_GT(count("SELECT COUNT(*) FROM \"BOMSET 1\" WHERE \"Index\" = 1"), 0);
     EXPECT_EQ(page.KRPBOMGrid->Rows(), 4);
     EXPECT_EQ(common::Settings_Cache.FreqPlot, "DIN 4150-3"); // kept, as the choice was
-    common::setTableLanguage(common::Language::English);
+    texts::setTableLanguage(texts::Language::English);
 }
 
 // A standards database the page cannot list leaves the grid empty and says
@@ -400,7 +400,7 @@ TEST_F(ChartWindows, DamagedStandardsDatabaseIsNamedWithItsReason)
     QDir(file).removeRecursively();
     put(good);
     change("ALTER TABLE BOMTITLES DROP COLUMN BOMSTAND");
-    common::setTableLanguage(common::Language::German);
+    texts::setTableLanguage(texts::Language::German);
     testsupport::clearMessages();
     testsupport::answerButton(platform::dialogs::vbOK);
     startup::StandardsPage page;
@@ -423,7 +423,7 @@ TEST_F(ChartWindows, DamagedStandardsDatabaseIsNamedWithItsReason)
     ASSERT_EQ(testsupport::messages().size(), 1u);
     EXPECT_EQ(testsupport::messages()[0].text,
               LoadResString(1520) + "\r\nBOMTITLES has no field BOMSTAND");
-    common::setTableLanguage(common::Language::English);
+    texts::setTableLanguage(texts::Language::English);
 }
 
 TEST_F(ChartWindows, SmallChartShowsTheSelectedStandardAndHidesOnClick)

@@ -5,7 +5,7 @@
 #include "EventFolderFixture.h"
 
 #include "common/Helpers.h"
-#include "common/Texts.h"
+#include "texts/Texts.h"
 
 #include <cmath>
 
@@ -167,8 +167,8 @@ TEST_F(DetailPanel, CalculatorAnswers)
     }
     // 0.0145 psi = 0.99975 mb = 4998.7 x 20 uPa
     EXPECT_NEAR(20 * std::log10(0.0145 * 68.94757293168361 / 2e-7), 133.977, 0.001);
-    common::setTableLanguage(common::Language::German);
+    texts::setTableLanguage(texts::Language::German);
     EXPECT_EQ(calculatorAnswer(QStringLiteral("0")).text,
               QStringLiteral("Geben Sie einen Druck größer als 0 psi ein."));
-    common::setTableLanguage(common::Language::English);
+    texts::setTableLanguage(texts::Language::English);
 }

@@ -7,11 +7,11 @@
 #include "common/EventRecord.h"
 #include "common/Helpers.h"
 #include "common/SettingsCache.h"
-#include "common/Texts.h"
 #include "platform/draw/RecordingSurface.h"
 #include "platform/vb/ShownNumber.h"
 #include "tests/quillon/browse/EventFolderFixture.h"
 #include "tests/support/KnownEvent.h"
+#include "texts/Texts.h"
 
 #include <QLocale>
 
@@ -115,7 +115,7 @@ class EventDrawingTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        common::setTableLanguage(common::Language::English);
+        texts::setTableLanguage(texts::Language::English);
         vb::setShownNumberLocale(QLocale(QLocale::English, QLocale::UnitedStates));
         common::Settings_Cache.Graphs = QStringLiteral("NNN");
         setWaveform();
@@ -566,8 +566,8 @@ TEST_F(EventDrawingTest, BarLayoutFollowsTheAirAndVectorSumFlags)
         EXPECT_EQ(p.applied[0].VWave, 2 * 1200);
         EXPECT_EQ(p.applied[0].TWave, 1200);
         EXPECT_EQ(p.L.ScaleHeight(), 4800);
-        EXPECT_EQ(textList(p.ACal.texts()), std::vector<QString>{common::LoadResString(1085)});
-        EXPECT_EQ(textList(p.LCal.texts()), std::vector<QString>{common::LoadResString(1085)});
+        EXPECT_EQ(textList(p.ACal.texts()), std::vector<QString>{texts::LoadResString(1085)});
+        EXPECT_EQ(textList(p.LCal.texts()), std::vector<QString>{texts::LoadResString(1085)});
         EXPECT_EQ(p.LCal.texts()[0].y, 300);
         EXPECT_FALSE(hasText(p.Form, QStringLiteral("   92")));
         EXPECT_EQ(p.L.boxes()[0].color, 0);
@@ -580,7 +580,7 @@ TEST_F(EventDrawingTest, BarLayoutFollowsTheAirAndVectorSumFlags)
         p.bars();
         EXPECT_TRUE(p.applied[0].VWaveVisible);
         EXPECT_EQ(p.applied[0].LWave, 2 * 1200);
-        EXPECT_EQ(textList(p.ACal.texts()), std::vector<QString>{common::LoadResString(1086)});
+        EXPECT_EQ(textList(p.ACal.texts()), std::vector<QString>{texts::LoadResString(1086)});
         const auto reference = textsAt(p.Form, 9465 - 1065 - 200);
         ASSERT_EQ(reference.size(), 1u);
         EXPECT_EQ(reference[0].text, QStringLiteral("   92"));

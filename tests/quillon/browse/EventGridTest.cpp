@@ -7,8 +7,8 @@
 
 #include "common/Helpers.h"
 #include "common/LinkBuffers.h"
-#include "common/Texts.h"
 #include "common/Units.h"
+#include "texts/Texts.h"
 
 #include <cmath>
 #include <iterator>
@@ -203,28 +203,28 @@ TEST_F(EventGrid, NotShownAndIncompleteCells)
 TEST_F(EventGrid, HeaderUnitsInEnglishAndGerman)
 {
     struct Case {
-        common::Language language;
+        texts::Language language;
         double factor;
         int kind;
         const char *psimb;
         const char *ppv, *air;
     };
     const Case cases[] = {
-        {common::Language::English, 1, 1000, "0", "PPV(in/s)", "Air (dBL)"},
-        {common::Language::English, 25.4, 1000, "1", "PPV(mm/s)", "Air (mb)"},
-        {common::Language::English, 1 / 25.4, 1000, "0", "PPV(mm/s)", "Air (dBL)"},
-        {common::Language::English, 1, 51200, "0", "PPV(mg)", "Air (dBL)"},
-        {common::Language::German, 25.4, 51200, "1", "PPV(mg)", "Luft (mb)"},
+        {texts::Language::English, 1, 1000, "0", "PPV(in/s)", "Air (dBL)"},
+        {texts::Language::English, 25.4, 1000, "1", "PPV(mm/s)", "Air (mb)"},
+        {texts::Language::English, 1 / 25.4, 1000, "0", "PPV(mm/s)", "Air (dBL)"},
+        {texts::Language::English, 1, 51200, "0", "PPV(mg)", "Air (dBL)"},
+        {texts::Language::German, 25.4, 51200, "1", "PPV(mg)", "Luft (mb)"},
     };
     for (const Case &c : cases) {
-        common::setTableLanguage(c.language);
+        texts::setTableLanguage(c.language);
         settings(QStringLiteral("IN"), QStringLiteral("NNN"), QStringLiteral("Y"), c.psimb);
         const QStringList h = gridHeaderTexts(c.factor, c.kind);
         ASSERT_EQ(h.size(), GridColumns);
         EXPECT_EQ(h[ColPpv], QString::fromLatin1(c.ppv));
         EXPECT_EQ(h[ColAir], QString::fromLatin1(c.air));
     }
-    common::setTableLanguage(common::Language::English);
+    texts::setTableLanguage(texts::Language::English);
     settings(QStringLiteral("IN"), QStringLiteral("NNN"), QStringLiteral("Y"), "0");
     EXPECT_EQ(gridHeaderTexts(1, 1000),
               row({"XX", "T", "File", "Event #", "Date", "Time", "End Date", "End Time",

@@ -8,9 +8,9 @@
 #include "quillon/printing/KRPExportSL.h"
 #include "quillon/printing/KRPMultiUse.h"
 
-#include "common/Texts.h"
 #include "tests/support/DialogCheck.h"
 #include "tests/support/TestBytes.h"
+#include "texts/Texts.h"
 
 #include <QRegularExpression>
 #include <QTimer>
@@ -175,7 +175,7 @@ TEST_F(ExportCommands, TheNoticeNamesTheFolderCentredOverTheGrid)
     EXPECT_EQ(notice.size(), QSize(ui::toPixelsX(6000), ui::toPixelsY(285))); // as designed
     EXPECT_TRUE(testsupport::messages().empty()); // no message box on success
 
-    common::setTableLanguage(common::Language::German);
+    texts::setTableLanguage(texts::Language::German);
     mark(w, {"00012.VXZ"});
     testsupport::answerButton(platform::dialogs::vbYes); // the first export's file is there
     w.OPTEDE_Click();
@@ -188,10 +188,10 @@ TEST_F(ExportCommands, TheNoticeNamesTheFolderCentredOverTheGrid)
 // grid or a key, so it covers no rows after its message has been seen.
 TEST_F(ExportCommands, TheNoticeGoesAtTheNextClickOrKeyInTheWindow)
 {
-    common::setTableLanguage(common::userLanguage());
+    texts::setTableLanguage(texts::userLanguage());
     putWave(QStringLiteral("00012.VXZ"), 12);
     KRPPresentVX300 &w = open();
-    const QString found = common::LoadResString(1233) + QStringLiteral(": ") + folder;
+    const QString found = texts::LoadResString(1233) + QStringLiteral(": ") + folder;
     mark(w, {"00012.VXZ"});
     w.OPTEDE_Click();
     ASSERT_EQ(w.Text1->text(), found);
@@ -205,7 +205,7 @@ TEST_F(ExportCommands, TheNoticeGoesAtTheNextClickOrKeyInTheWindow)
     ASSERT_TRUE(w.Text1->isVisible());
     QTest::keyClick(w.KRPDataDetail, Qt::Key_Down);
     EXPECT_TRUE(w.Text1->isHidden()) << "after a key in the grid";
-    common::setTableLanguage(common::Language::English);
+    texts::setTableLanguage(texts::Language::English);
 }
 
 TEST_F(ExportCommands, WithNothingMarkedTheCurrentRowIsExportedAndUnmarked)
@@ -445,7 +445,7 @@ TEST_F(ExportCommands, TheSummaryOfTheCurrentRowKeepsItsMarkInGerman)
     KRPPresentVX300 &w = open();
     const int current = rowOf(w, QStringLiteral("00012.VXZ"));
     ASSERT_TRUE(click(w, current, browse::ColFile));
-    common::setTableLanguage(common::Language::German);
+    texts::setTableLanguage(texts::Language::German);
 
     w.OPTCS_Click();
 

@@ -2,12 +2,12 @@
 // the marked rows need.
 #include "quillon/browse/ExportNames.h"
 
-#include "common/Texts.h"
+#include "texts/Texts.h"
 
 #include <gtest/gtest.h>
 
 using namespace browse;
-using common::Language;
+using texts::Language;
 
 namespace {
 
@@ -15,10 +15,10 @@ class ExportTexts : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        before_ = common::tableLanguage();
-        common::setTableLanguage(Language::English);
+        before_ = texts::tableLanguage();
+        texts::setTableLanguage(Language::English);
     }
-    void TearDown() override { common::setTableLanguage(before_); }
+    void TearDown() override { texts::setTableLanguage(before_); }
 
 private:
     Language before_ = Language::English;
@@ -75,12 +75,12 @@ TEST_F(ExportTexts, ClosingAndSummaryLinesInEnglishAndGerman)
     EXPECT_EQ(csvClosingLines(), QByteArray("\" \"\r\n\"end of data\"\r\n"));
     EXPECT_EQ(summaryStartLines(), QStringLiteral("** Start of Summary **\r\n\r\n"));
     EXPECT_EQ(summaryEndLine(), QStringLiteral("** End of Summary **"));
-    common::setTableLanguage(Language::German);
+    texts::setTableLanguage(Language::German);
     EXPECT_EQ(csvClosingLines(), QByteArray("\" \"\r\n\"Ende der Daten\"\r\n"));
     EXPECT_EQ(summaryStartLines(), QStringLiteral("** Beginn der Übersicht **\r\n\r\n"));
     EXPECT_EQ(summaryEndLine(), QStringLiteral("** Ende der Übersicht **"));
     // One byte a character, as the writers write.
-    common::setTableLanguage(Language::French);
+    texts::setTableLanguage(Language::French);
     EXPECT_EQ(csvClosingLines(), QByteArray("\" \"\r\n\"fin de\"\r\n"));
 }
 

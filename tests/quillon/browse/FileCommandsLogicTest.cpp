@@ -2,8 +2,8 @@
 // selection mode, the delete questions and reports, and the service mail.
 #include "quillon/browse/FileCommands.h"
 
-#include "common/Texts.h"
 #include "platform/settings/Settings.h"
+#include "texts/Texts.h"
 
 #include <gtest/gtest.h>
 
@@ -26,8 +26,8 @@ struct FakeGrid {
 
 class FileCommandsLogic : public ::testing::Test {
 protected:
-    void SetUp() override { common::setTableLanguage(common::Language::English); }
-    void TearDown() override { common::setTableLanguage(common::Language::English); }
+    void SetUp() override { texts::setTableLanguage(texts::Language::English); }
+    void TearDown() override { texts::setTableLanguage(texts::Language::English); }
 };
 
 TEST_F(FileCommandsLogic, RenameNamesKeepOneComponentBeforeTheFirstDot)
@@ -138,7 +138,7 @@ TEST_F(FileCommandsLogic, DeleteReportsSayHowManyWent)
         EXPECT_EQ(report->text, QString::fromUtf8(c.report->first));
         EXPECT_EQ(report->title, QString::fromUtf8(c.report->second));
     }
-    common::setTableLanguage(common::Language::German);
+    texts::setTableLanguage(texts::Language::German);
     EXPECT_EQ(deleteReport(V::Browser, OneEvent, 1, 1)->title, QStringLiteral("Fertig"));
     EXPECT_EQ(deleteReport(V::Browser, MarkedEvents, 1, 2)->text,
               QStringLiteral("Gelöscht: 1 / 2"));

@@ -198,7 +198,7 @@ TEST_F(FileCommands, OpeningTheSubmenuChoosesOneOrTheMarkedEvents)
         EXPECT_EQ(popup.popDEF->text(), QString::fromUtf8(c.del));
         EXPECT_EQ(grid.Row(), 3); // the current row stays
     }
-    common::setTableLanguage(common::Language::German);
+    texts::setTableLanguage(texts::Language::German);
     popup.popCEF_Click();
     EXPECT_EQ(popup.popMED->text(), QStringLiteral("Details dieser Ereignisse ändern"));
     EXPECT_EQ(popup.popDEF->text(), QStringLiteral("Diese Ereignisdateien löschen"));

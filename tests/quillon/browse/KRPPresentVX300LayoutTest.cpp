@@ -6,12 +6,12 @@
 
 #include "common/EventRecord.h"
 #include "common/Misc.h"
-#include "common/Texts.h"
 #include "common/Vx300Reader.h"
 #include "tests/quillon/browse/BrowserWindowFixture.h"
 #include "tests/support/DialogCheck.h"
 #include "tests/support/MenuTree.h"
 #include "tests/support/QtTestSupport.h"
+#include "texts/Texts.h"
 
 #include <QApplication>
 #include <QtTest/QTest>
@@ -223,8 +223,8 @@ QString textOf(KRPPresentVX300 &w, const browse::CaptionAssignment &a)
 
 TEST_F(BrowserLook, CaptionsComeFromTheLanguageTable)
 {
-    for (const auto language : {common::Language::English, common::Language::German}) {
-        common::setTableLanguage(language);
+    for (const auto language : {texts::Language::English, texts::Language::German}) {
+        texts::setTableLanguage(language);
         KRPPresentVX300 &w = Forms::KRPPresentVX300();
         for (const browse::CaptionAssignment &a : browse::browserCaptions())
             EXPECT_EQ(textOf(w, a), a.text) << a.control.toStdString() << " " << a.index;
@@ -232,30 +232,30 @@ TEST_F(BrowserLook, CaptionsComeFromTheLanguageTable)
         EXPECT_EQ(w.PDPDF->title(), QStringLiteral("PDF"));
         EXPECT_EQ(w.Command1->text(), QStringLiteral("dB"));
         EXPECT_EQ(w.Label9->text(), QStringLiteral("T"));
-        EXPECT_EQ(w.Toolbar1Button(14)->toolTip(), common::LoadResString(1664));
+        EXPECT_EQ(w.Toolbar1Button(14)->toolTip(), texts::LoadResString(1664));
         EXPECT_EQ(w.Toolbar1Button(3)->text(), QStringLiteral("FFT"));
         // The frame, the lists' tooltips and the toolbar's captions from the tables.
-        EXPECT_EQ(w.FDetail->title(), common::LoadResString(1634));
-        EXPECT_EQ(w.lstdrives->toolTip(), common::LoadResString(1630));
-        EXPECT_EQ(w.lstfiles->toolTip(), common::LoadResString(1632));
-        EXPECT_EQ(w.mnuModDetails->text(), common::LoadResString(1015));
-        EXPECT_EQ(w.Toolbar1Button(8)->text(), common::LoadResString(1008));
-        EXPECT_EQ(w.Toolbar1Button(1)->text(), common::LoadResString(1606));
+        EXPECT_EQ(w.FDetail->title(), texts::LoadResString(1634));
+        EXPECT_EQ(w.lstdrives->toolTip(), texts::LoadResString(1630));
+        EXPECT_EQ(w.lstfiles->toolTip(), texts::LoadResString(1632));
+        EXPECT_EQ(w.mnuModDetails->text(), texts::LoadResString(1015));
+        EXPECT_EQ(w.Toolbar1Button(8)->text(), texts::LoadResString(1008));
+        EXPECT_EQ(w.Toolbar1Button(1)->text(), texts::LoadResString(1606));
         EXPECT_TRUE(w.Toolbar1Button(7)->toolTip().startsWith(QStringLiteral("PDF (")));
         EXPECT_FALSE(w.windowIcon().isNull());
         ui::Forms::destroyAll();
     }
-    common::setTableLanguage(common::Language::German);
+    texts::setTableLanguage(texts::Language::German);
     KRPPresentVX300 &w = Forms::KRPPresentVX300();
     EXPECT_EQ(w.Toolbar1Button(6)->toolTip(),
               QStringLiteral("Druckvorschau (Drucke diesen oder ausgewählte Ereignisse)"));
-    EXPECT_EQ(w.Label7->text(), common::LoadResString(1687) + QStringLiteral(": "));
+    EXPECT_EQ(w.Label7->text(), texts::LoadResString(1687) + QStringLiteral(": "));
 }
 
 TEST_F(BrowserLook, OtherModelKeepsTheBuiltInTexts)
 {
     common::Settings_Cache.VXType = QStringLiteral("VX200");
-    common::setTableLanguage(common::Language::German);
+    texts::setTableLanguage(texts::Language::German);
     KRPPresentVX300 &w = Forms::KRPPresentVX300();
     EXPECT_EQ(w.PDEdit->title(), QStringLiteral("Edit"));
     EXPECT_EQ(w.MTE->text(), QStringLiteral("Mail this event"));

@@ -11,7 +11,6 @@
 #include "common/EventRecord.h"
 #include "common/LinkBuffers.h"
 #include "common/Misc.h"
-#include "common/Texts.h"
 #include "platform/fs/Paths.h"
 #include "platform/serial/CommPort.h"
 #include "platform/settings/Settings.h"
@@ -20,6 +19,7 @@
 #include "tests/quillon/browse/BrowserWindowFixture.h"
 #include "tests/quillon/comms/LinkWindowSim.h"
 #include "tests/support/QtTestSupport.h"
+#include "texts/Texts.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -129,7 +129,7 @@ TEST_F(BrowserLife, BareNameOnTheCommandLineStartsNormally)
     ASSERT_EQ(testsupport::messages().size(), 1u);
     EXPECT_EQ(testsupport::messages()[0].text,
               QStringLiteral("Command line failed. Starting normally."));
-    EXPECT_EQ(testsupport::messages()[0].title, common::LoadResString(1353));
+    EXPECT_EQ(testsupport::messages()[0].title, texts::LoadResString(1353));
     EXPECT_EQ(w.lstfolders->Path(), QDir::cleanPath(QDir::currentPath()));
     EXPECT_TRUE(common::Command_File.isEmpty());
 }
@@ -148,8 +148,8 @@ TEST_F(BrowserLife, LostFolderIsReportedAndTheStoredFolderReset)
         testsupport::answerButton(platform::dialogs::vbOK);
         KRPPresentVX300 &w = Forms::KRPPresentVX300();
         ASSERT_EQ(testsupport::messages().size(), 1u);
-        EXPECT_EQ(testsupport::messages()[0].text, common::LoadResString(1333));
-        EXPECT_EQ(testsupport::messages()[0].title, common::LoadResString(1257));
+        EXPECT_EQ(testsupport::messages()[0].text, texts::LoadResString(1333));
+        EXPECT_EQ(testsupport::messages()[0].title, texts::LoadResString(1257));
         EXPECT_EQ(setting("Folder"), work);
         EXPECT_EQ(setting("Drive"), QStringLiteral("c:"));
         EXPECT_EQ(w.lstfolders->Path(), Paths::fromWindows(work)); // the lists revert to it
@@ -430,7 +430,7 @@ TEST_F(BrowserLife, ContactCommandOpensTheDownloadWindow)
     EXPECT_TRUE(download.Visible());
     EXPECT_EQ(ui::backColor(download.text5), 255);
     ASSERT_EQ(testsupport::messages().size(), 1u);
-    EXPECT_EQ(testsupport::messages()[0].text, common::LoadResString(1303));
+    EXPECT_EQ(testsupport::messages()[0].text, texts::LoadResString(1303));
 }
 
 } // namespace

@@ -176,7 +176,7 @@ protected:
     }
     static QString noEventShowing()
     {
-        return common::LoadResString(1339) + QStringLiteral(" | ") + common::LoadResString(1340);
+        return texts::LoadResString(1339) + QStringLiteral(" | ") + texts::LoadResString(1340);
     }
 
     QString jobs;
@@ -234,16 +234,16 @@ TEST_F(PopupMenu, CaptionsComeFromTheLanguageTableButTheNetworkItemKeepsItsOwn)
                          {"popDEF", "Diese Ereignisdatei löschen"},
                          {"mnurename", "Umbenennen"},
                          {"mnumove", "Kopieren / Verschieben"}};
-    for (const auto &[language, want] : {std::pair{common::Language::English, english},
-                                         std::pair{common::Language::German, german}}) {
+    for (const auto &[language, want] : {std::pair{texts::Language::English, english},
+                                         std::pair{texts::Language::German, german}}) {
         SCOPED_TRACE(int(language));
         ui::unload<KRPPopupMenu>();
-        common::setTableLanguage(language);
+        texts::setTableLanguage(language);
         KRPPopupMenu &m = Forms::KRPPopupMenu();
         EXPECT_EQ(testsupport::menuTree(m.popmnu), want);
         EXPECT_EQ(m.editnet->text(), QStringLiteral("Add/Edit network at this remote modem"));
     }
-    common::setTableLanguage(common::Language::English);
+    texts::setTableLanguage(texts::Language::English);
 }
 
 // ---- Select and deselect -------------------------------------------------------
@@ -422,8 +422,8 @@ TEST_F(PopupMenu, PrintItemsRunTheirDriverEntryAndKeepTheMarks)
         EXPECT_EQ(previews(), c.previewPages);
         EXPECT_EQ(marks(grid), marksBefore);
         EXPECT_EQ(messageTexts(),
-                  c.completed ? QStringList({common::LoadResString(1317) + QStringLiteral(" | ") +
-                                             common::LoadResString(1347)})
+                  c.completed ? QStringList({texts::LoadResString(1317) + QStringLiteral(" | ") +
+                                             texts::LoadResString(1347)})
                               : QStringList());
     }
 }
@@ -453,7 +453,7 @@ TEST_F(PopupMenu, AnAbortedOrFailedPrintIsNotReportedComplete)
     testsupport::answerButton(platform::dialogs::vbOK);
     rightClick(w, 2, "popPSE");
     ASSERT_EQ(testsupport::messages().size(), 1u);
-    EXPECT_NE(testsupport::messages()[0].text, common::LoadResString(1317));
+    EXPECT_NE(testsupport::messages()[0].text, texts::LoadResString(1317));
 }
 
 // ---- Printing, VX200 -------------------------------------------------------------
@@ -499,12 +499,12 @@ TEST_F(VX200Printing, PrintLoopsPrintEveryRowOrTheMarkedOnesAndCountTheFilesNotR
         QStringList messages;
     };
     const QStringList all = {"EVENT1.ETB", "EVENT2.ETB", "EVENT3.ETB"};
-    const QString notRead = common::LoadResString(1501).arg(1);
+    const QString notRead = texts::LoadResString(1501).arg(1);
     const QString selected = QStringLiteral("All selected Events printed."),
                   every = QStringLiteral("All Events printed.");
     for (const Case &c :
          {Case{"popPSE", {1, 3}, {"EVENT1.ETB", "EVENT3.ETB"}, {selected}},
-          Case{"popPSE", {}, {}, {common::LoadResString(1339)}},
+          Case{"popPSE", {}, {}, {texts::LoadResString(1339)}},
           Case{"POPRTSE", {2, 4}, {"EVENT2.ETB"}, {notRead, selected}},
           Case{"poPPAE", {2}, all, {notRead, every}}, Case{"POPRAll", {}, all, {notRead, every}}}) {
         SCOPED_TRACE(std::string(c.item) + " with " + std::to_string(c.marked.size()) + " marks");
@@ -551,7 +551,7 @@ TEST_F(VX200Printing, ThePrintEntrySetsTheAbortCaptionPrintsTheEventAndHidesTheP
     Forms::KRPProgressBar().Show(ui::vbModeless);
     Forms::KRPProgressBar().Command1->click();
     const printing::RunResult r = printing::Print_This_VX200();
-    EXPECT_EQ(Forms::KRPProgressBar().Command1->text(), common::LoadResString(1214));
+    EXPECT_EQ(Forms::KRPProgressBar().Command1->text(), texts::LoadResString(1214));
     EXPECT_FALSE(Forms::KRPProgressBar().Visible());
     EXPECT_EQ(r.pages, 1);
     EXPECT_TRUE(r.succeeded());

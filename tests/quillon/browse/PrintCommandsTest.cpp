@@ -225,11 +225,11 @@ public: // also for the cases' lambdas
         ASSERT_EQ(shown.size(), expected.size());
         for (std::size_t i = 0; i < expected.size(); ++i) {
             SCOPED_TRACE(i);
-            EXPECT_TRUE(shown[i].text.startsWith(
-                common::LoadResString(expected[i].text).section('%', 0, 0)))
+            EXPECT_TRUE(
+                shown[i].text.startsWith(texts::LoadResString(expected[i].text).section('%', 0, 0)))
                 << shown[i].text.toStdString();
             if (expected[i].title) {
-                EXPECT_EQ(shown[i].title, common::LoadResString(expected[i].title));
+                EXPECT_EQ(shown[i].title, texts::LoadResString(expected[i].title));
             }
             EXPECT_EQ(shown[i].style, expected[i].style);
         }
@@ -423,7 +423,7 @@ TEST_F(PrintCommandsTest, NoUsablePdfNamePrintsNothing)
     struct Case {
         const char *what;
         const Command &command;
-        common::Language language;
+        texts::Language language;
         std::function<void(const QString &pdfs)> answer;
     };
     const auto cancel = [](const QString &) { testsupport::answerCancel(); };
@@ -431,14 +431,13 @@ TEST_F(PrintCommandsTest, NoUsablePdfNamePrintsNothing)
         testsupport::answerPath(pdfs + "/gone/x.PDF");
     };
     const auto folderName = [](const QString &pdfs) { testsupport::answerPath(pdfs + "/sub.PDF"); };
-    for (const Case &c :
-         {Case{"cancel", PDFTSE, common::Language::English, cancel},
-          Case{"cancel", PDFAll, common::Language::German, cancel},
-          Case{"cancel", Toolbar7, common::Language::English, cancel},
-          Case{"missing folder", PDFAll, common::Language::English, missingFolder},
-          Case{"a folder's name", Toolbar7, common::Language::German, folderName}}) {
+    for (const Case &c : {Case{"cancel", PDFTSE, texts::Language::English, cancel},
+                          Case{"cancel", PDFAll, texts::Language::German, cancel},
+                          Case{"cancel", Toolbar7, texts::Language::English, cancel},
+                          Case{"missing folder", PDFAll, texts::Language::English, missingFolder},
+                          Case{"a folder's name", Toolbar7, texts::Language::German, folderName}}) {
         SCOPED_TRACE(std::string(c.what) + ", " + c.command.name);
-        common::setTableLanguage(c.language);
+        texts::setTableLanguage(c.language);
         KRPPresentVX300 &w = browse(full);
         clearOutputs();
         ASSERT_TRUE(QDir(pdfs).mkdir(QStringLiteral("sub.PDF")));
@@ -449,14 +448,14 @@ TEST_F(PrintCommandsTest, NoUsablePdfNamePrintsNothing)
         c.command.run(w);
 
         expectMessages({InvalidFile});
-        EXPECT_EQ(testsupport::messages().back().text, common::tableText(c.language, 1285));
+        EXPECT_EQ(testsupport::messages().back().text, texts::tableText(c.language, 1285));
         EXPECT_TRUE(printerJobs().empty());
         EXPECT_TRUE(previews().empty());
         EXPECT_TRUE(allEntries(pdfs).isEmpty());
         EXPECT_EQ(markedRows(w), marked);
         EXPECT_EQ(w.PDFName->text(), QString());
     }
-    common::setTableLanguage(common::Language::English);
+    texts::setTableLanguage(texts::Language::English);
 }
 
 // Whatever way a PDF command ended — written, aborted, cancelled, or failed

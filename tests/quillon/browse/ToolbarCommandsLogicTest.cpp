@@ -3,8 +3,8 @@
 // manual's messages, without a window.
 #include "quillon/browse/ToolbarCommands.h"
 
-#include "common/Texts.h"
 #include "platform/dialogs/Dialogs.h"
+#include "texts/Texts.h"
 
 #include <map>
 
@@ -20,7 +20,7 @@ void PrintTo(const CommandMessage &m, std::ostream *os)
 } // namespace browse
 
 using namespace browse;
-using common::Language;
+using texts::Language;
 
 namespace {
 
@@ -41,9 +41,9 @@ const QString MessageA = QStringLiteral("There is no *valid* event showing!");
 
 class ToolbarLogic : public ::testing::Test {
 protected:
-    void SetUp() override { common::setTableLanguage(Language::English); }
-    void TearDown() override { common::setTableLanguage(Language::English); }
-    static QString text(int n) { return common::LoadResString(n); }
+    void SetUp() override { texts::setTableLanguage(Language::English); }
+    void TearDown() override { texts::setTableLanguage(Language::English); }
+    static QString text(int n) { return texts::LoadResString(n); }
     static CommandMessage ok(const QString &t, const QString &title)
     {
         return {t, title, platform::dialogs::vbOKOnly};
@@ -144,14 +144,14 @@ TEST_F(ToolbarLogic, ViewMenuEntriesNeedAShownEventAndTheChartsAWaveform)
 
 TEST_F(ToolbarLogic, RefusalsUseTheLanguageTable)
 {
-    common::setTableLanguage(Language::German);
-    const QString de1339 = common::tableText(Language::German, 1339);
-    ASSERT_NE(de1339, common::tableText(Language::English, 1339));
+    texts::setTableLanguage(Language::German);
+    const QString de1339 = texts::tableText(Language::German, 1339);
+    ASSERT_NE(de1339, texts::tableText(Language::English, 1339));
     EXPECT_EQ(viewMenuCommand(ViewEntry::Details, false, {}).message,
-              ok(de1339, common::tableText(Language::German, 1349)));
+              ok(de1339, texts::tableText(Language::German, 1349)));
     EXPECT_EQ(
         toolbarCommand(4, false, true, QStringLiteral("0B")).message,
-        ok(common::tableText(Language::German, 1285), common::tableText(Language::German, 1340)));
+        ok(texts::tableText(Language::German, 1285), texts::tableText(Language::German, 1340)));
     // The toolbar's own texts are not in the table.
     EXPECT_EQ(toolbarCommand(2, false, true, QStringLiteral("0B")).message.text, MessageA);
 }

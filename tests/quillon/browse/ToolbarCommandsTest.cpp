@@ -9,9 +9,9 @@
 #include "quillon/browse/ToolbarCommands.h"
 #include "quillon/startup/KRPCONFIG.h"
 
-#include "common/Texts.h"
 #include "common/Vx300Reader.h"
 #include "platform/ui/Form.h"
+#include "texts/Texts.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -23,7 +23,7 @@
 namespace {
 
 using namespace browsetest;
-using common::LoadResString;
+using texts::LoadResString;
 
 const QString Wave = QStringLiteral("00012.VXZ");  // "0A"
 const QString Pulse = QStringLiteral("00015.VXZ"); // "0D"
@@ -317,8 +317,8 @@ TEST_F(ToolbarCommands, ViewMenuTable)
 TEST_F(ToolbarCommands, ViewMenuWithNoEventShownGivesEachEntrysMessage)
 {
     KRPPresentVX300 &w = open();
-    common::setTableLanguage(common::Language::German);
-    const auto de = [](int n) { return common::tableText(common::Language::German, n); };
+    texts::setTableLanguage(texts::Language::German);
+    const auto de = [](int n) { return texts::tableText(texts::Language::German, n); };
     const std::pair<QAction *, std::pair<QString, QString>> rows[] = {
         {w.PDAnal, {de(1339), de(1340)}},  {w.PDBOM, {de(1339), de(1285)}},
         {w.PDFFT, {de(1339), de(1285)}},   {w.PDFILT, {MessageA, de(1285)}},
@@ -405,7 +405,7 @@ TEST_F(NewFolder, AFolderThatExistsOrCannotBeMadeIsReportedAndTheBrowsedFolderSt
 {
     putThreeKinds();
     KRPPresentVX300 &w = open();
-    common::setTableLanguage(common::Language::German);
+    texts::setTableLanguage(texts::Language::German);
     QDir(folder).mkdir(QStringLiteral("Old"));
     // An ordinary file of that name is in the way as much as a folder.
     putBytes(QStringLiteral("Plain"), "x");
@@ -414,10 +414,10 @@ TEST_F(NewFolder, AFolderThatExistsOrCannotBeMadeIsReportedAndTheBrowsedFolderSt
         create(w, QString::fromLatin1(name), {platform::dialogs::vbYes, platform::dialogs::vbOK});
         ASSERT_EQ(testsupport::messages().size(), 3u) << name;
         const platform::dialogs::DialogRecord &report = testsupport::messages()[2];
-        EXPECT_EQ(report.text, common::tableText(common::Language::German, 1513) +
-                                   QLatin1Char(' ') + path(QString::fromLatin1(name)))
+        EXPECT_EQ(report.text, texts::tableText(texts::Language::German, 1513) + QLatin1Char(' ') +
+                                   path(QString::fromLatin1(name)))
             << name;
-        EXPECT_EQ(report.title, common::tableText(common::Language::German, 1263)) << name;
+        EXPECT_EQ(report.title, texts::tableText(texts::Language::German, 1263)) << name;
         EXPECT_EQ(w.lstfolders->Path(), folder) << name;
         EXPECT_EQ(common::Event_List_Count, 3) << name;
     }

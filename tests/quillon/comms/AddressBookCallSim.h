@@ -19,7 +19,6 @@
 #include "common/DownloadLog.h"
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
-#include "common/Texts.h"
 #include "platform/fs/Paths.h"
 #include "platform/sound/Sound.h"
 #include "platform/ui/Screen.h"
@@ -32,6 +31,7 @@
 #include "support/CaseSandbox.h"
 #include "support/QtTestSupport.h"
 #include "tests/quillon/comms/LinkWindowSim.h"
+#include "texts/Texts.h"
 #include "vxfile/fixture/Fixture.h"
 
 #include <QApplication>
@@ -52,7 +52,7 @@
 namespace callsim {
 
 namespace fx = vxfile::fixture;
-using common::LoadResString;
+using texts::LoadResString;
 
 inline constexpr const char *Number = "5551234";
 

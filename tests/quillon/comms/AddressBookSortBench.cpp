@@ -10,12 +10,12 @@
 #include "quillon/comms/AddressBookSort.h"
 #include "quillon/comms/KRPAddressBook.h"
 
-#include "common/Texts.h"
 #include "platform/app/NumericLocale.h"
 #include "platform/db/Database.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/fs/Paths.h"
 #include "quillon/startup/ConfigDatabase.h"
+#include "texts/Texts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -169,7 +169,7 @@ int main(int argc, char **argv)
     platform::app::keepCNumericLocale();
     platform::dialogs::setDialogs(
         std::make_unique<platform::dialogs::ScriptedDialogs>()); // no box is expected
-    common::setTableLanguage(common::Language::English);
+    texts::setTableLanguage(texts::Language::English);
 
     benchExchangeSort();
     if (!fillDatabase()) {

@@ -13,7 +13,6 @@
 #include "common/EventRecord.h"
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
-#include "common/Texts.h"
 #include "platform/clock/Clock.h"
 #include "platform/sound/Sound.h"
 #include "platform/ui/Screen.h"
@@ -21,6 +20,7 @@
 #include "support/QtTestSupport.h"
 #include "support/ScriptedPopup.h"
 #include "tests/quillon/startup/StartupFixture.h"
+#include "texts/Texts.h"
 
 #include <QImage>
 #include <QSet>
@@ -32,10 +32,10 @@
 
 namespace {
 
-using common::Language;
-using common::LoadResString;
 using startuptest::scalar;
 using startuptest::sql;
+using texts::Language;
+using texts::LoadResString;
 
 QString q(const char *text)
 {
@@ -48,7 +48,7 @@ class AddressBookWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        common::setTableLanguage(Language::English);
+        texts::setTableLanguage(Language::English);
         common::Settings_Cache = common::SettingsCache{};
         common::Settings_Cache.comType = QStringLiteral("Serial");
         startuptest::emptyFolder(
@@ -144,8 +144,8 @@ TEST_F(AddressBookWindow, CaptionsToolTipsAndHeadingsFollowTheLanguage)
          "Firma", "Standort"},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(common::languageCode(c.language).toStdString());
-        common::setTableLanguage(c.language);
+        SCOPED_TRACE(texts::languageCode(c.language).toStdString());
+        texts::setTableLanguage(c.language);
         ui::unload<KRPAddressBook>();
         KRPAddressBook &book = Forms::KRPAddressBook();
         EXPECT_EQ(book.Caption(), q(c.caption));
@@ -695,7 +695,7 @@ TEST_F(AddressBookWindow, ARefusedSaveIsToldOnceAndLeavesTheGridAsItWas)
     EXPECT_EQ(count("SELECT count(*) FROM \"KRP AddressBook\""), 1);
 
     // German: the reason's frame is translated.
-    common::setTableLanguage(Language::German);
+    texts::setTableLanguage(Language::German);
     answers({"New", nullptr, nullptr});
     testsupport::answerButton(platform::dialogs::vbYes);
     testsupport::answerButton(platform::dialogs::vbOK);

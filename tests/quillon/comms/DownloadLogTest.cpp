@@ -7,10 +7,10 @@
 #include "common/Downloads.h"
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
-#include "common/Texts.h"
 #include "platform/clock/Clock.h"
 #include "platform/fs/Paths.h"
 #include "tests/support/QtTestSupport.h"
+#include "texts/Texts.h"
 #include "vxfile/fixture/Fixture.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +21,7 @@
 #include <cstdlib>
 
 namespace fx = vxfile::fixture;
-using common::Language;
+using texts::Language;
 
 namespace {
 
@@ -57,7 +57,7 @@ protected:
         qputenv("QUILLON_ROOT", dir.path().toLocal8Bit());
         QDir().mkpath(platform::fs::Paths::workFolder());
         ::setenv("LANG", GetParam(), 1);
-        common::setTableLanguage(common::userLanguage());
+        texts::setTableLanguage(texts::userLanguage());
         common::Settings_Cache.Units = QStringLiteral("IN");
         target.folder = dir.path() + QStringLiteral("/site");
         ASSERT_TRUE(common::removeDownloadLog());
@@ -65,7 +65,7 @@ protected:
     void TearDown() override
     {
         ::unsetenv("LANG");
-        common::setTableLanguage(Language::English);
+        texts::setTableLanguage(Language::English);
     }
     void download(std::uint16_t number, const QString &replyText)
     {
@@ -87,14 +87,14 @@ TEST_P(DownloadLogRoundTrip, AllDownloadedIsNoCallToDownloadAgain)
     ASSERT_TRUE(lines);
     ASSERT_EQ(lines->size(), 2);
     for (const QString &line : *lines) {
-        EXPECT_TRUE(line.startsWith(common::LoadResString(1347) + QStringLiteral(" -----> ")))
+        EXPECT_TRUE(line.startsWith(texts::LoadResString(1347) + QStringLiteral(" -----> ")))
             << line.toStdString();
         EXPECT_TRUE(common::isDownloadSuccess(line));
     }
     const QString text = shownLog();
-    EXPECT_TRUE(text.startsWith(common::LoadResString(1229) + QStringLiteral("\r\n\r\n")))
+    EXPECT_TRUE(text.startsWith(texts::LoadResString(1229) + QStringLiteral("\r\n\r\n")))
         << text.toStdString();
-    EXPECT_FALSE(text.contains(common::LoadResString(1452)));
+    EXPECT_FALSE(text.contains(texts::LoadResString(1452)));
     EXPECT_TRUE(text.contains(lines->at(1) + QStringLiteral("\r\n")));
 }
 
@@ -102,17 +102,17 @@ TEST_P(DownloadLogRoundTrip, OneEventMissingAsksToDownloadAgain)
 {
     download(1, reply(1));
     download(2, QStringLiteral("DEMx01 broken")); // the library refuses it
-    common::appendDownloadSkipped(common::LoadResString(1214), QStringLiteral("3")); // aborted
+    common::appendDownloadSkipped(texts::LoadResString(1214), QStringLiteral("3")); // aborted
     const auto lines = common::readDownloadLog();
     ASSERT_TRUE(lines);
     ASSERT_EQ(lines->size(), 3);
     EXPECT_TRUE(common::isDownloadSuccess(lines->at(0)));
     EXPECT_FALSE(common::isDownloadSuccess(lines->at(1)));
-    EXPECT_EQ(lines->at(2), common::LoadResString(1214) + QStringLiteral(" -----> ") +
-                                common::LoadResString(1042) + QStringLiteral(" 3"));
+    EXPECT_EQ(lines->at(2), texts::LoadResString(1214) + QStringLiteral(" -----> ") +
+                                texts::LoadResString(1042) + QStringLiteral(" 3"));
     const QString text = shownLog();
-    EXPECT_TRUE(text.startsWith(common::LoadResString(1452) + QStringLiteral("\r\n\r\n") +
-                                common::LoadResString(1229)))
+    EXPECT_TRUE(text.startsWith(texts::LoadResString(1452) + QStringLiteral("\r\n\r\n") +
+                                texts::LoadResString(1229)))
         << text.toStdString();
 }
 

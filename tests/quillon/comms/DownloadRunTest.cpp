@@ -6,12 +6,12 @@
 
 #include "common/EventRecord.h"
 #include "common/LinkBuffers.h"
-#include "common/Texts.h"
 #include "platform/fs/Paths.h"
 #include "sim/HostLine.h"
 #include "sim/SimEvents.h"
 #include "sim/SimSession.h"
 #include "support/CaseSandbox.h"
+#include "texts/Texts.h"
 #include "vxfile/fixture/Fixture.h"
 #include "vxfile/vexal.h"
 
@@ -89,7 +89,7 @@ protected:
     void SetUp() override
     {
         settingstest::useCaseRoot(QStringLiteral("root-"));
-        common::setTableLanguage(common::Language::English);
+        texts::setTableLanguage(texts::Language::English);
         QDir().mkpath(Paths::workFolder());
         dest = Paths::join(Paths::root(), QStringLiteral("Site1"));
         QDir(dest).removeRecursively();

@@ -11,7 +11,6 @@
 
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
-#include "common/Texts.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/QtDialogs.h"
 #include "platform/ui/VbColor.h"
@@ -20,6 +19,7 @@
 #include "support/CaseSandbox.h"
 #include "support/QtTestSupport.h"
 #include "tests/quillon/comms/LinkWindowSim.h"
+#include "texts/Texts.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -37,8 +37,8 @@
 
 namespace {
 
-using common::LoadResString;
 using platform::fs::Paths;
+using texts::LoadResString;
 
 constexpr int Events = 3;
 constexpr int ContactButton = 10;

@@ -15,7 +15,6 @@
 #include "common/EventRecord.h"
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
-#include "common/Texts.h"
 #include "platform/fs/Paths.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/Screen.h"
@@ -27,6 +26,7 @@
 #include "support/CaseSandbox.h"
 #include "support/QtTestSupport.h"
 #include "tests/quillon/comms/LinkWindowSim.h"
+#include "texts/Texts.h"
 #include "vxfile/vexal.h"
 
 #include <QApplication>
@@ -227,7 +227,7 @@ TEST_F(LinkE2E, UnlockAndQuickSummaryFillTheGrid)
     EXPECT_EQ(common::Instrument_Code, QStringLiteral("VX3"));
     EXPECT_EQ(Forms::KRPPresentVX300().BinCompText->text(), QStringLiteral(".VXC"));
     EXPECT_EQ(ui::backColor(w.text5), 65280);
-    EXPECT_EQ(w.text5->text(), common::LoadResString(1616) + QStringLiteral(" = 4"));
+    EXPECT_EQ(w.text5->text(), texts::LoadResString(1616) + QStringLiteral(" = 4"));
     EXPECT_EQ(w.VXText->text(), QStringLiteral("VX300"));
     ui::FlexGrid &g = *w.KRPDataDetail;
     EXPECT_EQ(g.Rows(), 5);
@@ -303,7 +303,7 @@ TEST_F(LinkE2E, UnlockInBothFormsAndModels)
         EXPECT_EQ(count("UNL"), c.unlocks);
         EXPECT_EQ(common::Instrument_Code, QString::fromLatin1(c.code));
         EXPECT_EQ(Forms::KRPPresentVX300().BinCompText->text(), QString::fromLatin1(c.mode));
-        EXPECT_EQ(w.text5->text(), common::LoadResString(1616) + QStringLiteral(" = 4"));
+        EXPECT_EQ(w.text5->text(), texts::LoadResString(1616) + QStringLiteral(" = 4"));
         expectAllAccepted();
         TearDown();
         events.clear();
@@ -325,7 +325,7 @@ TEST_F(LinkE2E, LateUnlockRepliesStillConnect)
                 common::Settings_Cache.CDelay = QString::fromLatin1(cdelay);
                 fault({vxsim::FaultKind::Delay, "UNL", times, late});
                 KRPPresentVX300Data &w = connect();
-                EXPECT_EQ(w.text5->text(), common::LoadResString(1616) + QStringLiteral(" = 4"));
+                EXPECT_EQ(w.text5->text(), texts::LoadResString(1616) + QStringLiteral(" = 4"));
                 EXPECT_EQ(ui::backColor(w.text5), 65280);
                 EXPECT_EQ(w.KRPDataDetail->Rows(), 5);
                 EXPECT_TRUE(server->with([](vxsim::Instrument &in) { return in.unlocked; }));
@@ -420,7 +420,7 @@ TEST_F(LinkE2E, AfterAVx200SessionTheProgressWindowNamesTheVx300)
     model = QStringLiteral("VX200");
     KRPDialog &dlg = Forms::KRPDialog(); // a VX200 directory read shows it, then hides it
     dlg.Show();
-    ASSERT_EQ(dlg.Caption(), QStringLiteral("VX200 - ") + common::LoadResString(1226));
+    ASSERT_EQ(dlg.Caption(), QStringLiteral("VX200 - ") + texts::LoadResString(1226));
     dlg.Hide();
     model = QStringLiteral("VX300");
     KRPPresentVX300Data &w = connect();
@@ -432,7 +432,7 @@ TEST_F(LinkE2E, AfterAVx200SessionTheProgressWindowNamesTheVx300)
            });
     testsupport::answerButton(platform::dialogs::vbOK); // the download log
     w.DLAll_Click();
-    EXPECT_EQ(shown, QStringLiteral("VX300 - ") + common::LoadResString(1226));
+    EXPECT_EQ(shown, QStringLiteral("VX300 - ") + texts::LoadResString(1226));
 }
 
 TEST_F(LinkE2E, DownloadMarkedEventsInHexForm)
@@ -767,7 +767,7 @@ TEST_F(LinkE2E, ClosingTheWindowAfterADownloadListsEveryFileOfTheFolderOnShow)
     testsupport::answerButton(platform::dialogs::vbOK); // "Graph must be showing 'VEXAL MAIN MENU'"
     browser.Toolbar1_ButtonClick(10); // contact: the download window opens and connects
     KRPPresentVX300Data &w = Forms::KRPPresentVX300Data();
-    ASSERT_EQ(w.text5->text(), common::LoadResString(1616) + QStringLiteral(" = 4"));
+    ASSERT_EQ(w.text5->text(), texts::LoadResString(1616) + QStringLiteral(" = 4"));
     testsupport::answerButton(platform::dialogs::vbOK); // the download log
     w.DLAll_Click();
     ASSERT_EQ(files().size(), 4);  // three new events and the old one

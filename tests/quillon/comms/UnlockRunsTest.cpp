@@ -6,7 +6,6 @@
 
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
-#include "common/Texts.h"
 #include "link/Exchange.h"
 #include "link/Requests.h"
 #include "link/Unlock.h"
@@ -16,6 +15,7 @@
 #include "sim/SimEvents.h"
 #include "sim/SimSession.h"
 #include "support/CaseSandbox.h"
+#include "texts/Texts.h"
 #include "vxfile/fixture/Fixture.h"
 
 #include <QStringList>
@@ -138,7 +138,7 @@ protected:
     void SetUp() override
     {
         settingstest::useCaseRoot(QStringLiteral("root-"));
-        common::setTableLanguage(common::Language::English);
+        texts::setTableLanguage(texts::Language::English);
         common::Settings_Cache.DisplayTime = false;
         sim = std::make_unique<vxsim::SimSession>();
         server = sim->server.get();

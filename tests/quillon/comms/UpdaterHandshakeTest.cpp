@@ -6,10 +6,10 @@
 #include "common/EventRecord.h"
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
-#include "common/Texts.h"
 #include "sim/SimSession.h"
 #include "support/QtTestSupport.h"
 #include "tests/quillon/comms/LinkWindowSim.h"
+#include "texts/Texts.h"
 
 #include <gtest/gtest.h>
 
@@ -80,24 +80,24 @@ TEST_F(Updater, DisplayFunctionsShowsEachStateOrSaysItIsNotSpecified)
 {
     KRPUpdater &w = Forms::KRPUpdater();
     struct Case {
-        common::Language language;
+        texts::Language language;
         QString state, status;
     };
     const Case cases[] = {
-        {common::Language::English, QStringLiteral("GraphUnlocked"),
+        {texts::Language::English, QStringLiteral("GraphUnlocked"),
          QStringLiteral("Graph is unlocked")},
-        {common::Language::English, QStringLiteral("FirmConf"),
+        {texts::Language::English, QStringLiteral("FirmConf"),
          QStringLiteral("Select Graph location")},
-        {common::Language::German, QStringLiteral("GraphUnlocked"),
+        {texts::Language::German, QStringLiteral("GraphUnlocked"),
          QStringLiteral("Das Gerät ist entsperrt")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.state.toStdString());
-        common::setTableLanguage(c.language);
+        texts::setTableLanguage(c.language);
         w.Display_Functions(c.state);
         EXPECT_TRUE(w.txtStatus->text().endsWith(c.status)) << w.txtStatus->text().toStdString();
     }
-    common::setTableLanguage(common::Language::English);
+    texts::setTableLanguage(texts::Language::English);
     testsupport::answerButton(platform::dialogs::vbOK);
     w.Display_Functions(QStringLiteral("Uploading"));
     EXPECT_EQ(testsupport::messages().back().text, QStringLiteral("Did not specify: Uploading"));

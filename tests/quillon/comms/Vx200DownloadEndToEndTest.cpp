@@ -11,7 +11,6 @@
 #include "common/EventRecord.h"
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
-#include "common/Texts.h"
 #include "common/Vx200Reader.h"
 #include "platform/clock/Clock.h"
 #include "platform/fs/Paths.h"
@@ -22,6 +21,7 @@
 #include "support/CaseSandbox.h"
 #include "support/QtTestSupport.h"
 #include "tests/quillon/comms/LinkWindowSim.h"
+#include "texts/Texts.h"
 #include "vxfile/fixture/Vx200Fixture.h"
 
 #include <QDir>
@@ -74,7 +74,7 @@ protected:
     void TearDown() override { finish(); }
     void finish()
     {
-        common::setTableLanguage(common::Language::English);
+        texts::setTableLanguage(texts::Language::English);
         if (ui::formIfLoaded<KRPPresentVX200Data>())
             testsupport::answerButton(platform::dialogs::vbOK); // "Please turn the unit OFF."
         ui::Forms::unloadAll();
@@ -473,7 +473,7 @@ TEST_F(Vx200DownloadE2E, ALostLineEndsTheRunAndNamesTheEventsLeft)
                             {"EVENT002, EVENT003, EVENT004, EVENT005: the line was lost"});
 
         // In German this time.
-        common::setTableLanguage(common::Language::German);
+        texts::setTableLanguage(texts::Language::German);
         testsupport::clearMessages();
         testsupport::answerButton(platform::dialogs::vbOK);
         const qint64 before = platform::clock::current().steadyMs();
@@ -489,7 +489,7 @@ TEST_F(Vx200DownloadE2E, ALostLineEndsTheRunAndNamesTheEventsLeft)
         EXPECT_EQ(testsupport::messages()[0].title, QStringLiteral("Download unvollständig"));
         EXPECT_EQ(marks(w), QStringList(5, QStringLiteral("X")));
         EXPECT_EQ(files(), QStringList({"EVENT001.VXB"}));
-        common::setTableLanguage(common::Language::English);
+        texts::setTableLanguage(texts::Language::English);
         closeWindow(w, QStringLiteral("Download incomplete"));
         finish();
     }

@@ -11,7 +11,6 @@
 #include "common/EventRecord.h"
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
-#include "common/Texts.h"
 #include "platform/fs/Paths.h"
 #include "platform/serial/CommPort.h"
 #include "platform/ui/Screen.h"
@@ -21,6 +20,7 @@
 #include "support/CaseSandbox.h"
 #include "support/QtTestSupport.h"
 #include "tests/quillon/comms/LinkWindowSim.h"
+#include "texts/Texts.h"
 #include "vxfile/fixture/Vx200Fixture.h"
 
 #include <QDir>
@@ -36,7 +36,7 @@ namespace {
 using vxsim::Vx200Instrument;
 using Fault = Vx200Instrument::Fault;
 using FaultKind = Vx200Instrument::FaultKind;
-using common::LoadResString;
+using texts::LoadResString;
 
 constexpr std::int64_t StepMs = 10; // the virtual clock's idle step
 

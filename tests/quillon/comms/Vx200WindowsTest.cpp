@@ -13,7 +13,6 @@
 
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
-#include "common/Texts.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Twips.h"
@@ -22,6 +21,7 @@
 #include "support/CaseSandbox.h"
 #include "support/QtTestSupport.h"
 #include "tests/platform/serial/PtyPair.h"
+#include "texts/Texts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -130,7 +130,7 @@ protected:
                 port->setPortOpen(false);
             sim->stop();
         }
-        common::setTableLanguage(common::Language::English);
+        texts::setTableLanguage(texts::Language::English);
     }
 
     // The line on port 1, the device playing the instrument.
@@ -376,17 +376,17 @@ TEST_F(Vx200Windows, ClicksAndDragsMarkRows)
 TEST_F(Vx200Windows, TextsFollowTheLanguageTable)
 {
     struct Case {
-        common::Language language;
+        texts::Language language;
         QString terminalMode, exit, commands;
     };
     const Case cases[] = {
-        {common::Language::English, "Terminal Mode", "Exit", "Begin your Commands:"},
-        {common::Language::German, "Terminalmodus", "Beenden", "Geben Sie Ihre Befehle ein:"},
+        {texts::Language::English, "Terminal Mode", "Exit", "Begin your Commands:"},
+        {texts::Language::German, "Terminalmodus", "Beenden", "Geben Sie Ihre Befehle ein:"},
     };
     startLine();
     for (const Case &c : cases) {
-        SCOPED_TRACE(common::languageCode(c.language).toStdString());
-        common::setTableLanguage(c.language);
+        SCOPED_TRACE(texts::languageCode(c.language).toStdString());
+        texts::setTableLanguage(c.language);
         ui::Forms::unloadAll();
         KRPPresentVX200Data &w = Forms::KRPPresentVX200Data();
         EXPECT_EQ(w.cmdTerm->text(), c.terminalMode);
@@ -400,7 +400,7 @@ TEST_F(Vx200Windows, TextsFollowTheLanguageTable)
         EXPECT_EQ(t.terminalText(), c.commands + QStringLiteral("\r\n"));
         EXPECT_EQ(t.txtTerm->toPlainText(), c.commands + QStringLiteral("\n"));
         EXPECT_EQ(t.DCPicture(), KRPTerm::ConnectedPicture);
-        EXPECT_EQ(t.DC->toolTip(), common::LoadResString(1428));
+        EXPECT_EQ(t.DC->toolTip(), texts::LoadResString(1428));
         EXPECT_TRUE(t.DL->isEnabled());
         EXPECT_TRUE(w.isLoaded());
 
@@ -648,7 +648,7 @@ TEST_F(Vx200Windows, TerminalThatCannotOpenThePortStaysDisconnected)
     testsupport::answerButton(platform::dialogs::vbOK);
     t.DC_Click();
     ASSERT_EQ(testsupport::messages().size(), 1u);
-    EXPECT_EQ(testsupport::messages()[0].text, common::LoadResString(1303));
+    EXPECT_EQ(testsupport::messages()[0].text, texts::LoadResString(1303));
     EXPECT_FALSE(linkPort()->portOpen());
     EXPECT_EQ(t.DCPicture(), KRPTerm::DisconnectedPicture);
     EXPECT_FALSE(t.DL->isEnabled());
@@ -695,8 +695,8 @@ TEST_F(Vx200Windows, ContactOnACallHandsItToTheAddressBook)
     testsupport::answerButton(platform::dialogs::vbOK);
     contact->trigger();
     ASSERT_EQ(testsupport::messages().size(), 1u);
-    EXPECT_EQ(testsupport::messages()[0].text, common::LoadResString(1303));
-    EXPECT_EQ(testsupport::messages()[0].title, common::LoadResString(1254));
+    EXPECT_EQ(testsupport::messages()[0].text, texts::LoadResString(1303));
+    EXPECT_EQ(testsupport::messages()[0].title, texts::LoadResString(1254));
     EXPECT_EQ(ui::formIfLoaded<KRPAddressBook>(), nullptr);
     testsupport::clearMessages();
 

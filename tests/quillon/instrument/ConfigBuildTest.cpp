@@ -9,11 +9,11 @@
 
 #include "FieldsOfRecord.h"
 
-#include "common/Texts.h"
 #include "link/VxFrames.h"
 #include "platform/bytes/QtHex.h"
 #include "platform/vb/ShownNumber.h"
 #include "sim/Instrument.h"
+#include "texts/Texts.h"
 
 #include <gtest/gtest.h>
 
@@ -263,7 +263,7 @@ TEST(MainRecord, RefusalsComeFirstAndKeepWhatWasBuilt)
         }
         ASSERT_FALSE(r.ok) << c.name;
         EXPECT_EQ(r.refusal->message, QString::fromLatin1(c.message)) << c.name;
-        EXPECT_EQ(r.refusal->title, common::LoadResString(1262));
+        EXPECT_EQ(r.refusal->title, texts::LoadResString(1262));
         EXPECT_EQ(r.refusal->tab, c.tab);
         // Built up to the first alarm level: frame bytes 16 to 359.
         EXPECT_EQ(r.recordText.size(), 16 + 2 * (360 - 16)) << c.name;
@@ -332,8 +332,8 @@ TEST(MainRecord, TimerCheckAndStopYear)
         const ConfigFields after = corrected(f, r.corrections);
         EXPECT_EQ(after.combo[fld::StopYear], QString::fromLatin1(c.yearAfter)) << c.name;
         if (c.refused) {
-            EXPECT_EQ(r.refusal->message, common::LoadResString(1269));
-            EXPECT_EQ(r.refusal->title, common::LoadResString(1270));
+            EXPECT_EQ(r.refusal->message, texts::LoadResString(1269));
+            EXPECT_EQ(r.refusal->title, texts::LoadResString(1270));
             EXPECT_EQ(r.refusal->tab, tab::Timer);
             continue;
         }
@@ -448,11 +448,11 @@ TEST(MainRecord, ValuesTheFieldsCannotHoldAreRefused)
         c.edit(f);
         const BuildResult r = buildMainRecord(f);
         ASSERT_FALSE(r.ok) << c.name;
-        EXPECT_EQ(r.refusal->message, common::LoadResString(c.label) + QStringLiteral(": ") +
+        EXPECT_EQ(r.refusal->message, texts::LoadResString(c.label) + QStringLiteral(": ") +
                                           QString::fromLatin1(c.text) + QStringLiteral(" - ") +
-                                          common::LoadResString(1262))
+                                          texts::LoadResString(1262))
             << c.name;
-        EXPECT_EQ(r.refusal->title, common::LoadResString(1263));
+        EXPECT_EQ(r.refusal->title, texts::LoadResString(1263));
         EXPECT_EQ(r.refusal->tab, c.tab) << c.name;
     }
     // Without a read there is nothing to copy bytes 52-83 from.
@@ -460,7 +460,7 @@ TEST(MainRecord, ValuesTheFieldsCannotHoldAreRefused)
     f.replyCopy.clear();
     const BuildResult r = buildMainRecord(f);
     ASSERT_FALSE(r.ok);
-    EXPECT_EQ(r.refusal->message, common::LoadResString(1538));
+    EXPECT_EQ(r.refusal->message, texts::LoadResString(1538));
 }
 
 TEST(MainRecord, GoesRoundThroughTheDecoder)
@@ -573,15 +573,15 @@ TEST(ModemRecord, RefusesCodesStringsAndRetriesItCannotSend)
         {"two digits", [](ConfigFields &f) { f.modemUnlock = "12"; }, UnlockLengthMessage},
         {"a letter", [](ConfigFields &f) { f.modemUnlock = "12a4"; }, UnlockDigitsMessage},
         {"init with CR", [](ConfigFields &f) { f.modemStrings[0] = "AT\rATZ"; },
-         common::LoadResString(1462) + QStringLiteral(": printable characters only, at most 63.")},
+         texts::LoadResString(1462) + QStringLiteral(": printable characters only, at most 63.")},
         {"dial of 32", [](ConfigFields &f) { f.modemStrings[1] = QString(32, u'9'); },
-         common::LoadResString(1463) + QStringLiteral(": printable characters only, at most 31.")},
+         texts::LoadResString(1463) + QStringLiteral(": printable characters only, at most 31.")},
         {"reset not ASCII", [](ConfigFields &f) { f.modemStrings[2] = QStringLiteral("ATZé"); },
-         common::LoadResString(1464) + QStringLiteral(": printable characters only, at most 15.")},
+         texts::LoadResString(1464) + QStringLiteral(": printable characters only, at most 15.")},
         {"attempts 10", [](ConfigFields &f) { f.combo[fld::Attempts] = "10"; },
-         common::LoadResString(1460) + QStringLiteral(": 10 - ") + common::LoadResString(1262)},
+         texts::LoadResString(1460) + QStringLiteral(": 10 - ") + texts::LoadResString(1262)},
         {"minutes 2.5", [](ConfigFields &f) { f.combo[fld::AttemptMinutes] = "2.5"; },
-         QStringLiteral("(Min): 2.5 - ") + common::LoadResString(1262)},
+         QStringLiteral("(Min): 2.5 - ") + texts::LoadResString(1262)},
     };
     for (const Case &c : cases) {
         ConfigFields f = modemFields();

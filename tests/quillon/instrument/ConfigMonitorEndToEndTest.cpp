@@ -11,7 +11,6 @@
 
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
-#include "common/Texts.h"
 #include "platform/fs/Paths.h"
 #include "platform/serial/CommPort.h"
 #include "platform/ui/VbColor.h"
@@ -21,6 +20,7 @@
 #include "tests/quillon/comms/AddressBookCallSim.h"
 #include "tests/quillon/comms/LinkWindowSim.h"
 #include "tests/quillon/instrument/ConfigWindowSim.h"
+#include "texts/Texts.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -40,8 +40,8 @@
 
 namespace {
 
-using common::LoadResString;
 using platform::fs::Paths;
+using texts::LoadResString;
 
 // The shared fixture; a case's messages start after the read, and closing
 // unasked also unloads, so a case may start again.
@@ -210,14 +210,14 @@ TEST_F(MonitorE2E, AHaltNeverAnsweredTakesTheWindowOfflineAfter45Seconds)
 // The states are compared in the user's language: German as well.
 TEST_F(MonitorE2E, AFailedStartAsksToTryAgainAndTheNextClickStartsAgain)
 {
-    for (const common::Language language : {common::Language::English, common::Language::German}) {
-        SCOPED_TRACE(language == common::Language::German ? "German" : "English");
+    for (const texts::Language language : {texts::Language::English, texts::Language::German}) {
+        SCOPED_TRACE(language == texts::Language::German ? "German" : "English");
         // The acknowledgement comes after the start's 30 s wait.
         start(vxsim::Model::VX300, [](vxsim::Instrument &in) {
             idle(in);
             in.config.monitorStartDelaySeconds = 35;
         });
-        common::setTableLanguage(language);
+        texts::setTableLanguage(language);
         KRPQNConfig &w = open();
         ASSERT_EQ(w.sys[2]->text(), LoadResString(1255));
         testsupport::answerButton(platform::dialogs::vbOK);

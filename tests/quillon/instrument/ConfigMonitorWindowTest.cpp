@@ -10,13 +10,13 @@
 
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
-#include "common/Texts.h"
 #include "platform/clock/Clock.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/VbColor.h"
 #include "support/CaseSandbox.h"
 #include "support/QtTestSupport.h"
 #include "tests/quillon/instrument/ConfigOffscreen.h"
+#include "texts/Texts.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -32,7 +32,7 @@
 
 namespace {
 
-using common::LoadResString;
+using texts::LoadResString;
 
 class ConfigDesign : public configwin::ConfigOffscreen {};
 

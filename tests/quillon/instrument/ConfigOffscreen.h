@@ -5,8 +5,8 @@
 #include "common/EventRecord.h"
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
-#include "common/Texts.h"
 #include "platform/clock/Clock.h"
+#include "texts/Texts.h"
 
 #include <QDateTime>
 
@@ -18,12 +18,12 @@ class ConfigOffscreen : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        common::setTableLanguage(common::Language::English);
+        texts::setTableLanguage(texts::Language::English);
         common::Settings_Cache.comType = QStringLiteral("Serial");
         common::Abort_Flag = QStringLiteral("No");
         common::Instrument_Code = QStringLiteral("VX3");
     }
-    void TearDown() override { common::setTableLanguage(common::Language::English); }
+    void TearDown() override { texts::setTableLanguage(texts::Language::English); }
 
     platform::clock::VirtualClock clock{QDateTime(QDate(2024, 3, 9), QTime(10, 0, 0))};
     platform::clock::ScopedClock useClock{clock};

@@ -14,7 +14,6 @@
 
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
-#include "common/Texts.h"
 #include "platform/app/NumericLocale.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/fs/Paths.h"
@@ -22,6 +21,7 @@
 #include "platform/ui/VbColor.h"
 #include "sim/PtyServer.h"
 #include "tests/support/BenchOptions.h"
+#include "texts/Texts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -116,7 +116,7 @@ bool run(platform::dialogs::ScriptedDialogs &dialogs)
     ui::setBackColor(w.text5, ui::vbYellow);
     w.Show();
     const double measured = t.nsecsElapsed() / 1e9;
-    const bool read = w.text5->text() == common::LoadResString(1125) && w.TabStrip1->isVisible();
+    const bool read = w.text5->text() == texts::LoadResString(1125) && w.TabStrip1->isVisible();
     const double bytes = double(serial::CommPort::processBytesOut() - outBase +
                                 serial::CommPort::processBytesIn() - inBase);
     const auto exchanges =

@@ -14,7 +14,6 @@
 #include "common/Helpers.h"
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
-#include "common/Texts.h"
 #include "platform/fs/Paths.h"
 #include "platform/serial/CommPort.h"
 #include "platform/ui/VbColor.h"
@@ -28,6 +27,7 @@
 #include "tests/quillon/comms/LinkWindowSim.h"
 #include "tests/quillon/instrument/ConfigWindowSim.h"
 #include "tests/quillon/instrument/RecordWriter.h"
+#include "texts/Texts.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -63,8 +63,8 @@ void expectEveryPageFits(KRPQNConfig &w)
     }
 }
 
-using common::LoadResString;
 using platform::fs::Paths;
+using texts::LoadResString;
 using vxsim::FaultKind;
 namespace f = instrument::cfg::field;
 
@@ -245,7 +245,7 @@ TEST_F(ConfigE2E, AReadShowsTheInstrumentsValuesOnEveryTab)
 
 TEST_F(ConfigE2E, AReadInGermanShowsTheTablesTexts)
 {
-    common::setTableLanguage(common::Language::German);
+    texts::setTableLanguage(texts::Language::German);
     start(vxsim::Model::VX400, vxsim::Form::Hex, [](vxsim::Instrument &in) {
         in.configuration().set(instrument::Field::AutoCalibration, 200);
     });

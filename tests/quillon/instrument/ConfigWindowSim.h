@@ -12,13 +12,13 @@
 
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
-#include "common/Texts.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/VbColor.h"
 #include "sim/SimSession.h"
 #include "support/CaseSandbox.h"
 #include "support/QtTestSupport.h"
 #include "tests/quillon/comms/LinkWindowSim.h"
+#include "texts/Texts.h"
 
 #include <QDir>
 
@@ -89,7 +89,7 @@ protected:
     {
         closeUnasked();
         testsupport::endLinkCase(sim.get());
-        common::setTableLanguage(common::Language::English);
+        texts::setTableLanguage(texts::Language::English);
     }
 
     // Opens the window as the settings window's button does: yellow, shown,
@@ -110,7 +110,7 @@ protected:
     void expectThePortOpened()
     {
         for (const auto &m : testsupport::messages())
-            if (m.text == common::LoadResString(1303))
+            if (m.text == texts::LoadResString(1303))
                 ADD_FAILURE() << "the link window could not open the simulator's terminal "
                               << sim->devicePath().toStdString() << " (another program holds it?)";
     }

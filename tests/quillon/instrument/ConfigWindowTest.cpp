@@ -13,12 +13,12 @@
 #include "common/Helpers.h"
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
-#include "common/Texts.h"
 #include "platform/clock/Clock.h"
 #include "platform/ui/VbColor.h"
 #include "platform/ui/VbTimer.h"
 #include "support/QtTestSupport.h"
 #include "tests/quillon/instrument/ConfigOffscreen.h"
+#include "texts/Texts.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -39,7 +39,7 @@
 
 namespace {
 
-using common::LoadResString;
+using texts::LoadResString;
 
 class ConfigWindow : public configwin::ConfigOffscreen {
 protected:
@@ -144,9 +144,9 @@ const CaptionRow CaptionRows[] = {
 
 TEST_F(ConfigWindow, CaptionsComeFromTheLanguageTablesAndTheFixedTextsStayEnglish)
 {
-    for (const common::Language language : {common::Language::English, common::Language::German}) {
-        SCOPED_TRACE(language == common::Language::German ? "German" : "English");
-        common::setTableLanguage(language);
+    for (const texts::Language language : {texts::Language::English, texts::Language::German}) {
+        SCOPED_TRACE(language == texts::Language::German ? "German" : "English");
+        texts::setTableLanguage(language);
         KRPQNConfig &w = Forms::KRPQNConfig();
         EXPECT_EQ(w.Caption(), "Quillon - " + LoadResString(1166));
         const int tabs[] = {1070, 1101, 1102, 1103, 1104, 1072, 1486};
@@ -193,9 +193,9 @@ TEST_F(ConfigWindow, CaptionsComeFromTheLanguageTablesAndTheFixedTextsStayEnglis
         ui::unload<KRPQNConfig>();
     }
     // The German table really differs, so the loop above checked two languages.
-    common::setTableLanguage(common::Language::German);
+    texts::setTableLanguage(texts::Language::German);
     const QString german = LoadResString(1108);
-    common::setTableLanguage(common::Language::English);
+    texts::setTableLanguage(texts::Language::English);
     EXPECT_NE(german, LoadResString(1108));
 }
 
@@ -543,8 +543,8 @@ TEST_F(ConfigWindow, DelayTimerRunsItsSecondsAcrossMidnight)
 // Every tab offscreen: drawn, each control inside its frame and none over another.
 TEST_F(ConfigWindow, ScreenshotsOfEveryTabShowEveryControlInsideItsFrame)
 {
-    for (const common::Language language : {common::Language::English, common::Language::German}) {
-        common::setTableLanguage(language);
+    for (const texts::Language language : {texts::Language::English, texts::Language::German}) {
+        texts::setTableLanguage(language);
         KRPQNConfig &w = shown();
         w.TabStrip1->show();
         for (int f : {5, 6})
@@ -557,7 +557,7 @@ TEST_F(ConfigWindow, ScreenshotsOfEveryTabShowEveryControlInsideItsFrame)
             const QImage shot = w.grab().toImage();
             ASSERT_FALSE(shot.isNull());
             const QString name = QStringLiteral("KRPQNConfig-%1-tab%2.png")
-                                     .arg(language == common::Language::German ? "de" : "en")
+                                     .arg(language == texts::Language::German ? "de" : "en")
                                      .arg(tab + 1);
             EXPECT_TRUE(shot.save(QDir(QStringLiteral(CONFIG_SCREENSHOT_DIR)).filePath(name)));
             QSet<QRgb> colours;

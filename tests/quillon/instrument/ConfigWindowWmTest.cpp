@@ -53,9 +53,9 @@ TEST_F(ConfigWm, AReadAndEveryTabKeepTheWindowsSize)
 {
     ASSERT_TRUE(testsupport::onWindowManager());
     LayoutRequests layouts;
-    for (common::Language language : {common::Language::English, common::Language::German}) {
-        SCOPED_TRACE(common::displayLanguageName(language).toStdString());
-        common::setTableLanguage(language);
+    for (texts::Language language : {texts::Language::English, texts::Language::German}) {
+        SCOPED_TRACE(texts::displayLanguageName(language).toStdString());
+        texts::setTableLanguage(language);
         start(vxsim::Model::VX400, vxsim::Form::Binary);
         // The size on screen while the read runs, before its end shows the tabs.
         QSize opened;
@@ -87,12 +87,12 @@ TEST_F(ConfigWmInUserLanguage, EveryTabShowsItsTextsWhole)
 {
     ASSERT_TRUE(testsupport::onWindowManager());
     LayoutRequests layouts;
-    common::setTableLanguage(common::userLanguage());
+    texts::setTableLanguage(texts::userLanguage());
     start(vxsim::Model::VX400, vxsim::Form::Binary);
     KRPQNConfig &w = open();
     ASSERT_TRUE(testsupport::waitForFramed(w));
     ASSERT_TRUE(w.TabStrip1->isVisible()) << "the read ended";
-    EXPECT_EQ(w.par[2]->text(), common::LoadResString(1112));
+    EXPECT_EQ(w.par[2]->text(), texts::LoadResString(1112));
     for (int tab = 0; tab < w.TabStrip1->count(); ++tab) {
         w.TabStrip1->setCurrentIndex(tab);
         ASSERT_TRUE(layouts.settled()) << "tab " << tab;
@@ -100,7 +100,7 @@ TEST_F(ConfigWmInUserLanguage, EveryTabShowsItsTextsWhole)
         EXPECT_TRUE(cuts.empty()) << "tab " << tab << ":\n"
                                   << testsupport::describe(cuts).toStdString();
     }
-    common::setTableLanguage(common::Language::English);
+    texts::setTableLanguage(texts::Language::English);
 }
 
 } // namespace

@@ -13,12 +13,12 @@
 #include "quillon/instrument/InstrumentFields.h"
 
 #include "common/Helpers.h"
-#include "common/Texts.h"
 #include "platform/serial/CommPort.h"
 #include "platform/vb/Convert.h"
 #include "support/QtPrinters.h"
 #include "tests/quillon/comms/AddressBookCallSim.h"
 #include "tests/quillon/instrument/ConfigWindowSim.h"
+#include "texts/Texts.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -34,9 +34,9 @@
 
 namespace {
 
-using common::LoadResString;
 using instrument::Field;
 using platform::fs::Paths;
+using texts::LoadResString;
 using vxsim::FaultKind;
 namespace f = instrument::cfg::field;
 
@@ -689,7 +689,7 @@ public:
     FrenchLocale() : saved_(qgetenv("LC_ALL"))
     {
         qputenv("LC_ALL", "fr_FR.UTF-8");
-        common::setTableLanguage(common::userLanguage());
+        texts::setTableLanguage(texts::userLanguage());
     }
     ~FrenchLocale()
     {
@@ -697,7 +697,7 @@ public:
             qunsetenv("LC_ALL");
         else
             qputenv("LC_ALL", saved_);
-        common::setTableLanguage(common::Language::English);
+        texts::setTableLanguage(texts::Language::English);
     }
 
 private:
@@ -707,10 +707,10 @@ private:
 TEST_F(ConfigWriteE2E, TheWriteSpeaksTheUsersLanguage)
 {
     FrenchLocale french;
-    ASSERT_EQ(common::tableLanguage(), common::Language::French);
-    const auto fr = [](int n) { return common::tableText(common::Language::French, n); };
+    ASSERT_EQ(texts::tableLanguage(), texts::Language::French);
+    const auto fr = [](int n) { return texts::tableText(texts::Language::French, n); };
     for (int n : {1056, 1262, 1271, 1287})
-        ASSERT_NE(fr(n), common::tableText(common::Language::English, n)) << n;
+        ASSERT_NE(fr(n), texts::tableText(texts::Language::English, n)) << n;
     KRPQNConfig &w = read();
     w.DistField->setText(QStringLiteral("abc"));
     testsupport::answerButton(platform::dialogs::vbOK);

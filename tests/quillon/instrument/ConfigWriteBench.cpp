@@ -19,13 +19,13 @@
 
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
-#include "common/Texts.h"
 #include "platform/app/NumericLocale.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/fs/Paths.h"
 #include "platform/serial/CommPort.h"
 #include "platform/ui/VbColor.h"
 #include "sim/PtyServer.h"
+#include "texts/Texts.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -110,7 +110,7 @@ int main(int argc, char **argv)
     KRPQNConfig &w = Forms::KRPQNConfig();
     ui::setBackColor(w.text5, ui::vbYellow);
     w.Show();
-    if (w.text5->text() != common::LoadResString(1125)) {
+    if (w.text5->text() != texts::LoadResString(1125)) {
         std::fprintf(stderr, "the read failed\n");
         return 1;
     }
@@ -119,7 +119,7 @@ int main(int argc, char **argv)
     w.Command1->click();
     const double measured = t.nsecsElapsed() / 1e9;
     const auto &shown = answers.records();
-    if (shown.empty() || shown.back().text != common::LoadResString(1287)) {
+    if (shown.empty() || shown.back().text != texts::LoadResString(1287)) {
         std::fprintf(stderr, "the write failed: %s\n",
                      shown.empty() ? "" : qPrintable(shown.back().text));
         return 1;

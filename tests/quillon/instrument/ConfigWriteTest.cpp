@@ -11,7 +11,6 @@
 #include "FieldsOfRecord.h"
 
 #include "common/LinkBuffers.h"
-#include "common/Texts.h"
 #include "link/Requests.h"
 #include "platform/clock/Clock.h"
 #include "platform/serial/CommPort.h"
@@ -19,6 +18,7 @@
 #include "sim/SimSession.h"
 #include "support/CaseSandbox.h"
 #include "tests/quillon/instrument/ConfigPortSim.h"
+#include "texts/Texts.h"
 
 #include <QDir>
 #include <QFile>
@@ -207,9 +207,9 @@ TEST_F(ConfigWrite, TheWireOfAMainRecord)
     const std::size_t haltEnd = std::string("\r\n\r\nHLTx0000000016FF\r\n").size() - 1;
     EXPECT_GE(timed[haltEnd + 1].second - timed[haltEnd].second, 2000);
     // The status line: 1273, stars every ten characters, back after ten.
-    EXPECT_EQ(captions.front(), common::LoadResString(1273));
-    EXPECT_EQ(captions[1], common::LoadResString(1273) + QStringLiteral("*"));
-    EXPECT_EQ(caption, common::LoadResString(1273));
+    EXPECT_EQ(captions.front(), texts::LoadResString(1273));
+    EXPECT_EQ(captions[1], texts::LoadResString(1273) + QStringLiteral("*"));
+    EXPECT_EQ(caption, texts::LoadResString(1273));
 }
 
 TEST_F(ConfigWrite, AnswersRefusalsAndTheClock)
@@ -235,7 +235,7 @@ TEST_F(ConfigWrite, AnswersRefusalsAndTheClock)
     EXPECT_EQ(w.end, WriteEnd::Refused);
     EXPECT_EQ(w.attempts, 3);
     EXPECT_EQ(refusals, (std::vector<int>{1, 2, 3}));
-    EXPECT_EQ(writeMessage(w.decoded).message, common::LoadResString(1396));
+    EXPECT_EQ(writeMessage(w.decoded).message, texts::LoadResString(1396));
     EXPECT_EQ(checks().size(), 3u);
 
     // A refusal, then the record is taken.
@@ -276,7 +276,7 @@ TEST_F(ConfigWrite, WhileMonitoringTheInstrumentSays03)
     const WriteOutcome w = write(WriteTarget::Main, record);
     EXPECT_EQ(w.end, WriteEnd::Refused);
     EXPECT_EQ(writeStatusCode(w.decoded), 3);
-    EXPECT_EQ(writeMessage(w.decoded).title, common::LoadResString(1291));
+    EXPECT_EQ(writeMessage(w.decoded).title, texts::LoadResString(1291));
 }
 
 TEST_F(ConfigWrite, AnAnswerInPiecesIsCollectedWithinThePause)
@@ -372,7 +372,7 @@ TEST_F(ConfigWrite, TheModemRecordIsMaskedInTheTrace)
               }),
               8642u);
     EXPECT_EQ(caption,
-              common::LoadResString(1330) + QStringLiteral(" - ") + common::LoadResString(1477));
+              texts::LoadResString(1330) + QStringLiteral(" - ") + texts::LoadResString(1477));
     port->setPortOpen(false);
     QFile t(trace);
     ASSERT_TRUE(t.open(QIODevice::ReadOnly));

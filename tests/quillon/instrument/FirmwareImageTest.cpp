@@ -7,8 +7,8 @@
 #include "tests/support/FifoWatch.h"
 #include "tests/support/FirmwareImages.h"
 
-#include "common/Texts.h"
 #include "tests/support/TestBytes.h"
+#include "texts/Texts.h"
 
 #include <QDir>
 #include <QFile>
@@ -268,10 +268,10 @@ TEST(FirmwareImage, OnlyARegularFileWithinTheLimitIsRead)
     }
     EXPECT_FALSE(watch.blocked());
     EXPECT_TRUE(reason::tooLarge().startsWith(QLatin1String("larger than 16 MB")));
-    common::setTableLanguage(common::Language::German);
+    texts::setTableLanguage(texts::Language::German);
     EXPECT_EQ(checkImageFile(overLimit).reason,
               QStringLiteral("größer als 16 MB - so groß ist kein Firmware-Abbild"));
-    common::setTableLanguage(common::Language::English);
+    texts::setTableLanguage(texts::Language::English);
 }
 
 // Every truncation and every single-byte flip of a small image is either

@@ -4,7 +4,7 @@
 
 #include "quillon/instrument/InstrumentFields.h"
 
-#include "common/Texts.h"
+#include "texts/Texts.h"
 
 #include <gtest/gtest.h>
 
@@ -193,15 +193,15 @@ TEST(InstrumentFields, WeightAndDistanceStepsWrapByTheirFactor)
 
 TEST(InstrumentFields, SummaryIntervalCaptionByValueAndButton)
 {
-    common::setTableLanguage(common::Language::English);
+    texts::setTableLanguage(texts::Language::English);
     for (const char *minutes : {"5", "15", "30"})
         EXPECT_FALSE(summaryIntervalInHours(minutes)) << minutes;
     for (const char *hours : {"1", "2", "4", "8", "12"})
         EXPECT_TRUE(summaryIntervalInHours(hours)) << hours;
-    EXPECT_EQ(summaryIntervalCaption("1", 1), common::LoadResString(1131) + " (hr):");
-    EXPECT_EQ(summaryIntervalCaption("30", 1), common::LoadResString(1131) + " (min):");
-    EXPECT_EQ(summaryIntervalCaption("30", -1), common::LoadResString(1442) + " Int. (min):");
-    EXPECT_EQ(summaryIntervalCaption("12", -1), common::LoadResString(1442) + " Int. (hr):");
+    EXPECT_EQ(summaryIntervalCaption("1", 1), texts::LoadResString(1131) + " (hr):");
+    EXPECT_EQ(summaryIntervalCaption("30", 1), texts::LoadResString(1131) + " (min):");
+    EXPECT_EQ(summaryIntervalCaption("30", -1), texts::LoadResString(1442) + " Int. (min):");
+    EXPECT_EQ(summaryIntervalCaption("12", -1), texts::LoadResString(1442) + " Int. (hr):");
 }
 
 TEST(InstrumentFields, ChangeMarksFollowTheFocusOfTheListFields)

@@ -6,13 +6,13 @@
 #include "quillon/instrument/UpdaterStartRun.h"
 
 #include "common/LinkBuffers.h"
-#include "common/Texts.h"
 #include "platform/clock/Clock.h"
 #include "platform/serial/CommPort.h"
 #include "sim/BootLoaders.h"
 #include "sim/PortBank.h"
 #include "sim/SimClock.h"
 #include "tests/support/PortBankLine.h"
+#include "texts/Texts.h"
 
 #include <QStringList>
 
@@ -26,7 +26,7 @@
 namespace {
 
 namespace up = instrument::upload;
-using common::LoadResString;
+using texts::LoadResString;
 using vxsim::Vx300BootLoader;
 using vxsim::Vx400BootLoader;
 

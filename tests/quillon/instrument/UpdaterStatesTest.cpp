@@ -3,7 +3,7 @@
 
 #include "quillon/instrument/UpdaterStates.h"
 
-#include "common/Texts.h"
+#include "texts/Texts.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +46,7 @@ QStringList lines(const std::vector<UpdaterSetting> &settings)
 
 TEST(UpdaterStates, EveryKeyInItsOrder)
 {
-    common::setTableLanguage(common::Language::English);
+    texts::setTableLanguage(texts::Language::English);
     const QString w = QString::number(colour::White), y = QString::number(colour::Yellow),
                   r = QString::number(colour::Red), g = QString::number(colour::Green);
     const QStringList offer = {"optOff hide",    "optRun hide",     "optDial hide",
@@ -100,15 +100,15 @@ TEST(UpdaterStates, KeysAreExactAndTheEndingsStayEnglish)
         EXPECT_FALSE(displaySettings(QString::fromLatin1(key), {}, {}).has_value()) << key;
     EXPECT_EQ(unknownKeyMessage(QStringLiteral("start")), QStringLiteral("Did not specify: start"));
 
-    common::setTableLanguage(common::Language::German);
+    texts::setTableLanguage(texts::Language::German);
     const QStringList hex = lines(settingsOf("InvalidHexFile", {}, QStringLiteral("3")));
-    EXPECT_EQ(hex[2], QStringLiteral("txtStatus text ") + common::LoadResString(1394) +
+    EXPECT_EQ(hex[2], QStringLiteral("txtStatus text ") + texts::LoadResString(1394) +
                           QStringLiteral(" 3 non-HEX"));
-    EXPECT_NE(common::LoadResString(1394), QStringLiteral("Record #"));
+    EXPECT_NE(texts::LoadResString(1394), QStringLiteral("Record #"));
     const QStringList conf = lines(settingsOf("FirmConf", QStringLiteral("VX400B")));
     EXPECT_EQ(conf[3], QStringLiteral("txtStatus text Detected a VX400B file - ") +
-                           common::LoadResString(1397));
-    common::setTableLanguage(common::Language::English);
+                           texts::LoadResString(1397));
+    texts::setTableLanguage(texts::Language::English);
 
     const QStringList refused = lines(
         invalidImageSettings(QStringLiteral("fw.bin"), QStringLiteral("image CRC does not match")));

@@ -10,7 +10,6 @@
 #include "common/EventRecord.h"
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
-#include "common/Texts.h"
 #include "platform/ui/VbTimer.h"
 #include "sim/BootLoaders.h"
 #include "sim/Instrument.h"
@@ -18,6 +17,7 @@
 #include "sim/SimClock.h"
 #include "tests/support/DialogCheck.h"
 #include "tests/support/FirmwareImages.h"
+#include "texts/Texts.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -26,8 +26,8 @@
 
 namespace {
 
-using common::LoadResString;
 using platform::fs::Paths;
+using texts::LoadResString;
 using updatertest::bytes;
 using updatertest::text;
 using vxsim::BootStage;
@@ -177,7 +177,7 @@ TEST_F(UpdaterUpload, Vx300LineRefusedForEverStopsAfterItsTenthSend)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.locale);
         ::setenv("LANG", c.locale, 1);
-        common::setTableLanguage(common::userLanguage());
+        texts::setTableLanguage(texts::userLanguage());
         auto loader = std::make_unique<Vx300BootLoader>();
         loader->faults.naks.push_back({3, -1});
         poweredVx300(1, std::move(loader));
@@ -198,7 +198,7 @@ TEST_F(UpdaterUpload, Vx300LineRefusedForEverStopsAfterItsTenthSend)
         qputenv("LC_ALL", allBefore);
     if (!messagesBefore.isNull())
         qputenv("LC_MESSAGES", messagesBefore);
-    common::setTableLanguage(common::Language::English);
+    texts::setTableLanguage(texts::Language::English);
 }
 
 TEST_F(UpdaterUpload, Vx300SilentBeforeThePromptTimesOut)

@@ -72,15 +72,15 @@ TEST_F(UpdaterWindow, OpensOnTheStoredFolderInStateStart)
 TEST_F(UpdaterWindow, TitleTitleLineAndStateOptionsInTheUsersLanguage)
 {
     struct Case {
-        common::Language language;
+        texts::Language language;
         const char *title, *off, *running;
     } cases[] = {
-        {common::Language::English, "Tremlog Firmware Updater", "Graph is OFF", "Graph is RUNNING"},
-        {common::Language::German, "Tremlog-Firmware-Aktualisierung", "Gerät ist AUS",
+        {texts::Language::English, "Tremlog Firmware Updater", "Graph is OFF", "Graph is RUNNING"},
+        {texts::Language::German, "Tremlog-Firmware-Aktualisierung", "Gerät ist AUS",
          "Gerät LÄUFT"},
     };
     for (const Case &c : cases) {
-        common::setTableLanguage(c.language);
+        texts::setTableLanguage(c.language);
         KRPUpdater &w = open();
         EXPECT_EQ(w.Caption(), QString::fromUtf8(c.title));
         EXPECT_EQ(w.Text1->text(), QString::fromUtf8(c.title) + QStringLiteral(" 3.0"));
@@ -88,7 +88,7 @@ TEST_F(UpdaterWindow, TitleTitleLineAndStateOptionsInTheUsersLanguage)
         EXPECT_EQ(w.optRun->text(), QString::fromUtf8(c.running));
         w.Unload();
     }
-    common::setTableLanguage(common::Language::English);
+    texts::setTableLanguage(texts::Language::English);
 }
 
 TEST_F(UpdaterWindow, DriveThatCannotBeReachedAsksRetryOrCancel)
@@ -99,7 +99,7 @@ TEST_F(UpdaterWindow, DriveThatCannotBeReachedAsksRetryOrCancel)
     w.lstdrives->setDrive(QStringLiteral("q:")); // no folder q under the root
     ASSERT_EQ(testsupport::messages().size(), 2u) << "asked again after Retry";
     for (const platform::dialogs::DialogRecord &m : testsupport::messages()) {
-        EXPECT_EQ(m.text, QStringLiteral("q: ") + common::LoadResString(1331) + QLatin1Char(' '));
+        EXPECT_EQ(m.text, QStringLiteral("q: ") + texts::LoadResString(1331) + QLatin1Char(' '));
         EXPECT_EQ(m.style & 0xF, platform::dialogs::vbRetryCancel);
     }
     EXPECT_EQ(w.lstfolders->Path(), QDir::cleanPath(folder_)) << "the folder list stays";
@@ -210,12 +210,12 @@ TEST_F(UpdaterWindow, UnknownKeysAbortDuringASearchAndGerman)
     EXPECT_FALSE(w.OptLocal->isChecked());
     EXPECT_TRUE(w.FrameFirmware->isHidden());
 
-    common::setTableLanguage(common::Language::German);
+    texts::setTableLanguage(texts::Language::German);
     w.RecordNumber->setText(QStringLiteral("7"));
     w.Display_Functions(QStringLiteral("InvalidHexFile"));
-    EXPECT_EQ(w.txtStatus->text(), common::LoadResString(1394) + QStringLiteral(" 7 non-HEX"));
+    EXPECT_EQ(w.txtStatus->text(), texts::LoadResString(1394) + QStringLiteral(" 7 non-HEX"));
     w.Display_Functions(QStringLiteral("Awake"));
-    EXPECT_EQ(w.txtStatus->text(), common::LoadResString(1399));
+    EXPECT_EQ(w.txtStatus->text(), texts::LoadResString(1399));
     EXPECT_EQ(ui::backColor(w.txtGraph), colour::Green);
 }
 

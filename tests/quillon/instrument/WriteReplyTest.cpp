@@ -9,12 +9,12 @@
 
 #include "FieldsOfRecord.h"
 
-#include "common/Texts.h"
 #include "link/VxFrames.h"
 #include "platform/fs/Files.h"
 #include "platform/fs/Paths.h"
 #include "sim/Instrument.h"
 #include "support/CaseSandbox.h"
+#include "texts/Texts.h"
 
 #include <QDir>
 #include <QFile>
@@ -63,7 +63,7 @@ TEST(WriteAnswer, DecodesEveryForm)
 
 TEST(WriteAnswer, MessagesOfTheStatusTable)
 {
-    common::setTableLanguage(common::Language::English);
+    texts::setTableLanguage(texts::Language::English);
     struct Row {
         const char *decoded;
         const char *message;
@@ -95,17 +95,17 @@ TEST(WriteAnswer, MessagesOfTheStatusTable)
     }
     const WriteMessage request = writeMessage(QStringLiteral("UCMx0000000020FF"));
     EXPECT_EQ(request.verdict, WriteVerdict::Request);
-    EXPECT_EQ(request.message, common::LoadResString(1286));
+    EXPECT_EQ(request.message, texts::LoadResString(1286));
     EXPECT_EQ(request.title, QStringLiteral("UCMx0000000020FF"));
     EXPECT_EQ(writeMessage(QStringLiteral("UCMx01")).verdict, WriteVerdict::Success);
 
     // A second language: numbered texts follow it, the fixed ones stay English.
-    common::setTableLanguage(common::Language::French);
-    EXPECT_EQ(writeMessage(QStringLiteral("UCMx02")).message, common::LoadResString(1288));
-    EXPECT_NE(common::LoadResString(1288), QStringLiteral("Incorrect data length"));
+    texts::setTableLanguage(texts::Language::French);
+    EXPECT_EQ(writeMessage(QStringLiteral("UCMx02")).message, texts::LoadResString(1288));
+    EXPECT_NE(texts::LoadResString(1288), QStringLiteral("Incorrect data length"));
     EXPECT_EQ(writeMessage(QStringLiteral("UCMx07")).message, QStringLiteral("Sensitivity"));
-    EXPECT_EQ(writeMessage(QStringLiteral("UCMx07")).title, common::LoadResString(1291));
-    common::setTableLanguage(common::Language::English);
+    EXPECT_EQ(writeMessage(QStringLiteral("UCMx07")).title, texts::LoadResString(1291));
+    texts::setTableLanguage(texts::Language::English);
 }
 
 TEST(WriteAnswer, TheClockAfterAWrite)
@@ -299,8 +299,8 @@ TEST_F(ProfileSave, ASaveIsWholeOrNothing)
     EXPECT_EQ(bytesOf(), before);
     r = saveShownProfile(folder, QStringLiteral("../evil"), fields, [] { return true; });
     EXPECT_EQ(r.end, ProfileSaveEnd::InvalidName);
-    EXPECT_EQ(r.message, common::LoadResString(1285));
-    EXPECT_EQ(r.title, common::LoadResString(1263));
+    EXPECT_EQ(r.message, texts::LoadResString(1285));
+    EXPECT_EQ(r.title, texts::LoadResString(1263));
     EXPECT_EQ(saveShownProfile(folder, QStringLiteral("  "), fields, {}).end,
               ProfileSaveEnd::NoName);
     EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 4);

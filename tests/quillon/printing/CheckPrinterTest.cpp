@@ -3,16 +3,16 @@
 // "Off".
 #include <gtest/gtest.h>
 
-#include "common/Texts.h"
 #include "platform/print/ui/PrinterSetup.h"
 #include "platform/ui/Printers.h"
 #include "quillon/printing/CheckPrinter.h"
 #include "tests/support/QtTestSupport.h"
+#include "texts/Texts.h"
 
 TEST(CheckPrinter, CheckPrinterAnswersInBothFormsFromTheSystemsPrinters)
 {
-    for (common::Language language : {common::Language::English, common::Language::German}) {
-        common::setTableLanguage(language);
+    for (texts::Language language : {texts::Language::English, texts::Language::German}) {
+        texts::setTableLanguage(language);
         testsupport::clearMessages();
         const bool printer = ui::hasDefaultPrinter();
         if (!printer) {
@@ -29,11 +29,11 @@ TEST(CheckPrinter, CheckPrinterAnswersInBothFormsFromTheSystemsPrinters)
         }
         ASSERT_EQ(testsupport::messages().size(), 2u);
         const platform::dialogs::DialogRecord &m = testsupport::messages()[0];
-        EXPECT_EQ(m.text, common::tableText(language, 1322));
-        EXPECT_EQ(m.title, common::tableText(language, 1324));
+        EXPECT_EQ(m.text, texts::tableText(language, 1322));
+        EXPECT_EQ(m.title, texts::tableText(language, 1324));
         EXPECT_EQ(m.style, platform::dialogs::vbOKOnly);
     }
-    common::setTableLanguage(common::Language::English);
+    texts::setTableLanguage(texts::Language::English);
 }
 
 TEST(CheckPrinter, APrintToFileChoiceAnswersOnWithoutAnyPrinter)

@@ -107,7 +107,7 @@ protected:
         in.analysis = &analysis;
         in.progress = &progress;
         in.program = printing::programLines();
-        in.text = [](int n) { return common::LoadResString(n); };
+        in.text = [](int n) { return texts::LoadResString(n); };
         module =
             std::make_unique<reports::ReportModule>(in, printing::documentFactory(&destinations));
         driver = std::make_unique<printing::PrintDriver>(

@@ -10,13 +10,13 @@
 #include "common/CsvLines.h"
 #include "common/EventRecord.h"
 #include "common/SettingsCache.h"
-#include "common/Texts.h"
 #include "common/Vx200Reader.h"
 #include "common/Vx300Reader.h"
 #include "platform/fs/Paths.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/ShownNumber.h"
+#include "texts/Texts.h"
 #include "vxfile/FrameLayout.h"
 #include "vxfile/fixture/Fixture.h"
 #include "vxfile/fixture/Vx200Fixture.h"
@@ -822,14 +822,14 @@ TEST_F(BarGraphCsv, AFileTheLibraryRefusesIsNotExported)
 
 TEST_F(BarGraphCsv, GermanTextsAndDecimalCommas)
 {
-    common::setTableLanguage(common::Language::German);
+    texts::setTableLanguage(texts::Language::German);
     vb::setShownNumberLocale(QLocale(QLocale::German));
     readEvent(event, "00002.VXC", fx::Kind::Vxc);
     const std::vector<QByteArray> lines = linesOf(barCsv(QStringLiteral("Detail")));
     ASSERT_GT(lines.size(), 23u);
-    EXPECT_TRUE(lines[6].startsWith(q(common::LoadResString(1106)).chopped(1)))
+    EXPECT_TRUE(lines[6].startsWith(q(texts::LoadResString(1106)).chopped(1)))
         << lines[6].toStdString();
-    EXPECT_EQ(lines[16], q(common::LoadResString(1059) + QStringLiteral(": 02,26 hr")));
+    EXPECT_EQ(lines[16], q(texts::LoadResString(1059) + QStringLiteral(": 02,26 hr")));
     // Decimal commas inside quoted values: a CSV reader still sees six fields.
     EXPECT_TRUE(lines[23].contains(",\"0,")) << lines[23].toStdString();
     const QString path = platform::fs::Paths::join(folder, QStringLiteral("00002.CSV"));

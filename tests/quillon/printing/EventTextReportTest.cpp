@@ -222,14 +222,14 @@ TEST_F(EventTextReport, AnUnreadableFileGetsALineNamingIt)
     common::Summary_Only = QStringLiteral("Yes");
     ASSERT_NE(common::Read_VX300_Event(), common::ReadOk);
     EXPECT_EQ(built(), Separator + QStringLiteral("\r\n00009.VXZ: File could not be read\r\n"));
-    common::setTableLanguage(common::Language::German);
+    texts::setTableLanguage(texts::Language::German);
     EXPECT_EQ(built(),
               Separator + QStringLiteral("\r\n00009.VXZ: Datei konnte nicht gelesen werden\r\n"));
 }
 
 TEST_F(EventTextReport, GermanTextsAndDecimalCommas)
 {
-    common::setTableLanguage(common::Language::German);
+    texts::setTableLanguage(texts::Language::German);
     vb::setShownNumberLocale(QLocale(QLocale::German));
     const QStringList block =
         blockOf(fx::makeWaveform(triggeredWaveform())).split(QStringLiteral("\r\n"));

@@ -3,8 +3,8 @@
 #include "quillon/printing/HeaderPresets.h"
 #include "quillon/printing/SeismicScale.h"
 
-#include "common/Texts.h"
 #include "platform/vb/ShownNumber.h"
+#include "texts/Texts.h"
 
 #include <gtest/gtest.h>
 
@@ -44,12 +44,12 @@ TEST(HeaderPresets, ModesAndCodes)
         EXPECT_EQ(isChooserMode(QString::fromLatin1(c.mode)), c.chooser);
         EXPECT_EQ(receiverOf(QString::fromLatin1(c.mode)), c.receiver);
     }
-    common::setTableLanguage(common::Language::German);
-    EXPECT_EQ(codeRefusal(QString(), {}), common::tableText(common::Language::German, 1589));
+    texts::setTableLanguage(texts::Language::German);
+    EXPECT_EQ(codeRefusal(QString(), {}), texts::tableText(texts::Language::German, 1589));
     EXPECT_FALSE(codeRefusal(QStringLiteral(" "), {}).isEmpty());
     EXPECT_FALSE(codeRefusal(QStringLiteral("PIT"), {QStringLiteral("PIT")}).isEmpty());
     EXPECT_TRUE(codeRefusal(QStringLiteral("PIT"), {QStringLiteral("pit2")}).isEmpty());
-    common::setTableLanguage(common::Language::English);
+    texts::setTableLanguage(texts::Language::English);
 }
 
 ScaleEvent scaleEvent(std::int32_t adc, double peak = 0, double velFactor = 1,

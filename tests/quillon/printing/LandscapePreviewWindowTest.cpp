@@ -9,10 +9,10 @@
 
 #include "common/EventRecord.h"
 #include "common/SettingsCache.h"
-#include "common/Texts.h"
 #include "platform/ui/Twips.h"
 #include "tests/support/DialogCheck.h"
 #include "tests/support/QtTestSupport.h"
+#include "texts/Texts.h"
 #include "vxfile/fixture/Fixture.h"
 
 #include <QApplication>
@@ -117,7 +117,7 @@ TEST_F(LandscapePreviewWindow, ProgressShownWhileDrawingAndHiddenAfter)
     progress.PGText->removeEventFilter(&watch);
     EXPECT_TRUE(shownLabels.contains(QStringLiteral("Preparing landscape preview.....")));
     EXPECT_FALSE(progress.isVisible());
-    EXPECT_EQ(progress.Command1->text(), common::LoadResString(1214));
+    EXPECT_EQ(progress.Command1->text(), texts::LoadResString(1214));
 }
 
 TEST_F(LandscapePreviewWindow, AMissingStandardShowsItsMessageOnce)
@@ -129,7 +129,7 @@ TEST_F(LandscapePreviewWindow, AMissingStandardShowsItsMessageOnce)
     testsupport::answerButton(platform::dialogs::vbOK);
     Forms::PPLandscape().Show(ui::vbModeless);
     ASSERT_EQ(testsupport::messages().size(), 1u);
-    EXPECT_EQ(testsupport::messages()[0].text, common::LoadResString(1327));
+    EXPECT_EQ(testsupport::messages()[0].text, texts::LoadResString(1327));
     testsupport::clearMessages();
 }
 

@@ -10,7 +10,6 @@
 #include "quillon/startup/ConfigDatabase.h"
 
 #include "common/EventRecord.h"
-#include "common/Texts.h"
 #include "platform/db/Database.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/fs/Files.h"
@@ -19,6 +18,7 @@
 #include "platform/ui/Twips.h"
 #include "tests/support/DialogCheck.h"
 #include "tests/support/TestBytes.h"
+#include "texts/Texts.h"
 
 #include <QApplication>
 #include <QFile>
@@ -34,7 +34,7 @@ using namespace browsetest;
 
 namespace {
 
-using common::LoadResString;
+using texts::LoadResString;
 
 class MultiUseWindow : public EventFolder {
 protected:
@@ -49,7 +49,7 @@ protected:
     void TearDown() override
     {
         platform::fs::setCopyFaultsForTests({});
-        common::setTableLanguage(common::Language::English);
+        texts::setTableLanguage(texts::Language::English);
         EventFolder::TearDown();
     }
     static void addPreset(const QString &code, const QString &company,
@@ -208,16 +208,16 @@ TEST_F(MultiUseWindow, EachFrameIsDrawnWithItsControlsInsideTheWindow)
 
 TEST_F(MultiUseWindow, CaptionsComeFromTheUsersLanguage)
 {
-    common::setTableLanguage(common::Language::French);
+    texts::setTableLanguage(texts::Language::French);
     KRPMultiUse &w = open(QStringLiteral("Transcribe"));
-    const auto fr = [](int n) { return common::tableText(common::Language::French, n); };
+    const auto fr = [](int n) { return texts::tableText(texts::Language::French, n); };
     EXPECT_EQ(w.Caption(), fr(1485));
     EXPECT_EQ(w.Command1[2]->text(), fr(1176));
     EXPECT_EQ(w.Command2[0]->text(), fr(1442));
     EXPECT_EQ(w.lblFields[8]->text(), fr(1136) + QLatin1Char(':'));
     EXPECT_EQ(w.lblFields[6]->text(), fr(1138) + QLatin1Char(':'));
     EXPECT_EQ(w.lblFields[3]->text(), fr(1139));
-    EXPECT_NE(fr(1588), common::tableText(common::Language::English, 1588));
+    EXPECT_NE(fr(1588), texts::tableText(texts::Language::English, 1588));
 }
 
 // ---- The header chooser ----------------------------------------------------

@@ -11,10 +11,10 @@
 #include "tests/quillon/printing/PreviewWindowFixture.h"
 #include "tests/quillon/startup/StartupFixture.h"
 
-#include "common/Texts.h"
 #include "platform/ui/Screen.h"
 #include "support/FramedWindow.h"
 #include "support/QtTestSupport.h"
+#include "texts/Texts.h"
 
 #include <QGroupBox>
 #include <QPointer>
@@ -70,14 +70,14 @@ TEST_F(MainWindowPlacement, TheVx200WindowOpenedOverAMaximisedBrowserKeepsItsTit
 template <class Browser> void expectPanelCaptionClearOfItsControls(const char *model)
 {
     common::Settings_Cache.VXType = QString::fromLatin1(model);
-    for (const common::Language l : {common::Language::English, common::Language::German}) {
+    for (const texts::Language l : {texts::Language::English, texts::Language::German}) {
         SCOPED_TRACE(std::string(model) + " language " + std::to_string(int(l)));
-        common::setTableLanguage(l);
+        texts::setTableLanguage(l);
         Browser &w = ui::form<Browser>();
         w.Show(ui::vbModeless);
         ASSERT_TRUE(waitForFramed(w));
         QGroupBox &frame = *w.FDetail;
-        ASSERT_EQ(frame.title(), common::LoadResString(1634));
+        ASSERT_EQ(frame.title(), texts::LoadResString(1634));
         QStyleOptionGroupBox option;
         option.initFrom(&frame);
         option.text = frame.title();
@@ -103,7 +103,7 @@ template <class Browser> void expectPanelCaptionClearOfItsControls(const char *m
         ASSERT_TRUE(
             testsupport::waitFor("the ended program's windows to go", [&ended] { return !ended; }));
     }
-    common::setTableLanguage(common::Language::English);
+    texts::setTableLanguage(texts::Language::English);
 }
 
 TEST_F(MainWindowPlacement, ThePanelsCaptionStandsClearOfItsControls)

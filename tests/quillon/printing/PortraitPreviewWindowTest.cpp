@@ -7,11 +7,11 @@
 
 #include "common/EventRecord.h"
 #include "common/SettingsCache.h"
-#include "common/Texts.h"
 #include "common/Vx200Reader.h"
 #include "common/Vx300Reader.h"
 #include "platform/ui/Twips.h"
 #include "tests/support/QtTestSupport.h"
+#include "texts/Texts.h"
 #include "vxfile/fixture/Fixture.h"
 #include "vxfile/fixture/Vx200Fixture.h"
 
@@ -57,11 +57,11 @@ TEST_F(PortraitPreviewWindow, CaptionGeometryAndAnEmptyPictureForAnotherModel)
 
 TEST_F(PortraitPreviewWindow, CaptionInTheUsersLanguage)
 {
-    common::setTableLanguage(common::Language::German);
+    texts::setTableLanguage(texts::Language::German);
     PPPortrait &w = Forms::PPPortrait();
     w.Show(ui::vbModeless);
     EXPECT_EQ(w.Caption(), QStringLiteral("Quillon - Hochformat-Vorschau"));
-    common::setTableLanguage(common::Language::English);
+    texts::setTableLanguage(texts::Language::English);
 }
 
 TEST_F(PortraitPreviewWindow, Vx200EventDrawsThePageWithTheProgressHiddenAfter)

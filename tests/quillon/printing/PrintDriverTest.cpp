@@ -59,18 +59,18 @@ TEST_F(PrintDriverTest, RunsWithoutAPageFinishNothingAndSaySo)
         const char *what;
         int waveforms, zeroC;
         bool selected;
-        common::Language language;
+        texts::Language language;
     };
     KRPPresentVX300 &w = openLogged();
-    for (const Case c : {Case{"empty grid", 0, 0, false, common::Language::English},
-                         Case{"none marked", 3, 0, true, common::Language::German},
-                         Case{"only 0C events", 0, 2, false, common::Language::English}}) {
+    for (const Case c : {Case{"empty grid", 0, 0, false, texts::Language::English},
+                         Case{"none marked", 3, 0, true, texts::Language::German},
+                         Case{"only 0C events", 0, 2, false, texts::Language::English}}) {
         SCOPED_TRACE(c.what);
         useFolder(QString::fromUtf8(c.what));
         putWaveforms(c.waveforms);
         for (int i = 0; i < c.zeroC; ++i)
             put(name(10 + i), typed(10 + i, 0x0C));
-        common::setTableLanguage(c.language);
+        texts::setTableLanguage(c.language);
         rebrowse(w);
         ASSERT_EQ(common::Event_List_Count, c.waveforms + c.zeroC);
         testsupport::clearMessages();
@@ -83,9 +83,9 @@ TEST_F(PrintDriverTest, RunsWithoutAPageFinishNothingAndSaySo)
         EXPECT_TRUE(log.isEmpty()) << log.join(", ").toStdString();
         EXPECT_EQ(driver->Report_Doc(), nullptr);
         ASSERT_EQ(testsupport::messages().size(), 1u);
-        EXPECT_EQ(testsupport::messages()[0].text, common::tableText(c.language, 1502));
+        EXPECT_EQ(testsupport::messages()[0].text, texts::tableText(c.language, 1502));
     }
-    common::setTableLanguage(common::Language::English);
+    texts::setTableLanguage(texts::Language::English);
 }
 
 // A preview run collects the marked events as one document, shown once after
@@ -109,7 +109,7 @@ TEST_F(PrintDriverTest, PreviewShowsTheMarkedEventsAsOneDocumentOnce)
     EXPECT_EQ(destinations.jobs.size(), 1u);
     EXPECT_FALSE(again.succeeded());
     ASSERT_EQ(testsupport::messages().size(), 1u);
-    EXPECT_EQ(testsupport::messages()[0].text, common::LoadResString(1502));
+    EXPECT_EQ(testsupport::messages()[0].text, texts::LoadResString(1502));
 }
 
 TEST_F(PrintDriverTest, PrinterRunPrintsEachEventRightAfterItsPage)
@@ -261,7 +261,7 @@ TEST_F(PrintDriverTest, UnreadableFilesAreSkippedAndCountedInOneMessage)
     EXPECT_EQ(r.unreadable, 2);
     EXPECT_EQ(r.pages, 2);
     ASSERT_EQ(testsupport::messages().size(), 1u);
-    EXPECT_EQ(testsupport::messages()[0].text, common::LoadResString(1501).arg(2));
+    EXPECT_EQ(testsupport::messages()[0].text, texts::LoadResString(1501).arg(2));
 }
 
 // A PDF that cannot be written or a printer that refuses: the file (for a
@@ -276,11 +276,11 @@ TEST_F(PrintDriverTest, FailureToFinishIsReportedWithItsReason)
     w.PDFName->setText(missing);
     printing::RunResult r;
     for (const auto &[language, text] :
-         {std::pair{common::Language::English,
+         {std::pair{texts::Language::English,
                     QStringLiteral("The PDF file %1 could not be written: %2")},
-          std::pair{common::Language::German,
+          std::pair{texts::Language::German,
                     QStringLiteral("Die PDF-Datei %1 konnte nicht geschrieben werden: %2")}}) {
-        common::setTableLanguage(language);
+        texts::setTableLanguage(language);
         testsupport::clearMessages();
         expectMessage();
         r = driver->Print_All_VX300(true);
@@ -291,7 +291,7 @@ TEST_F(PrintDriverTest, FailureToFinishIsReportedWithItsReason)
         ASSERT_EQ(testsupport::messages().size(), 1u);
         EXPECT_EQ(testsupport::messages()[0].text, text.arg(missing, r.error));
     }
-    common::setTableLanguage(common::Language::English);
+    texts::setTableLanguage(texts::Language::English);
 
     testsupport::clearMessages();
     w.PDFName->setText(QString());
@@ -302,7 +302,7 @@ TEST_F(PrintDriverTest, FailureToFinishIsReportedWithItsReason)
     EXPECT_TRUE(r.failed);
     EXPECT_EQ(log, QStringList({"portrait EV001.VXZ", "print 1"}));
     ASSERT_EQ(testsupport::messages().size(), 1u);
-    EXPECT_EQ(testsupport::messages()[0].text, common::LoadResString(1504).arg("printer offline"));
+    EXPECT_EQ(testsupport::messages()[0].text, texts::LoadResString(1504).arg("printer offline"));
 }
 
 // Through the program's own printer with the choice "Print to File": one
@@ -337,11 +337,11 @@ TEST_F(PrintDriverTest, AStandardThatCannotBeReadIsToldByTheDriver)
 {
     putWaveforms(1);
     openDriver();
-    module->inputs().text = [](int n) { return common::tableText(common::Language::German, n); };
+    module->inputs().text = [](int n) { return texts::tableText(texts::Language::German, n); };
     common::Settings_Cache.FreqPlot = QStringLiteral("NO SUCH STANDARD");
     expectMessage();
     const printing::RunResult r = driver->Print_All_VX300(false);
     EXPECT_TRUE(r.succeeded());
     ASSERT_EQ(testsupport::messages().size(), 1u);
-    EXPECT_EQ(testsupport::messages()[0].text, common::tableText(common::Language::German, 1327));
+    EXPECT_EQ(testsupport::messages()[0].text, texts::tableText(texts::Language::German, 1327));
 }

@@ -279,14 +279,14 @@ TEST_F(PrintEndToEnd, ProgressLabelNamesTheRunAndTheEvent)
     struct Case {
         const char *what;
         bool pdf, preview;
-        common::Language language;
+        texts::Language language;
         int text; // 0: "PDF"
     };
-    for (const Case c : {Case{"PDF", true, true, common::Language::English, 0},
-                         Case{"preview", false, true, common::Language::German, 1480},
-                         Case{"printer", false, false, common::Language::English, 1074}}) {
+    for (const Case c : {Case{"PDF", true, true, texts::Language::English, 0},
+                         Case{"preview", false, true, texts::Language::German, 1480},
+                         Case{"printer", false, false, texts::Language::English, 1074}}) {
         SCOPED_TRACE(c.what);
-        common::setTableLanguage(c.language);
+        texts::setTableLanguage(c.language);
         w.PDFName->setText(c.pdf ? path(QStringLiteral("label.pdf")) : QString());
         // The label as each page leaves it.
         QStringList labels;
@@ -299,12 +299,12 @@ TEST_F(PrintEndToEnd, ProgressLabelNamesTheRunAndTheEvent)
             };
         printing::PrintDriver labelled(*module, events, pages);
         ASSERT_TRUE(labelled.Print_All_VX300(c.preview).succeeded());
-        const QString prefix =
-            c.text ? common::tableText(c.language, c.text) + QStringLiteral(" ---> ")
-                   : QStringLiteral("PDF ---> ");
+        const QString prefix = c.text
+                                   ? texts::tableText(c.language, c.text) + QStringLiteral(" ---> ")
+                                   : QStringLiteral("PDF ---> ");
         EXPECT_EQ(labels, QStringList({prefix + name(1), prefix + name(2), prefix + name(3)}));
     }
-    common::setTableLanguage(common::Language::English);
+    texts::setTableLanguage(texts::Language::English);
 }
 
 // The same kind of folder with Print Mode "Landscape": Letter landscape pages,

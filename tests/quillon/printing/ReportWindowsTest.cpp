@@ -7,9 +7,9 @@
 #include "quillon/startup/KRPProgressBar.h"
 
 #include "chart/StandardsDb.h"
-#include "common/Texts.h"
 #include "platform/db/Database.h"
 #include "tests/support/QtTestSupport.h"
+#include "texts/Texts.h"
 
 #include <QFile>
 #include <QLabel>
@@ -73,22 +73,22 @@ TEST(ReportWindows, ProgressWindowAbortIsTheButtonsCaption)
     EXPECT_TRUE(progress.abortRequested());
     progress.resetAbort();
     EXPECT_FALSE(progress.abortRequested());
-    EXPECT_EQ(w.Command1->text(), common::LoadResString(1214));
+    EXPECT_EQ(w.Command1->text(), texts::LoadResString(1214));
     progress.hide();
     EXPECT_FALSE(w.isVisible());
 }
 
 TEST(ReportWindows, ProgramLinesAndInputs)
 {
-    common::setTableLanguage(common::Language::German);
+    texts::setTableLanguage(texts::Language::German);
     const reports::ProgramLines lines = printing::programLines();
     EXPECT_TRUE(
-        lines.versionLine.startsWith(common::tableText(common::Language::German, 1319) + " "));
+        lines.versionLine.startsWith(texts::tableText(texts::Language::German, 1319) + " "));
     EXPECT_TRUE(
         lines.versionLine.contains(QRegularExpression(QStringLiteral("\\d+\\.\\d+\\.\\d+$"))));
     EXPECT_EQ(lines.makerLine, QStringLiteral("Vexal Dizudivizede, Inc."));
     EXPECT_FALSE(lines.fileDescription.isEmpty());
-    common::setTableLanguage(common::Language::English);
+    texts::setTableLanguage(texts::Language::English);
 
     const reports::PageInputs in = printing::quillonInputs();
     EXPECT_NE(in.analysis, nullptr);

@@ -7,10 +7,10 @@
 #include "quillon/printing/PPPortrait.h"
 #include "tests/quillon/printing/PreviewWindowFixture.h"
 
-#include "common/Texts.h"
 #include "platform/ui/Screen.h"
 #include "support/FramedWindow.h"
 #include "support/QtTestSupport.h"
+#include "texts/Texts.h"
 
 #include <QPointer>
 #include <QScrollArea>
@@ -42,7 +42,7 @@ protected:
     }
     void TearDown() override
     {
-        common::setTableLanguage(common::Language::English);
+        texts::setTableLanguage(texts::Language::English);
         PreviewWindowFixture::TearDown();
     }
 
@@ -87,9 +87,9 @@ TEST_F(PreviewOnASmallScreen, PortraitScrollsAndLandscapeFitsInEachLanguage)
 {
     ASSERT_TRUE(testsupport::onWindowManager());
     ASSERT_EQ(ui::Screen::pixelSize(), QSize(1024, 768));
-    for (const common::Language l : {common::Language::English, common::Language::German}) {
+    for (const texts::Language l : {texts::Language::English, texts::Language::German}) {
         SCOPED_TRACE(int(l));
-        common::setTableLanguage(l);
+        texts::setTableLanguage(l);
         loadVx200Event();
         {
             SCOPED_TRACE("portrait");

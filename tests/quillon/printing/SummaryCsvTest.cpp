@@ -11,13 +11,13 @@
 #include "quillon/printing/KRPExportSL.h"
 
 #include "common/CsvLines.h"
-#include "common/Texts.h"
 #include "platform/vb/ShownNumber.h"
 #include "tests/support/CsvReading.h"
 #include "tests/support/DialogCheck.h"
 #include "tests/support/TestBytes.h"
 #include "tests/support/UserMonths.h"
 #include "tests/support/Vx200Files.h"
+#include "texts/Texts.h"
 
 #include <cmath>
 #include <map>
@@ -431,18 +431,18 @@ TEST_F(SummaryCsvExport, TheVx200SetNamesTheFieldsItWrites)
 TEST_F(SummaryCsvExport, ClosingLineAndPatternsInTheUsersLanguage)
 {
     const struct {
-        common::Language language;
+        texts::Language language;
         QLocale locale;
         const char *endOfData, *vectorSum;
     } cases[] = {
-        {common::Language::French, QLocale(QLocale::French), "fin de", "1,28"},
-        {common::Language::Italian, QLocale(QLocale::Italian), "fine dei dati", "1,28"},
+        {texts::Language::French, QLocale(QLocale::French), "fin de", "1,28"},
+        {texts::Language::Italian, QLocale(QLocale::Italian), "fine dei dati", "1,28"},
     };
     putWave(QStringLiteral("00001.VXZ"), wave(1));
     open();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.endOfData);
-        common::setTableLanguage(c.language);
+        texts::setTableLanguage(c.language);
         vb::setShownNumberLocale(c.locale);
         mark({QStringLiteral("00001.VXZ")});
         exportCsv();

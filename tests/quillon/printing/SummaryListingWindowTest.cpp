@@ -8,13 +8,13 @@
 #include "quillon/printing/KRPExportSL.h"
 #include "quillon/startup/KRPProgressBar.h"
 
-#include "common/Texts.h"
 #include "platform/draw/TextMetrics.h"
 #include "platform/ui/FolderLists.h"
 #include "platform/ui/Screen.h"
 #include "tests/support/DialogCheck.h"
 #include "tests/support/TestBytes.h"
 #include "tests/support/TextFit.h"
+#include "texts/Texts.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -121,18 +121,18 @@ TEST_F(SummaryListingWindow,
 TEST_F(SummaryListingWindow, CaptionsAndLayoutOfEachModeInEnglishAndGerman)
 {
     const struct {
-        common::Language language;
+        texts::Language language;
         const char *summary, *company, *location, *notes, *log, *save;
     } languages[] = {
-        {common::Language::English, "Display Summary List", "Company Name", "Location", "Notes",
+        {texts::Language::English, "Display Summary List", "Company Name", "Location", "Notes",
          "Log/Journal", "Save to Disk"},
-        {common::Language::German, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+        {texts::Language::German, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
     };
     for (const auto &l : languages) {
-        common::setTableLanguage(l.language);
+        texts::setTableLanguage(l.language);
         SCOPED_TRACE(int(l.language));
         auto text = [](const char *english, int number) {
-            return english ? QString::fromUtf8(english) : common::LoadResString(number);
+            return english ? QString::fromUtf8(english) : texts::LoadResString(number);
         };
         KRPExportSL &s = shown("S");
         EXPECT_EQ(s.Caption(), text(l.summary, 1236));
@@ -151,7 +151,7 @@ TEST_F(SummaryListingWindow, CaptionsAndLayoutOfEachModeInEnglishAndGerman)
              std::initializer_list<QWidget *>{g.Label1, g.Label2, g.Text1, g.Text2, g.cmdExcel})
             EXPECT_FALSE(hidden->isVisible()) << hidden->objectName().toStdString();
         EXPECT_EQ(g.Label3->text(),
-                  common::LoadResString(1139) + QLatin1Char(':')); // covered by the button
+                  texts::LoadResString(1139) + QLatin1Char(':')); // covered by the button
         EXPECT_EQ(g.SLText->document()->defaultTextOption().alignment(), Qt::AlignHCenter);
         // The two picture buttons side by side about the middle.
         const int middle = ui::toPixelsX(g.ScaleWidth() / 2);
@@ -159,10 +159,10 @@ TEST_F(SummaryListingWindow, CaptionsAndLayoutOfEachModeInEnglishAndGerman)
         EXPECT_NEAR(g.cmdPreviewSL->geometry().right() + 1, middle, 1);
         EXPECT_EQ(g.Text3->text(),
                   platform::fs::Paths::join(folder, QStringLiteral("VX300LOG.TXT")));
-        if (l.language == common::Language::English)
+        if (l.language == texts::Language::English)
             savePicture(g, "L");
     }
-    common::setTableLanguage(common::Language::English);
+    texts::setTableLanguage(texts::Language::English);
     KRPExportSL &s = shown("S");
     EXPECT_TRUE(s.cmdExcel->isVisible());
     EXPECT_EQ(s.Caption(), QStringLiteral("Display Summary List"));
@@ -180,10 +180,10 @@ TEST_F(SummaryListingWindow, CaptionsAndLayoutOfEachModeInEnglishAndGerman)
 TEST_F(SummaryListingWindow, EveryCaptionFitsInEveryLanguage)
 {
     download(folder, QStringLiteral("VX"));
-    for (common::Language language :
-         {common::Language::English, common::Language::German, common::Language::French,
-          common::Language::Italian, common::Language::Spanish}) {
-        common::setTableLanguage(language);
+    for (texts::Language language :
+         {texts::Language::English, texts::Language::German, texts::Language::French,
+          texts::Language::Italian, texts::Language::Spanish}) {
+        texts::setTableLanguage(language);
         for (const char *mode : {"S", "L"}) {
             KRPExportSL &w = shown(mode);
             w.Text3->clear(); // the log file's path is the user's to scroll

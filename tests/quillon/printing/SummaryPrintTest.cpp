@@ -11,7 +11,6 @@
 #include "quillon/printing/KRPExportSL.h"
 #include "quillon/startup/KRPProgressBar.h"
 
-#include "common/Texts.h"
 #include "platform/draw/RecordingSurface.h"
 #include "platform/print/ui/PreviewWindow.h"
 #include "platform/print/ui/PrinterSetup.h"
@@ -19,6 +18,7 @@
 #include "tests/quillon/printing/ShownPreviews.h"
 #include "tests/support/DialogCheck.h"
 #include "tests/support/TestBytes.h"
+#include "texts/Texts.h"
 #include "vxfile/fixture/Vx200Fixture.h"
 
 #include <QApplication>
@@ -139,7 +139,7 @@ TEST_F(SummaryPrint, ARefusedPrinterIsToldWithItsReason)
     listing("S").Command1->click();
     ASSERT_EQ(testsupport::messages().size(), 1u);
     EXPECT_TRUE(testsupport::messages()[0].text.startsWith(
-        common::LoadResString(1504).section(QStringLiteral("%1"), 0, 0)))
+        texts::LoadResString(1504).section(QStringLiteral("%1"), 0, 0)))
         << testsupport::messages()[0].text.toStdString();
     EXPECT_TRUE(jobFiles().isEmpty());
 }

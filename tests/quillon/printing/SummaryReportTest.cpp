@@ -7,13 +7,13 @@
 
 #include "common/EventRecord.h"
 #include "common/SettingsCache.h"
-#include "common/Texts.h"
 #include "common/Vx200Reader.h"
 #include "common/Vx300Reader.h"
 #include "platform/draw/RecordingSurface.h"
 #include "platform/fs/Paths.h"
 #include "platform/print/PrintPreview5.h"
 #include "platform/vb/ShownNumber.h"
+#include "texts/Texts.h"
 #include "vxfile/FrameLayout.h"
 #include "vxfile/fixture/Fixture.h"
 #include "vxfile/fixture/Vx200Fixture.h"
@@ -241,15 +241,15 @@ TEST_F(SummaryReport, HeadingSetsByEventUnitsPsimbColourAndLanguage)
 
     common::Event_Header.Sample_Kind = 1000;
     startuptest::saveSetting("psimb", QStringLiteral("0"));
-    common::setTableLanguage(common::Language::German);
+    texts::setTableLanguage(texts::Language::German);
     doc = started();
     texts = doc->page(0).texts();
     EXPECT_NE(find(texts, QStringLiteral("R mm/s")), nullptr);
-    EXPECT_NE(find(texts, common::LoadResString(1136) + QStringLiteral(": Quarry Co")), nullptr);
-    EXPECT_NE(find(texts, common::LoadResString(1048)), nullptr);
-    EXPECT_NE(common::LoadResString(1136), QStringLiteral("Company Name"));
+    EXPECT_NE(find(texts, texts::LoadResString(1136) + QStringLiteral(": Quarry Co")), nullptr);
+    EXPECT_NE(find(texts, texts::LoadResString(1048)), nullptr);
+    EXPECT_NE(texts::LoadResString(1136), QStringLiteral("Company Name"));
     EXPECT_EQ(doc->preview().Caption, QStringLiteral("Vorschau Übersichtsliste"));
-    common::setTableLanguage(common::Language::English);
+    texts::setTableLanguage(texts::Language::English);
 }
 
 fx::WaveformSpec waveform(int number)
@@ -352,9 +352,9 @@ TEST_F(SummaryReport, PdfTextsStandClearOfEachOtherAndOfTheLines)
     put("W.VXZ", fx::makeWaveform(waveform(4)));
     put("B.VXZ", fx::makeBarGraph({}));
     put("X.VXZ", fx::makeWaveform(waveform(12)));
-    for (common::Language language : {common::Language::English, common::Language::German}) {
+    for (texts::Language language : {texts::Language::English, texts::Language::German}) {
         SCOPED_TRACE(int(language));
-        common::setTableLanguage(language);
+        texts::setTableLanguage(language);
         const auto doc = built();
         const QString pdf = platform::fs::Paths::join(folder, QStringLiteral("summary.pdf"));
         ASSERT_TRUE(print::writePdf(doc->pages(), pdf).ok);
@@ -372,7 +372,7 @@ TEST_F(SummaryReport, PdfTextsStandClearOfEachOtherAndOfTheLines)
             }
         QFile::remove(pdf);
     }
-    common::setTableLanguage(common::Language::English);
+    texts::setTableLanguage(texts::Language::English);
 }
 
 // Hidden values print "-" and leave the event in memory as read.
@@ -410,12 +410,12 @@ TEST_F(SummaryReport, AnUnreadableFileGetsARowNamingIt)
           << "../W.VXZ";
     marks << "X"
           << "X";
-    common::setTableLanguage(common::Language::German);
+    texts::setTableLanguage(texts::Language::German);
     const auto doc = built();
-    common::setTableLanguage(common::Language::English);
+    texts::setTableLanguage(texts::Language::English);
     const double h = H(*doc);
     const auto texts = doc->page(0).texts();
-    const QString unreadable = common::tableText(common::Language::German, 1586);
+    const QString unreadable = texts::tableText(texts::Language::German, 1586);
     EXPECT_EQ(textsAtY(texts, 0.27 * h), QStringList({"BAD.VXZ", unreadable}));
     EXPECT_EQ(textsAtY(texts, 0.33 * h), QStringList({"../W.VXZ", unreadable}));
     EXPECT_TRUE(textsAtY(texts, 0.29 * h).isEmpty());

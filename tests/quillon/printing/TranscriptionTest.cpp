@@ -8,12 +8,12 @@
 
 #include "common/EventRecord.h"
 #include "common/SettingsCache.h"
-#include "common/Texts.h"
 #include "common/Vx300Reader.h"
 #include "platform/draw/RecordingSurface.h"
 #include "platform/fs/Paths.h"
 #include "platform/print/PrintPreview5.h"
 #include "platform/vb/ShownNumber.h"
+#include "texts/Texts.h"
 #include "vxfile/fixture/Fixture.h"
 
 #include "tests/platform/print/PdfReadBack.h"
@@ -180,10 +180,10 @@ TEST_F(Transcription, ScaleNotesAndWindowCaptionsInTwoLanguages)
     EXPECT_EQ(
         printing::scribeScaleNote({}, QStringLiteral("in/s")),
         QStringLiteral("Seismic Scale (variable)  Time Lines @ trigger = 0, 1 sec. Intervals"));
-    common::setTableLanguage(common::Language::German);
+    texts::setTableLanguage(texts::Language::German);
     EXPECT_TRUE(printing::scribeScaleNote({}, QStringLiteral("in/s"))
-                    .startsWith(common::LoadResString(1308) + " (variable) "));
-    EXPECT_NE(common::LoadResString(1308), QStringLiteral("Seismic Scale"));
+                    .startsWith(texts::LoadResString(1308) + " (variable) "));
+    EXPECT_NE(texts::LoadResString(1308), QStringLiteral("Seismic Scale"));
     // the preview window's caption, for a preview and for a printer run
     for (const auto &[preview, caption] :
          {std::pair{true, "Vorschau transkribierte Ereignis(se)"},

@@ -8,12 +8,12 @@
 #include "quillon/browse/EventGrid.h"
 #include "quillon/printing/KRPMultiUse.h"
 
-#include "common/Texts.h"
 #include "platform/print/ui/PreviewWindow.h"
 #include "platform/print/ui/PrinterSetup.h"
 #include "tests/platform/print/PdfReadBack.h"
 #include "tests/quillon/printing/ShownPreviews.h"
 #include "tests/support/DialogCheck.h"
+#include "texts/Texts.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -92,9 +92,8 @@ TEST_F(TranscriptionWindow, PdfPromptAnswersAndTheRunsAfterThem)
     EXPECT_EQ(pdfcheck::info(pdf).pages, 1);
     EXPECT_TRUE(reporttest::shownPreviews().empty());
     ASSERT_FALSE(testsupport::messages().empty());
-    EXPECT_TRUE(
-        testsupport::messages().front().text.startsWith(common::LoadResString(1409) + ": "));
-    EXPECT_EQ(testsupport::messages().front().title, common::LoadResString(1041) + "?");
+    EXPECT_TRUE(testsupport::messages().front().text.startsWith(texts::LoadResString(1409) + ": "));
+    EXPECT_EQ(testsupport::messages().front().title, texts::LoadResString(1041) + "?");
     EXPECT_TRUE(Forms::KRPMultiUse().Scribe_PDF_Name.isEmpty());
     const QDateTime written = QFileInfo(pdf).lastModified();
 
@@ -114,7 +113,7 @@ TEST_F(TranscriptionWindow, PdfPromptAnswersAndTheRunsAfterThem)
     testsupport::answerButton(platform::dialogs::vbOK);
     transcription().Command3[3]->click();
     ASSERT_EQ(testsupport::messages().size(), 2u);
-    EXPECT_EQ(testsupport::messages().back().text, common::LoadResString(1285));
+    EXPECT_EQ(testsupport::messages().back().text, texts::LoadResString(1285));
     EXPECT_EQ(reporttest::shownPreviews().size(), 1u);
     EXPECT_FALSE(QFile::exists(platform::fs::Paths::join(platform::fs::Paths::root(), "x.PDF")));
     reporttest::closePreviews();

@@ -6,8 +6,8 @@
 #include "quillon/startup/ConfigDatabase.h"
 #include "tests/quillon/startup/StartupFixture.h"
 
-#include "common/Texts.h"
 #include "support/QtTestSupport.h"
+#include "texts/Texts.h"
 
 #include <QFontMetrics>
 #include <QLineEdit>
@@ -33,7 +33,7 @@ protected:
     void TearDown() override
     {
         ui::unload<KRPMultiUse>();
-        common::setTableLanguage(common::Language::English);
+        texts::setTableLanguage(texts::Language::English);
         StartupTest::TearDown();
     }
 };
@@ -42,11 +42,11 @@ TEST_F(TranscriptionOnWindowManager, TheHeaderBoxesShowATypedCompanyWholeInEvery
 {
     ASSERT_TRUE(testsupport::onWindowManager());
     const QString company = QStringLiteral("North Quarry Co");
-    for (common::Language language :
-         {common::Language::English, common::Language::German, common::Language::French,
-          common::Language::Italian, common::Language::Spanish}) {
+    for (texts::Language language :
+         {texts::Language::English, texts::Language::German, texts::Language::French,
+          texts::Language::Italian, texts::Language::Spanish}) {
         SCOPED_TRACE(int(language));
-        common::setTableLanguage(language);
+        texts::setTableLanguage(language);
         KRPMultiUse &w = Forms::KRPMultiUse();
         w.showInMode(QStringLiteral("Transcribe"));
         ASSERT_TRUE(testsupport::waitForExposed(w));

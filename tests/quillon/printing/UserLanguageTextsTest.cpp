@@ -15,9 +15,9 @@
 
 #include "common/EventRecord.h"
 #include "common/Helpers.h"
-#include "common/Texts.h"
 #include "common/Vx300Reader.h"
 #include "tests/platform/print/PdfReadBack.h"
+#include "texts/Texts.h"
 
 #include <QBuffer>
 #include <QLineEdit>
@@ -25,18 +25,18 @@
 
 namespace {
 
-using common::LoadResString;
+using texts::LoadResString;
 
 class UserLanguageTexts : public reporttest::MarkedEventsBrowser {
 protected:
     void SetUp() override
     {
         MarkedEventsBrowser::SetUp();
-        common::setTableLanguage(common::userLanguage());
+        texts::setTableLanguage(texts::userLanguage());
     }
     void TearDown() override
     {
-        common::setTableLanguage(common::Language::English);
+        texts::setTableLanguage(texts::Language::English);
         MarkedEventsBrowser::TearDown();
     }
 
@@ -45,7 +45,7 @@ protected:
     static void expectUserLanguage(const QString &text, std::initializer_list<QString> tableTexts,
                                    std::initializer_list<const char *> english)
     {
-        const bool englishUser = common::tableLanguage() == common::Language::English;
+        const bool englishUser = texts::tableLanguage() == texts::Language::English;
         for (const QString &t : tableTexts)
             EXPECT_TRUE(text.contains(t)) << t.toStdString() << " in " << text.toStdString();
         for (const char *phrase : english)
@@ -80,7 +80,7 @@ TEST_F(UserLanguageTexts, SummaryReportTitleAndPageNumber)
     expectUserLanguage(
         raw, {LoadResString(1566), LoadResString(1567).arg(1), common::longDateText(today)},
         {"Events Summary", "Page: 1"});
-    if (common::tableLanguage() != common::Language::English) {
+    if (texts::tableLanguage() != texts::Language::English) {
         EXPECT_FALSE(raw.contains(english.toString(today, QLocale::LongFormat)))
             << raw.toStdString();
     }

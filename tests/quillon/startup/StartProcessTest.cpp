@@ -72,7 +72,7 @@ TEST_F(StartProcessTest, StartsCountsDownAndWaitsAtAMessageWhenNoMainWindowIsCon
     p.setProgram(QStringLiteral(QUILLON_PROGRAM));
     p.start();
     ASSERT_TRUE(p.waitForStarted());
-    EXPECT_TRUE(waitForWindow(p, common::LoadResString(1270), 30000))
+    EXPECT_TRUE(waitForWindow(p, texts::LoadResString(1270), 30000))
         << "the message does not appear";
     EXPECT_EQ(p.state(), QProcess::Running);
     EXPECT_TRUE(QFile::exists(workFile("VANTADLL.LOG")));

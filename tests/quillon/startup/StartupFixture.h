@@ -3,8 +3,8 @@
 // each case empty root, program and settings folders), and the configuration
 // database helpers the tests share.
 
-#include "common/Texts.h"
 #include "quillon/startup/ConfigDatabase.h"
+#include "texts/Texts.h"
 
 #include "common/SettingsCache.h"
 #include "platform/db/Database.h"
@@ -92,7 +92,7 @@ class StartupTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        common::setTableLanguage(common::Language::English);
+        texts::setTableLanguage(texts::Language::English);
         common::Settings_Cache = common::SettingsCache{};
     }
 };

@@ -1,10 +1,10 @@
 // The message boxes' standard buttons speak the language of the text tables
 // in use, in each of the five, as the programs' start puts it in force.
 
-#include "common/Texts.h"
 #include "platform/app/UserLanguage.h"
 #include "platform/ui/QtDialogs.h"
 #include "tests/support/QtTestSupport.h"
+#include "texts/Texts.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -14,7 +14,7 @@
 
 namespace {
 
-using common::Language;
+using texts::Language;
 
 // The buttons' captions of the next message box, read once it is shown,
 // without their shortcut marks; the box is then answered with Cancel.
@@ -34,7 +34,7 @@ QStringList captionsOfTheNextBox(int style)
 
 class ToolkitLanguage : public ::testing::Test {
 protected:
-    void TearDown() override { common::setTableLanguage(Language::English); }
+    void TearDown() override { texts::setTableLanguage(Language::English); }
 };
 
 TEST_F(ToolkitLanguage, TheStandardButtonsSpeakTheTablesLanguage)
@@ -50,19 +50,19 @@ TEST_F(ToolkitLanguage, TheStandardButtonsSpeakTheTablesLanguage)
         {Language::Spanish, {"Sí", "No", "Cancelar"}, {"Aceptar", "Cancelar"}},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(common::displayLanguageName(c.language).toStdString());
-        common::setTableLanguage(c.language);
+        SCOPED_TRACE(texts::displayLanguageName(c.language).toStdString());
+        texts::setTableLanguage(c.language);
         EXPECT_EQ(captionsOfTheNextBox(platform::dialogs::vbYesNoCancel).join(u'|').toStdString(),
                   c.yesNoCancel.join(u'|').toStdString());
         EXPECT_EQ(captionsOfTheNextBox(platform::dialogs::vbOKCancel).join(u'|').toStdString(),
                   c.okCancel.join(u'|').toStdString());
     }
     // A program's start puts the words of the table in use in force.
-    common::setTableLanguage(Language::German);
+    texts::setTableLanguage(Language::German);
     platform::app::useToolkitLanguage(QStringLiteral("en"));
     ASSERT_EQ(captionsOfTheNextBox(platform::dialogs::vbOKCancel).join(u'|').toStdString(),
               "OK|Cancel");
-    common::useTableLanguageForToolkit();
+    texts::useTableLanguageForToolkit();
     EXPECT_EQ(captionsOfTheNextBox(platform::dialogs::vbYesNoCancel).join(u'|').toStdString(),
               "Ja|Nein|Abbrechen");
 }

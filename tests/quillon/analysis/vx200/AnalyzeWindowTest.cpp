@@ -12,13 +12,13 @@
 #include "common/EventRecord.h"
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
-#include "common/Texts.h"
 #include "common/Vx200Reader.h"
 #include "platform/draw/Color.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/Screen.h"
 #include "support/CaseSandbox.h"
 #include "support/DialogCheck.h"
+#include "texts/Texts.h"
 #include "vxfile/fixture/Vx200Fixture.h"
 
 #include <QDir>
@@ -38,7 +38,7 @@ protected:
     void SetUp() override
     {
         settingstest::useCaseRoot(QStringLiteral("analyze-"));
-        common::setTableLanguage(common::Language::English);
+        texts::setTableLanguage(texts::Language::English);
         startup::Work_Area_Width = 19200;
         startup::Work_Area_Height = 11520;
         common::Settings_Cache.Units = QStringLiteral("IN");
@@ -234,7 +234,7 @@ TEST_F(AnalyzeWindow, WithoutAnEvent)
     ASSERT_EQ(testsupport::messages().size(), 1u);
     EXPECT_EQ(testsupport::messages()[0].text,
               QStringLiteral("There is no *valid* event showing!"));
-    EXPECT_EQ(testsupport::messages()[0].title, common::LoadResString(1285));
+    EXPECT_EQ(testsupport::messages()[0].title, texts::LoadResString(1285));
     w.AVP_Click(); // nothing
     // A drag adds no level.
     w.Wave_MouseDown(100);

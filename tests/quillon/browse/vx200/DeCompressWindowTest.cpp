@@ -8,11 +8,11 @@
 
 #include "common/EventRecord.h"
 #include "common/SettingsCache.h"
-#include "common/Texts.h"
 #include "platform/fs/Paths.h"
 #include "support/CaseSandbox.h"
 #include "support/DialogCheck.h"
 #include "support/QtTestSupport.h"
+#include "texts/Texts.h"
 #include "vxfile/fixture/Vx200Fixture.h"
 
 #include <QCoreApplication>
@@ -45,7 +45,7 @@ protected:
     void SetUp() override
     {
         settingstest::useCaseRoot(QStringLiteral("decompress-"));
-        common::setTableLanguage(common::Language::English);
+        texts::setTableLanguage(texts::Language::English);
         in = Paths::fromWindows(QStringLiteral("C:\\PACKED"));
         QDir(in).removeRecursively();
         ASSERT_TRUE(QDir().mkpath(in));
@@ -83,7 +83,7 @@ TEST_F(DeCompressWindow, ListsPackedFilesWithTheirSummaries)
     EXPECT_EQ(g.Rows(), 4); // header, two files, one empty row
     EXPECT_EQ(common::Event_List_Count, 2);
     EXPECT_EQ(g.TextMatrix(0, 1), QStringLiteral("File"));
-    EXPECT_EQ(g.TextMatrix(0, 8), common::LoadResString(1048));
+    EXPECT_EQ(g.TextMatrix(0, 8), texts::LoadResString(1048));
     EXPECT_EQ(g.TextMatrix(1, 1), QStringLiteral("A.VXB"));
     EXPECT_EQ(g.TextMatrix(2, 1), QStringLiteral("b.vxb"));
     const fx::Vx200Reading r = fx::vx200Reading(fx::numberedVx200Event(8));
@@ -130,7 +130,7 @@ TEST_F(DeCompressWindow, ConvertsTheMarkedFilesIntoTheOutputFolder)
 
 TEST_F(DeCompressWindow, TheMarkingButtonTogglesInGerman)
 {
-    common::setTableLanguage(common::Language::German);
+    texts::setTableLanguage(texts::Language::German);
     KRPDeCompress &w = open();
     EXPECT_EQ(w.SelAll->text(), QStringLiteral("Alle wählen"));
     w.SelAll_Click();
@@ -182,8 +182,8 @@ TEST_F(DeCompressWindow, CreateFolderKeepsToOneNameUnderTheOutputFolder)
         testsupport::answerButton(platform::dialogs::vbOK);
         w.MakeDir_Click();
         ASSERT_EQ(testsupport::messages().size(), 2u); // the prompt, the refusal; no question
-        EXPECT_EQ(testsupport::messages()[1].text, common::LoadResString(1285));
-        EXPECT_EQ(testsupport::messages()[1].title, common::LoadResString(1263));
+        EXPECT_EQ(testsupport::messages()[1].text, texts::LoadResString(1285));
+        EXPECT_EQ(testsupport::messages()[1].title, texts::LoadResString(1263));
         EXPECT_EQ(w.OutFolders->Path(), out);
     }
     EXPECT_EQ(
@@ -203,7 +203,7 @@ TEST_F(DeCompressWindow, CreateFolderKeepsToOneNameUnderTheOutputFolder)
     testsupport::answerButton(platform::dialogs::vbOK);
     w.MakeDir_Click();
     EXPECT_EQ(testsupport::messages().back().text,
-              common::LoadResString(1513) + QLatin1Char(' ') + out + QStringLiteral("/Blast7"));
+              texts::LoadResString(1513) + QLatin1Char(' ') + out + QStringLiteral("/Blast7"));
     EXPECT_EQ(w.OutFolders->Path(), out);
 }
 

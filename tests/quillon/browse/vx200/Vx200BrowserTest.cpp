@@ -18,11 +18,11 @@
 #include "common/EventRecord.h"
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
-#include "common/Texts.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Twips.h"
 #include "platform/vb/ShownNumber.h"
+#include "texts/Texts.h"
 
 #include "quillon/browse/KRPBOMVX200.h"
 #include "tests/quillon/browse/PulsePictures.h"
@@ -124,7 +124,7 @@ TEST_F(Vx200Browser, ListsEveryKindWithHeadersAndHighlightsTheShownRow)
         {"PDAnal", 1019}, {"PDBOM", 1020},  {"PDFFT", 1021},  {"PDFILT", 1022},
         {"PDVC", 1023},   {"PDDISP", 1459}, {"PDACCEL", 1481}};
     for (const auto &[name, text] : entries)
-        view.push_back({QString::fromLatin1(name), common::LoadResString(text)});
+        view.push_back({QString::fromLatin1(name), texts::LoadResString(text)});
     EXPECT_EQ(testsupport::menuTree(w.PDView), view);
     // a click on row 2 moves the highlight; the row before goes white
     ASSERT_TRUE(click(w, 2, 2));
@@ -207,19 +207,19 @@ TEST_F(Vx200Browser, AFileNamedLikeAnEventThatHoldsNoneGetsNoRow)
 
 TEST_F(Vx200Browser, GermanHeaders)
 {
-    common::setTableLanguage(common::Language::German);
+    texts::setTableLanguage(texts::Language::German);
     vx200files::writeEveryKind(folder);
     KRPPresentVX200 &w = open();
     EXPECT_EQ(w.KRPDataDetail->TextMatrix(0, 1), QStringLiteral("Datei"));
     EXPECT_EQ(w.KRPDataDetail->TextMatrix(0, 2), QStringLiteral("Ereignis #"));
-    common::setTableLanguage(common::Language::English);
+    texts::setTableLanguage(texts::Language::English);
 }
 
 // Each German caption of the panel's second row ends before the box after it,
 // at the design width and in a wider window.
 TEST_F(Vx200Browser, GermanPanelCaptionsEndBeforeTheirBoxes)
 {
-    common::setTableLanguage(common::Language::German);
+    texts::setTableLanguage(texts::Language::German);
     vx200files::writeEveryKind(folder);
     KRPPresentVX200 &w = open();
     const std::pair<QLabel *, QWidget *> pairs[] = {{w.Label7, w.SampleRate},
@@ -234,7 +234,7 @@ TEST_F(Vx200Browser, GermanPanelCaptionsEndBeforeTheirBoxes)
             EXPECT_LE(end, box->x()) << label->text().toStdString() << " at " << width << " px";
         }
     }
-    common::setTableLanguage(common::Language::English);
+    texts::setTableLanguage(texts::Language::English);
 }
 
 TEST_F(Vx200Browser, MarksByTheMarkAndAirColumnsFollowSelectedEvents)
@@ -290,7 +290,7 @@ TEST_F(Vx200Browser, VanishedStartFolderFallsBackToTheWorkFolder)
     answerButton(platform::dialogs::vbOK);
     w.Show();
     ASSERT_FALSE(messages().empty());
-    EXPECT_EQ(messages().front().text, common::LoadResString(1333));
+    EXPECT_EQ(messages().front().text, texts::LoadResString(1333));
     const QString workFolder = platform::fs::Paths::fromWindows(
         common::Settings_Cache.Folder.isEmpty() ? QStringLiteral("c:\\Quillon.TMP")
                                                 : common::Settings_Cache.Folder);
@@ -308,7 +308,7 @@ TEST_F(Vx200Browser, UnavailableDriveAsksRetryOrCancelAndADriveRootJoinsNamesOnc
     w.lstdrives->setDrive(QStringLiteral("d:")); // no folder stands for drive d:
     ASSERT_EQ(messages().size(), 2u);            // asked again after Retry
     for (const auto &m : messages()) {
-        EXPECT_EQ(m.text, QStringLiteral("d: ") + common::LoadResString(1331) + QLatin1Char(' '));
+        EXPECT_EQ(m.text, QStringLiteral("d: ") + texts::LoadResString(1331) + QLatin1Char(' '));
         EXPECT_EQ(m.style, platform::dialogs::vbRetryCancel | platform::dialogs::vbCritical);
     }
     EXPECT_EQ(QDir(w.lstfolders->Path()), QDir(folder));
@@ -510,14 +510,14 @@ TEST_F(Vx200Browser, CsvExportWritesMarkedEventsAndClearsEveryMark)
         EXPECT_EQ(w.KRPDataDetail->TextMatrix(r, 0), QString());
     ASSERT_EQ(messages().size(), 2u);
     EXPECT_EQ(messages()[1].text,
-              common::LoadResString(1233) + QStringLiteral(": ") + w.lstfolders->Path());
+              texts::LoadResString(1233) + QStringLiteral(": ") + w.lstfolders->Path());
     // nothing marked: said so, no completion
     testsupport::clearMessages();
     answerButton(platform::dialogs::vbYes);
     answerButton(platform::dialogs::vbOK);
     w.optEDE->trigger();
     ASSERT_EQ(messages().size(), 2u);
-    EXPECT_EQ(messages()[1].text, common::LoadResString(1526));
+    EXPECT_EQ(messages()[1].text, texts::LoadResString(1526));
 }
 
 TEST_F(Vx200Browser, SummaryTakesTheFirstMarkedEventWithDetails)
@@ -544,7 +544,7 @@ TEST_F(Vx200Browser, CreateFolderOpensItAndRefusesPathNames)
     answerButton(platform::dialogs::vbOK);
     w.PDCD->trigger();
     ASSERT_EQ(messages().size(), 2u);
-    EXPECT_EQ(messages()[1].text, common::LoadResString(1285));
+    EXPECT_EQ(messages()[1].text, texts::LoadResString(1285));
     EXPECT_FALSE(QDir(path(QStringLiteral("../out"))).exists());
 
     testsupport::clearMessages();
@@ -564,7 +564,7 @@ TEST_F(Vx200Browser, FilteringWithoutAnEventSaysSo)
     w.PDFILT->trigger();
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0].text, QStringLiteral("There is no *valid* event showing!"));
-    EXPECT_EQ(messages()[0].title, common::LoadResString(1285));
+    EXPECT_EQ(messages()[0].title, texts::LoadResString(1285));
 }
 
 // Every window a command opens, by name; then hidden for the next command.
@@ -804,7 +804,7 @@ QString poppler(const QString &tool, QStringList args)
 
 QString completedText()
 {
-    return common::LoadResString(1317);
+    return texts::LoadResString(1317);
 }
 
 TEST_F(Vx200Printing, EachCommandPrintsItsRowsOneJobEachAndReportsTheOrderCompleted)
@@ -1189,7 +1189,7 @@ TEST_F(Vx200Printing, UnreadableFilesAreSkippedAndCountedInOneMessageAtTheEnd)
                                       "not a binary record"));
     browse(mixed);
     ASSERT_EQ(common::Event_List_Count, 3);
-    const QString unreadable = common::LoadResString(1501);
+    const QString unreadable = texts::LoadResString(1501);
 
     // two good files and an unreadable one, all marked: the good ones print,
     // on portrait and on landscape pages
@@ -1228,7 +1228,7 @@ TEST_F(Vx200Printing, UnreadableFilesAreSkippedAndCountedInOneMessageAtTheEnd)
 TEST_F(Vx200Printing, ARefusedJobIsToldWithItsReasonAndStopsTheRunUnreported)
 {
     QDir(jobs).removeRecursively(); // "Print to File" into a folder that is gone
-    const QString refused = common::LoadResString(1504).section(QStringLiteral("%1"), 0, 0);
+    const QString refused = texts::LoadResString(1504).section(QStringLiteral("%1"), 0, 0);
     for (const char *name : {"PDPTE", "PDPSE"}) {
         SCOPED_TRACE(name);
         setMarks({1, 2});
@@ -1256,7 +1256,7 @@ TEST_F(Vx200Printing, WithoutAPrinterEveryPrintCommandStopsAtTheProbe)
         answerButton(platform::dialogs::vbOK);
         item(name)->trigger();
         ASSERT_EQ(messages().size(), 1u);
-        EXPECT_EQ(messages()[0].text, common::LoadResString(1322));
+        EXPECT_EQ(messages()[0].text, texts::LoadResString(1322));
         EXPECT_TRUE(printed.empty());
         EXPECT_EQ(marks(), QStringList(5, QStringLiteral("X")));
     }
@@ -1268,8 +1268,8 @@ TEST_F(Vx200Printing, PrintThisEventNeedsAnEvent)
     answerButton(platform::dialogs::vbOK);
     w->PDPTE->trigger();
     ASSERT_EQ(messages().size(), 1u);
-    EXPECT_EQ(messages()[0].text, common::LoadResString(1339));
-    EXPECT_EQ(messages()[0].title, common::LoadResString(1348));
+    EXPECT_EQ(messages()[0].text, texts::LoadResString(1339));
+    EXPECT_EQ(messages()[0].title, texts::LoadResString(1348));
     EXPECT_TRUE(printed.empty());
 }
 

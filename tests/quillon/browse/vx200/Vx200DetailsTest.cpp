@@ -5,10 +5,10 @@
 
 #include "common/EventRecord.h"
 #include "common/SettingsCache.h"
-#include "common/Texts.h"
 #include "common/Units.h"
 #include "platform/vb/ShownNumber.h"
 #include "tests/support/KnownEvent.h"
+#include "texts/Texts.h"
 
 #include <QLocale>
 
@@ -25,7 +25,7 @@ class Vx200DetailsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        common::setTableLanguage(common::Language::English);
+        texts::setTableLanguage(texts::Language::English);
         vb::setShownNumberLocale(QLocale(QLocale::English, QLocale::UnitedStates));
         common::Settings_Cache.Units = QStringLiteral("IN");
         common::Unit_Factors = {};
@@ -49,7 +49,7 @@ protected:
         common::Clear_Event_Data();
         common::Unit_Factors = {};
         vb::resetShownNumberLocale();
-        common::setTableLanguage(common::Language::English);
+        texts::setTableLanguage(texts::Language::English);
     }
 };
 
@@ -125,12 +125,11 @@ TEST_F(Vx200DetailsTest, AnalysisPanelAddsLengthCommentsAndItsOwnCaption)
 
 TEST_F(Vx200DetailsTest, GermanTablesAndSeparator)
 {
-    common::setTableLanguage(common::Language::German);
+    texts::setTableLanguage(texts::Language::German);
     vb::setShownNumberLocale(QLocale(QLocale::German, QLocale::Germany));
     const auto a = v2::analysisDetails();
-    EXPECT_EQ(a.caption.left(a.caption.indexOf(QStringLiteral(" # "))),
-              common::LoadResString(1057));
-    EXPECT_NE(common::LoadResString(1057), QStringLiteral("Analyzing Event"));
+    EXPECT_EQ(a.caption.left(a.caption.indexOf(QStringLiteral(" # "))), texts::LoadResString(1057));
+    EXPECT_NE(texts::LoadResString(1057), QStringLiteral("Analyzing Event"));
     EXPECT_EQ(a.LText, QStringLiteral("0,25 in/s @ 12 Hz"));
 }
 

@@ -4,10 +4,10 @@
 #include "quillon/browse/vx200/Vx200List.h"
 
 #include "common/EventRecord.h"
-#include "common/Texts.h"
 #include "common/Units.h"
 #include "platform/vb/ShownNumber.h"
 #include "tests/support/KnownEvent.h"
+#include "texts/Texts.h"
 
 #include <QLocale>
 
@@ -41,7 +41,7 @@ TEST(Vx200List, ListingRuleByEndingAndStart)
 
 TEST(Vx200List, GridColumnsInEnglishAndGerman)
 {
-    common::setTableLanguage(common::Language::English);
+    texts::setTableLanguage(texts::Language::English);
     auto c = v2::gridColumns();
     const double widths[] = {500, 1800, 800, 1000, 900, 1000, 900, 800, 800};
     for (int k = 0; k < v2::GridColumns; ++k)
@@ -50,11 +50,11 @@ TEST(Vx200List, GridColumnsInEnglishAndGerman)
     EXPECT_EQ(c[1].header, QStringLiteral("File"));
     EXPECT_EQ(c[2].header, QStringLiteral("Event #"));
     EXPECT_EQ(c[8].header, QStringLiteral("Air(dBL)"));
-    common::setTableLanguage(common::Language::German);
+    texts::setTableLanguage(texts::Language::German);
     c = v2::gridColumns();
     EXPECT_EQ(c[1].header, QStringLiteral("Datei"));
     EXPECT_EQ(c[2].header, QStringLiteral("Ereignis #"));
-    common::setTableLanguage(common::Language::English);
+    texts::setTableLanguage(texts::Language::English);
 }
 
 TEST(Vx200List, RowTextsFromTheEventRead)

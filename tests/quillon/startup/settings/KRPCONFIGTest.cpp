@@ -413,8 +413,8 @@ TEST_F(KRPCONFIGTest, ConfigurationButtonShowsTheConfigurationWindowWhichTriesTh
     QCoreApplication::processEvents();
     ASSERT_NE(ui::formIfLoaded<KRPQNConfig>(), nullptr);
     ASSERT_EQ(testsupport::messages().size(), 1u);
-    EXPECT_EQ(testsupport::messages()[0].text, common::LoadResString(1303));
-    EXPECT_EQ(testsupport::messages()[0].title, common::LoadResString(1254));
+    EXPECT_EQ(testsupport::messages()[0].text, texts::LoadResString(1303));
+    EXPECT_EQ(testsupport::messages()[0].title, texts::LoadResString(1254));
     EXPECT_EQ(ui::backColor(Forms::KRPQNConfig().text5), ui::vbRed);
     EXPECT_TRUE(Forms::KRPQNConfig().isVisible());
     EXPECT_FALSE(w.isLoaded() && w.isVisible());

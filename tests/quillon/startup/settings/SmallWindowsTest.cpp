@@ -98,7 +98,7 @@ TEST_F(FilterTest, ChoicesReachFilterSettingsAndTheStore)
     answerButton(platform::dialogs::vbOK); // no event in memory: the procedure changes nothing
     w.KRPSubmit->click();
     ASSERT_EQ(messages().size(), 1u);
-    EXPECT_EQ(messages()[0].text, common::LoadResString(1514));
+    EXPECT_EQ(messages()[0].text, texts::LoadResString(1514));
     EXPECT_EQ(startup::Filter_Settings.Filter_Low, 5);
     EXPECT_EQ(startup::Filter_Settings.Filter_High, 40);
     EXPECT_EQ(startup::Filter_Settings.Filter_Order, 0);

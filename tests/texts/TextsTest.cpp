@@ -1,13 +1,13 @@
 // The text tables: the table of the user's locale, English for any other,
 // and the English text for a number a translation lacks.
 
-#include "common/Texts.h"
+#include "texts/Texts.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
-using common::Language;
+using texts::Language;
 
 namespace {
 
@@ -30,7 +30,7 @@ TEST(LanguageTest, LocaleChoosesTheTable)
         {"DE_de", Language::German},
     };
     for (const auto &[locale, expected] : cases)
-        EXPECT_EQ(common::languageOfLocale(QString::fromUtf8(locale)), expected) << locale;
+        EXPECT_EQ(texts::languageOfLocale(QString::fromUtf8(locale)), expected) << locale;
 }
 
 TEST(LanguageTest, EnvironmentOrderIsAllThenMessagesThenLang)
@@ -38,13 +38,13 @@ TEST(LanguageTest, EnvironmentOrderIsAllThenMessagesThenLang)
     ::setenv("LANG", "fr_FR.UTF-8", 1);
     ::setenv("LC_MESSAGES", "it_IT.UTF-8", 1);
     ::setenv("LC_ALL", "de_DE.UTF-8", 1);
-    EXPECT_EQ(common::userLanguage(), Language::German);
+    EXPECT_EQ(texts::userLanguage(), Language::German);
     ::unsetenv("LC_ALL");
-    EXPECT_EQ(common::userLanguage(), Language::Italian);
+    EXPECT_EQ(texts::userLanguage(), Language::Italian);
     ::unsetenv("LC_MESSAGES");
-    EXPECT_EQ(common::userLanguage(), Language::French);
+    EXPECT_EQ(texts::userLanguage(), Language::French);
     ::unsetenv("LANG");
-    EXPECT_EQ(common::userLanguage(), Language::English);
+    EXPECT_EQ(texts::userLanguage(), Language::English);
 }
 
 TEST(LanguageTest, TableNumbersAndStoredNames)
@@ -57,20 +57,20 @@ TEST(LanguageTest, TableNumbersAndStoredNames)
         {Language::Spanish, 2058, "Spanish", "Español"},
     };
     for (const auto &[language, id, stored, ownName] : cases) {
-        EXPECT_EQ(common::tableId(language), id);
-        EXPECT_EQ(common::displayLanguageName(language), QString::fromUtf8(stored));
+        EXPECT_EQ(texts::tableId(language), id);
+        EXPECT_EQ(texts::displayLanguageName(language), QString::fromUtf8(stored));
         // Text 1000 is the language's own name; a table not yet built in reads English.
         const QString expected =
-            common::hasTable(language) ? QString::fromUtf8(ownName) : QStringLiteral("English");
-        EXPECT_EQ(common::tableText(language, 1000), expected) << stored;
+            texts::hasTable(language) ? QString::fromUtf8(ownName) : QStringLiteral("English");
+        EXPECT_EQ(texts::tableText(language, 1000), expected) << stored;
     }
 }
 
 TEST(LanguageTest, EnglishTableIsCompleteAndExact)
 {
-    ASSERT_TRUE(common::hasTable(Language::English));
+    ASSERT_TRUE(texts::hasTable(Language::English));
     for (int n = 1000; n <= 1492; ++n)
-        EXPECT_FALSE(common::tableText(Language::English, n).isEmpty()) << n;
+        EXPECT_FALSE(texts::tableText(Language::English, n).isEmpty()) << n;
     const std::pair<int, const char *> exact[] = {
         {1002, "Licensed by"},
         {1214, "Abort"},
@@ -84,9 +84,9 @@ TEST(LanguageTest, EnglishTableIsCompleteAndExact)
         {1492, "Display Location in Google Maps?"},
     };
     for (const auto &[n, text] : exact)
-        EXPECT_EQ(common::tableText(Language::English, n), QString::fromUtf8(text)) << n;
-    EXPECT_TRUE(common::tableText(Language::English, 999).isEmpty());
-    EXPECT_TRUE(common::tableText(Language::English, 9999).isEmpty());
+        EXPECT_EQ(texts::tableText(Language::English, n), QString::fromUtf8(text)) << n;
+    EXPECT_TRUE(texts::tableText(Language::English, 999).isEmpty());
+    EXPECT_TRUE(texts::tableText(Language::English, 9999).isEmpty());
 }
 
 TEST(LanguageTest, EveryTableAnswersEveryNumber)
@@ -96,31 +96,31 @@ TEST(LanguageTest, EveryTableAnswersEveryNumber)
     for (Language l : {Language::German, Language::French, Language::Italian, Language::Spanish})
         for (int n = 1000; n <= 1492; ++n) {
             if (l == Language::Italian && n == 1210)
-                EXPECT_TRUE(common::tableText(l, n).isEmpty());
+                EXPECT_TRUE(texts::tableText(l, n).isEmpty());
             else
-                EXPECT_FALSE(common::tableText(l, n).isEmpty())
-                    << common::languageCode(l).toStdString() << n;
+                EXPECT_FALSE(texts::tableText(l, n).isEmpty())
+                    << texts::languageCode(l).toStdString() << n;
         }
 }
 
 TEST(LanguageTest, LookupFollowsTheChosenTable)
 {
-    common::setTableLanguage(Language::English);
-    EXPECT_EQ(common::LoadResString(1214), "Abort");
-    common::setTableLanguage(Language::German);
-    EXPECT_EQ(common::LoadResString(1000), common::tableText(Language::German, 1000));
-    common::setTableLanguage(Language::Italian);
-    EXPECT_TRUE(common::LoadResString(1210).isEmpty());
+    texts::setTableLanguage(Language::English);
+    EXPECT_EQ(texts::LoadResString(1214), "Abort");
+    texts::setTableLanguage(Language::German);
+    EXPECT_EQ(texts::LoadResString(1000), texts::tableText(Language::German, 1000));
+    texts::setTableLanguage(Language::Italian);
+    EXPECT_TRUE(texts::LoadResString(1210).isEmpty());
 }
 
 TEST(LanguageTest, TableFileFormat)
 {
-    const auto t = common::parseTable(QString::fromUtf8("1001\tA\\nB\\tC\\\\D\\x\r\n"
-                                                        "junk line\n"
-                                                        "\tno number\n"
-                                                        "1002\t\n"
-                                                        "1003\t  spaced  \n"
-                                                        "1004\tLast\\"));
+    const auto t = texts::parseTable(QString::fromUtf8("1001\tA\\nB\\tC\\\\D\\x\r\n"
+                                                       "junk line\n"
+                                                       "\tno number\n"
+                                                       "1002\t\n"
+                                                       "1003\t  spaced  \n"
+                                                       "1004\tLast\\"));
     EXPECT_EQ(t.value(1001), QString::fromUtf8("A\nB\tC\\D\\x"));
     EXPECT_TRUE(t.contains(1002));
     EXPECT_TRUE(t.value(1002).isEmpty());

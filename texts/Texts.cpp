@@ -1,4 +1,4 @@
-#include "common/Texts.h"
+#include "texts/Texts.h"
 
 #include "platform/app/UserLanguage.h"
 
@@ -8,7 +8,7 @@
 #include <array>
 #include <optional>
 
-namespace common {
+namespace texts {
 namespace {
 
 constexpr int LanguageCount = 5;
@@ -62,7 +62,7 @@ const QHash<int, QString> &table(Language language)
 {
     auto &slot = tables().loaded[indexOf(language)];
     if (!slot) {
-        QFile f(QStringLiteral(":/common/lang/%1.txt").arg(languageCode(language)));
+        QFile f(QStringLiteral(":/texts/lang/%1.txt").arg(languageCode(language)));
         slot = f.open(QIODevice::ReadOnly) ? parseTable(QString::fromUtf8(f.readAll()))
                                            : QHash<int, QString>{};
     }
@@ -206,4 +206,4 @@ QString LoadResString(int number)
     return tableText(tableLanguage(), number);
 }
 
-} // namespace common
+} // namespace texts

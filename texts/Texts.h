@@ -1,8 +1,8 @@
 #pragma once
 // The text tables of every program: every caption, tool tip and most
 // messages are looked up by a fixed number (1000 to 1492) in the table of the
-// user's language. The tables are compiled into the common library as Qt
-// resources (":/common/lang/<code>.txt"), so whatever links common has them;
+// user's language. The tables are compiled into the texts library as Qt
+// resources (":/texts/lang/<code>.txt"), so whatever links texts has them;
 // each language is one file of lines "NNNN<TAB>text" with the escapes \n, \t
 // and \\.
 //
@@ -16,7 +16,7 @@
 #include <QHash>
 #include <QString>
 
-namespace common {
+namespace texts {
 
 enum class Language { English, German, French, Italian, Spanish };
 
@@ -63,4 +63,4 @@ QHash<int, QString> parseTable(const QString &content);
 // English text, without a number).
 inline const QString InvalidEventShowing = QStringLiteral("There is no *valid* event showing!");
 
-} // namespace common
+} // namespace texts

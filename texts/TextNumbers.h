@@ -1,9 +1,9 @@
 #pragma once
 // The numbers of the texts the programs look up in the text tables
-// (common/Texts.h) by name, each named once. The comments give
+// (texts/Texts.h) by name, each named once. The comments give
 // the English table's text.
 
-namespace common::texts {
+namespace texts {
 
 inline constexpr int TextWaveformAnalysis = 1019;       // "Waveform Analysis"
 inline constexpr int TextFrequencyPlot = 1020;          // "Frequency Plot"
@@ -86,4 +86,4 @@ inline constexpr int TextAlarmsWaiting = 1535;    // "Alarms waiting for the mai
 inline constexpr int TextPreviewingEvents = 1621; // "Previewing Event(s)"
 inline constexpr int TextNoPointInChart = 1541;   // "No point inside the chart"
 
-} // namespace common::texts
+} // namespace texts
