@@ -1,7 +1,7 @@
 #include "common/RecordSpan.h"
 
 #include "common/EventRecord.h"
-#include "common/Helpers.h"
+#include "platform/app/UserDates.h"
 
 #include <QDate>
 #include <QStringList>
@@ -53,7 +53,7 @@ std::optional<long long> dayNumber(const QString &text)
         return {};
     bool dayOk = false, yearOk = false;
     const int day = parts[0].trimmed().toInt(&dayOk);
-    const int month = Month_Number(parts[1]);
+    const int month = platform::app::Month_Number(parts[1]);
     int year = parts[2].trimmed().toInt(&yearOk);
     if (!dayOk || !yearOk || month == 0)
         return {};

@@ -1,13 +1,13 @@
 #include "common/Vx300Reader.h"
 
 #include "common/EventRecord.h"
-#include "common/Helpers.h"
 #include "common/LinkBuffers.h"
 #include "common/Peaks.h"
 #include "common/ReadStatus.h"
 #include "common/SettingsCache.h"
 #include "common/Units.h"
 #include "common/Vx300Decode.h"
+#include "platform/app/UserDates.h"
 #include "platform/bytes/QtHex.h"
 #include "platform/fs/Files.h"
 #include "platform/fs/Paths.h"
@@ -46,7 +46,8 @@ QString twoDigits(unsigned v)
 
 QString stampDate(const vx300::Stamp &t, const QString &sep)
 {
-    return twoDigits(t.day) + sep + Month_Name(int(t.month)) + sep + twoDigits(t.year);
+    return twoDigits(t.day) + sep + platform::app::Month_Name(int(t.month)) + sep +
+           twoDigits(t.year);
 }
 
 QString stampTime(const vx300::Stamp &t)

@@ -5,7 +5,7 @@
 #include "dunmere/CallerLog.h"
 #include "dunmere/EventPull.h"
 
-#include "common/Helpers.h"
+#include "common/HexValue.h"
 #include "common/calldb/CallDb.h"
 #include "link/ReplyFrame.h"
 #include "link/ReplyHeaders.h"

@@ -1,6 +1,6 @@
 #include "dunmere/CallerLog.h"
 
-#include "common/Helpers.h"
+#include "platform/app/UserDates.h"
 #include "platform/clock/Clock.h"
 #include "platform/fs/Files.h"
 #include "platform/fs/Paths.h"
@@ -38,26 +38,26 @@ QString logReadCopyPath()
 
 QString timeNow()
 {
-    return common::longTimeText(platform::clock::Now().time());
+    return platform::app::longTimeText(platform::clock::Now().time());
 }
 
 QString dateAtTime()
 {
     const QDateTime now = platform::clock::Now();
-    return common::shortDateText(now.date()) + QStringLiteral(" @ ") +
-           common::longTimeText(now.time());
+    return platform::app::shortDateText(now.date()) + QStringLiteral(" @ ") +
+           platform::app::longTimeText(now.time());
 }
 
 QString dateTimeText(const QDateTime &when)
 {
-    return common::shortDateText(when.date()) + QLatin1Char(' ') +
-           common::longTimeText(when.time());
+    return platform::app::shortDateText(when.date()) + QLatin1Char(' ') +
+           platform::app::longTimeText(when.time());
 }
 
 QString clockText(const QDateTime &now)
 {
-    return common::longDateText(now.date()) + QStringLiteral(" @ ") +
-           common::shortTimeText(now.time());
+    return platform::app::longDateText(now.date()) + QStringLiteral(" @ ") +
+           platform::app::shortTimeText(now.time());
 }
 
 bool appendLogLine(const QString &text)

@@ -24,7 +24,7 @@ QString logFilePath();
 QString logReadCopyPath();
 
 // The dates and times the window and the log show, in the user's locale's forms
-// (common/Helpers.h): the short date with the whole year and the long time without a zone.
+// (platform/app/UserDates.h): the short date with the whole year and the long time without a zone.
 // date & " @ " & time for the clock's now: "12/25/2026 @ 6:46:00 AM", "25.12.2026 @ 06:46:00".
 QString dateAtTime();
 // The clock's time: "6:46:00 AM", "06:46:00".

@@ -2,7 +2,7 @@
 
 #include "dunmere/Schedule.h"
 
-#include "common/Helpers.h"
+#include "common/HexValue.h"
 #include "platform/bytes/QtHex.h"
 #include "platform/fs/Files.h"
 #include "platform/fs/Paths.h"

@@ -5,7 +5,7 @@
 #include "dunmere/EventSave.h"
 
 #include "common/Downloads.h"
-#include "common/Helpers.h"
+#include "common/HexValue.h"
 #include "common/calldb/CallDb.h"
 #include "link/ReplyHeaders.h"
 #include "platform/bytes/QtHex.h"

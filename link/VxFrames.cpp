@@ -1,8 +1,8 @@
 #include "link/VxFrames.h"
 
 #include "common/Crc.h"
-#include "common/Helpers.h"
 #include "link/ReplyFrame.h"
+#include "platform/app/UserDates.h"
 #include "platform/bytes/QtHex.h"
 #include "platform/vb/Format.h"
 #include "vxfile/FrameLayout.h"
@@ -59,7 +59,7 @@ QString two(unsigned v)
 QString dateOf(const Record &b, std::size_t at)
 {
     return two(byteAt(b, at + st::Day)) + QLatin1Char('-') +
-           common::Month_Name(int(byteAt(b, at + st::Month))) + QLatin1Char('-') +
+           platform::app::Month_Name(int(byteAt(b, at + st::Month))) + QLatin1Char('-') +
            two(byteAt(b, at + st::Year));
 }
 

@@ -4,7 +4,6 @@
 #include "marrowby/Globals.h"
 #include "marrowby/ServiceText.h"
 
-#include "common/Helpers.h"
 #include "common/Units.h"
 #include "platform/bytes/QtHex.h"
 #include "platform/fs/Files.h"

@@ -1,6 +1,6 @@
 #include "marrowby/ServiceText.h"
 
-#include "common/Helpers.h"
+#include "platform/app/UserDates.h"
 #include "texts/Texts.h"
 
 #include <QLocale>
@@ -34,7 +34,7 @@ QString serviceText(int n)
 QString serviceMonthName(int month)
 {
     if (ownTableLanguage(texts::tableLanguage()))
-        return common::Month_Name(month);
+        return platform::app::Month_Name(month);
     return month < 1 || month > 12 ? QString()
                                    : QLocale(QLocale::English, QLocale::UnitedStates)
                                          .monthName(month, QLocale::ShortFormat);

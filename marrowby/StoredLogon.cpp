@@ -1,6 +1,6 @@
 #include "marrowby/StoredLogon.h"
 
-#include "common/Helpers.h"
+#include "common/HexValue.h"
 #include "marrowby/StartupSettings.h"
 
 #include <QByteArray>

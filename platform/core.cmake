@@ -9,6 +9,7 @@ add_library(platform_core STATIC
   ${CMAKE_CURRENT_LIST_DIR}/settings/Settings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fs/Paths.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fs/Files.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/fs/FileCheck.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fs/ShareMap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fs/ShippedFiles.cpp
   ${CMAKE_CURRENT_LIST_DIR}/db/Database.cpp
@@ -18,6 +19,7 @@ add_library(platform_core STATIC
   ${CMAKE_CURRENT_LIST_DIR}/app/SingleInstance.cpp
   ${CMAKE_CURRENT_LIST_DIR}/app/NumericLocale.cpp
   ${CMAKE_CURRENT_LIST_DIR}/app/UserLanguage.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/app/UserDates.cpp
   ${CMAKE_CURRENT_LIST_DIR}/app/FirstPaint.cpp
   ${CMAKE_CURRENT_LIST_DIR}/shell/RunAndWait.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dialogs/Dialogs.cpp

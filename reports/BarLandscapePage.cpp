@@ -6,7 +6,6 @@
 // time labels are the platform's long time form.
 
 #include "common/EventRecord.h"
-#include "common/Misc.h"
 #include "common/RecordSpan.h"
 #include "common/Units.h"
 #include "platform/vb/Convert.h"
@@ -16,6 +15,7 @@
 #include "reports/PageStart.h"
 #include "reports/PageStyle.h"
 #include "reports/Pages.h"
+#include "reports/PrintColors.h"
 #include "reports/SummaryValues.h"
 
 #include <QTime>
@@ -61,7 +61,7 @@ public:
         unit_ = module.event().peakUnitText();
         long c[3] = {0, 0, 0};
         bool flag = false;
-        common::Get_Print_Colors(*in_.settings, flag, c[0], c[1], c[2]);
+        reports::Get_Print_Colors(*in_.settings, flag, c[0], c[1], c[2]);
         for (int i = 0; i < 3; ++i)
             colours_[i] = static_cast<draw::Color>(c[i]);
     }

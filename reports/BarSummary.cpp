@@ -5,7 +5,6 @@
 // distance, sample rate and seismic scale on the right.
 
 #include "common/EventRecord.h"
-#include "common/Misc.h"
 #include "common/RecordSpan.h"
 #include "common/Units.h"
 #include "platform/vb/Convert.h"
@@ -13,6 +12,7 @@
 #include "platform/vb/ShownNumber.h"
 #include "reports/BarChart.h"
 #include "reports/PageStart.h"
+#include "reports/PrintColors.h"
 #include "reports/SummaryValues.h"
 
 #include <algorithm>
@@ -38,7 +38,7 @@ public:
           column_(withDisplacement_ ? LeftColumn{0.165, 0.0155} : LeftColumn{0.18, 0.02}),
           unit_(module.event().peakUnitText())
     {
-        common::Get_Print_Colors(settings(), useColour_, colour_[0], colour_[1], colour_[2]);
+        reports::Get_Print_Colors(settings(), useColour_, colour_[0], colour_[1], colour_[2]);
     }
 
     void draw()

@@ -7,10 +7,10 @@
 #include "reports/Pages.h"
 #include "reports/TraceEngine.h"
 
-#include "common/Misc.h"
 #include "platform/fft/FFTX.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/ShownNumber.h"
+#include "reports/PrintColors.h"
 #include "texts/TextNumbers.h"
 
 #include <algorithm>
@@ -192,7 +192,8 @@ void Draw_FFT(ReportModule &module, const SpectrumGraphLayout &layout,
     print::PageDoc &doc = *module.Report_Doc();
     bool colour = false;
     long colours[3] = {0, 0, 0};
-    common::Get_Print_Colors(*module.inputs().settings, colour, colours[0], colours[1], colours[2]);
+    reports::Get_Print_Colors(*module.inputs().settings, colour, colours[0], colours[1],
+                              colours[2]);
     const draw::Color ink =
         colour && channel < 3 ? static_cast<draw::Color>(colours[channel]) : draw::vbBlack;
     doc.setForeColor(ink);

@@ -12,11 +12,11 @@
 #include "reports/SummaryValues.h"
 
 #include "common/EventRecord.h"
-#include "common/Misc.h"
 #include "common/Units.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/ShownNumber.h"
+#include "reports/PrintColors.h"
 
 namespace reports {
 
@@ -49,7 +49,7 @@ public:
     void draw()
     {
         long c[3] = {0, 0, 0};
-        common::Get_Print_Colors(*in_.settings, colourOn_, c[0], c[1], c[2]);
+        reports::Get_Print_Colors(*in_.settings, colourOn_, c[0], c[1], c[2]);
         for (int i = 0; i < 3; ++i)
             colours_[i] = static_cast<draw::Color>(c[i]);
         unit_ = module_.event().peakUnitText();

@@ -12,12 +12,12 @@
 // and "0" without a full-scale count.
 #include "common/AnalysisState.h"
 #include "common/EventRecord.h"
-#include "common/Misc.h"
 #include "common/Units.h"
 #include "platform/vb/ShownNumber.h"
 #include "reports/PageStart.h"
 #include "reports/PageStyle.h"
 #include "reports/Pages.h"
+#include "reports/PrintColors.h"
 #include "reports/StandardsChart.h"
 #include "reports/SummaryValues.h"
 #include "reports/TraceBlock.h"
@@ -50,7 +50,7 @@ public:
 
     QString draw()
     {
-        common::Get_Print_Colors(*in_.settings, useColour_, colours_[0], colours_[1], colours_[2]);
+        reports::Get_Print_Colors(*in_.settings, useColour_, colours_[0], colours_[1], colours_[2]);
         doc_.setDrawWidth(3);
         unit_ = module_.event().peakUnitText();
         doc_.DrawLine(0.03 * W_, 0.55 * H_, 0.55 * W_, 0.95 * H_, 1);

@@ -5,9 +5,9 @@
 
 #include "common/AnalysisState.h"
 #include "common/EventRecord.h"
-#include "common/Misc.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/ShownNumber.h"
+#include "reports/PrintColors.h"
 #include "texts/TextNumbers.h"
 
 namespace reports {
@@ -49,7 +49,7 @@ void drawFilteredFrequencies(ReportModule &module, double W, double H,
     print::PageDoc &doc = *module.Report_Doc();
     bool colour = false;
     long unused[3] = {0, 0, 0};
-    common::Get_Print_Colors(colour, unused[0], unused[1], unused[2]);
+    reports::Get_Print_Colors(colour, unused[0], unused[1], unused[2]);
     doc.setForeColor(colour ? draw::vbRed : draw::vbBlack);
     doc.setFontBold(true);
     addCentredText(doc, W, H, 0.125, RowCentreY,

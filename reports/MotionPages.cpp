@@ -8,10 +8,10 @@
 #include "reports/Pages.h"
 #include "reports/TraceEngine.h"
 
-#include "common/Misc.h"
 #include "platform/fft/FFTX.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/ShownNumber.h"
+#include "reports/PrintColors.h"
 #include "texts/TextNumbers.h"
 
 #include <algorithm>
@@ -102,7 +102,7 @@ void motionPage(ReportModule &module, bool Preview, bool First_Page, Motion moti
     PageInputs &in = module.inputs();
     bool colour = false;
     long colours[3] = {0, 0, 0};
-    common::Get_Print_Colors(*in.settings, colour, colours[0], colours[1], colours[2]);
+    reports::Get_Print_Colors(*in.settings, colour, colours[0], colours[1], colours[2]);
     if (!colour)
         std::fill(std::begin(colours), std::end(colours), 0);
 

@@ -1,6 +1,6 @@
 #include "reports/PageEvent.h"
 
-#include "common/Misc.h"
+#include "common/GpsLine.h"
 #include "common/Peaks.h"
 
 namespace reports {

@@ -4,10 +4,10 @@
 #include "reports/PageStyle.h"
 
 #include "common/EventRecord.h"
-#include "common/Misc.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/ShownNumber.h"
+#include "reports/PrintColors.h"
 #include "texts/TextNumbers.h"
 
 #include <QRegularExpression>
@@ -83,7 +83,7 @@ bool printColourFlag(const ReportModule &module)
 {
     bool flag = false;
     long c1 = 0, c2 = 0, c3 = 0;
-    common::Get_Print_Colors(*module.inputs().settings, flag, c1, c2, c3);
+    reports::Get_Print_Colors(*module.inputs().settings, flag, c1, c2, c3);
     return flag;
 }
 

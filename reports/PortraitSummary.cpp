@@ -4,13 +4,13 @@
 #include "reports/SummaryValues.h"
 
 #include "common/EventRecord.h"
-#include "common/Misc.h"
 #include "common/Peaks.h"
 #include "common/RecordSpan.h"
 #include "common/Units.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/ShownNumber.h"
+#include "reports/PrintColors.h"
 
 #include <cmath>
 #include <numbers>
@@ -262,7 +262,7 @@ public:
     {
         long c1 = 0, c2 = 0, c3 = 0;
         bool flag = false;
-        common::Get_Print_Colors(*in_.settings, flag, c1, c2, c3);
+        reports::Get_Print_Colors(*in_.settings, flag, c1, c2, c3);
         colours_[0] = c1;
         colours_[1] = c2;
         colours_[2] = c3;

@@ -8,12 +8,12 @@
 
 #include "common/AnalysisState.h"
 #include "common/EventRecord.h"
-#include "common/Misc.h"
 #include "common/Peaks.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/ShownNumber.h"
 #include "reports/PageStyle.h"
 #include "reports/Pages.h"
+#include "reports/PrintColors.h"
 #include "reports/TraceBlock.h"
 #include "reports/TraceEngine.h"
 
@@ -114,7 +114,7 @@ QString Draw_Waves_Portrait(ReportModule &module, double W, double H)
 
     bool useColour = false;
     std::array<long, 3> colours{0, 0, 0};
-    common::Get_Print_Colors(useColour, colours[0], colours[1], colours[2]);
+    reports::Get_Print_Colors(useColour, colours[0], colours[1], colours[2]);
     doc.setLineColor(0);
     doc.setDrawWidth(3);
     doc.DrawLine(0.01 * W, PageRule * H, 0.99 * W, PageRule * H);

@@ -8,8 +8,8 @@
 #include "chart/LimitCurves.h"
 #include "chart/StandardsChart.h"
 #include "common/EventRecord.h"
-#include "common/Misc.h"
 #include "platform/vb/Format.h"
+#include "reports/PrintColors.h"
 #include "texts/TextNumbers.h"
 
 #include "platform/clock/Clock.h"
@@ -92,7 +92,7 @@ public:
         key_ = settings.FreqPlot;
         sampleKind_ = module.event().header().Sample_Kind;
         unitText_ = unitText(module.event(), layout.mgUnit);
-        common::Get_Print_Colors(settings, colourFlag_, colours_[0], colours_[1], colours_[2]);
+        reports::Get_Print_Colors(settings, colourFlag_, colours_[0], colours_[1], colours_[2]);
     }
 
     bool drawFramesAndTitle(const QString &Mark_Text)

@@ -3,11 +3,11 @@
 #include "marrowby/BackgroundRecord.h"
 #include "marrowby/Globals.h"
 
-#include "common/Misc.h"
 #include "platform/vb/Format.h"
 #include "reports/PageGeometry.h"
 #include "reports/PageStyle.h"
 #include "reports/Pages.h"
+#include "reports/PrintColors.h"
 #include "reports/SummaryValues.h"
 #include "reports/TraceBlock.h"
 #include "texts/TextNumbers.h"
@@ -73,8 +73,8 @@ struct PrintColours {
 PrintColours printColours(const reports::ReportModule &module)
 {
     PrintColours c;
-    common::Get_Print_Colors(*module.inputs().settings, c.on, c.channel[0], c.channel[1],
-                             c.channel[2]);
+    reports::Get_Print_Colors(*module.inputs().settings, c.on, c.channel[0], c.channel[1],
+                              c.channel[2]);
     return c;
 }
 

@@ -1,8 +1,8 @@
 #include "quillon/analysis/DetailsEditRules.h"
 
 #include "common/EventRecord.h"
-#include "common/Misc.h"
 #include "common/Units.h"
+#include "platform/fs/FileCheck.h"
 #include "platform/fs/Files.h"
 #include "platform/fs/Paths.h"
 #include "platform/vb/Convert.h"
@@ -135,7 +135,7 @@ WriteResult writeHexDetails(const QString &path, const common::EditorDetails &de
                             const QString &tempFolder)
 {
     const QString backup = platform::fs::Paths::join(tempFolder, baseName(path));
-    if (!common::Can_Open_File(backup) || !common::Can_Open_File(path))
+    if (!platform::fs::Can_Open_File(backup) || !platform::fs::Can_Open_File(path))
         return {path, WriteFailure::Locked};
     if (!platform::fs::copyFile(platform::fs::Paths::fromWindows(path), backup, true))
         return {path, WriteFailure::Backup};

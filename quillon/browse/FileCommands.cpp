@@ -1,8 +1,8 @@
 #include "quillon/browse/FileCommands.h"
 
 #include "common/EventRecord.h"
-#include "common/Misc.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/fs/FileCheck.h"
 #include "platform/fs/Paths.h"
 #include "platform/settings/Settings.h"
 #include "texts/Texts.h"
@@ -53,7 +53,7 @@ void error(int text, int title)
 bool deleteOne(const QString &path)
 {
     common::Current_File = path;
-    if (!common::Can_Open_File(path))
+    if (!platform::fs::Can_Open_File(path))
         return false; // reported by the test
     if (QFile::remove(path))
         return true;

@@ -32,12 +32,12 @@
 #include "analysiscore/FourierCsv.h"
 #include "common/EventRecord.h"
 #include "common/LinkBuffers.h"
-#include "common/Misc.h"
 #include "common/SettingsCache.h"
 #include "common/Vx200Reader.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/fs/Files.h"
 #include "platform/print/ui/PrinterSetup.h"
+#include "quillon/browse/BrowserMessages.h"
 #include "quillon/printing/PrintDriver.h"
 #include "texts/Texts.h"
 
@@ -183,7 +183,7 @@ void KRPPresentVX200::PDFILT_Click()
 
 void KRPPresentVX200::PDVC_Click()
 {
-    common::Show_Event_Info();
+    browse::Show_Event_Info();
 }
 
 void KRPPresentVX200::PDDISP_Click()
@@ -356,11 +356,11 @@ void KRPPresentVX200::optsum_Click()
 
 void KRPPresentVX200::ASPG_Click()
 {
-    common::Show_About();
+    browse::Show_About();
 }
 void KRPPresentVX200::CTC_Click()
 {
-    common::Show_Contact();
+    browse::Show_Contact();
 }
 
 void KRPPresentVX200::MTE_Click()

@@ -9,12 +9,12 @@
 
 #include "common/EventRecord.h"
 #include "common/LinkBuffers.h"
-#include "common/Misc.h"
 #include "common/SettingsCache.h"
 #include "common/Vx200Reader.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/PopupMenu.h"
+#include "quillon/startup/WorkFolder.h"
 #include "texts/Texts.h"
 
 #include <QDir>
@@ -55,7 +55,7 @@ bool KRPPresentVX200::moveListsTo(const QString &folder)
 void KRPPresentVX200::revertToWorkFolder()
 {
     platform::dialogs::MsgBox(LoadResString(1333), platform::dialogs::vbOKOnly);
-    common::Save_Folder_Setting(false);
+    startup::Save_Folder_Setting(false);
     moveListsTo(platform::fs::Paths::fromWindows(common::Settings_Cache.Folder));
 }
 

@@ -14,7 +14,6 @@
 #include "common/Downloads.h"
 #include "common/EventRecord.h"
 #include "common/LinkBuffers.h"
-#include "common/Misc.h"
 #include "common/SettingsCache.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/fs/Paths.h"
@@ -25,6 +24,9 @@
 #include "platform/ui/VbColor.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/Error.h"
+#include "quillon/browse/BrowserMessages.h"
+#include "quillon/browse/CommandLine.h"
+#include "quillon/startup/WorkFolder.h"
 #include "texts/Texts.h"
 
 #include <QDir>
@@ -327,7 +329,7 @@ void KRPPresentVX300::Form_Load()
         return;
     try {
         Set_Captions();
-        const QString commandLine = common::Command_Line();
+        const QString commandLine = browse::Command_Line();
         if (!commandLine.isEmpty()) {
             loadCommandLine(commandLine);
             return;
@@ -348,7 +350,7 @@ void KRPPresentVX300::Form_Load()
 void KRPPresentVX300::loadCommandLine(const QString &commandLine)
 {
     QString folder, file;
-    if (!common::Get_Command_File(commandLine, folder, file)) {
+    if (!browse::Get_Command_File(commandLine, folder, file)) {
         platform::dialogs::MsgBox(QStringLiteral("Command line failed. Starting normally."),
                                   platform::dialogs::vbOKOnly, texts::LoadResString(1353));
         lstfolders_Change();
@@ -370,7 +372,7 @@ void KRPPresentVX300::revertToWorkFolder()
 {
     platform::dialogs::MsgBox(texts::LoadResString(1333), platform::dialogs::vbOKOnly,
                               texts::LoadResString(1257));
-    common::Save_Folder_Setting(false);
+    startup::Save_Folder_Setting(false);
     moveListsTo(platform::fs::Paths::fromWindows(common::Settings_Cache.Folder));
 }
 
@@ -428,7 +430,7 @@ void KRPPresentVX300::closeChartArea()
 
 void KRPPresentVX300::AQLN_Click()
 {
-    common::Show_About();
+    browse::Show_About();
 }
 
 // Closing ends the program ------------------------------------------------------

@@ -16,12 +16,12 @@
 
 #include "common/EventRecord.h"
 #include "common/LinkBuffers.h"
-#include "common/Misc.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/fs/Paths.h"
 #include "platform/shell/ShellOpen.h"
 #include "platform/ui/MouseRelay.h"
 #include "platform/ui/VbColor.h"
+#include "quillon/browse/BrowserMessages.h"
 #include "texts/Texts.h"
 
 #include <QToolBar>
@@ -90,7 +90,7 @@ void KRPPresentVX300::Toolbar1_ButtonClick(int index)
         Forms::KRPFilter().Show(ui::vbModeless);
         break;
     case CommandAction::EventInfo:
-        common::Show_Event_Info();
+        browse::Show_Event_Info();
         break;
     case CommandAction::Print:
         printFromToolbar(index);
@@ -166,7 +166,7 @@ void runViewEntry(KRPPresentVX300 &w, browse::ViewEntry entry)
         Forms::KRPFilter().Show(ui::vbModeless);
         break;
     case CommandAction::EventInfo:
-        common::Show_Event_Info();
+        browse::Show_Event_Info();
         break;
     case CommandAction::DisplacementGraph:
         showGraphs(QStringLiteral("Displacement"));

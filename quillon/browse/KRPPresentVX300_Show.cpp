@@ -12,11 +12,11 @@
 
 #include "common/EventRecord.h"
 #include "common/LinkBuffers.h"
-#include "common/Misc.h"
 #include "common/SettingsCache.h"
 #include "common/Vx300Reader.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/ui/VbColor.h"
+#include "quillon/browse/BrowserMessages.h"
 #include "texts/Texts.h"
 
 #include <QFileInfo>
@@ -158,7 +158,7 @@ void KRPPresentVX300::Command1_Click()
 
 void KRPPresentVX300::CTC_Click()
 {
-    common::Show_Contact();
+    browse::Show_Contact();
 }
 
 // The detail frame narrows the folder list back, as the window's free area does.

@@ -13,6 +13,8 @@ target_sources(quillon_logic PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ToolbarCommands.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ExportNames.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PrintCommands.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CommandLine.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BrowserMessages.cpp
   ${CMAKE_CURRENT_LIST_DIR}/vx200/Vx200Drawing.cpp
   ${CMAKE_CURRENT_LIST_DIR}/vx200/Vx200Details.cpp
   ${CMAKE_CURRENT_LIST_DIR}/vx200/Vx200List.cpp

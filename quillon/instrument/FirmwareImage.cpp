@@ -1,7 +1,7 @@
 #include "quillon/instrument/FirmwareImage.h"
 
 #include "common/Crc.h"
-#include "common/Helpers.h"
+#include "common/HexValue.h"
 #include "platform/bytes/ByteReader.h"
 #include "platform/bytes/Hex.h"
 #include "platform/fs/Files.h"

@@ -1,6 +1,6 @@
 #include "quillon/instrument/InstrumentFields.h"
 
-#include "common/Helpers.h"
+#include "platform/app/UserDates.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/Dates.h"
 #include "platform/vb/Format.h"
@@ -42,7 +42,7 @@ QStringList monthNames()
 {
     QStringList out;
     for (int m = 1; m <= 12; ++m)
-        out << common::Month_Name(m);
+        out << platform::app::Month_Name(m);
     return out;
 }
 
@@ -230,10 +230,10 @@ int monthOfText(const QString &text)
 {
     static const char *const english[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                           "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-    if (const int exact = common::Month_Number(text))
+    if (const int exact = platform::app::Month_Number(text))
         return exact;
     for (int m = 1; m <= 12; ++m)
-        if (text.compare(common::Month_Name(m), Qt::CaseInsensitive) == 0 ||
+        if (text.compare(platform::app::Month_Name(m), Qt::CaseInsensitive) == 0 ||
             text.compare(QLatin1String(english[m - 1]), Qt::CaseInsensitive) == 0)
             return m;
     return 0;
@@ -400,13 +400,13 @@ std::optional<InstrumentClock> tickInstrumentClock(const QString &dateSet, const
 
 QString pcClockText(const QDateTime &now)
 {
-    return common::shortDateText(now.date()) + QStringLiteral(" @ ") +
-           common::longTimeText(now.time());
+    return platform::app::shortDateText(now.date()) + QStringLiteral(" @ ") +
+           platform::app::longTimeText(now.time());
 }
 
 QString shownClockText(const QDate &date, const QTime &time)
 {
-    return common::longDateText(date) + QStringLiteral(" @ ") +
+    return platform::app::longDateText(date) + QStringLiteral(" @ ") +
            vb::Format(time, QStringLiteral("Short Time"));
 }
 

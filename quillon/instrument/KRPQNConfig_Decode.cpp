@@ -11,9 +11,9 @@
 #include "quillon/instrument/MainDisplay.h"
 
 #include "common/EventRecord.h"
-#include "common/Helpers.h"
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
+#include "platform/app/UserDates.h"
 #include "platform/clock/Clock.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/Format.h"
@@ -186,9 +186,9 @@ void KRPQNConfig::showInstrumentClock(const MainDisplay &d, std::uint32_t sample
     showInField(f::SampleRate, QString::number(sampleRate));
     Fill_Rate_Time_Lists(true);
     const QString fieldText = cmbFields[f::ClockMonth]->currentText();
-    GraphDateSet->setText(QString::number(common::Month_Number(fieldText)) + QLatin1Char('-') +
-                          cmbFields[f::ClockDay]->currentText() + QLatin1Char('-') +
-                          cmbFields[f::ClockYear]->currentText());
+    GraphDateSet->setText(QString::number(platform::app::Month_Number(fieldText)) +
+                          QLatin1Char('-') + cmbFields[f::ClockDay]->currentText() +
+                          QLatin1Char('-') + cmbFields[f::ClockYear]->currentText());
     const QTime setTime(int(vb::Val(cmbFields[f::ClockHour]->currentText())),
                         int(vb::Val(cmbFields[f::ClockMinute]->currentText())));
     GraphTimeSet->setText(vb::Format(setTime, QStringLiteral("Long Time")));

@@ -10,13 +10,13 @@
 #include "quillon/instrument/UpdaterStates.h"
 
 #include "common/LinkBuffers.h"
-#include "common/Misc.h"
 #include "platform/clock/Clock.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/fs/Files.h"
 #include "platform/fs/Paths.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/VbColor.h"
+#include "quillon/startup/WorkFolder.h"
 #include "texts/Texts.h"
 
 #include <QDir>
@@ -197,7 +197,7 @@ void KRPUpdater::Form_Load()
     if (driveShown)
         lstdrives->setDrive(drive);
     if (!driveShown || !moveFolderList(folder))
-        common::Save_Folder_Setting(true);
+        startup::Save_Folder_Setting(true);
 }
 
 void KRPUpdater::Form_Unload(int &)

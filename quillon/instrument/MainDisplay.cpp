@@ -1,7 +1,7 @@
 #include "quillon/instrument/MainDisplay.h"
 
-#include "common/Helpers.h"
 #include "common/Units.h"
+#include "platform/app/UserDates.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/ShownNumber.h"
@@ -97,8 +97,8 @@ void decideClock(const MainRecord &r, const QDateTime &now, MainDisplay &d)
     }
     const auto two = [](int v) { return vb::Format(v, QStringLiteral("00")); };
     const ClockGroup &k = d.clock;
-    d.eventDate = two(k.day) + QLatin1Char('-') + common::Month_Name(k.month) + QLatin1Char('-') +
-                  two(k.year);
+    d.eventDate = two(k.day) + QLatin1Char('-') + platform::app::Month_Name(k.month) +
+                  QLatin1Char('-') + two(k.year);
     d.eventTime = two(k.hour) + QLatin1Char(':') + two(k.minute) + QLatin1Char(':') + two(k.second);
 }
 
@@ -236,16 +236,16 @@ QString dayOrHourText(int v)
 
 ClockTexts clockTexts(const ClockGroup &k)
 {
-    return {common::Month_Name(k.month), dayOrHourText(k.day), yearText(k.year),
+    return {platform::app::Month_Name(k.month), dayOrHourText(k.day), yearText(k.year),
             dayOrHourText(k.hour), vb::Format(k.minute, QStringLiteral("00"))};
 }
 
 ClockTexts timerTexts(const ClockGroup &g)
 {
     if (g.unset())
-        return {common::Month_Name(1), QStringLiteral("1"), QStringLiteral("2000"),
+        return {platform::app::Month_Name(1), QStringLiteral("1"), QStringLiteral("2000"),
                 QStringLiteral("12"), QStringLiteral("1")};
-    return {common::Month_Name(g.month), dayOrHourText(g.day), yearText(g.year),
+    return {platform::app::Month_Name(g.month), dayOrHourText(g.day), yearText(g.year),
             dayOrHourText(g.hour), dayOrHourText(g.minute)};
 }
 

@@ -4,6 +4,7 @@
 
 #include "common/Crc.h"
 #include "common/LinkBuffers.h"
+#include "link/ReplyFrame.h"
 #include "link/VxFrames.h"
 #include "platform/bytes/QtHex.h"
 #include "platform/fs/Files.h"

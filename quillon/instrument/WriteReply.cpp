@@ -2,7 +2,7 @@
 
 #include "quillon/instrument/ConfigRecord.h"
 
-#include "common/Helpers.h"
+#include "common/HexValue.h"
 #include "platform/bytes/QtHex.h"
 #include "platform/vb/Format.h"
 #include "texts/Texts.h"

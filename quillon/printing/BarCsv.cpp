@@ -4,11 +4,11 @@
 
 #include "common/CsvLines.h"
 #include "common/EventRecord.h"
-#include "common/Helpers.h"
 #include "common/LinkBuffers.h"
 #include "common/RecordSpan.h"
 #include "common/Units.h"
 #include "common/Vx300Reader.h"
+#include "platform/app/UserDates.h"
 #include "platform/fs/Files.h"
 #include "platform/fs/Paths.h"
 #include "platform/settings/Settings.h"
@@ -87,7 +87,7 @@ int wrappedDay(long long seconds)
 QString endDateText(const QString &endDate)
 {
     const auto day = common::dayNumber(endDate);
-    return day ? common::dayMonthYearText(QDate::fromJulianDay(*day)) : endDate;
+    return day ? platform::app::dayMonthYearText(QDate::fromJulianDay(*day)) : endDate;
 }
 
 void headerBlock(CsvLines &out, const QString &choice, const QString &u)

@@ -6,16 +6,16 @@
 #include "quillon/printing/PageText.h"
 
 #include "common/EventRecord.h"
-#include "common/Helpers.h"
-#include "common/Misc.h"
 #include "common/SettingsCache.h"
 #include "common/Units.h"
+#include "platform/app/UserDates.h"
 #include "platform/draw/Surface.h"
 #include "platform/fs/Paths.h"
 #include "platform/print/PageDoc.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/ShownNumber.h"
+#include "reports/PrintColors.h"
 #include "texts/Texts.h"
 
 #include <QRegularExpression>
@@ -71,7 +71,7 @@ bool colourPrinting()
 {
     bool colour = false;
     long radial = 0, transverse = 0, vertical = 0;
-    common::Get_Print_Colors(colour, radial, transverse, vertical);
+    reports::Get_Print_Colors(colour, radial, transverse, vertical);
     return colour;
 }
 
@@ -173,7 +173,7 @@ void NewSummaryPage(print::PageDoc &doc, const SummaryHeaderTexts &texts)
     setPageFont(doc, 8, false, true);
     doc.AddTextAt(texts.versionLine, 0.01 * g.W, 0.01 * g.H);
     doc.AddTextAt(texts.fileDescription, 0.01 * g.W, 0.023 * g.H);
-    centred(doc, g, common::longDateText(texts.today),
+    centred(doc, g, platform::app::longDateText(texts.today),
             0.058); // under the title's descenders
     doc.setForeColor(0);
     doc.AddTextAt(texts.makerLine, g.W - 1.1 * measuredWidth(doc, texts.makerLine), 0.01 * g.H);
@@ -245,7 +245,7 @@ void NewSummaryPage2(draw::Surface &s, const SummaryHeaderTexts &texts, int page
     s.setFontBold(false);
     s.setFontItalic(true);
     printAt(s, 85, 3, texts.makerLine);
-    const QString date = common::longDateText(texts.today);
+    const QString date = platform::app::longDateText(texts.today);
     printAt(s, 50 - s.TextWidth(date) / 2, 6.5, date);
     printAt(s, 5, 1, texts.versionLine);
     printAt(s, 5, 2, texts.fileDescription);
@@ -515,8 +515,8 @@ void logCaption(print::PageDoc &doc, const QDateTime &now)
 {
     doc.AddTextAt(QStringLiteral("** ") + LoadResString(1458) + QStringLiteral(" ** ") +
                       LoadResString(1567).arg(doc.PageNumberText()) + QStringLiteral(" @ ") +
-                      common::shortDateText(now.date()) + QLatin1Char(' ') +
-                      common::longTimeText(now.time()),
+                      platform::app::shortDateText(now.date()) + QLatin1Char(' ') +
+                      platform::app::longTimeText(now.time()),
                   0, 0);
 }
 

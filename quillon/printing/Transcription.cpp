@@ -5,10 +5,10 @@
 #include "chart/ChartMapping.h"
 
 #include "common/EventRecord.h"
-#include "common/Misc.h"
 #include "common/SettingsCache.h"
 #include "platform/fs/Paths.h"
 #include "platform/vb/Format.h"
+#include "reports/PrintColors.h"
 #include "reports/ReportModule.h"
 #include "reports/TraceEngine.h"
 #include "texts/Texts.h"
@@ -41,7 +41,7 @@ struct Colours {
 Colours printColours()
 {
     Colours c;
-    common::Get_Print_Colors(c.on, c.blue, c.red, c.green);
+    reports::Get_Print_Colors(c.on, c.blue, c.red, c.green);
     return c;
 }
 

@@ -9,4 +9,5 @@ target_sources(quillon_logic PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/FilterSettings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GetDefaults.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WindowPlacement.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/WorkFolder.cpp
 )

@@ -6,7 +6,6 @@
 #include "reports/PageStart.h"
 
 #include "common/EventRecord.h"
-#include "common/Misc.h"
 #include "texts/TextNumbers.h"
 
 namespace reports {

@@ -3,7 +3,7 @@
 #include "reports/scaled/PageFormats.h"
 
 #include "common/EventRecord.h"
-#include "common/Misc.h"
+#include "reports/PrintColors.h"
 #include "texts/TextNumbers.h"
 
 namespace reports {
@@ -22,7 +22,7 @@ PageValues pageValues(const common::SettingsCache &settings, PageVariant variant
         settings.Units == QLatin1String("IN") ? QStringLiteral(" in/s") : QStringLiteral(" mm/s");
     if (variant == PageVariant::Main) {
         long blue = 0, red = 0, green = 0; // unset: black
-        common::Get_Print_Colors(settings, v.colourOn, blue, red, green);
+        reports::Get_Print_Colors(settings, v.colourOn, blue, red, green);
         v.blue = draw::Color(blue);
         v.red = draw::Color(red);
         v.green = draw::Color(green);

@@ -1,8 +1,9 @@
-// Air-unit conversion and the display factors, against hand-computed values.
+// Air-unit conversion and the display factors, against hand-computed values;
+// the value of a hexadecimal text and the GPS line of the event in memory.
 #include "common/Units.h"
 #include "common/EventRecord.h"
-#include "common/Helpers.h"
-#include "common/Misc.h"
+#include "common/GpsLine.h"
+#include "common/HexValue.h"
 #include "common/SettingsCache.h"
 #include "platform/settings/Settings.h"
 
@@ -86,7 +87,7 @@ TEST(Units, DecibelsReferToTwentyMicropascal)
     EXPECT_EQ(psiToDb(-1), 0);
 }
 
-TEST(Helpers, HexAndMonths)
+TEST(HexValue, ReadsFromTheLastDigitAndLeavesTheConversionResult)
 {
     QString t = QStringLiteral("0fff");
     EXPECT_EQ(Hex_To_Dec(t), 4095);
@@ -96,14 +97,9 @@ TEST(Helpers, HexAndMonths)
     EXPECT_EQ(Hex_To_Dec(QStringLiteral("FFFFFFFF")), 4294967295.0);
     EXPECT_EQ(Hex_To_Dec(QStringLiteral("1G")), 16); // a foreign character still takes its place
     EXPECT_EQ(Hex_To_Dec(QString()), 0);
-    EXPECT_EQ(Month_Number(Month_Name(12)), 12);
-    EXPECT_EQ(Month_Number(QStringLiteral("MAR")), 3);
-    EXPECT_EQ(Month_Number(QStringLiteral("Mar")), 3); // the service's English month for any user
-    EXPECT_EQ(Month_Number(QStringLiteral("Xyz")), 0);
-    EXPECT_TRUE(Month_Name(13).isEmpty());
 }
 
-TEST(Helpers, GpsLine)
+TEST(GpsLine, PositionAndTimeFromTheHeader)
 {
     Clear_Event_Data();
     QString position = QStringLiteral("x");

@@ -2,10 +2,10 @@
 // that come out are the synthetic input.
 #include "common/Vx300Reader.h"
 #include "common/EventRecord.h"
-#include "common/Helpers.h"
 #include "common/LinkBuffers.h"
 #include "common/Peaks.h"
 #include "common/SettingsCache.h"
+#include "platform/app/UserDates.h"
 #include "platform/fs/Files.h"
 #include "vxfile/fixture/Fixture.h"
 
@@ -82,7 +82,8 @@ TEST_F(Vx300Reader, WaveformOfEveryKindReadsTheSyntheticInput)
         const EventHeader &h = Event_Header;
         EXPECT_EQ(h.Event_Type, QLatin1String("0A"));
         EXPECT_EQ(h.Event_Number, QLatin1String("1"));
-        EXPECT_EQ(h.Event_Date, QStringLiteral("10-") + Month_Name(3) + QStringLiteral("-21"));
+        EXPECT_EQ(h.Event_Date,
+                  QStringLiteral("10-") + platform::app::Month_Name(3) + QStringLiteral("-21"));
         EXPECT_EQ(h.Event_Time, QLatin1String("14:30:05"));
         EXPECT_EQ(h.Sample_Rate, 1024);
         EXPECT_EQ(h.Extra_Samples, 256);
@@ -197,7 +198,8 @@ TEST_F(Vx300Reader, StampTextsHaveAtLeastTwoDigitsPerByte)
             write(QStringLiteral("s.VXZ"), fx::encode(fx::makeWaveform(spec), fx::Kind::Vxz));
         ASSERT_EQ(Read_VX300_Event(), ReadOk) << c.date;
         const auto named = [&c](const char *text) {
-            return QString::fromLatin1(text).replace(QLatin1Char('M'), Month_Name(c.stamp.month));
+            return QString::fromLatin1(text).replace(QLatin1Char('M'),
+                                                     platform::app::Month_Name(c.stamp.month));
         };
         EXPECT_EQ(Event_Header.Event_Date, named(c.date));
         EXPECT_EQ(Event_Header.Event_Time, QLatin1String(c.time));

@@ -4,7 +4,7 @@
 // caller's requests and Hex_To_Dec.
 #include "dunmere/CallerLink.h"
 
-#include "common/Helpers.h"
+#include "common/HexValue.h"
 #include "link/VxFrames.h"
 #include "sim/Instrument.h"
 #include "texts/Texts.h"

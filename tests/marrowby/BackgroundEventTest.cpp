@@ -3,8 +3,8 @@
 // cases; files it cannot read; the unit factors.
 #include "ReaderFixture.h"
 
-#include "common/Helpers.h"
 #include "common/Units.h"
+#include "platform/app/UserDates.h"
 
 #include <QFile>
 
@@ -58,10 +58,10 @@ TEST_F(ReaderTest, WaveformEventsOfEveryKindAndModel)
             EXPECT_EQ(e.Event_Type, QLatin1String("0A"));
             EXPECT_EQ(e.Event_Number, HeldValue(1.0));
             EXPECT_EQ(e.Event_Date,
-                      QStringLiteral("10-") + common::Month_Name(3) + QStringLiteral("-21"));
+                      QStringLiteral("10-") + platform::app::Month_Name(3) + QStringLiteral("-21"));
             EXPECT_EQ(e.Event_Time, QLatin1String("14:30:05"));
             EXPECT_EQ(e.Cal_Date,
-                      QStringLiteral("10") + common::Month_Name(3) + QStringLiteral("21"));
+                      QStringLiteral("10") + platform::app::Month_Name(3) + QStringLiteral("21"));
             EXPECT_EQ(e.Serial_Text, QString::fromStdString(spec.serial));
             EXPECT_EQ(e.Sample_Rate, 1024);
             EXPECT_EQ(e.Sample_Kind, 1000);
@@ -140,7 +140,7 @@ TEST_F(ReaderTest, PulseAndBarGraphEventsOfEveryKindAndModel)
             EXPECT_EQ(e.Event_Type, QLatin1String("0B"));
             EXPECT_EQ(e.Event_Number, HeldValue(2.0));
             EXPECT_EQ(e.End_Date,
-                      QStringLiteral("10-") + common::Month_Name(3) + QStringLiteral("-14"));
+                      QStringLiteral("10-") + platform::app::Month_Name(3) + QStringLiteral("-14"));
             EXPECT_EQ(e.End_Time, QLatin1String("15:30:05"));
             EXPECT_EQ(e.Bar_Interval, HeldValue(5.0));
             EXPECT_EQ(e.Summary_Interval, HeldValue(5.0));
@@ -192,11 +192,11 @@ TEST_F(ReaderTest, SummaryEdgeCases)
              std::copy(stamp, stamp + 9, s.begin() + sm::CalStamp);
          },
          [](const BackgroundEvent &e) {
-             EXPECT_EQ(e.Event_Date,
-                       QStringLiteral("10-") + common::Month_Name(3) + QStringLiteral("-21"));
+             EXPECT_EQ(e.Event_Date, QStringLiteral("10-") + platform::app::Month_Name(3) +
+                                         QStringLiteral("-21"));
              EXPECT_EQ(e.Event_Time, QLatin1String("14:30:05"));
              EXPECT_EQ(e.Cal_Date,
-                       QStringLiteral("10") + common::Month_Name(3) + QStringLiteral("21"));
+                       QStringLiteral("10") + platform::app::Month_Name(3) + QStringLiteral("21"));
          }},
         {"distance 12345", false, [](fx::Bytes &s) { fx::putBe32(s, sm::Distance, 12345); },
          [](const BackgroundEvent &e) { EXPECT_EQ(e.Blast_Distance, HeldValue("123")); }},

@@ -5,8 +5,8 @@
 
 #include "tests/reports/Vx200PageFixture.h"
 
-#include "common/Misc.h"
 #include "platform/db/Database.h"
+#include "reports/PrintColors.h"
 #include "support/DialogCheck.h"
 
 #include <cmath>
@@ -352,7 +352,7 @@ TEST_F(Vx200Charts, ColoursOnlyOnTheMainPageAndTheWindowsCaptions)
     const QString seismicScale = drawnText(QStringLiteral("Seismic Scale"))->text;
     long colours[3];
     bool on = false;
-    common::Get_Print_Colors(common::Settings_Cache, on, colours[0], colours[1], colours[2]);
+    reports::Get_Print_Colors(common::Settings_Cache, on, colours[0], colours[1], colours[2]);
     ASSERT_TRUE(on);
     for (std::size_t i = 0; i < 3; ++i) {
         const auto marks = marksIn(main, ChartBoxes[i]);

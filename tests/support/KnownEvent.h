@@ -13,7 +13,7 @@
 #pragma once
 
 #include "common/EventRecord.h"
-#include "common/Helpers.h"
+#include "platform/app/UserDates.h"
 #include "vxfile/fixture/Fixture.h"
 
 #include <QString>
@@ -27,7 +27,7 @@ inline QString eventDate(int day, int month, int year)
 {
     return QStringLiteral("%1-%2-%3")
         .arg(day, 2, 10, QLatin1Char('0'))
-        .arg(common::Month_Name(month))
+        .arg(platform::app::Month_Name(month))
         .arg(year % 100, 2, 10, QLatin1Char('0'));
 }
 inline QString eventDate(const vxfile::fixture::Stamp &s)

@@ -1,11 +1,11 @@
 #pragma once
 // An expected text written for an English user, with each month abbreviation
 // of a date ("10-Mar-21", "10Mar21") put in the user's language as the
-// programs write it (common::Month_Name), so a test run under another locale
+// programs write it (platform::app::Month_Name), so a test run under another locale
 // compares every number and date with the C run's text and lets only the
 // month names differ.
 
-#include "common/Helpers.h"
+#include "platform/app/UserDates.h"
 
 #include <QByteArray>
 #include <QRegularExpression>
@@ -33,7 +33,7 @@ template <class MonthName> QString withMonthNames(const QString &english, MonthN
 
 inline QString withUserMonthNames(const QString &english)
 {
-    return withMonthNames(english, common::Month_Name);
+    return withMonthNames(english, platform::app::Month_Name);
 }
 
 // The same for a file's bytes written in Latin-1.

@@ -1,9 +1,9 @@
 #include "quillon/browse/vx200/Vx200List.h"
 
 #include "common/EventRecord.h"
-#include "common/Helpers.h"
 #include "common/ReadStatus.h"
 #include "common/Units.h"
+#include "platform/app/UserDates.h"
 #include "platform/vb/ShownNumber.h"
 #include "texts/Texts.h"
 
@@ -54,10 +54,10 @@ QString shownDate(const QString &recorded)
 {
     if (recorded.size() != 7)
         return recorded;
-    const int month = common::Month_Number(recorded.mid(2, 3).toUpper());
+    const int month = platform::app::Month_Number(recorded.mid(2, 3).toUpper());
     if (month == 0)
         return recorded;
-    return recorded.left(2) + common::Month_Name(month) + recorded.right(2);
+    return recorded.left(2) + platform::app::Month_Name(month) + recorded.right(2);
 }
 
 std::array<QString, GridColumns> rowTexts()

@@ -42,7 +42,7 @@ std::array<GridColumn, GridColumns> gridColumns();
 
 // An event date as a VX200 record holds it, "DDMonYY" with an English month
 // ("02Mar21"), shown with the user's month name as every shown date is
-// (common::Month_Name): "02März21" for a German user. Any other text as it is.
+// (platform::app::Month_Name): "02März21" for a German user. Any other text as it is.
 QString shownDate(const QString &recorded);
 
 // Columns 2, 3, 4, 7 and 8 of a row from the event in memory (the date as

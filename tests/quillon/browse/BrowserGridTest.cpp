@@ -7,8 +7,8 @@
 #include "quillon/analysis/KRPAnalyzeVX300.h"
 #include "quillon/browse/KRPPopupMenu.h"
 
-#include "common/Helpers.h"
 #include "common/LinkBuffers.h"
+#include "platform/app/UserDates.h"
 #include "platform/ui/PopupMenu.h"
 #include "platform/ui/VbColor.h"
 #include "platform/vb/ShownNumber.h"
@@ -28,7 +28,7 @@ QString date(int day, int month, int year)
 {
     return QStringLiteral("%1-%2-%3")
         .arg(day, 2, 10, QLatin1Char('0'))
-        .arg(common::Month_Name(month))
+        .arg(platform::app::Month_Name(month))
         .arg(year, 2, 10, QLatin1Char('0'));
 }
 

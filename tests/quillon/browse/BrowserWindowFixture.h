@@ -7,12 +7,12 @@
 #include "quillon/browse/KRPPresentVX300.h"
 
 #include "common/EventRecord.h"
-#include "common/Misc.h"
 #include "common/SettingsCache.h"
 #include "common/Units.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/Twips.h"
 #include "platform/vb/Format.h"
+#include "quillon/browse/CommandLine.h"
 #include "vxfile/fixture/Fixture.h"
 
 #include "tests/quillon/startup/StartupFixture.h"
@@ -149,13 +149,13 @@ protected:
     void SetUp() override
     {
         BrowserTest::SetUp();
-        common::setCommandLineForTests(QString());
+        browse::setCommandLineForTests(QString());
         common::Settings_Cache.FreqPlot =
             QStringLiteral("USBM RI 8507"); // the standard the charts draw
     }
     void TearDown() override
     {
-        common::setCommandLineForTests(std::nullopt);
+        browse::setCommandLineForTests(std::nullopt);
         BrowserTest::TearDown();
     }
 };

@@ -4,7 +4,7 @@
 
 #include "EventFolderFixture.h"
 
-#include "common/Helpers.h"
+#include "platform/app/UserDates.h"
 #include "texts/Texts.h"
 
 #include <cmath>
@@ -70,7 +70,8 @@ TEST_F(DetailPanel, WaveformAgainstTheReferenceInEnglishAndGerman)
         EXPECT_EQ(d.SeismicTrigger, QString::fromUtf8(c.seismic)) << c.units << c.psimb;
         EXPECT_EQ(d.seismicTriggerColour, BlackColour);
         EXPECT_EQ(d.AcousticTrigger, QString::fromUtf8(c.acoustic)) << c.units << c.psimb;
-        EXPECT_EQ(d.LastCal, QStringLiteral("10") + common::Month_Name(3) + QStringLiteral("21"));
+        EXPECT_EQ(d.LastCal,
+                  QStringLiteral("10") + platform::app::Month_Name(3) + QStringLiteral("21"));
         EXPECT_EQ(d.Label6, QStringLiteral("Seismic Trigger: "));
         EXPECT_EQ(d.Label8, QStringLiteral("Air Trigger: "));
     }

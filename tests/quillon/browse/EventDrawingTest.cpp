@@ -5,8 +5,8 @@
 #include "quillon/browse/EventDrawing.h"
 
 #include "common/EventRecord.h"
-#include "common/Helpers.h"
 #include "common/SettingsCache.h"
+#include "platform/app/UserDates.h"
 #include "platform/draw/RecordingSurface.h"
 #include "platform/vb/ShownNumber.h"
 #include "tests/quillon/browse/EventFolderFixture.h"
@@ -625,7 +625,7 @@ TEST_F(EventDrawingTest, BarTimesAndDuration)
     setBarGraph(10);
     Event_Header.Event_Time = QStringLiteral("23:30:00");
     Event_Header.End_Time = QStringLiteral("00:30:00");
-    Event_Header.End_Date = QStringLiteral("11-%1-21").arg(common::Month_Name(3));
+    Event_Header.End_Date = QStringLiteral("11-%1-21").arg(platform::app::Month_Name(3));
     for (auto [locale, duration] :
          {std::pair{QLocale(QLocale::English, QLocale::UnitedStates), "<------ 01.00 hr ------>"},
           {QLocale(QLocale::German, QLocale::Germany), "<------ 01,00 hr ------>"}}) {
@@ -645,8 +645,8 @@ TEST_F(EventDrawingTest, BarTimesAndDuration)
 
 TEST_F(EventDrawingTest, RecordHours)
 {
-    const QString mar = common::Month_Name(3), dec = common::Month_Name(12),
-                  jan = common::Month_Name(1);
+    const QString mar = platform::app::Month_Name(3), dec = platform::app::Month_Name(12),
+                  jan = platform::app::Month_Name(1);
     auto d = [](int day, const QString &m, int y) {
         return QStringLiteral("%1-%2-%3")
             .arg(day, 2, 10, QLatin1Char('0'))

@@ -5,9 +5,9 @@
 
 #include "EventFolderFixture.h"
 
-#include "common/Helpers.h"
 #include "common/LinkBuffers.h"
 #include "common/Units.h"
+#include "platform/app/UserDates.h"
 #include "texts/Texts.h"
 
 #include <cmath>
@@ -94,7 +94,7 @@ TEST_F(EventGrid, RowOfEveryKindOfFile)
         fx::Kind kind;
         QStringList texts;
     };
-    const QString mar = common::Month_Name(3);
+    const QString mar = platform::app::Month_Name(3);
     const QString date = QStringLiteral("10-") + mar + QStringLiteral("-21");
     const Case cases[] = {
         {"00012.VXZ", waveformEvent(), fx::Kind::Vxz,
@@ -291,10 +291,11 @@ TEST(EventGridSort, KeysOfEveryColumn)
 
     // two-digit years, month names in the user's language or English, INC first
     QLocale::setDefault(QLocale(QLocale::German));
-    EXPECT_EQ(dateKey(QStringLiteral("31-") + common::Month_Name(12) + QStringLiteral("-29")),
-              double(QDate(2029, 12, 31).toJulianDay()));
+    EXPECT_EQ(
+        dateKey(QStringLiteral("31-") + platform::app::Month_Name(12) + QStringLiteral("-29")),
+        double(QDate(2029, 12, 31).toJulianDay()));
     EXPECT_EQ(dateKey(QStringLiteral("01-JAN-30")), double(QDate(1930, 1, 1).toJulianDay()));
-    EXPECT_EQ(dateKey(QStringLiteral("15-") + common::Month_Name(6) + QStringLiteral("-00")),
+    EXPECT_EQ(dateKey(QStringLiteral("15-") + platform::app::Month_Name(6) + QStringLiteral("-00")),
               double(QDate(2000, 6, 15).toJulianDay()));
     QLocale::setDefault(QLocale::system());
     EXPECT_LT(dateKey(IncompleteText), dateKey(QStringLiteral("01-JAN-30")));

@@ -5,6 +5,7 @@
 #include "tests/quillon/browse/BrowserWindowFixture.h"
 
 #include "quillon/analysis/KRPModDetails.h"
+#include "quillon/browse/CommandLine.h"
 #include "quillon/browse/EventGrid.h"
 #include "quillon/browse/KRPPopupMenu.h"
 #include "quillon/browse/KRPPresentVX200.h"
@@ -53,12 +54,12 @@ protected:
         BrowserTest::SetUp();
         if (IsSkipped())
             return;
-        common::setCommandLineForTests(QString());
+        browse::setCommandLineForTests(QString());
         putEvents();
     }
     void TearDown() override
     {
-        common::setCommandLineForTests(std::nullopt);
+        browse::setCommandLineForTests(std::nullopt);
         BrowserTest::TearDown();
     }
 

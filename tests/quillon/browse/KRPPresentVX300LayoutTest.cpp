@@ -5,7 +5,6 @@
 #include "quillon/browse/KRPPresentVX300.h"
 
 #include "common/EventRecord.h"
-#include "common/Misc.h"
 #include "common/Vx300Reader.h"
 #include "tests/quillon/browse/BrowserWindowFixture.h"
 #include "tests/support/DialogCheck.h"

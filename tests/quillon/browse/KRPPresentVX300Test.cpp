@@ -10,11 +10,12 @@
 #include "common/AnalysisState.h"
 #include "common/EventRecord.h"
 #include "common/LinkBuffers.h"
-#include "common/Misc.h"
 #include "platform/fs/Paths.h"
 #include "platform/serial/CommPort.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/VbColor.h"
+#include "quillon/browse/BrowserMessages.h"
+#include "quillon/browse/CommandLine.h"
 #include "sim/SimSession.h"
 #include "tests/quillon/browse/BrowserWindowFixture.h"
 #include "tests/quillon/comms/LinkWindowSim.h"
@@ -106,7 +107,7 @@ TEST_F(BrowserLife, CommandLineNamesTheFolderAndTheRowToShow)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        common::setCommandLineForTests(c.commandLine);
+        browse::setCommandLineForTests(c.commandLine);
         common::Analysis_Zoomed = true;
         KRPPresentVX300 &w = Forms::KRPPresentVX300();
         EXPECT_FALSE(common::Analysis_Zoomed);
@@ -123,7 +124,7 @@ TEST_F(BrowserLife, CommandLineNamesTheFolderAndTheRowToShow)
 
 TEST_F(BrowserLife, BareNameOnTheCommandLineStartsNormally)
 {
-    common::setCommandLineForTests(QStringLiteral("00012.VXZ"));
+    browse::setCommandLineForTests(QStringLiteral("00012.VXZ"));
     testsupport::answerButton(platform::dialogs::vbOK);
     KRPPresentVX300 &w = Forms::KRPPresentVX300();
     ASSERT_EQ(testsupport::messages().size(), 1u);
@@ -143,7 +144,7 @@ TEST_F(BrowserLife, LostFolderIsReportedAndTheStoredFolderReset)
         SCOPED_TRACE(fromCommandLine ? "command line" : "stored folder");
         startuptest::saveSetting("Folder", QStringLiteral("C:\\Gone"));
         common::Settings_Cache.Folder = QStringLiteral("C:\\Gone");
-        common::setCommandLineForTests(fromCommandLine ? QStringLiteral("E:\\Gone\\00001.VXZ")
+        browse::setCommandLineForTests(fromCommandLine ? QStringLiteral("E:\\Gone\\00001.VXZ")
                                                        : QString());
         testsupport::answerButton(platform::dialogs::vbOK);
         KRPPresentVX300 &w = Forms::KRPPresentVX300();
@@ -207,7 +208,7 @@ TEST_F(BrowserLife, WindowSurfaceAndAboutEntry)
     testsupport::answerButton(platform::dialogs::vbOK);
     w.AQLN->trigger();
     ASSERT_EQ(testsupport::messages().size(), 1u);
-    EXPECT_EQ(testsupport::messages()[0].text, common::aboutText());
+    EXPECT_EQ(testsupport::messages()[0].text, browse::aboutText());
 }
 
 // Activation ------------------------------------------------------------------

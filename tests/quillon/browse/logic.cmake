@@ -10,6 +10,7 @@ quillon_add_test(browse_logic_test
           ${CMAKE_CURRENT_LIST_DIR}/ToolbarCommandsLogicTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/PrintCommandsLogicTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/FileCommandsLogicTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/BrowserMessagesTest.cpp
   LIBS quillon_logic vxfile_fixture)
 # The event drawings, on recording surfaces.
 quillon_add_test(browse_event_drawing_test

@@ -11,9 +11,9 @@
 #include "quillon/instrument/ProfileStore.h"
 
 #include "common/EventRecord.h"
-#include "common/Helpers.h"
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
+#include "platform/app/UserDates.h"
 #include "platform/fs/Paths.h"
 #include "platform/serial/CommPort.h"
 #include "platform/ui/VbColor.h"
@@ -212,7 +212,7 @@ TEST_F(ConfigE2E, AReadShowsTheInstrumentsValuesOnEveryTab)
         EXPECT_TRUE(w.Option2[1]->isChecked());
         EXPECT_EQ(text(w.cmbFields[f::TimerFrequency]), "Daily");
         EXPECT_EQ(w.autoBox[3]->text(), "60");
-        EXPECT_EQ(text(w.cmbFields[f::StartMonth]), common::Month_Name(4));
+        EXPECT_EQ(text(w.cmbFields[f::StartMonth]), platform::app::Month_Name(4));
         EXPECT_EQ(text(w.cmbFields[f::StartYear]), "2021");
         EXPECT_EQ(text(w.cmbFields[f::StopDay]), "30");
         EXPECT_EQ(text(w.cmbFields[f::StopHour]), "18");

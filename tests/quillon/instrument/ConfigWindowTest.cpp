@@ -10,9 +10,9 @@
 #include "quillon/instrument/InstrumentFields.h"
 
 #include "common/EventRecord.h"
-#include "common/Helpers.h"
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
+#include "platform/app/UserDates.h"
 #include "platform/clock/Clock.h"
 #include "platform/ui/VbColor.h"
 #include "platform/ui/VbTimer.h"
@@ -405,7 +405,7 @@ TEST_F(ConfigWindow, ListFieldFocusTracksChangesAndTheDateIsMendedOnLeaving)
     focus(w.cmbFields[18], QEvent::FocusOut);
     EXPECT_EQ(w.txtChanges->text(), "24");
     // The day is pulled back into February of a leap year when the day is left.
-    choose(w.cmbFields[28], common::Month_Name(2));
+    choose(w.cmbFields[28], platform::app::Month_Name(2));
     choose(w.cmbFields[30], "2024");
     choose(w.cmbFields[29], "31");
     focus(w.cmbFields[29], QEvent::FocusIn);

@@ -12,7 +12,7 @@
 #include "quillon/instrument/ConfigBuild.h"
 #include "quillon/instrument/InstrumentFields.h"
 
-#include "common/Helpers.h"
+#include "platform/app/UserDates.h"
 #include "platform/serial/CommPort.h"
 #include "platform/vb/Convert.h"
 #include "support/QtPrinters.h"
@@ -285,7 +285,7 @@ TEST_F(ConfigWriteE2E, AnEditedClockIsWrittenAndShown)
 {
     KRPQNConfig &w = read();
     w.cmbFields_GotFocus(f::ClockMinute);
-    w.cmbFields[f::ClockMonth]->setEditText(common::Month_Name(3));
+    w.cmbFields[f::ClockMonth]->setEditText(platform::app::Month_Name(3));
     w.cmbFields[f::ClockDay]->setEditText(QStringLiteral("5"));
     w.cmbFields[f::ClockYear]->setEditText(QStringLiteral("2026"));
     w.cmbFields[f::ClockHour]->setEditText(QStringLiteral("10"));

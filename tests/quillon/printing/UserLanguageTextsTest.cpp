@@ -14,8 +14,8 @@
 #include "quillon/printing/KRPExportSL.h"
 
 #include "common/EventRecord.h"
-#include "common/Helpers.h"
 #include "common/Vx300Reader.h"
+#include "platform/app/UserDates.h"
 #include "tests/platform/print/PdfReadBack.h"
 #include "texts/Texts.h"
 
@@ -78,7 +78,7 @@ TEST_F(UserLanguageTexts, SummaryReportTitleAndPageNumber)
     const QDate today = QDate::currentDate();
     const QLocale english(QLocale::English, QLocale::UnitedStates);
     expectUserLanguage(
-        raw, {LoadResString(1566), LoadResString(1567).arg(1), common::longDateText(today)},
+        raw, {LoadResString(1566), LoadResString(1567).arg(1), platform::app::longDateText(today)},
         {"Events Summary", "Page: 1"});
     if (texts::tableLanguage() != texts::Language::English) {
         EXPECT_FALSE(raw.contains(english.toString(today, QLocale::LongFormat)))

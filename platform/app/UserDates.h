@@ -1,21 +1,13 @@
 #pragma once
-// Small shared helpers of the event data: number bases, month names, dates
-// in the user's language.
+// Dates and times in the user's language: month names, the event files' date
+// form and the user's long and short forms, all from the user's locale.
 
 #include <QDate>
 #include <QLocale>
 #include <QString>
 #include <QTime>
 
-namespace common {
-
-// Value of a hexadecimal text (either case), read from its last character to
-// its first with place values 1, 16, 256 ...; a character that is not a
-// hexadecimal digit adds nothing but takes its place. Empty text gives 0.
-// The text is upper-cased in the caller's variable and the value is also
-// left in Conversion_Result.
-double Hex_To_Dec(QString &text);
-double Hex_To_Dec(const QString &text);
+namespace platform::app {
 
 // The user's locale, whose names and forms every shown date takes: the
 // default locale (the system's unless a program sets another), the C locale
@@ -48,7 +40,4 @@ QString shortTimeText(const QTime &time);
 // writes it for a German user); 0 when none does.
 int Month_Number(const QString &name);
 
-// Two upper-case hexadecimal digits per byte.
-QString hexText(const char *data, qsizetype size);
-
-} // namespace common
+} // namespace platform::app

@@ -1,32 +1,8 @@
-#include "common/Helpers.h"
+#include "platform/app/UserDates.h"
 
-#include "common/EventRecord.h"
-#include "platform/bytes/QtHex.h"
-
-#include <QLocale>
 #include <QRegularExpression>
 
-namespace common {
-
-double Hex_To_Dec(QString &text)
-{
-    text = text.toUpper();
-    return Hex_To_Dec(static_cast<const QString &>(text));
-}
-
-double Hex_To_Dec(const QString &text)
-{
-    double value = 0;
-    double place = 1;
-    for (qsizetype i = text.size() - 1; i >= 0; --i) {
-        const int d = platform::bytes::hexDigit(text[i].unicode());
-        if (d > 0)
-            value += d * place;
-        place *= 16;
-    }
-    Conversion_Result = value;
-    return value;
-}
+namespace platform::app {
 
 QLocale userLocale()
 {
@@ -88,10 +64,4 @@ int Month_Number(const QString &name)
     return 0;
 }
 
-QString hexText(const char *data, qsizetype size)
-{
-    return platform::bytes::hexQString(
-        {reinterpret_cast<const std::uint8_t *>(data), std::size_t(size)});
-}
-
-} // namespace common
+} // namespace platform::app
