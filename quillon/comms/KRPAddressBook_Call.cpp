@@ -354,10 +354,10 @@ void KRPAddressBook::handOverFirmware()
     auto &s = common::Settings_Cache;
     const QString comType = s.comType;
     s.comType = QStringLiteral("Modem");
-    const UnlockResult unlock = Forms::KRPDialog().Unlock_VX300();
+    const comms::UnlockResult unlock = Forms::KRPDialog().Unlock_VX300();
     s.comType = comType;
     KRPUpdater &updater = Forms::KRPUpdater();
-    if (unlock != UnlockResult::Unlocked || comms::abortRequested()) {
+    if (unlock != comms::UnlockResult::Unlocked || comms::abortRequested()) {
         // An instrument that is not unlocked takes no firmware.
         updater.Display_Functions(QStringLiteral("FirmConf"));
         closeLinkPort();

@@ -1,7 +1,5 @@
 #include "quillon/comms/KRPDialog.h"
 
-#include "link/Requests.h"
-#include "link/Unlock.h"
 #include "quillon/browse/KRPPresentVX300.h"
 #include "quillon/comms/KRPAddressBook.h"
 #include "quillon/comms/KRPComms.h"
@@ -17,16 +15,12 @@
 #include "common/SettingsCache.h"
 #include "platform/clock/Clock.h"
 #include "platform/dialogs/Dialogs.h"
-#include "platform/settings/Settings.h"
 #include "platform/ui/VbColor.h"
-#include "platform/vb/Format.h"
 
 #include <QEvent>
 #include <QFocusEvent>
 #include <QTimer>
 #include <QVBoxLayout>
-
-#include <functional>
 
 namespace comms {
 bool Summary_Retry = false;
@@ -40,16 +34,6 @@ using texts::LoadResString;
 
 namespace {
 
-// Each summary try starts from an empty reply, after its status text.
-vxlink::Hooks withClearedReply(vxlink::Hooks hooks, std::function<void()> status)
-{
-    hooks.beforeTry = [status](int) {
-        Receive_Buffer.clear();
-        status();
-    };
-    return hooks;
-}
-
 // The status box of a window, found by name; null when it has none.
 QLineEdit *statusBoxOf(QWidget *w)
 {
@@ -58,22 +42,49 @@ QLineEdit *statusBoxOf(QWidget *w)
 
 } // namespace
 
-void KRPDialog::showConversionProgress(qsizetype length)
-{
-    // The percentage of the reply converted, at each whole percent.
-    for (qsizetype i = 1; i <= length; ++i)
-        if (i * 100 % length == 0)
-            setStatus(LoadResString(1413) +
-                      vb::Format(double(i * 100 / length), QStringLiteral("###")) +
-                      QLatin1Char('%'));
-}
+// The link's status, boxes and unlock code on this window and the download windows.
+class KRPDialog::StatusView : public comms::LinkView {
+public:
+    explicit StatusView(KRPDialog &w) : w_(w) {}
 
-QString KRPDialog::defaultUnlockCode()
-{
-    return platform::settings::GetSetting(QStringLiteral("Quillon"), QStringLiteral("Startup"),
-                                          QStringLiteral("DefaultUnlockCode"),
-                                          QStringLiteral("6194"));
-}
+    void showLinkWindow() override { w_.Show(); }
+    void hideLinkWindow() override { w_.Hide(); }
+    void showStatus(const QString &text) override { w_.setStatus(text); }
+    void showReplyMode(const QString &mode) override
+    {
+        if (auto &box = Forms::KRPPresentVX300().BinCompText)
+            box->setText(mode);
+    }
+    void showNotice(const QString &text, const QString &title) override
+    {
+        platform::dialogs::MsgBox(text, platform::dialogs::vbOKOnly, title);
+    }
+    void showSummaryLost() override
+    {
+        if (auto *w = ui::formIfLoaded<KRPPresentVX300Data>())
+            ui::setBackColor(w->text5, ui::vbRed);
+    }
+    QString unlockCode() const override
+    {
+        return w_.UnlockCode ? w_.UnlockCode->text() : QString();
+    }
+    void setUnlockCode(const QString &code) override
+    {
+        if (w_.UnlockCode)
+            w_.UnlockCode->setText(code);
+    }
+
+private:
+    KRPDialog &w_;
+};
+
+KRPDialog::KRPDialog()
+    : Form(QStringLiteral("KRPDialog")), statusView_(std::make_unique<StatusView>(*this)),
+      link_(std::make_unique<comms::WorkbenchLink>(
+          *statusView_, [](const QString &replyMode) { return comms::dialogLine(replyMode); }))
+{}
+
+KRPDialog::~KRPDialog() = default;
 
 void KRPDialog::buildControls()
 {
@@ -323,78 +334,4 @@ void KRPDialog::Abort_LostFocus()
     activateWindow();
     if (Abort)
         Abort->setFocus();
-}
-
-UnlockResult KRPDialog::Unlock_VX300()
-{
-    return unlockOrLock(false);
-}
-
-UnlockResult KRPDialog::Lock_VX300()
-{
-    if (!VXInstrument->portOpen())
-        return UnlockResult::NotSent;
-    return unlockOrLock(true);
-}
-
-UnlockResult KRPDialog::unlockOrLock(bool lock)
-{
-    if (VXInstrument->cdHolding() && UnlockCode->text().isEmpty())
-        UnlockCode->setText(defaultUnlockCode());
-    if (UnlockCode->text().isEmpty())
-        return UnlockResult::NotSent;
-    Show();
-    setStatus(lock ? QStringLiteral("LOCKING instrument - PLEASE WAIT") : LoadResString(1171));
-    const QString code = UnlockCode->text().left(4);
-    auto setMode = [](const QString &m) {
-        common::Reply_Mode = m;
-        if (auto &b = Forms::KRPPresentVX300().BinCompText)
-            b->setText(m);
-    };
-    // Binary form first, then hex form. Both forms recognise the VX300 and
-    // the VX400 answer.
-    const vxlink::UnlockOutcome o =
-        vxlink::unlockInstrument(comms::dialogLine(common::Reply_Mode), code,
-                                 lock ? vxlink::LockState::Locked : vxlink::LockState::Unlocked);
-    setMode(o.reached && o.binaryForm ? QStringLiteral(".VXC") : QStringLiteral(".VXH"));
-    if (!o.reached)
-        return UnlockResult::Failed;
-    if (lock)
-        return UnlockResult::Locked;
-    common::Instrument_Code = o.vx400 ? QStringLiteral("VX4") : QStringLiteral("VX3");
-    return UnlockResult::Unlocked;
-}
-
-void KRPDialog::KRPGetVX300Summary()
-{
-    setStatus(LoadResString(1172) + QStringLiteral(" ..... "));
-    if (VXInstrument->portOpen())
-        VXInstrument->output(QByteArrayLiteral("\r\n"));
-    // The short summary first, then the full one.
-    vxlink::Hooks hooks;
-    hooks.collected = [this](const QString &raw) {
-        setStatus(LoadResString(1413));
-        showConversionProgress(raw.size());
-    };
-    vxlink::Outcome o =
-        vxlink::exchange(comms::dialogLine(common::Reply_Mode), vxlink::quickSummaryRequest(),
-                         withClearedReply(hooks, [] {}));
-    if (o.status != vxlink::Status::Ok && o.status != vxlink::Status::Cancelled)
-        o = vxlink::exchange(comms::dialogLine(common::Reply_Mode), vxlink::fullSummaryRequest(),
-                             withClearedReply(hooks, [this] {
-                                 setStatus(LoadResString(1412) + QStringLiteral(" ..... ") +
-                                           LoadResString(1261));
-                             }));
-    const bool done = o.status == vxlink::Status::Ok;
-    if (!done) {
-        platform::dialogs::MsgBox(QStringLiteral("Summary not received"),
-                                  platform::dialogs::vbOKOnly, LoadResString(1396));
-        Abort_Flag = QStringLiteral("Yes");
-        if (auto *w = ui::formIfLoaded<KRPPresentVX300Data>())
-            ui::setBackColor(w->text5, ui::vbRed);
-        return;
-    }
-    Receive_Buffer = o.reply;
-    if (!common::Settings_Cache.DisplayTime)
-        Hide();
 }

@@ -1,8 +1,8 @@
 #pragma once
 // KRPDialog: the link window. It owns the program's one serial or modem
 // port, the status line, the unlock-code box (masked), the reply timer, the
-// inactivity watchdog and the Abort button, and carries the VX300/VX400 link
-// operations.
+// inactivity watchdog and the Abort button; the VX300/VX400 link operations
+// are the workbench's link (comms::WorkbenchLink) over its line, shown here.
 
 #include "common/LinkBuffers.h"
 #include "platform/dialogs/Dialogs.h"
@@ -10,19 +10,20 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/StatusLine.h"
 #include "platform/ui/VbTimer.h"
+#include "quillon/comms/WorkbenchLink.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 
-// How an unlock or lock ended.
-enum class UnlockResult { Unlocked, Locked, Failed, NotSent };
+#include <memory>
 
 class KRPDialog : public ui::Form {
     Q_OBJECT
 public:
-    KRPDialog() : Form(QStringLiteral("KRPDialog")) {}
+    KRPDialog();
+    ~KRPDialog() override;
 
     // After CONNECT the instrument's side settles this long.
     static constexpr double AfterConnectSeconds = 3;
@@ -35,10 +36,11 @@ public:
     QPointer<ui::StatusLine> vxmessages; // a long line (the redial pause) wraps
     QPointer<serial::CommPort> VXInstrument;
 
+    // The workbench's link over this window's line, its status on this window.
+    comms::WorkbenchLink &link() { return *link_; }
     // Link operations.
-    UnlockResult Unlock_VX300();
-    UnlockResult Lock_VX300();
-    void KRPGetVX300Summary();
+    comms::UnlockResult Unlock_VX300() { return link_->unlock(); }
+    comms::UnlockResult Lock_VX300() { return link_->lock(); }
     void DelayTimer(double seconds);
     // Dials phone through a Hayes modem (KRPDialog_Modem.cpp). Connected:
     // Abort_Flag "No", the port open and the inactivity watchdog on. Failed:
@@ -77,12 +79,8 @@ public:
     // on Abort, the count stays, so a run can tell its Abort from a closed link.
     static int abortsPressed();
 
-    // The default unlock code: a setting (application Quillon, section
-    // Startup, key DefaultUnlockCode) whose initial value is the factory code.
-    static QString defaultUnlockCode();
-    // The status line during the conversion of a summary reply of `length`
-    // characters: text 1413 and each whole percentage.
-    void showConversionProgress(qsizetype length);
+    // The default unlock code (comms::WorkbenchLink::defaultUnlockCode).
+    static QString defaultUnlockCode() { return comms::WorkbenchLink::defaultUnlockCode(); }
     // Sets the status line and repaints it at once; a run's line (see
     // setRunLine) stays in front of it.
     void setStatus(const QString &text);
@@ -106,7 +104,7 @@ protected:
     void showEvent(QShowEvent *e) override;
 
 private:
-    UnlockResult unlockOrLock(bool lock);
+    class StatusView;
     bool portIsOpen() const;
     bool modemCallUp() const;
     void writeToPort(const QByteArray &bytes);
@@ -123,6 +121,8 @@ private:
     int replyTimeouts_ = 0;
 
     const QObject *abortButton_ = nullptr; // the Abort button the filter watches
+    std::unique_ptr<StatusView> statusView_;
+    std::unique_ptr<comms::WorkbenchLink> link_;
 
 private:
     static QString modelCaption();
@@ -151,12 +151,11 @@ extern bool VX200_Directory_Found;
 // null; it never loads the link window.
 serial::CommPort *openLinkPort();
 
-// The link window's side of an unlocking run's view (UnlockRuns.h): its
-// unlock, the dialogue's abort flag, the failure box and the status going
-// away. A window's view of a run derives from it over the run's view.
+// The link window's side of an unlocking run's view (UnlockRuns.h): the
+// dialogue's abort flag, the failure box and the status going away. A
+// window's view of a run derives from it over the run's view.
 template <class View> class LinkWindowUnlock : public View {
 public:
-    bool unlock() override { return Forms::KRPDialog().Unlock_VX300() == UnlockResult::Unlocked; }
     void setAborted(bool stopped) override
     {
         common::Abort_Flag = stopped ? QStringLiteral("Yes") : QStringLiteral("No");

@@ -139,14 +139,13 @@ void KRPPresentVX300Data::fitColumnToWidestText(int col, int least)
     KRPDataDetail->setColWidth(col, widest);
 }
 
-// The unlock and summary's view of the window: the link window's unlock and
-// summary request, the event grid and the window's status box.
+// The unlock and summary's view of the window: the event grid, the clock and
+// the window's status box.
 class KRPPresentVX300Data::SummaryWindowView : public comms::LinkWindowUnlock<comms::SummaryView> {
 public:
     explicit SummaryWindowView(KRPPresentVX300Data &w) : w_(w) {}
 
     bool aborted() const override { return abortNotCleared(); }
-    void requestSummary() override { Forms::KRPDialog().KRPGetVX300Summary(); }
     void showSummary(const vxlink::Summary &summary) override { w_.showSummary(summary); }
     void readClock() override { w_.Get_Date_Time(); }
     void showClockNotShown() override { w_.Text2->setText(clockNotShown()); }
@@ -165,7 +164,7 @@ void KRPPresentVX300Data::UnlockandSummary()
     comms::Dialogue guard(*this);
     setCaptions();
     SummaryWindowView view(*this);
-    comms::unlockAndSummary(view);
+    comms::unlockAndSummary(Forms::KRPDialog().link(), view);
 }
 
 // The grid's headings, each column at least as wide as its heading.

@@ -2,6 +2,7 @@
 
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
+#include "quillon/comms/WorkbenchLink.h"
 #include "texts/Texts.h"
 
 #include <optional>
@@ -10,10 +11,10 @@ namespace comms {
 
 using texts::LoadResString;
 
-bool unlockOrStop(UnlockView &view)
+bool unlockOrStop(WorkbenchLink &link, UnlockView &view)
 {
     view.setAborted(false);
-    if (!view.unlock() && !view.aborted()) {
+    if (link.unlock() != UnlockResult::Unlocked && !view.aborted()) {
         view.showFailure(LoadResString(1171) + QStringLiteral(": ") + LoadResString(1211),
                          LoadResString(1302));
         view.setAborted(true);
@@ -21,10 +22,10 @@ bool unlockOrStop(UnlockView &view)
     return !view.aborted();
 }
 
-bool unlockAndSummary(SummaryView &view)
+bool unlockAndSummary(WorkbenchLink &link, SummaryView &view)
 {
-    if (unlockOrStop(view))
-        view.requestSummary();
+    if (unlockOrStop(link, view))
+        link.requestSummary();
     std::optional<vxlink::Summary> summary;
     if (!view.aborted())
         summary =
@@ -60,10 +61,10 @@ bool readFollowingRecords(ConfigReadView &view)
 
 } // namespace
 
-ReadEnd unlockAndConfig(ConfigReadView &view)
+ReadEnd unlockAndConfig(WorkbenchLink &link, ConfigReadView &view)
 {
     bool read = false;
-    if (unlockOrStop(view))
+    if (unlockOrStop(link, view))
         read = view.readRecord(ConfigPart::Main);
     if (!view.aborted()) {
         if (read)

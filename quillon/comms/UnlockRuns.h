@@ -1,10 +1,10 @@
 #pragma once
 // The dialogues that start with the instrument's unlock, as runs over a small
 // view: the download window's unlock and summary, and the configuration
-// window's unlock and record reads. A run drives the link through its view
-// and tells it what to show; the windows implement the views on their
-// controls and the link window, the logic tests with recording views over
-// the simulator's line.
+// window's unlock and record reads. A run drives the workbench's link
+// (WorkbenchLink.h) and tells its view what to show; the windows implement
+// the views on their controls, the logic tests with recording views, both
+// over a real link (the tests' on the simulator's line).
 //
 // unlockAndSummary as a state picture (CDelay: the settings' longest silence within a reply;
 // every collection reads the port each 0.5 s):
@@ -58,13 +58,13 @@
 
 namespace comms {
 
+class WorkbenchLink;
+
 // What every unlocking run asks of its window.
 class UnlockView {
 public:
     virtual ~UnlockView() = default;
 
-    // Unlocks the instrument: true once it answered unlocked.
-    virtual bool unlock() = 0;
     // The user, the reply timer or a failure stopped the dialogue.
     virtual bool aborted() const = 0;
     // Clears (false) or raises (true) the dialogue's abort.
@@ -78,13 +78,10 @@ public:
 // The unlock that opens each run, with any earlier abort cleared: a refused
 // or unanswered unlock that nobody stopped is shown as a failure and stops
 // the dialogue. True when the run may go on.
-bool unlockOrStop(UnlockView &view);
+bool unlockOrStop(WorkbenchLink &link, UnlockView &view);
 
 class SummaryView : public UnlockView {
 public:
-    // Asks for the summary: common::Receive_Buffer then holds its checked
-    // reply as hex text, or the view stopped the dialogue.
-    virtual void requestSummary() = 0;
     // The summary's rows, the model and the event count on the window.
     virtual void showSummary(const vxlink::Summary &summary) = 0;
     // The instrument's clock is read and shown, or the window says it is not shown.
@@ -96,7 +93,7 @@ public:
 
 // Unlocks and lists the instrument's events; without a summary the dialogue
 // ends stopped. True when the summary is shown.
-bool unlockAndSummary(SummaryView &view);
+bool unlockAndSummary(WorkbenchLink &link, SummaryView &view);
 
 // The configuration records in the order they are read.
 enum class ConfigPart { Main, Modem, Flash };
@@ -124,6 +121,6 @@ public:
 // Unlocks and reads the main record and, for an instrument that names its
 // firmware, the modem and flash records, each shown as it is accepted; a
 // record that fails its tries ends the reads.
-ReadEnd unlockAndConfig(ConfigReadView &view);
+ReadEnd unlockAndConfig(WorkbenchLink &link, ConfigReadView &view);
 
 } // namespace comms

@@ -179,7 +179,7 @@ void KRPQNConfig::UnlockandConfig()
 {
     comms::Dialogue dialogue(*this); // closing the window aborts the read
     ReadWindowView view(*this);
-    comms::unlockAndConfig(view);
+    comms::unlockAndConfig(Forms::KRPDialog().link(), view);
 }
 
 // A read that was not aborted: a record that failed its tries leaves nothing

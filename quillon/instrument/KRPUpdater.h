@@ -129,7 +129,7 @@ private:
     // Ends the update after a step that did not reach its mark: its box,
     // the port closed, "FirmConf", Abort_Flag "No".
     void endUpdate(instrument::upload::Step step);
-    bool unlockedForImage(UnlockResult unlock, bool vx400Road);
+    bool unlockedForImage(comms::UnlockResult unlock, bool vx400Road);
     bool reopenConfigured(KRPDialog &link);
     void showResult(const QString &report, int nakCount);
     QString acceptedType() const;

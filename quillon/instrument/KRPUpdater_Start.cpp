@@ -306,9 +306,9 @@ void KRPUpdater::Found_VX400()
 
 // The unlock must report the instrument unlocked and its model must fit
 // the image; otherwise nothing is sent and the choice is shown again.
-bool KRPUpdater::unlockedForImage(UnlockResult unlock, bool vx400Road)
+bool KRPUpdater::unlockedForImage(comms::UnlockResult unlock, bool vx400Road)
 {
-    if (unlock != UnlockResult::Unlocked) {
+    if (unlock != comms::UnlockResult::Unlocked) {
         platform::dialogs::MsgBox(LoadResString(UnlockingText) + QStringLiteral(": ") +
                                       LoadResString(FailedText),
                                   platform::dialogs::vbOKOnly, LoadResString(CommsFailed));
@@ -343,7 +343,7 @@ void KRPUpdater::optRun_Click()
     auto &settings = common::Settings_Cache;
     const QString comType = settings.comType;
     settings.comType = QStringLiteral("Serial");
-    const UnlockResult unlock = link.Unlock_VX300();
+    const comms::UnlockResult unlock = link.Unlock_VX300();
     if (KRPDialog *shown = ui::formIfLoaded<KRPDialog>())
         shown->Hide();
     settings.comType = comType;

@@ -1,14 +1,15 @@
-// The runs that start with the unlock, without a window: recording views over
-// the host's real port and the simulated VX300 on a pseudo-terminal, in
-// virtual time. Each view keeps its calls in order and what the run showed.
+// The runs that start with the unlock, without a window: the real workbench
+// link over the host's real port and the simulated VX300 on a pseudo-terminal,
+// in virtual time, with show-only recording views. Each view keeps its calls
+// in order and what the run and the link showed.
 
 #include "quillon/comms/UnlockRuns.h"
+#include "quillon/comms/WorkbenchLink.h"
 
+#include "common/EventRecord.h"
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
 #include "link/Exchange.h"
-#include "link/Requests.h"
-#include "link/Unlock.h"
 #include "quillon/instrument/ConfigRead.h"
 #include "quillon/instrument/ConfigRecord.h"
 #include "sim/HostLine.h"
@@ -44,17 +45,33 @@ QString partName(comms::ConfigPart part)
     return {};
 }
 
-// The unlock every view shares: the code the window would send, the abort as
-// the workbench's flag, and the boxes shown.
+// What the link showed, and the unlock code the link window would hold.
+class RecordingLinkView : public comms::LinkView {
+public:
+    void showLinkWindow() override {}
+    void hideLinkWindow() override { ++hidden; }
+    void showStatus(const QString &) override {}
+    void showReplyMode(const QString &mode) override { replyMode = mode; }
+    void showNotice(const QString &text, const QString &title) override
+    {
+        boxes << title + QStringLiteral(" | ") + text;
+    }
+    void showSummaryLost() override { summaryLost = true; }
+    QString unlockCode() const override { return code; }
+    void setUnlockCode(const QString &c) override { code = c; }
+
+    QString code = QStringLiteral("6194");
+    QString replyMode;
+    QStringList boxes;
+    int hidden = 0;
+    bool summaryLost = false;
+};
+
+// The abort as the workbench's flag, and the boxes the run showed.
 template <class View> class RecordingUnlock : public View {
 public:
     explicit RecordingUnlock(const vxlink::Line &line) : line_(line) {}
 
-    bool unlock() override
-    {
-        calls << QStringLiteral("unlock");
-        return vxlink::unlockInstrument(line_, code, vxlink::LockState::Unlocked).reached;
-    }
     bool aborted() const override { return common::Abort_Flag == QLatin1String("Yes"); }
     void setAborted(bool stopped) override
     {
@@ -66,7 +83,6 @@ public:
     }
     void hideLinkWindow() override { calls << QStringLiteral("hide"); }
 
-    QString code = QStringLiteral("6194");
     QStringList calls, boxes;
 
 protected:
@@ -77,15 +93,6 @@ class RecordingSummaryView : public RecordingUnlock<comms::SummaryView> {
 public:
     using RecordingUnlock::RecordingUnlock;
 
-    void requestSummary() override
-    {
-        calls << QStringLiteral("summary");
-        const vxlink::Outcome o = vxlink::exchange(line_, vxlink::quickSummaryRequest());
-        if (o.status == vxlink::Status::Ok)
-            common::Receive_Buffer = o.reply;
-        else
-            setAborted(true);
-    }
     void showSummary(const vxlink::Summary &s) override
     {
         calls << QStringLiteral("show");
@@ -153,6 +160,12 @@ protected:
         sim->hostPort = [this] { return port.get(); };
         ASSERT_TRUE(sim->start());
         ASSERT_NO_FATAL_FAILURE(openHostLine(QStringLiteral(".VXC")));
+        common::Reply_Mode = QStringLiteral(".VXH");
+        link = std::make_unique<comms::WorkbenchLink>(linkView, [this](const QString &mode) {
+            vxlink::Line l = line;
+            l.replyMode = mode;
+            return l;
+        });
         common::Abort_Flag = QStringLiteral("Yes"); // a stop left from before: the run clears it
     }
 
@@ -177,14 +190,27 @@ protected:
 
     std::unique_ptr<vxsim::SimSession> sim;
     vxsim::PtyServer *server = nullptr;
+    RecordingLinkView linkView;
+    std::unique_ptr<comms::WorkbenchLink> link;
 };
+
+QString summaryLostBox()
+{
+    return texts::LoadResString(1396) + QStringLiteral(" | Summary not received");
+}
 
 TEST_F(UnlockRuns, TheSummaryFollowsTheUnlockAndListsTheEventsThenTheClockSetting)
 {
     RecordingSummaryView view(line);
-    EXPECT_TRUE(comms::unlockAndSummary(view));
-    EXPECT_EQ(view.calls, QStringList({"unlock", "summary", "show", "no clock", "hide"}));
+    EXPECT_TRUE(comms::unlockAndSummary(*link, view));
+    EXPECT_EQ(view.calls, QStringList({"show", "no clock", "hide"}));
+    EXPECT_EQ(mnemonicsHeard(), QStringList({"UNL", "DQM"}));
     EXPECT_TRUE(view.boxes.isEmpty());
+    EXPECT_TRUE(linkView.boxes.isEmpty());
+    EXPECT_EQ(linkView.replyMode, QStringLiteral(".VXC")) << "unlocked in the binary form";
+    EXPECT_EQ(common::Reply_Mode, QStringLiteral(".VXC"));
+    EXPECT_EQ(common::Instrument_Code, QStringLiteral("VX3"));
+    EXPECT_EQ(linkView.hidden, 1) << "without the clock the link window goes with the summary";
     ASSERT_TRUE(view.shown);
     ASSERT_EQ(view.shown->rows.size(), 3u);
     EXPECT_EQ(view.shown->rows[0].number, QStringLiteral("1"));
@@ -194,8 +220,30 @@ TEST_F(UnlockRuns, TheSummaryFollowsTheUnlockAndListsTheEventsThenTheClockSettin
 
     common::Settings_Cache.DisplayTime = true;
     view.calls.clear();
-    EXPECT_TRUE(comms::unlockAndSummary(view));
-    EXPECT_EQ(view.calls, QStringList({"unlock", "summary", "show", "clock", "hide"}));
+    EXPECT_TRUE(comms::unlockAndSummary(*link, view));
+    EXPECT_EQ(view.calls, QStringList({"show", "clock", "hide"}));
+    EXPECT_EQ(linkView.hidden, 1) << "the clock read keeps the link window up";
+}
+
+TEST_F(UnlockRuns, ARefusedQuickSummaryIsFollowedByTheFullOne)
+{
+    for (FaultKind kind : {FaultKind::Silence, FaultKind::WrongCrc, FaultKind::NoHeader}) {
+        SCOPED_TRACE(int(kind));
+        server->with([](vxsim::Instrument &in) {
+            in.clearFaults();
+            in.clearRecord();
+            return 0;
+        });
+        sim->addFault({.kind = kind, .mnemonic = "DQM", .times = -1});
+        RecordingSummaryView view(line);
+        EXPECT_TRUE(comms::unlockAndSummary(*link, view));
+        EXPECT_EQ(view.calls, QStringList({"show", "no clock", "hide"}));
+        EXPECT_EQ(mnemonicsHeard(), QStringList({"UNL", "DQM", "DSM"}));
+        EXPECT_TRUE(linkView.boxes.isEmpty());
+        ASSERT_TRUE(view.shown);
+        EXPECT_EQ(view.shown->rows.size(), 3u);
+        EXPECT_EQ(common::Abort_Flag, QStringLiteral("No"));
+    }
 }
 
 TEST_F(UnlockRuns, ARefusedUnlockIsShownAndNothingIsAskedFor)
@@ -206,22 +254,32 @@ TEST_F(UnlockRuns, ARefusedUnlockIsShownAndNothingIsAskedFor)
             in.clearRecord();
             return 0;
         });
+        linkView.code = QStringLiteral("1111");
         if (summary) {
             RecordingSummaryView view(line);
-            view.code = QStringLiteral("1111");
-            EXPECT_FALSE(comms::unlockAndSummary(view));
-            EXPECT_EQ(view.calls, QStringList({"unlock", "not connected", "hide"}));
+            EXPECT_FALSE(comms::unlockAndSummary(*link, view));
+            EXPECT_EQ(view.calls, QStringList({"not connected", "hide"}));
             EXPECT_EQ(view.boxes, QStringList{RefusedBox});
         } else {
             RecordingConfigView view(line);
-            view.code = QStringLiteral("1111");
-            EXPECT_EQ(comms::unlockAndConfig(view), comms::ReadEnd::Aborted);
-            EXPECT_EQ(view.calls, QStringList({"unlock", "keep disabled", "aborted", "hide"}));
+            EXPECT_EQ(comms::unlockAndConfig(*link, view), comms::ReadEnd::Aborted);
+            EXPECT_EQ(view.calls, QStringList({"keep disabled", "aborted", "hide"}));
             EXPECT_EQ(view.boxes, QStringList{RefusedBox});
         }
         EXPECT_EQ(mnemonicsHeard(), QStringList({"UNL"}));
+        EXPECT_EQ(linkView.replyMode, QStringLiteral(".VXH")) << "a failed unlock ends in hex form";
         EXPECT_EQ(common::Abort_Flag, QStringLiteral("Yes"));
     }
+}
+
+TEST_F(UnlockRuns, OnACarrierWithoutACodeTheDefaultCodeUnlocksAndStays)
+{
+    linkView.code.clear();
+    RecordingSummaryView view(line);
+    EXPECT_TRUE(comms::unlockAndSummary(*link, view));
+    EXPECT_TRUE(view.boxes.isEmpty());
+    EXPECT_EQ(linkView.code, comms::WorkbenchLink::defaultUnlockCode());
+    EXPECT_EQ(mnemonicsHeard(), QStringList({"UNL", "DQM"}));
 }
 
 TEST_F(UnlockRuns, ASummaryWithoutReplyStopsTheDialogue)
@@ -229,8 +287,11 @@ TEST_F(UnlockRuns, ASummaryWithoutReplyStopsTheDialogue)
     sim->addFault({.kind = FaultKind::Silence, .mnemonic = "DQM", .times = -1});
     sim->addFault({.kind = FaultKind::Silence, .mnemonic = "DSM", .times = -1});
     RecordingSummaryView view(line);
-    EXPECT_FALSE(comms::unlockAndSummary(view));
-    EXPECT_EQ(view.calls, QStringList({"unlock", "summary", "not connected", "hide"}));
+    EXPECT_FALSE(comms::unlockAndSummary(*link, view));
+    EXPECT_EQ(view.calls, QStringList({"not connected", "hide"}));
+    EXPECT_EQ(mnemonicsHeard(), QStringList({"UNL", "DQM", "DSM"}));
+    EXPECT_EQ(linkView.boxes, QStringList{summaryLostBox()});
+    EXPECT_TRUE(linkView.summaryLost);
     EXPECT_FALSE(view.shown);
     EXPECT_EQ(common::Abort_Flag, QStringLiteral("Yes"));
 }
@@ -238,10 +299,9 @@ TEST_F(UnlockRuns, ASummaryWithoutReplyStopsTheDialogue)
 TEST_F(UnlockRuns, TheConfigurationReadsTheThreeRecordsInOrderAndShowsEach)
 {
     RecordingConfigView view(line);
-    EXPECT_EQ(comms::unlockAndConfig(view), comms::ReadEnd::Read);
-    EXPECT_EQ(view.calls,
-              QStringList({"unlock", "read main", "show main", "read modem", "show modem",
-                           "read flash", "show flash", "release", "read end", "hide"}));
+    EXPECT_EQ(comms::unlockAndConfig(*link, view), comms::ReadEnd::Read);
+    EXPECT_EQ(view.calls, QStringList({"read main", "show main", "read modem", "show modem",
+                                       "read flash", "show flash", "release", "read end", "hide"}));
     EXPECT_EQ(mnemonicsHeard(), QStringList({"UNL", "DCM", "DMM", "GFS"}));
     EXPECT_EQ(common::Abort_Flag, QStringLiteral("No"));
 }
@@ -253,17 +313,16 @@ TEST_F(UnlockRuns, WithoutFirmwareOnlyTheMainRecordIsRead)
         return 0;
     });
     RecordingConfigView view(line);
-    EXPECT_EQ(comms::unlockAndConfig(view), comms::ReadEnd::Read);
-    EXPECT_EQ(view.calls,
-              QStringList({"unlock", "read main", "show main", "release", "read end", "hide"}));
+    EXPECT_EQ(comms::unlockAndConfig(*link, view), comms::ReadEnd::Read);
+    EXPECT_EQ(view.calls, QStringList({"read main", "show main", "release", "read end", "hide"}));
 }
 
 TEST_F(UnlockRuns, ARecordThatFailsItsTriesEndsTheReadsAsFailed)
 {
     sim->addFault({.kind = FaultKind::WrongCrc, .mnemonic = "DMM", .times = -1});
     RecordingConfigView view(line);
-    EXPECT_EQ(comms::unlockAndConfig(view), comms::ReadEnd::Failed);
-    EXPECT_EQ(view.calls, QStringList({"unlock", "read main", "show main", "read modem", "release",
+    EXPECT_EQ(comms::unlockAndConfig(*link, view), comms::ReadEnd::Failed);
+    EXPECT_EQ(view.calls, QStringList({"read main", "show main", "read modem", "release",
                                        "failed end", "hide"}));
     EXPECT_EQ(common::Abort_Flag, QStringLiteral("No"));
 }

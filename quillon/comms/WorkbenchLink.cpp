@@ -1,0 +1,133 @@
+#include "quillon/comms/WorkbenchLink.h"
+
+#include "common/EventRecord.h"
+#include "common/LinkBuffers.h"
+#include "common/SettingsCache.h"
+#include "link/Requests.h"
+#include "link/Unlock.h"
+#include "platform/serial/CommPort.h"
+#include "platform/settings/Settings.h"
+#include "platform/vb/Format.h"
+#include "texts/Texts.h"
+
+#include <utility>
+
+namespace comms {
+
+using texts::LoadResString;
+
+namespace {
+
+// Each summary try starts from an empty reply, after its status text.
+vxlink::Hooks withClearedReply(vxlink::Hooks hooks, std::function<void()> status)
+{
+    hooks.beforeTry = [status](int) {
+        common::Receive_Buffer.clear();
+        status();
+    };
+    return hooks;
+}
+
+} // namespace
+
+WorkbenchLink::WorkbenchLink(LinkView &view, LineFor lineFor)
+    : view_(view), lineFor_(std::move(lineFor))
+{}
+
+QString WorkbenchLink::defaultUnlockCode()
+{
+    return platform::settings::GetSetting(QStringLiteral("Quillon"), QStringLiteral("Startup"),
+                                          QStringLiteral("DefaultUnlockCode"),
+                                          QStringLiteral("6194"));
+}
+
+QString WorkbenchLink::replyMode() const
+{
+    return common::Reply_Mode;
+}
+
+serial::CommPort *WorkbenchLink::port() const
+{
+    const vxlink::Line line = lineFor_(replyMode());
+    return line.port ? line.port() : nullptr;
+}
+
+UnlockResult WorkbenchLink::unlock()
+{
+    return unlockOrLock(false);
+}
+
+UnlockResult WorkbenchLink::lock()
+{
+    serial::CommPort *p = port();
+    if (!p || !p->portOpen())
+        return UnlockResult::NotSent;
+    return unlockOrLock(true);
+}
+
+UnlockResult WorkbenchLink::unlockOrLock(bool lock)
+{
+    serial::CommPort *p = port();
+    if (p && p->cdHolding() && view_.unlockCode().isEmpty())
+        view_.setUnlockCode(defaultUnlockCode());
+    const QString code = view_.unlockCode().left(4);
+    if (code.isEmpty())
+        return UnlockResult::NotSent;
+    view_.showLinkWindow();
+    view_.showStatus(lock ? QStringLiteral("LOCKING instrument - PLEASE WAIT")
+                          : LoadResString(1171));
+    // Both forms recognise the VX300 and the VX400 answer.
+    const vxlink::UnlockOutcome o =
+        vxlink::unlockInstrument(lineFor_(replyMode()), code,
+                                 lock ? vxlink::LockState::Locked : vxlink::LockState::Unlocked);
+    common::Reply_Mode =
+        o.reached && o.binaryForm ? QStringLiteral(".VXC") : QStringLiteral(".VXH");
+    view_.showReplyMode(common::Reply_Mode);
+    if (!o.reached)
+        return UnlockResult::Failed;
+    if (lock)
+        return UnlockResult::Locked;
+    common::Instrument_Code = o.vx400 ? QStringLiteral("VX4") : QStringLiteral("VX3");
+    return UnlockResult::Unlocked;
+}
+
+void WorkbenchLink::showConversionProgress(qsizetype length)
+{
+    for (qsizetype i = 1; i <= length; ++i)
+        if (i * 100 % length == 0)
+            view_.showStatus(LoadResString(1413) +
+                             vb::Format(double(i * 100 / length), QStringLiteral("###")) +
+                             QLatin1Char('%'));
+}
+
+bool WorkbenchLink::requestSummary()
+{
+    view_.showStatus(LoadResString(1172) + QStringLiteral(" ..... "));
+    if (serial::CommPort *p = port(); p && p->portOpen())
+        p->output(QByteArrayLiteral("\r\n"));
+    vxlink::Hooks hooks;
+    hooks.collected = [this](const QString &raw) {
+        view_.showStatus(LoadResString(1413));
+        showConversionProgress(raw.size());
+    };
+    vxlink::Outcome o = vxlink::exchange(lineFor_(replyMode()), vxlink::quickSummaryRequest(),
+                                         withClearedReply(hooks, [] {}));
+    if (o.status != vxlink::Status::Ok && o.status != vxlink::Status::Cancelled)
+        o = vxlink::exchange(lineFor_(replyMode()), vxlink::fullSummaryRequest(),
+                             withClearedReply(hooks, [this] {
+                                 view_.showStatus(LoadResString(1412) + QStringLiteral(" ..... ") +
+                                                  LoadResString(1261));
+                             }));
+    if (o.status != vxlink::Status::Ok) {
+        view_.showNotice(QStringLiteral("Summary not received"), LoadResString(1396));
+        common::Abort_Flag = QStringLiteral("Yes");
+        view_.showSummaryLost();
+        return false;
+    }
+    common::Receive_Buffer = o.reply;
+    if (!common::Settings_Cache.DisplayTime)
+        view_.hideLinkWindow();
+    return true;
+}
+
+} // namespace comms

@@ -1,0 +1,88 @@
+#pragma once
+// The workbench's link operations without a window, each in one place: the
+// unlock and lock with the reply mode they learn, and the summary with its
+// fallback. The link runs over the line its owner lends in a reply mode
+// (the link window's line in the program, the simulator's in the tests) and
+// shows what it does through a small view: the link window's status line,
+// its boxes and the download window's status.
+//
+// The summary: a bare CR LF wakes the instrument, then the quick summary
+// (DQM, 3 tries); when it is neither answered nor cancelled the full one
+// (DSM, 3 tries) follows. Without either the box "Summary not received"
+// is shown, the dialogue stops (Abort_Flag "Yes") and the download window's
+// status turns red.
+
+#include "link/Exchange.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace serial {
+class CommPort;
+}
+
+namespace comms {
+
+// How an unlock or lock ended.
+enum class UnlockResult { Unlocked, Locked, Failed, NotSent };
+
+// What the link shows while it works, and the unlock code it is lent.
+class LinkView {
+public:
+    virtual ~LinkView() = default;
+
+    // The link window comes up, or goes away.
+    virtual void showLinkWindow() = 0;
+    virtual void hideLinkWindow() = 0;
+    // The status line's text, shown at once.
+    virtual void showStatus(const QString &text) = 0;
+    // The reply form learnt at the unlock (".VXC" or ".VXH").
+    virtual void showReplyMode(const QString &mode) = 0;
+    // A box the user confirms: the text, its title.
+    virtual void showNotice(const QString &text, const QString &title) = 0;
+    // The download window no longer shows a summary: its status turns red.
+    virtual void showSummaryLost() = 0;
+    // The unlock code, held masked; empty when none was given.
+    virtual QString unlockCode() const = 0;
+    virtual void setUnlockCode(const QString &code) = 0;
+};
+
+class WorkbenchLink {
+public:
+    // The line the link talks over, with the reply mode its replies come in.
+    using LineFor = std::function<vxlink::Line(const QString &replyMode)>;
+
+    WorkbenchLink(LinkView &view, LineFor lineFor);
+
+    // The default unlock code: a setting (application Quillon, section
+    // Startup, key DefaultUnlockCode) whose initial value is the factory code.
+    static QString defaultUnlockCode();
+
+    // The form the replies come in: common::Reply_Mode, learnt at each unlock.
+    QString replyMode() const;
+
+    // Unlocks with the code's first 4 characters, binary form first, then
+    // hex form (an instrument on a carrier without a code gets the default
+    // one): the reply mode is learnt, and the instrument code (VX3 or VX4)
+    // once unlocked. Without a code nothing is sent.
+    UnlockResult unlock();
+    // The same command locks again; nothing is sent with the port closed.
+    UnlockResult lock();
+
+    // Asks for the summary (see above): true with common::Receive_Buffer
+    // holding its checked reply as hex text.
+    bool requestSummary();
+
+private:
+    UnlockResult unlockOrLock(bool lock);
+    serial::CommPort *port() const;
+    // The status during the conversion of a reply of `length` characters:
+    // text 1413 and each whole percentage.
+    void showConversionProgress(qsizetype length);
+
+    LinkView &view_;
+    LineFor lineFor_;
+};
+
+} // namespace comms
