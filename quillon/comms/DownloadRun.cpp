@@ -6,6 +6,7 @@
 #include "link/ReplyHeaders.h"
 #include "link/Requests.h"
 #include "link/VxFrames.h"
+#include "quillon/comms/WorkbenchLink.h"
 #include "texts/Texts.h"
 
 namespace comms {
@@ -37,7 +38,7 @@ int markedCount(const DownloadView &view)
 
 } // namespace
 
-DownloadTally downloadEvents(DownloadView &view, bool all)
+DownloadTally downloadEvents(WorkbenchLink &link, DownloadView &view, bool all)
 {
     const int n = view.eventCount();
     if (all)
@@ -58,7 +59,7 @@ DownloadTally downloadEvents(DownloadView &view, bool all)
         if (all && view.incomplete(r))
             continue;
         ++tally.requested;
-        view.requestEvent(eventNo);
+        link.requestEvent(eventNo, view.replyMode());
         if (view.aborted()) {
             view.logSkipped(eventNo, texts::LoadResString(1214));
             ++tally.failed;
@@ -74,12 +75,6 @@ DownloadTally downloadEvents(DownloadView &view, bool all)
             view.unmark(r);
     }
     return tally;
-}
-
-void requestEventReply(const vxlink::Line &line, const QString &eventNo)
-{
-    common::Abort_Flag = QStringLiteral("No");
-    vxlink::exchange(line, vxlink::eventRequest(eventNo.toInt(), line.replyMode));
 }
 
 } // namespace comms

@@ -39,11 +39,9 @@
 
 #include <QString>
 
-namespace vxlink {
-struct Line;
-} // namespace vxlink
-
 namespace comms {
+
+class WorkbenchLink;
 
 class DownloadView {
 public:
@@ -66,10 +64,8 @@ public:
     virtual void logSkipped(const QString &eventNo, const QString &why) = 0;
     // Where the event's file goes and how it is named.
     virtual common::DownloadTarget target(const QString &eventNo) const = 0;
-    // Asks the instrument for the event: common::Receive_Buffer then holds
-    // its reply as collected.
-    virtual void requestEvent(const QString &eventNo) = 0;
-    // ".VXC" or ".VXH": the form the reply's header is searched in.
+    // ".VXC" or ".VXH": the form the event is asked for and its reply's
+    // header searched in.
     virtual QString replyMode() const = 0;
     // The user or the reply timer stopped the run.
     virtual bool aborted() const = 0;
@@ -81,15 +77,11 @@ struct DownloadTally {
 };
 
 // Downloads every complete event (all, marking them) or the marked ones:
-// each is requested, its reply taken from its header on and converted into
+// each is requested over the link, its reply taken from its header on and converted into
 // its file, and unmarked once stored; an event without a reply is logged and
 // skipped, a stopped run logs the event it stopped on and ends, so the events
 // it left out are the ones still marked. Incomplete rows count in the
 // progress of a whole download but are not requested.
-DownloadTally downloadEvents(DownloadView &view, bool all);
-
-// One event request over a line, with any earlier abort cleared: the reply
-// stays in common::Receive_Buffer as collected.
-void requestEventReply(const vxlink::Line &line, const QString &eventNo);
+DownloadTally downloadEvents(WorkbenchLink &link, DownloadView &view, bool all);
 
 } // namespace comms

@@ -64,6 +64,11 @@ public:
         if (auto *w = ui::formIfLoaded<KRPPresentVX300Data>())
             ui::setBackColor(w->text5, ui::vbRed);
     }
+    void stopReplyTimer() override
+    {
+        if (auto *d = ui::formIfLoaded<KRPDialog>())
+            d->Timer1->setEnabled(false);
+    }
     QString unlockCode() const override
     {
         return w_.UnlockCode ? w_.UnlockCode->text() : QString();

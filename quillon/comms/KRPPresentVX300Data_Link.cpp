@@ -22,7 +22,6 @@
 #include "common/SettingsCache.h"
 #include "platform/clock/Clock.h"
 #include "platform/dialogs/Dialogs.h"
-#include "platform/fs/Files.h"
 #include "platform/fs/Paths.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/Twips.h"
@@ -54,13 +53,6 @@ QString replyMode()
 {
     auto &box = Forms::KRPPresentVX300().BinCompText;
     return box ? box->text() : common::Reply_Mode;
-}
-
-void writeScratch(const char *name, const QString &text)
-{
-    platform::fs::writeFileOwnerOnly(
-        platform::fs::Paths::join(platform::fs::Paths::workFolder(), QString::fromLatin1(name)),
-        text.toLatin1() + "\r\n");
 }
 
 // The download run's view of the window: the grid's marks (column 0) and
@@ -104,7 +96,6 @@ public:
         t.gridEventNumber = eventNo;
         return t;
     }
-    void requestEvent(const QString &eventNo) override { w_.Download_VX300_Event(eventNo); }
     QString replyMode() const override { return ::replyMode(); }
     bool aborted() const override { return abortNotCleared(); }
 
@@ -273,7 +264,7 @@ void KRPPresentVX300Data::downloadRows(bool all)
     dlg.setStatus(LoadResString(1356) + QStringLiteral("....."));
     dlg.Show();
     WindowDownloadView view(*this);
-    const comms::DownloadTally tally = comms::downloadEvents(view, all);
+    const comms::DownloadTally tally = comms::downloadEvents(dlg.link(), view, all);
     if (auto *d = ui::formIfLoaded<KRPDialog>())
         d->Hide();
     QString shown = QStringLiteral("N");
@@ -288,13 +279,7 @@ void KRPPresentVX300Data::downloadRows(bool all)
 
 void KRPPresentVX300Data::Download_VX300_Event(const QString &EventNumber)
 {
-    KRPDialog &dlg = Forms::KRPDialog();
-    if (!dlg.VXInstrument->portOpen())
-        dlg.VXInstrument->setPortOpen(true);
-    comms::requestEventReply(comms::dialogLine(replyMode()), EventNumber);
-    writeScratch("event", Receive_Buffer);
-    if (auto *d = ui::formIfLoaded<KRPDialog>())
-        d->Timer1->setEnabled(false);
+    Forms::KRPDialog().link().requestEvent(EventNumber, replyMode());
 }
 
 void KRPPresentVX300Data::DLLog_Click()
@@ -322,8 +307,8 @@ void KRPPresentVX300Data::DLLog_Click()
     hooks.collected = [](const QString &raw) {
         if (auto *d = ui::formIfLoaded<KRPDialog>())
             d->Timer1->setEnabled(false);
-        writeScratch("e.txt", raw);
-        writeScratch("e.txt", vxlink::replyAsHex(raw, replyMode()));
+        comms::writeScratch("e.txt", raw);
+        comms::writeScratch("e.txt", vxlink::replyAsHex(raw, replyMode()));
     };
     hooks.tried = [](const vxlink::TryReport &t) {
         if (!t.crcPassed)

@@ -5,6 +5,8 @@
 #include "common/SettingsCache.h"
 #include "link/Requests.h"
 #include "link/Unlock.h"
+#include "platform/fs/Files.h"
+#include "platform/fs/Paths.h"
 #include "platform/serial/CommPort.h"
 #include "platform/settings/Settings.h"
 #include "platform/vb/Format.h"
@@ -128,6 +130,24 @@ bool WorkbenchLink::requestSummary()
     if (!common::Settings_Cache.DisplayTime)
         view_.hideLinkWindow();
     return true;
+}
+
+void WorkbenchLink::requestEvent(const QString &eventNo, const QString &replyMode)
+{
+    if (serial::CommPort *p = port(); p && !p->portOpen())
+        p->setPortOpen(true);
+    const vxlink::Line line = lineFor_(replyMode);
+    common::Abort_Flag = QStringLiteral("No");
+    vxlink::exchange(line, vxlink::eventRequest(eventNo.toInt(), line.replyMode));
+    writeScratch("event", common::Receive_Buffer);
+    view_.stopReplyTimer();
+}
+
+void writeScratch(const char *name, const QString &text)
+{
+    platform::fs::writeFileOwnerOnly(
+        platform::fs::Paths::join(platform::fs::Paths::workFolder(), QString::fromLatin1(name)),
+        text.toLatin1() + "\r\n");
 }
 
 } // namespace comms

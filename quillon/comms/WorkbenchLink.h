@@ -1,7 +1,7 @@
 #pragma once
 // The workbench's link operations without a window, each in one place: the
-// unlock and lock with the reply mode they learn, and the summary with its
-// fallback. The link runs over the line its owner lends in a reply mode
+// unlock and lock with the reply mode they learn, the summary with its
+// fallback, and the event request. The link runs over the line its owner lends in a reply mode
 // (the link window's line in the program, the simulator's in the tests) and
 // shows what it does through a small view: the link window's status line,
 // its boxes and the download window's status.
@@ -43,6 +43,8 @@ public:
     virtual void showNotice(const QString &text, const QString &title) = 0;
     // The download window no longer shows a summary: its status turns red.
     virtual void showSummaryLost() = 0;
+    // An exchange is over: the link window's reply timer stops.
+    virtual void stopReplyTimer() = 0;
     // The unlock code, held masked; empty when none was given.
     virtual QString unlockCode() const = 0;
     virtual void setUnlockCode(const QString &code) = 0;
@@ -74,6 +76,12 @@ public:
     // holding its checked reply as hex text.
     bool requestSummary();
 
+    // Asks for one event, in the reply mode the download holds, with any
+    // earlier abort cleared and the port opened when it is closed:
+    // common::Receive_Buffer holds the reply as collected, the work
+    // folder's scratch file "event" a copy.
+    void requestEvent(const QString &eventNo, const QString &replyMode);
+
 private:
     UnlockResult unlockOrLock(bool lock);
     serial::CommPort *port() const;
@@ -84,5 +92,8 @@ private:
     LinkView &view_;
     LineFor lineFor_;
 };
+
+// The work folder's scratch file `name`: text and CR LF, for its owner alone.
+void writeScratch(const char *name, const QString &text);
 
 } // namespace comms

@@ -1,11 +1,14 @@
-// The download window's run over its listed events without the window: a
-// recording view over the host's real port and the simulated VX300 on a
-// pseudo-terminal, in virtual time, with events from the fixture builder.
+// The download window's run over its listed events without the window: the
+// real workbench link and a show-only recording view over the host's real
+// port and the simulated VX300 on a pseudo-terminal, in virtual time, with
+// events from the fixture builder.
 
 #include "quillon/comms/DownloadRun.h"
+#include "tests/quillon/comms/RecordingLink.h"
 
 #include "common/EventRecord.h"
 #include "common/LinkBuffers.h"
+#include "link/VxFrames.h"
 #include "platform/fs/Paths.h"
 #include "sim/HostLine.h"
 #include "sim/SimEvents.h"
@@ -20,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -29,9 +33,9 @@ namespace {
 namespace fx = vxfile::fixture;
 using platform::fs::Paths;
 
-// The run as the window would show it: marks, current rows, progress texts,
-// skipped events and requests in order; the run stops once `stopAfter`
-// events were requested.
+// The run as the window would show it: marks, current rows, progress texts
+// and skipped events in order; the run stops once `stopAfter` events were
+// asked for (`asked` counts them).
 class RecordingDownloadView : public comms::DownloadView {
 public:
     struct Row {
@@ -40,8 +44,8 @@ public:
         bool marked = false;
     };
 
-    RecordingDownloadView(const vxlink::Line &line, QString folder)
-        : line_(line), folder_(std::move(folder))
+    RecordingDownloadView(const vxlink::Line &line, QString folder, std::function<int()> asked)
+        : line_(line), folder_(std::move(folder)), asked_(std::move(asked))
     {}
 
     int eventCount() const override { return int(rows.size()); }
@@ -64,17 +68,12 @@ public:
         t.gridEventNumber = eventNo;
         return t;
     }
-    void requestEvent(const QString &eventNo) override
-    {
-        requested << eventNo;
-        comms::requestEventReply(line_, eventNo);
-    }
     QString replyMode() const override { return line_.replyMode; }
-    bool aborted() const override { return stopAfter > 0 && requested.size() >= stopAfter; }
+    bool aborted() const override { return stopAfter > 0 && asked_() >= stopAfter; }
 
     std::vector<Row> rows;
     std::vector<int> shownRows;
-    QStringList progress, requested;
+    QStringList progress;
     std::vector<std::pair<QString, QString>> skipped;
     int stopAfter = 0;
 
@@ -82,6 +81,7 @@ private:
     const Row &at(int row) const { return rows.at(std::size_t(row - 1)); }
     const vxlink::Line &line_;
     QString folder_;
+    std::function<int()> asked_;
 };
 
 class DownloadRun : public ::testing::Test, protected vxsim::HostLine {
@@ -110,7 +110,9 @@ protected:
         ASSERT_NO_FATAL_FAILURE(openHostLine(QStringLiteral(".VXC")));
         ASSERT_NO_FATAL_FAILURE(unlockAndForget(*server, true));
         common::Instrument_Code = QStringLiteral("VX3");
-        view = std::make_unique<RecordingDownloadView>(line, dest);
+        view = std::make_unique<RecordingDownloadView>(
+            line, dest, [this] { return int(eventsAsked().size()); });
+        link = testsupport::linkOver(line, linkView);
         view->rows = {{"1"}, {"2", true}, {"3"}, {"4"}};
     }
 
@@ -134,6 +136,20 @@ protected:
             return n;
         });
     }
+    // The events the instrument was asked for, each once however often tried.
+    QStringList eventsAsked()
+    {
+        return server->with([](vxsim::Instrument &in) {
+            QStringList asked;
+            for (const auto &r : in.requests()) {
+                const QString n = QString::number(
+                    vxlink::demRequestEventNumber(QString::fromStdString(r.raw).trimmed()));
+                if (r.mnemonic == "DEM" && (asked.isEmpty() || asked.last() != n))
+                    asked << n;
+            }
+            return asked;
+        });
+    }
     void expectSameEvent(const QString &file, std::size_t n)
     {
         const QString flat = Paths::join(Paths::workFolder(), QStringLiteral("check.tmp"));
@@ -148,14 +164,16 @@ protected:
     std::vector<fx::Event> events;
     QString dest;
     std::unique_ptr<RecordingDownloadView> view;
+    testsupport::RecordingLinkView linkView;
+    std::unique_ptr<comms::WorkbenchLink> link;
 };
 
 TEST_F(DownloadRun, AllMarksAndStoresEveryCompleteEventAndCountsTheIncompleteInItsProgress)
 {
-    const comms::DownloadTally tally = comms::downloadEvents(*view, true);
+    const comms::DownloadTally tally = comms::downloadEvents(*link, *view, true);
     EXPECT_EQ(tally.requested, 3);
     EXPECT_EQ(tally.failed, 0);
-    EXPECT_EQ(view->requested, QStringList({"1", "3", "4"}));
+    EXPECT_EQ(eventsAsked(), QStringList({"1", "3", "4"}));
     EXPECT_EQ(view->progress,
               QStringList({"Downloading Event #1 (1/4)", "Downloading Event #2 (2/4)",
                            "Downloading Event #3 (3/4)", "Downloading Event #4 (4/4)"}));
@@ -166,15 +184,19 @@ TEST_F(DownloadRun, AllMarksAndStoresEveryCompleteEventAndCountsTheIncompleteInI
     EXPECT_EQ(files(), QStringList({"00001.VXZ", "00003.VXZ", "00004.VXZ"}));
     expectSameEvent(QStringLiteral("00003.VXZ"), 2);
     EXPECT_EQ(requestsOf("DEM"), 3);
+    EXPECT_EQ(linkView.timerStops, 3);
+    QFile scratch(Paths::join(Paths::workFolder(), QStringLiteral("event")));
+    ASSERT_TRUE(scratch.open(QIODevice::ReadOnly)) << "each reply is kept in the work folder";
+    EXPECT_TRUE(scratch.readAll().endsWith("\r\n"));
 }
 
 TEST_F(DownloadRun, MarkedRowsCountTheirOwnProgressAndAnIncompleteMarkedRowIsAskedFor)
 {
     view->rows[1].marked = true;
     view->rows[3].marked = true;
-    const comms::DownloadTally tally = comms::downloadEvents(*view, false);
+    const comms::DownloadTally tally = comms::downloadEvents(*link, *view, false);
     EXPECT_EQ(tally.requested, 2);
-    EXPECT_EQ(view->requested, QStringList({"2", "4"}));
+    EXPECT_EQ(eventsAsked(), QStringList({"2", "4"}));
     EXPECT_EQ(view->progress,
               QStringList({"Downloading Event #2 (1/2)", "Downloading Event #4 (2/2)"}));
     EXPECT_EQ(view->shownRows, std::vector<int>({2, 4}));
@@ -186,7 +208,7 @@ TEST_F(DownloadRun, AnEventWithoutReplyIsLoggedAndTheRunGoesOn)
 {
     // Silent to every try of the first request only.
     sim->addFault({.kind = vxsim::FaultKind::Silence, .mnemonic = "DEM", .times = 4});
-    const comms::DownloadTally tally = comms::downloadEvents(*view, true);
+    const comms::DownloadTally tally = comms::downloadEvents(*link, *view, true);
     EXPECT_EQ(tally.requested, 3);
     EXPECT_EQ(tally.failed, 1);
     ASSERT_EQ(view->skipped.size(), 1u);
@@ -198,8 +220,8 @@ TEST_F(DownloadRun, AnEventWithoutReplyIsLoggedAndTheRunGoesOn)
 TEST_F(DownloadRun, AStoppedRunLogsTheEventItStoppedOnAndEnds)
 {
     view->stopAfter = 2;
-    const comms::DownloadTally tally = comms::downloadEvents(*view, true);
-    EXPECT_EQ(view->requested, QStringList({"1", "3"}));
+    const comms::DownloadTally tally = comms::downloadEvents(*link, *view, true);
+    EXPECT_EQ(eventsAsked(), QStringList({"1", "3"}));
     EXPECT_EQ(tally.failed, 1);
     ASSERT_EQ(view->skipped.size(), 1u);
     EXPECT_EQ(view->skipped[0], std::make_pair(QStringLiteral("3"), QStringLiteral("Abort")));

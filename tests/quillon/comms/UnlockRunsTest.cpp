@@ -4,7 +4,7 @@
 // in order and what the run and the link showed.
 
 #include "quillon/comms/UnlockRuns.h"
-#include "quillon/comms/WorkbenchLink.h"
+#include "tests/quillon/comms/RecordingLink.h"
 
 #include "common/EventRecord.h"
 #include "common/LinkBuffers.h"
@@ -44,28 +44,6 @@ QString partName(comms::ConfigPart part)
     }
     return {};
 }
-
-// What the link showed, and the unlock code the link window would hold.
-class RecordingLinkView : public comms::LinkView {
-public:
-    void showLinkWindow() override {}
-    void hideLinkWindow() override { ++hidden; }
-    void showStatus(const QString &) override {}
-    void showReplyMode(const QString &mode) override { replyMode = mode; }
-    void showNotice(const QString &text, const QString &title) override
-    {
-        boxes << title + QStringLiteral(" | ") + text;
-    }
-    void showSummaryLost() override { summaryLost = true; }
-    QString unlockCode() const override { return code; }
-    void setUnlockCode(const QString &c) override { code = c; }
-
-    QString code = QStringLiteral("6194");
-    QString replyMode;
-    QStringList boxes;
-    int hidden = 0;
-    bool summaryLost = false;
-};
 
 // The abort as the workbench's flag, and the boxes the run showed.
 template <class View> class RecordingUnlock : public View {
@@ -161,11 +139,7 @@ protected:
         ASSERT_TRUE(sim->start());
         ASSERT_NO_FATAL_FAILURE(openHostLine(QStringLiteral(".VXC")));
         common::Reply_Mode = QStringLiteral(".VXH");
-        link = std::make_unique<comms::WorkbenchLink>(linkView, [this](const QString &mode) {
-            vxlink::Line l = line;
-            l.replyMode = mode;
-            return l;
-        });
+        link = testsupport::linkOver(line, linkView);
         common::Abort_Flag = QStringLiteral("Yes"); // a stop left from before: the run clears it
     }
 
@@ -190,7 +164,7 @@ protected:
 
     std::unique_ptr<vxsim::SimSession> sim;
     vxsim::PtyServer *server = nullptr;
-    RecordingLinkView linkView;
+    testsupport::RecordingLinkView linkView;
     std::unique_ptr<comms::WorkbenchLink> link;
 };
 

@@ -1,0 +1,49 @@
+#pragma once
+// The workbench's real link over a test's line, with a show-only view that
+// keeps what the link showed and lends it the unlock code a link window would
+// hold.
+
+#include "link/Exchange.h"
+#include "quillon/comms/WorkbenchLink.h"
+
+#include <QStringList>
+
+#include <memory>
+
+namespace testsupport {
+
+class RecordingLinkView : public comms::LinkView {
+public:
+    void showLinkWindow() override {}
+    void hideLinkWindow() override { ++hidden; }
+    void showStatus(const QString &) override {}
+    void showReplyMode(const QString &mode) override { replyMode = mode; }
+    void showNotice(const QString &text, const QString &title) override
+    {
+        boxes << title + QStringLiteral(" | ") + text;
+    }
+    void showSummaryLost() override { summaryLost = true; }
+    void stopReplyTimer() override { ++timerStops; }
+    QString unlockCode() const override { return code; }
+    void setUnlockCode(const QString &c) override { code = c; }
+
+    QString code = QStringLiteral("6194");
+    QString replyMode;
+    QStringList boxes;
+    int hidden = 0;
+    int timerStops = 0;
+    bool summaryLost = false;
+};
+
+// The link over `line` (which outlives it), in whatever reply mode it asks.
+inline std::unique_ptr<comms::WorkbenchLink> linkOver(const vxlink::Line &line,
+                                                      comms::LinkView &view)
+{
+    return std::make_unique<comms::WorkbenchLink>(view, [&line](const QString &mode) {
+        vxlink::Line l = line;
+        l.replyMode = mode;
+        return l;
+    });
+}
+
+} // namespace testsupport
