@@ -132,6 +132,12 @@ bool WorkbenchLink::requestSummary()
     return true;
 }
 
+instrument::ReadResult WorkbenchLink::readRecord(instrument::RecordKind kind,
+                                                 const instrument::ReadHooks &hooks)
+{
+    return instrument::readRecord(lineFor_(replyMode()), kind, hooks);
+}
+
 void WorkbenchLink::requestEvent(const QString &eventNo, const QString &replyMode)
 {
     if (serial::CommPort *p = port(); p && !p->portOpen())

@@ -1,10 +1,10 @@
 #pragma once
 // The workbench's link operations without a window, each in one place: the
 // unlock and lock with the reply mode they learn, the summary with its
-// fallback, and the event request. The link runs over the line its owner lends in a reply mode
-// (the link window's line in the program, the simulator's in the tests) and
-// shows what it does through a small view: the link window's status line,
-// its boxes and the download window's status.
+// fallback, the configuration record read and the event request. The link runs over the line its
+// owner lends in a reply mode (the link window's line in the program, the simulator's in the tests)
+// and shows what it does through a small view: the link window's status line, its boxes and the
+// download window's status.
 //
 // The summary: a bare CR LF wakes the instrument, then the quick summary
 // (DQM, 3 tries); when it is neither answered nor cancelled the full one
@@ -13,6 +13,7 @@
 // status turns red.
 
 #include "link/Exchange.h"
+#include "quillon/instrument/ConfigRead.h"
 
 #include <QString>
 
@@ -75,6 +76,12 @@ public:
     // Asks for the summary (see above): true with common::Receive_Buffer
     // holding its checked reply as hex text.
     bool requestSummary();
+
+    // Reads one configuration record with its tries in the reply mode
+    // learnt at the unlock (quillon/instrument/ConfigRead.h); the hooks are
+    // the reading window's.
+    instrument::ReadResult readRecord(instrument::RecordKind kind,
+                                      const instrument::ReadHooks &hooks);
 
     // Asks for one event, in the reply mode the download holds, with any
     // earlier abort cleared and the port opened when it is closed:

@@ -65,8 +65,7 @@ void KRPQNConfig::readConfigRecord(RecordKind kind, bool &ok)
         ui::setBackColor(sys[0], FailureColor);
         sys[0]->setText(instrument::failureNotice(failures));
     };
-    const instrument::ReadResult r =
-        instrument::readRecord(comms::dialogLine(common::Reply_Mode), kind, hooks);
+    const instrument::ReadResult r = dlg.link().readRecord(kind, hooks);
     if (r.outcome == instrument::ReadOutcome::Aborted ||
         r.outcome == instrument::ReadOutcome::TimedOut)
         return;

@@ -48,7 +48,7 @@ QString partName(comms::ConfigPart part)
 // The abort as the workbench's flag, and the boxes the run showed.
 template <class View> class RecordingUnlock : public View {
 public:
-    explicit RecordingUnlock(const vxlink::Line &line) : line_(line) {}
+    explicit RecordingUnlock(comms::WorkbenchLink &link) : link_(link) {}
 
     bool aborted() const override { return common::Abort_Flag == QLatin1String("Yes"); }
     void setAborted(bool stopped) override
@@ -64,7 +64,7 @@ public:
     QStringList calls, boxes;
 
 protected:
-    const vxlink::Line &line_;
+    comms::WorkbenchLink &link_;
 };
 
 class RecordingSummaryView : public RecordingUnlock<comms::SummaryView> {
@@ -93,7 +93,7 @@ public:
         const auto kind = part == comms::ConfigPart::Main    ? instrument::RecordKind::Main
                           : part == comms::ConfigPart::Modem ? instrument::RecordKind::Modem
                                                              : instrument::RecordKind::Flash;
-        return instrument::readRecord(line_, kind, {}).outcome == instrument::ReadOutcome::Accepted;
+        return link_.readRecord(kind, {}).outcome == instrument::ReadOutcome::Accepted;
     }
     void showRecord(comms::ConfigPart part) override
     {
@@ -175,7 +175,7 @@ QString summaryLostBox()
 
 TEST_F(UnlockRuns, TheSummaryFollowsTheUnlockAndListsTheEventsThenTheClockSetting)
 {
-    RecordingSummaryView view(line);
+    RecordingSummaryView view(*link);
     EXPECT_TRUE(comms::unlockAndSummary(*link, view));
     EXPECT_EQ(view.calls, QStringList({"show", "no clock", "hide"}));
     EXPECT_EQ(mnemonicsHeard(), QStringList({"UNL", "DQM"}));
@@ -209,7 +209,7 @@ TEST_F(UnlockRuns, ARefusedQuickSummaryIsFollowedByTheFullOne)
             return 0;
         });
         sim->addFault({.kind = kind, .mnemonic = "DQM", .times = -1});
-        RecordingSummaryView view(line);
+        RecordingSummaryView view(*link);
         EXPECT_TRUE(comms::unlockAndSummary(*link, view));
         EXPECT_EQ(view.calls, QStringList({"show", "no clock", "hide"}));
         EXPECT_EQ(mnemonicsHeard(), QStringList({"UNL", "DQM", "DSM"}));
@@ -230,12 +230,12 @@ TEST_F(UnlockRuns, ARefusedUnlockIsShownAndNothingIsAskedFor)
         });
         linkView.code = QStringLiteral("1111");
         if (summary) {
-            RecordingSummaryView view(line);
+            RecordingSummaryView view(*link);
             EXPECT_FALSE(comms::unlockAndSummary(*link, view));
             EXPECT_EQ(view.calls, QStringList({"not connected", "hide"}));
             EXPECT_EQ(view.boxes, QStringList{RefusedBox});
         } else {
-            RecordingConfigView view(line);
+            RecordingConfigView view(*link);
             EXPECT_EQ(comms::unlockAndConfig(*link, view), comms::ReadEnd::Aborted);
             EXPECT_EQ(view.calls, QStringList({"keep disabled", "aborted", "hide"}));
             EXPECT_EQ(view.boxes, QStringList{RefusedBox});
@@ -249,7 +249,7 @@ TEST_F(UnlockRuns, ARefusedUnlockIsShownAndNothingIsAskedFor)
 TEST_F(UnlockRuns, OnACarrierWithoutACodeTheDefaultCodeUnlocksAndStays)
 {
     linkView.code.clear();
-    RecordingSummaryView view(line);
+    RecordingSummaryView view(*link);
     EXPECT_TRUE(comms::unlockAndSummary(*link, view));
     EXPECT_TRUE(view.boxes.isEmpty());
     EXPECT_EQ(linkView.code, comms::WorkbenchLink::defaultUnlockCode());
@@ -260,7 +260,7 @@ TEST_F(UnlockRuns, ASummaryWithoutReplyStopsTheDialogue)
 {
     sim->addFault({.kind = FaultKind::Silence, .mnemonic = "DQM", .times = -1});
     sim->addFault({.kind = FaultKind::Silence, .mnemonic = "DSM", .times = -1});
-    RecordingSummaryView view(line);
+    RecordingSummaryView view(*link);
     EXPECT_FALSE(comms::unlockAndSummary(*link, view));
     EXPECT_EQ(view.calls, QStringList({"not connected", "hide"}));
     EXPECT_EQ(mnemonicsHeard(), QStringList({"UNL", "DQM", "DSM"}));
@@ -272,7 +272,7 @@ TEST_F(UnlockRuns, ASummaryWithoutReplyStopsTheDialogue)
 
 TEST_F(UnlockRuns, TheConfigurationReadsTheThreeRecordsInOrderAndShowsEach)
 {
-    RecordingConfigView view(line);
+    RecordingConfigView view(*link);
     EXPECT_EQ(comms::unlockAndConfig(*link, view), comms::ReadEnd::Read);
     EXPECT_EQ(view.calls, QStringList({"read main", "show main", "read modem", "show modem",
                                        "read flash", "show flash", "release", "read end", "hide"}));
@@ -286,7 +286,7 @@ TEST_F(UnlockRuns, WithoutFirmwareOnlyTheMainRecordIsRead)
         in.configuration().setFirmware(0, 9);
         return 0;
     });
-    RecordingConfigView view(line);
+    RecordingConfigView view(*link);
     EXPECT_EQ(comms::unlockAndConfig(*link, view), comms::ReadEnd::Read);
     EXPECT_EQ(view.calls, QStringList({"read main", "show main", "release", "read end", "hide"}));
 }
@@ -294,7 +294,7 @@ TEST_F(UnlockRuns, WithoutFirmwareOnlyTheMainRecordIsRead)
 TEST_F(UnlockRuns, ARecordThatFailsItsTriesEndsTheReadsAsFailed)
 {
     sim->addFault({.kind = FaultKind::WrongCrc, .mnemonic = "DMM", .times = -1});
-    RecordingConfigView view(line);
+    RecordingConfigView view(*link);
     EXPECT_EQ(comms::unlockAndConfig(*link, view), comms::ReadEnd::Failed);
     EXPECT_EQ(view.calls, QStringList({"read main", "show main", "read modem", "release",
                                        "failed end", "hide"}));
