@@ -1,9 +1,10 @@
 #pragma once
 // The download window's run over the listed events as a loop over a small
 // view: the marked rows, the progress line, the skip log, the folder and
-// naming of each file, the event request and the abort. The window
-// implements the view on its grid, its dialogue box and its lists; the
-// logic tests use a recording view over the simulator's line.
+// naming of each file, the reply mode and the abort; each event is asked for
+// over the workbench's link (WorkbenchLink.h). The window implements the
+// view on its grid, its dialogue box and its lists; the logic tests use a
+// recording view and the real link over the simulator's line.
 //
 // downloadEvents as a state picture (CDelay: the settings' longest silence within a reply;
 // the port is read each 0.5 s):
