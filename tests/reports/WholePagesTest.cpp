@@ -54,7 +54,7 @@ protected:
 TEST_F(WholePages, WaveformPagesStandClear)
 {
     ASSERT_EQ(loadEvent(fx::makeWaveform({})), 0);
-    for (const QString graphs : {QStringLiteral("SS"), QStringLiteral("NNN")}) {
+    for (const QString &graphs : {QStringLiteral("SS"), QStringLiteral("NNN")}) {
         common::Settings_Cache.Graphs = graphs;
         for (const bool landscape : {false, true}) {
             const QString tag =

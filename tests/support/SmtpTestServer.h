@@ -22,7 +22,7 @@ struct SmtpServerOptions {
     bool holdData = false; // hold the answer to DATA until releaseData()
     bool silent = false;   // take each connection and never answer, not even a greeting
     int port = 0;          // the port to listen on; 0: a free one
-    QString folder;        // where the messages go (kept); empty: a temporary folder of its own
+    QString folder{};      // where the messages go (kept); empty: a temporary folder of its own
 };
 
 // A server that requires this login.

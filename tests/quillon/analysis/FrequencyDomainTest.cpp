@@ -929,7 +929,7 @@ TEST_F(Procedures, AWeightedHalfCycleIsTheOneMeasuredOnTheWeightedChannel)
         std::string name;
         std::function<double(int)> air;
         int recordSamples = 1024;
-        std::optional<std::pair<int, std::int32_t>> beyondTheSamplesHeld;
+        std::optional<std::pair<int, std::int32_t>> beyondTheSamplesHeld{};
     };
     std::vector<Case> cases = {
         {"periodic, peak first", [](int i) { return cosine(20000, 64, i); }},

@@ -179,7 +179,7 @@ TEST_F(AddressBookCall, RedialsAfterThePauseUntilTheAttemptsRunOut)
         QStringList statuses;
         watchStatus(statuses);
         std::vector<testsupport::TextCut> pauseCuts; // the link window while it shows the pause
-        sim->afterSettle = [this, &pauseCuts, watch = sim->afterSettle] {
+        sim->afterSettle = [&pauseCuts, watch = sim->afterSettle] {
             watch();
             auto *d = ui::formIfLoaded<KRPDialog>();
             if (d && d->isVisible() &&

@@ -15,9 +15,9 @@ namespace {
 
 // Page routines that write the event's file name on a page of the module's
 // document and log it, letting events run once as a page start does.
-printing::PageRoutines loggedPages(DriverTest *t, QStringList &log, int &started)
+printing::PageRoutines loggedPages(QStringList &log, int &started)
 {
-    auto page = [t, &log, &started](const char *kind) {
+    auto page = [&log, &started](const char *kind) {
         return [&log, &started, kind](reports::ReportModule &m, bool, bool First_Page) {
             ++started;
             print::PageDoc &doc = First_Page ? m.newDocument() : *m.Report_Doc();
@@ -33,13 +33,12 @@ printing::PageRoutines loggedPages(DriverTest *t, QStringList &log, int &started
                                                QFileInfo(common::Current_File).fileName());
         };
     };
-    (void)t;
     return {page("portrait"), page("landscape"), page("bar portrait"), page("bar landscape")};
 }
 
 class PrintDriverTest : public DriverTest {
 protected:
-    KRPPresentVX300 &openLogged() { return openDriver(loggedPages(this, log, pagesStarted)); }
+    KRPPresentVX300 &openLogged() { return openDriver(loggedPages(log, pagesStarted)); }
     QString pdfPath() const { return path(QStringLiteral("report.pdf")); }
     void corrupt(const QString &file) { putBytes(file, QByteArray(40, 'x')); }
     fx::Event typed(int number, std::uint8_t type)
@@ -316,8 +315,8 @@ TEST_F(PrintDriverTest, PrinterRunToFileWritesOneNumberedFilePerEvent)
     ASSERT_TRUE(print::PrinterSetup::setChoice(print::PrinterChoice::file(jobs)));
     module = std::make_unique<reports::ReportModule>(
         module->inputs(), printing::documentFactory(printing::programDestinations()));
-    driver = std::make_unique<printing::PrintDriver>(*module, events,
-                                                     loggedPages(this, log, pagesStarted));
+    driver =
+        std::make_unique<printing::PrintDriver>(*module, events, loggedPages(log, pagesStarted));
     const printing::RunResult r = driver->Print_All_VX300(false);
     EXPECT_TRUE(r.succeeded()) << r.error.toStdString();
     EXPECT_EQ(QDir(jobs).entryList(QDir::Files),
