@@ -39,7 +39,6 @@ public:
     void UnlockandSummary();
     void MakeColumnWidthFitText(long col, long row);
     void Download_VX300_Event(const QString &EventNumber);
-    void Get_Date_Time();
     // The clock box's text while the instrument's clock is not shown.
     static QString clockNotShown();
 

@@ -138,7 +138,16 @@ public:
 
     bool aborted() const override { return abortNotCleared(); }
     void showSummary(const vxlink::Summary &summary) override { w_.showSummary(summary); }
-    void readClock() override { w_.Get_Date_Time(); }
+    void showClockTry(int tries) override
+    {
+        w_.Text2->setText(QStringLiteral("CRC count = ") + QString::number(tries));
+    }
+    void showClock(const QString &text) override { w_.Text2->setText(text); }
+    void showClockUnread() override
+    {
+        w_.Text2->setText(QStringLiteral("Date/Time CRC"));
+        ui::setBackColor(w_.Text2, ui::vbRed);
+    }
     void showClockNotShown() override { w_.Text2->setText(clockNotShown()); }
     void showNotConnected() override
     {
@@ -403,35 +412,4 @@ void KRPPresentVX300Data::cmdSS_Click()
     }
     if (auto *d = ui::formIfLoaded<KRPDialog>())
         d->Timer1->setEnabled(false);
-}
-
-void KRPPresentVX300Data::Get_Date_Time()
-{
-    KRPDialog &dlg = Forms::KRPDialog();
-    if (dlg.VXInstrument->portOpen())
-        dlg.VXInstrument->output(QByteArrayLiteral("\r\n"));
-    dlg.setStatus(LoadResString(1170));
-    Receive_Buffer.clear();
-    vxlink::Hooks hooks;
-    hooks.tried = [this](const vxlink::TryReport &t) {
-        if (!t.headerFound) {
-            Text2->setText(QStringLiteral("CRC count = ") + QString::number(t.index + 1));
-        } else if (t.crcChecked && !t.crcPassed) {
-            if (auto *d = ui::formIfLoaded<KRPDialog>())
-                d->setStatus(QStringLiteral("CRC failure count ") + QString::number(t.index) +
-                             QStringLiteral(" of 3"));
-        }
-    };
-    const vxlink::Outcome o =
-        vxlink::exchange(comms::dialogLine(replyMode()), vxlink::clockRequest(), hooks);
-    if (o.status == vxlink::Status::Ok)
-        Receive_Buffer = o.reply;
-    const auto accepted =
-        o.status == vxlink::Status::Ok ? vxlink::parseClock(o.reply) : std::nullopt;
-    if (accepted) {
-        Text2->setText(accepted->text);
-    } else {
-        Text2->setText(QStringLiteral("Date/Time CRC"));
-        ui::setBackColor(Text2, ui::vbRed);
-    }
 }

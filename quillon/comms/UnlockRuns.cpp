@@ -22,6 +22,20 @@ bool unlockOrStop(WorkbenchLink &link, UnlockView &view)
     return !view.aborted();
 }
 
+namespace {
+
+void showClock(WorkbenchLink &link, SummaryView &view)
+{
+    const std::optional<QString> clock =
+        link.readClock([&view](int tries) { view.showClockTry(tries); });
+    if (clock)
+        view.showClock(*clock);
+    else
+        view.showClockUnread();
+}
+
+} // namespace
+
 bool unlockAndSummary(WorkbenchLink &link, SummaryView &view)
 {
     if (unlockOrStop(link, view))
@@ -34,7 +48,7 @@ bool unlockAndSummary(WorkbenchLink &link, SummaryView &view)
     if (shown) {
         view.showSummary(*summary);
         if (common::Settings_Cache.DisplayTime)
-            view.readClock();
+            showClock(link, view);
         else
             view.showClockNotShown();
     } else {
@@ -48,11 +62,20 @@ bool unlockAndSummary(WorkbenchLink &link, SummaryView &view)
 
 namespace {
 
+// One record read over the link: true when it was accepted.
+bool readPart(WorkbenchLink &link, ConfigReadView &view, ConfigPart part)
+{
+    const instrument::ReadOutcome outcome =
+        link.readRecord(recordKind(part), view.readHooks(part)).outcome;
+    view.showRecordRead(part, outcome);
+    return outcome == instrument::ReadOutcome::Accepted;
+}
+
 // The modem and flash records after the main one, while each is accepted.
-bool readFollowingRecords(ConfigReadView &view)
+bool readFollowingRecords(WorkbenchLink &link, ConfigReadView &view)
 {
     for (ConfigPart part : {ConfigPart::Modem, ConfigPart::Flash}) {
-        if (!view.readRecord(part))
+        if (!readPart(link, view, part))
             return false;
         view.showRecord(part);
     }
@@ -61,16 +84,29 @@ bool readFollowingRecords(ConfigReadView &view)
 
 } // namespace
 
+instrument::RecordKind recordKind(ConfigPart part)
+{
+    switch (part) {
+    case ConfigPart::Modem:
+        return instrument::RecordKind::Modem;
+    case ConfigPart::Flash:
+        return instrument::RecordKind::Flash;
+    case ConfigPart::Main:
+        break;
+    }
+    return instrument::RecordKind::Main;
+}
+
 ReadEnd unlockAndConfig(WorkbenchLink &link, ConfigReadView &view)
 {
     bool read = false;
     if (unlockOrStop(link, view))
-        read = view.readRecord(ConfigPart::Main);
+        read = readPart(link, view, ConfigPart::Main);
     if (!view.aborted()) {
         if (read)
             view.showRecord(ConfigPart::Main);
         if (view.firmwareKnown() && read)
-            read = readFollowingRecords(view);
+            read = readFollowingRecords(link, view);
     }
     view.releaseCommands(!view.aborted());
     const bool aborted = view.aborted();

@@ -38,7 +38,7 @@
 //     | yes                                     v      v                         v
 //     v                                         NOT CONNECTED: status red and empty
 //   LISTED: the rows, the model and the count;
-//   the clock read (DisplayTime) or "not shown"
+//   the clock read over the link (DisplayTime) or "not shown"
 //
 // Every end hides the link window.
 //
@@ -53,6 +53,7 @@
 // try; a lost line and an abort end the request.
 
 #include "link/VxFrames.h"
+#include "quillon/instrument/ConfigRead.h"
 
 #include <QString>
 
@@ -84,8 +85,12 @@ class SummaryView : public UnlockView {
 public:
     // The summary's rows, the model and the event count on the window.
     virtual void showSummary(const vxlink::Summary &summary) = 0;
-    // The instrument's clock is read and shown, or the window says it is not shown.
-    virtual void readClock() = 0;
+    // The clock read (with DisplayTime): each try without a header by its
+    // count from 1, then the clock's text, or that it was not read.
+    virtual void showClockTry(int tries) = 0;
+    virtual void showClock(const QString &text) = 0;
+    virtual void showClockUnread() = 0;
+    // Without DisplayTime the window says the clock is not shown.
     virtual void showClockNotShown() = 0;
     // No summary: the window's status turns red and empty.
     virtual void showNotConnected() = 0;
@@ -101,11 +106,15 @@ enum class ConfigPart { Main, Modem, Flash };
 // How a configuration read ended.
 enum class ReadEnd { Read, Failed, Aborted };
 
+// The record the link reads for each part.
+instrument::RecordKind recordKind(ConfigPart part);
+
 class ConfigReadView : public UnlockView {
 public:
-    // Reads one record with its tries: true when it was accepted;
-    // common::Receive_Buffer then holds it.
-    virtual bool readRecord(ConfigPart part) = 0;
+    // The window's hooks for the link's read of one record with its tries.
+    virtual instrument::ReadHooks readHooks(ConfigPart part) = 0;
+    // How that read ended; an accepted record is then in common::Receive_Buffer.
+    virtual void showRecordRead(ConfigPart part, instrument::ReadOutcome outcome) = 0;
     virtual void showRecord(ConfigPart part) = 0;
     // The main record shown named its firmware: the modem and flash records follow.
     virtual bool firmwareKnown() const = 0;
@@ -118,8 +127,8 @@ public:
     virtual void showAborted() = 0;
 };
 
-// Unlocks and reads the main record and, for an instrument that names its
-// firmware, the modem and flash records, each shown as it is accepted; a
+// Unlocks and reads over the link the main record and, for an instrument that
+// names its firmware, the modem and flash records, each shown as it is accepted; a
 // record that fails its tries ends the reads.
 ReadEnd unlockAndConfig(WorkbenchLink &link, ConfigReadView &view);
 

@@ -5,6 +5,7 @@
 #include "common/SettingsCache.h"
 #include "link/Requests.h"
 #include "link/Unlock.h"
+#include "link/VxFrames.h"
 #include "platform/fs/Files.h"
 #include "platform/fs/Paths.h"
 #include "platform/serial/CommPort.h"
@@ -130,6 +131,31 @@ bool WorkbenchLink::requestSummary()
     if (!common::Settings_Cache.DisplayTime)
         view_.hideLinkWindow();
     return true;
+}
+
+std::optional<QString> WorkbenchLink::readClock(const std::function<void(int)> &unheadedTry)
+{
+    if (serial::CommPort *p = port(); p && p->portOpen())
+        p->output(QByteArrayLiteral("\r\n"));
+    view_.showStatus(LoadResString(1170));
+    common::Receive_Buffer.clear();
+    vxlink::Hooks hooks;
+    hooks.tried = [this, &unheadedTry](const vxlink::TryReport &t) {
+        if (!t.headerFound)
+            unheadedTry(t.index + 1);
+        else if (t.crcChecked && !t.crcPassed)
+            view_.showStatus(QStringLiteral("CRC failure count ") + QString::number(t.index) +
+                             QStringLiteral(" of 3"));
+    };
+    const vxlink::Outcome o =
+        vxlink::exchange(lineFor_(replyMode()), vxlink::clockRequest(), hooks);
+    if (o.status != vxlink::Status::Ok)
+        return std::nullopt;
+    common::Receive_Buffer = o.reply;
+    const std::optional<vxlink::ClockReading> clock = vxlink::parseClock(o.reply);
+    if (!clock)
+        return std::nullopt;
+    return clock->text;
 }
 
 instrument::ReadResult WorkbenchLink::readRecord(instrument::RecordKind kind,

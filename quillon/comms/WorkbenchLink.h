@@ -1,10 +1,10 @@
 #pragma once
 // The workbench's link operations without a window, each in one place: the
 // unlock and lock with the reply mode they learn, the summary with its
-// fallback, the configuration record read and the event request. The link runs over the line its
-// owner lends in a reply mode (the link window's line in the program, the simulator's in the tests)
-// and shows what it does through a small view: the link window's status line, its boxes and the
-// download window's status.
+// fallback, the clock read, the configuration record read and the event request. The link runs over
+// the line its owner lends in a reply mode (the link window's line in the program, the simulator's
+// in the tests) and shows what it does through a small view: the link window's status line, its
+// boxes and the download window's status.
 //
 // The summary: a bare CR LF wakes the instrument, then the quick summary
 // (DQM, 3 tries); when it is neither answered nor cancelled the full one
@@ -18,6 +18,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace serial {
 class CommPort;
@@ -76,6 +77,12 @@ public:
     // Asks for the summary (see above): true with common::Receive_Buffer
     // holding its checked reply as hex text.
     bool requestSummary();
+
+    // Reads the instrument's clock after a bare CR LF, with its tries: the
+    // clock's text, or nothing when no reply passed or it reads as no clock
+    // (common::Receive_Buffer holds a reply that passed). `unheadedTry` hears
+    // each try, counted from 1, whose reply had no header (a silence too).
+    std::optional<QString> readClock(const std::function<void(int)> &unheadedTry);
 
     // Reads one configuration record with its tries in the reply mode
     // learnt at the unlock (quillon/instrument/ConfigRead.h); the hooks are

@@ -47,6 +47,8 @@ struct ProfileRecords;
 struct TimerDisplay;
 struct WriteOutcome;
 enum class RecordKind;
+enum class ReadOutcome;
+struct ReadHooks;
 } // namespace instrument
 
 namespace instrument::cfg {
@@ -299,6 +301,11 @@ private:
     // Reading (KRPQNConfig_Read.cpp): the read runs over its view.
     class ReadWindowView;
     void readConfigRecord(instrument::RecordKind kind, bool &ok);
+    // The link's read of one record: the window's hooks, then how it ended
+    // (the status box shows again what it showed before a following record).
+    instrument::ReadHooks recordReadHooks();
+    void showRecordRead(instrument::RecordKind kind, instrument::ReadOutcome outcome,
+                        const QString &shownBefore);
     void showReadEnd(bool read);
     // Decoding (KRPQNConfig_Decode.cpp): a decoded record into the fields.
     // What the main record's display depends on besides the record.

@@ -40,10 +40,8 @@ constexpr ui::ColorNumber FailureColor = draw::vbMagenta;
 
 } // namespace
 
-void KRPQNConfig::readConfigRecord(RecordKind kind, bool &ok)
+instrument::ReadHooks KRPQNConfig::recordReadHooks()
 {
-    ok = false;
-    const QString shownBefore = sys[0]->text();
     KRPDialog &dlg = Forms::KRPDialog();
     instrument::ReadHooks hooks;
     hooks.status = [&dlg](const QString &text) {
@@ -65,12 +63,25 @@ void KRPQNConfig::readConfigRecord(RecordKind kind, bool &ok)
         ui::setBackColor(sys[0], FailureColor);
         sys[0]->setText(instrument::failureNotice(failures));
     };
-    const instrument::ReadResult r = dlg.link().readRecord(kind, hooks);
-    if (r.outcome == instrument::ReadOutcome::Aborted ||
-        r.outcome == instrument::ReadOutcome::TimedOut)
+    return hooks;
+}
+
+void KRPQNConfig::readConfigRecord(RecordKind kind, bool &ok)
+{
+    const QString shownBefore = sys[0]->text();
+    const instrument::ReadOutcome outcome =
+        Forms::KRPDialog().link().readRecord(kind, recordReadHooks()).outcome;
+    showRecordRead(kind, outcome, shownBefore);
+    ok = outcome == instrument::ReadOutcome::Accepted;
+}
+
+void KRPQNConfig::showRecordRead(RecordKind kind, instrument::ReadOutcome outcome,
+                                 const QString &shownBefore)
+{
+    if (outcome == instrument::ReadOutcome::Aborted || outcome == instrument::ReadOutcome::TimedOut)
         return;
 
-    ok = r.outcome == instrument::ReadOutcome::Accepted;
+    const bool ok = outcome == instrument::ReadOutcome::Accepted;
     const bool main = kind == RecordKind::Main;
     if (ok && main) {
         ui::setBackColor(sys[0], ui::vbWhite);
@@ -117,11 +128,14 @@ public:
     explicit ReadWindowView(KRPQNConfig &w) : w_(w), hold_(std::in_place, w.requestCommands()) {}
 
     bool aborted() const override { return comms::abortRequested(); }
-    bool readRecord(comms::ConfigPart part) override
+    instrument::ReadHooks readHooks(comms::ConfigPart) override
     {
-        bool ok = false;
-        w_.readConfigRecord(kindOf(part), ok);
-        return ok;
+        shownBefore_ = w_.sys[0]->text();
+        return w_.recordReadHooks();
+    }
+    void showRecordRead(comms::ConfigPart part, instrument::ReadOutcome outcome) override
+    {
+        w_.showRecordRead(comms::recordKind(part), outcome, shownBefore_);
     }
     void showRecord(comms::ConfigPart part) override
     {
@@ -155,23 +169,11 @@ public:
     }
 
 private:
-    static RecordKind kindOf(comms::ConfigPart part)
-    {
-        switch (part) {
-        case comms::ConfigPart::Modem:
-            return RecordKind::Modem;
-        case comms::ConfigPart::Flash:
-            return RecordKind::Flash;
-        case comms::ConfigPart::Main:
-            break;
-        }
-        return RecordKind::Main;
-    }
-
     KRPQNConfig &w_;
     // One request on the port at a time: the request commands stay disabled
     // while the read runs; the state it ends in is applied after.
     std::optional<ui::CommandHold> hold_;
+    QString shownBefore_; // the status box before the record's read
 };
 
 void KRPQNConfig::UnlockandConfig()

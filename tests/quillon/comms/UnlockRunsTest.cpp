@@ -48,8 +48,6 @@ QString partName(comms::ConfigPart part)
 // The abort as the workbench's flag, and the boxes the run showed.
 template <class View> class RecordingUnlock : public View {
 public:
-    explicit RecordingUnlock(comms::WorkbenchLink &link) : link_(link) {}
-
     bool aborted() const override { return common::Abort_Flag == QLatin1String("Yes"); }
     void setAborted(bool stopped) override
     {
@@ -62,21 +60,18 @@ public:
     void hideLinkWindow() override { calls << QStringLiteral("hide"); }
 
     QStringList calls, boxes;
-
-protected:
-    comms::WorkbenchLink &link_;
 };
 
 class RecordingSummaryView : public RecordingUnlock<comms::SummaryView> {
 public:
-    using RecordingUnlock::RecordingUnlock;
-
     void showSummary(const vxlink::Summary &s) override
     {
         calls << QStringLiteral("show");
         shown = s;
     }
-    void readClock() override { calls << QStringLiteral("clock"); }
+    void showClockTry(int tries) override { calls << QStringLiteral("clock try %1").arg(tries); }
+    void showClock(const QString &text) override { calls << QStringLiteral("clock ") + text; }
+    void showClockUnread() override { calls << QStringLiteral("clock unread"); }
     void showClockNotShown() override { calls << QStringLiteral("no clock"); }
     void showNotConnected() override { calls << QStringLiteral("not connected"); }
 
@@ -85,15 +80,15 @@ public:
 
 class RecordingConfigView : public RecordingUnlock<comms::ConfigReadView> {
 public:
-    using RecordingUnlock::RecordingUnlock;
-
-    bool readRecord(comms::ConfigPart part) override
+    instrument::ReadHooks readHooks(comms::ConfigPart part) override
     {
         calls << QStringLiteral("read ") + partName(part);
-        const auto kind = part == comms::ConfigPart::Main    ? instrument::RecordKind::Main
-                          : part == comms::ConfigPart::Modem ? instrument::RecordKind::Modem
-                                                             : instrument::RecordKind::Flash;
-        return link_.readRecord(kind, {}).outcome == instrument::ReadOutcome::Accepted;
+        return {};
+    }
+    void showRecordRead(comms::ConfigPart part, instrument::ReadOutcome outcome) override
+    {
+        if (outcome != instrument::ReadOutcome::Accepted)
+            calls << partName(part) + QStringLiteral(" not accepted");
     }
     void showRecord(comms::ConfigPart part) override
     {
@@ -175,7 +170,7 @@ QString summaryLostBox()
 
 TEST_F(UnlockRuns, TheSummaryFollowsTheUnlockAndListsTheEventsThenTheClockSetting)
 {
-    RecordingSummaryView view(*link);
+    RecordingSummaryView view;
     EXPECT_TRUE(comms::unlockAndSummary(*link, view));
     EXPECT_EQ(view.calls, QStringList({"show", "no clock", "hide"}));
     EXPECT_EQ(mnemonicsHeard(), QStringList({"UNL", "DQM"}));
@@ -195,8 +190,32 @@ TEST_F(UnlockRuns, TheSummaryFollowsTheUnlockAndListsTheEventsThenTheClockSettin
     common::Settings_Cache.DisplayTime = true;
     view.calls.clear();
     EXPECT_TRUE(comms::unlockAndSummary(*link, view));
-    EXPECT_EQ(view.calls, QStringList({"show", "clock", "hide"}));
+    EXPECT_EQ(view.calls, QStringList({"show", "clock 10-Mar-21 14:30", "hide"}));
     EXPECT_EQ(linkView.hidden, 1) << "the clock read keeps the link window up";
+}
+
+TEST_F(UnlockRuns, AClockThatIsNotReadIsShownAsUnreadAfterTheSummary)
+{
+    common::Settings_Cache.DisplayTime = true;
+    struct Case {
+        FaultKind kind;
+        QStringList calls;
+    } const cases[] = {
+        {FaultKind::WrongCrc, {"show", "clock unread", "hide"}},
+        {FaultKind::Silence,
+         {"show", "clock try 1", "clock try 2", "clock try 3", "clock unread", "hide"}},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(int(k.kind));
+        server->with([](vxsim::Instrument &in) {
+            in.clearFaults();
+            return 0;
+        });
+        sim->addFault({.kind = k.kind, .mnemonic = "DCM", .times = -1});
+        RecordingSummaryView view;
+        EXPECT_TRUE(comms::unlockAndSummary(*link, view));
+        EXPECT_EQ(view.calls, k.calls);
+    }
 }
 
 TEST_F(UnlockRuns, ARefusedQuickSummaryIsFollowedByTheFullOne)
@@ -209,7 +228,7 @@ TEST_F(UnlockRuns, ARefusedQuickSummaryIsFollowedByTheFullOne)
             return 0;
         });
         sim->addFault({.kind = kind, .mnemonic = "DQM", .times = -1});
-        RecordingSummaryView view(*link);
+        RecordingSummaryView view;
         EXPECT_TRUE(comms::unlockAndSummary(*link, view));
         EXPECT_EQ(view.calls, QStringList({"show", "no clock", "hide"}));
         EXPECT_EQ(mnemonicsHeard(), QStringList({"UNL", "DQM", "DSM"}));
@@ -230,12 +249,12 @@ TEST_F(UnlockRuns, ARefusedUnlockIsShownAndNothingIsAskedFor)
         });
         linkView.code = QStringLiteral("1111");
         if (summary) {
-            RecordingSummaryView view(*link);
+            RecordingSummaryView view;
             EXPECT_FALSE(comms::unlockAndSummary(*link, view));
             EXPECT_EQ(view.calls, QStringList({"not connected", "hide"}));
             EXPECT_EQ(view.boxes, QStringList{RefusedBox});
         } else {
-            RecordingConfigView view(*link);
+            RecordingConfigView view;
             EXPECT_EQ(comms::unlockAndConfig(*link, view), comms::ReadEnd::Aborted);
             EXPECT_EQ(view.calls, QStringList({"keep disabled", "aborted", "hide"}));
             EXPECT_EQ(view.boxes, QStringList{RefusedBox});
@@ -249,7 +268,7 @@ TEST_F(UnlockRuns, ARefusedUnlockIsShownAndNothingIsAskedFor)
 TEST_F(UnlockRuns, OnACarrierWithoutACodeTheDefaultCodeUnlocksAndStays)
 {
     linkView.code.clear();
-    RecordingSummaryView view(*link);
+    RecordingSummaryView view;
     EXPECT_TRUE(comms::unlockAndSummary(*link, view));
     EXPECT_TRUE(view.boxes.isEmpty());
     EXPECT_EQ(linkView.code, comms::WorkbenchLink::defaultUnlockCode());
@@ -260,7 +279,7 @@ TEST_F(UnlockRuns, ASummaryWithoutReplyStopsTheDialogue)
 {
     sim->addFault({.kind = FaultKind::Silence, .mnemonic = "DQM", .times = -1});
     sim->addFault({.kind = FaultKind::Silence, .mnemonic = "DSM", .times = -1});
-    RecordingSummaryView view(*link);
+    RecordingSummaryView view;
     EXPECT_FALSE(comms::unlockAndSummary(*link, view));
     EXPECT_EQ(view.calls, QStringList({"not connected", "hide"}));
     EXPECT_EQ(mnemonicsHeard(), QStringList({"UNL", "DQM", "DSM"}));
@@ -272,7 +291,7 @@ TEST_F(UnlockRuns, ASummaryWithoutReplyStopsTheDialogue)
 
 TEST_F(UnlockRuns, TheConfigurationReadsTheThreeRecordsInOrderAndShowsEach)
 {
-    RecordingConfigView view(*link);
+    RecordingConfigView view;
     EXPECT_EQ(comms::unlockAndConfig(*link, view), comms::ReadEnd::Read);
     EXPECT_EQ(view.calls, QStringList({"read main", "show main", "read modem", "show modem",
                                        "read flash", "show flash", "release", "read end", "hide"}));
@@ -286,7 +305,7 @@ TEST_F(UnlockRuns, WithoutFirmwareOnlyTheMainRecordIsRead)
         in.configuration().setFirmware(0, 9);
         return 0;
     });
-    RecordingConfigView view(*link);
+    RecordingConfigView view;
     EXPECT_EQ(comms::unlockAndConfig(*link, view), comms::ReadEnd::Read);
     EXPECT_EQ(view.calls, QStringList({"read main", "show main", "release", "read end", "hide"}));
 }
@@ -294,10 +313,10 @@ TEST_F(UnlockRuns, WithoutFirmwareOnlyTheMainRecordIsRead)
 TEST_F(UnlockRuns, ARecordThatFailsItsTriesEndsTheReadsAsFailed)
 {
     sim->addFault({.kind = FaultKind::WrongCrc, .mnemonic = "DMM", .times = -1});
-    RecordingConfigView view(*link);
+    RecordingConfigView view;
     EXPECT_EQ(comms::unlockAndConfig(*link, view), comms::ReadEnd::Failed);
-    EXPECT_EQ(view.calls, QStringList({"read main", "show main", "read modem", "release",
-                                       "failed end", "hide"}));
+    EXPECT_EQ(view.calls, QStringList({"read main", "show main", "read modem", "modem not accepted",
+                                       "release", "failed end", "hide"}));
     EXPECT_EQ(common::Abort_Flag, QStringLiteral("No"));
 }
 
