@@ -175,6 +175,25 @@ void WorkbenchLink::requestEvent(const QString &eventNo, const QString &replyMod
     view_.stopReplyTimer();
 }
 
+serial::CommPort *WorkbenchLink::reopenPort(int number, const QString &settings, bool dtr)
+{
+    serial::CommPort *p = port();
+    if (!p)
+        return nullptr;
+    if (p->portOpen())
+        p->setPortOpen(false);
+    if (!p->setCommPort(number) || !p->setSettings(settings) || !p->setPortOpen(true))
+        return nullptr;
+    p->setDtr(dtr);
+    return p;
+}
+
+void WorkbenchLink::closePort()
+{
+    if (serial::CommPort *p = port(); p && p->portOpen())
+        p->setPortOpen(false);
+}
+
 void writeScratch(const char *name, const QString &text)
 {
     platform::fs::writeFileOwnerOnly(

@@ -1,7 +1,8 @@
 #pragma once
 // The workbench's link operations without a window, each in one place: the
 // unlock and lock with the reply mode they learn, the summary with its
-// fallback, the clock read, the configuration record read and the event request. The link runs over
+// fallback, the clock read, the configuration record read, the event request and the
+// firmware start's port. The link runs over
 // the line its owner lends in a reply mode (the link window's line in the program, the simulator's
 // in the tests) and shows what it does through a small view: the link window's status line, its
 // boxes and the download window's status.
@@ -95,6 +96,13 @@ public:
     // common::Receive_Buffer holds the reply as collected, the work
     // folder's scratch file "event" a copy.
     void requestEvent(const QString &eventNo, const QString &replyMode);
+
+    // The firmware start's port: closed when open, then opened as `number`
+    // with `settings` and DTR as asked (a line without modem lines keeps
+    // none); null when it does not open.
+    serial::CommPort *reopenPort(int number, const QString &settings, bool dtr);
+    // The port closed when it is open.
+    void closePort();
 
 private:
     UnlockResult unlockOrLock(bool lock);

@@ -286,9 +286,7 @@ void KRPUpdater::VFUAbort_Click()
         Display_Functions(QStringLiteral("FirmConf"));
     if (!FrameFirmware->isHidden())
         Display_Functions(QStringLiteral("Start"));
-    KRPDialog *link = ui::formIfLoaded<KRPDialog>();
-    if (link && link->VXInstrument && link->VXInstrument->portOpen())
-        link->VXInstrument->setPortOpen(false);
+    closeLinkPort();
 }
 
 void KRPUpdater::OptLocal_Click()

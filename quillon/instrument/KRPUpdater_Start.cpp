@@ -51,17 +51,10 @@ double timeoutSeconds()
     return vb::Val(common::Settings_Cache.TDelay);
 }
 
-// Closes the port if open, then opens `number` with `settings`, DTR as asked
-// and no handshaking (the port layer has none).
+// The link's port reopened as `number` with `settings` and DTR as asked.
 bool reopen(int number, const QString &settings, bool dtr)
 {
-    serial::CommPort &port = linkPort();
-    if (port.portOpen())
-        port.setPortOpen(false);
-    if (!port.setCommPort(number) || !port.setSettings(settings) || !port.setPortOpen(true))
-        return false;
-    port.setDtr(dtr); // a line without modem lines keeps none
-    return true;
+    return Forms::KRPDialog().link().reopenPort(number, settings, dtr) != nullptr;
 }
 
 } // namespace
@@ -109,9 +102,8 @@ void KRPUpdater::portFailure()
 
 void KRPUpdater::closeLinkPort()
 {
-    if (KRPDialog *link = ui::formIfLoaded<KRPDialog>();
-        link && link->VXInstrument && link->VXInstrument->portOpen())
-        link->VXInstrument->setPortOpen(false);
+    if (KRPDialog *link = ui::formIfLoaded<KRPDialog>())
+        link->link().closePort();
 }
 
 bool KRPUpdater::windowGone() const
@@ -199,7 +191,7 @@ public:
     void showState(const QString &key) override { w_.Display_Functions(key); }
     serial::CommPort *reopen(int number, const QString &settings) override
     {
-        return ::reopen(number, settings, false) ? &linkPort() : nullptr;
+        return Forms::KRPDialog().link().reopenPort(number, settings, false);
     }
     void closePort() override { w_.closeLinkPort(); }
     up::Session session() override { return w_.uploadSession(); }
@@ -362,8 +354,7 @@ void KRPUpdater::optRun_Click()
 bool KRPUpdater::reopenConfigured(KRPDialog &link)
 {
     link.Load();
-    if (link.VXInstrument->portOpen())
-        link.VXInstrument->setPortOpen(false);
+    link.link().closePort();
     return link.openConfiguredPortSilently();
 }
 

@@ -1,6 +1,7 @@
 // The updater's start on a switched-off VX300 without a window: a recording
-// view over the host's port on simulated ports COM1-COM16 (boot loaders and
-// silent terminals), in virtual time. The view keeps the questions, the
+// view that reopens and closes the host's port through the real workbench
+// link, on simulated ports COM1-COM16 (boot loaders and silent terminals), in
+// virtual time. The view keeps the questions, the
 // statuses and its calls in order; the loaders keep what they received.
 
 #include "quillon/instrument/UpdaterStartRun.h"
@@ -11,6 +12,7 @@
 #include "sim/BootLoaders.h"
 #include "sim/PortBank.h"
 #include "sim/SimClock.h"
+#include "tests/quillon/comms/RecordingLink.h"
 #include "tests/support/PortBankLine.h"
 #include "texts/Texts.h"
 
@@ -32,7 +34,10 @@ using vxsim::Vx400BootLoader;
 
 class RecordingStartView : public up::Vx300StartView {
 public:
-    explicit RecordingStartView(serial::CommPort &host) : host_(host) {}
+    explicit RecordingStartView(serial::CommPort &host) : host_(host)
+    {
+        line_.port = [this] { return &host_; };
+    }
 
     QString imageType() const override { return type; }
     bool aborted() const override { return common::Abort_Flag == QLatin1String("Yes"); }
@@ -56,14 +61,12 @@ public:
     void showState(const QString &key) override { calls << QStringLiteral("state ") + key; }
     serial::CommPort *reopen(int number, const QString &settings) override
     {
-        host_.setPortOpen(false);
-        if (!host_.setCommPort(number) || !host_.setSettings(settings) || !host_.setPortOpen(true))
-            return nullptr;
-        host_.setDtr(false);
-        opened.push_back(number);
-        return &host_;
+        serial::CommPort *port = link_->reopenPort(number, settings, false);
+        if (port)
+            opened.push_back(number);
+        return port;
     }
-    void closePort() override { host_.setPortOpen(false); }
+    void closePort() override { link_->closePort(); }
     up::Session session() override
     {
         up::Session s;
@@ -88,6 +91,9 @@ public:
 
 private:
     serial::CommPort &host_;
+    vxlink::Line line_;
+    testsupport::RecordingLinkView linkView_;
+    std::unique_ptr<comms::WorkbenchLink> link_ = testsupport::linkOver(line_, linkView_);
 };
 
 class UpdaterStartRun : public ::testing::Test, protected testsupport::PortBankLine {
