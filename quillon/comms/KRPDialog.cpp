@@ -69,11 +69,7 @@ public:
         if (auto *d = ui::formIfLoaded<KRPDialog>())
             d->Timer1->setEnabled(false);
     }
-    QString unlockCode() const override
-    {
-        return w_.UnlockCode ? w_.UnlockCode->text() : QString();
-    }
-    void setUnlockCode(const QString &code) override
+    void showUnlockCode(const QString &code) override
     {
         if (w_.UnlockCode)
             w_.UnlockCode->setText(code);
@@ -89,7 +85,12 @@ KRPDialog::KRPDialog()
           *statusView_, [](const QString &replyMode) { return comms::dialogLine(replyMode); }))
 {}
 
-KRPDialog::~KRPDialog() = default;
+KRPDialog::~KRPDialog()
+{
+    // The link goes before the box: the box no longer tells it anything.
+    if (UnlockCode)
+        disconnect(UnlockCode, nullptr, this, nullptr);
+}
 
 void KRPDialog::buildControls()
 {
@@ -99,6 +100,12 @@ void KRPDialog::buildControls()
     UnlockCode = ui::makeControl<QLineEdit>(this, QStringLiteral("UnlockCode"));
     UnlockCode->setEchoMode(QLineEdit::Password);
     UnlockCode->hide();
+    // The box shows the link's code: what is put in it goes to the link, and
+    // the code goes with the box.
+    UnlockCode->setText(link_->unlockCode());
+    connect(UnlockCode, &QLineEdit::textChanged, this,
+            [this](const QString &code) { link_->setUnlockCode(code); });
+    connect(UnlockCode, &QObject::destroyed, this, [this] { link_->setUnlockCode(QString()); });
     vxmessages = ui::makeControl<ui::StatusLine>(this, QStringLiteral("vxmessages"));
     vxmessages->setMinimumWidth(360);
     Abort = ui::makeControl<QPushButton>(this, QStringLiteral("Abort"));

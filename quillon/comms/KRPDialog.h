@@ -29,7 +29,7 @@ public:
     static constexpr double AfterConnectSeconds = 3;
 
     QPointer<QLineEdit> text5;
-    QPointer<QLineEdit> UnlockCode; // shown masked; never logged
+    QPointer<QLineEdit> UnlockCode; // the link's unlock code, shown masked; never logged
     QPointer<ui::VbTimer> TimerReceive;
     QPointer<ui::VbTimer> Timer1;
     QPointer<QPushButton> Abort;

@@ -44,11 +44,6 @@ QString WorkbenchLink::defaultUnlockCode()
                                           QStringLiteral("6194"));
 }
 
-QString WorkbenchLink::replyMode() const
-{
-    return common::Reply_Mode;
-}
-
 serial::CommPort *WorkbenchLink::port() const
 {
     const vxlink::Line line = lineFor_(replyMode());
@@ -71,9 +66,11 @@ UnlockResult WorkbenchLink::lock()
 UnlockResult WorkbenchLink::unlockOrLock(bool lock)
 {
     serial::CommPort *p = port();
-    if (p && p->cdHolding() && view_.unlockCode().isEmpty())
-        view_.setUnlockCode(defaultUnlockCode());
-    const QString code = view_.unlockCode().left(4);
+    if (p && p->cdHolding() && unlockCode_.isEmpty()) {
+        unlockCode_ = defaultUnlockCode();
+        view_.showUnlockCode(unlockCode_);
+    }
+    const QString code = unlockCode_.left(4);
     if (code.isEmpty())
         return UnlockResult::NotSent;
     view_.showLinkWindow();
@@ -83,15 +80,20 @@ UnlockResult WorkbenchLink::unlockOrLock(bool lock)
     const vxlink::UnlockOutcome o =
         vxlink::unlockInstrument(lineFor_(replyMode()), code,
                                  lock ? vxlink::LockState::Locked : vxlink::LockState::Unlocked);
-    common::Reply_Mode =
-        o.reached && o.binaryForm ? QStringLiteral(".VXC") : QStringLiteral(".VXH");
-    view_.showReplyMode(common::Reply_Mode);
+    learnReplyMode(o.reached && o.binaryForm ? QStringLiteral(".VXC") : QStringLiteral(".VXH"));
     if (!o.reached)
         return UnlockResult::Failed;
     if (lock)
         return UnlockResult::Locked;
     common::Instrument_Code = o.vx400 ? QStringLiteral("VX4") : QStringLiteral("VX3");
     return UnlockResult::Unlocked;
+}
+
+void WorkbenchLink::learnReplyMode(const QString &mode)
+{
+    replyMode_ = mode;
+    common::Reply_Mode = mode;
+    view_.showReplyMode(mode);
 }
 
 void WorkbenchLink::showConversionProgress(qsizetype length)

@@ -30,7 +30,7 @@ namespace comms {
 // How an unlock or lock ended.
 enum class UnlockResult { Unlocked, Locked, Failed, NotSent };
 
-// What the link shows while it works, and the unlock code it is lent.
+// What the link shows while it works.
 class LinkView {
 public:
     virtual ~LinkView() = default;
@@ -48,9 +48,8 @@ public:
     virtual void showSummaryLost() = 0;
     // An exchange is over: the link window's reply timer stops.
     virtual void stopReplyTimer() = 0;
-    // The unlock code, held masked; empty when none was given.
-    virtual QString unlockCode() const = 0;
-    virtual void setUnlockCode(const QString &code) = 0;
+    // The unlock code the link took on its own (the default one), shown masked.
+    virtual void showUnlockCode(const QString &code) = 0;
 };
 
 class WorkbenchLink {
@@ -64,8 +63,13 @@ public:
     // Startup, key DefaultUnlockCode) whose initial value is the factory code.
     static QString defaultUnlockCode();
 
-    // The form the replies come in: common::Reply_Mode, learnt at each unlock.
-    QString replyMode() const;
+    // The form the replies come in (".VXC" or ".VXH"), learnt at each
+    // unlock; common::Reply_Mode follows it for the other readers.
+    QString replyMode() const { return replyMode_; }
+
+    // The unlock code; empty when none was given.
+    QString unlockCode() const { return unlockCode_; }
+    void setUnlockCode(const QString &code) { unlockCode_ = code; }
 
     // Unlocks with the code's first 4 characters, binary form first, then
     // hex form (an instrument on a carrier without a code gets the default
@@ -106,6 +110,7 @@ public:
 
 private:
     UnlockResult unlockOrLock(bool lock);
+    void learnReplyMode(const QString &mode);
     serial::CommPort *port() const;
     // The status during the conversion of a reply of `length` characters:
     // text 1413 and each whole percentage.
@@ -113,6 +118,8 @@ private:
 
     LinkView &view_;
     LineFor lineFor_;
+    QString replyMode_;
+    QString unlockCode_;
 };
 
 // The work folder's scratch file `name`: text and CR LF, for its owner alone.

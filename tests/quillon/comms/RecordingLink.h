@@ -1,7 +1,7 @@
 #pragma once
-// The workbench's real link over a test's line, with a show-only view that
-// keeps what the link showed and lends it the unlock code a link window would
-// hold.
+// The workbench's real link over a test's line, holding the unlock code a
+// link window would be given, with a show-only view that keeps what the link
+// showed.
 
 #include "link/Exchange.h"
 #include "quillon/comms/WorkbenchLink.h"
@@ -24,10 +24,9 @@ public:
     }
     void showSummaryLost() override { summaryLost = true; }
     void stopReplyTimer() override { ++timerStops; }
-    QString unlockCode() const override { return code; }
-    void setUnlockCode(const QString &c) override { code = c; }
+    void showUnlockCode(const QString &code) override { shownCode = code; }
 
-    QString code = QStringLiteral("6194");
+    QString shownCode;
     QString replyMode;
     QStringList boxes;
     int hidden = 0;
@@ -39,11 +38,13 @@ public:
 inline std::unique_ptr<comms::WorkbenchLink> linkOver(const vxlink::Line &line,
                                                       comms::LinkView &view)
 {
-    return std::make_unique<comms::WorkbenchLink>(view, [&line](const QString &mode) {
+    auto link = std::make_unique<comms::WorkbenchLink>(view, [&line](const QString &mode) {
         vxlink::Line l = line;
         l.replyMode = mode;
         return l;
     });
+    link->setUnlockCode(QStringLiteral("6194"));
+    return link;
 }
 
 } // namespace testsupport

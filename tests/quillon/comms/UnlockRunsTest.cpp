@@ -247,7 +247,7 @@ TEST_F(UnlockRuns, ARefusedUnlockIsShownAndNothingIsAskedFor)
             in.clearRecord();
             return 0;
         });
-        linkView.code = QStringLiteral("1111");
+        link->setUnlockCode(QStringLiteral("1111"));
         if (summary) {
             RecordingSummaryView view;
             EXPECT_FALSE(comms::unlockAndSummary(*link, view));
@@ -267,11 +267,12 @@ TEST_F(UnlockRuns, ARefusedUnlockIsShownAndNothingIsAskedFor)
 
 TEST_F(UnlockRuns, OnACarrierWithoutACodeTheDefaultCodeUnlocksAndStays)
 {
-    linkView.code.clear();
+    link->setUnlockCode(QString());
     RecordingSummaryView view;
     EXPECT_TRUE(comms::unlockAndSummary(*link, view));
     EXPECT_TRUE(view.boxes.isEmpty());
-    EXPECT_EQ(linkView.code, comms::WorkbenchLink::defaultUnlockCode());
+    EXPECT_EQ(link->unlockCode(), comms::WorkbenchLink::defaultUnlockCode());
+    EXPECT_EQ(linkView.shownCode, link->unlockCode()) << "the window shows the code taken";
     EXPECT_EQ(mnemonicsHeard(), QStringList({"UNL", "DQM"}));
 }
 
