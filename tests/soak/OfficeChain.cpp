@@ -21,12 +21,18 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <netinet/in.h>
+#include <random>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace soak {
 
@@ -106,6 +112,46 @@ void limitFiles(pid_t pid, qint64 bytes)
     EXPECT_EQ(prlimit(pid, RLIMIT_FSIZE, &limit, nullptr), 0) << "file limit of " << pid;
 }
 
+// Whether a listening socket can take the loopback port now (as the test servers bind:
+// with SO_REUSEADDR, so a closed connection's TIME_WAIT does not count).
+bool loopbackPortFree(int port)
+{
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0)
+        return false;
+    const int on = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(quint16(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool free = bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+    ::close(fd);
+    return free;
+}
+
+// A loopback port below the range the system hands out to outgoing connections and to
+// the FTP server's passive data sockets (net.ipv4.ip_local_port_range): a server
+// stopped for a fault takes the same port again when it restarts, which a port inside
+// that range, taken meanwhile by some connection on a busy machine, would refuse
+// ("Address already in use"). 0 when no port is free.
+int restartablePort(std::mt19937 &random)
+{
+    int ephemeralLow = 32768;
+    QFile range(QStringLiteral("/proc/sys/net/ipv4/ip_local_port_range"));
+    if (range.open(QIODevice::ReadOnly))
+        ephemeralLow =
+            QString::fromLatin1(range.readAll()).split(QLatin1Char('\t')).value(0).toInt();
+    const int low = 10000, high = std::max(low + 1, ephemeralLow) - 1;
+    std::uniform_int_distribution<int> pick(low, high);
+    for (int tries = 0; tries < 200; ++tries) {
+        const int port = pick(random);
+        if (loopbackPortFree(port))
+            return port;
+    }
+    return 0;
+}
+
 } // namespace
 
 OfficeChain::OfficeChain() = default;
@@ -138,6 +184,13 @@ bool OfficeChain::open(const QDateTime &start)
     QDir().mkpath(webFolder());
     mailFolder_ = Paths::root() + QStringLiteral("/mail-server");
     QDir().mkpath(mailFolder_);
+    std::mt19937 random{std::random_device{}()};
+    smtpPort_ = restartablePort(random);
+    ftpPort_ = restartablePort(random);
+    if (smtpPort_ == 0 || ftpPort_ == 0) {
+        ADD_FAILURE() << "no free loopback port below the system's range for outgoing connections";
+        return false;
+    }
     if (!startMailServer(MailMode::Answering) || !startFtpServer(FtpMode::Answering))
         return false;
     writeSettings();

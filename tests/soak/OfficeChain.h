@@ -3,8 +3,8 @@
 // instruments behind the simulated Hayes modem, the caller's window on its virtual
 // clock with a call record for each, the built service (a real process) sweeping their
 // folders with alarms by mail and web publishing by FTP, and the test SMTP and FTP
-// servers on fixed loopback ports, so a server restarted with other faults takes the
-// place of the one before.
+// servers on fixed loopback ports (below the system's range for outgoing connections),
+// so a server restarted with other faults takes the place of the one before.
 #include "sim/HayesModem.h"
 #include "sim/Instrument.h"
 #include "sim/SimSession.h"
