@@ -50,6 +50,12 @@ serial::CommPort *WorkbenchLink::port() const
     return line.port ? line.port() : nullptr;
 }
 
+void WorkbenchLink::wakeInstrument()
+{
+    if (serial::CommPort *p = port(); p && p->portOpen())
+        p->output(QByteArrayLiteral("\r\n"));
+}
+
 UnlockResult WorkbenchLink::unlock()
 {
     return unlockOrLock(false);
@@ -108,8 +114,7 @@ void WorkbenchLink::showConversionProgress(qsizetype length)
 bool WorkbenchLink::requestSummary()
 {
     view_.showStatus(LoadResString(1172) + QStringLiteral(" ..... "));
-    if (serial::CommPort *p = port(); p && p->portOpen())
-        p->output(QByteArrayLiteral("\r\n"));
+    wakeInstrument();
     vxlink::Hooks hooks;
     hooks.collected = [this](const QString &raw) {
         view_.showStatus(LoadResString(1413));
@@ -137,8 +142,7 @@ bool WorkbenchLink::requestSummary()
 
 std::optional<QString> WorkbenchLink::readClock(const std::function<void(int)> &unheadedTry)
 {
-    if (serial::CommPort *p = port(); p && p->portOpen())
-        p->output(QByteArrayLiteral("\r\n"));
+    wakeInstrument();
     view_.showStatus(LoadResString(1170));
     common::Receive_Buffer.clear();
     vxlink::Hooks hooks;

@@ -112,6 +112,8 @@ private:
     UnlockResult unlockOrLock(bool lock);
     void learnReplyMode(const QString &mode);
     serial::CommPort *port() const;
+    // A bare CR LF on an open port wakes the instrument before a request.
+    void wakeInstrument();
     // The status during the conversion of a reply of `length` characters:
     // text 1413 and each whole percentage.
     void showConversionProgress(qsizetype length);
