@@ -26,7 +26,7 @@ namespace {
 constexpr char FarEndKind = 'L';
 constexpr char HostKind = 'H';
 constexpr int FarEndSize = 6; // kind, flags, position (4)
-constexpr int HostSize = 2;   // kind, flags
+constexpr int HostSize = 6;   // kind, flags, position (4)
 
 enum FarEndFlag : std::uint8_t { Dcd = 1, Cts = 2, Dsr = 4, Ri = 8 };
 enum HostFlag : std::uint8_t { Dtr = 1, Rts = 2 };
@@ -43,14 +43,19 @@ std::string channelName(unsigned major, unsigned minor)
     return "quillon-pty-lines/" + std::to_string(major) + ":" + std::to_string(minor);
 }
 
+void appendPosition(QByteArray &m, std::uint32_t position)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        m += char((position >> shift) & 0xff);
+}
+
 QByteArray encodeFarEnd(const FarEndState &s)
 {
     const FarEndLines &l = s.lines;
     QByteArray m;
     m += FarEndKind;
     m += char(flagIf(l.dcd, Dcd) | flagIf(l.cts, Cts) | flagIf(l.dsr, Dsr) | flagIf(l.ri, Ri));
-    for (int shift = 24; shift >= 0; shift -= 8)
-        m += char((s.position >> shift) & 0xff);
+    appendPosition(m, s.position);
     return m;
 }
 
@@ -68,15 +73,16 @@ std::optional<FarEndState> decodeFarEnd(const QByteArray &message)
     return r.ok() ? std::optional(s) : std::nullopt;
 }
 
-QByteArray encodeHost(const HostLines &l)
+QByteArray encodeHost(const HostState &s)
 {
     QByteArray m;
     m += HostKind;
-    m += char(flagIf(l.dtr, Dtr) | flagIf(l.rts, Rts));
+    m += char(flagIf(s.lines.dtr, Dtr) | flagIf(s.lines.rts, Rts));
+    appendPosition(m, s.position);
     return m;
 }
 
-std::optional<HostLines> decodeHost(const QByteArray &message)
+std::optional<HostState> decodeHost(const QByteArray &message)
 {
     if (message.size() != HostSize)
         return std::nullopt;
@@ -84,7 +90,10 @@ std::optional<HostLines> decodeHost(const QByteArray &message)
     if (r.u8() != std::uint8_t(HostKind))
         return std::nullopt;
     const std::uint8_t flags = r.u8();
-    return HostLines{bool(flags & Dtr), bool(flags & Rts)};
+    HostState s;
+    s.lines = {bool(flags & Dtr), bool(flags & Rts)};
+    s.position = r.be32();
+    return r.ok() ? std::optional(s) : std::nullopt;
 }
 
 bool isDue(std::uint32_t position, std::uint64_t bytesRead)
@@ -206,7 +215,7 @@ bool LineChannelHost::lines(std::uint64_t bytesRead, FarEndLines &out)
 bool LineChannelHost::setHostLines(const HostLines &lines)
 {
     host_ = lines;
-    return !gone_ && sendMessage(fd_, linechannel::encodeHost(lines));
+    return !gone_ && sendMessage(fd_, linechannel::encodeHost({lines, std::uint32_t(written_)}));
 }
 
 // Far end -------------------------------------------------------------------
@@ -233,6 +242,7 @@ bool LineChannelFarEnd::listen(int masterFd, const FarEndLines &initial, int sla
         return false;
     }
     listenFd_ = fd;
+    masterFd_ = masterFd;
     slaveFd_ = slaveFd;
     lines_ = initial;
     stopping_ = false;
@@ -290,6 +300,7 @@ void LineChannelFarEnd::accept()
     if (slaveFd_ < 0 || ioctl(slaveFd_, FIONREAD, &waiting) != 0 || waiting < 0)
         waiting = 0;
     base_ = written_ - std::min<std::uint64_t>(written_, std::uint64_t(waiting));
+    readBase_ = read_ + unreadFromHost(); // what waits came from the hosts before
     sendState();
 }
 
@@ -312,9 +323,9 @@ void LineChannelFarEnd::takeHostMessages()
         if (m.isEmpty())
             return;
         const auto h = linechannel::decodeHost(m);
-        if (h && *h != host_) {
-            host_ = *h;
-            hostChanges_.push_back({hosts_, *h});
+        if (h && h->lines != host_) {
+            host_ = h->lines;
+            pushHostChange(std::uint32_t(readBase_) + h->position);
         }
     }
 }
@@ -324,7 +335,8 @@ void LineChannelFarEnd::dropHost()
 {
     if (host_.dtr || host_.rts) {
         host_ = {};
-        hostChanges_.push_back({hosts_, host_});
+        // Gone without a word: after every byte it left in the terminal.
+        pushHostChange(std::uint32_t(read_ + unreadFromHost()));
     }
     ::close(hostFd_);
     hostFd_ = -1;
@@ -361,27 +373,58 @@ void LineChannelFarEnd::noteWritten(std::size_t n)
     written_ += n;
 }
 
+void LineChannelFarEnd::noteRead(std::size_t n)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    read_ += n;
+}
+
+// With the lock held: the bytes the hosts wrote that the far end has not read.
+std::uint64_t LineChannelFarEnd::unreadFromHost() const
+{
+    int waiting = 0;
+    if (masterFd_ < 0 || ioctl(masterFd_, FIONREAD, &waiting) != 0 || waiting < 0)
+        return 0;
+    return std::uint64_t(waiting);
+}
+
+// With the lock held: host_ is the current host's new state, due once `due`
+// bytes have been read in all.
+void LineChannelFarEnd::pushHostChange(std::uint32_t due)
+{
+    hostChanges_.push_back({hosts_, host_, due, std::chrono::steady_clock::now()});
+}
+
+bool LineChannelFarEnd::isDue(const HostChange &c) const
+{
+    return linechannel::isDue(c.due, read_) ||
+           std::chrono::steady_clock::now() - c.arrived >= maxHold_;
+}
+
+// With the lock held: the changes due, in order, up to the first that is not.
+std::vector<HostLines> LineChannelFarEnd::takeDue(bool earlierHostsOnly)
+{
+    std::vector<HostLines> out;
+    auto c = hostChanges_.begin();
+    for (; c != hostChanges_.end() && isDue(*c); ++c) {
+        if (earlierHostsOnly && c->host >= hosts_)
+            break;
+        out.push_back(c->lines);
+    }
+    hostChanges_.erase(hostChanges_.begin(), c);
+    return out;
+}
+
 std::vector<HostLines> LineChannelFarEnd::takeHostChanges()
 {
     std::lock_guard<std::mutex> lock(mutex_);
-    std::vector<HostLines> out;
-    for (const HostChange &c : hostChanges_)
-        out.push_back(c.lines);
-    hostChanges_.clear();
-    return out;
+    return takeDue(false);
 }
 
 std::vector<HostLines> LineChannelFarEnd::takeHostChangesOfEarlierHosts()
 {
     std::lock_guard<std::mutex> lock(mutex_);
-    std::vector<HostLines> out;
-    const auto earlier = [this](const HostChange &c) { return c.host < hosts_; };
-    for (const HostChange &c : hostChanges_)
-        if (earlier(c))
-            out.push_back(c.lines);
-    hostChanges_.erase(std::remove_if(hostChanges_.begin(), hostChanges_.end(), earlier),
-                       hostChanges_.end());
-    return out;
+    return takeDue(true);
 }
 
 bool LineChannelFarEnd::hostConnected() const

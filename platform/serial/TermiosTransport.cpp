@@ -223,6 +223,8 @@ WriteResult TermiosTransport::write(const QByteArray &bytes, Secrecy)
                                   static_cast<size_t>(bytes.size() - r.written));
         if (n > 0) {
             r.written += n;
+            if (channel_)
+                channel_->noteWritten(std::size_t(n));
             stalled.restart();
             continue;
         }

@@ -207,6 +207,8 @@ void PtyServer::run()
                 pacer.took(n > 0 ? std::size_t(n) : 0, n < static_cast<ssize_t>(readCap));
             if (n <= 0)
                 break; // EAGAIN, or EIO while the host's side is closed
+            if (lines_)
+                lines_->noteRead(std::size_t(n));
             if (pacer.pacing())
                 readCap = 0;
             // The host moves its clock on only once this pass has counted what

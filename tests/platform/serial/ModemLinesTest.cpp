@@ -33,12 +33,16 @@ TEST(LineChannelMessages, RoundTripAndRefusal)
     ASSERT_TRUE(back);
     EXPECT_EQ(back->lines, s.lines);
     EXPECT_EQ(back->position, s.position);
-    EXPECT_EQ(lc::encodeHost({true, false}), QByteArray("H\x01", 2));
-    EXPECT_EQ(lc::decodeHost(QByteArray("H\x03", 2)), (HostLines{true, true}));
+    EXPECT_EQ(lc::encodeHost({{true, false}, 0x0a0b0c0du}), QByteArray("H\x01\x0a\x0b\x0c\x0d", 6));
+    const auto host = lc::decodeHost(QByteArray("H\x03\x00\x00\x01\x00", 6));
+    ASSERT_TRUE(host);
+    EXPECT_EQ(host->lines, (HostLines{true, true}));
+    EXPECT_EQ(host->position, 256u);
     for (const QByteArray &bad :
          {QByteArray(), QByteArray("L\x01\x00\x00\x00", 5), QByteArray("H\x01", 2)})
         EXPECT_FALSE(lc::decodeFarEnd(bad)) << bad.toHex().toStdString();
-    EXPECT_FALSE(lc::decodeHost(QByteArray("L\x01", 2)));
+    for (const QByteArray &bad : {QByteArray("L\x01\x00\x00\x00\x00", 6), QByteArray("H\x01", 2)})
+        EXPECT_FALSE(lc::decodeHost(bad)) << bad.toHex().toStdString();
     // Positions count on modulo 2^32, so a long session keeps its order.
     EXPECT_TRUE(lc::isDue(10, 10));
     EXPECT_FALSE(lc::isDue(11, 10));
@@ -172,6 +176,27 @@ TEST_F(ModemLinesPty, TheHostsDtrAndRtsReachTheFarEndAndCloseDropsThem)
     ASSERT_TRUE(port.setPortOpen(true));
     ASSERT_TRUE(pumpUntil([&] { return hostSeen().size() == 4; }));
     EXPECT_EQ(seen[3], (HostLines{true, true}));
+}
+
+// A port closed right after a command (a modem's "ATH" before the port's
+// close): the far end takes the DTR drop in only once it has read the
+// command, however late it reads.
+TEST_F(ModemLinesPty, AHostsStateComesAfterTheBytesItWroteBeforeIt)
+{
+    serial::LineChannelFarEnd patient{std::chrono::minutes(10)};
+    ASSERT_TRUE(patient.listen(pty.master(), Carrier));
+    ASSERT_TRUE(port.setPortOpen(true));
+    ASSERT_TRUE(pumpUntil([&] { return !patient.takeHostChanges().empty(); }));
+    port.output(QByteArrayLiteral("\r\nATH\r\n"));
+    port.setPortOpen(false);
+    ASSERT_TRUE(pumpUntil([&] { return !patient.hostConnected(); }));
+    EXPECT_TRUE(patient.takeHostChanges().empty()) << "the drop came before the command";
+    EXPECT_FALSE(patient.drained());
+    const QByteArray command = pty.receiveAll();
+    EXPECT_EQ(command, QByteArrayLiteral("\r\nATH\r\n"));
+    patient.noteRead(std::size_t(command.size()));
+    EXPECT_EQ(patient.takeHostChanges(), (std::vector<HostLines>{{false, false}}));
+    EXPECT_TRUE(patient.drained());
 }
 
 // A port closed and opened again (a scan, then the call): the states of the
