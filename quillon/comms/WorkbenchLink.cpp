@@ -105,7 +105,6 @@ UnlockResult WorkbenchLink::unlockOrLock(bool lock)
 void WorkbenchLink::learnReplyMode(const QString &mode)
 {
     replyMode_ = mode;
-    common::Reply_Mode = mode;
     view_.showReplyMode(mode);
 }
 

@@ -76,7 +76,7 @@ public:
     static QString defaultUnlockCode();
 
     // The form the replies come in (".VXC" or ".VXH"), learnt at each
-    // unlock; common::Reply_Mode follows it for the other readers.
+    // unlock; empty before the first.
     QString replyMode() const { return replyMode_; }
 
     // The unlock code; empty when none was given.
