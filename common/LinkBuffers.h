@@ -10,7 +10,8 @@ namespace common {
 // The command the callers pass to the transport.
 extern QString Command_Buffer;
 // The reply being collected: raw bytes one character per byte (Latin-1,
-// codes 0 to 255) or upper-case hexadecimal text, as `Reply_Mode` says.
+// codes 0 to 255) or upper-case hexadecimal text, as the reply mode the
+// link learnt at the unlock says.
 // The event readers also empty and fill it: empty means no event is loaded.
 extern QString Receive_Buffer;
 // A VX200 event is in memory: every successful VX200 read sets it (a binary
@@ -28,8 +29,6 @@ inline void clearVx200Exchange()
 extern QString Reply_Copy;
 // Date and time of the last receive event of the port.
 extern QDateTime Last_Receive_Time;
-// ".VXC" (raw bytes) or ".VXH" (hexadecimal text), learnt at unlock.
-extern QString Reply_Mode;
 // "Yes" or "No": the one cancellation signal of every long job.
 extern QString Abort_Flag;
 

@@ -16,7 +16,6 @@ QString Receive_Buffer;
 bool Event_Loaded = false;
 QString Reply_Copy;
 QDateTime Last_Receive_Time;
-QString Reply_Mode;
 QString Abort_Flag = QStringLiteral("No");
 
 EventHeader Event_Header;

@@ -74,9 +74,14 @@ vxlink::Line dialogLine(const QString &replyMode)
     return line;
 }
 
+vxlink::Line dialogLine()
+{
+    return dialogLine(ProgramLink::current().link().replyMode());
+}
+
 void Send_Graph_Command(QString &command, bool &done)
 {
-    const vxlink::Line line = dialogLine(common::Reply_Mode);
+    const vxlink::Line line = dialogLine();
     line.sending();
     if (vxlink::sendAndCollect(line, command, done, false) != vxlink::Ended::NotOpen)
         command = vxlink::replyMnemonicRequest(command);

@@ -16,6 +16,8 @@ namespace comms {
 // The link window's port, window events and status line for an exchange;
 // replyMode is the form the replies come in (".VXC" or ".VXH").
 vxlink::Line dialogLine(const QString &replyMode);
+// The same in the reply mode the program's link learnt at its last unlock.
+vxlink::Line dialogLine();
 
 // Sends command with one CR appended and collects the reply into
 // Receive_Buffer: up to the length its header gives (14 characters after an

@@ -42,14 +42,16 @@ QLineEdit *statusBoxOf(QWidget *w)
 
 } // namespace
 
-// The link's status, boxes and unlock code on this window and the download windows.
-class KRPDialog::StatusView : public comms::LinkView {
+// The link's status, boxes and unlock code on the link window and the download windows.
+class comms::ProgramLink::WindowView : public comms::LinkView {
 public:
-    explicit StatusView(KRPDialog &w) : w_(w) {}
-
-    void showLinkWindow() override { w_.Show(); }
-    void hideLinkWindow() override { w_.Hide(); }
-    void showStatus(const QString &text) override { w_.setStatus(text); }
+    void showLinkWindow() override { Forms::KRPDialog().Show(); }
+    void hideLinkWindow() override { Forms::KRPDialog().Hide(); }
+    void showStatus(const QString &text) override
+    {
+        if (auto *d = ui::formIfLoaded<KRPDialog>())
+            d->setStatus(text);
+    }
     void showReplyMode(const QString &mode) override
     {
         if (auto &box = Forms::KRPPresentVX300().BinCompText)
@@ -71,25 +73,69 @@ public:
     }
     void showUnlockCode(const QString &code) override
     {
-        if (w_.UnlockCode)
-            w_.UnlockCode->setText(code);
+        if (auto *d = ui::formIfLoaded<KRPDialog>(); d && d->UnlockCode)
+            d->UnlockCode->setText(code);
     }
-
-private:
-    KRPDialog &w_;
 };
 
+namespace {
+comms::ProgramLink *programLink = nullptr;
+}
+
+comms::ProgramLink::ProgramLink()
+    : view_(std::make_unique<WindowView>()),
+      link_(*view_, [](const QString &replyMode) { return dialogLine(replyMode); })
+{
+    if (programLink)
+        qFatal("a second program link");
+    programLink = this;
+}
+
+comms::ProgramLink::~ProgramLink()
+{
+    ui::Forms::destroyAll();
+    programLink = nullptr;
+}
+
+comms::ProgramLink &comms::ProgramLink::current()
+{
+    if (!programLink)
+        qFatal("no program link: the program's run, or the test, builds one before its windows");
+    return *programLink;
+}
+
+// The link's port among the window's controls: made with them, it hands the
+// port's events to the window; destroyed with them (at the unload, once a
+// busy handler has returned, or with the window), it drops that connection
+// and has the link close the port and reset it.
+class KRPDialog::PortControl : public QObject {
+public:
+    explicit PortControl(KRPDialog &w) : QObject(&w), link_(w.link_)
+    {
+        connect(&link_.port(), &serial::CommPort::OnComm, this, [&w] { w.VXInstrument_OnComm(); });
+    }
+    ~PortControl() override { link_.resetPort(); }
+
+private:
+    comms::WorkbenchLink &link_;
+};
+
+serial::CommPort *KRPDialog::PortHandle::data() const
+{
+    return w_.portControl_ ? &w_.link_.port() : nullptr;
+}
+
 KRPDialog::KRPDialog()
-    : Form(QStringLiteral("KRPDialog")), statusView_(std::make_unique<StatusView>(*this)),
-      link_(std::make_unique<comms::WorkbenchLink>(
-          *statusView_, [](const QString &replyMode) { return comms::dialogLine(replyMode); }))
+    : Form(QStringLiteral("KRPDialog")), link_(comms::ProgramLink::current().link())
 {}
 
 KRPDialog::~KRPDialog()
 {
-    // The link goes before the box: the box no longer tells it anything.
-    if (UnlockCode)
+    // The code goes with the box; the window no longer hears of it.
+    if (UnlockCode) {
         disconnect(UnlockCode, nullptr, this, nullptr);
+        link_.setUnlockCode(QString());
+    }
 }
 
 void KRPDialog::buildControls()
@@ -102,10 +148,10 @@ void KRPDialog::buildControls()
     UnlockCode->hide();
     // The box shows the link's code: what is put in it goes to the link, and
     // the code goes with the box.
-    UnlockCode->setText(link_->unlockCode());
+    UnlockCode->setText(link_.unlockCode());
     connect(UnlockCode, &QLineEdit::textChanged, this,
-            [this](const QString &code) { link_->setUnlockCode(code); });
-    connect(UnlockCode, &QObject::destroyed, this, [this] { link_->setUnlockCode(QString()); });
+            [this](const QString &code) { link_.setUnlockCode(code); });
+    connect(UnlockCode, &QObject::destroyed, this, [this] { link_.setUnlockCode(QString()); });
     vxmessages = ui::makeControl<ui::StatusLine>(this, QStringLiteral("vxmessages"));
     vxmessages->setMinimumWidth(360);
     Abort = ui::makeControl<QPushButton>(this, QStringLiteral("Abort"));
@@ -122,10 +168,7 @@ void KRPDialog::buildControls()
     Timer1 = new ui::VbTimer(this, QStringLiteral("Timer1"));
     Timer1->setInterval(0);
     Timer1->Timer = [this] { Timer1_Timer(); };
-    VXInstrument = new serial::CommPort(this);
-    VXInstrument->setObjectName(QStringLiteral("VXInstrument"));
-    VXInstrument->setSettings(QStringLiteral("9600,N,8,1"));
-    connect(VXInstrument, &serial::CommPort::OnComm, this, [this] { VXInstrument_OnComm(); });
+    portControl_ = new PortControl(*this);
 }
 
 // The caption names the model the settings hold now.

@@ -1,8 +1,10 @@
 #pragma once
-// KRPDialog: the link window. It owns the program's one serial or modem
-// port, the status line, the unlock-code box (masked), the reply timer, the
-// inactivity watchdog and the Abort button; the VX300/VX400 link operations
-// are the workbench's link (comms::WorkbenchLink) over its line, shown here.
+// KRPDialog: the link window. It shows the program's link
+// (comms::ProgramLink): the status line, the unlock-code box (masked), the
+// reply timer, the inactivity watchdog and the Abort button; the link's port
+// is its serial control VXInstrument while it is loaded. The VX300/VX400 link
+// operations are the workbench's link (comms::WorkbenchLink) over its line,
+// shown here.
 
 #include "common/LinkBuffers.h"
 #include "platform/dialogs/Dialogs.h"
@@ -34,13 +36,27 @@ public:
     QPointer<ui::VbTimer> Timer1;
     QPointer<QPushButton> Abort;
     QPointer<ui::StatusLine> vxmessages; // a long line (the redial pause) wraps
-    QPointer<serial::CommPort> VXInstrument;
+
+    // The link's port as this window's serial control: the port while the
+    // window is loaded, null as any control of an unloaded window.
+    class PortHandle {
+    public:
+        explicit PortHandle(const KRPDialog &w) : w_(w) {}
+        serial::CommPort *data() const;
+        operator serial::CommPort *() const { return data(); }
+        serial::CommPort *operator->() const { return data(); }
+        serial::CommPort &operator*() const { return *data(); }
+
+    private:
+        const KRPDialog &w_;
+    };
+    const PortHandle VXInstrument{*this};
 
     // The workbench's link over this window's line, its status on this window.
-    comms::WorkbenchLink &link() { return *link_; }
+    comms::WorkbenchLink &link() { return link_; }
     // Link operations.
-    comms::UnlockResult Unlock_VX300() { return link_->unlock(); }
-    comms::UnlockResult Lock_VX300() { return link_->lock(); }
+    comms::UnlockResult Unlock_VX300() { return link_.unlock(); }
+    comms::UnlockResult Lock_VX300() { return link_.lock(); }
     void DelayTimer(double seconds);
     // Dials phone through a Hayes modem (KRPDialog_Modem.cpp). Connected:
     // Abort_Flag "No", the port open and the inactivity watchdog on. Failed:
@@ -104,7 +120,7 @@ protected:
     void showEvent(QShowEvent *e) override;
 
 private:
-    class StatusView;
+    class PortControl;
     bool portIsOpen() const;
     bool modemCallUp() const;
     void writeToPort(const QByteArray &bytes);
@@ -121,8 +137,8 @@ private:
     int replyTimeouts_ = 0;
 
     const QObject *abortButton_ = nullptr; // the Abort button the filter watches
-    std::unique_ptr<StatusView> statusView_;
-    std::unique_ptr<comms::WorkbenchLink> link_;
+    comms::WorkbenchLink &link_;
+    QPointer<PortControl> portControl_; // made and destroyed with the controls
 
 private:
     static QString modelCaption();
@@ -138,6 +154,29 @@ inline KRPDialog &KRPDialog()
 } // namespace Forms
 
 namespace comms {
+// The program's link: the workbench's link with the one port, over the link
+// window's line (dialogLine) and shown on the link window. RunQuillon builds
+// one for the program's run, a window test one for its case, before any
+// window; the link window talks through the one that lives (a link window
+// made without one stops the program). The windows go before it: its end
+// destroys every window, their unloads still talking through it.
+class ProgramLink {
+public:
+    ProgramLink();
+    ~ProgramLink();
+    ProgramLink(const ProgramLink &) = delete;
+    ProgramLink &operator=(const ProgramLink &) = delete;
+
+    WorkbenchLink &link() { return link_; }
+    // The one that lives; without one the program stops.
+    static ProgramLink &current();
+
+private:
+    class WindowView;
+    std::unique_ptr<WindowView> view_;
+    WorkbenchLink link_;
+};
+
 // Shared state of the link (program-wide).
 extern bool Summary_Retry;
 extern bool Redial_Wait;

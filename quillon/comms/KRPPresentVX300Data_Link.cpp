@@ -52,7 +52,7 @@ bool abortNotCleared()
 QString replyMode()
 {
     auto &box = Forms::KRPPresentVX300().BinCompText;
-    return box ? box->text() : common::Reply_Mode;
+    return box ? box->text() : comms::ProgramLink::current().link().replyMode();
 }
 
 // The download run's view of the window: the grid's marks (column 0) and

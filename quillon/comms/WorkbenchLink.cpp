@@ -34,8 +34,15 @@ vxlink::Hooks withClearedReply(vxlink::Hooks hooks, std::function<void()> status
 } // namespace
 
 WorkbenchLink::WorkbenchLink(LinkView &view, LineFor lineFor)
-    : view_(view), lineFor_(std::move(lineFor))
+    : view_(view), lineFor_(std::move(lineFor)), port_(std::make_unique<serial::CommPort>())
 {}
+
+WorkbenchLink::~WorkbenchLink() = default;
+
+void WorkbenchLink::resetPort()
+{
+    port_ = std::make_unique<serial::CommPort>();
+}
 
 QString WorkbenchLink::defaultUnlockCode()
 {
@@ -44,7 +51,7 @@ QString WorkbenchLink::defaultUnlockCode()
                                           QStringLiteral("6194"));
 }
 
-serial::CommPort *WorkbenchLink::port() const
+serial::CommPort *WorkbenchLink::linePort() const
 {
     const vxlink::Line line = lineFor_(replyMode());
     return line.port ? line.port() : nullptr;
@@ -52,7 +59,7 @@ serial::CommPort *WorkbenchLink::port() const
 
 void WorkbenchLink::wakeInstrument()
 {
-    if (serial::CommPort *p = port(); p && p->portOpen())
+    if (serial::CommPort *p = linePort(); p && p->portOpen())
         p->output(QByteArrayLiteral("\r\n"));
 }
 
@@ -63,7 +70,7 @@ UnlockResult WorkbenchLink::unlock()
 
 UnlockResult WorkbenchLink::lock()
 {
-    serial::CommPort *p = port();
+    serial::CommPort *p = linePort();
     if (!p || !p->portOpen())
         return UnlockResult::NotSent;
     return unlockOrLock(true);
@@ -71,7 +78,7 @@ UnlockResult WorkbenchLink::lock()
 
 UnlockResult WorkbenchLink::unlockOrLock(bool lock)
 {
-    serial::CommPort *p = port();
+    serial::CommPort *p = linePort();
     if (p && p->cdHolding() && unlockCode_.isEmpty()) {
         unlockCode_ = defaultUnlockCode();
         view_.showUnlockCode(unlockCode_);
@@ -98,7 +105,6 @@ UnlockResult WorkbenchLink::unlockOrLock(bool lock)
 void WorkbenchLink::learnReplyMode(const QString &mode)
 {
     replyMode_ = mode;
-    common::Reply_Mode = mode;
     view_.showReplyMode(mode);
 }
 
@@ -172,7 +178,7 @@ instrument::ReadResult WorkbenchLink::readRecord(instrument::RecordKind kind,
 
 void WorkbenchLink::requestEvent(const QString &eventNo, const QString &replyMode)
 {
-    if (serial::CommPort *p = port(); p && !p->portOpen())
+    if (serial::CommPort *p = linePort(); p && !p->portOpen())
         p->setPortOpen(true);
     const vxlink::Line line = lineFor_(replyMode);
     common::Abort_Flag = QStringLiteral("No");
@@ -183,7 +189,7 @@ void WorkbenchLink::requestEvent(const QString &eventNo, const QString &replyMod
 
 serial::CommPort *WorkbenchLink::reopenPort(int number, const QString &settings, bool dtr)
 {
-    serial::CommPort *p = port();
+    serial::CommPort *p = linePort();
     if (!p)
         return nullptr;
     if (p->portOpen())
@@ -196,7 +202,7 @@ serial::CommPort *WorkbenchLink::reopenPort(int number, const QString &settings,
 
 void WorkbenchLink::closePort()
 {
-    if (serial::CommPort *p = port(); p && p->portOpen())
+    if (serial::CommPort *p = linePort(); p && p->portOpen())
         p->setPortOpen(false);
 }
 

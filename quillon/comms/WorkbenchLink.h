@@ -2,10 +2,10 @@
 // The workbench's link operations without a window, each in one place: the
 // unlock and lock with the reply mode they learn, the summary with its
 // fallback, the clock read, the configuration record read, the event request and the
-// firmware start's port. The link runs over
-// the line its owner lends in a reply mode (the link window's line in the program, the simulator's
-// in the tests) and shows what it does through a small view: the link window's status line, its
-// boxes and the download window's status.
+// firmware start's port. The link holds the program's one port; it runs over
+// the line its owner lends in a reply mode (in the program the link window's line over that port,
+// in the tests the simulator's) and shows what it does through a small view: the link window's
+// status line, its boxes and the download window's status.
 //
 // The summary: a bare CR LF wakes the instrument, then the quick summary
 // (DQM, 3 tries); when it is neither answered nor cancelled the full one
@@ -19,6 +19,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace serial {
@@ -58,13 +59,24 @@ public:
     using LineFor = std::function<vxlink::Line(const QString &replyMode)>;
 
     WorkbenchLink(LinkView &view, LineFor lineFor);
+    ~WorkbenchLink();
+    WorkbenchLink(const WorkbenchLink &) = delete;
+    WorkbenchLink &operator=(const WorkbenchLink &) = delete;
+
+    // The program's one port, new as port 1 at 9600,N,8,1. The link window
+    // lends it to the line while loaded (KRPDialog::VXInstrument).
+    serial::CommPort &port() { return *port_; }
+    // Closes the port and puts a new one in its place: the next load of the
+    // link window finds it as its first load did, and no event of the old
+    // one arrives any more.
+    void resetPort();
 
     // The default unlock code: a setting (application Quillon, section
     // Startup, key DefaultUnlockCode) whose initial value is the factory code.
     static QString defaultUnlockCode();
 
     // The form the replies come in (".VXC" or ".VXH"), learnt at each
-    // unlock; common::Reply_Mode follows it for the other readers.
+    // unlock; empty before the first.
     QString replyMode() const { return replyMode_; }
 
     // The unlock code; empty when none was given.
@@ -111,7 +123,8 @@ public:
 private:
     UnlockResult unlockOrLock(bool lock);
     void learnReplyMode(const QString &mode);
-    serial::CommPort *port() const;
+    // The port of the line the link runs over; null without one.
+    serial::CommPort *linePort() const;
     // A bare CR LF on an open port wakes the instrument before a request.
     void wakeInstrument();
     // The status during the conversion of a reply of `length` characters:
@@ -120,6 +133,7 @@ private:
 
     LinkView &view_;
     LineFor lineFor_;
+    std::unique_ptr<serial::CommPort> port_;
     QString replyMode_;
     QString unlockCode_;
 };

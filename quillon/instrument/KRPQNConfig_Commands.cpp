@@ -81,7 +81,7 @@ void KRPQNConfig::Command3_Click()
         return;
     }
     comms::Dialogue dialogue(*this); // closing the window ends the waits
-    const vxlink::Line line = comms::dialogLine(common::Reply_Mode);
+    const vxlink::Line line = comms::dialogLine();
     const double timeout = vb::Val(common::Settings_Cache.TDelay);
     if (serial::CommPort *port = openLinkPort()) {
         port->output(QByteArrayLiteral("\r\n"));

@@ -94,7 +94,7 @@ void KRPQNConfig::startSampling()
     ui::CommandHold hold(requestCommands());
     sys[2]->setText(pleaseWait());
     const instrument::MonitorEnd end =
-        instrument::startMonitoring(comms::dialogLine(common::Reply_Mode), sys[0]->text());
+        instrument::startMonitoring(comms::dialogLine(), sys[0]->text());
     if (!isLoaded())
         return;
     Timer1->setEnabled(false);
@@ -114,8 +114,7 @@ void KRPQNConfig::haltSampling()
     armTimeout(Timer1, instrument::HaltTimeoutSeconds);
     ui::CommandHold hold(requestCommands());
     sys[2]->setText(pleaseWait());
-    const instrument::MonitorEnd end =
-        instrument::haltMonitoring(comms::dialogLine(common::Reply_Mode));
+    const instrument::MonitorEnd end = instrument::haltMonitoring(comms::dialogLine());
     if (!isLoaded())
         return;
     // The cycles' own bound and Timer1 end together; the window goes offline either way.

@@ -181,8 +181,8 @@ void KRPQNConfig::Command1_Click()
 bool KRPQNConfig::sendRecords()
 {
     modemSent_ = modemTook_ = false;
-    const WriteOutcome main = writeRecord(comms::dialogLine(common::Reply_Mode), WriteTarget::Main,
-                                          Record_Text, linkHooks(sys[0]));
+    const WriteOutcome main =
+        writeRecord(comms::dialogLine(), WriteTarget::Main, Record_Text, linkHooks(sys[0]));
     if (!isLoaded() || writeEndedEarly(main))
         return false;
     showHalted(*this);
@@ -199,8 +199,8 @@ void KRPQNConfig::Send_Modem_Config()
     modemSent_ = true; // due: a refused build leaves the modem edits unwritten
     if (!Build_UMM_Output())
         return;
-    const WriteOutcome modem = writeRecord(comms::dialogLine(common::Reply_Mode),
-                                           WriteTarget::Modem, Record_Text, linkHooks(sys[0]));
+    const WriteOutcome modem =
+        writeRecord(comms::dialogLine(), WriteTarget::Modem, Record_Text, linkHooks(sys[0]));
     if (!isLoaded() || writeEndedEarly(modem))
         return;
     modemTook_ = modem.end == WriteEnd::Accepted;

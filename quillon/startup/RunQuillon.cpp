@@ -1,5 +1,6 @@
 #include "quillon/startup/RunQuillon.h"
 
+#include "quillon/comms/KRPDialog.h"
 #include "quillon/startup/KRPSplash.h"
 
 #include "platform/app/SingleInstance.h"
@@ -12,6 +13,8 @@ namespace startup {
 
 int runQuillon(QApplication &app)
 {
+    // The run's one link with its port; the windows go before it.
+    comms::ProgramLink link;
     // Until the hand-over, closing a window (the language question) must not
     // end the program; afterwards closing the last main window does.
     app.setQuitOnLastWindowClosed(false);

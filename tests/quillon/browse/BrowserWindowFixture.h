@@ -15,6 +15,7 @@
 #include "quillon/browse/CommandLine.h"
 #include "vxfile/fixture/Fixture.h"
 
+#include "tests/quillon/comms/ProgramLinkFixture.h"
 #include "tests/quillon/startup/StartupFixture.h"
 #include "tests/support/QtTestSupport.h"
 
@@ -66,7 +67,7 @@ inline fx::WaveformSpec waveform(std::uint16_t number, fx::Stamp when,
     return s;
 }
 
-class BrowserTest : public startuptest::StartupTest {
+class BrowserTest : protected testsupport::WithProgramLink, public startuptest::StartupTest {
 protected:
     void SetUp() override
     {

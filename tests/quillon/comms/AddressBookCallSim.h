@@ -31,6 +31,7 @@
 #include "support/CaseSandbox.h"
 #include "support/QtTestSupport.h"
 #include "tests/quillon/comms/LinkWindowSim.h"
+#include "tests/quillon/comms/ProgramLinkFixture.h"
 #include "texts/Texts.h"
 #include "vxfile/fixture/Fixture.h"
 
@@ -88,7 +89,7 @@ struct SoundRequest {
     bool loop;
 };
 
-class AddressBookCall : public ::testing::Test {
+class AddressBookCall : protected testsupport::WithProgramLink, public ::testing::Test {
 public:
     // The telephone modem on the terminal, planned by plan.
     void start(const std::function<void(vxsim::HayesModem &)> &plan)

@@ -19,6 +19,7 @@
 #include "platform/ui/VbColor.h"
 #include "support/QtTestSupport.h"
 #include "support/ScriptedPopup.h"
+#include "tests/quillon/comms/ProgramLinkFixture.h"
 #include "tests/quillon/startup/StartupFixture.h"
 #include "texts/Texts.h"
 
@@ -44,7 +45,7 @@ QString q(const char *text)
 
 constexpr ui::ColorNumber Highlight = 0xFFC0C0;
 
-class AddressBookWindow : public ::testing::Test {
+class AddressBookWindow : protected testsupport::WithProgramLink, public ::testing::Test {
 protected:
     void SetUp() override
     {

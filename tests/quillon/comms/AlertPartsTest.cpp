@@ -6,6 +6,7 @@
 #include "quillon/instrument/KRPQNConfig.h"
 
 #include "platform/ui/Screen.h"
+#include "tests/quillon/comms/ProgramLinkFixture.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -106,7 +107,9 @@ TEST(AlertTone, ThePathIsTheCurrentFolderFirstThenTheProgramFolder)
     QDir::setCurrent(before);
 }
 
-TEST(ConfigurationWindow, APointerMoveOverTheWindowOrItsControlsHidesTheAlertBox)
+class ConfigurationWindow : protected testsupport::WithProgramLink, public ::testing::Test {};
+
+TEST_F(ConfigurationWindow, APointerMoveOverTheWindowOrItsControlsHidesTheAlertBox)
 {
     KRPQNConfig &w = Forms::KRPQNConfig();
     w.Show();

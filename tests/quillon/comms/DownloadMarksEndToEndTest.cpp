@@ -17,6 +17,7 @@
 #include "support/CaseSandbox.h"
 #include "support/QtTestSupport.h"
 #include "tests/quillon/comms/LinkWindowSim.h"
+#include "tests/quillon/comms/ProgramLinkFixture.h"
 #include "vxfile/fixture/Fixture.h"
 #include "vxfile/vexal.h"
 
@@ -34,7 +35,7 @@ namespace {
 namespace fx = vxfile::fixture;
 using platform::fs::Paths;
 
-class DownloadMarksE2E : public ::testing::Test {
+class DownloadMarksE2E : protected testsupport::WithProgramLink, public ::testing::Test {
 protected:
     void SetUp() override
     {

@@ -12,6 +12,7 @@
 #include "support/CaseSandbox.h"
 #include "support/FramedWindow.h"
 #include "support/QtTestSupport.h"
+#include "tests/quillon/comms/ProgramLinkFixture.h"
 
 #include <QCursor>
 #include <QDir>
@@ -63,7 +64,9 @@ bool clickEntry(ui::FolderListBox &list, const QString &folder, int clicks)
                {"click", "--repeat", QString::number(clicks), "--delay", "80", "1"});
 }
 
-TEST(DownloadPicker, TheHighlightedFolderIsTheDestinationAndNothingElseMoves)
+class DownloadPicker : protected testsupport::WithProgramLink, public ::testing::Test {};
+
+TEST_F(DownloadPicker, TheHighlightedFolderIsTheDestinationAndNothingElseMoves)
 {
     ASSERT_TRUE(testsupport::onWindowManager());
     settingstest::useCaseRoot(QStringLiteral("dp-"));

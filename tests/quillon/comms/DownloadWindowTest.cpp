@@ -23,6 +23,7 @@
 #include "support/CaseSandbox.h"
 #include "support/QtTestSupport.h"
 #include "tests/quillon/comms/LinkWindowSim.h"
+#include "tests/quillon/comms/ProgramLinkFixture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -40,7 +41,7 @@ namespace {
 
 using platform::fs::Paths;
 
-class DownloadWindow : public ::testing::Test {
+class DownloadWindow : protected testsupport::WithProgramLink, public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -330,6 +331,62 @@ TEST_F(DownloadWindow, EveryWayOutClosesThePort)
     }
     EXPECT_TRUE(testsupport::messages().empty());
     server.stop();
+}
+
+// The link's port is the link window's serial control while the window is
+// loaded. The unload closes it and puts a new one in its place (port 1 at
+// 9600,N,8,1, as the first load found it); the window hears the port's events
+// again only once it has loaded again.
+TEST_F(DownloadWindow, TheLinkWindowLendsTheLinksPortWhileLoadedAndItsUnloadResetsIt)
+{
+    common::Settings_Cache.comType = QStringLiteral("Serial");
+    KRPPresentVX300Data &w = Forms::KRPPresentVX300Data();
+    KRPDialog &dlg = Forms::KRPDialog();
+    comms::WorkbenchLink &link = programLink.link();
+    ASSERT_EQ(dlg.VXInstrument.data(), &link.port());
+    // The window's carrier event on the download window's box: whether a drop
+    // on the link's port reaches the link window.
+    const auto carrierDropReachesTheWindow = [&] {
+        vxsim::PtyServer server;
+        if (!server.start())
+            return false;
+        const QString device = QString::fromStdString(server.slavePath());
+        serial::CommPort::setDeviceResolver([device](int) { return device; });
+        ui::setBackColor(w.text5, ui::vbGreen);
+        serial::CommPort &port = link.port();
+        EXPECT_TRUE(port.setPortOpen(true));
+        server.stop();
+        EXPECT_TRUE(testsupport::waitFor("the port to hear the carrier drop", [&port] {
+            port.pollNow();
+            return !port.cdHolding();
+        }));
+        QCoreApplication::processEvents(); // the port's event
+        port.setPortOpen(false);
+        return ui::backColor(w.text5) == ui::vbRed;
+    };
+    EXPECT_TRUE(carrierDropReachesTheWindow());
+
+    vxsim::PtyServer server;
+    ASSERT_TRUE(server.start());
+    const QString device = QString::fromStdString(server.slavePath());
+    serial::CommPort::setDeviceResolver([device](int) { return device; });
+    ASSERT_TRUE(dlg.VXInstrument->setCommPort(3));
+    ASSERT_TRUE(dlg.VXInstrument->setSettings(QStringLiteral("38400,N,8,1")));
+    ASSERT_TRUE(dlg.VXInstrument->setPortOpen(true));
+    dlg.Unload();
+    EXPECT_EQ(dlg.VXInstrument.data(), nullptr);
+    EXPECT_FALSE(link.port().portOpen());
+    EXPECT_EQ(link.port().commPort(), 1);
+    EXPECT_EQ(link.port().settings(), QStringLiteral("9600,N,8,1"));
+    serial::CommPort other;
+    EXPECT_TRUE(other.setPortOpen(true)) << "the device is free";
+    other.setPortOpen(false);
+    server.stop();
+    EXPECT_FALSE(carrierDropReachesTheWindow()) << "unloaded";
+
+    EXPECT_EQ(Forms::KRPDialog().VXInstrument.data(), &link.port());
+    EXPECT_TRUE(carrierDropReachesTheWindow()) << "loaded again";
+    EXPECT_TRUE(testsupport::messages().empty());
 }
 
 // Delivers the window system's late activations, then what they scheduled.

@@ -19,6 +19,7 @@
 #include "support/CaseSandbox.h"
 #include "support/QtTestSupport.h"
 #include "tests/quillon/comms/LinkWindowSim.h"
+#include "tests/quillon/comms/ProgramLinkFixture.h"
 #include "texts/Texts.h"
 
 #include <QAbstractButton>
@@ -48,7 +49,7 @@ struct SeenBox {
     QString title, text;
 };
 
-class DownloadWindowWm : public ::testing::Test {
+class DownloadWindowWm : protected testsupport::WithProgramLink, public ::testing::Test {
 protected:
     void SetUp() override
     {

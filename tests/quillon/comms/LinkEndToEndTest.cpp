@@ -38,6 +38,7 @@
 #include <QLocale>
 
 #include "support/TextFit.h"
+#include "tests/quillon/comms/ProgramLinkFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +56,7 @@ struct SimSetup {
     vxsim::Form form = vxsim::Form::Binary;
 };
 
-class LinkE2E : public ::testing::Test {
+class LinkE2E : protected testsupport::WithProgramLink, public ::testing::Test {
 protected:
     void start(SimSetup s = {})
     {

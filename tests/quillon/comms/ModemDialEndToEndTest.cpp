@@ -11,6 +11,7 @@
 #include "sim/SimSession.h"
 #include "support/QtTestSupport.h"
 #include "tests/quillon/comms/LinkWindowSim.h"
+#include "tests/quillon/comms/ProgramLinkFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,7 @@ using vxsim::HayesModem;
 constexpr const char *Number = "5551234";
 const QString Untouched = QStringLiteral("untouched");
 
-class ModemDial : public ::testing::Test {
+class ModemDial : protected testsupport::WithProgramLink, public ::testing::Test {
 protected:
     // The modem answers Number with outcomes; a VX300 stands behind it.
     void start(std::vector<DialOutcome> outcomes, std::function<void(HayesModem &)> more = {})

@@ -133,7 +133,6 @@ protected:
         sim->hostPort = [this] { return port.get(); };
         ASSERT_TRUE(sim->start());
         ASSERT_NO_FATAL_FAILURE(openHostLine(QStringLiteral(".VXC")));
-        common::Reply_Mode = QStringLiteral(".VXH");
         link = testsupport::linkOver(line, linkView);
         common::Abort_Flag = QStringLiteral("Yes"); // a stop left from before: the run clears it
     }
@@ -177,7 +176,7 @@ TEST_F(UnlockRuns, TheSummaryFollowsTheUnlockAndListsTheEventsThenTheClockSettin
     EXPECT_TRUE(view.boxes.isEmpty());
     EXPECT_TRUE(linkView.boxes.isEmpty());
     EXPECT_EQ(linkView.replyMode, QStringLiteral(".VXC")) << "unlocked in the binary form";
-    EXPECT_EQ(common::Reply_Mode, QStringLiteral(".VXC"));
+    EXPECT_EQ(link->replyMode(), QStringLiteral(".VXC"));
     EXPECT_EQ(common::Instrument_Code, QStringLiteral("VX3"));
     EXPECT_EQ(linkView.hidden, 1) << "without the clock the link window goes with the summary";
     ASSERT_TRUE(view.shown);

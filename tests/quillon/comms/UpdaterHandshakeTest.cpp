@@ -9,6 +9,7 @@
 #include "sim/SimSession.h"
 #include "support/QtTestSupport.h"
 #include "tests/quillon/comms/LinkWindowSim.h"
+#include "tests/quillon/comms/ProgramLinkFixture.h"
 #include "texts/Texts.h"
 
 #include <gtest/gtest.h>
@@ -51,7 +52,7 @@ public:
     std::vector<std::int64_t> times; // of each request
 };
 
-class Updater : public ::testing::Test {
+class Updater : protected testsupport::WithProgramLink, public ::testing::Test {
 protected:
     void start(int answerAt, int dropAt = 0)
     {

@@ -96,6 +96,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    comms::ProgramLink link; // as the program's run builds it; the windows go first
     platform::app::keepCNumericLocale();
     platform::dialogs::setDialogs(std::make_unique<platform::dialogs::ScriptedDialogs>());
     QTemporaryDir root;

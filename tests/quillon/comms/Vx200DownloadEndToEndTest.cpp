@@ -21,6 +21,7 @@
 #include "support/CaseSandbox.h"
 #include "support/QtTestSupport.h"
 #include "tests/quillon/comms/LinkWindowSim.h"
+#include "tests/quillon/comms/ProgramLinkFixture.h"
 #include "texts/Texts.h"
 #include "vxfile/fixture/Vx200Fixture.h"
 
@@ -41,7 +42,7 @@ namespace fx = vxfile::fixture;
 using platform::fs::Paths;
 using vxsim::Vx200Instrument;
 
-class Vx200DownloadE2E : public ::testing::Test {
+class Vx200DownloadE2E : protected testsupport::WithProgramLink, public ::testing::Test {
 protected:
     void start(int events, std::function<void(Vx200Instrument &)> script = {})
     {

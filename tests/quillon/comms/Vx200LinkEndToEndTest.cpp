@@ -20,6 +20,7 @@
 #include "support/CaseSandbox.h"
 #include "support/QtTestSupport.h"
 #include "tests/quillon/comms/LinkWindowSim.h"
+#include "tests/quillon/comms/ProgramLinkFixture.h"
 #include "texts/Texts.h"
 #include "vxfile/fixture/Vx200Fixture.h"
 
@@ -40,7 +41,7 @@ using texts::LoadResString;
 
 constexpr std::int64_t StepMs = 10; // the virtual clock's idle step
 
-class Vx200Link : public ::testing::Test {
+class Vx200Link : protected testsupport::WithProgramLink, public ::testing::Test {
 protected:
     void start(const std::function<void(Vx200Instrument &)> &setUp = {},
                const QString &comType = QStringLiteral("Serial"))

@@ -21,6 +21,7 @@
 #include "support/CaseSandbox.h"
 #include "support/QtTestSupport.h"
 #include "tests/platform/serial/PtyPair.h"
+#include "tests/quillon/comms/ProgramLinkFixture.h"
 #include "texts/Texts.h"
 
 #include <QApplication>
@@ -103,7 +104,7 @@ serial::CommPort *linkPort()
     return d ? d->VXInstrument.data() : nullptr;
 }
 
-class Vx200Windows : public ::testing::Test {
+class Vx200Windows : protected testsupport::WithProgramLink, public ::testing::Test {
 protected:
     void SetUp() override
     {

@@ -6,6 +6,7 @@
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
 #include "platform/clock/Clock.h"
+#include "tests/quillon/comms/ProgramLinkFixture.h"
 #include "texts/Texts.h"
 
 #include <QDateTime>
@@ -14,7 +15,7 @@
 
 namespace configwin {
 
-class ConfigOffscreen : public ::testing::Test {
+class ConfigOffscreen : protected testsupport::WithProgramLink, public ::testing::Test {
 protected:
     void SetUp() override
     {

@@ -154,6 +154,7 @@ int main(int argc, char **argv)
     QTemporaryDir sandbox;
     qputenv("QUILLON_ROOT", sandbox.path().toUtf8());
     QApplication app(argc, argv);
+    comms::ProgramLink link; // as the program's run builds it; the windows go first
     platform::app::keepCNumericLocale();
     auto owned = std::make_unique<platform::dialogs::ScriptedDialogs>();
     platform::dialogs::ScriptedDialogs &dialogs = *owned;

@@ -18,6 +18,7 @@
 #include "support/CaseSandbox.h"
 #include "support/QtTestSupport.h"
 #include "tests/quillon/comms/LinkWindowSim.h"
+#include "tests/quillon/comms/ProgramLinkFixture.h"
 #include "texts/Texts.h"
 
 #include <QDir>
@@ -43,7 +44,7 @@ public:
     }
 };
 
-class ConfigWindowSim : public ::testing::Test {
+class ConfigWindowSim : protected testsupport::WithProgramLink, public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(testsupport::noLinkLeftByAnEarlierCase()); }
 

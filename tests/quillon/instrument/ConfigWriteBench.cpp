@@ -13,6 +13,7 @@
 
 #include "quillon/instrument/KRPQNConfig.h"
 
+#include "quillon/comms/KRPDialog.h"
 #include "quillon/instrument/ConfigRecord.h"
 #include "quillon/instrument/ConfigWrite.h"
 #include "quillon/instrument/InstrumentFields.h"
@@ -68,6 +69,7 @@ int main(int argc, char **argv)
     QTemporaryDir root;
     qputenv("QUILLON_ROOT", root.path().toLocal8Bit());
     QApplication app(argc, argv);
+    comms::ProgramLink link; // as the program's run builds it; the windows go first
     platform::app::keepCNumericLocale();
     QApplication::setApplicationName(QStringLiteral("Quillon"));
     ui::Forms::setFollowSystemActivation(false);

@@ -7,6 +7,7 @@
 #include "tests/quillon/startup/StartupFixture.h"
 
 #include "quillon/instrument/KRPUpdater.h"
+#include "tests/quillon/comms/ProgramLinkFixture.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -18,7 +19,7 @@
 
 namespace updatertest {
 
-class UpdaterTest : public startuptest::StartupTest {
+class UpdaterTest : protected testsupport::WithProgramLink, public startuptest::StartupTest {
 protected:
     void SetUp() override
     {

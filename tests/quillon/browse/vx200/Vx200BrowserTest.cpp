@@ -26,6 +26,7 @@
 
 #include "quillon/browse/KRPBOMVX200.h"
 #include "tests/quillon/browse/PulsePictures.h"
+#include "tests/quillon/comms/ProgramLinkFixture.h"
 #include "tests/quillon/startup/StartupFixture.h"
 #include "tests/support/DialogCheck.h"
 #include "tests/support/MenuTree.h"
@@ -60,7 +61,7 @@ void reactivate(ui::Form &w)
     ui::Screen::setActiveForm(&w);
 }
 
-class Vx200Browser : public startuptest::StartupTest {
+class Vx200Browser : protected testsupport::WithProgramLink, public startuptest::StartupTest {
 protected:
     void SetUp() override
     {

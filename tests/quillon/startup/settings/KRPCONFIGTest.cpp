@@ -10,6 +10,7 @@
 #include "quillon/startup/ConfigFields.h"
 #include "quillon/startup/StandardsPage.h"
 #include "support/QtTestSupport.h"
+#include "tests/quillon/comms/ProgramLinkFixture.h"
 
 #include "common/SettingsCache.h"
 #include "platform/serial/CommPort.h"
@@ -48,7 +49,7 @@ std::map<QString, QString> storedRow()
     return out;
 }
 
-class KRPCONFIGTest : public startuptest::StartupTest {
+class KRPCONFIGTest : protected testsupport::WithProgramLink, public startuptest::StartupTest {
 protected:
     void SetUp() override
     {

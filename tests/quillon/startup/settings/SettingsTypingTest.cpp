@@ -12,6 +12,7 @@
 #include "quillon/startup/ConfigFields.h"
 #include "quillon/startup/StandardsPage.h"
 #include "support/QtTestSupport.h"
+#include "tests/quillon/comms/ProgramLinkFixture.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -30,7 +31,7 @@ QString userForm(const char *periodText)
     return QString::fromLatin1(periodText).replace('.', QLocale::system().decimalPoint());
 }
 
-class SettingsTyping : public startuptest::StartupTest {
+class SettingsTyping : protected testsupport::WithProgramLink, public startuptest::StartupTest {
 protected:
     void SetUp() override
     {
