@@ -93,10 +93,6 @@ bool setAccount(platform::mail::SmtpMail &mail, QString &error)
         return false;
     }
     mail.setSsl(vb::Val(startupSetting(QStringLiteral("SSL"), QStringLiteral("0"))) == 1);
-    bool ok = false;
-    const int replyLimit = startupSetting(MailReplyTimeLimitKey).toInt(&ok);
-    if (ok && replyLimit > 0)
-        mail.setReplyTimeLimitSeconds(replyLimit);
     return true;
 }
 

@@ -77,9 +77,6 @@ bool writeSmsFileAt(const QString &name);
 bool smsFileHolds(const QString &name);
 
 inline const QString EmailSentText = QStringLiteral("Email sent Successfully");
-// Seconds the mail server may take to accept the connection, to greet and to answer each
-// command (section "Startup"; the mail object's default when unset or not a positive number).
-inline const QString MailReplyTimeLimitKey = QStringLiteral("MailReplyTimeLimit");
 inline constexpr int SendAttempts = 3;
 
 } // namespace marrowby

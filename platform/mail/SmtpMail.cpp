@@ -239,8 +239,8 @@ int SmtpMail::send()
     curl_easy_setopt(c, CURLOPT_READDATA, &upload);
     curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(upload.data.size()));
     curl_easy_setopt(c, CURLOPT_TIMEOUT, static_cast<long>(timeLimitSeconds_));
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, static_cast<long>(replyTimeLimitSeconds_));
-    curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, static_cast<long>(replyTimeLimitSeconds_));
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, static_cast<long>(ReplyTimeLimitSeconds));
+    curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, static_cast<long>(ReplyTimeLimitSeconds));
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, reason);
     curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, noteReply);

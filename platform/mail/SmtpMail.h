@@ -24,8 +24,7 @@ public:
     static constexpr int DefaultPort = 25;
     static constexpr int ImplicitTlsPort = 465;
     static constexpr int DefaultTimeLimitSeconds = 60;
-    static constexpr int DefaultReplyTimeLimitSeconds =
-        15; // the connection, the greeting, each reply
+    static constexpr int ReplyTimeLimitSeconds = 15; // the connection, the greeting, each reply
 
     // "Name <address>" or a bare address.
     void setSender(const QString &sender) { sender_ = sender; }
@@ -43,7 +42,6 @@ public:
     // The Message-ID header without its angle brackets; a fresh one when unset.
     void setMessageId(const QString &id) { messageId_ = id; }
     void setTimeLimitSeconds(int seconds) { timeLimitSeconds_ = seconds; }
-    void setReplyTimeLimitSeconds(int seconds) { replyTimeLimitSeconds_ = seconds; }
     // Certificates of the authorities to trust instead of the system's (a private CA).
     void setCaFile(const QString &path) { caFile_ = path; }
 
@@ -63,7 +61,6 @@ private:
     bool ssl_ = false;
     bool timedOut_ = false;
     int timeLimitSeconds_ = DefaultTimeLimitSeconds;
-    int replyTimeLimitSeconds_ = DefaultReplyTimeLimitSeconds;
     QString lastError_;
 };
 

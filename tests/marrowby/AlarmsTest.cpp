@@ -4,7 +4,6 @@
 #include "tests/marrowby/SweepFixture.h"
 
 #include "platform/fs/Files.h"
-#include "platform/mail/SmtpMail.h"
 
 #include "marrowby/Alarms.h"
 #include "marrowby/BackgroundEvent.h"
@@ -14,7 +13,6 @@
 
 #include "support/SmtpTestServer.h"
 
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -565,23 +563,17 @@ namespace marrowby::test {
 namespace {
 
 // A mail server that takes the connection and never answers: the first alarm gives up
-// once, at the greeting's time limit (the setting's, here shorter than the default), the
-// sweep's other alarms wait for the next sweep and every other report is made. A server
-// that answers then gets each alarm once.
+// once, at the greeting's time limit, the sweep's other alarms wait for the next sweep
+// and every other report is made. A server that answers then gets each alarm once.
 TEST_F(AlarmSweep, ASilentMailServerHoldsTheSweepOnceAndTheOtherAlarmsWaitForTheNextSweep)
 {
     testsupport::SmtpServerOptions silent;
     silent.silent = true;
     startServer(silent);
-    saveStartupSetting(MailReplyTimeLimitKey, QStringLiteral("1"));
     useLocation(QStringLiteral("E"));
     for (const int number : {12, 13, 14})
         writeWaveform(folder, QStringLiteral("%1.VXZ").arg(number), number);
-    QElapsedTimer held;
-    held.start();
     sweep();
-    EXPECT_LT(held.elapsed(), platform::mail::SmtpMail::DefaultReplyTimeLimitSeconds * 1000)
-        << "the greeting waited for past the setting";
     EXPECT_EQ(server->connections(), 1) << "one attempt, and no other alarm tried";
     EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/WWW/12.pdf"))) << "its alarm failed";
     EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/WWW/13.pdf")));
