@@ -295,8 +295,6 @@ void OfficeChain::writeSettings()
     saveStartupSetting(SiteCodeKey, QStringLiteral("AB1"));
     saveStartupSetting(WebServicesKey, QStringLiteral("6"));
     saveStartupSetting(FtpTimeLimitKey, QStringLiteral("60"));
-    // A silent mail server holds a sweep for this long (the default 15 s).
-    saveStartupSetting(MailReplyTimeLimitKey, QStringLiteral("2"));
 }
 
 void OfficeChain::planInstruments(vxsim::HayesModem &m)
