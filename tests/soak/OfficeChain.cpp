@@ -5,6 +5,7 @@
 #include "dunmere/CallCycle.h"
 #include "dunmere/CallerSettings.h"
 #include "dunmere/ui/DNMain.h"
+#include "marrowby/Alarms.h"
 #include "marrowby/Countdown.h"
 #include "marrowby/MWFunctions.h"
 #include "marrowby/StartupSettings.h"
@@ -94,6 +95,9 @@ const char *nameOf(FtpMode m)
 }
 
 namespace {
+
+// How long a statement of the caller waits for the held call database, in ms.
+constexpr const char *CallerBusyTimeOut = "QUILLON_DB_BUSY_MS";
 
 qint64 bytesBelow(const QString &folder)
 {
@@ -194,6 +198,11 @@ bool OfficeChain::open(const QDateTime &start)
     if (!startMailServer(MailMode::Answering) || !startFtpServer(FtpMode::Answering))
         return false;
     writeSettings();
+    // The caller's writes wait out the held call database on the real clock: its 5 s
+    // a write, shortened here as in the caller's window tests, the outcome the same (the
+    // hold lasts the call, in which no wait of the window's thread ends it). The test's
+    // own holding connection, opened above, and the service keep the 5 s.
+    qputenv(CallerBusyTimeOut, "300");
     // A write past a file limit fails with EFBIG, as on a full disk, rather than
     // raising the signal; the service inherits this.
     std::signal(SIGXFSZ, SIG_IGN);
@@ -231,6 +240,7 @@ void OfficeChain::close()
     sim_.reset();
     smtp_.reset();
     ftp_.reset();
+    qunsetenv(CallerBusyTimeOut);
 }
 
 bool OfficeChain::writeDatabase(const QDate &firstCall)
@@ -324,7 +334,10 @@ void OfficeChain::holdTheDatabaseDuringTheNextCall()
 bool OfficeChain::startService()
 {
     qputenv("MARROWBY_FTP_RUNNER", FTP_RUNNER);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QString::fromLatin1(CallerBusyTimeOut));
     service_ = std::make_unique<QProcess>();
+    service_->setProcessEnvironment(environment);
     service_->setProcessChannelMode(QProcess::ForwardedChannels);
     service_->start(QStringLiteral(MARROWBY_PROGRAM), QStringList{});
     if (!service_->waitForStarted(30000)) {
@@ -365,35 +378,81 @@ bool OfficeChain::killFtpRunnerWithin(int deadlineMs)
     return false;
 }
 
-QDateTime OfficeChain::lastSweepEnd()
+namespace {
+
+const QString SweepCounts = QStringLiteral("soak_sweeps");
+
+QString stateFilePath()
 {
-    const QString state = Paths::programFolder() + QStringLiteral("/MarrowbyState.db");
+    return Paths::programFolder() + QStringLiteral("/MarrowbyState.db");
+}
+
+// Adds the counting triggers to the service's state file once its table "sweep" is there;
+// whether they are there now.
+bool countSweeps()
+{
     platform::db::Database db;
-    if (!db.openReadOnly(state))
-        return {};
-    const QVariant finished = db.scalar(QStringLiteral("SELECT finished FROM sweep WHERE id = 1"));
-    if (finished.isNull() || finished.toInt() != 1)
-        return {};
-    QDateTime newest;
-    for (const QString &path : {state, state + QStringLiteral("-wal")}) {
-        const QDateTime t = QFileInfo(path).lastModified();
-        if (t.isValid() && (!newest.isValid() || t > newest))
-            newest = t;
-    }
-    return newest;
+    if (!QFileInfo::exists(stateFilePath()) || !db.open(stateFilePath(), false))
+        return false;
+    if (db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = ?"),
+                  {SweepCounts})
+            .toInt() == 1)
+        return true;
+    if (db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'sweep'"))
+            .toInt() != 1)
+        return false;
+    const QStringList statements = {
+        QStringLiteral("BEGIN IMMEDIATE"),
+        QStringLiteral("CREATE TABLE %1 (id INTEGER PRIMARY KEY CHECK (id = 1), "
+                       "started INTEGER NOT NULL, lastFinished INTEGER NOT NULL)"),
+        QStringLiteral("INSERT INTO %1 VALUES (1, 0, 0)"),
+        QStringLiteral("CREATE TRIGGER %1_start AFTER INSERT ON sweep WHEN NEW.finished = 0 "
+                       "BEGIN UPDATE %1 SET started = started + 1; END"),
+        QStringLiteral("CREATE TRIGGER %1_end AFTER INSERT ON sweep WHEN NEW.finished = 1 "
+                       "BEGIN UPDATE %1 SET lastFinished = started; END"),
+        QStringLiteral("COMMIT"),
+    };
+    for (const QString &statement : statements)
+        if (!db.execute(statement.arg(SweepCounts))) {
+            db.execute(QStringLiteral("ROLLBACK"));
+            return false;
+        }
+    return true;
+}
+
+} // namespace
+
+std::optional<OfficeChain::Sweeps> OfficeChain::sweeps()
+{
+    counting_ = counting_ || countSweeps();
+    if (!counting_)
+        return std::nullopt;
+    platform::db::Database db;
+    if (!db.openReadOnly(stateFilePath()))
+        return std::nullopt;
+    auto rs = db.openSelect(
+        QStringLiteral("SELECT started, lastFinished FROM %1 WHERE id = 1").arg(SweepCounts));
+    if (!rs.isOpen())
+        return std::nullopt;
+    rs.MoveFirst();
+    if (rs.Eof())
+        return std::nullopt;
+    return Sweeps{rs.text("started").toLongLong(), rs.text("lastFinished").toLongLong()};
 }
 
 bool OfficeChain::waitForAFinishedSweep(int deadlineMs)
 {
-    const QDateTime since = QDateTime::currentDateTime();
+    std::optional<Sweeps> since = sweeps();
     QDeadlineTimer deadline(deadlineMs);
     while (!deadline.hasExpired()) {
         if (!serviceRunning()) {
             ADD_FAILURE() << "the service ended by itself, exit " << service_->exitCode();
             startService();
         }
-        const QDateTime end = lastSweepEnd();
-        if (end.isValid() && end > since)
+        const std::optional<Sweeps> now = sweeps();
+        if (!since)
+            since = now; // the service's first sweep made its state file meanwhile
+        else if (now && now->lastFinished > since->started)
             return true;
         QTest::qWait(20);
     }

@@ -21,6 +21,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace soak {
@@ -113,7 +114,14 @@ private:
     void planInstruments(vxsim::HayesModem &m);
     bool startMailServer(MailMode mode);
     bool startFtpServer(FtpMode mode);
-    static QDateTime lastSweepEnd();
+    // The service's sweeps as counted in its state file by triggers the test adds: how
+    // many started, and which of them finished last. Each sweep marks its start and end
+    // there; a period of 0 leaves about a millisecond between two sweeps, too short for
+    // a look at the mark alone. None until the service made the file.
+    struct Sweeps {
+        qint64 started = 0, lastFinished = 0;
+    };
+    std::optional<Sweeps> sweeps();
 
     std::unique_ptr<vxsim::SimSession> sim_;
     platform::db::Database db_;
@@ -125,6 +133,7 @@ private:
     FtpMode ftpMode_ = FtpMode::Answering;
     QString share_, mailFolder_;
     qint64 fileLimit_ = -1;
+    bool counting_ = false; // the state file counts the sweeps
 };
 
 } // namespace soak

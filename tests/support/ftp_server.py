@@ -99,6 +99,23 @@ def cutting_dtp(base, limit):
     return CuttingDTP
 
 
+def describable_dtp(base):
+    class DescribableDTP(base):
+        """A data line that tells a closed file from one it sends.
+
+        pyftpdlib describes a connection on each close, asking its data line's file
+        for a descriptor; the file of a store that ended with its client (a runner
+        killed in an upload) is closed, and its ValueError left the control connection
+        unclosed: the loop went on calling its handler for the closed socket, logging
+        a traceback each time, until the server stopped."""
+
+        def use_sendfile(self):
+            if getattr(self.file_obj, "closed", False):
+                return False
+            return super().use_sendfile()
+    return DescribableDTP
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--home", required=True)
@@ -148,6 +165,7 @@ def main():
             return super().ftp_USER(line)
 
     Handler.authorizer = authorizer
+    Handler.dtp_handler = describable_dtp(Handler.dtp_handler)
     if args.cut_stores_at is not None:
         Handler.dtp_handler = cutting_dtp(Handler.dtp_handler, args.cut_stores_at)
     if args.quota is not None:
