@@ -53,8 +53,7 @@ TEST_P(CallHourKeys, ALoneDigitIsTheHourItNamesShownAndStored)
     const char *key = GetParam();
     DNMain &w = Forms::DNMain();
     w.Show();
-    w.activateWindow();
-    ASSERT_TRUE(testsupport::waitForActive(w));
+    ASSERT_TRUE(testsupport::activate(w));
     w.cmdConfig->click();
     QComboBox &hour = *w.Combo1[1];
     hour.setFocus();

@@ -35,8 +35,7 @@ TEST(CustomerGridKeys, CustomersTypedWithTabOrShiftTabAreStoredColumnByColumn)
     PullCustomer::PassVar = QStringLiteral("CustomerDB");
     PullCustomer &window = Forms::PullCustomer();
     window.Show();
-    window.activateWindow();
-    ASSERT_TRUE(testsupport::waitForActive(window));
+    ASSERT_TRUE(testsupport::activate(window));
     ui::DataGrid &grid = *window.DBGrid1;
 
     const QStringList rows[] = {

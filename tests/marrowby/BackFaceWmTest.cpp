@@ -26,8 +26,7 @@ protected:
         storePeriod("0", "15");
         marrowby::test::writeCallDatabase({});
         BackFace &w = started();
-        w.activateWindow();
-        EXPECT_TRUE(testsupport::waitForActive(w));
+        EXPECT_TRUE(testsupport::activate(w));
         pass(1);
         EXPECT_EQ(captions.last(), "Run File Sweep (15m)");
         w.cmbMinutes->setFocus();

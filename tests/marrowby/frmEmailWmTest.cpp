@@ -56,8 +56,7 @@ protected:
                                         QStringLiteral("ops@example.com"));
         frmEmail &w = Forms::frmEmail();
         w.Show();
-        w.activateWindow();
-        ASSERT_TRUE(testsupport::waitForActive(w));
+        ASSERT_TRUE(testsupport::activate(w));
         ASSERT_TRUE(testsupport::waitForFramed(w)); // placed: its controls' places are known
         window = &w;
     }

@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QTimer>
 #include <QtTest/QTest>
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,19 @@ bool waitForActive(QWidget &window, int deadlineMs)
         ADD_FAILURE() << "window " << nameOf(window) << " not active within " << deadlineMs
                       << " ms";
     return active;
+}
+
+bool activate(QWidget &window, int deadlineMs)
+{
+    const QDeadlineTimer deadline(deadlineMs);
+    do {
+        window.activateWindow();
+        if (QTest::qWaitForWindowActive(&window,
+                                        int(std::min<qint64>(1000, deadline.remainingTime()))))
+            return true;
+    } while (!deadline.hasExpired());
+    ADD_FAILURE() << "window " << nameOf(window) << " not active within " << deadlineMs << " ms";
+    return false;
 }
 
 void whenModal(const char *kind, const std::function<bool(QWidget *)> &takes, int deadlineMs)

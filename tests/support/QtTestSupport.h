@@ -60,6 +60,10 @@ bool waitFor(const std::string &what, const std::function<bool()> &done,
 // else a failure naming the window (its objectName, else its title).
 bool waitForExposed(QWidget &window, int deadlineMs = windowSystemDeadlineMs);
 bool waitForActive(QWidget &window, int deadlineMs = windowSystemDeadlineMs);
+// A test's own window made active, as a user clicks it: activation is asked
+// for again each second until the window is active (a window manager still
+// starting on a busy machine lets the first request go), within the deadline.
+bool activate(QWidget &window, int deadlineMs = windowSystemDeadlineMs);
 
 // Acts on the next dialog of type D once it is the active modal window, as a
 // user answers a box. When none is within the deadline: a test failure naming

@@ -63,8 +63,7 @@ struct DataGridKeys : ::testing::Test {
         ASSERT_TRUE(grid->Refresh());
         window.resize(700, 300);
         window.show();
-        window.activateWindow();
-        ASSERT_TRUE(testsupport::waitForActive(window));
+        ASSERT_TRUE(testsupport::activate(window));
     }
 
     // The values typed from (gridRow, firstCol) on, each into the cell the

@@ -45,8 +45,7 @@ TEST(WindowManager, WindowsGetFramesAndRealKeysReachTheFocusedBox)
     QLineEdit box;
     box.resize(200, 24);
     box.show();
-    box.activateWindow();
-    ASSERT_TRUE(testsupport::waitForActive(box));
+    ASSERT_TRUE(testsupport::activate(box));
     EXPECT_TRUE(testsupport::waitFor("the box's title bar",
                                      [&box] { return ui::systemFrameMargins(box).top() > 0; }));
 
@@ -71,8 +70,7 @@ protected:
         layout->addWidget(list);
         layout->addWidget(next);
         window.show();
-        window.activateWindow();
-        ASSERT_TRUE(testsupport::waitForActive(window));
+        ASSERT_TRUE(testsupport::activate(window));
     }
 
     // The list's text replaced by `typed`, typed key by key into the focused box.

@@ -60,8 +60,7 @@ protected:
         ASSERT_TRUE(window.setLineSource(chart::lineTableName(1), Standard));
         ASSERT_TRUE(window.BOMData1_Refresh());
         window.Show(ui::vbModeless);
-        window.activateWindow();
-        ASSERT_TRUE(testsupport::waitForActive(window));
+        ASSERT_TRUE(testsupport::activate(window));
         grid = window.DBGrid1;
         ASSERT_EQ(grid->RowCount(), int(std::size(Frequencies)));
     }

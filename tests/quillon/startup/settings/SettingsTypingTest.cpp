@@ -49,8 +49,7 @@ protected:
     {
         KRPCONFIG &w = Forms::KRPCONFIG();
         w.Show(ui::vbModeless);
-        w.activateWindow();
-        EXPECT_TRUE(testsupport::waitForActive(w));
+        EXPECT_TRUE(testsupport::activate(w));
         return w;
     }
 
