@@ -1,9 +1,15 @@
 # quillon_add_test(<name> SOURCES <files...> LIBS <targets...> [QT | WM | GUI | NO_QT] [E2E]
-#                  [TIMEOUT <s>] [SCREEN <width>x<height>])
+#                  [TIMEOUT <s>] [SCREEN <width>x<height>] [BATCH <files>])
 #
 # One GoogleTest executable, registered with CTest one entry per test suite
 # (cmake/QuillonTestEntries.cmake): a suite's cases run in one process, one
 # after another. TIMEOUT is a case's; a suite's is its cases' added up, capped.
+# One program per folder and kind: a folder's suites of one kind (the flags
+# below, E2E and SCREEN alike) share a program that links what each of them
+# needs, where they also pass run whole together, since each program costs
+# the build a precompiled header load, the headers outside it, an automoc
+# unit and a link of its own; TIMEOUT is then the longest its parts need. BATCH cuts a program whose files take long to
+# compile into units of that many files (quillon_batch_test_sources).
 # Every process runs with the offscreen Qt platform in a sandbox folder under
 # the build tree (cmake/test-sandbox.sh), and the test main gives every case
 # its own settings, root and program folders inside it (tests/support/
@@ -26,7 +32,7 @@
 # process, or real servers on loopback), label "e2e". These are the suites a
 # busy machine tests hardest: scripts/soak-tests runs them again and again.
 function(quillon_add_test name)
-  cmake_parse_arguments(T "QT;WM;GUI;NO_QT;E2E" "TIMEOUT;SCREEN" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "QT;WM;GUI;NO_QT;E2E" "TIMEOUT;SCREEN;BATCH" "SOURCES;LIBS" ${ARGN})
   set(platform_run env QT_QPA_PLATFORM=offscreen)
   set(labels)
   if(T_E2E)
@@ -59,7 +65,10 @@ function(quillon_add_test name)
   # test keeps its libraries' level, and the shared precompiled headers stay
   # valid (every level but -O0 optimises).
   target_compile_options(${name} PRIVATE $<$<CONFIG:Release>:-Og>)
-  quillon_batch_test_sources(${name})
+  if(NOT T_BATCH)
+    set(T_BATCH 0)
+  endif()
+  quillon_batch_test_sources(${name} ${T_BATCH})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
@@ -129,17 +138,20 @@ function(quillon_register_test_entries name)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${base}_entries.cmake)
 endfunction()
 
-# quillon_batch_test_sources(<target>): a test's sources compile as one unit
-# (a unity build), and its automoc file without a precompiled header. Loading
-# the shared precompiled header costs each compile several seconds of its own,
-# more than most test files take to compile, so one compile per test program
-# in place of one per file about halves the time the tests take to build.
-# Names a test file keeps to itself therefore stay apart from its neighbours'
-# (anonymous namespaces are shared within the program). QUILLON_UNITY_TESTS=OFF
-# compiles each file on its own, to find such a clash.
-function(quillon_batch_test_sources target)
+# quillon_batch_test_sources(<target> <batch>): a test's sources compile as
+# one unit (a unity build), or in units of <batch> files when it is not 0, and
+# its automoc file without a precompiled header. Loading the shared
+# precompiled header costs each compile several seconds of its own, more than
+# most test files take to compile, so one compile per test program in place
+# of one per file about halves the time the tests take to build; a program
+# whose one unit would take much longer than the others is cut in batches, so
+# that it does not end a parallel build alone. Names a test file keeps to
+# itself therefore stay apart from its neighbours' (anonymous namespaces are
+# shared within the program). QUILLON_UNITY_TESTS=OFF compiles each file on
+# its own, to find such a clash.
+function(quillon_batch_test_sources target batch)
   if(QUILLON_UNITY_TESTS)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
   endif()
   set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
     PROPERTIES SKIP_PRECOMPILE_HEADERS ON)

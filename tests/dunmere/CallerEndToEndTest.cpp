@@ -44,8 +44,8 @@ namespace fx = vxfile::fixture;
 
 namespace {
 
-constexpr const char *Number = "5551234";
-const QString Folder = QStringLiteral("C:\\Sites\\North");
+constexpr const char *SiteNumber = "5551234";
+const QString SiteFolder = QStringLiteral("C:\\Sites\\North");
 
 struct Scenario {
     vxsim::Model model = vxsim::Model::VX300;
@@ -74,9 +74,9 @@ protected:
         ASSERT_TRUE(rig->db.execute(
             "INSERT INTO \"Remote Tremlogs\" (GraphSerial, GraphPhone, GraphFolder, UnlockCode, "
             "CDelay, TDelay, ModemINIT, SendHangYN, LastSuccess) VALUES (?,?,?,?,?,?,?,?,?)",
-            {"S1", Number, Folder, "6194", "2", "30", "ATE0", "Yes", "00/00/00 @ 00:00"}));
+            {"S1", SiteNumber, SiteFolder, "6194", "2", "30", "ATE0", "Yes", "00/00/00 @ 00:00"}));
         ASSERT_TRUE(rig->db.execute("INSERT INTO Locations (LocPath, LastMod) VALUES (?, ?)",
-                                    {Folder, "NONE"}));
+                                    {SiteFolder, "NONE"}));
         siteFolder = Paths::join(Paths::root(), QStringLiteral("Sites/North"));
         if (s.folderPresent)
             QDir().mkpath(siteFolder);
@@ -98,15 +98,15 @@ protected:
         }
         auto modem = std::make_unique<HayesModem>();
         modem->settings.answerDelaySeconds = s.modemAnswerSeconds;
-        modem->plan(Number, s.dial, std::move(in));
+        modem->plan(SiteNumber, s.dial, std::move(in));
         sim = std::make_unique<vxsim::SimSession>(std::move(modem));
         sim->hostPort = [this] { return &rig->view.port(); };
         ASSERT_TRUE(sim->start());
 
         CallRecord &r = schedule().served;
         r.GraphSerial = "S1";
-        r.GraphPhone = Number;
-        r.GraphFolder = Folder;
+        r.GraphPhone = SiteNumber;
+        r.GraphFolder = SiteFolder;
         r.UnlockCode = "6194";
         r.CDelay = "2";
         r.TDelay = "30";
@@ -134,7 +134,7 @@ protected:
     }
     template <class F> auto instrument(F &&f)
     {
-        return modem([&](HayesModem &m) { return f(m.device<Instrument>(Number)); });
+        return modem([&](HayesModem &m) { return f(m.device<Instrument>(SiteNumber)); });
     }
     std::vector<std::string> commands()
     {
@@ -439,14 +439,14 @@ TEST_F(CallerE2E, IdentificationPathPullsTheCounterRange)
                                         "DEMx0000000048MODEL123SN123456112233XX0000399999\r",
                                         "DEMx0000000048MODEL123SN123456112233XX0000409999\r"}));
     EXPECT_EQ(siteFiles(), (QStringList{"38.VXZ", "39.VXZ", "40.VXZ"}));
-    EXPECT_NE(stored("Locations", "LocPath", Folder, "LastMod"), "NONE");
+    EXPECT_NE(stored("Locations", "LocPath", SiteFolder, "LastMod"), "NONE");
     const QString ok = texts::LoadResString(1347) + " -----> ";
     EXPECT_EQ(logLines(),
               (QStringList{"CRC check passed on Graph Serial # S1", "Connected to: S1 on D @ T",
                            "Last stored event #: 40", "Last downloaded event #: 37",
-                           "Downloading Event Number: 38 @ T", ok + Folder + "\\38.VXZ",
-                           "Downloading Event Number: 39 @ T", ok + Folder + "\\39.VXZ",
-                           "Downloading Event Number: 40 @ T", ok + Folder + "\\40.VXZ",
+                           "Downloading Event Number: 38 @ T", ok + SiteFolder + "\\38.VXZ",
+                           "Downloading Event Number: 39 @ T", ok + SiteFolder + "\\39.VXZ",
+                           "Downloading Event Number: 40 @ T", ok + SiteFolder + "\\40.VXZ",
                            "Event download completed @ T"}));
     EXPECT_EQ(instrument([](Instrument &in) { return int(in.config.lastDownloaded); }), 40);
 }
@@ -608,7 +608,7 @@ TEST_F(CallerE2E, EventWithoutItsFolderGoesToTheFallback)
     caller().Pull_GAD_Events(c);
     EXPECT_TRUE(tmp.exists("12.VXZ"));
     const QStringList lines = logLines();
-    EXPECT_TRUE(lines.contains("Data folder missing! -----> " + Folder));
+    EXPECT_TRUE(lines.contains("Data folder missing! -----> " + SiteFolder));
     EXPECT_TRUE(
         lines.contains(texts::LoadResString(1347) + " -----> C:\\QUILLON.TMP\\TMP\\12.VXZ"));
 }

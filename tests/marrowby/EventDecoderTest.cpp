@@ -15,7 +15,7 @@ namespace eb = vxfile::event;
 
 namespace {
 
-class RecordingView : public ServiceView {
+class ProgressView : public ServiceView {
 public:
     std::vector<int> progress;
     void showPdfName(const QString &) override {}
@@ -207,7 +207,7 @@ TEST_F(ReaderTest, EventsThatWouldOverflowTheArraysStopAtTheirBounds)
 
 TEST_F(ReaderTest, BarGraphProgressFromHexTextStaysOnTheBar)
 {
-    RecordingView view;
+    ProgressView view;
     fx::BarSpec spec;
     spec.blocks = {{10}, {7}, {5}};
     read(QStringLiteral("P.VXH"), fx::makeBarGraph(spec), {}, progressOf(view));

@@ -15,7 +15,7 @@ using Kind = Vx200Instrument::FaultKind;
 
 namespace {
 
-std::string feed(Vx200Instrument &d, const std::string &bytes, std::int64_t ms = 0)
+std::string feedVx200(Vx200Instrument &d, const std::string &bytes, std::int64_t ms = 0)
 {
     return vxsim::joinedBytes(
         d.receive(reinterpret_cast<const std::uint8_t *>(bytes.data()), bytes.size(), ms));
@@ -26,7 +26,7 @@ std::string type(Vx200Instrument &d, const std::string &text)
 {
     std::string echo;
     for (char c : text)
-        echo += feed(d, std::string(1, c));
+        echo += feedVx200(d, std::string(1, c));
     return echo;
 }
 
@@ -34,7 +34,7 @@ std::string type(Vx200Instrument &d, const std::string &text)
 std::string run(Vx200Instrument &d, const std::string &command)
 {
     type(d, command);
-    return feed(d, "\r");
+    return feedVx200(d, "\r");
 }
 
 QString text(const std::string &s)
@@ -53,15 +53,15 @@ TEST(Vx200Instrument, WakesAtThePromptAndEditsItsLine)
 {
     Vx200Instrument d;
     for (const char *wake : {"\r", "\x03"}) {
-        const std::string answer = feed(d, wake);
+        const std::string answer = feedVx200(d, wake);
         EXPECT_GT(answer.size(), 5u) << int(wake[0]);
         EXPECT_TRUE(endsWithPrompt(answer)) << int(wake[0]);
     }
-    EXPECT_EQ(feed(d, "\n"), ""); // LF is ignored
+    EXPECT_EQ(feedVx200(d, "\n"), ""); // LF is ignored
     // Ctrl-C drops what was typed; BS takes back a character
     EXPECT_EQ(type(d, "XY\x03"), "XY^C\r\nTQD>");
     EXPECT_EQ(type(d, "DIX\bR"), "DIX\bR");
-    EXPECT_NE(feed(d, "\r").find("DIRECTORY OF"), std::string::npos);
+    EXPECT_NE(feedVx200(d, "\r").find("DIRECTORY OF"), std::string::npos);
     ASSERT_EQ(d.commands().size(), 1u);
     EXPECT_EQ(d.commands()[0].line, "DIR");
 }
@@ -164,7 +164,7 @@ TEST(Vx200Instrument, EchoFaultsActWhileTheLineIsTyped)
         d.addFault(c.fault);
         EXPECT_EQ(type(d, "DIR"), c.echo);
         // the host gives up; its next LF CR still runs the line
-        EXPECT_NE(feed(d, "\n\r").find("EVENTS FOUND"), std::string::npos);
+        EXPECT_NE(feedVx200(d, "\n\r").find("EVENTS FOUND"), std::string::npos);
         EXPECT_EQ(type(d, "DIR"), "DIR") << "spent after one line";
     }
 
@@ -174,14 +174,14 @@ TEST(Vx200Instrument, EchoFaultsActWhileTheLineIsTyped)
         const auto replies = late.receive(reinterpret_cast<const std::uint8_t *>("D"), 1, 0);
         ASSERT_EQ(replies.size(), 1u);
         EXPECT_EQ(replies[0].delaySeconds, 2.5);
-        feed(late, "\r");
+        feedVx200(late, "\r");
     }
 
     Vx200Instrument twice;
     twice.addFault({Kind::EchoFirst, "DIR", 2, 1});
     for (const char *echo : {"D", "D", "DIR"}) {
         EXPECT_EQ(type(twice, "DIR"), echo);
-        feed(twice, "\r");
+        feedVx200(twice, "\r");
     }
 }
 
@@ -254,8 +254,8 @@ TEST(Vx200Instrument, RecordsEveryByteWithItsTimeAndEveryCommand)
     Vx200Instrument d;
     const std::string bytes = "\rDIR\r\n\r\x03";
     for (std::size_t i = 0; i < bytes.size(); ++i)
-        feed(d, bytes.substr(i, 1), 1000 + 250 * std::int64_t(i));
-    feed(d, "OUTD X\r", 9000);
+        feedVx200(d, bytes.substr(i, 1), 1000 + 250 * std::int64_t(i));
+    feedVx200(d, "OUTD X\r", 9000);
     ASSERT_EQ(d.received().size(), bytes.size() + 7);
     EXPECT_EQ(d.receivedText(), bytes + "OUTD X\r");
     EXPECT_EQ(d.received()[2].byte, 'I');

@@ -15,6 +15,7 @@
 #include "common/SettingsCache.h"
 #include "platform/draw/ColorNumbers.h"
 #include "tests/support/DialogCheck.h"
+#include "tests/support/TestBytes.h"
 #include "texts/Texts.h"
 
 #include <QDir>
@@ -28,6 +29,7 @@
 #include <functional>
 
 using namespace browsetest;
+using testbytes::fileBytes;
 
 namespace {
 
@@ -300,16 +302,6 @@ TEST_F(SpectrumWindow, PrintSaysCompletedUnlessAbortedOrWithoutAPrinter)
     Forms::KRPProgressBar().Command1->setText(texts::LoadResString(1214));
     print::PrinterSetup::setChoice(before);
 }
-
-namespace {
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-} // namespace
 
 TEST_F(SpectrumWindow, ExportAsksOnceThenWritesBesideTheEventAndSaysWhere)
 {

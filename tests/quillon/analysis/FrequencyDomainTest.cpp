@@ -38,7 +38,7 @@ using common::Channel_Data;
 using common::Event_Header;
 using cplx = std::complex<double>;
 
-constexpr draw::Color Red = 0x0000FF;
+constexpr draw::Color FilteredLineRed = 0x0000FF;
 
 // A table of data/ as rows of named columns.
 using Row = std::map<QString, QString>;
@@ -410,9 +410,9 @@ TEST(Window, TransformSize)
 // --- The procedures on the event in memory -------------------------------------
 
 // Four pictures of the same scale size (LWave's may be set apart).
-struct Pictures {
+struct SameScalePictures {
     draw::RecordingSurface L, T, V, A;
-    Pictures(double w = 10695, double h = 1320)
+    SameScalePictures(double w = 10695, double h = 1320)
     {
         for (auto *s : {&L, &T, &V, &A})
             size(*s, w, h);
@@ -495,28 +495,28 @@ TEST_F(Procedures, PaddedWindowAgainstNumpy)
     struct Case {
         const char *column;
         int channel; // 0 R (weighting and seismic filters), 3 A
-        std::function<analysis::ProcedureResult(Pictures &)> run;
+        std::function<analysis::ProcedureResult(SameScalePictures &)> run;
     } cases[] = {
         {"weighting", 0,
-         [this](Pictures &p) { return analysis::weightSeismic(fftx, ws, p.all(), {}); }},
+         [this](SameScalePictures &p) { return analysis::weightSeismic(fftx, ws, p.all(), {}); }},
         {"lowpass", 0,
-         [this](Pictures &p) {
+         [this](SameScalePictures &p) {
              return analysis::filterChannels(fftx, ws, p.all(), {1, 10, 2, true}, false, {});
          }},
         {"highpass", 0,
-         [this](Pictures &p) {
+         [this](SameScalePictures &p) {
              return analysis::filterChannels(fftx, ws, p.all(), {4, 9999, 1, true}, false, {});
          }},
         {"bandpass", 0,
-         [this](Pictures &p) {
+         [this](SameScalePictures &p) {
              return analysis::filterChannels(fftx, ws, p.all(), {2, 50, 4, true}, false, {});
          }},
         {"rectangular", 0,
-         [this](Pictures &p) {
+         [this](SameScalePictures &p) {
              return analysis::filterChannels(fftx, ws, p.all(), {2, 8, -1, false}, false, {});
          }},
         {"aweighting", 3,
-         [this](Pictures &p) { return analysis::aWeightAir(fftx, ws, p.all(), {}); }},
+         [this](SameScalePictures &p) { return analysis::aWeightAir(fftx, ws, p.all(), {}); }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.column);
@@ -525,7 +525,7 @@ TEST_F(Procedures, PaddedWindowAgainstNumpy)
             fill(
                 *ch, [&](int i) { return num(rows[std::size_t(i - 1)], "x"); }, 1000);
         Channel_Data.Channel_R[1001] = 77; // after the window: kept
-        Pictures p;
+        SameScalePictures p;
         const analysis::ProcedureResult r = c.run(p);
         ASSERT_EQ(r.refusal, analysis::Refusal::None);
         EXPECT_EQ(r.window.count, 1000);
@@ -549,16 +549,18 @@ TEST_F(Procedures, PaddedWindowAgainstNumpy)
 // sample rate, the record's length or the filter changes between calls.
 TEST_F(Procedures, AKeptWorkspaceFollowsTheRateTheLengthAndTheFilter)
 {
-    using Run = std::function<void(analysis::Workspace &, Pictures &)>;
+    using Run = std::function<void(analysis::Workspace &, SameScalePictures &)>;
     const Run runs[] = {
-        [this](analysis::Workspace &w, Pictures &p) {
+        [this](analysis::Workspace &w, SameScalePictures &p) {
             analysis::weightSeismic(fftx, w, p.all(), {});
         },
-        [this](analysis::Workspace &w, Pictures &p) { analysis::aWeightAir(fftx, w, p.all(), {}); },
-        [this](analysis::Workspace &w, Pictures &p) {
+        [this](analysis::Workspace &w, SameScalePictures &p) {
+            analysis::aWeightAir(fftx, w, p.all(), {});
+        },
+        [this](analysis::Workspace &w, SameScalePictures &p) {
             analysis::filterChannels(fftx, w, p.all(), {2, 60, 2, true}, false, {});
         },
-        [this](analysis::Workspace &w, Pictures &p) {
+        [this](analysis::Workspace &w, SameScalePictures &p) {
             analysis::filterChannels(fftx, w, p.all(), {2, 30, 2, true}, false, {});
         },
     };
@@ -579,7 +581,7 @@ TEST_F(Procedures, AKeptWorkspaceFollowsTheRateTheLengthAndTheFilter)
             };
             for (auto *ch : channels())
                 fill(*ch, signal, 2048);
-            Pictures kept, fresh;
+            SameScalePictures kept, fresh;
             runs[k](ws, kept);
             const auto viaKept = samples();
             for (auto *ch : channels())
@@ -604,7 +606,7 @@ TEST_F(Procedures, WholeCycleCosinesComeBackTimesTheirGain)
         for (auto *ch : channels())
             fill(
                 *ch, [&](int i) { return cosine(10000, c.f, i); }, 1024);
-        Pictures p;
+        SameScalePictures p;
         analysis::weightSeismic(fftx, ws, p.all(), {});
         for (int i = 1; i <= 1024; i += 17)
             EXPECT_NEAR(Channel_Data.Channel_V[i], c.gain * cosine(10000, c.f, i), 1 + c.gain) << i;
@@ -623,7 +625,7 @@ TEST_F(Procedures, RectangularBandEdgesPassWhole)
         for (auto *ch : channels())
             fill(
                 *ch, [&](int i) { return cosine(5000, frequency, i); }, 64);
-        Pictures p;
+        SameScalePictures p;
         analysis::filterChannels(fftx, ws, p.all(), {2, 8, -1, false}, false, {});
         for (int i = 1; i <= 64; ++i)
             EXPECT_NEAR(Channel_Data.Channel_R[i], gain * cosine(5000, f, i), 1.5) << i;
@@ -634,24 +636,24 @@ TEST_F(Procedures, EveryProcedureRemovesAConstant)
 {
     struct Case {
         int channel;
-        std::function<void(Pictures &)> run;
+        std::function<void(SameScalePictures &)> run;
     } cases[] = {
-        {0, [this](Pictures &p) { analysis::weightSeismic(fftx, ws, p.all(), {}); }},
+        {0, [this](SameScalePictures &p) { analysis::weightSeismic(fftx, ws, p.all(), {}); }},
         {0,
-         [this](Pictures &p) {
+         [this](SameScalePictures &p) {
              analysis::filterChannels(fftx, ws, p.all(), {1, 200, 2, true}, false, {});
          }},
         {3,
-         [this](Pictures &p) {
+         [this](SameScalePictures &p) {
              analysis::filterChannels(fftx, ws, p.all(), {1, 200, -1, false}, true, {});
          }},
-        {3, [this](Pictures &p) { analysis::aWeightAir(fftx, ws, p.all(), {}); }},
+        {3, [this](SameScalePictures &p) { analysis::aWeightAir(fftx, ws, p.all(), {}); }},
     };
     for (const Case &c : cases) {
         for (auto *ch : channels())
             fill(
                 *ch, [](int) { return 700; }, 1024);
-        Pictures p;
+        SameScalePictures p;
         c.run(p);
         for (int i = 1; i <= 1024; ++i)
             ASSERT_EQ((*channels()[std::size_t(c.channel)])[i], 0) << i;
@@ -669,7 +671,7 @@ TEST_F(Procedures, ZoomWindowsMoveToTheStartOfTheArrays)
         for (auto *ch : channels())
             fill(
                 *ch, [](int i) { return double(i); }, 2048);
-        Pictures p;
+        SameScalePictures p;
         const analysis::ProcedureResult r =
             weighting ? analysis::weightSeismic(fftx, ws, p.all(), analysis::ZoomBounds{100, 200})
                       : analysis::filterChannels(fftx, ws, p.all(), {1, 9999, -1, false}, false,
@@ -688,7 +690,7 @@ TEST_F(Procedures, ZoomWindowsMoveToTheStartOfTheArrays)
     for (auto *ch : channels())
         fill(
             *ch, [](int i) { return double(i); }, 2048);
-    Pictures p;
+    SameScalePictures p;
     analysis::filterChannels(fftx, ws, p.all(), {1, 9999, -1, false}, false,
                              analysis::ZoomBounds{100, 199});
     for (int i = 1; i <= 100; ++i)
@@ -712,7 +714,7 @@ TEST_F(Procedures, RefusalsChangeNothing)
     for (auto *ch : channels())
         fill(
             *ch, [](int i) { return 100.0 * i; }, 1024);
-    Pictures p;
+    SameScalePictures p;
     struct Case {
         const char *name;
         std::function<analysis::ProcedureResult()> run;
@@ -760,7 +762,7 @@ TEST_F(Procedures, LargestRecord)
     for (auto *ch : channels())
         fill(
             *ch, [](int i) { return cosine(20000, 50, i); }, 920000);
-    Pictures p;
+    SameScalePictures p;
     const auto r = analysis::filterChannels(fftx, ws, p.all(), {1, 9999, -1, false}, false, {});
     EXPECT_EQ(r.window.count, 920000);
     EXPECT_EQ(p.V.polylines().at(0).points.size(), 920000u);
@@ -775,7 +777,7 @@ TEST_F(Procedures, PreTriggerSkip)
     for (auto *ch : channels())
         fill(
             *ch, [](int i) { return i <= 1024 ? cosine(8000, 16, i) : cosine(800, 16, i); }, 2048);
-    Pictures p;
+    SameScalePictures p;
     const auto r = analysis::filterChannels(fftx, ws, p.all(), {1, 9999, -1, false}, false, {});
     EXPECT_EQ(r.window.skipped, 1024);
     double after = 0;
@@ -793,7 +795,7 @@ TEST_F(Procedures, RedTracesAndTheirScaleSizes)
     for (auto *ch : channels())
         fill(
             *ch, [](int i) { return cosine(3000, 20, i); }, 1024);
-    const auto run = [this](int which, Pictures &p) {
+    const auto run = [this](int which, SameScalePictures &p) {
         if (which == 0)
             analysis::weightSeismic(fftx, ws, p.all(), {});
         if (which == 1)
@@ -805,8 +807,8 @@ TEST_F(Procedures, RedTracesAndTheirScaleSizes)
     };
     for (int which = 0; which < 4; ++which) {
         SCOPED_TRACE(which);
-        Pictures p(1000, 800);
-        Pictures::size(p.L, 2000, 1600);
+        SameScalePictures p(1000, 800);
+        SameScalePictures::size(p.L, 2000, 1600);
         for (auto *s : {&p.L, &p.T, &p.V, &p.A})
             s->setDrawMode(draw::vbInvert);
         run(which, p);
@@ -816,7 +818,7 @@ TEST_F(Procedures, RedTracesAndTheirScaleSizes)
             for (const auto &line : s->polylines()) {
                 const double w = ownSize ? s->ScaleWidth() : 2000,
                              h = ownSize ? s->ScaleHeight() : 1600;
-                EXPECT_EQ(line.color, Red);
+                EXPECT_EQ(line.color, FilteredLineRed);
                 EXPECT_EQ(line.state.drawMode, draw::vbCopyPen);
                 EXPECT_EQ(line.from, QPointF(0, h / 2));
                 EXPECT_DOUBLE_EQ(line.points.back().x(), w);
@@ -884,7 +886,7 @@ TEST_F(Procedures, AWeightedTonesAgainstTheReference)
         record(rate, int(rate), 0);
         fill(
             Channel_Data.Channel_A, [&](int i) { return cosine(30000, f, i); }, int(rate));
-        Pictures p(10695, 1320);
+        SameScalePictures p(10695, 1320);
         analysis::aWeightAir(fftx, ws, p.all(), {});
         const auto values = drawn(p.A, 1320, 2);
         double peak = 0;
@@ -901,7 +903,7 @@ TEST_F(Procedures, AWeightingTextsAndTheSeismicBoxes)
         fill(
             *ch, [](int i) { return 16000 * std::cos(std::numbers::pi * (i - 1) / 8 + 0.3); },
             1024);
-    Pictures p;
+    SameScalePictures p;
     vb::setShownNumberLocale(QLocale(QLocale::German, QLocale::Germany));
     const auto r = analysis::aWeightAir(
         fftx, ws, p.all(),
@@ -949,7 +951,7 @@ TEST_F(Procedures, AWeightedHalfCycleIsTheOneMeasuredOnTheWeightedChannel)
         fill(Channel_Data.Channel_A, c.air, 1024);
         if (c.beyondTheSamplesHeld)
             Channel_Data.Channel_A[c.beyondTheSamplesHeld->first] = c.beyondTheSamplesHeld->second;
-        Pictures p;
+        SameScalePictures p;
         const analysis::ProcedureResult r = analysis::aWeightAir(fftx, ws, p.all(), {});
         int measured = -1;
         common::Half_Cycle_Points_Analysis(measured, false, false, false, true);
@@ -965,7 +967,7 @@ TEST_F(Procedures, AirOnlyFilterLeavesTheSeismicChannelsAndTexts)
     for (auto *ch : channels())
         fill(
             *ch, [](int i) { return cosine(12800, 20, i); }, 1024); // 2 mb
-    Pictures p;
+    SameScalePictures p;
     const auto r = analysis::filterChannels(fftx, ws, p.all(), {1, 100, -1, false}, true, {});
     EXPECT_EQ(*r.AFText.text, QStringLiteral("140.0 dB"));
     EXPECT_TRUE(*r.AFText.visible);

@@ -1,6 +1,10 @@
 # The browser's window-free rules: grid rows, headers and sort, the panel's
 # texts and the calculator, the layout arithmetic and the captions, and the
-# commands' rules (file names, toolbar and View menu, export names, print plans).
+# commands' rules (file names, toolbar and View menu, export names, print
+# plans); the event drawings on recording surfaces; the peak and vector-sum
+# search both media share, through the wave pictures' and the report pages'
+# paths; the VX200 drawings on recording surfaces, the VX200 panel texts and
+# list, and the packed-event conversion.
 quillon_add_test(browse_logic_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/EventGridTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/DetailTextsTest.cpp
@@ -11,21 +15,10 @@ quillon_add_test(browse_logic_test
           ${CMAKE_CURRENT_LIST_DIR}/PrintCommandsLogicTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/FileCommandsLogicTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/BrowserMessagesTest.cpp
-  LIBS quillon_logic vxfile_fixture)
-# The event drawings, on recording surfaces.
-quillon_add_test(browse_event_drawing_test
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/EventDrawingTest.cpp
-  LIBS quillon_logic vxfile_fixture)
-# The peak and vector-sum search both media share, through the wave pictures'
-# and the report pages' paths.
-quillon_add_test(trace_scan_test
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/TraceScanTest.cpp
-  LIBS quillon_logic report_pages)
-# The VX200 drawings on recording surfaces, the VX200 panel texts and list,
-# and the packed-event conversion.
-quillon_add_test(browse_vx200_logic_test
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/vx200/Vx200DrawingTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/EventDrawingTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/TraceScanTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/vx200/Vx200DrawingTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/vx200/Vx200DetailsTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/vx200/Vx200ListTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/vx200/Vx200ConversionTest.cpp
-  LIBS quillon_logic vx200_files)
+  LIBS quillon_logic report_pages vxfile_fixture vx200_files)

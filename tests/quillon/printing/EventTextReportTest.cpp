@@ -51,7 +51,7 @@ protected:
 };
 
 // The waveform event of every case: triggers on, the fixture's bursts.
-fx::WaveformSpec triggeredWaveform()
+fx::WaveformSpec textReportWaveform()
 {
     fx::WaveformSpec s;
     s.seismicTrigger = 100; // counts: 100 / 2048 x 2.5 in/s
@@ -79,7 +79,7 @@ TEST_F(EventTextReport, WaveformBlockWithAndWithoutTheVectorSumAndAirLines)
         {"Y", "NNN", lines({"VS :     1.2844 in/s               "})},
         {"N", "SNS", QString()}, // only the second flag counts
     };
-    const fx::Event event = fx::makeWaveform(triggeredWaveform());
+    const fx::Event event = fx::makeWaveform(textReportWaveform());
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.printVs) + " " + c.graphs);
         common::Settings_Cache.Print_VS = QString::fromLatin1(c.printVs);
@@ -91,7 +91,7 @@ TEST_F(EventTextReport, WaveformBlockWithAndWithoutTheVectorSumAndAirLines)
 TEST_F(EventTextReport, AirValuesInMillibarAndTriggersOff)
 {
     startuptest::saveSetting("psimb", QStringLiteral("1"));
-    fx::WaveformSpec s = triggeredWaveform();
+    fx::WaveformSpec s = textReportWaveform();
     const QString block = blockOf(fx::makeWaveform(s));
     // 10^(120/20) x 2e-7 mb; 0.010875 psi x 68.94757 mb/psi.
     EXPECT_TRUE(block.contains(QStringLiteral("\r\nAir Trigger :      .20mb / 120dB\r\n")))
@@ -112,7 +112,7 @@ TEST_F(EventTextReport, AirValuesInMillibarAndTriggersOff)
 
 TEST_F(EventTextReport, AccelerationEventsShowMgAfterEveryVelocityValue)
 {
-    fx::WaveformSpec s = triggeredWaveform();
+    fx::WaveformSpec s = textReportWaveform();
     s.sampleKind = 51200; // counts / 2048 x 51200 / 4 / 100 mg
     EXPECT_EQ(
         blockOf(fx::makeWaveform(s)),
@@ -129,7 +129,7 @@ TEST_F(EventTextReport, AccelerationEventsShowMgAfterEveryVelocityValue)
 TEST_F(EventTextReport, MetricDisplayConvertsVelocitiesAndAir)
 {
     common::Settings_Cache.Units = QStringLiteral("MM");
-    const QString block = blockOf(fx::makeWaveform(triggeredWaveform()));
+    const QString block = blockOf(fx::makeWaveform(textReportWaveform()));
     // 600 / 2048 x 2.5 in/s x 25.4; 0.010875 psi x 6.894757 kPa/psi.
     EXPECT_TRUE(block.contains(QStringLiteral("\r\nR :      18.6035 mm/s               40.0\r\n")))
         << block.toStdString();
@@ -141,7 +141,7 @@ TEST_F(EventTextReport, MetricDisplayConvertsVelocitiesAndAir)
 
 TEST_F(EventTextReport, CalibrationAndCombinationBlocks)
 {
-    fx::WaveformSpec s = triggeredWaveform();
+    fx::WaveformSpec s = textReportWaveform();
     s.eventType = 0x0D;
     s.eventNumber = 3;
     EXPECT_EQ(
@@ -232,7 +232,7 @@ TEST_F(EventTextReport, GermanTextsAndDecimalCommas)
     texts::setTableLanguage(texts::Language::German);
     vb::setShownNumberLocale(QLocale(QLocale::German));
     const QStringList block =
-        blockOf(fx::makeWaveform(triggeredWaveform())).split(QStringLiteral("\r\n"));
+        blockOf(fx::makeWaveform(textReportWaveform())).split(QStringLiteral("\r\n"));
     ASSERT_GT(block.size(), 11);
     EXPECT_TRUE(block[1].startsWith(QStringLiteral("Ereignis #1 / "))) << block[1].toStdString();
     EXPECT_TRUE(block[1].endsWith(QStringLiteral(" um 14:30:05 Ger\u00e4t: VX3-10421")))

@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QVariant>
 
 #include <gtest/gtest.h>
@@ -58,6 +59,12 @@ inline QVariant scalar(const QString &statement, const QVariantList &params = {}
     if (!db.open(startup::configDatabasePath(), false))
         return {};
     return db.scalar(statement, params);
+}
+
+// A number text written with a period, in the user's form.
+inline QString userForm(const char *periodText)
+{
+    return QString::fromLatin1(periodText).replace('.', QLocale::system().decimalPoint());
 }
 
 // A configuration with a stored language, so no question comes up.

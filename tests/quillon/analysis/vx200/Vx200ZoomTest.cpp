@@ -17,12 +17,12 @@ using common::Zoom_Level;
 using common::Zoom_Table;
 
 constexpr int Samples = 5120;
-constexpr double W = 8000;
+constexpr double PictureWidth = 8000;
 
 TEST(Vx200Zoom, DragMapsOntoTheRowBeforeInSinglePrecision)
 {
     analysis::vx200::startZoom(Samples);
-    ASSERT_TRUE(analysis::vx200::setZoomState(6000, 2000, W, Samples));
+    ASSERT_TRUE(analysis::vx200::setZoomState(6000, 2000, PictureWidth, Samples));
     EXPECT_EQ(Zoom_Level, 1);
     EXPECT_EQ(Zoom_Table[1][0], 1280.75);
     EXPECT_EQ(Zoom_Table[1][1], 3840.25);
@@ -38,17 +38,17 @@ TEST(Vx200Zoom, DragMapsOntoTheRowBeforeInSinglePrecision)
 
     // Right to left gives the same row; the next level maps onto row 1.
     analysis::vx200::startZoom(Samples);
-    ASSERT_TRUE(analysis::vx200::setZoomState(2000, 6000, W, Samples));
+    ASSERT_TRUE(analysis::vx200::setZoomState(2000, 6000, PictureWidth, Samples));
     EXPECT_EQ(Zoom_Table[1][0], 1280.75);
     EXPECT_EQ(Zoom_Table[1][1], 3840.25);
-    ASSERT_TRUE(analysis::vx200::setZoomState(1 / 3.0 * W, 0, W, Samples));
+    ASSERT_TRUE(analysis::vx200::setZoomState(1 / 3.0 * PictureWidth, 0, PictureWidth, Samples));
     EXPECT_EQ(Zoom_Table[2][0], 1280.75);
     EXPECT_NEAR(Zoom_Table[2][1], 1280.75 + 2559.5 / 3, 5e-4);
     EXPECT_EQ(Zoom_Table[2][1], double(float(Zoom_Table[2][1]))); // kept in single precision
 
     // A release at the press position stores a level of width 0.
     analysis::vx200::startZoom(Samples);
-    ASSERT_TRUE(analysis::vx200::setZoomState(3000, 3000, W, Samples));
+    ASSERT_TRUE(analysis::vx200::setZoomState(3000, 3000, PictureWidth, Samples));
     EXPECT_EQ(analysis::vx200::zoomedView(Samples).shown, 0);
 }
 
@@ -56,13 +56,13 @@ TEST(Vx200Zoom, FiveLevelsThenRedAndStepping)
 {
     analysis::vx200::startZoom(Samples);
     for (int i = 1; i <= 5; ++i) {
-        ASSERT_TRUE(analysis::vx200::setZoomState(7000, 1000, W, Samples)) << i;
+        ASSERT_TRUE(analysis::vx200::setZoomState(7000, 1000, PictureWidth, Samples)) << i;
         EXPECT_EQ(analysis::vx200::indicatorAfterDrag(Zoom_Level),
                   i == 5 ? analysis::vx200::ZoomIndicator::Red
                          : analysis::vx200::ZoomIndicator::Yellow);
     }
     EXPECT_FALSE(analysis::vx200::zoomAllowed(Zoom_Level));
-    EXPECT_FALSE(analysis::vx200::setZoomState(7000, 1000, W, Samples));
+    EXPECT_FALSE(analysis::vx200::setZoomState(7000, 1000, PictureWidth, Samples));
     // 5 wraps to 0, which shows 1 .. N: 99.98%.
     ASSERT_TRUE(analysis::vx200::stepZoom(+1));
     EXPECT_EQ(Zoom_Level, 0);
@@ -76,7 +76,7 @@ TEST(Vx200Zoom, FiveLevelsThenRedAndStepping)
     double before[6][2];
     for (int r = 0; r < 6; ++r)
         before[r][0] = Zoom_Table[r][0], before[r][1] = Zoom_Table[r][1];
-    EXPECT_FALSE(analysis::vx200::setZoomState(7000, 1000, W, Samples));
+    EXPECT_FALSE(analysis::vx200::setZoomState(7000, 1000, PictureWidth, Samples));
     EXPECT_EQ(Zoom_Level, 2);
     for (int r = 0; r < 6; ++r)
         EXPECT_TRUE(before[r][0] == Zoom_Table[r][0] && before[r][1] == Zoom_Table[r][1]) << r;
@@ -85,8 +85,8 @@ TEST(Vx200Zoom, FiveLevelsThenRedAndStepping)
 TEST(Vx200Zoom, SteppingToAFreeRowAndDragsWithoutAnEvent)
 {
     analysis::vx200::startZoom(Samples);
-    analysis::vx200::setZoomState(7000, 1000, W, Samples);
-    analysis::vx200::setZoomState(7000, 1000, W, Samples);
+    analysis::vx200::setZoomState(7000, 1000, PictureWidth, Samples);
+    analysis::vx200::setZoomState(7000, 1000, PictureWidth, Samples);
     analysis::vx200::stepZoom(-1), analysis::vx200::stepZoom(-1);
     ASSERT_EQ(Zoom_Level, 0);
     EXPECT_FALSE(analysis::vx200::stepZoom(-1)); // row 5 is free
@@ -96,12 +96,12 @@ TEST(Vx200Zoom, SteppingToAFreeRowAndDragsWithoutAnEvent)
     EXPECT_EQ(Zoom_Level, 2);
     // No event: no level, and boxes of no width add none either.
     analysis::vx200::startZoom(0);
-    EXPECT_FALSE(analysis::vx200::setZoomState(7000, 1000, W, 0));
+    EXPECT_FALSE(analysis::vx200::setZoomState(7000, 1000, PictureWidth, 0));
     analysis::vx200::startZoom(Samples);
     EXPECT_FALSE(analysis::vx200::setZoomState(7000, 1000, 0, Samples));
     EXPECT_EQ(Zoom_Level, 0);
-    EXPECT_EQ(analysis::vx200::clampRelease(-40, W), 1);
-    EXPECT_EQ(analysis::vx200::clampRelease(9000, W), W);
+    EXPECT_EQ(analysis::vx200::clampRelease(-40, PictureWidth), 1);
+    EXPECT_EQ(analysis::vx200::clampRelease(9000, PictureWidth), PictureWidth);
 }
 
 TEST(Vx200Zoom, CursorLinesAndZoomedTrace)

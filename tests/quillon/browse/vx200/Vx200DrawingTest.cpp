@@ -24,18 +24,18 @@ using common::Event_Header;
 using draw::RecordingSurface;
 namespace v2 = browse::vx200;
 
-constexpr draw::Color Red = 0x0000FF;
-constexpr draw::Color Green = 0x00FF00;
+constexpr draw::Color MarkRed = 0x0000FF;
+constexpr draw::Color MarkGreen = 0x00FF00;
 
 // Traces 10000 wide at x 1200 from y 3000, pulses 1000 x 1000 at 11400; a
 // window 12000 x 9265 gives traces (9265 - 3000 - 1065) / 4 = 1300 high.
-struct Pictures {
+struct Vx200Pictures {
     browse::DrawingGeometry g;
     RecordingSurface L, T, V, A, LCal, TCal, VCal, ACal, Form;
     browse::EventSurfaces s{L, T, V, A, LCal, TCal, VCal, ACal, Form};
     int applied = 0;
 
-    Pictures()
+    Vx200Pictures()
     {
         RecordingSurface *waves[4] = {&L, &T, &V, &A};
         RecordingSurface *cals[4] = {&LCal, &TCal, &VCal, &ACal};
@@ -92,7 +92,7 @@ protected:
         common::Clear_Event_Data();
         vb::resetShownNumberLocale();
     }
-    Pictures p;
+    Vx200Pictures p;
 };
 
 std::vector<QString> texts(const RecordingSurface &s)
@@ -220,11 +220,11 @@ TEST_F(Vx200DrawingTest, MarkersStayOnTheFirstOfEqualPeaksAndVectorSumAtTheBotto
     p.browser();
     const auto t = p.T.circles();
     ASSERT_EQ(t.size(), 2u);
-    EXPECT_EQ(t[0].color, Red);
+    EXPECT_EQ(t[0].color, MarkRed);
     EXPECT_DOUBLE_EQ(t[0].x, 100 * SW / N);
     EXPECT_DOUBLE_EQ(t[0].y, v2::traceY(-60, 1, SH));
     EXPECT_EQ(t[0].radius, 50);
-    EXPECT_EQ(t[1].color, Green);
+    EXPECT_EQ(t[1].color, MarkGreen);
     EXPECT_DOUBLE_EQ(t[1].x, 500 * SW / N);
     EXPECT_DOUBLE_EQ(t[1].y, SH - 5);
     EXPECT_EQ(p.A.circles().size(), 1u); // no vector-sum marker on the air trace
@@ -263,7 +263,7 @@ TEST_F(Vx200DrawingTest, AnalysisWindowDrawsOverItsBoxesWithItsOwnTicksAndFont)
 {
     for (RecordingSurface *w : {&p.L, &p.T, &p.V, &p.A}) {
         w->setSize(10000, 1000);
-        w->setForeColor(Red);
+        w->setForeColor(MarkRed);
     }
     Event_Header.File_Units = QStringLiteral("MM");
     p.analysis();

@@ -25,6 +25,8 @@
 
 #include <vector>
 
+using startuptest::userForm;
+
 namespace {
 
 // A standard of the test's own, its points as the shipped standards hold them.
@@ -32,12 +34,6 @@ constexpr int Standard = 77;
 const double Frequencies[] = {1, 4, 10, 30};
 const double Amplitudes[] = {0.188496, 14.9207759, 75, 3.97887};
 constexpr int AmplitudeCol = 1;
-
-// A number text written with a period, in the user's form.
-QString userForm(const char *periodText)
-{
-    return QString::fromLatin1(periodText).replace('.', QLocale::system().decimalPoint());
-}
 
 class LineDataTyping : public startuptest::StartupTest {
 protected:

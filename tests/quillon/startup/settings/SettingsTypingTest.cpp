@@ -22,14 +22,9 @@
 
 using startuptest::scalar;
 using startuptest::sql;
+using startuptest::userForm;
 
 namespace {
-
-// A number text written with a period, in the user's form.
-QString userForm(const char *periodText)
-{
-    return QString::fromLatin1(periodText).replace('.', QLocale::system().decimalPoint());
-}
 
 class SettingsTyping : protected testsupport::WithProgramLink, public startuptest::StartupTest {
 protected:
