@@ -8,8 +8,9 @@
 # below, E2E and SCREEN alike) share a program that links what each of them
 # needs, where they also pass run whole together, since each program costs
 # the build a precompiled header load, the headers outside it, an automoc
-# unit and a link of its own; TIMEOUT is then the longest its parts need. BATCH cuts a program whose files take long to
-# compile into units of that many files (quillon_batch_test_sources).
+# unit and a link of its own; TIMEOUT is then the longest its parts need.
+# BATCH cuts a program whose files take long to compile into units of that
+# many files (quillon_batch_test_sources).
 # Every process runs with the offscreen Qt platform in a sandbox folder under
 # the build tree (cmake/test-sandbox.sh), and the test main gives every case
 # its own settings, root and program folders inside it (tests/support/

@@ -23,11 +23,11 @@ QAtomicInteger<quint64> connectionCounter;
 
 constexpr int BackupRetries = 100; // busy source: tries, 50 ms apart
 // How long a statement waits for another program holding the file: 5 s, or
-// QUILLON_DB_BUSY_MS (a test that holds the file on purpose waits less).
+// BusyTimeoutVariable's value.
 int busyTimeoutMs()
 {
     bool ok = false;
-    const int fromEnvironment = qEnvironmentVariableIntValue("QUILLON_DB_BUSY_MS", &ok);
+    const int fromEnvironment = qEnvironmentVariableIntValue(BusyTimeoutVariable, &ok);
     return ok && fromEnvironment > 0 ? fromEnvironment : 5000;
 }
 

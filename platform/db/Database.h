@@ -17,6 +17,11 @@ namespace platform::db {
 
 class Recordset;
 
+// The environment variable that sets how long, in ms, a statement waits for
+// another connection holding the file (5 s without it): a test that holds the
+// file on purpose waits less.
+inline constexpr const char *BusyTimeoutVariable = "QUILLON_DB_BUSY_MS";
+
 // Field types the databases need.
 enum class FieldType { Text, Integer, Long, Double, Boolean, Date, Memo };
 

@@ -95,8 +95,6 @@ public:
     // on Abort, the count stays, so a run can tell its Abort from a closed link.
     static int abortsPressed();
 
-    // The default unlock code (comms::WorkbenchLink::defaultUnlockCode).
-    static QString defaultUnlockCode() { return comms::WorkbenchLink::defaultUnlockCode(); }
     // Sets the status line and repaints it at once; a run's line (see
     // setRunLine) stays in front of it.
     void setStatus(const QString &text);

@@ -196,7 +196,7 @@ protected:
     void TearDown() override
     {
         ui::Forms::unloadAll();
-        qunsetenv("QUILLON_DB_BUSY_MS");
+        qunsetenv(platform::db::BusyTimeoutVariable);
         db.close();
         if (sim)
             sim->stop();
@@ -277,7 +277,7 @@ protected:
     // program's 5 s shortened to 0.3 s for the case; the writes wait it out on the real clock).
     void lockTheDatabaseDuringTheCall()
     {
-        qputenv("QUILLON_DB_BUSY_MS", "300");
+        qputenv(platform::db::BusyTimeoutVariable, "300");
         sim->during([] { return loadedWindow() && loadedWindow()->cycle().state().Graph_Unlocked; },
                     [this] {
                         ASSERT_TRUE(db.execute("BEGIN EXCLUSIVE")) << db.lastError().toStdString();

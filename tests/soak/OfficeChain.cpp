@@ -5,7 +5,6 @@
 #include "dunmere/CallCycle.h"
 #include "dunmere/CallerSettings.h"
 #include "dunmere/ui/DNMain.h"
-#include "marrowby/Alarms.h"
 #include "marrowby/Countdown.h"
 #include "marrowby/MWFunctions.h"
 #include "marrowby/StartupSettings.h"
@@ -97,7 +96,7 @@ const char *nameOf(FtpMode m)
 namespace {
 
 // How long a statement of the caller waits for the held call database, in ms.
-constexpr const char *CallerBusyTimeOut = "QUILLON_DB_BUSY_MS";
+constexpr const char *CallerBusyTimeOut = platform::db::BusyTimeoutVariable;
 
 qint64 bytesBelow(const QString &folder)
 {

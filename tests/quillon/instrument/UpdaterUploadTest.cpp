@@ -326,7 +326,7 @@ TEST_F(UpdaterUpload, RunningInstrumentIsUnlockedThenTakesTheImage)
         device->config.modelName = c.model == vxsim::Model::VX300 ? "VX300" : "VX400";
         ports->serve(5, std::move(device));
         begin();
-        Forms::KRPDialog().UnlockCode->setText(KRPDialog::defaultUnlockCode());
+        Forms::KRPDialog().UnlockCode->setText(comms::WorkbenchLink::defaultUnlockCode());
         KRPUpdater &w = pick(c.file);
         testsupport::answerButton(
             platform::dialogs::vbOK); // the result box, or the incompatible file
