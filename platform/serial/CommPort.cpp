@@ -285,7 +285,9 @@ void CommPort::markHungUp()
 
 // The lines are read each time data is taken in, as a real port's driver
 // does: a change the far end made before bytes not yet read is reported
-// before them, one it made after bytes just read comes after them.
+// before them, one it made after bytes just read comes after them. A change
+// made just before bytes may reach the port only while they are read: the
+// lines as they stood before those bytes are asked once more after the read.
 void CommPort::readAvailable()
 {
     if (!transport_ || hungUp_)
@@ -302,19 +304,21 @@ void CommPort::readAvailable()
         markHungUp();
     if (!got)
         return;
+    checkLines(got);
     raise(comEvReceive);
     checkLines();
 }
 
-// The lines now; none is held once the port is closed or the far end gone.
-IoStatus CommPort::queryLines(ModemLines &out)
+// The lines now (or before the last `beforeLast` bytes read); none is held
+// once the port is closed or the far end gone.
+IoStatus CommPort::queryLines(ModemLines &out, std::uint64_t beforeLast)
 {
     out = ModemLines{};
     if (!transport_)
         return IoStatus::NotOpen;
     if (hungUp_)
         return IoStatus::CarrierLost;
-    const IoStatus s = transport_->lines(out);
+    const IoStatus s = transport_->lines(out, beforeLast);
     if (s == IoStatus::CarrierLost)
         stopReading();
     if (s != IoStatus::Ok)
@@ -328,12 +332,12 @@ bool CommPort::lineHolding(bool ModemLines::*line)
     return queryLines(now) == IoStatus::Ok && now.*line;
 }
 
-void CommPort::checkLines()
+void CommPort::checkLines(std::uint64_t beforeLast)
 {
     if (!transport_)
         return;
     ModemLines now;
-    const IoStatus status = queryLines(now);
+    const IoStatus status = queryLines(now, beforeLast);
     const bool ok = status == IoStatus::Ok;
     // A device with lines that went away under the port (unplugged, its
     // terminal gone) drops every line. A device without modem lines changes

@@ -160,8 +160,10 @@ signals:
 
 private:
     void readAvailable();
-    void checkLines();
-    IoStatus queryLines(ModemLines &out);
+    // Raises the events of the lines' changes (as they stood before the last
+    // `beforeLast` bytes read).
+    void checkLines(std::uint64_t beforeLast = 0);
+    IoStatus queryLines(ModemLines &out, std::uint64_t beforeLast = 0);
     bool lineHolding(bool ModemLines::*line);
     void markHungUp();
     void stopReading();

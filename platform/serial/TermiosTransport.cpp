@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QStringList>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -294,7 +295,7 @@ bool TermiosTransport::farEndGone() const
     return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR)) && !(p.revents & POLLIN);
 }
 
-IoStatus TermiosTransport::lines(ModemLines &out)
+IoStatus TermiosTransport::lines(ModemLines &out, std::uint64_t beforeLast)
 {
     out = ModemLines{};
     if (fd_ < 0)
@@ -305,7 +306,7 @@ IoStatus TermiosTransport::lines(ModemLines &out)
         return IoStatus::CarrierLost;
     if (channel_) {
         FarEndLines far;
-        if (!channel_->lines(bytesRead_, far)) {
+        if (!channel_->lines(bytesRead_ - std::min(beforeLast, bytesRead_), far)) {
             hungUp_ = true;
             return failWith(IoStatus::CarrierLost, QStringLiteral("The far end's lines went away"));
         }

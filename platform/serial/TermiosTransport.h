@@ -33,7 +33,7 @@ public:
     IoStatus read(QByteArray &into) override;
     void purge(PurgeWhat what) override;
     int pendingOutput() const override;
-    IoStatus lines(ModemLines &out) override;
+    IoStatus lines(ModemLines &out, std::uint64_t beforeLast) override;
     bool setDtr(bool on) override;
     bool setRts(bool on) override;
     int readNotifyHandle() const override { return fd_; }

@@ -206,9 +206,9 @@ void TraceTransport::purge(PurgeWhat what)
 }
 
 // Lines are asked for every tenth of a second: only a change is traced.
-IoStatus TraceTransport::lines(ModemLines &out)
+IoStatus TraceTransport::lines(ModemLines &out, std::uint64_t beforeLast)
 {
-    const IoStatus s = inner_->lines(out);
+    const IoStatus s = inner_->lines(out, beforeLast);
     if (s == lastLinesStatus_ && (s != IoStatus::Ok || out == lastLines_))
         return s;
     lastLinesStatus_ = s;

@@ -48,7 +48,7 @@ public:
     IoStatus read(QByteArray &into) override;
     void purge(PurgeWhat what) override;
     int pendingOutput() const override { return inner_->pendingOutput(); }
-    IoStatus lines(ModemLines &out) override;
+    IoStatus lines(ModemLines &out, std::uint64_t beforeLast) override;
     bool setDtr(bool on) override;
     bool setRts(bool on) override;
     void setReadSecrecy(Secrecy secrecy) override { readSecrecy_ = secrecy; }

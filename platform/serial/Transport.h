@@ -9,6 +9,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstdint>
+
 namespace serial {
 
 struct LineSettings {
@@ -66,7 +68,10 @@ public:
     virtual void purge(PurgeWhat what) = 0;
     virtual int pendingOutput() const = 0;
     // The lines now; CarrierLost when a device without lines lost its far end.
-    virtual IoStatus lines(ModemLines &out) = 0;
+    // With `beforeLast` above 0: the lines as they stood before the last that
+    // many bytes read, where the device can tell (a far end on a line
+    // channel stamps its changes); the lines now where it cannot.
+    virtual IoStatus lines(ModemLines &out, std::uint64_t beforeLast) = 0;
     virtual bool setDtr(bool on) = 0;
     virtual bool setRts(bool on) = 0;
     // What is read from now on holds a secret (a reply carrying an unlock

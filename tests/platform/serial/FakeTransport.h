@@ -59,7 +59,7 @@ public:
     }
     void purge(serial::PurgeWhat what) override { d.purges.append(what); }
     int pendingOutput() const override { return 0; }
-    serial::IoStatus lines(serial::ModemLines &out) override
+    serial::IoStatus lines(serial::ModemLines &out, std::uint64_t) override
     {
         out = d.modemLines;
         return d.linesStatus;

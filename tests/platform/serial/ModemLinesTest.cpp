@@ -6,11 +6,17 @@
 #include "PtyPair.h"
 #include "platform/serial/CommPort.h"
 #include "platform/serial/LineChannel.h"
+#include "platform/serial/TermiosTransport.h"
 
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <functional>
+#include <utility>
+
 #include <gtest/gtest.h>
+
+#include <poll.h>
 
 namespace {
 
@@ -59,11 +65,11 @@ protected:
         ASSERT_TRUE(pty.ok());
         const QString device = pty.slave();
         CommPort::setDeviceResolver([device](int n) { return n == 1 ? device : QString(); });
-        QObject::connect(&port, &CommPort::OnComm, [this] { note(); });
+        QObject::connect(&port, &CommPort::OnComm, [this] { note(port); });
     }
     void TearDown() override { CommPort::setDeviceResolver({}); }
 
-    void note()
+    void note(CommPort &port)
     {
         switch (port.commEvent()) {
         case serial::comEvCD:
@@ -137,6 +143,42 @@ TEST_F(ModemLinesPty, CarrierChangesComeInOrderWithTheDataAroundThem)
               ">RING\r\n|CD 1|>CONNECT\r\nNO CARRIER\r\n|CD 0|>later");
     EXPECT_FALSE(port.cdHolding());
     EXPECT_TRUE(port.portOpen());
+}
+
+// A terminal whose next read first lets the far end act, then waits until
+// what it wrote can be read: the far end acts between the port's look at the
+// lines and its read of the bytes.
+class FarEndActsDuringRead : public serial::TermiosTransport {
+public:
+    explicit FarEndActsDuringRead(std::function<void()> &act) : act_(act) {}
+    serial::IoStatus read(QByteArray &into) override
+    {
+        if (const auto act = std::exchange(act_, {})) {
+            act();
+            pollfd p{readNotifyHandle(), POLLIN, 0};
+            EXPECT_EQ(::poll(&p, 1, 5000), 1) << "the far end's bytes never became readable";
+        }
+        return TermiosTransport::read(into);
+    }
+
+private:
+    std::function<void()> &act_;
+};
+
+TEST_F(ModemLinesPty, ACarrierRaisedJustBeforeBytesReadAtOnceComesBeforeThem)
+{
+    ASSERT_TRUE(far.listen(pty.master(), NoCarrier));
+    std::function<void()> act;
+    CommPort racing([&act] { return std::make_unique<FarEndActsDuringRead>(act); });
+    QObject::connect(&racing, &CommPort::OnComm, [&] { note(racing); });
+    ASSERT_TRUE(racing.setPortOpen(true));
+    act = [this] {
+        far.setLines(Carrier);
+        send("CONNECT\r\n");
+    };
+    racing.pollNow();
+    ASSERT_TRUE(waitFor(QStringLiteral(">CONNECT\r\n")));
+    EXPECT_EQ(log.join(QLatin1Char('|')).toStdString(), "CD 1|>CONNECT\r\n");
 }
 
 TEST_F(ModemLinesPty, RingAndTheOtherLinesRaiseTheirEvents)

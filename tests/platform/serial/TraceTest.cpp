@@ -118,10 +118,10 @@ TEST_F(SerialTrace, FailuresAndLineChangesAreTracedOnce)
     auto t = traced();
     t->open(QStringLiteral("/dev/x"));
     ModemLines lines;
-    t->lines(lines);
-    t->lines(lines);
+    t->lines(lines, 0);
+    t->lines(lines, 0);
     dev.modemLines.dcd = false;
-    t->lines(lines);
+    t->lines(lines, 0);
     dev.writeStatus = IoStatus::Timeout;
     dev.writeLimit = 1;
     t->write("PQ", Secrecy::Plain);
