@@ -337,10 +337,7 @@ TEST_F(BarPages, ZeroDivisorsWriteNoInfinityAndThePageCompletes)
             SCOPED_TRACE(landscape ? "landscape" : "portrait");
             landscape ? drawLandscape() : drawPortrait();
             for (const auto &t : page().texts()) {
-                EXPECT_FALSE(t.text.contains(QStringLiteral("inf"), Qt::CaseInsensitive))
-                    << t.text.toStdString();
-                EXPECT_FALSE(t.text.contains(QStringLiteral("nan"), Qt::CaseInsensitive))
-                    << t.text.toStdString();
+                EXPECT_FALSE(testsupport::showsNonFinite(t.text)) << t.text.toStdString();
                 EXPECT_TRUE(std::isfinite(t.x) && std::isfinite(t.y)) << t.text.toStdString();
             }
             for (const auto &b : page().boxes())

@@ -7,6 +7,7 @@
 #include "platform/print/PageClashes.h"
 #include "platform/print/PdfSink.h"
 #include "reports/Pages.h"
+#include "tests/support/NumberForm.h"
 
 #include <numbers>
 
@@ -307,12 +308,8 @@ TEST_F(Landscape, DisplacementAndAccelerationWithExactConstants)
     common::Unit_Factors.Vel_Factor = 0;
     module->dropDocument();
     summary();
-    for (const auto &t : texts()) {
-        EXPECT_FALSE(t.text.contains(QLatin1String("nan"), Qt::CaseInsensitive))
-            << t.text.toStdString();
-        EXPECT_FALSE(t.text.contains(QLatin1String("inf"), Qt::CaseInsensitive))
-            << t.text.toStdString();
-    }
+    for (const auto &t : texts())
+        EXPECT_FALSE(testsupport::showsNonFinite(t.text)) << t.text.toStdString();
 }
 
 TEST_F(Landscape, ComputedRowsByReportDAAndThePageFlags)

@@ -12,6 +12,7 @@
 #include "common/Units.h"
 #include "platform/draw/RecordingSurface.h"
 #include "platform/print/SurfaceDoc.h"
+#include "tests/support/NumberForm.h"
 
 #include <gtest/gtest.h>
 
@@ -395,10 +396,8 @@ TEST_F(Vx300BarPages, ZeroValuesLeaveTheirElementsOut)
         drawn(o);
         EXPECT_TRUE(barsOf(false).empty());
         EXPECT_EQ(barsOf(true).size(), 30u);
-        for (const auto &t : surface->texts()) {
-            EXPECT_FALSE(t.text.contains(QStringLiteral("inf"))) << t.text.toStdString();
-            EXPECT_FALSE(t.text.contains(QStringLiteral("nan"))) << t.text.toStdString();
-        }
+        for (const auto &t : surface->texts())
+            EXPECT_FALSE(testsupport::showsNonFinite(t.text)) << t.text.toStdString();
         EXPECT_EQ(landscape ? textAtOr(15, 53) : textAtOr(55, 25),
                   QStringLiteral("Seismic Scale:  in/s/div."));
     }

@@ -27,4 +27,15 @@ inline void expectOneNumberForm(QString text, QChar point)
     }
 }
 
+// A number a division by zero wrote ("nan", "inf", "-inf", any case) in a
+// page's text. An absolute path the text names is left out: a random folder
+// name may hold the letters ("/tmp/Quillon-NANixZ").
+inline bool showsNonFinite(QString text)
+{
+    static const QRegularExpression absolutePath(QStringLiteral("(^|\\s)/\\S*"));
+    text.remove(absolutePath);
+    return text.contains(QLatin1String("nan"), Qt::CaseInsensitive) ||
+           text.contains(QLatin1String("inf"), Qt::CaseInsensitive);
+}
+
 } // namespace testsupport

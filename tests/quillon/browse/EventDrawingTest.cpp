@@ -11,6 +11,7 @@
 #include "platform/vb/ShownNumber.h"
 #include "tests/quillon/browse/EventFolderFixture.h"
 #include "tests/support/KnownEvent.h"
+#include "tests/support/NumberForm.h"
 #include "texts/Texts.h"
 
 #include <QLocale>
@@ -464,13 +465,9 @@ TEST_F(EventDrawingTest, ZeroDivisorsDrawFramesLettersAndLabelsOnly)
             EXPECT_TRUE(hasText(p.T, QStringLiteral("T")));
             EXPECT_TRUE(hasText(p.Form, QStringLiteral("    0")));
             for (RecordingSurface *s : p.all())
-                for (const auto &t : s->texts()) {
-                    EXPECT_FALSE(t.text.contains(QLatin1String("inf"), Qt::CaseInsensitive))
-                        << t.text.toStdString();
-                    EXPECT_FALSE(t.text.contains(QLatin1String("nan"), Qt::CaseInsensitive))
-                        << t.text.toStdString();
-                }
-            EXPECT_FALSE(r.ScaleNum.contains(QLatin1String("inf")));
+                for (const auto &t : s->texts())
+                    EXPECT_FALSE(testsupport::showsNonFinite(t.text)) << t.text.toStdString();
+            EXPECT_FALSE(testsupport::showsNonFinite(r.ScaleNum));
             EXPECT_EQ(shown, QStringLiteral("100/100"));
         }
     }
