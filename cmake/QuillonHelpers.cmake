@@ -90,9 +90,10 @@ function(quillon_add_test name)
   quillon_register_test_entries(${name})
 endfunction()
 
-# quillon_register_test_entries(<test target>): before every ctest run, the
-# program's entries are written afresh when the program or this registration
-# is newer than them (cmake/QuillonTestEntries.cmake); the locale runs come
+# quillon_register_test_entries(<test target>): after each link of the
+# program, and before a ctest run when the program, this registration or the
+# cost table is newer than them, the program's entries are written afresh
+# (cmake/QuillonTestEntries.cmake); the locale runs come
 # from the target's properties, which quillon_add_locale_runs may set later.
 # QUILLON_TEST_CASES=1 in ctest's environment registers every case on its own.
 function(quillon_register_test_entries name)
@@ -105,6 +106,28 @@ function(quillon_register_test_entries name)
     string(APPEND executor " [==[${part}]==]")
   endforeach()
   set(property "$<TARGET_PROPERTY:${name},QUILLON")
+  # The writer of the entries, run after each link of the program (so that a
+  # build lists the cases while other files compile) and again by CTest when
+  # something newer than the entries came since: mode "suites" or "cases".
+  string(CONCAT writer
+    "include(\"${script}\")\n"
+    "quillon_write_test_entries(\n"
+    "  EXECUTABLE [==[${program}]==]\n"
+    "  EXECUTOR${executor}\n"
+    "  WORKING_DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==]\n"
+    "  MODE \${mode}\n"
+    "  TIMEOUT ${property}_CASE_TIMEOUT>\n"
+    "  LABELS [==[${property}_LABELS>]==]\n"
+    "  LOCALE_FILTER [==[${property}_LOCALE_FILTER>]==]\n"
+    "  LOCALE_TIMEOUT [==[${property}_LOCALE_TIMEOUT>]==]\n"
+    "  LOCALE_ENV [==[${QUILLON_COMMA_LOCALE_DIR}]==]\n"
+    "  LOCALES ${QUILLON_TEST_LOCALES}\n"
+    "  COSTS [==[${CMAKE_SOURCE_DIR}/tests/test-costs.txt]==]\n"
+    "  OUTPUT \"${base}_\${mode}.cmake\")\n")
+  file(GENERATE OUTPUT ${base}_write_entries.cmake CONTENT "${writer}")
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -Dmode=suites -P ${base}_write_entries.cmake
+    VERBATIM)
   string(CONCAT content
     "set(mode suites)\n"
     "if(\"\$ENV{QUILLON_TEST_CASES}\")\n"
@@ -114,22 +137,10 @@ function(quillon_register_test_entries name)
     "if(EXISTS \"${program}\")\n"
     "  if(NOT EXISTS \"\${entries}\" OR NOT \"\${entries}\" IS_NEWER_THAN \"${program}\"\n"
     "     OR NOT \"\${entries}\" IS_NEWER_THAN \"\${CMAKE_CURRENT_LIST_FILE}\"\n"
+    "     OR NOT \"\${entries}\" IS_NEWER_THAN \"${base}_write_entries.cmake\"\n"
     "     OR NOT \"\${entries}\" IS_NEWER_THAN \"${script}\"\n"
     "     OR NOT \"\${entries}\" IS_NEWER_THAN \"${CMAKE_SOURCE_DIR}/tests/test-costs.txt\")\n"
-    "    include(\"${script}\")\n"
-    "    quillon_write_test_entries(\n"
-    "      EXECUTABLE [==[${program}]==]\n"
-    "      EXECUTOR${executor}\n"
-    "      WORKING_DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==]\n"
-    "      MODE \${mode}\n"
-    "      TIMEOUT ${property}_CASE_TIMEOUT>\n"
-    "      LABELS [==[${property}_LABELS>]==]\n"
-    "      LOCALE_FILTER [==[${property}_LOCALE_FILTER>]==]\n"
-    "      LOCALE_TIMEOUT [==[${property}_LOCALE_TIMEOUT>]==]\n"
-    "      LOCALE_ENV [==[${QUILLON_COMMA_LOCALE_DIR}]==]\n"
-    "      LOCALES ${QUILLON_TEST_LOCALES}\n"
-    "      COSTS [==[${CMAKE_SOURCE_DIR}/tests/test-costs.txt]==]\n"
-    "      OUTPUT \"\${entries}\")\n"
+    "    include(\"${base}_write_entries.cmake\")\n"
     "  endif()\n"
     "  include(\"\${entries}\")\n"
     "else()\n"

@@ -59,6 +59,53 @@ function(quillon_list_cases variable filter)
   set(${variable} ${cases} PARENT_SCOPE)
 endfunction()
 
+# quillon_gtest_pattern_regex(<variable> <patterns>): one regular expression
+# for GoogleTest's ":"-separated patterns, each matching a whole name ("*" any
+# text, "?" any character).
+function(quillon_gtest_pattern_regex variable patterns)
+  string(REPLACE ":" ";" patterns "${patterns}")
+  set(alternatives)
+  foreach(pattern IN LISTS patterns)
+    string(REGEX REPLACE "([][.+^$(){}|\\])" "\\\\\\1" pattern "${pattern}")
+    string(REPLACE "*" ".*" pattern "${pattern}")
+    string(REPLACE "?" "." pattern "${pattern}")
+    list(APPEND alternatives "${pattern}")
+  endforeach()
+  list(JOIN alternatives "|" regex)
+  set(${variable} "^(${regex})$" PARENT_SCOPE)
+endfunction()
+
+# quillon_filter_cases(<variable> <filter> <cases...>): the cases a GoogleTest
+# filter picks ("positive patterns[-negative patterns]", an empty positive
+# part picking every case), as --gtest_filter would, without running the
+# program again.
+function(quillon_filter_cases variable filter)
+  string(FIND "${filter}" "-" dash)
+  if(dash EQUAL -1)
+    set(positive "${filter}")
+    set(negative "")
+  else()
+    string(SUBSTRING "${filter}" 0 ${dash} positive)
+    math(EXPR after "${dash} + 1")
+    string(SUBSTRING "${filter}" ${after} -1 negative)
+  endif()
+  if(positive STREQUAL "")
+    set(positive "*")
+  endif()
+  quillon_gtest_pattern_regex(picked "${positive}")
+  set(left_out "")
+  if(NOT negative STREQUAL "")
+    quillon_gtest_pattern_regex(left_out "${negative}")
+  endif()
+  set(chosen)
+  foreach(case IN LISTS ARGN)
+    if(case MATCHES "${picked}" AND (left_out STREQUAL "" OR NOT case MATCHES "${left_out}"))
+      list(APPEND chosen "${case}")
+    endif()
+  endforeach()
+  set(${variable} ${chosen} PARENT_SCOPE)
+endfunction()
+
 # quillon_suite_of(<variable> <suite.case>): the suite part (a suite name holds no period).
 function(quillon_suite_of variable case)
   string(FIND "${case}" "." dot)
@@ -191,7 +238,7 @@ function(quillon_write_test_entries)
   endif()
   quillon_entries("" ${ARG_TIMEOUT} CASES ${all} PROPERTIES ${labels})
   if(NOT ARG_LOCALE_FILTER STREQUAL "")
-    quillon_list_cases(chosen "${ARG_LOCALE_FILTER}")
+    quillon_filter_cases(chosen "${ARG_LOCALE_FILTER}" ${all})
     quillon_labels_property(locale_labels locale ${ARG_LABELS})
     foreach(locale IN LISTS ARG_LOCALES)
       quillon_entries(".${locale}" ${ARG_LOCALE_TIMEOUT} CASES ${chosen} PROPERTIES
