@@ -111,16 +111,10 @@ void WorkbenchLink::endAtReplyDeadline()
     view_.hideDownloadWindowInFront();
 }
 
-serial::CommPort *WorkbenchLink::linePort() const
-{
-    const vxlink::Line line = lineFor_(replyMode());
-    return line.port ? line.port() : nullptr;
-}
-
 void WorkbenchLink::wakeInstrument()
 {
-    if (serial::CommPort *p = linePort(); p && p->portOpen())
-        p->output(QByteArrayLiteral("\r\n"));
+    if (port_->portOpen())
+        port_->output(QByteArrayLiteral("\r\n"));
 }
 
 UnlockResult WorkbenchLink::unlock()
@@ -130,16 +124,14 @@ UnlockResult WorkbenchLink::unlock()
 
 UnlockResult WorkbenchLink::lock()
 {
-    serial::CommPort *p = linePort();
-    if (!p || !p->portOpen())
+    if (!port_->portOpen())
         return UnlockResult::NotSent;
     return unlockOrLock(true);
 }
 
 UnlockResult WorkbenchLink::unlockOrLock(bool lock)
 {
-    serial::CommPort *p = linePort();
-    if (p && p->cdHolding() && unlockCode_.isEmpty()) {
+    if (port_->cdHolding() && unlockCode_.isEmpty()) {
         unlockCode_ = defaultUnlockCode();
         view_.showUnlockCode(unlockCode_);
     }
@@ -236,8 +228,8 @@ instrument::ReadResult WorkbenchLink::readRecord(instrument::RecordKind kind,
 
 void WorkbenchLink::requestEvent(const QString &eventNo, const QString &replyMode)
 {
-    if (serial::CommPort *p = linePort(); p && !p->portOpen())
-        p->setPortOpen(true);
+    if (!port_->portOpen())
+        port_->setPortOpen(true);
     const vxlink::Line l = line(replyMode);
     common::Abort_Flag = QStringLiteral("No");
     vxlink::exchange(l, vxlink::eventRequest(eventNo.toInt(), l.replyMode));
@@ -271,8 +263,8 @@ bool WorkbenchLink::monitoringCommand(const vxlink::Request &request, const QStr
                                       double seconds, bool pumpBeforeTry)
 {
     armReplyDeadline(seconds);
-    if (serial::CommPort *p = linePort(); p && p->portOpen())
-        p->setInBufferCount(0);
+    if (port_->portOpen())
+        port_->setInBufferCount(0);
     const vxlink::Line l = line(replyMode);
     vxlink::Hooks hooks;
     if (pumpBeforeTry)
@@ -296,21 +288,17 @@ bool WorkbenchLink::startMonitoring(const QString &replyMode)
 
 serial::CommPort *WorkbenchLink::reopenPort(int number, const QString &settings, bool dtr)
 {
-    serial::CommPort *p = linePort();
-    if (!p)
+    closePort();
+    if (!port_->setCommPort(number) || !port_->setSettings(settings) || !port_->setPortOpen(true))
         return nullptr;
-    if (p->portOpen())
-        p->setPortOpen(false);
-    if (!p->setCommPort(number) || !p->setSettings(settings) || !p->setPortOpen(true))
-        return nullptr;
-    p->setDtr(dtr);
-    return p;
+    port_->setDtr(dtr);
+    return port_.get();
 }
 
 void WorkbenchLink::closePort()
 {
-    if (serial::CommPort *p = linePort(); p && p->portOpen())
-        p->setPortOpen(false);
+    if (port_->portOpen())
+        port_->setPortOpen(false);
 }
 
 void writeScratch(const char *name, const QString &text)

@@ -3,10 +3,12 @@
 // unlock and lock with the reply mode they learn, the summary with its
 // fallback, the clock read, the configuration record read, the event request,
 // the log request, the monitoring halt and start, and the firmware start's
-// port. The link holds the program's one port; it runs over the line its
-// owner lends in a reply mode (in the program the link window's line over that
-// port, in the tests the simulator's) and shows what it does through a small
-// view: the link window's status line, its boxes and the download windows.
+// port. The link holds the program's one port and works it directly (opens,
+// closes, wakes, reads its carrier); its exchanges run over the line its owner
+// lends over that port in a reply mode (in the program the link window's line,
+// whose port goes with the window, in the tests the simulator's) and it shows
+// what it does through a small view: the link window's status line, its boxes
+// and the download windows.
 //
 // The summary: a bare CR LF wakes the instrument, then the quick summary
 // (DQM, 3 tries); when it is neither answered nor cancelled the full one
@@ -168,8 +170,6 @@ private:
     bool monitoringCommand(const vxlink::Request &request, const QString &replyMode, double seconds,
                            bool pumpBeforeTry);
     void learnReplyMode(const QString &mode);
-    // The port of the line the link runs over; null without one.
-    serial::CommPort *linePort() const;
     // A bare CR LF on an open port wakes the instrument before a request.
     void wakeInstrument();
     // The status during the conversion of a reply of `length` characters:

@@ -1,7 +1,8 @@
 // The download window's run over its listed events, and its dialogues' reply
-// deadline, without the window: the real workbench link and a show-only
-// recording view over the host's real port and the simulated VX300 on a
-// pseudo-terminal, in virtual time, with events from the fixture builder.
+// deadline, without the window: the real workbench link over its own port
+// (the host's real port 1) with a show-only recording view, and the simulated
+// VX300 on a pseudo-terminal, in virtual time, with events from the fixture
+// builder.
 
 #include "quillon/comms/DownloadRun.h"
 #include "tests/quillon/comms/RecordingLink.h"
@@ -107,14 +108,14 @@ protected:
             }
             return 0;
         });
-        sim->hostPort = [this] { return port.get(); };
+        link = testsupport::linkOver(line, linkView);
+        sim->hostPort = [this] { return &link->port(); };
         ASSERT_TRUE(sim->start());
-        ASSERT_NO_FATAL_FAILURE(openHostLine(QStringLiteral(".VXC")));
+        ASSERT_NO_FATAL_FAILURE(openHostLine(QStringLiteral(".VXC"), link->port()));
         ASSERT_NO_FATAL_FAILURE(unlockAndForget(*server, true));
         common::Instrument_Code = QStringLiteral("VX3");
         view = std::make_unique<RecordingDownloadView>(
             line, dest, [this] { return int(eventsAsked().size()); });
-        link = testsupport::linkOver(line, linkView);
         view->rows = {{"1"}, {"2", true}, {"3"}, {"4"}};
     }
 
@@ -271,9 +272,10 @@ TEST_F(DownloadRun, ADialogueWhoseReplyNeverComesEndsAtTheReplyDeadline)
          [](comms::WorkbenchLink &l) { return l.startMonitoring(QStringLiteral(".VXC")); },
          60},
     };
+    serial::CommPort &port = link->port();
     for (const Case &k : cases) {
         SCOPED_TRACE(k.name);
-        ASSERT_TRUE(port->portOpen() || port->setPortOpen(true));
+        ASSERT_TRUE(port.portOpen() || port.setPortOpen(true));
         ASSERT_NO_FATAL_FAILURE(unlockAndForget(*server, true));
         server->with([&k](vxsim::Instrument &in) {
             in.clearFaults();
@@ -284,20 +286,20 @@ TEST_F(DownloadRun, ADialogueWhoseReplyNeverComesEndsAtTheReplyDeadline)
             sim->addFault(f);
         common::Abort_Flag = QStringLiteral("No");
         comms::Summary_Retry = false;
-        testsupport::RecordingLinkView shown;
-        const std::unique_ptr<comms::WorkbenchLink> timed = testsupport::linkOver(line, shown);
+        linkView = testsupport::RecordingLinkView{};
+        const int timeoutsBefore = link->replyTimeouts();
 
         const platform::clock::Stopwatch watch;
-        EXPECT_FALSE(k.dialogue(*timed));
+        EXPECT_FALSE(k.dialogue(*link));
         EXPECT_GE(watch.seconds(), k.deadlineSeconds);
         EXPECT_LT(watch.seconds(), k.deadlineSeconds + 1) << "ended at the deadline";
-        EXPECT_FALSE(port->portOpen());
-        EXPECT_EQ(shown.boxes, QStringList{timeoutBox});
-        EXPECT_EQ(shown.hidden, 1);
-        EXPECT_EQ(shown.downloadWindowHidden, 1);
+        EXPECT_FALSE(port.portOpen());
+        EXPECT_EQ(linkView.boxes, QStringList{timeoutBox});
+        EXPECT_EQ(linkView.hidden, 1);
+        EXPECT_EQ(linkView.downloadWindowHidden, 1);
         EXPECT_TRUE(comms::Summary_Retry);
         EXPECT_EQ(common::Abort_Flag, QStringLiteral("Yes"));
-        EXPECT_EQ(timed->replyTimeouts(), 1);
+        EXPECT_EQ(link->replyTimeouts(), timeoutsBefore + 1);
     }
 }
 
