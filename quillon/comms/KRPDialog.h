@@ -2,10 +2,9 @@
 // KRPDialog: the link window. It shows the program's link
 // (comms::ProgramLink): the status line, the unlock-code box (masked), the
 // inactivity watchdog and the Abort button; the link's port is its serial
-// control VXInstrument while it is loaded. The reply deadline of its
-// dialogues is the link's. The VX300/VX400 link
-// operations are the workbench's link (comms::WorkbenchLink) over its line,
-// shown here.
+// control VXInstrument while it is loaded. The VX300/VX400 link operations
+// are the workbench's link (comms::WorkbenchLink) over its line, shown here;
+// the reply deadline of every dialogue, the VX200 one too, is the link's.
 
 #include "common/LinkBuffers.h"
 #include "platform/dialogs/Dialogs.h"

@@ -22,9 +22,11 @@
 // 60 s; the VX200 text dialogue arms it with TDelay in its own waits
 // (KRPDialog_Vx200.cpp), where only received data restarts its count. Every
 // wait of the link's exchanges and of those dialogues looks at it; once it
-// passed, the port closes, the box "<1418> <1211>" titled 1079 is shown,
-// Summary_Retry turns true, Abort_Flag "Yes", and the link window and a VX200
-// download window in front go: the exchange then ends as stopped.
+// passed, the port closes, the box "Communications failed!" titled "Timeout:"
+// (texts 1418 and 1211, 1079) is shown, Summary_Retry turns true, Abort_Flag
+// "Yes", and the link window and a VX200 download window in front go: the
+// exchange ends as stopped, or as one whose port went (the start does not
+// read the abort flag).
 
 #include "link/Exchange.h"
 #include "quillon/instrument/ConfigRead.h"

@@ -303,4 +303,27 @@ TEST_F(DownloadRun, ADialogueWhoseReplyNeverComesEndsAtTheReplyDeadline)
     }
 }
 
+// The VX200 dialogue holds the deadline on each poll: holding it again keeps
+// its count, and only a stop (received data) starts it anew.
+TEST_F(DownloadRun, AHeldReplyDeadlineKeepsItsCountUntilItIsStopped)
+{
+    const platform::clock::Pump pump = link->watched({});
+    link->holdReplyDeadline(5);
+    platform::clock::waitSeconds(3, pump);
+    link->holdReplyDeadline(5); // a poll without data
+    platform::clock::waitSeconds(2.1, pump);
+    EXPECT_EQ(link->replyTimeouts(), 1) << "passed 5 s after the first hold";
+    EXPECT_FALSE(link->port().portOpen());
+
+    ASSERT_TRUE(link->port().setPortOpen(true));
+    link->holdReplyDeadline(5);
+    platform::clock::waitSeconds(3, pump);
+    link->stopReplyDeadline(); // data came
+    link->holdReplyDeadline(5);
+    platform::clock::waitSeconds(3, pump);
+    EXPECT_EQ(link->replyTimeouts(), 1) << "the stop started the count anew";
+    platform::clock::waitSeconds(2.1, pump);
+    EXPECT_EQ(link->replyTimeouts(), 2);
+}
+
 } // namespace
