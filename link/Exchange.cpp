@@ -78,7 +78,7 @@ Ended collectTry(const Line &line, const Request &r, bool &done)
     while (r.resendBelowChars > 0 && line.reply->size() < r.resendBelowChars &&
            !abortRequested(line)) {
         // Without a line a resend returns at once: let the clock and the
-        // window's reply timer move on.
+        // reply deadline move on.
         if (lineGone(how))
             platform::clock::waitSeconds(PollSeconds, line.pump);
         else

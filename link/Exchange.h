@@ -48,7 +48,7 @@ struct Request {
     bool asHex = false; // converted to hex text by the reply mode before the search
     bool honoursAbort = true;
     // A shorter reply is asked for again within the same try, until the
-    // abort test ends it (the log: the window's reply timer sets it).
+    // abort test ends it (the log: the workbench link's reply deadline sets it).
     int resendBelowChars = 0;
     // The reply carries a secret (the modem unlock code): the port's trace
     // masks what is read while it is collected.

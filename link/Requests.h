@@ -13,7 +13,7 @@ Request fullSummaryRequest();
 // One event: 4 tries, complete when the event converter accepts it.
 Request eventRequest(int eventNumber, const QString &replyMode);
 // The log: 3 tries, the extended (VMLx05) or short form, CRC-checked hex; a
-// reply under 60 characters is asked for again until the reply timer aborts.
+// reply under 60 characters is asked for again until the reply deadline aborts.
 Request logRequest();
 // The clock record: 3 tries; the record's own flag says whether its CRC counts.
 Request clockRequest();

@@ -68,7 +68,7 @@ public:
     // ".VXC" or ".VXH": the form the event is asked for and its reply's
     // header searched in.
     virtual QString replyMode() const = 0;
-    // The user or the reply timer stopped the run.
+    // The user or the reply deadline stopped the run.
     virtual bool aborted() const = 0;
 };
 

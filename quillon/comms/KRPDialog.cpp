@@ -23,7 +23,6 @@
 #include <QVBoxLayout>
 
 namespace comms {
-bool Summary_Retry = false;
 bool Redial_Wait = false;
 int Instrument_Event_Count = 0;
 } // namespace comms
@@ -66,10 +65,10 @@ public:
         if (auto *w = ui::formIfLoaded<KRPPresentVX300Data>())
             ui::setBackColor(w->text5, ui::vbRed);
     }
-    void stopReplyTimer() override
+    void hideDownloadWindowInFront() override
     {
-        if (auto *d = ui::formIfLoaded<KRPDialog>())
-            d->Timer1->setEnabled(false);
+        if (auto *w = qobject_cast<KRPPresentVX200Data *>(ui::Forms::ActiveForm()))
+            w->Hide();
     }
     void showUnlockCode(const QString &code) override
     {
@@ -165,9 +164,6 @@ void KRPDialog::buildControls()
     TimerReceive->setInterval(5000);
     TimerReceive->setEnabled(false);
     TimerReceive->Timer = [this] { TimerReceive_Timer(); };
-    Timer1 = new ui::VbTimer(this, QStringLiteral("Timer1"));
-    Timer1->setInterval(0);
-    Timer1->Timer = [this] { Timer1_Timer(); };
     portControl_ = new PortControl(*this);
 }
 
@@ -286,23 +282,6 @@ void KRPDialog::markDownloadWindowLost()
     auto *w = ui::formIfLoaded<KRPPresentVX300Data>();
     if (w && ui::backColor(w->text5) == ui::vbGreen)
         ui::setBackColor(w->text5, ui::vbRed);
-}
-
-void KRPDialog::Timer1_Timer()
-{
-    Timer1->setInterval(0);
-    Timer1->setEnabled(false);
-    if (VXInstrument && VXInstrument->portOpen())
-        VXInstrument->setPortOpen(false);
-    ++linkEndNotices_;
-    ++replyTimeouts_;
-    platform::dialogs::MsgBox(LoadResString(1418) + QLatin1Char(' ') + LoadResString(1211),
-                              platform::dialogs::vbOKOnly, LoadResString(1079));
-    comms::Summary_Retry = true;
-    Abort_Flag = QStringLiteral("Yes");
-    Hide();
-    if (auto *w = qobject_cast<KRPPresentVX200Data *>(ui::Forms::ActiveForm()))
-        w->Hide();
 }
 
 void KRPDialog::TimerReceive_Timer()

@@ -1,10 +1,10 @@
 #pragma once
 // KRPDialog: the link window. It shows the program's link
 // (comms::ProgramLink): the status line, the unlock-code box (masked), the
-// reply timer, the inactivity watchdog and the Abort button; the link's port
-// is its serial control VXInstrument while it is loaded. The VX300/VX400 link
-// operations are the workbench's link (comms::WorkbenchLink) over its line,
-// shown here.
+// inactivity watchdog and the Abort button; the link's port is its serial
+// control VXInstrument while it is loaded. The VX300/VX400 link operations
+// are the workbench's link (comms::WorkbenchLink) over its line, shown here;
+// the reply deadline of every dialogue, the VX200 one too, is the link's.
 
 #include "common/LinkBuffers.h"
 #include "platform/dialogs/Dialogs.h"
@@ -33,7 +33,6 @@ public:
     QPointer<QLineEdit> text5;
     QPointer<QLineEdit> UnlockCode; // the link's unlock code, shown masked; never logged
     QPointer<ui::VbTimer> TimerReceive;
-    QPointer<ui::VbTimer> Timer1;
     QPointer<QPushButton> Abort;
     QPointer<ui::StatusLine> vxmessages; // a long line (the redial pause) wraps
 
@@ -72,12 +71,9 @@ public:
     void InstructVX200();
     // Up to three directory reads while Summary_Retry stays true, as the
     // contact command and the terminal do. True when one found its listing.
-    // Otherwise, unless the reply timer reported a time-out meanwhile, the
+    // Otherwise, unless the reply deadline reported a time-out meanwhile, the
     // user is told "Communications failed!".
     bool ReadVX200Directory();
-    // How often the reply timer has ended a dialogue (closing the port); a
-    // caller compares it before and after its dialogue.
-    int replyTimeouts() const { return replyTimeouts_; }
     // Opens the port with the configured number and speed; when it cannot be
     // opened, says so (text 1303) and returns false.
     bool OpenConfiguredPort();
@@ -87,7 +83,6 @@ public:
     // Handlers.
     void VXInstrument_OnComm();
     static void markDownloadWindowLost();
-    void Timer1_Timer();
     void TimerReceive_Timer();
     void Abort_Click();
     void Abort_LostFocus();
@@ -122,7 +117,13 @@ private:
     bool portIsOpen() const;
     bool modemCallUp() const;
     void writeToPort(const QByteArray &bytes);
-    void armReplyTimer();
+    // The VX200 dialogue's reply deadline: TDelay, its count going on when
+    // it runs.
+    void holdReplyDeadline();
+    // A wait of the VX200 dialogue, and its pump: the window events go on
+    // and the link looks at its reply deadline.
+    void dialogueWait(double seconds);
+    platform::clock::Pump dialoguePump();
     void wakeVx200();
     // The directory command and its answer parsed into the shared VX200 state.
     void listVx200Directory();
@@ -131,8 +132,8 @@ private:
 
     // How often the user was told that the link ended (a reply time-out, a
     // port that would not open) or ended it (Abort).
-    int linkEndNotices_ = 0;
-    int replyTimeouts_ = 0;
+    int linkEndNotices() const { return linkEndNotices_ + link_.replyTimeouts(); }
+    int linkEndNotices_ = 0; // the port and Abort; the link counts its time-outs
 
     const QObject *abortButton_ = nullptr; // the Abort button the filter watches
     comms::WorkbenchLink &link_;
@@ -176,7 +177,6 @@ private:
 };
 
 // Shared state of the link (program-wide).
-extern bool Summary_Retry;
 extern bool Redial_Wait;
 extern int Instrument_Event_Count;
 // The last VX200 directory read: its event lines, the instrument's name (15

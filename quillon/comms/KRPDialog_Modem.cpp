@@ -53,7 +53,7 @@ void KRPDialog::KRPDialVX300(const QString &phone, QString &result)
     }
     VXInstrument->output(comms::bytesOf(QStringLiteral("ATDT") + phone + QStringLiteral("\r\n")));
 
-    Timer1->setEnabled(false);
+    link_.stopReplyDeadline();
     QString replies;
     const vxlink::DialOutcome outcome = comms::awaitDialResult(replies);
     if (Abort_Flag == QLatin1String("Yes"))

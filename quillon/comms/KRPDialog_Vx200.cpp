@@ -1,7 +1,7 @@
 // The VX200 text dialogue of the link window: wake the instrument, read its
 // directory, type a command with its echo checked and collect the answer up
 // to the prompt. Every wait runs on the platform clock with the window
-// events going on, so the reply timer, Abort and the port events act.
+// events going on, so the link's reply deadline, Abort and the port events act.
 #include "quillon/comms/KRPDialog.h"
 
 #include "link/vx200/Vx200Dialogue.h"
@@ -46,11 +46,6 @@ bool isModemLink()
     return common::Settings_Cache.comType == QLatin1String("Modem");
 }
 
-void pause(double seconds)
-{
-    comms::Wait_Seconds(seconds);
-}
-
 void clearDirectory()
 {
     comms::VX200_Listing.clear();
@@ -72,15 +67,22 @@ void KRPDialog::writeToPort(const QByteArray &bytes)
         VXInstrument->output(bytes);
 }
 
-void KRPDialog::armReplyTimer()
+void KRPDialog::holdReplyDeadline()
 {
-    // Arming a running timer again does not restart its count: only
-    // received data does, by switching it off first.
-    const int interval = int(1000 * vb::Val(common::Settings_Cache.TDelay));
-    if (!Timer1 || (Timer1->isRunning() && Timer1->Interval() == interval))
-        return;
-    Timer1->setInterval(interval);
-    Timer1->setEnabled(true);
+    // Arming a running deadline again does not restart its count: only
+    // received data does, by stopping it first.
+    if (VXInstrument.data())
+        link_.holdReplyDeadline(vb::Val(common::Settings_Cache.TDelay));
+}
+
+platform::clock::Pump KRPDialog::dialoguePump()
+{
+    return link_.watched([] { ui::DoEvents(); });
+}
+
+void KRPDialog::dialogueWait(double seconds)
+{
+    platform::clock::waitSeconds(seconds, dialoguePump());
 }
 
 bool KRPDialog::openConfiguredPortSilently()
@@ -140,7 +142,7 @@ void KRPDialog::listVx200Directory()
     }
     if (!portIsOpen())
         return;
-    pause(CollectionPoll);
+    dialogueWait(CollectionPoll);
     const vx200::Directory d = vx200::parseDirectory(Receive_Buffer);
     if (!d.name.isEmpty())
         comms::VX200_Instrument_Name = d.name;
@@ -158,20 +160,19 @@ void KRPDialog::wakeVx200()
     if (!portIsOpen())
         return;
     writeToPort(CR);
-    pause(TypingPause);
+    dialogueWait(TypingPause);
     QByteArray answer;
-    armReplyTimer();
-    // A silent instrument: the reply timer closes the port after TDelay.
+    holdReplyDeadline();
+    // A silent instrument: the reply deadline closes the port after TDelay.
     while (!comms::abortRequested() && portIsOpen() && answer.size() <= 5) {
         writeToPort(QByteArrayLiteral("\x03"));
-        pause(TypingPause);
+        dialogueWait(TypingPause);
         writeToPort(CR);
-        pause(TypingPause);
+        dialogueWait(TypingPause);
         if (portIsOpen())
             answer += VXInstrument->input();
     }
-    if (Timer1)
-        Timer1->setEnabled(false);
+    link_.stopReplyDeadline();
 }
 
 void KRPDialog::InstructVX200()
@@ -187,7 +188,7 @@ void KRPDialog::InstructVX200()
             LoadResString(1460) + QStringLiteral(" #") + QString::number(attempt);
         if (portIsOpen()) {
             writeToPort(QByteArrayLiteral("\n\r"));
-            pause(echoWait);
+            dialogueWait(echoWait);
             if (portIsOpen())
                 VXInstrument->setInBufferCount(0);
             setStatus(LoadResString(1476) + QLatin1Char(' ') + attempts);
@@ -220,12 +221,12 @@ QString KRPDialog::typeVx200Command(double echoWait)
         writeToPort(comms::bytesOf(command.mid(typed - 1, 1)));
         platform::clock::waitUntil(
             echoWait, [this] { return !portIsOpen() || VXInstrument->inBufferCount() > 0; },
-            [] { ui::DoEvents(); });
+            dialoguePump());
         if (portIsOpen())
             echo += comms::textOf(VXInstrument->input());
         if (!vx200::echoMatches(echo, command, typed))
             break;
-        pause(TypingPause);
+        dialogueWait(TypingPause);
     }
     return echo;
 }
@@ -240,13 +241,13 @@ void KRPDialog::collectVx200Answer()
     qsizetype searchFrom = 0; // the prompt is looked for in what came since the last look
     const bool carrierAtStart = VXInstrument->cdHolding();
     while (!comms::abortRequested()) {
-        armReplyTimer();
+        holdReplyDeadline();
         if (!portIsOpen())
             break;
         if (VXInstrument->inBufferCount() > 0) {
             if (vxmessages)
                 setStatus(vx200::withProgressStar(vxmessages->text(), caption));
-            Timer1->setEnabled(false);
+            link_.stopReplyDeadline();
             Receive_Buffer += comms::textOf(VXInstrument->input());
         }
         // A line that held the carrier and lost it sends nothing more.
@@ -255,24 +256,23 @@ void KRPDialog::collectVx200Answer()
             break;
         const bool complete = Receive_Buffer.indexOf(prompt, searchFrom) >= 0;
         searchFrom = std::max<qsizetype>(0, Receive_Buffer.size() - (prompt.size() - 1));
-        pause(CollectionPoll);
-        ui::DoEvents();
+        dialogueWait(CollectionPoll);
+        dialoguePump()();
         if (complete)
             break;
     }
-    if (Timer1)
-        Timer1->setEnabled(false);
+    link_.stopReplyDeadline();
 }
 
 bool KRPDialog::ReadVX200Directory()
 {
-    const int noticesBefore = linkEndNotices_;
+    const int noticesBefore = linkEndNotices();
     comms::Summary_Retry = true;
     for (int attempt = 0; attempt < Tries && comms::Summary_Retry; ++attempt)
         KRPGetVX200Summary();
     if (comms::VX200_Directory_Found)
         return true;
-    if (linkEndNotices_ == noticesBefore)
+    if (linkEndNotices() == noticesBefore)
         platform::dialogs::MsgBox(LoadResString(1418) + QLatin1Char(' ') + LoadResString(1211),
                                   platform::dialogs::vbOKOnly, LoadResString(1212));
     return false;

@@ -240,12 +240,13 @@ vx200::EventOutcome KRPPresentVX200Data::downloadRow(int row)
     wakeInstrument();
     if (line() != vx200::LineState::Up)
         return unasked();
-    const int timeoutsBefore = Forms::KRPDialog().replyTimeouts();
+    const int timeoutsBefore = Forms::KRPDialog().link().replyTimeouts();
     Forms::KRPDialog().InstructVX200();
-    const auto *dlg = ui::formIfLoaded<KRPDialog>(); // Abort unloads it
-    const vx200::EventOutcome outcome = vx200::dialogueOutcome(
-        {line(), Abort_Flag == QLatin1String("No"), dlg && dlg->replyTimeouts() != timeoutsBefore,
-         common::Receive_Buffer, abortedSince()});
+    auto *dlg = ui::formIfLoaded<KRPDialog>(); // Abort unloads it
+    const vx200::EventOutcome outcome =
+        vx200::dialogueOutcome({line(), Abort_Flag == QLatin1String("No"),
+                                dlg && dlg->link().replyTimeouts() != timeoutsBefore,
+                                common::Receive_Buffer, abortedSince()});
     if (outcome != vx200::EventOutcome::Received)
         return outcome;
     if (common::Save_VXB_Unique(lstfolders->Path(), vx200::eventFileName(name)).isEmpty())

@@ -3,7 +3,6 @@
 
 #include "quillon/comms/KRPPresentVX300Data.h"
 
-#include "link/Requests.h"
 #include "link/VxFrames.h"
 #include "quillon/browse/KRPPresentVX300.h"
 #include "quillon/comms/DownloadRun.h"
@@ -26,7 +25,6 @@
 #include "platform/settings/Settings.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/VbColor.h"
-#include "platform/vb/Convert.h"
 
 #include <QFile>
 #include <QFontMetrics>
@@ -299,37 +297,17 @@ void KRPPresentVX300Data::DLLog_Click()
     KRPDialog &dlg = Forms::KRPDialog();
     dlg.setStatus(QStringLiteral("Attempting retrieval of log ....."));
     dlg.Show();
-    const double tdelay = vb::Val(common::Settings_Cache.TDelay);
-    vxlink::Hooks hooks;
-    hooks.beforeTry = [tdelay](int) {
-        Receive_Buffer.clear();
-        auto *d = ui::formIfLoaded<KRPDialog>();
-        if (!d)
-            return;
-        // Each try has TDelay seconds before the reply timer aborts it.
-        d->Timer1->setEnabled(false);
-        Abort_Flag = QStringLiteral("No");
-        d->Timer1->setInterval(int(1000 * tdelay));
-        d->Timer1->setEnabled(true);
-        ui::DoEvents();
-    };
-    hooks.collected = [](const QString &raw) {
-        if (auto *d = ui::formIfLoaded<KRPDialog>())
-            d->Timer1->setEnabled(false);
-        comms::writeScratch("e.txt", raw);
-        comms::writeScratch("e.txt", vxlink::replyAsHex(raw, replyMode()));
-    };
-    hooks.tried = [](const vxlink::TryReport &t) {
+    // A try whose reply passed its check is marked on the status line.
+    const auto tried = [](const vxlink::TryReport &t) {
         if (!t.crcPassed)
             return;
         if (auto *d = ui::formIfLoaded<KRPDialog>())
             d->setStatus(d->vxmessages->text() + QLatin1Char('X'));
     };
     Abort_Flag = QStringLiteral("No");
-    const vxlink::Outcome reply =
-        ui::formIfLoaded<KRPDialog>()
-            ? vxlink::exchange(comms::dialogLine(replyMode()), vxlink::logRequest(), hooks)
-            : vxlink::Outcome{};
+    const vxlink::Outcome reply = ui::formIfLoaded<KRPDialog>()
+                                      ? dlg.link().requestLog(replyMode(), tried)
+                                      : vxlink::Outcome{};
     const bool passed = reply.status == vxlink::Status::Ok;
     if (!passed && !abortNotCleared())
         platform::dialogs::MsgBox(
@@ -375,33 +353,18 @@ void KRPPresentVX300Data::cmdSS_Click()
     KRPDialog &dlg = Forms::KRPDialog();
     const QString caption = cmdSS->text();
     if (caption == LoadResString(1107)) {
-        dlg.Timer1->setInterval(30000);
-        dlg.Timer1->setEnabled(true);
-        if (dlg.VXInstrument->portOpen())
-            dlg.VXInstrument->setInBufferCount(0);
         cmdSS->setText(QStringLiteral(" .........."));
         Abort_Flag = QStringLiteral("No");
-        // Repeated until confirmed, the port closes, the carrier drops or
-        // the reply timer or the user aborts.
-        vxlink::Hooks hooks;
-        hooks.beforeTry = [](int) { ui::DoEvents(); };
         const bool confirmed =
-            ui::formIfLoaded<KRPDialog>() &&
-            vxlink::exchange(comms::dialogLine(replyMode()), vxlink::haltRequest(), hooks).status ==
-                vxlink::Status::Ok;
+            ui::formIfLoaded<KRPDialog>() && dlg.link().haltMonitoring(replyMode());
         if (cmdSS)
             cmdSS->setText(confirmed ? LoadResString(1106) : LoadResString(1107));
         if (!confirmed && !abortNotCleared())
             platform::dialogs::MsgBox(LoadResString(1263), platform::dialogs::vbOKOnly,
                                       LoadResString(1262));
     } else if (caption == LoadResString(1106)) {
-        dlg.Timer1->setInterval(60000);
-        dlg.Timer1->setEnabled(true);
-        if (dlg.VXInstrument->portOpen())
-            dlg.VXInstrument->setInBufferCount(0);
         cmdSS->setText(QStringLiteral(" .........."));
-        if (vxlink::exchange(comms::dialogLine(replyMode()), vxlink::startRequest()).status ==
-            vxlink::Status::Ok) {
+        if (dlg.link().startMonitoring(replyMode())) {
             cmdSS->setText(LoadResString(1107));
         } else {
             // A start that was not confirmed leaves the button able to try again.
@@ -410,6 +373,4 @@ void KRPPresentVX300Data::cmdSS_Click()
                                       LoadResString(1262));
         }
     }
-    if (auto *d = ui::formIfLoaded<KRPDialog>())
-        d->Timer1->setEnabled(false);
 }

@@ -66,7 +66,7 @@ class UnlockView {
 public:
     virtual ~UnlockView() = default;
 
-    // The user, the reply timer or a failure stopped the dialogue.
+    // The user, the reply deadline or a failure stopped the dialogue.
     virtual bool aborted() const = 0;
     // Clears (false) or raises (true) the dialogue's abort.
     virtual void setAborted(bool stopped) = 0;

@@ -10,6 +10,7 @@
 #include "platform/fs/Paths.h"
 #include "platform/serial/CommPort.h"
 #include "platform/settings/Settings.h"
+#include "platform/vb/Convert.h"
 #include "platform/vb/Format.h"
 #include "texts/Texts.h"
 
@@ -17,9 +18,20 @@
 
 namespace comms {
 
+bool Summary_Retry = false;
+
 using texts::LoadResString;
 
 namespace {
+
+constexpr double HaltReplySeconds = 30;
+constexpr double StartReplySeconds = 60;
+
+// TDelay: the seconds a reply may take.
+double replySeconds()
+{
+    return vb::Val(common::Settings_Cache.TDelay);
+}
 
 // Each summary try starts from an empty reply, after its status text.
 vxlink::Hooks withClearedReply(vxlink::Hooks hooks, std::function<void()> status)
@@ -41,6 +53,7 @@ WorkbenchLink::~WorkbenchLink() = default;
 
 void WorkbenchLink::resetPort()
 {
+    stopReplyDeadline(); // the dialogue went with its port
     port_ = std::make_unique<serial::CommPort>();
 }
 
@@ -51,16 +64,57 @@ QString WorkbenchLink::defaultUnlockCode()
                                           QStringLiteral("6194"));
 }
 
-serial::CommPort *WorkbenchLink::linePort() const
+vxlink::Line WorkbenchLink::line(const QString &replyMode)
 {
-    const vxlink::Line line = lineFor_(replyMode());
-    return line.port ? line.port() : nullptr;
+    vxlink::Line l = lineFor_(replyMode);
+    l.pump = watched(std::move(l.pump));
+    return l;
+}
+
+void WorkbenchLink::armReplyDeadline(double seconds)
+{
+    replyDeadlineMs_ = int(1000 * seconds);
+    replyDeadline_ = platform::clock::Deadline::afterMs(replyDeadlineMs_);
+}
+
+void WorkbenchLink::holdReplyDeadline(double seconds)
+{
+    if (!replyDeadline_ || replyDeadlineMs_ != int(1000 * seconds))
+        armReplyDeadline(seconds);
+}
+
+void WorkbenchLink::stopReplyDeadline()
+{
+    replyDeadline_.reset();
+}
+
+platform::clock::Pump WorkbenchLink::watched(platform::clock::Pump pump)
+{
+    return [this, pump = std::move(pump)] {
+        if (pump)
+            pump();
+        if (replyDeadline_ && replyDeadline_->expired())
+            endAtReplyDeadline();
+    };
+}
+
+void WorkbenchLink::endAtReplyDeadline()
+{
+    stopReplyDeadline();
+    closePort();
+    ++replyTimeouts_;
+    view_.showNotice(LoadResString(1418) + QLatin1Char(' ') + LoadResString(1211),
+                     LoadResString(1079));
+    Summary_Retry = true;
+    common::Abort_Flag = QStringLiteral("Yes");
+    view_.hideLinkWindow();
+    view_.hideDownloadWindowInFront();
 }
 
 void WorkbenchLink::wakeInstrument()
 {
-    if (serial::CommPort *p = linePort(); p && p->portOpen())
-        p->output(QByteArrayLiteral("\r\n"));
+    if (port_->portOpen())
+        port_->output(QByteArrayLiteral("\r\n"));
 }
 
 UnlockResult WorkbenchLink::unlock()
@@ -70,16 +124,14 @@ UnlockResult WorkbenchLink::unlock()
 
 UnlockResult WorkbenchLink::lock()
 {
-    serial::CommPort *p = linePort();
-    if (!p || !p->portOpen())
+    if (!port_->portOpen())
         return UnlockResult::NotSent;
     return unlockOrLock(true);
 }
 
 UnlockResult WorkbenchLink::unlockOrLock(bool lock)
 {
-    serial::CommPort *p = linePort();
-    if (p && p->cdHolding() && unlockCode_.isEmpty()) {
+    if (port_->cdHolding() && unlockCode_.isEmpty()) {
         unlockCode_ = defaultUnlockCode();
         view_.showUnlockCode(unlockCode_);
     }
@@ -90,9 +142,8 @@ UnlockResult WorkbenchLink::unlockOrLock(bool lock)
     view_.showStatus(lock ? QStringLiteral("LOCKING instrument - PLEASE WAIT")
                           : LoadResString(1171));
     // Both forms recognise the VX300 and the VX400 answer.
-    const vxlink::UnlockOutcome o =
-        vxlink::unlockInstrument(lineFor_(replyMode()), code,
-                                 lock ? vxlink::LockState::Locked : vxlink::LockState::Unlocked);
+    const vxlink::UnlockOutcome o = vxlink::unlockInstrument(
+        line(replyMode()), code, lock ? vxlink::LockState::Locked : vxlink::LockState::Unlocked);
     learnReplyMode(o.reached && o.binaryForm ? QStringLiteral(".VXC") : QStringLiteral(".VXH"));
     if (!o.reached)
         return UnlockResult::Failed;
@@ -126,10 +177,10 @@ bool WorkbenchLink::requestSummary()
         view_.showStatus(LoadResString(1413));
         showConversionProgress(raw.size());
     };
-    vxlink::Outcome o = vxlink::exchange(lineFor_(replyMode()), vxlink::quickSummaryRequest(),
+    vxlink::Outcome o = vxlink::exchange(line(replyMode()), vxlink::quickSummaryRequest(),
                                          withClearedReply(hooks, [] {}));
     if (o.status != vxlink::Status::Ok && o.status != vxlink::Status::Cancelled)
-        o = vxlink::exchange(lineFor_(replyMode()), vxlink::fullSummaryRequest(),
+        o = vxlink::exchange(line(replyMode()), vxlink::fullSummaryRequest(),
                              withClearedReply(hooks, [this] {
                                  view_.showStatus(LoadResString(1412) + QStringLiteral(" ..... ") +
                                                   LoadResString(1261));
@@ -159,8 +210,7 @@ std::optional<QString> WorkbenchLink::readClock(const std::function<void(int)> &
             view_.showStatus(QStringLiteral("CRC failure count ") + QString::number(t.index) +
                              QStringLiteral(" of 3"));
     };
-    const vxlink::Outcome o =
-        vxlink::exchange(lineFor_(replyMode()), vxlink::clockRequest(), hooks);
+    const vxlink::Outcome o = vxlink::exchange(line(replyMode()), vxlink::clockRequest(), hooks);
     if (o.status != vxlink::Status::Ok)
         return std::nullopt;
     common::Receive_Buffer = o.reply;
@@ -173,37 +223,82 @@ std::optional<QString> WorkbenchLink::readClock(const std::function<void(int)> &
 instrument::ReadResult WorkbenchLink::readRecord(instrument::RecordKind kind,
                                                  const instrument::ReadHooks &hooks)
 {
-    return instrument::readRecord(lineFor_(replyMode()), kind, hooks);
+    return instrument::readRecord(line(replyMode()), kind, hooks);
 }
 
 void WorkbenchLink::requestEvent(const QString &eventNo, const QString &replyMode)
 {
-    if (serial::CommPort *p = linePort(); p && !p->portOpen())
-        p->setPortOpen(true);
-    const vxlink::Line line = lineFor_(replyMode);
+    if (!port_->portOpen())
+        port_->setPortOpen(true);
+    const vxlink::Line l = line(replyMode);
     common::Abort_Flag = QStringLiteral("No");
-    vxlink::exchange(line, vxlink::eventRequest(eventNo.toInt(), line.replyMode));
+    vxlink::exchange(l, vxlink::eventRequest(eventNo.toInt(), l.replyMode));
     writeScratch("event", common::Receive_Buffer);
-    view_.stopReplyTimer();
+    stopReplyDeadline();
+}
+
+vxlink::Outcome
+WorkbenchLink::requestLog(const QString &replyMode,
+                          const std::function<void(const vxlink::TryReport &)> &tried)
+{
+    const vxlink::Line l = line(replyMode);
+    const double trySeconds = replySeconds();
+    vxlink::Hooks hooks;
+    hooks.beforeTry = [this, &l, trySeconds](int) {
+        common::Receive_Buffer.clear();
+        common::Abort_Flag = QStringLiteral("No");
+        armReplyDeadline(trySeconds);
+        l.pump();
+    };
+    hooks.collected = [this, &replyMode](const QString &raw) {
+        stopReplyDeadline();
+        writeScratch("e.txt", raw);
+        writeScratch("e.txt", vxlink::replyAsHex(raw, replyMode));
+    };
+    hooks.tried = tried;
+    return vxlink::exchange(l, vxlink::logRequest(), hooks);
+}
+
+bool WorkbenchLink::monitoringCommand(const vxlink::Request &request, const QString &replyMode,
+                                      double seconds, bool pumpBeforeTry)
+{
+    armReplyDeadline(seconds);
+    if (port_->portOpen())
+        port_->setInBufferCount(0);
+    const vxlink::Line l = line(replyMode);
+    vxlink::Hooks hooks;
+    if (pumpBeforeTry)
+        hooks.beforeTry = [&l](int) { l.pump(); };
+    const bool confirmed = vxlink::exchange(l, request, hooks).status == vxlink::Status::Ok;
+    stopReplyDeadline();
+    return confirmed;
+}
+
+bool WorkbenchLink::haltMonitoring(const QString &replyMode)
+{
+    // Repeated until confirmed, the port closes, the carrier drops, the
+    // deadline passes or the user stops it.
+    return monitoringCommand(vxlink::haltRequest(), replyMode, HaltReplySeconds, true);
+}
+
+bool WorkbenchLink::startMonitoring(const QString &replyMode)
+{
+    return monitoringCommand(vxlink::startRequest(), replyMode, StartReplySeconds, false);
 }
 
 serial::CommPort *WorkbenchLink::reopenPort(int number, const QString &settings, bool dtr)
 {
-    serial::CommPort *p = linePort();
-    if (!p)
+    closePort();
+    if (!port_->setCommPort(number) || !port_->setSettings(settings) || !port_->setPortOpen(true))
         return nullptr;
-    if (p->portOpen())
-        p->setPortOpen(false);
-    if (!p->setCommPort(number) || !p->setSettings(settings) || !p->setPortOpen(true))
-        return nullptr;
-    p->setDtr(dtr);
-    return p;
+    port_->setDtr(dtr);
+    return port_.get();
 }
 
 void WorkbenchLink::closePort()
 {
-    if (serial::CommPort *p = linePort(); p && p->portOpen())
-        p->setPortOpen(false);
+    if (port_->portOpen())
+        port_->setPortOpen(false);
 }
 
 void writeScratch(const char *name, const QString &text)

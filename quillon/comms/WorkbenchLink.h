@@ -1,20 +1,37 @@
 #pragma once
 // The workbench's link operations without a window, each in one place: the
 // unlock and lock with the reply mode they learn, the summary with its
-// fallback, the clock read, the configuration record read, the event request and the
-// firmware start's port. The link holds the program's one port; it runs over
-// the line its owner lends in a reply mode (in the program the link window's line over that port,
-// in the tests the simulator's) and shows what it does through a small view: the link window's
-// status line, its boxes and the download window's status.
+// fallback, the clock read, the configuration record read, the event request,
+// the log request, the monitoring halt and start, and the firmware start's
+// port. The link holds the program's one port and works it directly (opens,
+// closes, wakes, reads its carrier); its exchanges run over the line its owner
+// lends over that port in a reply mode (in the program the link window's line,
+// whose port goes with the window, in the tests the simulator's) and it shows
+// what it does through a small view: the link window's status line, its boxes
+// and the download windows.
 //
 // The summary: a bare CR LF wakes the instrument, then the quick summary
 // (DQM, 3 tries); when it is neither answered nor cancelled the full one
 // (DSM, 3 tries) follows. Without either the box "Summary not received"
 // is shown, the dialogue stops (Abort_Flag "Yes") and the download window's
 // status turns red.
+//
+// The reply deadline: a dialogue that waits for its reply too long is ended
+// by the link, on the platform clock (a test's virtual clock takes no real
+// time). The log gives each try TDelay seconds, the halt 30 s and the start
+// 60 s; the VX200 text dialogue arms it with TDelay in its own waits
+// (KRPDialog_Vx200.cpp), where only received data restarts its count. Every
+// wait of the link's exchanges and of those dialogues looks at it; once it
+// passed, the port closes, the box "Communications failed!" titled "Timeout:"
+// (texts 1418 and 1211, 1079) is shown, Summary_Retry turns true, Abort_Flag
+// "Yes", and the link window and a VX200 download window in front go: the
+// exchange ends as stopped, or as one whose port went (the start does not
+// read the abort flag).
 
 #include "link/Exchange.h"
 #include "quillon/instrument/ConfigRead.h"
+
+#include "platform/clock/Clock.h"
 
 #include <QString>
 
@@ -47,8 +64,8 @@ public:
     virtual void showNotice(const QString &text, const QString &title) = 0;
     // The download window no longer shows a summary: its status turns red.
     virtual void showSummaryLost() = 0;
-    // An exchange is over: the link window's reply timer stops.
-    virtual void stopReplyTimer() = 0;
+    // The VX200 download window goes when it is the window in front.
+    virtual void hideDownloadWindowInFront() = 0;
     // The unlock code the link took on its own (the default one), shown masked.
     virtual void showUnlockCode(const QString &code) = 0;
 };
@@ -110,8 +127,32 @@ public:
     // Asks for one event, in the reply mode the download holds, with any
     // earlier abort cleared and the port opened when it is closed:
     // common::Receive_Buffer holds the reply as collected, the work
-    // folder's scratch file "event" a copy.
+    // folder's scratch file "event" a copy. No reply deadline runs after it.
     void requestEvent(const QString &eventNo, const QString &replyMode);
+
+    // Asks for the log in `replyMode`, each try within TDelay seconds and
+    // with any abort cleared first; each reply is kept in the work folder's
+    // scratch file "e.txt" as collected, then as hex text. `tried` hears each
+    // try (the window's status marks one that passed).
+    vxlink::Outcome requestLog(const QString &replyMode,
+                               const std::function<void(const vxlink::TryReport &)> &tried);
+    // Halts the monitoring (within 30 s) or starts it (within 60 s), the
+    // port's waiting input dropped first: true when the instrument confirmed.
+    bool haltMonitoring(const QString &replyMode);
+    bool startMonitoring(const QString &replyMode);
+
+    // The reply deadline (see above), `seconds` from now; a running one is
+    // replaced.
+    void armReplyDeadline(double seconds);
+    // The same, unless one of the same length runs: its count goes on.
+    void holdReplyDeadline(double seconds);
+    void stopReplyDeadline();
+    // The pump of a wait in a dialogue: `pump` (the window events), then the
+    // reply deadline's look.
+    platform::clock::Pump watched(platform::clock::Pump pump);
+    // How often the reply deadline ended a dialogue; a caller compares it
+    // before and after its dialogue.
+    int replyTimeouts() const { return replyTimeouts_; }
 
     // The firmware start's port: closed when open, then opened as `number`
     // with `settings` and DTR as asked (a line without modem lines keeps
@@ -122,9 +163,15 @@ public:
 
 private:
     UnlockResult unlockOrLock(bool lock);
+    // The line in `replyMode` with the reply deadline looked at in its waits.
+    vxlink::Line line(const QString &replyMode);
+    // The dialogue ends at its passed reply deadline (see above).
+    void endAtReplyDeadline();
+    // A monitoring command within `seconds`, the port's waiting input
+    // dropped; the window events may go on before each try.
+    bool monitoringCommand(const vxlink::Request &request, const QString &replyMode, double seconds,
+                           bool pumpBeforeTry);
     void learnReplyMode(const QString &mode);
-    // The port of the line the link runs over; null without one.
-    serial::CommPort *linePort() const;
     // A bare CR LF on an open port wakes the instrument before a request.
     void wakeInstrument();
     // The status during the conversion of a reply of `length` characters:
@@ -136,7 +183,14 @@ private:
     std::unique_ptr<serial::CommPort> port_;
     QString replyMode_;
     QString unlockCode_;
+    std::optional<platform::clock::Deadline> replyDeadline_;
+    int replyDeadlineMs_ = 0;
+    int replyTimeouts_ = 0;
 };
+
+// Whether the VX200 directory read is tried again (program-wide): a reply
+// deadline that ended a dialogue or a listing not found sets it, Abort clears it.
+extern bool Summary_Retry;
 
 // The work folder's scratch file `name`: text and CR LF, for its owner alone.
 void writeScratch(const char *name, const QString &text);

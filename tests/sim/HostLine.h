@@ -26,10 +26,16 @@ protected:
     void openHostLine(const QString &replyMode)
     {
         port = std::make_unique<serial::CommPort>();
-        ASSERT_TRUE(port->setCommPort(1));
-        ASSERT_TRUE(port->setPortOpen(true));
+        openHostLine(replyMode, *port);
+    }
+    // The same over a port the fixture does not own (a workbench link's own).
+    void openHostLine(const QString &replyMode, serial::CommPort &over)
+    {
+        host = &over;
+        ASSERT_TRUE(host->setCommPort(1));
+        ASSERT_TRUE(host->setPortOpen(true));
         comms::bindWorkbenchState(line);
-        line.port = [this] { return port.get(); };
+        line.port = [this] { return host; };
         line.pump = [this] {
             if (pump)
                 pump();
@@ -56,11 +62,12 @@ protected:
 
     void closeHostLine()
     {
-        if (port)
-            port->setPortOpen(false);
+        if (host)
+            host->setPortOpen(false);
     }
 
-    std::unique_ptr<serial::CommPort> port;
+    std::unique_ptr<serial::CommPort> port; // the fixture's own port, when it has one
+    serial::CommPort *host = nullptr;       // the port the line runs over
     vxlink::Line line;
     std::function<void()> pump;
 };

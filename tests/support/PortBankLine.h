@@ -22,14 +22,14 @@ protected:
         if (!ports->start())
             return false;
         clock.setSettle(
-            [this] { EXPECT_TRUE(ports->settle(&host)) << "a terminal did not settle"; });
+            [this] { EXPECT_TRUE(ports->settle(hostPort)) << "a terminal did not settle"; });
         scoped = std::make_unique<platform::clock::ScopedClock>(clock);
         return true;
     }
     // The port closed, the bank stopped, the real clock back.
     void stopBank()
     {
-        host.setPortOpen(false);
+        hostPort->setPortOpen(false);
         clock.setSettle({});
         ports->stop();
         scoped.reset();
@@ -38,6 +38,9 @@ protected:
     vxsim::SimClock clock;
     std::unique_ptr<vxsim::PortBank> ports = std::make_unique<vxsim::PortBank>(&clock);
     serial::CommPort host;
+    // The host's port the terminals settle with: its own, or one a fixture
+    // puts in its place before the bank starts (a workbench link's own).
+    serial::CommPort *hostPort = &host;
     std::unique_ptr<platform::clock::ScopedClock> scoped;
 };
 

@@ -439,10 +439,9 @@ TEST_F(AddressBookCall, EveryWayACallEndsLeavesTheModemOnHook)
         {"the reply timer", downloadCall,
          [](AddressBookCall &) {
              testsupport::answerButton(platform::dialogs::vbOK); // "Communications failed!"
-             KRPDialog &dlg = Forms::KRPDialog();
-             dlg.Timer1->setInterval(2000);
-             dlg.Timer1->setEnabled(true);
-             platform::clock::waitSeconds(3, [] { ui::DoEvents(); });
+             comms::WorkbenchLink &link = Forms::KRPDialog().link();
+             link.armReplyDeadline(2);
+             platform::clock::waitSeconds(3, link.watched([] { ui::DoEvents(); }));
              EXPECT_EQ(testsupport::messages().back().title, LoadResString(1079));
          },
          HangUpCause::Dtr},

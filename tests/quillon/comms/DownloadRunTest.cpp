@@ -1,14 +1,17 @@
-// The download window's run over its listed events without the window: the
-// real workbench link and a show-only recording view over the host's real
-// port and the simulated VX300 on a pseudo-terminal, in virtual time, with
-// events from the fixture builder.
+// The download window's run over its listed events, and its dialogues' reply
+// deadline, without the window: the real workbench link over its own port
+// (the host's real port 1) with a show-only recording view, and the simulated
+// VX300 on a pseudo-terminal, in virtual time, with events from the fixture
+// builder.
 
 #include "quillon/comms/DownloadRun.h"
 #include "tests/quillon/comms/RecordingLink.h"
 
 #include "common/EventRecord.h"
 #include "common/LinkBuffers.h"
+#include "common/SettingsCache.h"
 #include "link/VxFrames.h"
+#include "platform/clock/Clock.h"
 #include "platform/fs/Paths.h"
 #include "sim/HostLine.h"
 #include "sim/SimEvents.h"
@@ -105,14 +108,14 @@ protected:
             }
             return 0;
         });
-        sim->hostPort = [this] { return port.get(); };
+        link = testsupport::linkOver(line, linkView);
+        sim->hostPort = [this] { return &link->port(); };
         ASSERT_TRUE(sim->start());
-        ASSERT_NO_FATAL_FAILURE(openHostLine(QStringLiteral(".VXC")));
+        ASSERT_NO_FATAL_FAILURE(openHostLine(QStringLiteral(".VXC"), link->port()));
         ASSERT_NO_FATAL_FAILURE(unlockAndForget(*server, true));
         common::Instrument_Code = QStringLiteral("VX3");
         view = std::make_unique<RecordingDownloadView>(
             line, dest, [this] { return int(eventsAsked().size()); });
-        link = testsupport::linkOver(line, linkView);
         view->rows = {{"1"}, {"2", true}, {"3"}, {"4"}};
     }
 
@@ -184,7 +187,6 @@ TEST_F(DownloadRun, AllMarksAndStoresEveryCompleteEventAndCountsTheIncompleteInI
     EXPECT_EQ(files(), QStringList({"00001.VXZ", "00003.VXZ", "00004.VXZ"}));
     expectSameEvent(QStringLiteral("00003.VXZ"), 2);
     EXPECT_EQ(requestsOf("DEM"), 3);
-    EXPECT_EQ(linkView.timerStops, 3);
     QFile scratch(Paths::join(Paths::workFolder(), QStringLiteral("event")));
     ASSERT_TRUE(scratch.open(QIODevice::ReadOnly)) << "each reply is kept in the work folder";
     EXPECT_TRUE(scratch.readAll().endsWith("\r\n"));
@@ -231,6 +233,97 @@ TEST_F(DownloadRun, AStoppedRunLogsTheEventItStoppedOnAndEnds)
     EXPECT_FALSE(view->rows[0].marked);
     EXPECT_TRUE(view->rows[2].marked);
     EXPECT_TRUE(view->rows[3].marked);
+}
+
+// A reply that never comes ends its dialogue at the link's reply deadline:
+// the port closes, the time-out box is shown, Summary_Retry and the abort flag
+// are set, and the link window and a VX200 download window in front go.
+TEST_F(DownloadRun, ADialogueWhoseReplyNeverComesEndsAtTheReplyDeadline)
+{
+    common::Settings_Cache.TDelay = QStringLiteral("5");
+    const QString timeoutBox = texts::LoadResString(1079) + QStringLiteral(" | ") +
+                               texts::LoadResString(1418) + QLatin1Char(' ') +
+                               texts::LoadResString(1211);
+    using vxsim::FaultKind;
+    const struct Case {
+        const char *name;
+        std::vector<vxsim::Fault> faults;
+        double startDelaySeconds; // the simulator's wait before a start's reply
+        std::function<bool(comms::WorkbenchLink &)> dialogue;
+        double deadlineSeconds;
+    } cases[] = {
+        {"the log: TDelay for its try",
+         {{.kind = FaultKind::Silence, .mnemonic = "VML", .times = -1}},
+         0,
+         [](comms::WorkbenchLink &l) {
+             return l.requestLog(QStringLiteral(".VXC"), {}).status == vxlink::Status::Ok;
+         },
+         5},
+        {"the halt: 30 s over its tries",
+         {{.kind = FaultKind::Silence, .mnemonic = "HLT", .times = -1}},
+         0,
+         [](comms::WorkbenchLink &l) { return l.haltMonitoring(QStringLiteral(".VXC")); },
+         30},
+        // A reply that begins within the start's first wait and trickles on,
+        // each piece within the silence allowance, past the deadline.
+        {"the start: 60 s",
+         {{.kind = FaultKind::Pieces, .mnemonic = "GMN", .seconds = 1.5, .count = 30}},
+         25,
+         [](comms::WorkbenchLink &l) { return l.startMonitoring(QStringLiteral(".VXC")); },
+         60},
+    };
+    serial::CommPort &port = link->port();
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        ASSERT_TRUE(port.portOpen() || port.setPortOpen(true));
+        ASSERT_NO_FATAL_FAILURE(unlockAndForget(*server, true));
+        server->with([&k](vxsim::Instrument &in) {
+            in.clearFaults();
+            in.config.monitorStartDelaySeconds = k.startDelaySeconds;
+            return 0;
+        });
+        for (const vxsim::Fault &f : k.faults)
+            sim->addFault(f);
+        common::Abort_Flag = QStringLiteral("No");
+        comms::Summary_Retry = false;
+        linkView = testsupport::RecordingLinkView{};
+        const int timeoutsBefore = link->replyTimeouts();
+
+        const platform::clock::Stopwatch watch;
+        EXPECT_FALSE(k.dialogue(*link));
+        EXPECT_GE(watch.seconds(), k.deadlineSeconds);
+        EXPECT_LT(watch.seconds(), k.deadlineSeconds + 1) << "ended at the deadline";
+        EXPECT_FALSE(port.portOpen());
+        EXPECT_EQ(linkView.boxes, QStringList{timeoutBox});
+        EXPECT_EQ(linkView.hidden, 1);
+        EXPECT_EQ(linkView.downloadWindowHidden, 1);
+        EXPECT_TRUE(comms::Summary_Retry);
+        EXPECT_EQ(common::Abort_Flag, QStringLiteral("Yes"));
+        EXPECT_EQ(link->replyTimeouts(), timeoutsBefore + 1);
+    }
+}
+
+// The VX200 dialogue holds the deadline on each poll: holding it again keeps
+// its count, and only a stop (received data) starts it anew.
+TEST_F(DownloadRun, AHeldReplyDeadlineKeepsItsCountUntilItIsStopped)
+{
+    const platform::clock::Pump pump = link->watched({});
+    link->holdReplyDeadline(5);
+    platform::clock::waitSeconds(3, pump);
+    link->holdReplyDeadline(5); // a poll without data
+    platform::clock::waitSeconds(2.1, pump);
+    EXPECT_EQ(link->replyTimeouts(), 1) << "passed 5 s after the first hold";
+    EXPECT_FALSE(link->port().portOpen());
+
+    ASSERT_TRUE(link->port().setPortOpen(true));
+    link->holdReplyDeadline(5);
+    platform::clock::waitSeconds(3, pump);
+    link->stopReplyDeadline(); // data came
+    link->holdReplyDeadline(5);
+    platform::clock::waitSeconds(3, pump);
+    EXPECT_EQ(link->replyTimeouts(), 1) << "the stop started the count anew";
+    platform::clock::waitSeconds(2.1, pump);
+    EXPECT_EQ(link->replyTimeouts(), 2);
 }
 
 } // namespace

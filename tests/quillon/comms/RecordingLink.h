@@ -23,14 +23,14 @@ public:
         boxes << title + QStringLiteral(" | ") + text;
     }
     void showSummaryLost() override { summaryLost = true; }
-    void stopReplyTimer() override { ++timerStops; }
+    void hideDownloadWindowInFront() override { ++downloadWindowHidden; }
     void showUnlockCode(const QString &code) override { shownCode = code; }
 
     QString shownCode;
     QString replyMode;
     QStringList boxes;
     int hidden = 0;
-    int timerStops = 0;
+    int downloadWindowHidden = 0;
     bool summaryLost = false;
 };
 

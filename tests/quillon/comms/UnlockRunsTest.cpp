@@ -1,7 +1,7 @@
 // The runs that start with the unlock, without a window: the real workbench
-// link over the host's real port and the simulated VX300 on a pseudo-terminal,
-// in virtual time, with show-only recording views. Each view keeps its calls
-// in order and what the run and the link showed.
+// link over its own port (the host's real port 1) and the simulated VX300 on
+// a pseudo-terminal, in virtual time, with show-only recording views. Each
+// view keeps its calls in order and what the run and the link showed.
 
 #include "quillon/comms/UnlockRuns.h"
 #include "tests/quillon/comms/RecordingLink.h"
@@ -130,10 +130,10 @@ protected:
             }
             return 0;
         });
-        sim->hostPort = [this] { return port.get(); };
-        ASSERT_TRUE(sim->start());
-        ASSERT_NO_FATAL_FAILURE(openHostLine(QStringLiteral(".VXC")));
         link = testsupport::linkOver(line, linkView);
+        sim->hostPort = [this] { return &link->port(); };
+        ASSERT_TRUE(sim->start());
+        ASSERT_NO_FATAL_FAILURE(openHostLine(QStringLiteral(".VXC"), link->port()));
         common::Abort_Flag = QStringLiteral("Yes"); // a stop left from before: the run clears it
     }
 

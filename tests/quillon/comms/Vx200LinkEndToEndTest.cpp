@@ -206,7 +206,7 @@ TEST_F(Vx200Link, NoEchoEndsTheTriesAtOnce)
     EXPECT_EQ(shown(), QStringList{failedMessage()});
 }
 
-// A silent answer and an answer without the prompt: the reply timer reports
+// A silent answer and an answer without the prompt: the reply deadline reports
 // the time-out and closes the port, and the next read opens it again and
 // succeeds.
 TEST_F(Vx200Link, AnAnswerThatStopsIsTimedOutAndReadAgain)

@@ -13,6 +13,7 @@
 
 #include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
+#include "platform/clock/Clock.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Twips.h"
@@ -660,7 +661,7 @@ TEST_F(Vx200Windows, TerminalThatCannotOpenThePortStaysDisconnected)
 }
 
 // The link window's Abort ends the terminal's connected state on a VX200;
-// its reply timer also hides the download window when that is in front.
+// the link's reply deadline also hides the download window when that is in front.
 TEST_F(Vx200Windows, AbortAndTheReplyTimerReachTheVx200Windows)
 {
     common::Settings_Cache.VXType = QStringLiteral("VX200");
@@ -677,7 +678,12 @@ TEST_F(Vx200Windows, AbortAndTheReplyTimerReachTheVx200Windows)
     w.Show();
     ui::Screen::setActiveForm(&w);
     testsupport::answerButton(platform::dialogs::vbOK); // the time-out
-    Forms::KRPDialog().Timer1_Timer();
+    platform::clock::VirtualClock clock;
+    platform::clock::ScopedClock scoped(clock);
+    comms::WorkbenchLink &link = Forms::KRPDialog().link();
+    link.armReplyDeadline(1);
+    platform::clock::waitSeconds(2, link.watched([] { ui::DoEvents(); }));
+    EXPECT_EQ(link.replyTimeouts(), 1);
     EXPECT_FALSE(w.Visible());
     EXPECT_TRUE(w.isLoaded());
 }

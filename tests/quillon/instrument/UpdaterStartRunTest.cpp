@@ -1,6 +1,6 @@
 // The updater's start on a switched-off VX300 without a window: a recording
-// view that reopens and closes the host's port through the real workbench
-// link, on simulated ports COM1-COM16 (boot loaders and silent terminals), in
+// view that reopens and closes the real workbench link's own port, the host's,
+// on simulated ports COM1-COM16 (boot loaders and silent terminals), in
 // virtual time. The view keeps the questions, the
 // statuses and its calls in order; the loaders keep what they received.
 
@@ -34,10 +34,7 @@ using vxsim::Vx400BootLoader;
 
 class RecordingStartView : public up::Vx300StartView {
 public:
-    explicit RecordingStartView(serial::CommPort &host) : host_(host)
-    {
-        line_.port = [this] { return &host_; };
-    }
+    explicit RecordingStartView(comms::WorkbenchLink &link) : link_(link) {}
 
     QString imageType() const override { return type; }
     bool aborted() const override { return common::Abort_Flag == QLatin1String("Yes"); }
@@ -61,16 +58,16 @@ public:
     void showState(const QString &key) override { calls << QStringLiteral("state ") + key; }
     serial::CommPort *reopen(int number, const QString &settings) override
     {
-        serial::CommPort *port = link_->reopenPort(number, settings, false);
+        serial::CommPort *port = link_.reopenPort(number, settings, false);
         if (port)
             opened.push_back(number);
         return port;
     }
-    void closePort() override { link_->closePort(); }
+    void closePort() override { link_.closePort(); }
     up::Session session() override
     {
         up::Session s;
-        s.line.port = [this] { return &host_; };
+        s.line.port = [this] { return &link_.port(); };
         s.timeoutSeconds = 10;
         return s;
     }
@@ -90,15 +87,17 @@ public:
     std::optional<up::Step> ended;
 
 private:
-    serial::CommPort &host_;
-    vxlink::Line line_;
-    testsupport::RecordingLinkView linkView_;
-    std::unique_ptr<comms::WorkbenchLink> link_ = testsupport::linkOver(line_, linkView_);
+    comms::WorkbenchLink &link_;
 };
 
 class UpdaterStartRun : public ::testing::Test, protected testsupport::PortBankLine {
 protected:
-    void SetUp() override { common::Abort_Flag = QStringLiteral("Yes"); } // the run clears it
+    void SetUp() override
+    {
+        hostPort = &linkPort;
+        linkLine.port = [this] { return &linkPort; };
+        common::Abort_Flag = QStringLiteral("Yes"); // the run clears it
+    }
     void TearDown() override
     {
         stopBank();
@@ -117,7 +116,11 @@ protected:
         ports->with<Vx300BootLoader>(port, [](Vx300BootLoader &b) { b.powerOn(); });
     }
 
-    RecordingStartView view{host};
+    vxlink::Line linkLine; // over the link's port
+    testsupport::RecordingLinkView linkView;
+    std::unique_ptr<comms::WorkbenchLink> link = testsupport::linkOver(linkLine, linkView);
+    serial::CommPort &linkPort = link->port();
+    RecordingStartView view{*link};
 };
 
 QString searching(int port)
@@ -139,7 +142,7 @@ TEST_F(UpdaterStartRun, TheBootLoaderIsFoundOnItsPortAndAskedForTheImagesUpload)
                                        "busy " + LoadResString(1384), "send image"}));
     EXPECT_EQ(ports->with<Vx300BootLoader>(3, [](Vx300BootLoader &b) { return b.choice(); }),
               '2'); // a 430 image
-    EXPECT_TRUE(host.portOpen());
+    EXPECT_TRUE(linkPort.portOpen());
     EXPECT_EQ(common::Abort_Flag, QStringLiteral("No"));
 }
 
@@ -152,7 +155,7 @@ TEST_F(UpdaterStartRun, WithoutABootLoaderTheSearchEndsAfterThreeRounds)
     EXPECT_EQ(view.statuses.size(), 1 + 3 * up::SearchPorts);
     EXPECT_EQ(view.statuses.last(), searching(16));
     EXPECT_EQ(view.calls, QStringList({"search", "state NoGraph"}));
-    EXPECT_FALSE(host.portOpen());
+    EXPECT_FALSE(linkPort.portOpen());
 }
 
 TEST_F(UpdaterStartRun, AVx400BannerEndsTheSearchAsTheWrongImage)
@@ -164,7 +167,7 @@ TEST_F(UpdaterStartRun, AVx400BannerEndsTheSearchAsTheWrongImage)
     up::startVx300Upload(view);
     EXPECT_EQ(view.opened, std::vector<int>({1}));
     EXPECT_EQ(view.calls, QStringList({"search", "incompatible", "state FirmConf"}));
-    EXPECT_FALSE(host.portOpen());
+    EXPECT_FALSE(linkPort.portOpen());
 }
 
 TEST_F(UpdaterStartRun, TheImageAndTheQuestionsStopTheStartBeforeAnythingIsSent)
@@ -188,13 +191,13 @@ TEST_F(UpdaterStartRun, TheImageAndTheQuestionsStopTheStartBeforeAnythingIsSent)
     poweredVx300(3);
     for (const Case &k : cases) {
         SCOPED_TRACE(k.what);
-        RecordingStartView v(host);
+        RecordingStartView v(*link);
         v.type = QString::fromLatin1(k.type);
         v.answers = k.answers;
         up::startVx300Upload(v);
         EXPECT_EQ(v.calls, k.calls);
-        EXPECT_EQ(host.portOpen(), k.portOpen); // the port stays open at the last question
-        host.setPortOpen(false);
+        EXPECT_EQ(linkPort.portOpen(), k.portOpen); // the port stays open at the last question
+        linkPort.setPortOpen(false);
     }
     EXPECT_EQ(ports->with<Vx300BootLoader>(3, [](Vx300BootLoader &b) { return b.choice(); }), 0);
 }
