@@ -71,10 +71,11 @@ vxlink::Line WorkbenchLink::line(const QString &replyMode)
     return l;
 }
 
-void WorkbenchLink::armReplyDeadline(double seconds)
+void WorkbenchLink::armReplyDeadline(double seconds, DeadlineEnding ending)
 {
     replyDeadlineMs_ = int(1000 * seconds);
     replyDeadline_ = platform::clock::Deadline::afterMs(replyDeadlineMs_);
+    deadlineEnding_ = std::move(ending);
 }
 
 void WorkbenchLink::holdReplyDeadline(double seconds)
@@ -86,6 +87,7 @@ void WorkbenchLink::holdReplyDeadline(double seconds)
 void WorkbenchLink::stopReplyDeadline()
 {
     replyDeadline_.reset();
+    deadlineEnding_ = {};
 }
 
 platform::clock::Pump WorkbenchLink::watched(platform::clock::Pump pump)
@@ -100,9 +102,14 @@ platform::clock::Pump WorkbenchLink::watched(platform::clock::Pump pump)
 
 void WorkbenchLink::endAtReplyDeadline()
 {
+    const DeadlineEnding ending = std::move(deadlineEnding_);
     stopReplyDeadline();
-    closePort();
     ++replyTimeouts_;
+    if (ending) {
+        ending();
+        return;
+    }
+    closePort();
     view_.showNotice(LoadResString(1418) + QLatin1Char(' ') + LoadResString(1211),
                      LoadResString(1079));
     Summary_Retry = true;

@@ -26,7 +26,8 @@
 // (texts 1418 and 1211, 1079) is shown, Summary_Retry turns true, Abort_Flag
 // "Yes", and the link window and a VX200 download window in front go: the
 // exchange ends as stopped, or as one whose port went (the start does not
-// read the abort flag).
+// read the abort flag). A window whose dialogue ends otherwise (the
+// configuration window goes offline) arms the deadline with that ending.
 
 #include "link/Exchange.h"
 #include "quillon/instrument/ConfigRead.h"
@@ -141,12 +142,22 @@ public:
     bool haltMonitoring(const QString &replyMode);
     bool startMonitoring(const QString &replyMode);
 
+    // The ending of a dialogue whose reply deadline passed, shown by the
+    // window that runs it (the configuration window goes offline); without
+    // one the link's own ending (see above) applies.
+    using DeadlineEnding = std::function<void()>;
     // The reply deadline (see above), `seconds` from now; a running one is
     // replaced.
-    void armReplyDeadline(double seconds);
+    void armReplyDeadline(double seconds, DeadlineEnding ending = {});
     // The same, unless one of the same length runs: its count goes on.
     void holdReplyDeadline(double seconds);
     void stopReplyDeadline();
+    bool replyDeadlineRunning() const { return replyDeadline_.has_value(); }
+    // The dialogue ends as at its passed reply deadline, now (a dialogue's
+    // own bound that ran out with it).
+    void endAtReplyDeadline();
+    // The line in `replyMode` with the reply deadline looked at in its waits.
+    vxlink::Line line(const QString &replyMode);
     // The pump of a wait in a dialogue: `pump` (the window events), then the
     // reply deadline's look.
     platform::clock::Pump watched(platform::clock::Pump pump);
@@ -163,10 +174,6 @@ public:
 
 private:
     UnlockResult unlockOrLock(bool lock);
-    // The line in `replyMode` with the reply deadline looked at in its waits.
-    vxlink::Line line(const QString &replyMode);
-    // The dialogue ends at its passed reply deadline (see above).
-    void endAtReplyDeadline();
     // A monitoring command within `seconds`, the port's waiting input
     // dropped; the window events may go on before each try.
     bool monitoringCommand(const vxlink::Request &request, const QString &replyMode, double seconds,
@@ -185,6 +192,7 @@ private:
     QString unlockCode_;
     std::optional<platform::clock::Deadline> replyDeadline_;
     int replyDeadlineMs_ = 0;
+    DeadlineEnding deadlineEnding_;
     int replyTimeouts_ = 0;
 };
 

@@ -140,8 +140,7 @@ void KRPQNConfig::Form_Unload(int &cancel)
         releaseCall();
     } catch (...) {
     }
-    if (Timer1)
-        Timer1->setEnabled(false);
+    comms::ProgramLink::current().link().stopReplyDeadline();
     closing_ = false;
 }
 

@@ -124,7 +124,7 @@ public:
     QPointer<QLineEdit> txtActive;
     QPointer<QPushButton> cmdLoadConfig, cmdSaveProfile;
 
-    QPointer<ui::VbTimer> Timer1, TimerTime, ButtTimer;
+    QPointer<ui::VbTimer> TimerTime, ButtTimer;
 
     // Window values; they survive an unload.
     int Firmware_Major = 0;
@@ -181,7 +181,13 @@ public:
     void cmbFields_LostFocus(int index);
     void Text1_Change();
     void txtChanges_Change();
-    void Timer1_Timer();
+    // A dialogue of the window ran past its reply deadline (the link's, or a
+    // write's own bound): the port closes, the box says so and the window
+    // goes offline with its commands disabled.
+    void goOfflineAtReplyDeadline();
+    // The link's reply deadline for one of the window's dialogues, `seconds`
+    // from now, ending in goOfflineAtReplyDeadline.
+    void armReplyDeadline(double seconds);
     void TimerTime_Timer();
     void Command4_Click();
     void txtEST_GotFocus(int index);
@@ -232,7 +238,7 @@ public:
     // The commands that put a request on the port: held disabled while one
     // runs (ui::CommandHold).
     std::vector<QWidget *> requestCommands() const;
-    // A run's time-out (Timer1_Timer) took the window offline.
+    // A run's time-out (goOfflineAtReplyDeadline) took the window offline.
     bool wentOffline() const;
 
     // Saving a profile (KRPQNConfig_Profiles.cpp): the name checked, all

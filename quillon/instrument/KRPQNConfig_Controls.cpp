@@ -272,8 +272,6 @@ void KRPQNConfig::buildControls()
     GraphTimeSet = hiddenBox(this, "GraphTimeSet");
     connect(txtChanges, &QLineEdit::textChanged, this, [this] { txtChanges_Change(); });
 
-    Timer1 = new ui::VbTimer(this, QStringLiteral("Timer1"));
-    Timer1->Timer = [this] { Timer1_Timer(); };
     TimerTime = new ui::VbTimer(this, QStringLiteral("TimerTime"));
     TimerTime->setEnabled(false);
     TimerTime->setInterval(15000);

@@ -210,9 +210,17 @@ void KRPQNConfig::txtEAT_LostFocus(int index)
         w->setEnabled(true);
 }
 
-void KRPQNConfig::Timer1_Timer()
+void KRPQNConfig::armReplyDeadline(double seconds)
 {
-    Timer1->setEnabled(false);
+    comms::ProgramLink::current().link().armReplyDeadline(seconds,
+                                                          [w = QPointer<KRPQNConfig>(this)] {
+                                                              if (w)
+                                                                  w->goOfflineAtReplyDeadline();
+                                                          });
+}
+
+void KRPQNConfig::goOfflineAtReplyDeadline()
+{
     auto *dlg = ui::formIfLoaded<KRPDialog>();
     if (dlg && dlg->VXInstrument && dlg->VXInstrument->portOpen())
         dlg->VXInstrument->setPortOpen(false);

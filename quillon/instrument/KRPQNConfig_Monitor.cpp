@@ -1,5 +1,5 @@
 // Monitoring from the status page: the mode cycle, and the start or halt of
-// the instrument's monitoring with Timer1 as the request's time-out. The
+// the instrument's monitoring within the link's reply deadline. The
 // requests and their acknowledgements are ConfigWrite's; while one runs the
 // other port commands are held disabled, and the state it ends in enables
 // them again.
@@ -8,6 +8,8 @@
 
 #include "platform/ui/CommandHold.h"
 #include "quillon/comms/KRPComms.h"
+#include "quillon/comms/KRPDialog.h"
+#include "quillon/comms/WorkbenchLink.h"
 #include "quillon/instrument/ConfigWrite.h"
 #include "quillon/instrument/InstrumentFields.h"
 
@@ -37,11 +39,15 @@ QString pleaseWait()
     return LoadResString(PleaseWaitText) + QStringLiteral(" ..........");
 }
 
-void armTimeout(ui::VbTimer *timer, double seconds)
+comms::WorkbenchLink &link()
 {
-    timer->setEnabled(false);
-    timer->setInterval(int(seconds * 1000));
-    timer->setEnabled(true);
+    return comms::ProgramLink::current().link();
+}
+
+// The link's line in the reply mode it learnt, its waits watching the deadline.
+vxlink::Line watchedLine()
+{
+    return link().line(link().replyMode());
 }
 
 } // namespace
@@ -90,14 +96,13 @@ void KRPQNConfig::startSampling()
     if (!isLoaded())
         return;
     comms::Dialogue dialogue(*this);
-    armTimeout(Timer1, instrument::StartTimeoutSeconds);
+    armReplyDeadline(instrument::StartTimeoutSeconds);
     ui::CommandHold hold(requestCommands());
     sys[2]->setText(pleaseWait());
-    const instrument::MonitorEnd end =
-        instrument::startMonitoring(comms::dialogLine(), sys[0]->text());
+    const instrument::MonitorEnd end = instrument::startMonitoring(watchedLine(), sys[0]->text());
     if (!isLoaded())
         return;
-    Timer1->setEnabled(false);
+    link().stopReplyDeadline();
     hold.release(!wentOffline());
     if (end == instrument::MonitorEnd::Acknowledged) {
         showMonitoring(true);
@@ -111,16 +116,16 @@ void KRPQNConfig::startSampling()
 void KRPQNConfig::haltSampling()
 {
     comms::Dialogue dialogue(*this);
-    armTimeout(Timer1, instrument::HaltTimeoutSeconds);
+    armReplyDeadline(instrument::HaltTimeoutSeconds);
     ui::CommandHold hold(requestCommands());
     sys[2]->setText(pleaseWait());
-    const instrument::MonitorEnd end = instrument::haltMonitoring(comms::dialogLine());
+    const instrument::MonitorEnd end = instrument::haltMonitoring(watchedLine());
     if (!isLoaded())
         return;
-    // The cycles' own bound and Timer1 end together; the window goes offline either way.
-    if (end == instrument::MonitorEnd::TimedOut && Timer1->Enabled())
-        Timer1_Timer();
-    Timer1->setEnabled(false);
+    // The cycles' own bound and the deadline end together; the window goes offline either way.
+    if (end == instrument::MonitorEnd::TimedOut && link().replyDeadlineRunning())
+        link().endAtReplyDeadline();
+    link().stopReplyDeadline();
     hold.release(!wentOffline());
     if (end == instrument::MonitorEnd::Acknowledged)
         showMonitoring(false);

@@ -51,14 +51,8 @@ instrument::ReadHooks KRPQNConfig::recordReadHooks()
     };
     const double timeout = vb::Val(common::Settings_Cache.TDelay);
     hooks.timeoutSeconds = timeout;
-    hooks.armTimer = [this, timeout] {
-        Timer1->setInterval(int(1000 * timeout));
-        Timer1->setEnabled(true);
-    };
-    hooks.stopTimer = [this] {
-        if (Timer1)
-            Timer1->setEnabled(false);
-    };
+    hooks.armTimer = [this, timeout] { armReplyDeadline(timeout); };
+    hooks.stopTimer = [] { comms::ProgramLink::current().link().stopReplyDeadline(); };
     hooks.failedTry = [this](int failures) {
         ui::setBackColor(sys[0], FailureColor);
         sys[0]->setText(instrument::failureNotice(failures));

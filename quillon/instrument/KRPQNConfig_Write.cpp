@@ -114,7 +114,7 @@ bool KRPQNConfig::linkReadyForWrite()
 bool KRPQNConfig::writeEndedEarly(const WriteOutcome &o)
 {
     if (o.end == WriteEnd::TimedOut)
-        Timer1_Timer();
+        goOfflineAtReplyDeadline();
     return o.end == WriteEnd::Aborted || o.end == WriteEnd::TimedOut;
 }
 

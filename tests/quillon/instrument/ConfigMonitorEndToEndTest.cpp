@@ -129,7 +129,7 @@ TEST_F(MonitorE2E, AStartInEachModeSendsItsCodeAndLeavesTheInstrumentSampling)
         EXPECT_TRUE(w.cmdSS->isEnabled());
         for (QPushButton *b : {w.Command1, w.Command2, w.Command3, w.cmdSaveProfile})
             EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
-        EXPECT_FALSE(w.Timer1->Enabled());
+        EXPECT_FALSE(comms::ProgramLink::current().link().replyDeadlineRunning());
         EXPECT_TRUE(testsupport::messages().empty());
         closeUnasked();
         sim->stop();
@@ -181,7 +181,7 @@ TEST_F(MonitorE2E, AHaltAnsweredOnTheThirdCycleIsFound)
     EXPECT_EQ(w.sys[2]->text(), LoadResString(1255));
     EXPECT_EQ(w.cmdSS->text(), LoadResString(1106));
     EXPECT_TRUE(w.cmdCM->isEnabled());
-    EXPECT_FALSE(w.Timer1->Enabled());
+    EXPECT_FALSE(comms::ProgramLink::current().link().replyDeadlineRunning());
     EXPECT_TRUE(testsupport::messages().empty());
     EXPECT_EQ(ui::backColor(w.text5), ui::vbGreen);
 }
@@ -228,7 +228,7 @@ TEST_F(MonitorE2E, AFailedStartAsksToTryAgainAndTheNextClickStartsAgain)
         EXPECT_EQ(w.sys[2]->text(), "Failed " + LoadResString(1256));
         EXPECT_EQ(w.cmdSS->text(), LoadResString(1106));
         EXPECT_TRUE(w.cmdSS->isEnabled());
-        EXPECT_FALSE(w.Timer1->Enabled());
+        EXPECT_FALSE(comms::ProgramLink::current().link().replyDeadlineRunning());
 
         // The late acknowledgement is dropped by the next start, which is answered in time.
         setInstrument([](vxsim::Instrument &in) {

@@ -454,15 +454,17 @@ TEST_F(ConfigWindow, TheReplyTimeOutPutsTheWindowOffline)
     for (QWidget *b :
          std::initializer_list<QWidget *>{w.cmdSS, w.cmdCM, w.Command1, w.Command2, w.Command3})
         b->setEnabled(true);
-    w.Timer1->setEnabled(false);
-    w.Timer1->setInterval(5000);
-    w.Timer1->setEnabled(true);
+    comms::WorkbenchLink &link = dlg.link();
+    w.armReplyDeadline(5);
     testsupport::answerButton(platform::dialogs::vbOK);
-    ui::VbTimer::advanceAll(5000);
+    // A dialogue's wait: the deadline is looked at while the window events go on.
+    platform::clock::waitSeconds(4.9, link.watched([] { ui::DoEvents(); }));
+    EXPECT_TRUE(testsupport::messages().empty()) << "not before its 5 s";
+    platform::clock::waitSeconds(0.2, link.watched([] { ui::DoEvents(); }));
     ASSERT_EQ(testsupport::messages().size(), 1u);
     EXPECT_EQ(testsupport::messages()[0].text, LoadResString(1302));
     EXPECT_EQ(testsupport::messages()[0].title, LoadResString(1079));
-    EXPECT_FALSE(w.Timer1->Enabled());
+    EXPECT_FALSE(link.replyDeadlineRunning());
     for (QWidget *b :
          std::initializer_list<QWidget *>{w.cmdSS, w.cmdCM, w.Command1, w.Command2, w.Command3})
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
