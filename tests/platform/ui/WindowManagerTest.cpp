@@ -239,9 +239,12 @@ TEST(WindowManager, MessageAndInputBoxesAreWideEnoughForTheirTitles)
                 return;
             if (!shown.isValid())
                 shown.start();
-            // Framed, or given up waiting for the frame (the box closes either way).
+            // Framed at its own size, or given up waiting (the box closes either way):
+            // on a busy machine the frame may come before the box's first resize
+            // (once seen 1 px wide).
             const QMargins frame = ui::systemFrameMargins(*box);
-            if (frame.isNull() && shown.elapsed() < testsupport::windowSystemDeadlineMs)
+            const bool settled = !frame.isNull() && box->width() >= box->sizeHint().width();
+            if (!settled && shown.elapsed() < testsupport::windowSystemDeadlineMs)
                 return;
             poll->stop();
             poll->deleteLater();
