@@ -74,6 +74,10 @@ vxlink::Line WorkbenchLink::line(const QString &replyMode)
 void WorkbenchLink::armReplyDeadline(double seconds, DeadlineEnding ending)
 {
     replyDeadlineMs_ = int(1000 * seconds);
+    if (replyDeadlineMs_ <= 0) {
+        stopReplyDeadline(); // a TDelay of 0 (or none) sets no deadline
+        return;
+    }
     replyDeadline_ = platform::clock::Deadline::afterMs(replyDeadlineMs_);
     deadlineEnding_ = std::move(ending);
 }

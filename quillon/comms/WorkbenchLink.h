@@ -147,7 +147,7 @@ public:
     // one the link's own ending (see above) applies.
     using DeadlineEnding = std::function<void()>;
     // The reply deadline (see above), `seconds` from now; a running one is
-    // replaced.
+    // replaced. Under a millisecond sets none (a TDelay of 0 bounds nothing).
     void armReplyDeadline(double seconds, DeadlineEnding ending = {});
     // The same, unless one of the same length runs: its count goes on.
     void holdReplyDeadline(double seconds);

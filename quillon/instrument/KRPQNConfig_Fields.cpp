@@ -4,6 +4,7 @@
 
 #include "quillon/instrument/KRPQNConfig.h"
 
+#include "quillon/comms/KRPDialog.h"
 #include "quillon/instrument/InstrumentFields.h"
 
 #include "common/EventRecord.h"
@@ -129,7 +130,8 @@ void KRPQNConfig::Set_Unit_Denoters()
 
 void KRPQNConfig::DelayTimer(double &seconds)
 {
-    platform::clock::waitSeconds(seconds, [] { ui::DoEvents(); });
+    platform::clock::waitSeconds(
+        seconds, comms::ProgramLink::current().link().watched([] { ui::DoEvents(); }));
 }
 
 void KRPQNConfig::Fill_Rate_Time_Lists(bool refillRates)

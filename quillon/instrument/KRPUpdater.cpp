@@ -108,9 +108,6 @@ void KRPUpdater::buildControls()
         hidden->setReadOnly(true);
         hidden->hide();
     }
-    Timer1 = new ui::VbTimer(this, QStringLiteral("Timer1"));
-    Timer1->setInterval(1000);
-    Timer1->setEnabled(false);
     connectHandlers();
 }
 
@@ -174,7 +171,6 @@ void KRPUpdater::connectHandlers()
     connect(optOff, &QRadioButton::clicked, this, [this] { optOff_Click(); });
     connect(optRun, &QRadioButton::clicked, this, [this] { optRun_Click(); });
     connect(optDial, &QRadioButton::clicked, this, [this] { optDial_Click(); });
-    Timer1->Timer = [this] { Timer1_Timer(); };
     setMouseTracking(true);
     installEventFilter(this);
 }
@@ -337,5 +333,6 @@ void KRPUpdater::forgetProgress()
 
 void KRPUpdater::DelayTimer(double &seconds)
 {
-    platform::clock::waitSeconds(seconds, [] { ui::DoEvents(); });
+    platform::clock::waitSeconds(
+        seconds, comms::ProgramLink::current().link().watched([] { ui::DoEvents(); }));
 }

@@ -50,7 +50,6 @@ public:
     QPointer<QLineEdit> text5; // hidden link status box: its colour is the link's state
     QPointer<QLineEdit> Text1; // title line
     QPointer<ui::PictureBox> Image1;
-    QPointer<ui::VbTimer> Timer1; // upload time-out
 
     // Public operations ---------------------------------------------------------
     // Sets the window's state by its key (case-sensitive); an unknown key is
@@ -98,7 +97,8 @@ public:
     void optOff_Click();
     void optRun_Click();
     void optDial_Click();
-    void Timer1_Timer(); // the upload time-out
+    // The upload ran past its reply deadline: the abort, the box, "FirmConf".
+    void uploadTimedOut();
     void Form_MouseMove();
 
     // The selected file: the folder list's path and the file list's name.
@@ -120,7 +120,8 @@ private:
     void showImageCheck(const instrument::ImageCheck &check);
     // Upload helpers (KRPUpdater_Start.cpp).
     instrument::upload::Session uploadSession();
-    void startTimeout(); // (re)starts Timer1 with 1000 x TDelay ms
+    // (Re)starts the link's reply deadline, TDelay seconds, ending in uploadTimedOut.
+    void startTimeout();
     void stopTimeout();
     void incompatibleFile(bool vx400Road);
     void portFailure(); // text 1303 titled 1254, the port closed, "FirmConf"

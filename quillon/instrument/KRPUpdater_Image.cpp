@@ -37,7 +37,7 @@ void KRPUpdater::lstfiles_Click()
     showImageCheck(instrument::checkImageFile(path, progress));
     if (kind == instrument::ImageKind::Binary)
         common::Receive_Buffer.clear();
-    Timer1->setEnabled(false);
+    stopTimeout();
 }
 
 void KRPUpdater::showImageCheck(const instrument::ImageCheck &check)

@@ -62,12 +62,12 @@ bool reopen(int number, const QString &settings, bool dtr)
 up::Session KRPUpdater::uploadSession()
 {
     up::Session s;
-    s.line = comms::dialogLine(QString());
+    s.line = comms::ProgramLink::current().link().line(QString());
     s.timeoutSeconds = timeoutSeconds();
     s.progress = [this](double f) { UpdateStatus(*picProgress, float(f)); };
     s.delay = [this](double seconds) { DelayTimer(seconds); };
     s.replied = [this] {
-        if (Timer1->Enabled())
+        if (comms::ProgramLink::current().link().replyDeadlineRunning())
             startTimeout();
     };
     return s;
@@ -75,14 +75,16 @@ up::Session KRPUpdater::uploadSession()
 
 void KRPUpdater::startTimeout()
 {
-    Timer1->setInterval(int(1000 * timeoutSeconds()));
-    Timer1->setEnabled(false);
-    Timer1->setEnabled(true);
+    comms::ProgramLink::current().link().armReplyDeadline(timeoutSeconds(),
+                                                          [w = QPointer<KRPUpdater>(this)] {
+                                                              if (w)
+                                                                  w->uploadTimedOut();
+                                                          });
 }
 
 void KRPUpdater::stopTimeout()
 {
-    Timer1->setEnabled(false);
+    comms::ProgramLink::current().link().stopReplyDeadline();
 }
 
 void KRPUpdater::incompatibleFile(bool vx400Road)
@@ -123,7 +125,7 @@ void KRPUpdater::endUpdate(up::Step step)
     switch (step) {
     case up::Step::TimedOut:
         if (!comms::abortRequested())
-            Timer1_Timer();
+            uploadTimedOut();
         break;
     case up::Step::PortGone:
         // On a modem call the link window reports the lost carrier itself.
@@ -286,7 +288,7 @@ void KRPUpdater::Found_VX400()
         return portFailure();
     if (step != up::Step::Done) {
         if (step == up::Step::TimedOut && !comms::abortRequested())
-            Timer1_Timer();
+            uploadTimedOut();
         return Display_Functions(QStringLiteral("NoGraph"));
     }
     up::busyWait(AfterPromptSeconds);

@@ -26,10 +26,9 @@ constexpr double AfterReportSeconds = 7, BeforeStartSeconds = 5, AfterStartSecon
 
 } // namespace
 
-void KRPUpdater::Timer1_Timer()
+void KRPUpdater::uploadTimedOut()
 {
     Abort_Flag = QStringLiteral("Yes");
-    Timer1->setEnabled(false);
     platform::dialogs::MsgBox(LoadResString(TimeoutText), platform::dialogs::vbOKOnly,
                               LoadResString(KRPUpdater::EndOfUploadText));
     Display_Functions(QStringLiteral("FirmConf"));

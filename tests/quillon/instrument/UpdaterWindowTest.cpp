@@ -4,6 +4,7 @@
 
 #include "UpdaterFixture.h"
 
+#include "quillon/comms/KRPDialog.h"
 #include "quillon/instrument/UpdaterStates.h"
 
 #include "common/LinkBuffers.h"
@@ -49,8 +50,7 @@ TEST_F(UpdaterWindow, OpensOnTheStoredFolderInStateStart)
     EXPECT_FALSE(w.VFUAbort->isEnabled());
     EXPECT_EQ(w.txtConnected->text().count(QLatin1Char('_')), 25);
     EXPECT_TRUE(w.RECType->isHidden());
-    EXPECT_FALSE(w.Timer1->Enabled());
-    EXPECT_EQ(w.Timer1->Interval(), 1000);
+    EXPECT_FALSE(comms::ProgramLink::current().link().replyDeadlineRunning());
     const QImage shot = w.grab().toImage();
     EXPECT_NE(shot.pixel(5, 5), shot.pixel(shot.width() / 2, shot.height() / 2)); // not blank
 
