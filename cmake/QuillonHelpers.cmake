@@ -191,6 +191,19 @@ endfunction()
 # header holds no Qt Test: Qt Test defines QT_TESTCASE_BUILDDIR per test
 # folder, and a macro the header was built with must not differ.
 
+# quillon_optimise_in_sanitizer_build(<sources...>): the sources compile at
+# -O1 in the sanitizer build (still instrumented; clang's own advice for
+# AddressSanitizer), where the rest of that build compiles at -O0. For the few
+# files whose loops run over every sample or stroke of a page: unoptimised,
+# the sanitizer build's page tests spend most of their time in those loops'
+# unfolded templates (the VX300 landscape traces about 14 CPU-seconds against
+# 5). Such a source leaves its unity unit.
+function(quillon_optimise_in_sanitizer_build)
+  if(QUILLON_SANITIZER_BUILD)
+    set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS -O1)
+  endif()
+endfunction()
+
 # quillon_reuse_window_pch(<target>): a library of windows reuses platform_ui's header.
 function(quillon_reuse_window_pch target)
   target_precompile_headers(${target} REUSE_FROM platform_ui)

@@ -14,3 +14,6 @@ add_library(platform_draw STATIC
 target_include_directories(platform_draw PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(platform_draw PUBLIC Qt6::Gui)
 unset(_draw)
+# Every page's strokes pass through the recording surface: optimised in the
+# sanitizer build too (quillon_optimise_in_sanitizer_build).
+quillon_optimise_in_sanitizer_build(draw/RecordingSurface.cpp)
