@@ -96,6 +96,10 @@ inline bool crosses(const Segment &s, const Area &c)
 {
     if (c.left >= c.right || c.top >= c.bottom)
         return false;
+    // Most of a page's strokes lie wholly to one side of a word: told apart at once.
+    if (std::max(s.x1, s.x2) < c.left || std::min(s.x1, s.x2) > c.right ||
+        std::max(s.y1, s.y2) < c.top || std::min(s.y1, s.y2) > c.bottom)
+        return false;
     double t0 = 0, t1 = 1;
     const double dx = s.x2 - s.x1, dy = s.y2 - s.y1;
     const double p[] = {-dx, dx, -dy, dy};
