@@ -12,6 +12,7 @@
 #include "platform/ui/PopupMenu.h"
 #include "platform/ui/VbColor.h"
 #include "platform/vb/ShownNumber.h"
+#include "tests/support/ScriptedPopup.h"
 #include "texts/Texts.h"
 
 #include <QApplication>
@@ -292,6 +293,12 @@ protected:
             put(QString::fromLatin1(f.name), fx::makeWaveform(s));
         }
     }
+    // A case that pops up with a handler of its own gives the scripted popup back.
+    void TearDown() override
+    {
+        testsupport::installScriptedPopup();
+        BrowserGrid::TearDown();
+    }
 };
 
 TEST_F(BrowserSort, HeaderClicksSortAndKeepTheDirectionCode)
@@ -436,7 +443,6 @@ TEST_F(BrowserSort, PopupCommandThatAsksForARebuildRebuildsAfterItReturns)
         remove->trigger();
     });
     ASSERT_TRUE(click(w, 3, 4, Qt::RightButton));
-    ui::setPopupHandlerForTests({});
 
     EXPECT_EQ(fileDuringCommand, clicked);
     EXPECT_EQ(eventDuringCommand, shown); // the right click does not load the event
@@ -452,7 +458,6 @@ TEST_F(BrowserSort, RightClickHighlightsWithoutLoadingAndDoubleClickAnalysesTheC
     const QString shown = common::Event_File;
     ui::setPopupHandlerForTests([](QMenu *) {});
     ASSERT_TRUE(click(w, 2, 3, Qt::RightButton));
-    ui::setPopupHandlerForTests({});
     EXPECT_EQ(common::Event_File, shown);
     EXPECT_EQ(common::Current_File, path(grid.TextMatrix(2, 2)));
     EXPECT_EQ(grid.cellBackColorAt(2, 3), 0xFFC0C0);

@@ -32,6 +32,9 @@ namespace browsetest {
 
 namespace fx = vxfile::fixture;
 
+// The outer size the start-up gives the browser when no size is stored.
+constexpr int DefaultWidthPx = 11900 / 15, DefaultHeightPx = 6800 / 15;
+
 // A fixture event's values as the browser must show them, computed from the
 // counts the builder put in, independently of the readers.
 struct Shown {

@@ -467,7 +467,7 @@ protected:
             return;
         // The pages find the shipped standards, so no standard's message comes.
         ASSERT_TRUE(chart::ensureStandardsDb());
-        printing::Report_Module().inputs().standardsDbPath = chart::standardsDbPath();
+        programStandards.use(chart::standardsDbPath());
         common::Settings_Cache.FreqPlot = QStringLiteral("USBM RI 8507");
         for (int n = 1; n <= 3; ++n)
             putVx200(QStringLiteral("EVENT%1.ETB").arg(n), n);

@@ -125,7 +125,7 @@ protected:
         ASSERT_TRUE(print::PrinterSetup::setChoice(print::PrinterChoice::file(jobs)));
         common::Settings_Cache.FreqPlot = QStringLiteral("USBM RI 8507"); // the pages' chart
         // The program's module was made in an earlier test's sandbox.
-        printing::Report_Module().inputs().standardsDbPath = chart::standardsDbPath();
+        programStandards.use(chart::standardsDbPath());
         useFolder(QStringLiteral("full"));
         full = folder;
         putWaveforms(3);

@@ -19,11 +19,8 @@ namespace {
 
 using namespace browsetest;
 
-// The outer size the start-up gives the browser when no size is stored.
-constexpr int DefaultWidthPx = 11900 / 15, DefaultHeightPx = 6800 / 15;
-
 // Ink of a label or axis figure, antialiased as the small fonts are drawn.
-bool dark(QRgb c)
+bool antialiasedInk(QRgb c)
 {
     return qRed(c) < 128 && qGreen(c) < 128 && qBlue(c) < 128;
 }
@@ -70,7 +67,7 @@ protected:
             for (int y = 0; y < shot.height(); ++y) {
                 bool ink = false;
                 for (int x = 0; x < shot.width() && !ink; ++x)
-                    ink = dark(shot.pixel(x, y));
+                    ink = antialiasedInk(shot.pixel(x, y));
                 n += ink;
             }
             rows.push_back(n);
@@ -116,7 +113,7 @@ protected:
         for (const QRect &r : {left, below})
             for (int x = r.left(); x <= r.right(); ++x)
                 for (int y = r.top(); y <= r.bottom() && y < shot.height(); ++y)
-                    n += dark(shot.pixel(x, y));
+                    n += antialiasedInk(shot.pixel(x, y));
         return n;
     }
 };
@@ -215,9 +212,9 @@ TEST_F(RegressionOnWindowManager, TheChartsNumbersAndLegendMarksStandWholeAtTheO
     const QImage left = w.PictureV[0]->grab().toImage().convertToFormat(QImage::Format_RGB32);
     int rightEdgeInk = 0, bottomEdgeInk = 0;
     for (int y = 0; y < under.height(); ++y)
-        rightEdgeInk += dark(under.pixel(under.width() - 1, y));
+        rightEdgeInk += antialiasedInk(under.pixel(under.width() - 1, y));
     for (int x = 0; x < left.width(); ++x)
-        bottomEdgeInk += dark(left.pixel(x, left.height() - 1));
+        bottomEdgeInk += antialiasedInk(left.pixel(x, left.height() - 1));
     EXPECT_EQ(rightEdgeInk, 0) << "a number cut at the distance strip's right edge";
     // The four distance numbers stand apart: inked columns in four groups,
     // two blank columns or more between groups (the digits of a number
@@ -226,7 +223,7 @@ TEST_F(RegressionOnWindowManager, TheChartsNumbersAndLegendMarksStandWholeAtTheO
     for (int x = 0, blanks = 2; x < under.width(); ++x) {
         int ink = 0;
         for (int y = 0; y < under.height(); ++y)
-            ink += dark(under.pixel(x, y));
+            ink += antialiasedInk(under.pixel(x, y));
         groups += ink > 0 && blanks >= 2;
         blanks = ink > 0 ? 0 : blanks + 1;
     }

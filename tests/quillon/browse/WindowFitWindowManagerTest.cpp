@@ -28,16 +28,17 @@ namespace {
 
 using namespace browsetest;
 
-// The outer size the start-up gives a browser when no size is stored.
-constexpr int DefaultWidthPx = 11900 / 15, DefaultHeightPx = 6800 / 15;
-
 class WindowFit : public BrowserWithoutCommandLine {
 protected:
     void SetUp() override
     {
         BrowserWithoutCommandLine::SetUp();
-        if (!IsSkipped())
-            ui::Forms::setFollowSystemActivation(true);
+        if (IsSkipped())
+            return;
+        ui::Forms::setFollowSystemActivation(true);
+        // No VX200 event in memory, as in a fresh program: the VX200 browser
+        // reads its folder when shown.
+        common::clearVx200Exchange();
     }
     void TearDown() override
     {

@@ -57,6 +57,8 @@ protected:
         settingstest::useCaseRoot(QStringLiteral("dlwm-"));
         QDir(Paths::root()).removeRecursively();
         ASSERT_TRUE(Paths::makeWorkFolder()); // as the start does
+        // The settings of a fresh session: no folder or link an earlier case chose.
+        common::Settings_Cache = common::SettingsCache{};
         sim = std::make_unique<vxsim::SimSession>();
         sim->server->with([](vxsim::Instrument &in) {
             in.config.model = vxsim::Model::VX300;

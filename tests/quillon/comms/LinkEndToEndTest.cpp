@@ -66,6 +66,8 @@ protected:
         EXPECT_EQ(serial::CommPort::devicePathFor(1), serial::CommPort::defaultDevicePath(1))
             << "an earlier case left port 1 mapped onto a device";
         settingstest::useCaseRoot(QStringLiteral("root-"));
+        // The settings as a fresh program has them: no folder an earlier case browsed.
+        common::Settings_Cache = common::SettingsCache{};
         QDir().mkpath(Paths::workFolder());
         dest = Paths::join(Paths::root(), QStringLiteral("Site1"));
         QDir(dest).removeRecursively();

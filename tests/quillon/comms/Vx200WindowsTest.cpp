@@ -133,6 +133,7 @@ protected:
             sim->stop();
         }
         texts::setTableLanguage(texts::Language::English);
+        serial::CommPort::setDeviceResolver({}); // a case's own mapping
     }
 
     // The line on port 1, the device playing the instrument.

@@ -13,6 +13,7 @@
 #include "platform/print/PrintPreview5.h"
 
 #include "tests/quillon/browse/BrowserWindowFixture.h"
+#include "tests/quillon/printing/ProgramStandards.h"
 
 #include <QProcess>
 #include <QPushButton>
@@ -155,6 +156,7 @@ protected:
     printing::ProgressWindow progress;
     printing::BrowserEvents events;
     std::unique_ptr<reports::ReportModule> module;
+    printingtest::ProgramStandards programStandards; // the program's module, for its pages
     std::unique_ptr<printing::PrintDriver> driver;
     int pagesStarted = 0;
     bool pressed = false;

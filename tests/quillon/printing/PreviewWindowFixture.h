@@ -8,6 +8,7 @@
 #include "common/SettingsCache.h"
 #include "common/Vx200Reader.h"
 #include "common/Vx300Reader.h"
+#include "tests/quillon/printing/ProgramStandards.h"
 #include "tests/reports/StandardsFile.h"
 #include "vxfile/fixture/Fixture.h"
 #include "vxfile/fixture/Vx200Fixture.h"
@@ -28,13 +29,11 @@ protected:
     void SetUp() override
     {
         common::Settings_Cache.FreqPlot = QStringLiteral("USBM RI 8507");
-        reports::PageInputs &in = printing::Report_Module().inputs();
-        savedDbPath_ = in.standardsDbPath;
-        in.standardsDbPath = dir.filePath(QStringLiteral("KRPBOMI.mdb"));
-        reporttest::writeStandards(in.standardsDbPath, {{1, "USBM RI 8507", "USBM Appendix B"}},
+        const QString db = dir.filePath(QStringLiteral("KRPBOMI.mdb"));
+        programStandards.use(db);
+        reporttest::writeStandards(db, {{1, "USBM RI 8507", "USBM Appendix B"}},
                                    {{1, {{1, 1, 0.1}, {1, 10, 1}, {1, 100, 2}}}});
     }
-    void TearDown() override { printing::Report_Module().inputs().standardsDbPath = savedDbPath_; }
 
     void loadVx200Event(const fx::Vx200Event &e = fx::numberedVx200Event(12))
     {
@@ -73,7 +72,7 @@ protected:
     QTemporaryDir dir;
 
 private:
-    QString savedDbPath_;
+    printingtest::ProgramStandards programStandards;
 };
 
 } // namespace previewtest

@@ -27,6 +27,7 @@
 #include "quillon/browse/KRPBOMVX200.h"
 #include "tests/quillon/browse/PulsePictures.h"
 #include "tests/quillon/comms/ProgramLinkFixture.h"
+#include "tests/quillon/printing/ProgramStandards.h"
 #include "tests/quillon/startup/StartupFixture.h"
 #include "tests/support/DialogCheck.h"
 #include "tests/support/MenuTree.h"
@@ -699,7 +700,7 @@ protected:
             return;
         // The pages find the shipped standards, so no standard's message comes.
         ASSERT_TRUE(chart::ensureStandardsDb());
-        printing::Report_Module().inputs().standardsDbPath = chart::standardsDbPath();
+        programStandards.use(chart::standardsDbPath());
         common::Settings_Cache.FreqPlot = QStringLiteral("USBM RI 8507");
         vx200files::writeEveryKind(folder);
         w = &open();
@@ -790,6 +791,7 @@ protected:
     KRPPresentVX200 *w = nullptr;
     QString jobs;
     QStringList printed;
+    printingtest::ProgramStandards programStandards;
     qsizetype abortDuring = 0; // 0: never
 };
 
