@@ -36,8 +36,10 @@ constexpr double TraceTopShare = 0.38;
 // The fifteen panel controls that move in proportion to the panel's width,
 // in the order they are moved. The VX200 browser's: the window definition's,
 // with Label8 and Label12 a little to the right, so that the trigger boxes
-// before them hold their texts without covering them, and Label6 a little to
-// the left, so that the German "Seismischer Trigger:" ends before its box.
+// before them hold their texts without covering them, Label6 a little to
+// the left, so that the German "Seismischer Trigger:" ends before its box,
+// and Label11 and AText a little to the right, so that the vertical peak's
+// box is as wide as the other two ("241,30 mm/s @ >100 Hz").
 struct PanelControl {
     const char *name;
     double top;      // in FDetail
@@ -51,8 +53,8 @@ constexpr PanelTable PanelControls{{
     {"TText", 120, 3120},
     {"Label10", 120, 5280},
     {"VText", 120, 5640},
-    {"Label11", 120, 7680},
-    {"AText", 120, 8040},
+    {"Label11", 120, 7845},
+    {"AText", 120, 8205},
     {"Label7", 480, 120},
     {"SampleRate", 480, 2280},
     {"Label6", 480, 3300},

@@ -180,9 +180,9 @@ void KRPPresentVX200::buildPanel()
     Label9 = label("Label9", "T", {left("Label9"), Row1, 255, LabelHigh}, 9);
     TText = box("TText", {left("TText"), Row1, 2100, BoxHigh}, true);
     Label10 = label("Label10", "V", {left("Label10"), Row1, 255, LabelHigh}, 9);
-    VText = box("VText", {left("VText"), Row1, 1935, BoxHigh}, true);
+    VText = box("VText", {left("VText"), Row1, 2100, BoxHigh}, true);
     Label11 = label("Label11", "A", {left("Label11"), Row1, 255, LabelHigh}, 9);
-    AText = box("AText", {left("AText"), Row1, 3135, BoxHigh}, true);
+    AText = box("AText", {left("AText"), Row1, 2970, BoxHigh}, true);
     // The converter's button at the end of the first row, clear of LastCal,
     // wide enough for its caption.
     Command1 = browse::placedControl<QPushButton>(FDetail, "Command1", {11355, Row1, 375, BoxHigh});

@@ -41,7 +41,7 @@ std::array<GridColumn, GridColumns> gridColumns()
     using texts::LoadResString;
     return {{{QStringLiteral("XX"), 500},
              {LoadResString(1041), 1800},
-             {LoadResString(1042), 800},
+             {LoadResString(1042), 870}, // the German "Ereignis #" whole
              {LoadResString(1043), 1000},
              {LoadResString(1044), 900},
              {LoadResString(1045), 1000},

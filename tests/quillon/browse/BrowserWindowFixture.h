@@ -7,6 +7,7 @@
 #include "quillon/browse/KRPPresentVX300.h"
 
 #include "common/EventRecord.h"
+#include "common/LinkBuffers.h"
 #include "common/SettingsCache.h"
 #include "common/Units.h"
 #include "platform/fs/Paths.h"
@@ -78,7 +79,10 @@ protected:
         if (IsSkipped())
             return;
         ui::setTwipsPerPixelForTests(15, 15);
-        common::Event_File.clear(); // no event read yet, as in a fresh program
+        // No event read yet and no VX200 event in memory, as in a fresh
+        // program: the VX200 browser reads its folder when shown.
+        common::Event_File.clear();
+        common::clearVx200Exchange();
         auto &c = common::Settings_Cache;
         c.VXType = QStringLiteral("VX300");
         c.Units = QStringLiteral("IN");

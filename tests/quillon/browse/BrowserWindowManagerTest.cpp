@@ -48,9 +48,6 @@ protected:
         ASSERT_TRUE(db.execute(QStringLiteral("UPDATE Configuration SET DLang = 'English'")));
         startup::setPortScanner([] { return std::vector<int>{1}; });
         ui::Forms::setFollowSystemActivation(true);
-        // No VX200 event in memory, as in a fresh program: the VX200 browser
-        // reads its folder when shown.
-        common::clearVx200Exchange();
     }
     void TearDown() override
     {

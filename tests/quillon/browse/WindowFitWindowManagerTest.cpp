@@ -36,9 +36,6 @@ protected:
         if (IsSkipped())
             return;
         ui::Forms::setFollowSystemActivation(true);
-        // No VX200 event in memory, as in a fresh program: the VX200 browser
-        // reads its folder when shown.
-        common::clearVx200Exchange();
     }
     void TearDown() override
     {

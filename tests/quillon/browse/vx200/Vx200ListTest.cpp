@@ -43,7 +43,8 @@ TEST(Vx200List, GridColumnsInEnglishAndGerman)
 {
     texts::setTableLanguage(texts::Language::English);
     auto c = v2::gridColumns();
-    const double widths[] = {500, 1800, 800, 1000, 900, 1000, 900, 800, 800};
+    // the event number wide enough for the German "Ereignis #"
+    const double widths[] = {500, 1800, 870, 1000, 900, 1000, 900, 800, 800};
     for (int k = 0; k < v2::GridColumns; ++k)
         EXPECT_EQ(c[std::size_t(k)].width, widths[k]);
     EXPECT_EQ(c[0].header, QStringLiteral("XX"));
