@@ -38,9 +38,19 @@ Dialogue::Dialogue(ui::Form &window)
     : BusyScope(window, [] { common::Abort_Flag = QStringLiteral("Yes"); })
 {}
 
+platform::clock::Pump dialoguePump()
+{
+    return ProgramLink::current().link().watched([] { ui::DoEvents(); });
+}
+
 void Wait_Seconds(double seconds)
 {
     platform::clock::waitSeconds(seconds, [] { ui::DoEvents(); });
+}
+
+void dialogueWait(double seconds)
+{
+    platform::clock::waitSeconds(seconds, dialoguePump());
 }
 
 vxlink::Line dialogLine(const QString &replyMode)
@@ -76,7 +86,8 @@ vxlink::Line dialogLine(const QString &replyMode)
 
 vxlink::Line dialogLine()
 {
-    return dialogLine(ProgramLink::current().link().replyMode());
+    WorkbenchLink &link = ProgramLink::current().link();
+    return link.line(link.replyMode());
 }
 
 void Send_Graph_Command(QString &command, bool &done)

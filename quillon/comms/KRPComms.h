@@ -4,6 +4,7 @@
 
 #include "link/Exchange.h"
 #include "link/modem/ModemReplies.h"
+#include "platform/clock/Clock.h"
 #include "platform/ui/Form.h"
 
 #include <QString>
@@ -16,7 +17,8 @@ namespace comms {
 // The link window's port, window events and status line for an exchange;
 // replyMode is the form the replies come in (".VXC" or ".VXH").
 vxlink::Line dialogLine(const QString &replyMode);
-// The same in the reply mode the program's link learnt at its last unlock.
+// The same in the reply mode the program's link learnt at its last unlock,
+// its waits looking at the link's reply deadline (WorkbenchLink::line).
 vxlink::Line dialogLine();
 
 // Sends command with one CR appended and collects the reply into
@@ -26,6 +28,11 @@ vxlink::Line dialogLine();
 void Send_Graph_Command(QString &command, bool &done);
 // Waits, keeping the windows working; also across midnight.
 void Wait_Seconds(double seconds);
+// The pump of a wait inside a link dialogue: the window events go on and the
+// program link's reply deadline is looked at.
+platform::clock::Pump dialoguePump();
+// Waits with that pump.
+void dialogueWait(double seconds);
 // Appends what the link window's port receives to text, keeping the windows
 // working, until done() holds (true), Abort_Flag is "Yes" or seconds pass.
 bool collectFromLinkPort(QString &text, double seconds, const std::function<bool()> &done);

@@ -122,8 +122,6 @@ private:
     void holdReplyDeadline();
     // A wait of the VX200 dialogue, and its pump: the window events go on
     // and the link looks at its reply deadline.
-    void dialogueWait(double seconds);
-    platform::clock::Pump dialoguePump();
     void wakeVx200();
     // The directory command and its answer parsed into the shared VX200 state.
     void listVx200Directory();

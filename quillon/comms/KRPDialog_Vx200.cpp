@@ -75,16 +75,6 @@ void KRPDialog::holdReplyDeadline()
         link_.holdReplyDeadline(vb::Val(common::Settings_Cache.TDelay));
 }
 
-platform::clock::Pump KRPDialog::dialoguePump()
-{
-    return link_.watched([] { ui::DoEvents(); });
-}
-
-void KRPDialog::dialogueWait(double seconds)
-{
-    platform::clock::waitSeconds(seconds, dialoguePump());
-}
-
 bool KRPDialog::openConfiguredPortSilently()
 {
     Load();
@@ -142,7 +132,7 @@ void KRPDialog::listVx200Directory()
     }
     if (!portIsOpen())
         return;
-    dialogueWait(CollectionPoll);
+    comms::dialogueWait(CollectionPoll);
     const vx200::Directory d = vx200::parseDirectory(Receive_Buffer);
     if (!d.name.isEmpty())
         comms::VX200_Instrument_Name = d.name;
@@ -160,15 +150,15 @@ void KRPDialog::wakeVx200()
     if (!portIsOpen())
         return;
     writeToPort(CR);
-    dialogueWait(TypingPause);
+    comms::dialogueWait(TypingPause);
     QByteArray answer;
     holdReplyDeadline();
     // A silent instrument: the reply deadline closes the port after TDelay.
     while (!comms::abortRequested() && portIsOpen() && answer.size() <= 5) {
         writeToPort(QByteArrayLiteral("\x03"));
-        dialogueWait(TypingPause);
+        comms::dialogueWait(TypingPause);
         writeToPort(CR);
-        dialogueWait(TypingPause);
+        comms::dialogueWait(TypingPause);
         if (portIsOpen())
             answer += VXInstrument->input();
     }
@@ -188,7 +178,7 @@ void KRPDialog::InstructVX200()
             LoadResString(1460) + QStringLiteral(" #") + QString::number(attempt);
         if (portIsOpen()) {
             writeToPort(QByteArrayLiteral("\n\r"));
-            dialogueWait(echoWait);
+            comms::dialogueWait(echoWait);
             if (portIsOpen())
                 VXInstrument->setInBufferCount(0);
             setStatus(LoadResString(1476) + QLatin1Char(' ') + attempts);
@@ -221,12 +211,12 @@ QString KRPDialog::typeVx200Command(double echoWait)
         writeToPort(comms::bytesOf(command.mid(typed - 1, 1)));
         platform::clock::waitUntil(
             echoWait, [this] { return !portIsOpen() || VXInstrument->inBufferCount() > 0; },
-            dialoguePump());
+            comms::dialoguePump());
         if (portIsOpen())
             echo += comms::textOf(VXInstrument->input());
         if (!vx200::echoMatches(echo, command, typed))
             break;
-        dialogueWait(TypingPause);
+        comms::dialogueWait(TypingPause);
     }
     return echo;
 }
@@ -256,8 +246,8 @@ void KRPDialog::collectVx200Answer()
             break;
         const bool complete = Receive_Buffer.indexOf(prompt, searchFrom) >= 0;
         searchFrom = std::max<qsizetype>(0, Receive_Buffer.size() - (prompt.size() - 1));
-        dialogueWait(CollectionPoll);
-        dialoguePump()();
+        comms::dialogueWait(CollectionPoll);
+        comms::dialoguePump()();
         if (complete)
             break;
     }

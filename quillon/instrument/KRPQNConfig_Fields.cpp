@@ -4,7 +4,7 @@
 
 #include "quillon/instrument/KRPQNConfig.h"
 
-#include "quillon/comms/KRPDialog.h"
+#include "quillon/comms/KRPComms.h"
 #include "quillon/instrument/InstrumentFields.h"
 
 #include "common/EventRecord.h"
@@ -130,8 +130,7 @@ void KRPQNConfig::Set_Unit_Denoters()
 
 void KRPQNConfig::DelayTimer(double &seconds)
 {
-    platform::clock::waitSeconds(
-        seconds, comms::ProgramLink::current().link().watched([] { ui::DoEvents(); }));
+    comms::dialogueWait(seconds);
 }
 
 void KRPQNConfig::Fill_Rate_Time_Lists(bool refillRates)

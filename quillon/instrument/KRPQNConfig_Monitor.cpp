@@ -44,12 +44,6 @@ comms::WorkbenchLink &link()
     return comms::ProgramLink::current().link();
 }
 
-// The link's line in the reply mode it learnt, its waits watching the deadline.
-vxlink::Line watchedLine()
-{
-    return link().line(link().replyMode());
-}
-
 } // namespace
 
 void KRPQNConfig::cmdCM_Click()
@@ -99,7 +93,8 @@ void KRPQNConfig::startSampling()
     armReplyDeadline(instrument::StartTimeoutSeconds);
     ui::CommandHold hold(requestCommands());
     sys[2]->setText(pleaseWait());
-    const instrument::MonitorEnd end = instrument::startMonitoring(watchedLine(), sys[0]->text());
+    const instrument::MonitorEnd end =
+        instrument::startMonitoring(comms::dialogLine(), sys[0]->text());
     if (!isLoaded())
         return;
     link().stopReplyDeadline();
@@ -119,7 +114,7 @@ void KRPQNConfig::haltSampling()
     armReplyDeadline(instrument::HaltTimeoutSeconds);
     ui::CommandHold hold(requestCommands());
     sys[2]->setText(pleaseWait());
-    const instrument::MonitorEnd end = instrument::haltMonitoring(watchedLine());
+    const instrument::MonitorEnd end = instrument::haltMonitoring(comms::dialogLine());
     if (!isLoaded())
         return;
     // The cycles' own bound and the deadline end together; the window goes offline either way.

@@ -333,6 +333,5 @@ void KRPUpdater::forgetProgress()
 
 void KRPUpdater::DelayTimer(double &seconds)
 {
-    platform::clock::waitSeconds(
-        seconds, comms::ProgramLink::current().link().watched([] { ui::DoEvents(); }));
+    comms::dialogueWait(seconds);
 }
