@@ -307,7 +307,7 @@ TEST_F(Vx200Link, ASilentInstrumentTimesOutAtTheWakeUp)
     for (int i = 0; i < 3; ++i)
         testsupport::answerButton(platform::dialogs::vbOK);
     EXPECT_FALSE(Forms::KRPDialog().ReadVX200Directory());
-    // Three reads, each ended by the reply timer; no second message.
+    // Three reads, each ended by the reply deadline; no second message.
     EXPECT_EQ(shown(), QStringList(3, timeoutMessage()));
     EXPECT_EQ(count(receivedText(), "DIR"), 0);
     EXPECT_FALSE(Forms::KRPDialog().VXInstrument->portOpen());

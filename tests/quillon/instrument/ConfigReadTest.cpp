@@ -243,7 +243,7 @@ TEST_F(ConfigRead, TheTimeOutClosesThePortAndEndsTheRead)
     start(vxsim::Model::VX300, vxsim::Form::Binary);
     fault(FaultKind::Silence, "DMM", -1);
     const qint64 deadline = sim->clock.steadyMs() + 1000;
-    // What the window's reply timer does when it fires.
+    // What the link's reply deadline does when it passes.
     pump = [this, deadline] {
         if (timerFired || sim->clock.steadyMs() < deadline)
             return;
