@@ -50,7 +50,7 @@ function(quillon_add_test name)
   add_executable(${name} ${T_SOURCES})
   if(T_QT)
     target_link_libraries(${name} PRIVATE ${T_LIBS} quillon_test_qt_main GTest::gtest GTest::gmock)
-    quillon_reuse_window_pch(${name})
+    quillon_reuse_window_test_pch(${name})
   elseif(T_GUI)
     target_link_libraries(${name} PRIVATE ${T_LIBS} quillon_test_gui_main)
     target_precompile_headers(${name} REUSE_FROM quillon_test_main)
@@ -207,6 +207,18 @@ endfunction()
 # quillon_reuse_window_pch(<target>): a library of windows reuses platform_ui's header.
 function(quillon_reuse_window_pch target)
   target_precompile_headers(${target} REUSE_FROM platform_ui)
+endfunction()
+
+# quillon_reuse_window_test_pch(<test target>): a window test reuses the same
+# header, except in the sanitizer build, where the tests' code compiles
+# without the sanitizers (tests/CMakeLists.txt) and a header serves only
+# units compiled as it was: there the tests' own (tests/support).
+function(quillon_reuse_window_test_pch target)
+  if(QUILLON_SANITIZER_BUILD)
+    target_precompile_headers(${target} REUSE_FROM quillon_test_window_pch)
+  else()
+    quillon_reuse_window_pch(${target})
+  endif()
 endfunction()
 
 # quillon_forbid_links(<target> <forbidden targets...>)
