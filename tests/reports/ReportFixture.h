@@ -38,6 +38,40 @@ namespace fx = vxfile::fixture;
 // The trace colours of the pages.
 constexpr draw::Color Blue = 16711680, Red = 255, Green = 2263842, LightGreen = 3329330;
 
+// A straight piece of a recorded page: a line, or one segment of a polyline,
+// in the page's recorded units, with its colour and state.
+struct Piece {
+    double x1, y1, x2, y2;
+    draw::Color color;
+    draw::State state;
+};
+
+// Every straight piece of a page in drawing order. A trace of the largest
+// event is millions of pieces: the list is sized once and no record copied.
+inline std::vector<Piece> piecesOf(const draw::RecordingSurface &page)
+{
+    std::size_t count = 0;
+    for (const draw::Op &op : page.ops()) {
+        count += std::holds_alternative<draw::LineOp>(op);
+        if (const auto *p = std::get_if<draw::PolylineOp>(&op))
+            count += p->points.size();
+    }
+    std::vector<Piece> out;
+    out.reserve(count);
+    for (const draw::Op &op : page.ops()) {
+        if (const auto *l = std::get_if<draw::LineOp>(&op))
+            out.push_back({l->x1, l->y1, l->x2, l->y2, l->color, l->state});
+        if (const auto *p = std::get_if<draw::PolylineOp>(&op)) {
+            QPointF from = p->from;
+            for (const QPointF &to : p->points) {
+                out.push_back({from.x(), from.y(), to.x(), to.y(), p->color, p->state});
+                from = to;
+            }
+        }
+    }
+    return out;
+}
+
 // The known event (tests/support/KnownEvent.h) in the record, with the
 // program's unit state of an inch event read on a VX300. Channel arrays are
 // zero except where a test writes them.

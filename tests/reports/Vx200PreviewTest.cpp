@@ -24,21 +24,6 @@ std::vector<QString> textsOf(const draw::RecordingSurface &page)
     return out;
 }
 
-// Every straight piece of a page, lines and polylines alike, in twips with
-// their colour and state.
-std::vector<draw::LineOp> piecesOf(const draw::RecordingSurface &page)
-{
-    std::vector<draw::LineOp> out = page.lines();
-    for (const auto &p : page.polylines()) {
-        QPointF from = p.from;
-        for (const QPointF &to : p.points) {
-            out.push_back({from.x(), from.y(), to.x(), to.y(), p.color, p.state, p.scale});
-            from = to;
-        }
-    }
-    return out;
-}
-
 class Vx200Preview : public Vx200Portrait {
 protected:
     // The preview drawn on a document without destinations, as the window does.

@@ -35,13 +35,6 @@ double onPicture(double points)
     return points * (PictureH / (12240 - 720));
 }
 
-// A straight piece in page units, with its colour and state.
-struct Piece {
-    double x1, y1, x2, y2;
-    draw::Color color;
-    draw::State state;
-};
-
 class Vx300Landscape : public ReportFixture {
 protected:
     void SetUp() override
@@ -109,22 +102,12 @@ protected:
         const auto t = textAt(x, y);
         return t ? t->text : QStringLiteral("-");
     }
-    // Lines and polylines in drawing order.
+    // Lines and polylines in drawing order, in page units.
     std::vector<Piece> pieces() const
     {
-        std::vector<Piece> out;
-        for (const draw::Op &op : surface->ops()) {
-            if (const auto *l = std::get_if<draw::LineOp>(&op))
-                out.push_back({ux(l->x1), uy(l->y1), ux(l->x2), uy(l->y2), l->color, l->state});
-            if (const auto *p = std::get_if<draw::PolylineOp>(&op)) {
-                QPointF from = p->from;
-                for (const QPointF &to : p->points) {
-                    out.push_back(
-                        {ux(from.x()), uy(from.y()), ux(to.x()), uy(to.y()), p->color, p->state});
-                    from = to;
-                }
-            }
-        }
+        std::vector<Piece> out = piecesOf(*surface);
+        for (Piece &p : out)
+            p = {ux(p.x1), uy(p.y1), ux(p.x2), uy(p.y2), p.color, p.state};
         return out;
     }
     std::optional<draw::TextOp> title() const
@@ -657,18 +640,19 @@ TEST_F(Vx300LandscapeTraces, TimeMarksFromTheTriggerAndTheLetters)
         const auto mark = textAt(xT - 0.95, 95.1);
         ASSERT_TRUE(mark);
         EXPECT_EQ(mark->text, QStringLiteral("T"));
+        const std::vector<Piece> all = pieces();
         for (int t = 0; t <= 2; ++t) {
             const double x = 5 + 95 * (t + pre) / rt;
             EXPECT_EQ(textAtOr(x - 2, 95.1),
                       (t == 0 ? QString() : QString::number(t)) + QStringLiteral(".00s"));
             bool tick = false;
-            for (const Piece &p : pieces())
+            for (const Piece &p : all)
                 tick |= std::abs(p.x1 - x) < 1e-9 && std::abs(p.y1 - 94) < 1e-9 &&
                         std::abs(p.y2 - 95) < 1e-9;
             EXPECT_TRUE(tick) << t;
         }
         int trigger = 0;
-        for (const Piece &p : pieces())
+        for (const Piece &p : all)
             if (p.state.drawStyle == 4) {
                 EXPECT_NEAR(p.x1, xT, 1e-9);
                 EXPECT_NEAR(p.y1, 55, 1e-9);

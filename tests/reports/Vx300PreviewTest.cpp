@@ -89,28 +89,6 @@ protected:
     std::unique_ptr<print::PrintPreview5> sheet;
 };
 
-// Every straight piece of a page: lines and polylines, in recorded twips,
-// with their state.
-struct Piece {
-    double x1, y1, x2, y2;
-    draw::Color color;
-    draw::State state;
-};
-std::vector<Piece> piecesOf(const draw::RecordingSurface &page)
-{
-    std::vector<Piece> out;
-    for (const auto &l : page.lines())
-        out.push_back({l.x1, l.y1, l.x2, l.y2, l.color, l.state});
-    for (const auto &p : page.polylines()) {
-        QPointF from = p.from;
-        for (const QPointF &to : p.points) {
-            out.push_back({from.x(), from.y(), to.x(), to.y(), p.color, p.state});
-            from = to;
-        }
-    }
-    return out;
-}
-
 // ---- Text blocks ---------------------------------------------------------------
 
 TEST_F(Vx300Preview, UnitsFollowTheVelocityFactorAndMgTheAcceleration)
