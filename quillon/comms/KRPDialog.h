@@ -120,8 +120,8 @@ private:
     // The VX200 dialogue's reply deadline: TDelay, its count going on when
     // it runs.
     void holdReplyDeadline();
-    // A wait of the VX200 dialogue, and its pump: the window events go on
-    // and the link looks at its reply deadline.
+    // Wakes the instrument: CR, then Ctrl-C and CR until it answers or the
+    // reply deadline closes the port.
     void wakeVx200();
     // The directory command and its answer parsed into the shared VX200 state.
     void listVx200Directory();
