@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
 #include <map>
 #include <random>
@@ -115,7 +116,6 @@ protected:
     OfficeChain office;
     std::vector<MadeEvent> made;
     std::map<const Site *, std::uint16_t> nextNumber;
-    std::map<const Site *, int> newSinceCall;
     Tally injected;
     // The service's faults of days that met work (noteWhatTheDayMet): each must have left
     // its lines in the log.
@@ -163,16 +163,20 @@ protected:
                             eventOf(QByteArray(reinterpret_cast<const char *>(file.data()),
                                                qsizetype(file.size())))});
             ++n;
-            ++newSinceCall[&s];
         }
     }
 
-    // The fault of the site's call this hour, when it has something to fetch.
+    // The fault of the site's call this hour, when it has something to fetch: an event
+    // its folder lacks, so that the call asks for one. A fault armed for a call that asks
+    // for nothing would never be spent, and its kind would miss its line in the log.
     void armTheCall(const Site &s)
     {
-        if (newSinceCall[&s] == 0 || !chance(0.5))
+        const bool somethingToFetch =
+            std::any_of(made.begin(), made.end(), [&](const MadeEvent &e) {
+                return e.site == &s && !QFileInfo::exists(storedFileOf(e));
+            });
+        if (!somethingToFetch || !chance(0.5))
             return;
-        newSinceCall[&s] = 0;
         using K = vxsim::FaultKind;
         // A byte inside the first event the call asks for.
         const std::size_t inside = office.modem([&](vxsim::HayesModem &m) {
@@ -240,8 +244,7 @@ protected:
     {
         int all = 0, loud = 0;
         for (const MadeEvent &e : made)
-            if (QFileInfo::exists(OfficeChain::siteFolder(*e.site) +
-                                  QStringLiteral("/%1.VXZ").arg(e.number))) {
+            if (QFileInfo::exists(storedFileOf(e))) {
                 ++all;
                 loud += e.loud;
             }
@@ -311,7 +314,12 @@ protected:
             office.waitForAFinishedSweep(300000);
     }
 
-    // The site's event's report, local and on the web server.
+    // The site's event as the caller stores it, and its report, local and on the web
+    // server.
+    static QString storedFileOf(const MadeEvent &e)
+    {
+        return OfficeChain::siteFolder(*e.site) + QStringLiteral("/%1.VXZ").arg(e.number);
+    }
     static QString reportOf(const MadeEvent &e)
     {
         return OfficeChain::siteFolder(*e.site) + QStringLiteral("/WWW/%1.pdf").arg(e.number);
@@ -345,7 +353,7 @@ protected:
         for (const MadeEvent &e : made) {
             const QString folder = OfficeChain::siteFolder(*e.site);
             const QString event = QStringLiteral("%1 event %2").arg(e.site->serial).arg(e.number);
-            const QString file = folder + QStringLiteral("/%1.VXZ").arg(e.number);
+            const QString file = storedFileOf(e);
             if (e.event.isEmpty() || eventOf(bytesOf(file)) != e.event)
                 lines << event + (QFileInfo::exists(file) ? ": stored altered" : ": not stored");
             const QByteArray report = bytesOf(reportOf(e));
@@ -466,8 +474,7 @@ protected:
         int stored = 0, reported = 0, alarms = 0, published = 0;
         const QList<QByteArray> mails = office.mails();
         for (const MadeEvent &e : made) {
-            stored += eventOf(bytesOf(OfficeChain::siteFolder(*e.site) +
-                                      QStringLiteral("/%1.VXZ").arg(e.number))) == e.event;
+            stored += eventOf(bytesOf(storedFileOf(e))) == e.event;
             reported += QFileInfo::exists(reportOf(e));
             alarms += int(alarmsOf(e, mails).size());
             published += int(webCopiesOf(QStringLiteral("%1.pdf").arg(e.number)).size());
