@@ -9,6 +9,8 @@
 #include "platform/ui/VbTimer.h"
 #include "sim/SimSession.h"
 
+#include <QPointer>
+
 #include <algorithm>
 
 namespace dunmere::test {
@@ -37,11 +39,19 @@ inline void stepToTheCallTimer(vxsim::SimSession &sim)
     sim.clock.setStepMs(callInProgress(*w) ? 50 : due > 0 ? due : 1000);
 }
 
-// Runs the window's timers and the line for seconds of virtual time.
+// Runs the window's timers and the line for seconds of virtual time. The window paints
+// once the run ends, not at every step: a simulated day is a few thousand steps, and
+// each would paint it whole (the call tick disables and enables its buttons), a screen
+// no one sees at that speed.
 inline void runCallerFor(double seconds)
 {
+    const QPointer<DNMain> window = loadedCallerWindow();
+    if (window)
+        window->setUpdatesEnabled(false);
     for (; seconds > 0; seconds -= 3600)
         platform::clock::waitSeconds(std::min(seconds, 3600.0), [] { ui::DoEvents(); });
+    if (window)
+        window->setUpdatesEnabled(true);
 }
 
 } // namespace dunmere::test
