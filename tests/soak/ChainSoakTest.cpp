@@ -314,8 +314,8 @@ protected:
             office.waitForAFinishedSweep(300000);
     }
 
-    // The site's event as the caller stores it, and its report, local and on the web
-    // server.
+    // The site's event as the caller stores it, its report and its waveform CSV, and the
+    // report's copies on the web server.
     static QString storedFileOf(const MadeEvent &e)
     {
         return OfficeChain::siteFolder(*e.site) + QStringLiteral("/%1.VXZ").arg(e.number);
@@ -323,6 +323,10 @@ protected:
     static QString reportOf(const MadeEvent &e)
     {
         return OfficeChain::siteFolder(*e.site) + QStringLiteral("/WWW/%1.pdf").arg(e.number);
+    }
+    static QString waveformCsvOf(const MadeEvent &e)
+    {
+        return OfficeChain::siteFolder(*e.site) + QStringLiteral("/Waveform/%1.CSV").arg(e.number);
     }
     QStringList webCopiesOf(const QString &name) const
     {
@@ -351,7 +355,6 @@ protected:
         QStringList lines;
         const QList<QByteArray> mails = office.mails();
         for (const MadeEvent &e : made) {
-            const QString folder = OfficeChain::siteFolder(*e.site);
             const QString event = QStringLiteral("%1 event %2").arg(e.site->serial).arg(e.number);
             const QString file = storedFileOf(e);
             if (e.event.isEmpty() || eventOf(bytesOf(file)) != e.event)
@@ -364,7 +367,7 @@ protected:
                 lines << event + QStringLiteral(": %1 web copies, as the local one: %2")
                                      .arg(web.size())
                                      .arg(web.size() == 1 && bytesOf(web[0]) == report);
-            if (!QFileInfo(folder + QStringLiteral("/Waveform/%1.CSV").arg(e.number)).size())
+            if (!QFileInfo(waveformCsvOf(e)).size())
                 lines << event + ": no waveform CSV";
             const int rows = summaryRowsOf(e);
             if (rows != 1)
@@ -402,10 +405,9 @@ protected:
             const QString folder = OfficeChain::siteFolder(*e.site);
             const QString web = office.webFolder() + QStringLiteral("/") + e.site->customer +
                                 QStringLiteral("/SITES/") + e.site->folderName;
-            for (const QString &f :
-                 {folder + QStringLiteral("/%1.VXZ"), folder + QStringLiteral("/WWW/%1.pdf"),
-                  folder + QStringLiteral("/Waveform/%1.CSV"), web + QStringLiteral("/%1.pdf")})
-                expected.insert(f.arg(e.number));
+            for (const QString &f : {storedFileOf(e), reportOf(e), waveformCsvOf(e),
+                                     web + QStringLiteral("/%1.pdf").arg(e.number)})
+                expected.insert(f);
             expected.insert(folder + QStringLiteral("/WWW/QLNSummary.CSV"));
             expected.insert(web + QStringLiteral("/QLNSummary.CSV"));
         }
