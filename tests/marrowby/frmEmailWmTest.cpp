@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace {
@@ -64,13 +65,13 @@ protected:
 
     // The real pointer moved to a point of a control (its centre by default),
     // the move handled by the window under it.
-    void pointTo(const QWidget *w, QPoint at = {-1, -1})
+    void pointTo(const QWidget *w, std::optional<QPoint> at = std::nullopt)
     {
-        const QPoint p = w->mapToGlobal(at.x() < 0 ? w->rect().center() : at);
+        ASSERT_TRUE(testsupport::waitForPlaced(*w->window()));
+        const QPoint p = w->mapToGlobal(at.value_or(w->rect().center()));
         if (QCursor::pos() == p)
             return; // there already: no move to wait for
-        ASSERT_TRUE(
-            testsupport::xdotool({"mousemove", QString::number(p.x()), QString::number(p.y())}));
+        ASSERT_TRUE(testsupport::pointTo(*w, at));
         ASSERT_TRUE(testsupport::waitFor(
             "the pointer's move to " + testsupport::geometryText(p) + " handled",
             [this, p] { return pointer.lastMove == p; }, testsupport::windowSystemDeadlineMs,
@@ -117,7 +118,7 @@ TEST_F(MailPanel, EscapeAndThePointerOnTheServerFrameHideIt)
     EXPECT_TRUE(window->isVisible()) << "Escape hides the panel, not the window";
 
     slideIn();
-    pointTo(window->Frame1, {20, 40}); // the frame's own surface above the panel
+    pointTo(window->Frame1, QPoint(20, 40)); // the frame's own surface above the panel
     EXPECT_TRUE(testsupport::waitFor("the pointer on the server frame to hide the panel",
                                      [this] { return !panelShown(); }));
 }

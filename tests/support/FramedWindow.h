@@ -15,13 +15,15 @@
 
 namespace testsupport {
 
-// The window exposed on the screen and framed by the window manager (its
-// frame known) within the deadline; else a failure naming the window.
+// The window exposed on the screen, framed by the window manager (its frame
+// known) and placed where the toolkit has it, within the deadline; else a
+// failure naming the window.
 inline bool waitForFramed(ui::Form &window)
 {
     return waitForExposed(window) &&
            waitFor("window " + window.objectName().toStdString() + " framed by the window manager",
-                   [&window] { return !window.frameMargins().isNull(); });
+                   [&window] { return !window.frameMargins().isNull(); }) &&
+           waitForPlaced(window);
 }
 
 // A place, a size and a rectangle in pixels: "x,y", "wxh" and "x,y wxh".

@@ -4,9 +4,11 @@
 
 #include <QDeadlineTimer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QtTest/QTest>
 #include <algorithm>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -146,6 +148,62 @@ bool xdotool(const QStringList &args, int deadlineMs)
         return false;
     }
     return true;
+}
+
+namespace {
+
+// The window's inner area's top left on the screen as the window system has
+// it: xwininfo's absolute place (that of xdotool getwindowgeometry is off by
+// the frame's offset once the window is framed). Null when xwininfo fails.
+std::optional<QPoint> systemPlace(const QWidget &window)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window.winId())});
+    if (!tool.waitForFinished(windowSystemDeadlineMs) || tool.exitCode() != 0)
+        return std::nullopt;
+    const QString text = QString::fromUtf8(tool.readAllStandardOutput());
+    const QRegularExpression x(QStringLiteral("Absolute upper-left X:\\s*(-?\\d+)"));
+    const QRegularExpression y(QStringLiteral("Absolute upper-left Y:\\s*(-?\\d+)"));
+    const QRegularExpressionMatch mx = x.match(text), my = y.match(text);
+    if (!mx.hasMatch() || !my.hasMatch())
+        return std::nullopt;
+    return QPoint(mx.captured(1).toInt(), my.captured(1).toInt());
+}
+
+std::string placeText(std::optional<QPoint> p)
+{
+    return p ? std::to_string(p->x()) + "," + std::to_string(p->y()) : std::string("unknown");
+}
+
+} // namespace
+
+bool waitForPlaced(const QWidget &window, int deadlineMs)
+{
+    std::optional<QPoint> seen;
+    return waitFor(
+        "window " + nameOf(window) + " placed by the window system where the toolkit has it",
+        [&] {
+            seen = systemPlace(window);
+            return seen == window.mapToGlobal(QPoint(0, 0));
+        },
+        deadlineMs,
+        [&] {
+            return "the window system's place " + placeText(seen) + ", the toolkit's " +
+                   placeText(window.mapToGlobal(QPoint(0, 0)));
+        });
+}
+
+bool pointTo(const QWidget &control, std::optional<QPoint> at, const QStringList &then)
+{
+    if (!waitForPlaced(*control.window()))
+        return false;
+    const QPoint p = control.mapToGlobal(at.value_or(control.rect().center()));
+    return xdotool(QStringList{"mousemove", QString::number(p.x()), QString::number(p.y())} + then);
+}
+
+bool clickAt(const QWidget &control)
+{
+    return pointTo(control, std::nullopt, {"click", "1"});
 }
 
 } // namespace testsupport

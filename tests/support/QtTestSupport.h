@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "tests/support/DialogCheck.h"
@@ -90,5 +91,21 @@ void whenModal(const std::function<void(D *)> &act, int deadlineMs = windowSyste
 // not ended within the deadline (a --sync command waits until the window
 // system has done what it asks).
 bool xdotool(const QStringList &args, int deadlineMs = windowSystemDeadlineMs);
+
+// The window's inner area where the toolkit has it on the screen, as the
+// window system has placed it (xwininfo), within the deadline; else a
+// failure naming the window and both places. The toolkit takes a move at
+// once, the window system some time later: until then a real pointer sent
+// to one of its controls reaches whatever lies there now.
+bool waitForPlaced(const QWidget &window, int deadlineMs = windowSystemDeadlineMs);
+
+// The real pointer moved to a point of a control, in the control's own
+// coordinates (its centre when none is given), once its window is placed
+// (waitForPlaced); then the further xdotool commands given ({"click", "1"}).
+// False (and a test failure) when either fails.
+bool pointTo(const QWidget &control, std::optional<QPoint> at = std::nullopt,
+             const QStringList &then = {});
+// A click of the real pointer on a control's centre.
+bool clickAt(const QWidget &control);
 
 } // namespace testsupport

@@ -87,11 +87,9 @@ void expectPictureFills(TestGraphics &w)
 // As a user restores a maximised window: a double click on its title bar.
 bool restoreByTitleBar(const ui::Form &w)
 {
-    const QRect frame = w.frameRect();
-    const QPoint title(frame.center().x(), (frame.top() + w.geometry().top()) / 2);
-    return testsupport::xdotool({"mousemove", QString::number(title.x()),
-                                 QString::number(title.y()), "click", "--repeat", "2", "--delay",
-                                 "60", "1"});
+    const QMargins frame = w.frameMargins();
+    const QPoint title((w.width() + frame.right() - frame.left()) / 2, -frame.top() / 2);
+    return testsupport::pointTo(w, title, {"click", "--repeat", "2", "--delay", "60", "1"});
 }
 
 } // namespace

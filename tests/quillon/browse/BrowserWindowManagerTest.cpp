@@ -59,14 +59,7 @@ protected:
     static bool clickToolbar(KRPPresentVX300 &w, int button)
     {
         QWidget *b = w.Toolbar1->widgetForAction(w.Toolbar1Button(button));
-        return b && clickAt(b);
-    }
-    // A click of the real pointer on a widget's centre.
-    static bool clickAt(QWidget *b)
-    {
-        const QPoint at = b->mapToGlobal(b->rect().center());
-        return testsupport::xdotool(
-            {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+        return b && testsupport::clickAt(*b);
     }
     // The window active in the window system and in the program, once the
     // activations the window system passes on have come.
@@ -223,7 +216,7 @@ TEST_F(BrowserOnWindowManager, AfterTheModelSwitchesBackTheEventOnShowIsDrawnAnd
     ASSERT_TRUE(testsupport::waitForActive(vx200));
     ASSERT_FALSE(common::Receive_Buffer.isEmpty()) << "the VX200 browser's own event read";
     QWidget *settingsButton = vx200.Toolbar1->widgetForAction(vx200.Toolbar1Button(11));
-    switchModel(vx200, settingsButton && clickAt(settingsButton), &KRPCONFIG::VX300);
+    switchModel(vx200, settingsButton && testsupport::clickAt(*settingsButton), &KRPCONFIG::VX300);
     ASSERT_TRUE(testsupport::waitForActive(w));
 
     EXPECT_EQ(w.Caption(), caption);

@@ -49,13 +49,6 @@ protected:
                                          [] { return !common::Event_File.isEmpty(); }));
         return w;
     }
-    // A click of the real pointer on the control's centre.
-    static bool clickAt(const QWidget *c)
-    {
-        const QPoint at = c->mapToGlobal(c->rect().center());
-        return testsupport::xdotool(
-            {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
-    }
     // Rows of the wave pictures that hold the traces' ink: a trace drawn over
     // its samples spans many, a flat one (an event without samples) one or two.
     static std::vector<int> traceInk(KRPPresentVX300 &w)
@@ -317,9 +310,9 @@ TEST_F(RegressionOnWindowManager, TheCloseIconBringsBackTheEventOnShowDrawn)
     const QString shown = common::Event_File;
     for (int r = 1; r <= common::Event_List_Count; ++r)
         w.KRPDataDetail->setTextMatrix(r, 0, QStringLiteral("X"));
-    ASSERT_TRUE(clickAt(w.Toolbar1->widgetForAction(w.Toolbar1Button(15))));
+    ASSERT_TRUE(testsupport::clickAt(*w.Toolbar1->widgetForAction(w.Toolbar1Button(15))));
     ASSERT_TRUE(switched(w.RGrid));
-    ASSERT_TRUE(clickAt(w.RegrFuncs[0]));
+    ASSERT_TRUE(testsupport::clickAt(*w.RegrFuncs[0]));
     ASSERT_TRUE(testsupport::waitFor("the marked events added to the regression",
                                      [&w] { return w.txtRNum->text() == QStringLiteral("2"); }));
     showTheRegressionChart(w);
@@ -327,7 +320,7 @@ TEST_F(RegressionOnWindowManager, TheCloseIconBringsBackTheEventOnShowDrawn)
     w.showMaximized();
     ASSERT_TRUE(testsupport::waitForMaximised(w)); // the layout follows the new size
 
-    ASSERT_TRUE(clickAt(w.BOMIcon));
+    ASSERT_TRUE(testsupport::clickAt(*w.BOMIcon));
     ASSERT_TRUE(switched(w.BOMPIC, false));
     EXPECT_EQ(common::Event_File.toStdString(), shown.toStdString())
         << "the event on show in memory again";

@@ -94,9 +94,7 @@ TEST_F(WindowFit, TheAnalysisWindowMadeSmallKeepsItsTracesAndStripWhole)
     ASSERT_TRUE(testsupport::waitForActive(w));
     QWidget *analyze = w.Toolbar1->widgetForAction(w.Toolbar1Button(1));
     ASSERT_NE(analyze, nullptr);
-    const QPoint at = analyze->mapToGlobal(analyze->rect().center());
-    ASSERT_TRUE(testsupport::xdotool(
-        {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"}));
+    ASSERT_TRUE(testsupport::clickAt(*analyze));
     ASSERT_TRUE(testsupport::waitFor("the analysis window opened by Analyze", [] {
         return ui::formIfLoaded<KRPAnalyzeVX300>() && Forms::KRPAnalyzeVX300().isVisible();
     }));

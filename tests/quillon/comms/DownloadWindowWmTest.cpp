@@ -86,13 +86,6 @@ protected:
         platform::dialogs::setDialogs(std::move(scripted));
     }
 
-    // A click of the real pointer on a widget's centre.
-    static bool clickAt(QWidget &w)
-    {
-        const QPoint at = w.mapToGlobal(w.rect().center());
-        return testsupport::xdotool(
-            {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
-    }
 
     // Answers the next message box with OK once the user can see it: the
     // modal window, exposed and active on the screen.
@@ -105,7 +98,7 @@ protected:
                               testsupport::waitFor("the box active on the screen", [box] {
                                   return QApplication::activeWindow() == box;
                               });
-            if (!seen || !clickAt(*ok))
+            if (!seen || !testsupport::clickAt(*ok))
                 ok->click(); // the failure is told; the run goes on
         });
     }
@@ -153,7 +146,7 @@ TEST_F(DownloadWindowWm, TheFirstRunOfAFreshSessionPromptsAndEndsWithTheLogAsEve
 
     okNextBox(); // "Graph must be showing 'VEXAL MAIN MENU' - then click OK"
     QWidget *contact = browser.Toolbar1->widgetForAction(browser.Toolbar1Button(ContactButton));
-    ASSERT_TRUE(contact && clickAt(*contact));
+    ASSERT_TRUE(contact && testsupport::clickAt(*contact));
     ASSERT_TRUE(testsupport::waitFor("the summary of the instrument's events", [] {
         auto *w = ui::formIfLoaded<KRPPresentVX300Data>();
         return w && ui::backColor(w->text5) == ui::vbGreen &&
@@ -169,7 +162,7 @@ TEST_F(DownloadWindowWm, TheFirstRunOfAFreshSessionPromptsAndEndsWithTheLogAsEve
         boxes.clear();
         okNextBox(); // the download log
         ASSERT_TRUE(testsupport::waitForActive(*w));
-        ASSERT_TRUE(clickAt(*w->DLAll));
+        ASSERT_TRUE(testsupport::clickAt(*w->DLAll));
         // The run ends with the log shown, or with the window gone without it.
         ASSERT_TRUE(testsupport::waitFor("the run's end", [this] {
             return boxesTitled(1378) == 1 || !ui::formIfLoaded<KRPPresentVX300Data>();
