@@ -124,6 +124,10 @@ protected:
     // The full disk: each file the service and its runner write stops at this size.
     static constexpr qint64 FullDiskBytes = 40 * 1024;
     bool fullDiskLoggable = true;
+    // The full disk met the day's new events; the service's lines of files not
+    // written when the day began.
+    bool fullDiskMetWork = false;
+    qsizetype notWrittenBefore = 0;
     int serviceKills = 0;
 
     bool chance(double p) { return std::uniform_real_distribution<>(0, 1)(random) < p; }
@@ -235,6 +239,7 @@ protected:
             todays.push_back("disk full");
         // A log past the limit takes no line while the disk is full.
         fullDiskLoggable = QFileInfo(marrowby::serviceLogPath()).size() < FullDiskBytes / 2;
+        notWrittenBefore = notWrittenLines();
         for (const std::string &kind : todays)
             ++injected[kind];
     }
@@ -263,7 +268,14 @@ protected:
             if (loggable && (mail ? loud > before.second && !full : all > before.first))
                 ++felt[kind];
         }
+        fullDiskMetWork = full && fullDiskLoggable && all > before.first;
     }
+
+    static qsizetype notWrittenLines()
+    {
+        return textOf(marrowby::serviceLogPath()).count(NotWritten);
+    }
+    static inline const QString NotWritten = QStringLiteral(" not written");
 
     void runTheCallersDay()
     {
@@ -296,6 +308,13 @@ protected:
         }
         if (chance(0.3) && office.killFtpRunnerWithin(15000))
             ++injected["FTP runner kills"];
+        // A full disk that met the day's new events is in the log before the disk gets
+        // room: the day's last sweep may have begun before the last of them was stored.
+        if (fullDiskMetWork) {
+            EXPECT_TRUE(testsupport::waitFor(
+                "the service to log the files the full disk stopped",
+                [&] { return notWrittenLines() > notWrittenBefore; }, 120000));
+        }
         // The disk gets room before the day's last sweep: the service's state file, past
         // the limit, would not take the sweep's end.
         office.limitServiceFiles(-1);
@@ -446,7 +465,7 @@ protected:
             {"FTP server refusing renames", {&felt, &service, QStringLiteral("FTP run failed")}},
             {"FTP server cutting data lines", {&felt, &service, QStringLiteral("FTP run failed")}},
             {"FTP server full", {&felt, &service, QStringLiteral("FTP run failed")}},
-            {"disk full", {&felt, &service, QStringLiteral(" not written")}},
+            {"disk full", {&felt, &service, NotWritten}},
             {"mail server refusing", {&felt, &service, QStringLiteral("Alarm not sent")}},
             {"mail server silent", {&felt, &service, QStringLiteral("Alarm not sent")}},
             {"mail server down", {&felt, &service, QStringLiteral("Alarm not sent")}},
@@ -507,7 +526,11 @@ TEST_F(ChainSoak, EveryEventIsStoredReportedMailedAndPublishedOnce)
         noteWhatTheDayMet(storedBefore);
         const qint64 caller = watch.restart();
         runTheServicesDay();
-        std::cout << "soak: day " << day + 1 << ": the caller's day " << caller
+        std::string faults;
+        for (const std::string &kind : todays)
+            faults += (faults.empty() ? " (" : ", ") + kind;
+        std::cout << "soak: day " << day + 1 << (faults.empty() ? "" : faults + ")")
+                  << ": the caller's day " << caller
                   << " ms, the service's " << watch.elapsed() << " ms" << std::endl;
         if (HasFatalFailure())
             return;

@@ -412,7 +412,8 @@ bool countSweeps()
         QStringLiteral("COMMIT"),
     };
     for (const QString &statement : statements)
-        if (!db.execute(statement.arg(SweepCounts))) {
+        if (!db.execute(statement.contains(QLatin1String("%1")) ? statement.arg(SweepCounts)
+                                                                : statement)) {
             db.execute(QStringLiteral("ROLLBACK"));
             return false;
         }
