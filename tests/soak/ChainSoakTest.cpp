@@ -123,7 +123,6 @@ protected:
     std::vector<std::string> todays;
     // The full disk: each file the service and its runner write stops at this size.
     static constexpr qint64 FullDiskBytes = 40 * 1024;
-    bool fullDiskLoggable = true;
     // The full disk met the day's new events; the service's lines of files not
     // written when the day began.
     bool fullDiskMetWork = false;
@@ -237,8 +236,6 @@ protected:
         office.limitServiceFiles(full ? FullDiskBytes : -1);
         if (full)
             todays.push_back("disk full");
-        // A log past the limit takes no line while the disk is full.
-        fullDiskLoggable = QFileInfo(marrowby::serviceLogPath()).size() < FullDiskBytes / 2;
         notWrittenBefore = notWrittenLines();
         for (const std::string &kind : todays)
             ++injected[kind];
@@ -264,11 +261,24 @@ protected:
         const bool full = std::count(todays.begin(), todays.end(), "disk full") > 0;
         for (const std::string &kind : todays) {
             const bool mail = kind.rfind("mail server", 0) == 0;
-            const bool loggable = kind != "disk full" || fullDiskLoggable;
-            if (loggable && (mail ? loud > before.second && !full : all > before.first))
+            if (kind != "disk full" && (mail ? loud > before.second && !full : all > before.first))
                 ++felt[kind];
         }
-        fullDiskMetWork = full && fullDiskLoggable && all > before.first;
+        fullDiskMetWork = full && all > before.first; // felt once logged (runTheServicesDay)
+    }
+
+    // The full disk that met the day's new events leaves its line in the log, unless
+    // the log itself, which stops at the limit too, has no room left for the line.
+    void awaitTheFullDiskInTheLog()
+    {
+        const auto noRoomInTheLog = [] {
+            return QFileInfo(marrowby::serviceLogPath()).size() > FullDiskBytes - 256;
+        };
+        const auto logged = [&] { return notWrittenLines() > notWrittenBefore; };
+        EXPECT_TRUE(testsupport::waitFor("the service to log the files the full disk stopped",
+                                         [&] { return logged() || noRoomInTheLog(); }, 120000));
+        if (logged())
+            ++felt["disk full"];
     }
 
     static qsizetype notWrittenLines()
@@ -310,11 +320,8 @@ protected:
             ++injected["FTP runner kills"];
         // A full disk that met the day's new events is in the log before the disk gets
         // room: the day's last sweep may have begun before the last of them was stored.
-        if (fullDiskMetWork) {
-            EXPECT_TRUE(testsupport::waitFor(
-                "the service to log the files the full disk stopped",
-                [&] { return notWrittenLines() > notWrittenBefore; }, 120000));
-        }
+        if (fullDiskMetWork)
+            awaitTheFullDiskInTheLog();
         // The disk gets room before the day's last sweep: the service's state file, past
         // the limit, would not take the sweep's end.
         office.limitServiceFiles(-1);
