@@ -9,7 +9,19 @@
 # command passes and kept for inspection when it fails. The cases of every
 # test program share one FFTW wisdom file beside the sandboxes, so a
 # transform size is measured once per build tree, not once per case.
+#
+# The sandboxes live in memory (/dev/shm, a tmpfs, one folder a build tree)
+# when it has a gigabyte free, else where QUILLON_TEST_SANDBOX says (beside
+# the build). The tests' files and syncs are the same there, but a sync then
+# waits for no disk, which other work on the machine may keep busy: on a busy
+# two-core machine some 30 % of the test run went on such waits.
 base=${QUILLON_TEST_SANDBOX:-${TMPDIR:-/tmp}/quillon-tests}
+memory=/dev/shm
+free_kb=$(df -Pk "$memory" 2>/dev/null | awk 'NR == 2 { print $4 }')
+if [ -d "$memory" ] && [ -w "$memory" ] && [ "${free_kb:-0}" -ge 1048576 ]; then
+  tree=$(printf '%s' "$(dirname "$base")" | cksum | cut -d ' ' -f 1)
+  base=$memory/quillon-tests-$(id -u)/$tree/$(basename "$base")
+fi
 mkdir -p "$base" || exit 1
 export QUILLON_FFTW_WISDOM="${QUILLON_FFTW_WISDOM:-$(dirname "$base")/fftw.wisdom}"
 dir=$(mktemp -d "$base/case.XXXXXX") || exit 1
