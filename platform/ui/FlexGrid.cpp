@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <numeric>
 #include <utility>
 
 #include "platform/ui/Twips.h"
@@ -729,34 +730,54 @@ void FlexGrid::sortRows(int first, int last, const std::vector<int> &keyCols, in
     last = std::min(last, Rows() - 1);
     if (order == flexSortNone || last <= first || keyCols.empty())
         return;
-    // Whole rows move, with their colours, tool tips and heading cells.
-    struct Line {
-        QStringList keys;
-        std::vector<QTableWidgetItem *> items;
-    };
-    std::vector<Line> lines;
+    std::vector<QStringList> keys;
     for (int r = first; r <= last; ++r) {
-        Line line;
+        QStringList line;
         for (int c : keyCols)
-            line.keys << TextMatrix(r, c);
-        for (int c = 0; c < Cols(); ++c)
-            line.items.push_back(takeCell(r, c));
-        lines.push_back(std::move(line));
+            line << TextMatrix(r, c);
+        keys.push_back(std::move(line));
     }
+    std::vector<std::size_t> rows(keys.size());
+    std::iota(rows.begin(), rows.end(), std::size_t(0));
     const bool down = descending(order);
-    std::stable_sort(lines.begin(), lines.end(), [&](const Line &a, const Line &b) {
-        for (qsizetype k = 0; k < a.keys.size(); ++k) {
-            const int cmp = compareTexts(a.keys[k], b.keys[k], order);
+    std::stable_sort(rows.begin(), rows.end(), [&](std::size_t a, std::size_t b) {
+        for (qsizetype k = 0; k < keys[a].size(); ++k) {
+            const int cmp = compareTexts(keys[a][k], keys[b][k], order);
             if (cmp != 0)
                 return down ? cmp > 0 : cmp < 0;
         }
         return false;
     });
-    for (int i = 0; i < int(lines.size()); ++i)
-        for (int c = 0; c < Cols(); ++c)
-            if (QTableWidgetItem *it = lines[size_t(i)].items[size_t(c)])
+    reorderRows(first, rows);
+}
+
+void FlexGrid::reorderRows(int first, const std::vector<std::size_t> &order, const BackOf &back)
+{
+    const int n = int(order.size()), cols = Cols();
+    if (first < 0 || n == 0 || first + n > Rows())
+        return;
+    std::vector<QTableWidgetItem *> cells; // row by row, as they were
+    cells.reserve(order.size() * std::size_t(cols));
+    for (int r = first; r < first + n; ++r)
+        for (int c = 0; c < cols; ++c)
+            cells.push_back(takeCell(r, c));
+    for (int i = 0; i < n; ++i)
+        for (int c = 0; c < cols; ++c) {
+            QTableWidgetItem *it = cells[order[std::size_t(i)] * std::size_t(cols) + std::size_t(c)];
+            const ColorNumber colour = back ? back(c, it ? it->text() : QString()) : 0;
+            if (it) {
+                // Off the grid's model: a change here makes no signal.
+                if (back && ColorNumber(it->data(BackRole).toLongLong()) != colour)
+                    paintItem(*it, BackRole, colour);
                 place(first + i, c, it);
-    prepareHeadings();
+            } else if (colour != 0) {
+                editCell(first + i, c, [&](QTableWidgetItem &made) {
+                    made.setTextAlignment(alignmentOf(made, first + i, c));
+                    paintItem(made, BackRole, colour);
+                });
+            }
+        }
+    prepareHeadings(first - fixedRows_, first - fixedRows_ + n, 0, 0);
 }
 
 // Mouse and keys -----------------------------------------------------------

@@ -20,6 +20,8 @@
 
 #include <QTableWidget>
 
+#include <cstddef>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -136,6 +138,13 @@ public:
     bool RemoveItem(int index);    // false when it is the last data row or outside
     void Sort(int col, int order); // sorts the non-fixed rows by one column (flexSort...)
     void Sort(int order);          // flex rule: rows Row..RowSel by columns Col..ColSel
+    // Moves whole rows, with their texts, colours, tool tips and heading
+    // cells: row first + i takes the row that was first + order[i] (order a
+    // permutation of 0 .. n - 1, the rows inside the grid). With `back`, each
+    // moved cell's background becomes back(col, its text). The cells move as
+    // they are, none written again.
+    using BackOf = std::function<ColorNumber(int col, const QString &text)>;
+    void reorderRows(int first, const std::vector<std::size_t> &order, const BackOf &back = {});
 
     // Where a cell is shown: the viewport or a heading strip, and the cell's
     // rectangle in that widget's pixels (null when the cell is not shown).

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
 #include <utility>
 
 namespace browse {
@@ -192,8 +193,13 @@ double dateKey(const QString &text)
 
 SortKey sortKey(const QStringList &row, int column)
 {
+    return sortKey([&row](int c) { return row.value(c); }, column);
+}
+
+SortKey sortKey(const std::function<QString(int column)> &cell, int column)
+{
     SortKey key;
-    const QString text = row.value(column);
+    const QString text = cell(column);
     switch (column) {
     case ColType:
         key.isText = true;
@@ -205,12 +211,12 @@ SortKey sortKey(const QStringList &row, int column)
         break;
     case ColDate:
     case ColTime:
-        key.number = dateKey(row.value(ColDate));
+        key.number = dateKey(cell(ColDate));
         break;
     case ColEndDate:
     case ColEndTime: {
         // a row without an end date sorts as 1 January 2000
-        const QString end = row.value(ColEndDate);
+        const QString end = cell(ColEndDate);
         key.number = end.isEmpty() ? double(QDate(2000, 1, 1).toJulianDay()) : dateKey(end);
         break;
     }
@@ -231,37 +237,44 @@ bool keyGreater(const SortKey &a, const SortKey &b)
     return a.isText ? a.text > b.text : a.number > b.number;
 }
 
+std::vector<std::size_t> sortedEventOrder(std::size_t rows, const CellOfRow &cell, int column,
+                                          bool descending,
+                                          const std::function<void(double)> &progress)
+{
+    auto report = [&](std::size_t done) {
+        if (progress && done >= 1 && done < rows)
+            progress(double(done) / double(rows + 1) * 100);
+    };
+    std::vector<std::size_t> order(rows);
+    std::iota(order.begin(), order.end(), std::size_t(0));
+    if (!hasSortKey(column)) {
+        for (std::size_t i = 1; i < rows; ++i)
+            report(i);
+        return order;
+    }
+    // Each row's key once; the rows' places are sorted by them.
+    std::vector<SortKey> keys;
+    keys.reserve(rows);
+    for (std::size_t i = 0; i < rows; ++i) {
+        keys.push_back(sortKey([&](int c) { return cell(i, c); }, column));
+        report(i + 1);
+    }
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return descending ? keyGreater(keys[a], keys[b]) : keyGreater(keys[b], keys[a]);
+    });
+    return order;
+}
+
 void sortEventTable(GridTable &rows, int column, bool descending,
                     const std::function<void(double)> &progress)
 {
-    const std::size_t n = rows.size();
-    auto report = [&](std::size_t done) {
-        if (progress && done >= 1 && done < n)
-            progress(double(done) / double(n + 1) * 100);
-    };
-    if (!hasSortKey(column)) {
-        for (std::size_t i = 1; i < n; ++i)
-            report(i);
-        return;
-    }
-    // Each row's key once, beside the row's place; the places are sorted.
-    struct Keyed {
-        SortKey key;
-        std::size_t row;
-    };
-    std::vector<Keyed> keyed;
-    keyed.reserve(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        keyed.push_back({sortKey(rows[i], column), i});
-        report(i + 1);
-    }
-    std::stable_sort(keyed.begin(), keyed.end(), [descending](const Keyed &a, const Keyed &b) {
-        return descending ? keyGreater(a.key, b.key) : keyGreater(b.key, a.key);
-    });
+    const std::vector<std::size_t> order = sortedEventOrder(
+        rows.size(), [&rows](std::size_t r, int c) { return rows[r].value(c); }, column,
+        descending, progress);
     GridTable sorted;
-    sorted.reserve(n);
-    for (const Keyed &k : keyed)
-        sorted.push_back(std::move(rows[k.row]));
+    sorted.reserve(rows.size());
+    for (std::size_t r : order)
+        sorted.push_back(std::move(rows[r]));
     rows = std::move(sorted);
 }
 

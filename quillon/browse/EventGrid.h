@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <array>
+#include <cstddef>
 #include <functional>
 #include <vector>
 
@@ -117,6 +118,8 @@ struct SortKey {
 };
 bool hasSortKey(int column);
 SortKey sortKey(const QStringList &row, int column);
+// The same from a row's texts by column, as `cell` gives them.
+SortKey sortKey(const std::function<QString(int column)> &cell, int column);
 bool keyGreater(const SortKey &a, const SortKey &b);
 
 // The day number of a "DD-Mon-YY" date text, the month in the user's language
@@ -132,5 +135,11 @@ double dateKey(const QString &text);
 using GridTable = std::vector<QStringList>;
 void sortEventTable(GridTable &rows, int column, bool descending,
                     const std::function<void(double percent)> &progress = {});
+// The same sort's order over `rows` rows whose texts `cell(row, column)`
+// gives, the rows left where they are: the sorted row i is row order[i].
+using CellOfRow = std::function<QString(std::size_t row, int column)>;
+std::vector<std::size_t> sortedEventOrder(std::size_t rows, const CellOfRow &cell, int column,
+                                          bool descending,
+                                          const std::function<void(double percent)> &progress = {});
 
 } // namespace browse

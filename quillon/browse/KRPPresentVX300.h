@@ -272,8 +272,14 @@ private:
     void Build_Event_Grid();
     void Add_Event_Row(int index, browse::GridTable &listed); // a readable file's row to `listed`
     void Set_Grid_Headers();
-    void Sort_Event_Grid();                        // the grid's rows
+    void Sort_Event_Grid();                        // the grid's rows, moved as they are
     void Sort_Event_Grid(browse::GridTable table); // these rows, written into the grid once sorted
+    // What both sorts share: the direction from ColToSort and GridSortUD (the
+    // code kept), the grid hidden and the progress shown while `sort` orders
+    // the rows by the column in the direction.
+    using RowSort = std::function<void(int column, bool descending,
+                                       const std::function<void(double percent)> &progress)>;
+    void sortGridRows(const RowSort &sort);
     QString fileOfName(const QString &name) const; // the browsed folder joined with a listed name
     void paintRow(int row, long colour);           // columns 1 to 10
     void paintCells(int row1, int col1, int row2, int col2, long colour); // keeps the current cell

@@ -255,21 +255,7 @@ void KRPPresentVX300::MakeColumnWidthFitText(int column, int row)
 
 // ---- Sort and marks -------------------------------------------------------
 
-void KRPPresentVX300::Sort_Event_Grid()
-{
-    const int rows = common::Event_List_Count;
-    browse::GridTable table;
-    table.reserve(static_cast<std::size_t>(rows));
-    for (int r = 1; r <= rows; ++r) {
-        QStringList texts;
-        for (int c = 0; c < browse::GridColumns; ++c)
-            texts << KRPDataDetail->TextMatrix(r, c);
-        table.push_back(std::move(texts));
-    }
-    Sort_Event_Grid(std::move(table));
-}
-
-void KRPPresentVX300::Sort_Event_Grid(browse::GridTable table)
+void KRPPresentVX300::sortGridRows(const RowSort &sort)
 {
     QScopedValueRollback own(ownGridMoves_, true);
     KRPDataDetail->hide();
@@ -277,21 +263,40 @@ void KRPPresentVX300::Sort_Event_Grid(browse::GridTable table)
     const browse::SortDirection direction =
         browse::sortDirection(ColToSort->text(), GridSortUD->text());
     GridSortUD->setText(direction.gridSortUD);
-
-    const int rows = static_cast<int>(table.size());
-    browse::sortEventTable(table, boxNumber(ColToSort), direction.descending,
-                           [&progress](double percent) { progress.set(percent); });
-
-    // Each row written once, its texts with the colours a sort leaves.
-    std::vector<ui::FlexGrid::CellFace> faces(browse::GridColumns);
-    for (int r = 1; r <= rows; ++r) {
-        const QStringList &texts = table[static_cast<std::size_t>(r - 1)];
-        for (int c = 0; c < browse::GridColumns; ++c)
-            faces[std::size_t(c)] = {texts.value(c), browse::sortedCellColour(c, texts.value(c))};
-        KRPDataDetail->writeRow(r, browse::ColMark, faces);
-    }
+    sort(boxNumber(ColToSort), direction.descending,
+         [&progress](double percent) { progress.set(percent); });
     KRPDataDetail->show();
     progress.hide();
+}
+
+void KRPPresentVX300::Sort_Event_Grid()
+{
+    // Only the texts the keys need are read; the rows move with their cells,
+    // which take the colours a sort leaves.
+    sortGridRows([this](int column, bool descending, const auto &progress) {
+        ui::FlexGrid &grid = *KRPDataDetail;
+        const std::vector<std::size_t> order = browse::sortedEventOrder(
+            std::size_t(std::max(common::Event_List_Count, 0)),
+            [&grid](std::size_t r, int c) { return grid.TextMatrix(int(r) + 1, c); }, column,
+            descending, progress);
+        grid.reorderRows(1, order, browse::sortedCellColour);
+    });
+}
+
+void KRPPresentVX300::Sort_Event_Grid(browse::GridTable table)
+{
+    sortGridRows([&](int column, bool descending, const auto &progress) {
+        browse::sortEventTable(table, column, descending, progress);
+        // Each row written once, its texts with the colours a sort leaves.
+        std::vector<ui::FlexGrid::CellFace> faces(browse::GridColumns);
+        for (std::size_t r = 0; r < table.size(); ++r) {
+            const QStringList &texts = table[r];
+            for (int c = 0; c < browse::GridColumns; ++c)
+                faces[std::size_t(c)] = {texts.value(c),
+                                         browse::sortedCellColour(c, texts.value(c))};
+            KRPDataDetail->writeRow(int(r) + 1, browse::ColMark, faces);
+        }
+    });
 }
 
 void KRPPresentVX300::paintCells(int row1, int col1, int row2, int col2, long colour)

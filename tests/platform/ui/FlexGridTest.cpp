@@ -197,6 +197,33 @@ TEST_F(GridFixture, SortByColumnMovesWholeRows)
     EXPECT_EQ(grid.TextMatrix(0, 1), "File"); // headings stay put
 }
 
+TEST_F(GridFixture, ReorderedRowsTakeTheirCellsAndTheBackgroundTheRuleGives)
+{
+    grid.setRows(5); // row 4 never written: its cells have no item
+    grid.setRow(1);
+    grid.setCol(2);
+    grid.setCellBackColor(0xFFC0C0); // "b.vxz"'s peak, highlighted
+    grid.setCellToolTip(1, 1, "tip b");
+    const auto back = [](int col, const QString &text) -> ColorNumber {
+        return col == 0 ? 0xC0C0C0 : text == "Y" ? 0x00FFFF : 0xFFFFFF;
+    };
+    grid.reorderRows(1, {3, 1, 0, 2}, back); // the empty row first, then a, b, C
+    EXPECT_EQ(column(1), QStringList({"", "a.vxz", "b.vxz", "C.vxz"}));
+    EXPECT_EQ(column(0), QStringList({"", "2", "1", "3"})); // the fixed column moves along
+    EXPECT_EQ(grid.cellToolTip(3, 1), "tip b");
+    for (int r = 1; r <= 4; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(grid.cellBackColorAt(r, 0), 0xC0C0C0);
+        EXPECT_EQ(grid.cellBackColorAt(r, 2), 0xFFFFFF) << "the highlight is the rule's now";
+        EXPECT_EQ(grid.cellBackColorAt(r, 3), r == 2 ? 0x00FFFF : 0xFFFFFF);
+    }
+    EXPECT_EQ(grid.TextMatrix(0, 1), "File"); // headings stay put
+
+    grid.reorderRows(1, {1, 2, 3, 0}); // without a rule the colours travel too
+    EXPECT_EQ(column(3), QStringList({"Y", "X", "Z", ""}));
+    EXPECT_EQ(grid.cellBackColorAt(1, 3), 0x00FFFF);
+}
+
 TEST_F(GridFixture, SortOfTheSelectionByItsColumns)
 {
     grid.setRow(2);
