@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyleOptionHeader>
 
 #include <algorithm>
@@ -756,6 +757,10 @@ void FlexGrid::reorderRows(int first, const std::vector<std::size_t> &order, con
     const int n = int(order.size()), cols = Cols();
     if (first < 0 || n == 0 || first + n > Rows())
         return;
+    // One change for the whole move, announced at its end: a change a cell
+    // would cost each view a look-up (and the heading strip a new layout).
+    QAbstractItemModel &m = *model();
+    QSignalBlocker quiet(m);
     std::vector<QTableWidgetItem *> cells; // row by row, as they were
     cells.reserve(order.size() * std::size_t(cols));
     for (int r = first; r < first + n; ++r)
@@ -778,6 +783,12 @@ void FlexGrid::reorderRows(int first, const std::vector<std::size_t> &order, con
             }
         }
     prepareHeadings(first - fixedRows_, first - fixedRows_ + n, 0, 0);
+    quiet.unblock();
+    const int top = std::max(first - fixedRows_, 0), bottom = first - fixedRows_ + n - 1;
+    if (bottom >= top && columnCount() > 0) {
+        emit m.dataChanged(m.index(top, 0), m.index(bottom, columnCount() - 1));
+        emit m.headerDataChanged(Qt::Vertical, top, bottom);
+    }
 }
 
 // Mouse and keys -----------------------------------------------------------

@@ -66,6 +66,29 @@ std::string nameOf(const QWidget &window)
     return (name.isEmpty() ? QStringLiteral("(unnamed)") : name).toStdString();
 }
 
+// xdotool run to its end within the deadline, events processed meanwhile;
+// what went wrong, or nothing.
+std::optional<std::string> runXdotool(const QStringList &args, int deadlineMs)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("xdotool"), args);
+    if (!tool.waitForStarted(deadlineMs))
+        return "does not start";
+    const QDeadlineTimer deadline(deadlineMs);
+    while (tool.state() != QProcess::NotRunning) {
+        if (deadline.hasExpired()) {
+            tool.kill();
+            tool.waitForFinished(5000);
+            return "has not ended within " + std::to_string(deadlineMs) + " ms";
+        }
+        QTest::qWait(10);
+    }
+    QApplication::processEvents();
+    if (tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
+        return tool.readAllStandardError().toStdString();
+    return std::nullopt;
+}
+
 } // namespace
 
 bool waitForExposed(QWidget &window, int deadlineMs)
@@ -89,12 +112,17 @@ bool waitForActive(QWidget &window, int deadlineMs)
 bool activate(QWidget &window, int deadlineMs)
 {
     const QDeadlineTimer deadline(deadlineMs);
-    do {
+    for (int request = 0;; ++request) {
         window.activateWindow();
+        if (request > 0 && onWindowManager() && window.isVisible()) // refused or not, ask again
+            runXdotool({"windowactivate", QString::number(window.winId())},
+                       int(std::max<qint64>(1, deadline.remainingTime())));
         if (QTest::qWaitForWindowActive(&window,
                                         int(std::min<qint64>(1000, deadline.remainingTime()))))
             return true;
-    } while (!deadline.hasExpired());
+        if (deadline.hasExpired())
+            break;
+    }
     ADD_FAILURE() << "window " << nameOf(window) << " not active within " << deadlineMs << " ms";
     return false;
 }
@@ -126,28 +154,13 @@ void whenModal(const char *kind, const std::function<bool(QWidget *)> &takes, in
     poll->start();
 }
 
+
 bool xdotool(const QStringList &args, int deadlineMs)
 {
-    const std::string command = "xdotool " + args.join(' ').toStdString();
-    QProcess tool;
-    tool.start(QStringLiteral("xdotool"), args);
-    if (!tool.waitForStarted(deadlineMs)) {
-        ADD_FAILURE() << command << ": does not start";
-        return false;
-    }
-    if (!waitFor(
-            command + " to end", [&tool] { return tool.state() == QProcess::NotRunning; },
-            deadlineMs)) {
-        tool.kill();
-        tool.waitForFinished(5000);
-        return false;
-    }
-    QApplication::processEvents();
-    if (tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) {
-        ADD_FAILURE() << command << ": " << tool.readAllStandardError().toStdString();
-        return false;
-    }
-    return true;
+    const std::optional<std::string> error = runXdotool(args, deadlineMs);
+    if (error)
+        ADD_FAILURE() << "xdotool " << args.join(' ').toStdString() << ": " << *error;
+    return !error;
 }
 
 namespace {

@@ -64,6 +64,9 @@ bool waitForActive(QWidget &window, int deadlineMs = windowSystemDeadlineMs);
 // A test's own window made active, as a user clicks it: activation is asked
 // for again each second until the window is active (a window manager still
 // starting on a busy machine lets the first request go), within the deadline.
+// From the second request on it is also asked for as a pager or task bar asks
+// (xdotool windowactivate), which a window manager's focus-stealing
+// prevention lets through where it may hold back a program's own request.
 bool activate(QWidget &window, int deadlineMs = windowSystemDeadlineMs);
 
 // Acts on the next dialog of type D once it is the active modal window, as a

@@ -206,6 +206,9 @@ TEST(WindowManager, AWindowPlacedAgainAboveTheScreenAfterItsShowComesBack)
 // wide enough for it.
 TEST(WindowManager, MessageAndInputBoxesAreWideEnoughForTheirTitles)
 {
+    // The title with the title bar's icon, buttons and margins beside it: openbox cuts
+    // "SMS File Creator" to "SMS F... reator" in a frame 114 px wider than the title.
+    constexpr int TitleBarAllowance = 120;
     ASSERT_TRUE(testsupport::onWindowManager());
     const struct {
         const char *title;
@@ -239,27 +242,25 @@ TEST(WindowManager, MessageAndInputBoxesAreWideEnoughForTheirTitles)
                 return;
             if (!shown.isValid())
                 shown.start();
-            // Framed at its own size, or given up waiting (the box closes either way):
-            // on a busy machine the frame may come before the box's first resize
-            // (once seen 1 px wide).
+            QFont bold = box->font();
+            bold.setBold(true);
+            titleWidth = QFontMetrics(bold).horizontalAdvance(title);
+            // Framed as wide as its title needs, or given up waiting (the box closes
+            // either way): on a busy machine the frame may come before the box's
+            // first resize (seen 1 px wide, once with its frame already known).
             const QMargins frame = ui::systemFrameMargins(*box);
-            const bool settled = !frame.isNull() && box->width() >= box->sizeHint().width();
+            frameWidth = box->width() + frame.left() + frame.right();
+            const bool settled = !frame.isNull() && frameWidth >= titleWidth + TitleBarAllowance;
             if (!settled && shown.elapsed() < testsupport::windowSystemDeadlineMs)
                 return;
             poll->stop();
             poll->deleteLater();
-            QFont bold = box->font();
-            bold.setBold(true);
-            titleWidth = QFontMetrics(bold).horizontalAdvance(title);
-            frameWidth = box->width() + frame.left() + frame.right();
             framed = !frame.isNull();
             box->done(QDialog::Rejected);
         });
         poll->start();
         c.ask(title);
         EXPECT_TRUE(framed) << "the window manager framed the box";
-        // The title with the title bar's icon, buttons and margins beside it: openbox cuts
-        // "SMS File Creator" to "SMS F... reator" in a frame 114 px wider than the title.
-        EXPECT_GE(frameWidth, titleWidth + 120) << frameWidth;
+        EXPECT_GE(frameWidth, titleWidth + TitleBarAllowance) << frameWidth;
     }
 }
