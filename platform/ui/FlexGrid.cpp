@@ -768,7 +768,8 @@ void FlexGrid::reorderRows(int first, const std::vector<std::size_t> &order, con
             cells.push_back(takeCell(r, c));
     for (int i = 0; i < n; ++i)
         for (int c = 0; c < cols; ++c) {
-            QTableWidgetItem *it = cells[order[std::size_t(i)] * std::size_t(cols) + std::size_t(c)];
+            QTableWidgetItem *it =
+                cells[order[std::size_t(i)] * std::size_t(cols) + std::size_t(c)];
             const ColorNumber colour = back ? back(c, it ? it->text() : QString()) : 0;
             if (it) {
                 // Off the grid's model: a change here makes no signal.

@@ -269,8 +269,8 @@ void sortEventTable(GridTable &rows, int column, bool descending,
                     const std::function<void(double)> &progress)
 {
     const std::vector<std::size_t> order = sortedEventOrder(
-        rows.size(), [&rows](std::size_t r, int c) { return rows[r].value(c); }, column,
-        descending, progress);
+        rows.size(), [&rows](std::size_t r, int c) { return rows[r].value(c); }, column, descending,
+        progress);
     GridTable sorted;
     sorted.reserve(rows.size());
     for (std::size_t r : order)

@@ -275,8 +275,9 @@ protected:
             return QFileInfo(marrowby::serviceLogPath()).size() > FullDiskBytes - 256;
         };
         const auto logged = [&] { return notWrittenLines() > notWrittenBefore; };
-        EXPECT_TRUE(testsupport::waitFor("the service to log the files the full disk stopped",
-                                         [&] { return logged() || noRoomInTheLog(); }, 120000));
+        EXPECT_TRUE(testsupport::waitFor(
+            "the service to log the files the full disk stopped",
+            [&] { return logged() || noRoomInTheLog(); }, 120000));
         if (logged())
             ++felt["disk full"];
     }
@@ -537,8 +538,8 @@ TEST_F(ChainSoak, EveryEventIsStoredReportedMailedAndPublishedOnce)
         for (const std::string &kind : todays)
             faults += (faults.empty() ? " (" : ", ") + kind;
         std::cout << "soak: day " << day + 1 << (faults.empty() ? "" : faults + ")")
-                  << ": the caller's day " << caller
-                  << " ms, the service's " << watch.elapsed() << " ms" << std::endl;
+                  << ": the caller's day " << caller << " ms, the service's " << watch.elapsed()
+                  << " ms" << std::endl;
         if (HasFatalFailure())
             return;
     }

@@ -154,7 +154,6 @@ void whenModal(const char *kind, const std::function<bool(QWidget *)> &takes, in
     poll->start();
 }
 
-
 bool xdotool(const QStringList &args, int deadlineMs)
 {
     const std::optional<std::string> error = runXdotool(args, deadlineMs);
@@ -171,7 +170,8 @@ namespace {
 std::optional<QPoint> systemPlace(const QWidget &window)
 {
     QProcess tool;
-    tool.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window.winId())});
+    tool.start(QStringLiteral("xwininfo"),
+               {QStringLiteral("-id"), QString::number(window.winId())});
     if (!tool.waitForFinished(windowSystemDeadlineMs) || tool.exitCode() != 0)
         return std::nullopt;
     const QString text = QString::fromUtf8(tool.readAllStandardOutput());

@@ -45,9 +45,9 @@ bool clickEntry(ui::FolderListBox &list, const QString &folder, int clicks)
         return false;
     const auto pointerOverEntry = [&] {
         // The row's middle height, the visible list's middle width.
-        return testsupport::pointTo(*list.viewport(),
-                                    QPoint(list.viewport()->width() / 2,
-                                           list.visualItemRect(entry).center().y())) &&
+        return testsupport::pointTo(
+                   *list.viewport(),
+                   QPoint(list.viewport()->width() / 2, list.visualItemRect(entry).center().y())) &&
                list.itemAt(list.viewport()->mapFromGlobal(QCursor::pos())) == entry;
     };
     const auto seen = [&] {

@@ -86,7 +86,6 @@ protected:
         platform::dialogs::setDialogs(std::move(scripted));
     }
 
-
     // Answers the next message box with OK once the user can see it: the
     // modal window, exposed and active on the screen.
     void okNextBox()
