@@ -101,6 +101,33 @@ bool descending(int order)
 // the style caches the section's pixmap under that palette, so each repaint
 // stored new pixmaps until the pixmap cache was full. Here the sections of
 // the same colours share one palette, and the style finds its pixmaps again.
+// Changes to many cells of model rows top .. bottom made as one change: the
+// model's signals held while they are made, and one change over the rows
+// (and one for their heading cells) announced at the end. A change a cell
+// would cost each view a look-up and the heading strip a new layout.
+class OneChange {
+public:
+    OneChange(QTableWidget &grid, int top, int bottom)
+        : grid_(grid), quiet_(grid.model()), top_(std::max(top, 0)), bottom_(bottom)
+    {}
+    ~OneChange()
+    {
+        quiet_.unblock();
+        QAbstractItemModel &m = *grid_.model();
+        if (bottom_ < top_ || grid_.columnCount() == 0)
+            return;
+        emit m.dataChanged(m.index(top_, 0), m.index(bottom_, grid_.columnCount() - 1));
+        emit m.headerDataChanged(Qt::Vertical, top_, bottom_);
+    }
+    OneChange(const OneChange &) = delete;
+    OneChange &operator=(const OneChange &) = delete;
+
+private:
+    QTableWidget &grid_;
+    QSignalBlocker quiet_;
+    int top_, bottom_;
+};
+
 class FixedCellStrip : public QHeaderView {
 public:
     using QHeaderView::QHeaderView;
@@ -431,6 +458,16 @@ void FlexGrid::writeRow(int row, int firstCol, const std::vector<CellFace> &cell
     }
 }
 
+void FlexGrid::writeRows(int first, int count, int firstCol, const FacesOf &facesOf)
+{
+    const OneChange change(*this, first - fixedRows_, first - fixedRows_ + count - 1);
+    std::vector<CellFace> faces;
+    for (int row = first; row < first + count; ++row) {
+        facesOf(row, faces);
+        writeRow(row, firstCol, faces);
+    }
+}
+
 template <class F> void FlexGrid::forTargetCells(F f)
 {
     if (fillStyle_ != flexFillRepeat) {
@@ -757,10 +794,7 @@ void FlexGrid::reorderRows(int first, const std::vector<std::size_t> &order, con
     const int n = int(order.size()), cols = Cols();
     if (first < 0 || n == 0 || first + n > Rows())
         return;
-    // One change for the whole move, announced at its end: a change a cell
-    // would cost each view a look-up (and the heading strip a new layout).
-    QAbstractItemModel &m = *model();
-    QSignalBlocker quiet(m);
+    const OneChange change(*this, first - fixedRows_, first - fixedRows_ + n - 1);
     std::vector<QTableWidgetItem *> cells; // row by row, as they were
     cells.reserve(order.size() * std::size_t(cols));
     for (int r = first; r < first + n; ++r)
@@ -784,12 +818,6 @@ void FlexGrid::reorderRows(int first, const std::vector<std::size_t> &order, con
             }
         }
     prepareHeadings(first - fixedRows_, first - fixedRows_ + n, 0, 0);
-    quiet.unblock();
-    const int top = std::max(first - fixedRows_, 0), bottom = first - fixedRows_ + n - 1;
-    if (bottom >= top && columnCount() > 0) {
-        emit m.dataChanged(m.index(top, 0), m.index(bottom, columnCount() - 1));
-        emit m.headerDataChanged(Qt::Vertical, top, bottom);
-    }
 }
 
 // Mouse and keys -----------------------------------------------------------

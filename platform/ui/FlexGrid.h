@@ -133,6 +133,10 @@ public:
     // Writes the cells of `row` from column `firstCol` on, each cell's text,
     // alignment and background in one change; cells outside are ignored.
     void writeRow(int row, int firstCol, const std::vector<CellFace> &cells);
+    // Writes rows first .. first + count - 1 so, each row's cells as
+    // facesOf(row, cells) gives them, as one change to the grid's views.
+    using FacesOf = std::function<void(int row, std::vector<CellFace> &cells)>;
+    void writeRows(int first, int count, int firstCol, const FacesOf &facesOf);
     void Clear(); // empties every cell's text and format; keeps the size
     void AddItem(const QString &tabbedText, int index = -1); // new row (at index, else last)
     bool RemoveItem(int index);    // false when it is the last data row or outside

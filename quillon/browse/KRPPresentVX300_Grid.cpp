@@ -288,14 +288,14 @@ void KRPPresentVX300::Sort_Event_Grid(browse::GridTable table)
     sortGridRows([&](int column, bool descending, const auto &progress) {
         browse::sortEventTable(table, column, descending, progress);
         // Each row written once, its texts with the colours a sort leaves.
-        std::vector<ui::FlexGrid::CellFace> faces(browse::GridColumns);
-        for (std::size_t r = 0; r < table.size(); ++r) {
-            const QStringList &texts = table[r];
+        const auto facesOf = [&table](int row, std::vector<ui::FlexGrid::CellFace> &faces) {
+            const QStringList &texts = table[std::size_t(row - 1)];
+            faces.resize(browse::GridColumns);
             for (int c = 0; c < browse::GridColumns; ++c)
                 faces[std::size_t(c)] = {texts.value(c),
                                          browse::sortedCellColour(c, texts.value(c))};
-            KRPDataDetail->writeRow(int(r) + 1, browse::ColMark, faces);
-        }
+        };
+        KRPDataDetail->writeRows(1, int(table.size()), browse::ColMark, facesOf);
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QProxyStyle>
+#include <QSignalSpy>
 #include <QStyleOption>
 #include <QtTest/QTest>
 
@@ -207,7 +208,11 @@ TEST_F(GridFixture, ReorderedRowsTakeTheirCellsAndTheBackgroundTheRuleGives)
     const auto back = [](int col, const QString &text) -> ColorNumber {
         return col == 0 ? 0xC0C0C0 : text == "Y" ? 0x00FFFF : 0xFFFFFF;
     };
+    QSignalSpy cellChanges(grid.model(), &QAbstractItemModel::dataChanged);
+    QSignalSpy headingChanges(grid.model(), &QAbstractItemModel::headerDataChanged);
     grid.reorderRows(1, {3, 1, 0, 2}, back); // the empty row first, then a, b, C
+    EXPECT_EQ(cellChanges.count(), 1) << "the whole move is one change to the views";
+    EXPECT_EQ(headingChanges.count(), 1);
     EXPECT_EQ(column(1), QStringList({"", "a.vxz", "b.vxz", "C.vxz"}));
     EXPECT_EQ(column(0), QStringList({"", "2", "1", "3"})); // the fixed column moves along
     EXPECT_EQ(grid.cellToolTip(3, 1), "tip b");
@@ -222,6 +227,21 @@ TEST_F(GridFixture, ReorderedRowsTakeTheirCellsAndTheBackgroundTheRuleGives)
     grid.reorderRows(1, {1, 2, 3, 0}); // without a rule the colours travel too
     EXPECT_EQ(column(3), QStringList({"Y", "X", "Z", ""}));
     EXPECT_EQ(grid.cellBackColorAt(1, 3), 0x00FFFF);
+}
+
+TEST_F(GridFixture, RowsWrittenTogetherAreOneChange)
+{
+    QSignalSpy cellChanges(grid.model(), &QAbstractItemModel::dataChanged);
+    QSignalSpy headingChanges(grid.model(), &QAbstractItemModel::headerDataChanged);
+    grid.writeRows(1, 3, 0, [](int row, std::vector<FlexGrid::CellFace> &cells) {
+        cells = {{QString::number(10 * row), 0xC0C0C0}, {QStringLiteral("r%1").arg(row), 0}};
+    });
+    EXPECT_EQ(cellChanges.count(), 1);
+    EXPECT_EQ(headingChanges.count(), 1);
+    EXPECT_EQ(column(0), QStringList({"10", "20", "30"}));
+    EXPECT_EQ(column(1), QStringList({"r1", "r2", "r3"}));
+    EXPECT_EQ(column(2), QStringList({"10", "9", "100"})) << "cells beyond the faces kept";
+    EXPECT_EQ(grid.cellBackColorAt(2, 0), 0xC0C0C0);
 }
 
 TEST_F(GridFixture, SortOfTheSelectionByItsColumns)
