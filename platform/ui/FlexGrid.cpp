@@ -96,11 +96,6 @@ bool descending(int order)
     return order > 0 && order % 2 == 0;
 }
 
-// The heading strips of the fixed rows and columns. A fixed cell with a
-// colour of its own gets its section a palette made anew at every paint, and
-// the style caches the section's pixmap under that palette, so each repaint
-// stored new pixmaps until the pixmap cache was full. Here the sections of
-// the same colours share one palette, and the style finds its pixmaps again.
 // Changes to many cells of model rows top .. bottom made as one change: the
 // model's signals held while they are made, and one change over the rows
 // (and one for their heading cells) announced at the end. A change a cell
@@ -128,6 +123,11 @@ private:
     int top_, bottom_;
 };
 
+// The heading strips of the fixed rows and columns. A fixed cell with a
+// colour of its own gets its section a palette made anew at every paint, and
+// the style caches the section's pixmap under that palette, so each repaint
+// stored new pixmaps until the pixmap cache was full. Here the sections of
+// the same colours share one palette, and the style finds its pixmaps again.
 class FixedCellStrip : public QHeaderView {
 public:
     using QHeaderView::QHeaderView;

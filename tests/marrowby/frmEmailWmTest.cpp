@@ -67,11 +67,12 @@ protected:
     // the move handled by the window under it.
     void pointTo(const QWidget *w, std::optional<QPoint> at = std::nullopt)
     {
-        ASSERT_TRUE(testsupport::waitForPlaced(*w->window()));
-        const QPoint p = w->mapToGlobal(at.value_or(w->rect().center()));
-        if (QCursor::pos() == p)
-            return; // there already: no move to wait for
-        ASSERT_TRUE(testsupport::pointTo(*w, at));
+        const QPoint before = QCursor::pos();
+        const std::optional<QPoint> moved = testsupport::pointTo(*w, at);
+        ASSERT_TRUE(moved);
+        const QPoint p = *moved;
+        if (p == before)
+            return; // there already: the move made no motion to wait for
         ASSERT_TRUE(testsupport::waitFor(
             "the pointer's move to " + testsupport::geometryText(p) + " handled",
             [this, p] { return pointer.lastMove == p; }, testsupport::windowSystemDeadlineMs,

@@ -7,9 +7,7 @@
 #include "platform/ui/Screen.h"
 #include "tests/support/QtTestSupport.h"
 
-#include <QPoint>
 #include <QRect>
-#include <QSize>
 
 #include <string>
 
@@ -24,20 +22,6 @@ inline bool waitForFramed(ui::Form &window)
            waitFor("window " + window.objectName().toStdString() + " framed by the window manager",
                    [&window] { return !window.frameMargins().isNull(); }) &&
            waitForPlaced(window);
-}
-
-// A place, a size and a rectangle in pixels: "x,y", "wxh" and "x,y wxh".
-inline std::string geometryText(QPoint p)
-{
-    return std::to_string(p.x()) + "," + std::to_string(p.y());
-}
-inline std::string geometryText(QSize s)
-{
-    return std::to_string(s.width()) + "x" + std::to_string(s.height());
-}
-inline std::string geometryText(const QRect &r)
-{
-    return geometryText(r.topLeft()) + " " + geometryText(r.size());
 }
 
 // The window's frame wholly on the free area of its screen.

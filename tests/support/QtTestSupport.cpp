@@ -74,14 +74,10 @@ std::optional<std::string> runXdotool(const QStringList &args, int deadlineMs)
     tool.start(QStringLiteral("xdotool"), args);
     if (!tool.waitForStarted(deadlineMs))
         return "does not start";
-    const QDeadlineTimer deadline(deadlineMs);
-    while (tool.state() != QProcess::NotRunning) {
-        if (deadline.hasExpired()) {
-            tool.kill();
-            tool.waitForFinished(5000);
-            return "has not ended within " + std::to_string(deadlineMs) + " ms";
-        }
-        QTest::qWait(10);
+    if (!QTest::qWaitFor([&tool] { return tool.state() == QProcess::NotRunning; }, deadlineMs)) {
+        tool.kill();
+        tool.waitForFinished(5000);
+        return "has not ended within " + std::to_string(deadlineMs) + " ms";
     }
     QApplication::processEvents();
     if (tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
@@ -185,7 +181,7 @@ std::optional<QPoint> systemPlace(const QWidget &window)
 
 std::string placeText(std::optional<QPoint> p)
 {
-    return p ? std::to_string(p->x()) + "," + std::to_string(p->y()) : std::string("unknown");
+    return p ? geometryText(*p) : std::string("unknown");
 }
 
 } // namespace
@@ -206,17 +202,20 @@ bool waitForPlaced(const QWidget &window, int deadlineMs)
         });
 }
 
-bool pointTo(const QWidget &control, std::optional<QPoint> at, const QStringList &then)
+std::optional<QPoint> pointTo(const QWidget &control, std::optional<QPoint> at,
+                              const QStringList &then)
 {
     if (!waitForPlaced(*control.window()))
-        return false;
+        return std::nullopt;
     const QPoint p = control.mapToGlobal(at.value_or(control.rect().center()));
-    return xdotool(QStringList{"mousemove", QString::number(p.x()), QString::number(p.y())} + then);
+    if (!xdotool(QStringList{"mousemove", QString::number(p.x()), QString::number(p.y())} + then))
+        return std::nullopt;
+    return p;
 }
 
 bool clickAt(const QWidget &control)
 {
-    return pointTo(control, std::nullopt, {"click", "1"});
+    return pointTo(control, std::nullopt, {"click", "1"}).has_value();
 }
 
 } // namespace testsupport

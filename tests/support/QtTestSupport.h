@@ -11,6 +11,9 @@
 // test it unloads and deletes every window and forgets every record.
 
 #include <QApplication>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QWidget>
 
 #include <functional>
@@ -95,6 +98,20 @@ void whenModal(const std::function<void(D *)> &act, int deadlineMs = windowSyste
 // system has done what it asks).
 bool xdotool(const QStringList &args, int deadlineMs = windowSystemDeadlineMs);
 
+// A place, a size and a rectangle in pixels: "x,y", "wxh" and "x,y wxh".
+inline std::string geometryText(QPoint p)
+{
+    return std::to_string(p.x()) + "," + std::to_string(p.y());
+}
+inline std::string geometryText(QSize s)
+{
+    return std::to_string(s.width()) + "x" + std::to_string(s.height());
+}
+inline std::string geometryText(const QRect &r)
+{
+    return geometryText(r.topLeft()) + " " + geometryText(r.size());
+}
+
 // The window's inner area where the toolkit has it on the screen, as the
 // window system has placed it (xwininfo), within the deadline; else a
 // failure naming the window and both places. The toolkit takes a move at
@@ -105,9 +122,10 @@ bool waitForPlaced(const QWidget &window, int deadlineMs = windowSystemDeadlineM
 // The real pointer moved to a point of a control, in the control's own
 // coordinates (its centre when none is given), once its window is placed
 // (waitForPlaced); then the further xdotool commands given ({"click", "1"}).
-// False (and a test failure) when either fails.
-bool pointTo(const QWidget &control, std::optional<QPoint> at = std::nullopt,
-             const QStringList &then = {});
+// The point on the screen it went to; none (and a test failure) when either
+// fails.
+std::optional<QPoint> pointTo(const QWidget &control, std::optional<QPoint> at = std::nullopt,
+                              const QStringList &then = {});
 // A click of the real pointer on a control's centre.
 bool clickAt(const QWidget &control);
 

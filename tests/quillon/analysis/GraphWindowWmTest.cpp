@@ -89,7 +89,8 @@ bool restoreByTitleBar(const ui::Form &w)
 {
     const QMargins frame = w.frameMargins();
     const QPoint title((w.width() + frame.right() - frame.left()) / 2, -frame.top() / 2);
-    return testsupport::pointTo(w, title, {"click", "--repeat", "2", "--delay", "60", "1"});
+    return testsupport::pointTo(w, title, {"click", "--repeat", "2", "--delay", "60", "1"})
+        .has_value();
 }
 
 } // namespace
